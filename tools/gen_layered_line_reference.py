@@ -8,10 +8,13 @@ tools/quasi_static_field.py (independent of the program's code), three grids ext
                                                       three cores) and write the table
   tools/gen_layered_line_reference.py --write-stripline FILE
                                                       the thick centred stripline table
+  tools/gen_layered_line_reference.py --write-offset FILE
+                                                      the offset stripline table
   tools/gen_layered_line_reference.py --case ...      one solution (used by the runs above)
 
-Lengths are in units of h (of the plane spacing b for the stripline). The committed tables are
-tests/circuit/lines/layered_line_reference.inc and tests/circuit/lines/stripline_reference.inc.
+Lengths are in units of h (of the plane spacing b for the striplines). The committed tables are
+tests/circuit/lines/layered_line_reference.inc, tests/circuit/lines/stripline_reference.inc and
+tests/circuit/lines/offset_stripline_reference.inc.
 """
 import subprocess
 import sys
@@ -35,6 +38,9 @@ THICK_ERS = [4.4, 9.8]
 def stack(kind, s, h2, u, t, er):
     if kind == 1:  # centred stripline, lengths in units of the plane spacing
         return q.Stack([((1.0 - t) / 2, 1.0)], [(t, 1.0), ((1.0 - t) / 2, 1.0)], True, u, t)
+    if kind == 6:  # offset stripline: the strip's centre s above the lower plane, spacing 1
+        above = ([(t, 1.0)] if t > 0 else []) + [(1.0 - s - t / 2, 1.0)]
+        return q.Stack([(s - t / 2, 1.0)], above, True, u, t)
     below = ([(s, 1.0)] if s > 0 else []) + [(1.0, er)]
     above = []
     if t > 0:
@@ -86,6 +92,25 @@ def stripline_table():
     return "\n".join(lines) + "\n"
 
 
+# Offset stripline in air: centre height x W/b x t/b.
+OFFSET_HSS = [0.25, 0.35, 0.45]
+OFFSET_WBS = [0.05, 0.1, 0.2, 0.35, 0.5, 1.0, 2.0, 5.0]
+OFFSET_TBS = [0.0, 0.01, 0.05]
+
+
+def offset_table():
+    jobs = [(6, hs, 0.0, wb, tb, 1.0) for tb in OFFSET_TBS for hs in OFFSET_HSS for wb in OFFSET_WBS]
+    with ThreadPoolExecutor(max_workers=3) as pool:
+        results = list(pool.map(run, jobs))
+    lines = ["// Written by tools/gen_layered_line_reference.py; do not edit.",
+             "// Finite-volume field solution of an offset stripline in air",
+             "// (tools/quasi_static_field.py), lengths in units of the plane spacing:",
+             "// {centre height hs/b, W/b, t/b, Z0, estimated relative error}."]
+    for (_, hs, _, wb, tb, _), (c, e) in zip(jobs, results):
+        lines.append(f"{{{hs!r}L, {wb!r}L, {tb!r}L, {q.ETA0 / c:.9g}L, {e:.1e}L}},")
+    return "\n".join(lines) + "\n"
+
+
 def table():
     jobs = []
     for kind, s, h2, u, t, ers in cases():
@@ -115,6 +140,9 @@ if __name__ == "__main__":
         text = stripline_table()
         with open(sys.argv[sys.argv.index("--write-stripline") + 1], "w") as f:
             f.write(text)
+    elif "--write-offset" in sys.argv:
+        with open(sys.argv[sys.argv.index("--write-offset") + 1], "w") as f:
+            f.write(offset_table())
     elif "--write" in sys.argv:
         text = table()
         with open(sys.argv[sys.argv.index("--write") + 1], "w") as f:

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 #include "circuit/circuit.h"
 #include "circuit/copy.h"
@@ -276,6 +277,22 @@ struct Actcir {
     // models, the Leap Frog and GIC-ladder circuits, cross-stub realisations) and for a stage of
     // an order above 4.
     poly2l transfer_function() const;
+    // Why transfer_function() gives no function for this circuit (the text a refusal shows), or
+    // nullptr when the circuit is one it covers.
+    const char* transfer_function_refusal() const;
+    // Why input_impedance_at() gives no impedance for this circuit, or nullptr.
+    const char* input_impedance_refusal() const;
+    // The transfer function H(s) of a circuit the stage formulas do not cover (op-amp models,
+    // Leap Frog and GIC ladders, cross-stub realisations), recovered from its nodal response
+    // (active/transfer_function.cpp): the lowest order, up to 20, whose rational interpolant
+    // reproduces the response, checked against it over w0/100 .. 100 w0. `val` clear, with the
+    // reason in *why, when no order does or the circuit is sampled.
+    poly2l fitted_transfer_function(const char** why = nullptr) const;
+    // The sampled transfer G(z) of a switched-capacitor cascade as its stage functions, in
+    // powers of z, from the input stage to the output stage nVout (active/transfer_function.cpp):
+    // each recovered exactly from its charge-transfer formula at complex z. Empty, with the
+    // reason in *why, for another circuit or a stage whose function is not of order 2 or less.
+    std::vector<poly2l> z_transfer_sections(const char** why = nullptr) const;
 
     // Nodal analysis (active/nodal_assembly.cpp, active/nodal_coupled_block.cpp). Each answers
     // false when the result cannot be formed: an elimination met a zero pivot, a join would

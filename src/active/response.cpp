@@ -126,25 +126,33 @@ void install_gic_ladder_response(gic_ladder_response sweep) { installed_sweep = 
 
 void fill_stage_elements(const Actcir& a, int k, long double x, stage_elements& t)
 {
+    if (a.lswitch) {
+        fill_switched_stage_elements(a, k, exp(complexl(0.0L, x * static_cast<long double>(a.param.tn))), t);
+        return;
+    }
     const astage& s = a.stages[k];
     t.gshort = s.rcon1 != 0.0L ? 1e10L / s.rcon1 : 1e10L;
     const complexl gshort(t.gshort);
     // Empty positions are 0; cleared in one go, since most positions of a stage are empty.
     std::memset(static_cast<void*>(t.Y), 0, sizeof t.Y);
-    if (!a.lswitch) {
-        for (int i = 0; i < astage::elements; ++i) {
-            if (!s.Rpres[i] && !s.Cpres[i]) continue;
-            complexl y;
-            if (s.Cpres[i]) y = complexl(0.0L, x * s.C[i]);
-            // A 0-ohm resistor shorts the position, capacitor included.
-            if (s.Rpres[i]) y = s.R[i] == 0.0L ? gshort : y + complexl(1.0L / s.R[i]);
-            t.Y[i] = y;
-        }
-        return;
+    for (int i = 0; i < astage::elements; ++i) {
+        if (!s.Rpres[i] && !s.Cpres[i]) continue;
+        complexl y;
+        if (s.Cpres[i]) y = complexl(0.0L, x * s.C[i]);
+        // A 0-ohm resistor shorts the position, capacitor included.
+        if (s.Rpres[i]) y = s.R[i] == 0.0L ? gshort : y + complexl(1.0L / s.R[i]);
+        t.Y[i] = y;
     }
-    // Charge-transfer values in z = exp(j x T): a capacitor C (z - 1); a switched capacitor
-    // (stored in R) by its phasing, R z (iRpos > 0), z / R (iRpos 0) or -R (iRpos < 0).
-    const complexl z = exp(complexl(0.0L, x * static_cast<long double>(a.param.tn)));
+}
+
+void fill_switched_stage_elements(const Actcir& a, int k, complexl z, stage_elements& t)
+{
+    const astage& s = a.stages[k];
+    t.gshort = s.rcon1 != 0.0L ? 1e10L / s.rcon1 : 1e10L;
+    const complexl gshort(t.gshort);
+    std::memset(static_cast<void*>(t.Y), 0, sizeof t.Y);
+    // Charge-transfer values in z: a capacitor C (z - 1); a switched capacitor (stored in R) by
+    // its phasing, R z (iRpos > 0), z / R (iRpos 0) or -R (iRpos < 0).
     for (int i = 0; i < astage::elements; ++i) {
         if (!s.Rpres[i] && !s.Cpres[i]) continue;
         complexl y;

@@ -36,6 +36,9 @@ inline bool holds_part(const astage& s, int k) { return s.Rpres[k] || s.Cpres[k]
 
 // Fills the table of stage k of `a` at the angular frequency x (rad/s).
 void fill_stage_elements(const Actcir& a, int k, long double x, stage_elements& t);
+// The element table of switched-capacitor stage k at any complex z (the charge-transfer values
+// fill_stage_elements takes at z = exp(j x T)).
+void fill_switched_stage_elements(const Actcir& a, int k, complexl z, stage_elements& t);
 
 // Stage evaluators: the stage's voltage transfer, output over input, at the table's frequency.
 // They are the inner loop of every sweep; each is flattened ([[gnu::flatten]]) so that its

@@ -178,12 +178,193 @@ poly2l to_function(const rational& r)
 
 }  // namespace
 
+const char* Actcir::transfer_function_refusal() const
+{
+    if (nbiq < 1 || nbiq > max_stage - 1) return "The Circuit Has No Stages";
+    if (lswitch) return "A Switched-Capacitor Circuit Is Sampled: the Discrete Function Window Shows Only the Design's G(z)";
+    if (LAmp) return "Its Op-Amp Models Are Not Part of the Stage Formulas";
+    if (Atype == 7) return "A Leap Frog Ladder Has No Stage Formulas of Its Own";
+    if (lfdnr) return "A GIC Ladder Has No Stage Formulas of Its Own";
+    if (lcrosstub && lM) return "A Cross-Stub Realisation Has No Stage Formulas of Its Own";
+    return nullptr;
+}
+
+const char* Actcir::input_impedance_refusal() const
+{
+    if (nbiq < 1 || nbiq > max_stage - 1) return "The Circuit Has No Stages";
+    if (lswitch) return "A Switched-Capacitor Input Has No Impedance in s";
+    if (lfdnr) return "The GIC Ladder's Analysis Gives No Input Impedance";
+    return nullptr;
+}
+
+namespace {
+
+constexpr int max_fit_order = 20;
+
+// (x - 1)^k (x + 1)^(d - k), constant first.
+polyl mapped_power(int k, int d)
+{
+    polyl p;
+    p.or = 0;
+    p.co[0] = c_1;
+    for (int i = 0; i < d; ++i) {
+        polyl f;
+        f.or = 1;
+        f.co[0] = i < k ? -c_1 : c_1;
+        f.co[1] = c_1;
+        p *= f;
+    }
+    return p;
+}
+
+}  // namespace
+
+// The imaginary axis s = j w is the unit circle of w = (s - r) / (s + r) (s = j r cot(theta/2)
+// at w = exp(j theta)), and H of order d in s is of order d in w: its interpolant through 2d + 1
+// points spread evenly round the circle (the response at negative frequencies the conjugate of
+// that at positive ones) is as well conditioned as the stage recovery's above. It is checked at
+// eight further points of the circle to 1e-9 of the largest value, then turned back into s.
+poly2l Actcir::fitted_transfer_function(const char** why) const
+{
+    poly2l H(c_1);
+    H.val = 0;
+    const char* reason = nullptr;
+    auto done = [&](const char* text) {
+        if (why != nullptr) *why = text;
+        return H;
+    };
+    if (lswitch) return done("A Switched-Capacitor Circuit Is Sampled: the Discrete Function Window Shows Only the Design's G(z)");
+    if (nbiq < 1 || nbiq > max_stage - 1) return done("The Circuit Has No Stages");
+    // The nodal set-up writes into the circuit it runs on: a copy of its own.
+    auto work = std::make_unique<Actcir>(*this);
+    const long double w0 = param.cutfr > 0 ? static_cast<long double>(param.cutfr) : c_1;
+    const long double r = 1.37L * w0;
+    bool ok = true;
+    auto at_axis = [&](long double w) {
+        bool valid = true;
+        const complexl h = work->response_at(std::fabs(w), &valid);
+        ok = ok && valid && std::isfinite(h.re) && std::isfinite(h.im);
+        return w < c_0 ? conj(h) : h;
+    };
+    auto at_angle = [&](long double theta) { return at_axis(r * std::cos(theta / c_2) / std::sin(theta / c_2)); };
+    auto M = std::make_unique<matrixcl>();
+    auto rhs = std::make_unique<vectorcl>();
+    for (int d = 1; d <= max_fit_order; ++d) {
+        const int unknowns = 2 * d + 1;  // b0..bd, a1..ad
+        M->clear(unknowns);
+        rhs->clear();
+        rhs->n = unknowns;
+        long double big = c_0;
+        for (int i = 0; i < unknowns; ++i) {
+            const long double theta = c_2 * pi * (i + 0.5L) / unknowns;
+            const complexl x(std::cos(theta), std::sin(theta));
+            const complexl f = at_angle(theta);
+            big = std::max(big, abs(f));
+            (*rhs)[i + 1] = f;
+            complexl p(c_1);
+            for (int j = 0; j <= d; ++j) {
+                (*M)(i + 1, j + 1) = p;
+                if (j >= 1) (*M)(i + 1, d + 1 + j) = complexl(c_0) - f * p;
+                p = p * x;
+            }
+        }
+        if (!ok) return done("Its Nodal Analysis Gives No Result at Some Frequency");
+        const vectorcl v = solve(*M, *rhs);
+        if (!v.valid) continue;
+        complexl b[max_fit_order + 1], a[max_fit_order + 1];
+        for (int j = 0; j <= d; ++j) b[j] = v[j + 1];
+        a[0] = complexl(c_1);
+        for (int j = 1; j <= d; ++j) a[j] = v[d + 1 + j];
+        bool reproduces = true;
+        for (int q = 0; q < 8 && reproduces; ++q) {
+            const long double theta = c_2 * pi * (q + 0.27L) / 8;
+            const complexl xq(std::cos(theta), std::sin(theta));
+            reproduces = abs(rational_at(b, d, a, d, xq) - at_angle(theta)) <= 1e-9L * big;
+        }
+        if (!ok) return done("Its Nodal Analysis Gives No Result at Some Frequency");
+        if (!reproduces) continue;
+        // Back to s: N(s) = sum b_k (x - 1)^k (x + 1)^(d - k), x = s / r, and D likewise.
+        polyl num, den;
+        num.or = den.or = d;
+        for (int j = 0; j <= d; ++j) num.co[j] = den.co[j] = c_0;
+        long double imaginary = c_0, size = c_0;
+        for (int k = 0; k <= d; ++k) {
+            const polyl p = mapped_power(k, d);
+            for (int j = 0; j <= d; ++j) {
+                num.co[j] += b[k].re * p.co[j];
+                den.co[j] += a[k].re * p.co[j];
+            }
+            imaginary = std::max({imaginary, absl(b[k].im), absl(a[k].im)});
+            size = std::max({size, abs(b[k]), abs(a[k])});
+        }
+        if (imaginary > 1e-9L * size) continue;
+        long double scale = c_1;
+        for (int j = 0; j <= d; ++j) {
+            num.co[j] /= scale;
+            den.co[j] /= scale;
+            scale *= r;
+        }
+        long double top = c_0;
+        for (int j = 0; j <= d; ++j) top = std::max(top, absl(num.co[j]) * std::pow(r, static_cast<long double>(j)));
+        while (num.or > 0 && absl(num.co[num.or]) * std::pow(r, static_cast<long double>(num.or)) <= 1e-13L * top)
+            --num.or;
+        poly2l f(num, den);
+        f.normalize();
+        // The check over the response's band, on the axis itself.
+        long double peak = c_0, worst = c_0;
+        for (int i = 0; i <= 200; ++i) {
+            const long double w = w0 * std::pow(10.0L, -c_2 + 4.0L * i / 200);
+            const complexl h = at_axis(w);
+            const complexl g = f.num.evaluate(complexl(c_0, w)) / f.den.evaluate(complexl(c_0, w));
+            peak = std::max(peak, abs(h));
+            worst = std::max(worst, abs(g - h));
+        }
+        if (!ok) return done("Its Nodal Analysis Gives No Result at Some Frequency");
+        if (!(worst <= 1e-6L * peak)) continue;
+        f.param = param;
+        f.val = 1;
+        H = f;
+        return done(reason);
+    }
+    return done("Its Response Fits No Rational Function of Order 20 or Less");
+}
+
+std::vector<poly2l> Actcir::z_transfer_sections(const char** why) const
+{
+    std::vector<poly2l> sections;
+    const char* reason = nullptr;
+    if (!lswitch) reason = "Only a Switched-Capacitor Circuit Has a Sampled Transfer Function";
+    else if (!casc) reason = "The Parallel Switched-Capacitor Form Has No Cascade of Stage Functions";
+    else if (nbiq < 1 || nbiq > max_stage - 1 || nVout < 1 || nVout > nbiq) reason = "The Circuit Has No Stages";
+    if (reason == nullptr) {
+        // The poles lie inside the unit circle, and a charge transfer's zeros on or near it.
+        for (int k = 1; k <= nVout; ++k) {
+            poly2l f;
+            const bool found = recover_rational(
+                [&](complexl z) {
+                    stage_elements t;
+                    fill_switched_stage_elements(*this, k, z, t);
+                    return stage_response(*this, k, t, nVout);
+                },
+                1.37L, f);
+            if (!found || f.num.or > 2 || f.den.or > 2 || f.num.or > f.den.or) {
+                reason = "A Stage's Charge Transfer Is Not a Causal Section of Order 2";
+                sections.clear();
+                break;
+            }
+            sections.push_back(f);
+        }
+    }
+    if (why != nullptr) *why = reason;
+    return sections;
+}
+
 poly2l Actcir::transfer_function() const
 {
     poly2l H(c_1);
     H.val = 0;
     const int n = nbiq;
-    if (n < 1 || n > max_stage - 1 || lswitch || LAmp || Atype == 7 || (lcrosstub && lM) || lfdnr) return H;
+    if (transfer_function_refusal() != nullptr) return H;
     // The circle lies off the design frequency, on which the poles of maximally flat stages
     // sit.
     const long double r = 1.37L * (param.cutfr > 0 ? static_cast<long double>(param.cutfr) : c_1);

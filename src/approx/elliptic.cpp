@@ -49,17 +49,28 @@ long double zigzag_spread()
 // Without the zig-zag spread the fixed-point iteration settles on the elliptic rational function,
 // but slowly where the stop edge crowds the pass edge (order 16, 1 dB, 40 dB ends its passes with
 // |K(0)| 1 % from 1), and the coefficients of N and D lose the crowded zeros on the way: the closed
-// form of that function replaces what the passes would leave. It takes only the sign of N's
-// leading coefficient from them, which every pass gives alike ((-1)^n: the sum of the even
-// coefficients of a monic polynomial whose roots lie in [0, 1]), so it follows the first pass, and
-// the passes go on only where it fails. Its zeros are kept with it: at high orders K's
-// coefficients cannot hold them.
+// form of that function stands in for the passes, which run only where it fails. Of the passes it
+// would take only the sign of N's leading coefficient, and every pass gives (-1)^n: that
+// coefficient is the sum of the even coefficients of the monic polynomial B(x) of the zero
+// parameters, (B(1) + B(-1)) / 2, and with every root p in [0, 1] (an odd order has one at 1),
+// |B(-1)| = prod(1 + p) exceeds |B(1)| = prod(1 - p). Its zeros are kept with it: at high orders
+// K's coefficients cannot hold them.
 void iterate_symmetric(long double r, bool zig)
 {
     elliptic_work& w = elliptic_workspace();
     const int n = norder;
     const bool spread = zig && n > 3;
     passf_work = -(r * r);
+    if (!spread) {
+        static rootl reflection;
+        static rootl transmission;
+        if (elliptic_function_zeros(n, r, reflection, transmission)) {
+            elliptic_function_of_zeros(reflection, transmission, n % 2 == 0 ? c_1 : c_m1, w.numerator,
+                                       w.denominator, w.pole_roots);
+            keep_characteristic_zeros(poly2l(w.numerator, w.denominator), reflection, transmission, r);
+            return;
+        }
+    }
     chebyshev_imag_poly_into(n, w.numerator);
     change_measure change;
     int passes = 0;
@@ -80,16 +91,6 @@ void iterate_symmetric(long double r, bool zig)
         }
         x_roots_to_s_poly(w.zero_params, w.product, w.numerator);
         change.record(abs(w.numerator.evaluate(cl_i)));
-        if (passes == 1 && !spread) {
-            static rootl reflection;
-            static rootl transmission;
-            if (elliptic_function(n, r, w.numerator.co[w.numerator.or], w.numerator, w.denominator,
-                                  w.pole_roots) &&
-                elliptic_function_zeros(n, r, reflection, transmission)) {
-                keep_characteristic_zeros(poly2l(w.numerator, w.denominator), reflection, transmission, r);
-                return;
-            }
-        }
     }
     w.denominator = from_square_variable(w.denominator);
     // D = s^n N(r/s) carries the leading coefficient of N and powers of r; scaled to D(0) = 1 it

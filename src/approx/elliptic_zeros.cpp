@@ -117,6 +117,13 @@ bool elliptic_function(int n, long double r, long double sign, polyl& num, polyl
     static rootl reflection;
     static rootl transmission;
     if (!elliptic_function_zeros(n, r, reflection, transmission)) return false;
+    elliptic_function_of_zeros(reflection, transmission, sign, num, den, u_roots);
+    return true;
+}
+
+void elliptic_function_of_zeros(const rootl& reflection, const rootl& transmission, long double sign,
+                                polyl& num, polyl& den, rootl& u_roots)
+{
     polyp d = precise_polynomial_of(transmission);
     d *= p_1 / d.co[0];
     polyp nm = precise_polynomial_of(reflection);
@@ -132,7 +139,6 @@ bool elliptic_function(int n, long double r, long double sign, polyl& num, polyl
         const long double t = transmission.root[i].im;
         u_roots.root[++u_roots.or] = complexl(-(t * t), c_0);
     }
-    return true;
 }
 
 long double elliptic_log_nome(long double k, long double kp)

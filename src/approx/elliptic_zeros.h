@@ -21,6 +21,9 @@ bool elliptic_function_zeros(int n, long double r, rootl& reflection, rootl& tra
 // elliptic_function_zeros is.
 bool elliptic_function(int n, long double r, long double sign, polyl& num, polyl& den,
                        rootl& u_roots);
+// The same from the zeros that elliptic_function_zeros gave.
+void elliptic_function_of_zeros(const rootl& reflection, const rootl& transmission, long double sign,
+                                polyl& num, polyl& den, rootl& u_roots);
 
 // ln q(k) = -pi K'(k) / K(k), Jacobi's nome of the modulus k (0 < k < 1) with its complement k'
 // given, by the arithmetic-geometric mean.

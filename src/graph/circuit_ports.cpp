@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "approx/transfer_drivers.h"
 #include "circuit/analysis_status.h"
@@ -200,7 +202,7 @@ port_options transline_port_options(const transline& t, bool vsg)
     return o;
 }
 
-long double transline_band_top(const ::param& p)
+long double response_band_top(const ::param& p)
 {
     const long double fc = p.cutfr;
     if (p.bpass || p.bstop) return fc + std::fabs(static_cast<long double>(p.bw));
@@ -222,12 +224,86 @@ bool fill_transline_time_response(data& r, const transline& t, const port_option
         return std::isfinite(h.re) && std::isfinite(h.im);
     };
     const long double w0 = t.param.cutfr > 0 ? static_cast<long double>(t.param.cutfr) : c_1;
-    if (!compute_sampled_time_response(r, at, transline_band_top(t.param), w0, t.param)) return false;
+    if (!compute_sampled_time_response(r, at, response_band_top(t.param), w0, t.param)) return false;
     set_text_field(r.caption, "Circuit Time Response");
     return true;
 }
 
 // ---- active circuits -------------------------------------------------------------------------
+
+namespace {
+
+// A cascade of sections in powers of z run sample by sample: section i, of denominator order m,
+// gives y[k] d_m = sum_j n_j x[k - m + j] - sum_{j<m} d_j y[k - m + j]. Three delay-line sets
+// (step, ramp, impulse), as the time fills run them.
+class section_cascade {
+public:
+    explicit section_cascade(std::vector<poly2l> sections) : sections_(std::move(sections))
+    {
+        for (auto& set : lines_) set.assign(sections_.size(), line{});
+    }
+    long double run(long double x, int set, bool reset)
+    {
+        std::vector<line>& lines = lines_[static_cast<std::size_t>(set)];
+        if (reset) lines.assign(sections_.size(), line{});
+        for (std::size_t i = 0; i < sections_.size(); ++i) {
+            const poly2l& f = sections_[i];
+            line& d = lines[i];
+            const int m = f.den.or;
+            // x[0] the newest input, y[0] the newest output.
+            for (int j = 2; j > 0; --j) d.x[j] = d.x[j - 1];
+            d.x[0] = x;
+            long double y = c_0;
+            for (int j = 0; j <= f.num.or; ++j) y += f.num.co[j] * d.x[m - j];
+            for (int j = 0; j < m; ++j) y -= f.den.co[j] * d.y[m - j - 1];
+            y /= f.den.co[m];
+            for (int j = 2; j > 0; --j) d.y[j] = d.y[j - 1];
+            d.y[0] = y;
+            x = y;
+        }
+        return x;
+    }
+
+private:
+    struct line {
+        long double x[3] = {0, 0, 0};
+        long double y[3] = {0, 0, 0};
+    };
+    std::vector<poly2l> sections_;
+    std::vector<line> lines_[3];
+};
+
+}  // namespace
+
+bool fill_active_time_response(data& r, const Actcir& a)
+{
+    r.val = 0;
+    if (a.lswitch) {
+        const char* why = nullptr;
+        std::vector<poly2l> sections = a.z_transfer_sections(&why);
+        const long double ts = a.param.tn;
+        if (sections.empty() || !(ts > c_0)) return false;
+        auto cascade = std::make_shared<section_cascade>(std::move(sections));
+        const auto run = [cascade](long double x, int set, bool reset) { return cascade->run(x, set, reset); };
+        const long double w0 = a.param.cutfr > 0 ? static_cast<long double>(a.param.cutfr) : c_1;
+        if (!compute_sequence_time_response(r, run, ts, w0, a.param)) return false;
+        set_text_field(r.caption, "Circuit Time Response");
+        return true;
+    }
+    const long double w0 = a.param.cutfr > 0 ? static_cast<long double>(a.param.cutfr) : c_1;
+    if (a.transfer_function_refusal() == nullptr)
+        return fill_transfer_time_response(r, a.transfer_function(), w0, a.param);
+    // The nodal set-up may write into the circuit it runs on: a copy of its own.
+    auto work = std::make_shared<Actcir>(a);
+    const sampled_transfer at = [work](long double w, complexl& h) {
+        bool ok = true;
+        h = work->response_at(w, &ok);
+        return ok;
+    };
+    if (!compute_sampled_time_response(r, at, response_band_top(a.param), w0, a.param)) return false;
+    set_text_field(r.caption, "Circuit Time Response");
+    return true;
+}
 
 port_analysis active_port_analysis(const Actcir& a)
 {

@@ -124,12 +124,12 @@ port_analysis transline_port_analysis(const transline& t);
 port_options transline_port_options(const transline& t, bool vsg);
 // The "Time" record of a distributed filter: the step, ramp and impulse responses of the
 // transfer its "Freq" window shows, by the inverse transform of graph/sampled_time.h over a band
-// reaching to `transline_band_top` (a copy of `t` is analysed). False, `val` clear, with a
+// reaching to `response_band_top` (a copy of `t` is analysed). False, `val` clear, with a
 // notice, when the range, the analysis or the transform refuses.
 bool fill_transline_time_response(data& record, const transline& t, const port_options& options);
-// The top of a line filter's band (rad/s): the cut-off of a low pass, twice it for a high pass,
-// the centre plus the bandwidth for a band pass or stop.
-long double transline_band_top(const param& p);
+// The top of a design's band (rad/s) for the inverse transform: the cut-off of a low pass, twice
+// it for a high pass, the centre plus the bandwidth for a band pass or stop.
+long double response_band_top(const param& p);
 
 // ---- active circuits ----
 // An active circuit as a port analysis on its own copy: its voltage transfer and its input
@@ -137,3 +137,11 @@ long double transline_band_top(const param& p);
 // output) and no terminations. The Smith reference of "Z in" is 50 ohm.
 port_analysis active_port_analysis(const Actcir& a);
 port_options active_port_options(const Actcir& a);
+// The "Time" record of a continuous active circuit: from its transfer function (Actcir::
+// transfer_function) where the stage formulas give one, else (op-amp models, Leap Frog and GIC
+// ladders, cross-stub realisations) by the inverse transform of its nodal analysis' response
+// (graph/sampled_time.h); a switched-capacitor cascade is sampled: its stage functions in z
+// (Actcir::z_transfer_sections) run sample by sample at its clock period, as the ideal window
+// runs G(z). False, `val` clear, when the range, the analysis or the transform refuses, or the
+// circuit has no sections (Actcir::z_transfer_sections says why).
+bool fill_active_time_response(data& record, const Actcir& a);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "graph/filter_title.h"
 #include "graph/realised_edges.h"
@@ -371,4 +372,75 @@ std::vector<placed_text> place_spec_summary(const spec_summary& s, int x, int y,
             out.push_back(std::move(t));
     }
     return out;
+}
+
+namespace {
+
+keep_clear_box box_of(const placed_text& t, const sized_text_measure& measure) {
+    const text_extent e = measure(t.text, t.size);
+    return {t.x, t.y, t.x + e.cx, t.y + e.cy};
+}
+
+bool meet(const keep_clear_box& a, const keep_clear_box& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::vector<placed_text> shifted(std::vector<placed_text> placed, int dx, int dy) {
+    for (placed_text& t : placed) {
+        t.x += dx;
+        t.y += dy;
+    }
+    return placed;
+}
+
+}  // namespace
+
+std::vector<placed_text> keep_summary_clear(std::vector<placed_text> placed, const std::vector<keep_clear_box>& boxes,
+                                            int floor, const sized_text_measure& measure) {
+    // The boxes met, and how far left and down the summary must go to leave each of them.
+    struct met {
+        bool any = false;
+        int left = 0;   // the shift to the left that ends every text before the boxes met
+        int down = 0;   // the shift down that puts every text below the boxes met
+        int min_x = 0;  // the summary's left end
+        int max_y = 0;  // the summary's lower end
+    };
+    const auto meeting = [&](const std::vector<placed_text>& p) {
+        met m;
+        bool first = true;
+        for (const placed_text& t : p) {
+            if (t.text.empty()) continue;
+            const keep_clear_box r = box_of(t, measure);
+            m.min_x = first ? r.left : std::min(m.min_x, r.left);
+            m.max_y = first ? r.bottom : std::max(m.max_y, r.bottom);
+            first = false;
+            for (const keep_clear_box& b : boxes) {
+                if (!meet(r, b)) continue;
+                m.any = true;
+                m.left = std::max(m.left, r.right - b.left + 4);
+                m.down = std::max(m.down, b.bottom + 2 - r.top);
+            }
+        }
+        return m;
+    };
+    const met at = meeting(placed);
+    if (!at.any) return placed;
+    std::vector<placed_text> left = shifted(placed, -at.left, 0);
+    const met after_left = meeting(left);
+    if (!after_left.any && after_left.min_x >= 2) return left;
+    // Down from a start, below whatever it meets, while it stays above the floor.
+    const auto moved_down = [&](std::vector<placed_text> p, met m) -> std::optional<std::vector<placed_text>> {
+        while (m.any) {
+            p = shifted(std::move(p), 0, m.down);
+            m = meeting(p);
+            if (m.max_y > floor) return std::nullopt;
+        }
+        return p;
+    };
+    if (auto down = moved_down(placed, at)) return *down;
+    // To the left, then down below the controls it meets there (a column of controls at the right
+    // and a shorter one at the left).
+    if (after_left.min_x >= 2)
+        if (auto down = moved_down(left, after_left)) return *down;
+    return placed;
 }

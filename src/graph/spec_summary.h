@@ -72,3 +72,19 @@ std::vector<placed_text> place_spec_summary(const spec_summary& s, int x, int y,
 // The transformation lines placed from (x, y) in a font size.
 std::vector<placed_text> place_transform_lines(const std::vector<std::string>& lines, int x, int y, int size,
                                                const page_scale& page);
+
+// A box the summary must not be drawn under (a control standing over the drawing), in pixels:
+// left and top inside, right and bottom outside.
+struct keep_clear_box {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// The placed summary moved clear of the boxes it meets: first to the left, so that it ends 4
+// pixels before the leftmost box it meets, when its left end then stays at 2 or more and it
+// meets no box; else down, below the boxes it meets (as often as a lower box is met, while it
+// stays above `floor`). It stays where it was when neither way clears it.
+std::vector<placed_text> keep_summary_clear(std::vector<placed_text> placed, const std::vector<keep_clear_box>& boxes,
+                                            int floor, const sized_text_measure& measure);

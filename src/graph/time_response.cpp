@@ -289,15 +289,15 @@ bool compute_sampled_time_response(data& r, const std::function<bool(long double
     return true;
 }
 
-void compute_discrete_time_response(data& r)
+namespace {
+
+// The discrete computation after its opening: `run(x, set, reset)` is the filter's next output
+// for input x in delay-line set `set` (0 step, 1 ramp, 2 impulse), started afresh with `reset`;
+// ts the sample interval, w0 the frequency that caps the span. False when the fill stopped.
+template <class Run>
+bool run_discrete_time_response(data& r, long double w0, long double ts, Run run)
 {
-    if (check_time_response_range(r)) return;
-    stamp_graph_record(r);
-    if (r.val) return;
-    if (!recompute_design(r, true)) return;
     r.ny = curves;
-    const long double w0 = gz.param.cutfr;
-    const long double ts = gz.param.tn;
     long double tmax = time_span(r, w0);
     // A span of more samples than the cap is cut to the cap, and the user told what was computed.
     if (ts > 0 && tmax / ts > static_cast<long double>(sample_cap)) {
@@ -305,11 +305,11 @@ void compute_discrete_time_response(data& r)
         show_notice("Warning", "Discrete Time Response Limited to 2000000 Samples",
                     "Computed from 0 to " + format_value(tmax, 3, true, "Sec"));
     }
-    if (minimum_time_refused(r, tmax, true)) return;
+    if (minimum_time_refused(r, tmax, true)) return false;
     if (w0 == 0 || ts == 0) {
         show_notice("ERROR!", "Unable to Generate Tx Distributed Response");
         r.val = 0;
-        return;
+        return false;
     }
     long n = static_cast<long>(std::floor(tmax / ts + 1e-5L));
     int decim = 1;
@@ -324,13 +324,6 @@ void compute_discrete_time_response(data& r)
     reset_extremes(r, curves);
     r.npts = 0;
 
-    const discrete_form form = current_discrete_form();
-    const polyml& sections = form == discrete_form::cascade ? gzmp : gzms;
-    const auto run = [&](long double x, int set, bool reset) -> long double {
-        if (form == discrete_form::taps) return gzfir.filter_sample(x, set, reset);
-        if (form == discrete_form::direct) return gz.filter_sample(x, set, set, reset);
-        return sections.filter_sample(x, set, reset);
-    };
 
     const bool dm = r.ldatamode != 0;
     const long last = n * decim + 1;
@@ -364,5 +357,37 @@ void compute_discrete_time_response(data& r)
     r.xmin = mint;
     r.xmax = static_cast<double>(tmax);
     r.decim = decim;
+    return true;
+}
+
+}  // namespace
+
+void compute_discrete_time_response(data& r)
+{
+    if (check_time_response_range(r)) return;
+    stamp_graph_record(r);
+    if (r.val) return;
+    if (!recompute_design(r, true)) return;
+    const discrete_form form = current_discrete_form();
+    const polyml& sections = form == discrete_form::cascade ? gzmp : gzms;
+    const auto run = [&](long double x, int set, bool reset) -> long double {
+        if (form == discrete_form::taps) return gzfir.filter_sample(x, set, reset);
+        if (form == discrete_form::direct) return gz.filter_sample(x, set, set, reset);
+        return sections.filter_sample(x, set, reset);
+    };
+    if (!run_discrete_time_response(r, gz.param.cutfr, gz.param.tn, run)) return;
     close_fill(r, true);
+}
+
+bool compute_sequence_time_response(data& r, const std::function<long double(long double, int, bool)>& run,
+                                    long double ts, long double w0, const ::param& shown)
+{
+    if (check_time_response_range(r)) return false;
+    stamp_graph_record(r);
+    r.val = 0;
+    if (!run_discrete_time_response(r, w0, ts, run)) return false;
+    close_fill(r, true);
+    r.param = shown;
+    r.param.z = 1;
+    return true;
 }

@@ -39,5 +39,13 @@ bool compute_function_time_response(data& record, const polyml& cascade, const p
 // up to far above `band_top` (rad/s); w0 sets the span's cap as in the fills above. False,
 // `val` clear, with a notice that says why, when the range, the response or the transform
 // refuses (user data cannot be filtered: there is no filter to run it through).
+// The discrete fill for a filter of the caller's (a switched-capacitor circuit's G(z)):
+// `run(x, set, reset)` gives its next output for the input x in delay-line set `set` (0 step,
+// 1 ramp, 2 impulse), restarting that set with `reset`; ts is the sample interval, w0 caps the
+// span as above. The record's `param` becomes `shown`. False, `val` clear, when the range or
+// the span refuses (with the notices of the design's own fill).
+bool compute_sequence_time_response(data& record, const std::function<long double(long double, int, bool)>& run,
+                                    long double ts, long double w0, const param& shown);
+
 bool compute_sampled_time_response(data& record, const std::function<bool(long double, complexl&)>& transfer,
                                    long double band_top, long double w0, const param& shown);

@@ -2,6 +2,7 @@
 
 #include "numeric/generators.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -75,16 +76,17 @@ struct wide_count {
     static constexpr int limbs = 10;
     std::uint32_t limb[limbs] = {};  // least significant first
 
-    void add(const wide_count& b)
+    // The sum, on the `used` least significant limbs (the others zero in both and in the sum).
+    void add(const wide_count& b, int used = limbs)
     {
         std::uint64_t carry = 0;
-        for (int i = 0; i < limbs; ++i) {
+        for (int i = 0; i < used; ++i) {
             const std::uint64_t s = std::uint64_t{limb[i]} + b.limb[i] + carry;
             limb[i] = static_cast<std::uint32_t>(s);
             carry = s >> 32;
         }
     }
-    void double_it() { add(*this); }
+    void double_it(int used = limbs) { add(*this, used); }
 
     // The nearest extended real (ties to even): the top 64 bits with the rest as round and
     // sticky bits.
@@ -138,13 +140,15 @@ void chebyshev_imag_poly_into(int n, polyl& out)
     old[1].limb[0] = 1;    // P_1 = s
     older[0].limb[0] = 1;  // P_0 = 1
     for (int i = 2; i <= n; ++i) {
-        // P_i = 2s P_(i-1) + P_(i-2)
+        // P_i = 2s P_(i-1) + P_(i-2). The coefficients of P_i sum to less than (1 + sqrt 2)^i,
+        // below 2^(1.28 i): i / 24 + 2 limbs hold them with a limb to spare.
+        const int used = std::min(wide_count::limbs, i / 24 + 2);
         for (int k = 0; k <= i; ++k) {
             next[k] = k <= i - 2 ? older[k] : wide_count{};
             if (k >= 1) {
                 wide_count twice = old[k - 1];
-                twice.double_it();
-                next[k].add(twice);
+                twice.double_it(used);
+                next[k].add(twice, used);
             }
         }
         for (int k = 0; k <= i; ++k) {

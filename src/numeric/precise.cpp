@@ -425,10 +425,20 @@ precise precise::operator*=(precise b)
     zero_above_count(b);
     const int n = clamp_count(ndigits > b.ndigits ? ndigits : b.ndigits);
     // Only the columns 0..n-1 are kept (below), so only the products that fall in them are
-    // formed: i + j - 2 < n.
+    // formed: i + j - 2 < n. Trailing zero digits add nothing to any column: an operand converted
+    // from an extended real has at most three digits, and its products are formed from those.
+    const auto used = [n](const precise& p) {
+        int last = n;
+        while (last > 1 && p.digits[last] == 0) --last;
+        return last;
+    };
+    const int used_a = used(*this);
+    const int used_b = used(b);
     std::uint64_t columns[2 * digit_count] = {};
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n + 1 - i; ++j) columns[i + j - 2] += digits[i] * b.digits[j];
+    for (int i = 1; i <= used_a; ++i) {
+        const int top = n + 1 - i < used_b ? n + 1 - i : used_b;
+        for (int j = 1; j <= top; ++j) columns[i + j - 2] += digits[i] * b.digits[j];
+    }
     for (int k = 0; k <= n; ++k) digits[k] = 0;
     // Only the n most significant columns are kept; the lower ones carry nothing into them.
     for (int k = n; k >= 1; --k) {

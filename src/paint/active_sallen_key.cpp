@@ -141,17 +141,18 @@ int layout_sallen_key_stage(stage_sheet& s, int x, int y) {
     }
     if (s.P(3)) s.ground(P(14, 7));
 
-    // Labels.
+    // Labels, below the op-amp's designator (which stands on the triangle's lower edge from
+    // 3 units down, its half-unit font a little taller than half a unit): from 4 units down.
     const int lx = P(17, 0).X;
     if (st.Wn > 0) {
         const std::string wn = s.frequency_text("Fn", "Wn", st.Wn);
-        s.text({lx, Y + 11 * d / 2}, wn, s.mark(astage::changed_Wn));
+        s.text({lx, Y + 6 * d}, wn, s.mark(astage::changed_Wn));
         if (st.Qn > 0) {
-            s.text({lx, Y + 11 * d / 2}, ",  " + s.q_text("Qn", st.Qn), s.mark(astage::changed_Qn), wn);
+            s.text({lx, Y + 6 * d}, ",  " + s.q_text("Qn", st.Qn), s.mark(astage::changed_Qn), wn);
         }
     }
-    s.text({lx, Y + 7 * d / 2}, s.q_text("Q", st.Q), s.mark(astage::changed_Q));
-    s.text({lx, Y + 9 * d / 2}, s.frequency_text("Fo", "Wo", st.Wo), s.mark(astage::changed_Wo));
+    s.text({lx, Y + 4 * d}, s.q_text("Q", st.Q), s.mark(astage::changed_Q));
+    s.text({lx, Y + 5 * d}, s.frequency_text("Fo", "Wo", st.Wo), s.mark(astage::changed_Wo));
     if (s.R(9) || (s.C(9) && !s.R(14) && !s.C(14))) {
         int bx = 0;
         if (s.P(10))

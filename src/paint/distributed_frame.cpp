@@ -425,7 +425,9 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
     }
 
     int bottom_y = H - 20;
-    if (f.bar_visible) bottom_y = H - (t.scroll_height + 5);
+    // Above the scroll bar by the margin kept above the bottom edge without one: the bar stands
+    // inside the client area and would cover the bottom line's lower half.
+    if (f.bar_visible) bottom_y = H - t.scroll_height - 20;
     if (t.copy) bottom_y = H - 2 * t.button_row_height - 20;
     tl.text_bottom_y = bottom_y;
     if (!(dip && p.diplo)) {

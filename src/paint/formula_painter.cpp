@@ -99,13 +99,39 @@ void draw_transform_name(const param& p, int x, int y, bool print) {
     for (const placed_text& t : place_transform_lines(transform_name_lines(p), x, y, size, page)) write_text(canvas, t);
 }
 
-void draw_filter_spec_summary(int x, int y, TForm*, const param& p, bool transform, char align, int, bool,
+namespace {
+
+// The controls standing over a window's drawing that the summary keeps clear of: the visible
+// single controls (buttons, boxes, lists). The containers are left out: the netlist, annotation
+// and sensitivity boxes that a user opens over the drawing, and the resonator panel.
+std::vector<keep_clear_box> controls_over_drawing(const TForm& form) {
+    std::vector<keep_clear_box> out;
+    for (int i = 0; i < form.ControlCount(); ++i) {
+        const TControl* c = form.Controls(i);
+        if (c == nullptr || !c->Visible()) continue;
+        if (const auto* w = dynamic_cast<const TWinControl*>(c); w != nullptr && w->ControlCount() > 0) continue;
+        out.push_back({c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()});
+    }
+    return out;
+}
+
+}  // namespace
+
+void draw_filter_spec_summary(int x, int y, TForm* form, const param& p, bool transform, char align, int, bool copy,
                               bool print) {
     TCanvas& canvas = *drawing_canvas();
     const page_scale page = page_of(print);
     const spec_summary s = build_spec_summary(p, transform);
-    for (const placed_text& t : place_spec_summary(s, x, y, align, page, canvas_text_measure(canvas)))
-        write_text(canvas, t);
+    const sized_text_measure measure = canvas_text_measure(canvas);
+    std::vector<placed_text> placed = place_spec_summary(s, x, y, align, page, measure);
+    // On the window the controls are drawn over the canvas: the summary moves clear of them.
+    if (!print && !copy && form != nullptr && form->Visible())
+        placed = keep_summary_clear(std::move(placed), controls_over_drawing(*form), form->ClientHeight() / 3, measure);
+    // Transparent: a row's cell would otherwise erase the descenders of the title above it.
+    const TBrushStyle brush = canvas.Brush()->Style();
+    canvas.Brush()->SetStyle(bsClear);
+    for (const placed_text& t : placed) write_text(canvas, t);
+    canvas.Brush()->SetStyle(brush);
 }
 
 void draw_transfer_function(const polyml& record, TForm* form, TScrollBar* bar, bool print, bool copy) {

@@ -38,8 +38,9 @@ void draw_polynomial_line(int& x, int& y, const polyl& p, TForm* form, const par
 void draw_transfer_function(const polyml& record, TForm* form, TScrollBar* bar, bool print, bool copy);
 
 // The summary with its title anchored at (x, y) (align 'C' centres it), in the canvas's current
-// font name and colour; transform adds the transformation column. The digit count and the copy
-// flag have no effect.
+// font name and colour; transform adds the transformation column. The digit count has no
+// effect. Drawn on the shown window (not copying, not printing) it moves clear of the window's
+// single controls (keep_summary_clear), or stays.
 void draw_filter_spec_summary(int x, int y, TForm* form, const param& p, bool transform, char align, int digits,
                               bool copy, bool print);
 // The transformation lines from (x, y) in the canvas's current font.

@@ -986,7 +986,9 @@ lumped_bottom layout_lumped_bottom(circuit& c, bool negative, const lumped_frame
     if (c.disperr != 0) text(W / 2, H / 2, "ERROR", t.print ? 50 * W / 1024 : 50, 'E');
     int bottom;
     if (!t.copy)
-        bottom = t.print ? H - H * 20 / 721 : (f.bar_visible ? H - (t.scroll_height + 5) : H - 20);
+        // Above the scroll bar by the margin it keeps above the bottom edge without one: the bar
+        // stands inside the client area and would cover the stamp's lower half.
+        bottom = t.print ? H - H * 20 / 721 : (f.bar_visible ? H - t.scroll_height - 20 : H - 20);
     else
         bottom = H - f.m - 20;
     if (dip && c.param.diplo != 0 && carry != nullptr) carry->stamp_y = f.clip_height - 20;

@@ -447,8 +447,10 @@ void TComboBox::clamp_selection() {
 
 void TComboBox::items_changed() {
     if (items_->Count() == 0) {
+        // Emptying the list keeps an edit box's text, as the form library's combo does when its
+        // items are cleared before they are filled again; a drop-down list has no text then.
         item_index_ = -1;
-        store_text("");
+        if (style_ == csDropDownList) store_text("");
     } else if (item_index_ >= items_->Count()) {
         item_index_ = -1;
         if (style_ == csDropDownList) store_text("");

@@ -23,6 +23,7 @@
 #include <QStyleOption>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QTabBar>
 #include <QTableWidget>
@@ -428,7 +429,13 @@ protected:
         auto* w = static_cast<QLineEdit*>(widget());
         switch (what) {
             case ViewProp::Text:
-                if (w->text() != qstr(edit_.Text())) w->setText(qstr(edit_.Text()));
+                if (w->text() != qstr(edit_.Text())) {
+                    w->setText(qstr(edit_.Text()));
+                    // A text set while the user is elsewhere is shown from its start, as the form
+                    // library's edit shows it: Qt leaves the caret at the end, so a text longer
+                    // than the box read by its end ("0 Ohms" for "50 Ohms").
+                    if (!w->hasFocus()) w->setCursorPosition(0);
+                }
                 break;
             case ViewProp::ReadOnly: w->setReadOnly(edit_.ReadOnly()); break;
             case ViewProp::Style: w->setFrame(edit_.BorderStyle() != bsNone); break;
@@ -687,11 +694,34 @@ private:
 
 // ---- grids -------------------------------------------------------------------------------
 
+// A table whose open cell editor hands its text to the cell before the table's own key
+// handlers see Enter: Qt commits an edit only after the editor has had the key (queued), so
+// without this the grid's Enter handler would read the cell as it was before the edit.
+class EditedTable : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+    // Commits the cell editor that has the focus, if one is open; true when it did.
+    bool commit_open_editor() {
+        QWidget* editor = QApplication::focusWidget();
+        if (state() != EditingState || editor == nullptr || !viewport()->isAncestorOf(editor)) return false;
+        commitData(editor);
+        return true;
+    }
+};
+
+// The grid views' key filter: Enter or Return from the open cell editor commits the edit
+// first, so that the grid's key-down handler finds the value the user typed.
+bool enter_from_cell_editor(QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
 // A table without Qt's headers: the fixed rows and columns are ordinary cells painted in
 // the button colour, as the grid shows them.
-class GridTable : public QTableWidget {
+class GridTable : public EditedTable {
 public:
-    explicit GridTable(QWidget* parent) : QTableWidget(parent) {
+    explicit GridTable(QWidget* parent) : EditedTable(parent) {
         horizontalHeader()->hide();
         verticalHeader()->hide();
         setSelectionMode(QAbstractItemView::SingleSelection);
@@ -719,6 +749,10 @@ public:
     }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (enter_from_cell_editor(event)) static_cast<GridTable*>(widget())->commit_open_editor();
+        return QtView::eventFilter(watched, event);
+    }
     void update_kind(ViewProp what) override {
         auto* w = static_cast<QTableWidget*>(widget());
         switch (what) {
@@ -762,9 +796,9 @@ private:
 // The value editor's table: the value column takes what the key column leaves, so there is
 // nothing to scroll to sideways; choosing a row scrolls only up and down, and the keys stay in
 // view even where the value column is narrower than Qt would make a column of its own.
-class ValueTable : public QTableWidget {
+class ValueTable : public EditedTable {
 public:
-    using QTableWidget::QTableWidget;
+    using EditedTable::EditedTable;
     void scrollTo(const QModelIndex& index, ScrollHint hint) override {
         QTableWidget::scrollTo(index, hint);
         horizontalScrollBar()->setValue(0);
@@ -798,6 +832,10 @@ public:
     }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (enter_from_cell_editor(event)) static_cast<ValueTable*>(widget())->commit_open_editor();
+        return QtView::eventFilter(watched, event);
+    }
     void update_kind(ViewProp what) override {
         auto* w = static_cast<QTableWidget*>(widget());
         switch (what) {

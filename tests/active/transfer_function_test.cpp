@@ -94,11 +94,56 @@ TEST(ActiveTransferFunction, CircuitsTheFormulasDoNotCoverAreRefused)
         design_fixture fx(d);
         auto a = std::make_unique<Actcir>();
         ASSERT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, 0), 1);
-        a->LAmp = 1;  // op-amp models: the nodal path
-        EXPECT_EQ(a->transfer_function().val, 0);
-        a->LAmp = 0;
-        a->lswitch = 1;
-        EXPECT_EQ(a->transfer_function().val, 0);
+        EXPECT_EQ(a->transfer_function_refusal(), nullptr);
+        EXPECT_EQ(a->input_impedance_refusal(), nullptr);
+        // The function fitted to the nodal response is the one the stage formulas give exactly.
+        {
+            const poly2l exact = a->transfer_function();
+            const poly2l fitted = a->fitted_transfer_function();
+            ASSERT_TRUE(exact.val && fitted.val);
+            ASSERT_EQ(fitted.den.or, exact.den.or);
+            const long double w0 = a->param.cutfr;
+            for (long double x : {0.1L, 0.7L, 1.0L, 1.3L, 10.0L}) {
+                const complexl s(0.0L, x * w0);
+                const complexl e = exact.num.evaluate(s) / exact.den.evaluate(s);
+                const complexl f = fitted.num.evaluate(s) / fitted.den.evaluate(s);
+                EXPECT_LE(abs(f - e), 1e-8L * abs(e)) << static_cast<double>(x);
+            }
+        }
+        // Each form the formulas leave out is refused with its own reason; the input impedance
+        // only where the nodal analysis has none.
+        struct form {
+            void (*set)(Actcir&);
+            const char* word;  // in the refusal's text
+            bool impedance;    // the input impedance is refused too
+        };
+        const form forms[] = {
+            {[](Actcir& c) { c.LAmp = 1; }, "Op-Amp Models", false},
+            {[](Actcir& c) { c.lswitch = 1; }, "Switched-Capacitor", true},
+            {[](Actcir& c) { c.Atype = 7; }, "Leap Frog", false},
+            {[](Actcir& c) { c.lfdnr = 1; }, "GIC Ladder", true},
+            {[](Actcir& c) { c.lcrosstub = c.lM = 1; }, "Cross-Stub", false},
+        };
+        for (const form& f : forms) {
+            auto b = std::make_unique<Actcir>(*a);
+            f.set(*b);
+            EXPECT_EQ(b->transfer_function().val, 0) << f.word;
+            ASSERT_NE(b->transfer_function_refusal(), nullptr) << f.word;
+            EXPECT_NE(std::string(b->transfer_function_refusal()).find(f.word), std::string::npos) << f.word;
+            EXPECT_EQ(b->input_impedance_refusal() != nullptr, f.impedance) << f.word;
+            bool valid = true;
+            b->input_impedance_at(1000.0L, &valid);
+            if (f.impedance) {
+                EXPECT_FALSE(valid) << f.word;
+            }
+            // A sampled circuit has no function in s to fit either.
+            const char* why = nullptr;
+            if (b->lswitch) {
+                EXPECT_EQ(b->fitted_transfer_function(&why).val, 0);
+                ASSERT_NE(why, nullptr);
+                EXPECT_NE(std::string(why).find("Switched-Capacitor"), std::string::npos);
+            }
+        }
     }
 }
 

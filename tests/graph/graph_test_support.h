@@ -159,4 +159,31 @@ inline double peak_of(const std::vector<double>& v)
     return m;
 }
 
+// A simulated step (time points ascending, values), linear between its points, 0 before its
+// first and held after its last, read at x + shift (a trace that lags by shift), smoothed by a Gaussian of deviation sigma (the
+// band limit of the inverse-transform time fill): the trapezoid rule over +-6 sigma in 120
+// panels, normalised by the weights' sum.
+inline double smoothed_trace(const std::vector<double>& t, const std::vector<double>& v, double sigma, double x,
+                             double shift = 0)
+{
+    auto at = [&](double y) {
+        if (t.empty() || y <= t.front()) return 0.0;
+        const auto it = std::lower_bound(t.begin(), t.end(), y);
+        if (it == t.end()) return v.back();
+        const std::size_t i = static_cast<std::size_t>(it - t.begin());
+        const double u = (y - t[i - 1]) / (t[i] - t[i - 1]);
+        return (1 - u) * v[i - 1] + u * v[i];
+    };
+    const int m = 120;
+    const double h = 12 * sigma / m;
+    double sum = 0, weight = 0;
+    for (int i = 0; i <= m; ++i) {
+        const double u = -6 * sigma + i * h;
+        const double g = std::exp(-u * u / (2 * sigma * sigma)) * (i == 0 || i == m ? 0.5 : 1.0);
+        sum += g * at(x - u + shift);
+        weight += g;
+    }
+    return sum / weight;
+}
+
 }  // namespace graph_test

@@ -104,7 +104,7 @@ TEST_P(LineTimeNgspice, StepEqualsTheSmoothedSimulatedStep)
     ASSERT_TRUE(fill_transline_time_response(*r, *t, o));
     ASSERT_EQ(r->npts, 1000);
     sampled_time_plan plan;
-    ASSERT_TRUE(plan_sampled_time(k.maxt, 1000, transline_band_top(t->param), plan));
+    ASSERT_TRUE(plan_sampled_time(k.maxt, 1000, response_band_top(t->param), plan));
     const double sigma = static_cast<double>(plan.sigma);
 
     distributed_netlist_range range;
@@ -139,30 +139,14 @@ TEST_P(LineTimeNgspice, StepEqualsTheSmoothedSimulatedStep)
     ASSERT_TRUE(time && v);
     const double k21 = 2.0 * std::sqrt(t->rg * t->rl) / t->rl;
     const double rise = 1.0 / (1000.0 * t->param.cutfr);
-    // The simulated step, linear between its points (0 before it starts), smoothed by the
-    // Gaussian on a grid of sigma / 20 over +-6 sigma.
-    auto simulated = [&](double x) {
-        if (x <= (*time)[0].real()) return 0.0;
-        auto it = std::lower_bound(time->begin(), time->end(), x,
-                                   [](const std::complex<double>& a, double b) { return a.real() < b; });
-        if (it == time->end()) return k21 * v->back().real();
-        const std::size_t i = static_cast<std::size_t>(it - time->begin());
-        const double t0 = (*time)[i - 1].real(), t1 = (*time)[i].real();
-        const double u = (x - t0) / (t1 - t0);
-        return k21 * ((1 - u) * (*v)[i - 1].real() + u * (*v)[i].real());
-    };
-    auto smoothed = [&](double x) {
-        const int m = 120;
-        const double h = 12 * sigma / m;
-        double sum = 0, weight = 0;
-        for (int i = 0; i <= m; ++i) {
-            const double u = -6 * sigma + i * h;
-            const double g = std::exp(-u * u / (2 * sigma * sigma)) * (i == 0 || i == m ? 0.5 : 1.0);
-            sum += g * simulated(x - u + rise / 2);
-            weight += g;
-        }
-        return sum / weight;
-    };
+    // The simulated step in S21's scale, its source's rise (a ramp from 0) taken as a step at
+    // the ramp's centre.
+    std::vector<double> ts, vs;
+    for (std::size_t j = 0; j < time->size(); ++j) {
+        ts.push_back((*time)[j].real());
+        vs.push_back(k21 * (*v)[j].real());
+    }
+    auto smoothed = [&](double x) { return graph_test::smoothed_trace(ts, vs, sigma, x, rise / 2); };
     double peak = 0;
     for (int j = 0; j <= r->npts; ++j) peak = std::max(peak, std::abs(r->y[0][j]));
     const double final_value = r->y[0][r->npts];

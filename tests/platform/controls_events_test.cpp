@@ -428,6 +428,34 @@ TEST(ComboBox, UserSelectionRunsClickThenChange) {
     EXPECT_EQ(box->ItemIndex(), 1);
 }
 
+// A list cleared and filled again (as a window's set-up rebuilds its Export list on every new
+// result): an edit box keeps its text whether or not an item was chosen; a drop-down list loses
+// its selection and its text.
+TEST(ComboBox, ClearingTheItemsKeepsAnEditBoxsText) {
+    TForm form(nullptr);
+    struct Case {
+        TComboBoxStyle style;
+        int chosen;  // -1: the text was typed, not chosen
+        const char* text_after;
+    } cases[] = {{csDropDown, -1, "Export"}, {csDropDown, 0, "Export"}, {csDropDownList, 0, ""}};
+    for (const Case& c : cases) {
+        auto* box = new TComboBox(&form);
+        box->SetStyle(c.style);
+        for (const char* item : {"Export", "Touchstone Z"}) box->Items()->Add(item);
+        if (c.chosen >= 0)
+            box->SetItemIndex(c.chosen);
+        else
+            box->SetText("Export");
+        for (int round = 0; round < 2; ++round) {
+            box->Items()->Clear();
+            EXPECT_EQ(box->Text(), c.text_after) << c.style << " " << c.chosen << " round " << round;
+            EXPECT_EQ(box->ItemIndex(), -1);
+            for (const char* item : {"Export", "Touchstone Z"}) box->Items()->Add(item);
+            EXPECT_EQ(box->Text(), c.text_after);
+        }
+    }
+}
+
 TEST(ComboBox, TextSelectsMatchingItemWithoutEvents) {
     TForm form(nullptr);
     auto* box = new TComboBox(&form);

@@ -6,6 +6,7 @@
 #include "platform/qt_mirror_views.h"
 #include "qt_test_support.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
@@ -120,6 +121,28 @@ TEST_F(QtMirror, ModelChangesReachTheWidgets) {
     form->FilType->Items()->EndUpdate();
     ASSERT_NE(qt_radio_item(form->FilType, 3), nullptr);
     EXPECT_EQ(qobject_cast<QRadioButton*>(qt_radio_item(form->FilType, 3))->text(), "Chebyshev");
+}
+
+// A text the program puts into an edit too narrow for it is shown from its start ("50 Ohm",
+// never "0 Ohms"); while the user types in the edit the caret stays where the typing left it.
+TEST_F(QtMirror, AProgramTextLongerThanItsEditShowsItsStart) {
+    show();
+    form->Ripple->SetBounds(8, 20, 40, 21);
+    QLineEdit* w = widget_of<QLineEdit>(form->Ripple);
+    w->clearFocus();  // the user is elsewhere
+    ASSERT_FALSE(w->hasFocus());
+    for (const char* text : {"50 Ohms", "1.000000000 GHz"}) {
+        form->Ripple->SetText(text);
+        EXPECT_EQ(w->text(), text);
+        EXPECT_EQ(w->cursorPosition(), 0) << text;
+    }
+    w->window()->activateWindow();
+    QApplication::setActiveWindow(w->window());
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_End);
+    QTest::keyClicks(w, "0");
+    EXPECT_EQ(form->Ripple->Text(), "1.000000000 GHz0");
+    EXPECT_EQ(w->cursorPosition(), 16);
 }
 
 // A value editor whose key column leaves the value column less than Qt's usual section keeps

@@ -349,6 +349,65 @@ inline std::vector<std::string> complaint_lines(const std::string& log)
     return found;
 }
 
+// ---- several runs in one process -------------------------------------------------------
+
+// What `wrdata` wrote for one run: a row of numbers per point (a transient's time and value; an
+// AC run's frequency, real and imaginary part).
+struct batch_rows {
+    std::vector<std::vector<double>> rows;
+};
+
+struct run_batch_result {
+    std::vector<batch_rows> runs;  // one per netlist, empty where the run gave nothing
+    std::string log;
+};
+
+// Runs the netlists (each a whole deck up to ".END", with its own analysis cards and no control
+// block) in one ngspice process, one after the other, and writes the vector `vectors[i]` of
+// netlist i ("v(7)") with 15 digits.
+inline run_batch_result run_batch(const std::vector<std::string>& netlists, const std::vector<std::string>& vectors)
+{
+    run_batch_result result;
+    result.runs.resize(netlists.size());
+    const std::string program = find_ngspice();
+    temp_folder folder;
+    if (const char* missing = run_missing(program, folder)) {
+        result.log = missing;
+        return result;
+    }
+    const std::string control = folder.file("batch.cir");
+    const std::string out = folder.file("out.txt");
+    const std::string err = folder.file("err.txt");
+    std::vector<std::string> data;
+    {
+        std::ofstream c(control);
+        c << "* batch\n.control\nset filetype=ascii\nset wr_singlescale\noption numdgt=15\n";
+        for (std::size_t i = 0; i < netlists.size(); ++i) {
+            const std::string cir = folder.file("c" + std::to_string(i) + ".cir");
+            data.push_back(folder.file("t" + std::to_string(i) + ".dat"));
+            std::ofstream f(cir, std::ios::binary);
+            f << netlists[i];
+            c << "source " << cir << "\nrun\nwrdata " << data.back() << " " << vectors[i] << "\nremcirc\n";
+        }
+        c << ".endc\n.end\n";
+    }
+    const int status = run_program({program, "-b", control}, out, err);
+    result.log = (status == timed_out ? std::string("ngspice timed out (killed)\n") : std::string()) + read_all(err) +
+                 read_all(out);
+    for (std::size_t i = 0; i < netlists.size(); ++i) {
+        std::ifstream in(data[i]);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream words(line);
+            std::vector<double> row;
+            double x = 0;
+            while (words >> x) row.push_back(x);
+            if (!row.empty()) result.runs[i].rows.push_back(row);
+        }
+    }
+    return result;
+}
+
 // ---- probe lines ---------------------------------------------------------------------------
 
 // The lines of a netlist as one text, each ended by a line feed.

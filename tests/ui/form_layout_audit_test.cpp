@@ -56,6 +56,7 @@ const std::vector<LayoutException> form_exceptions = [] {
     return e;
 }();
 
+using layout_audit::first_visible;
 using layout_audit::without_place;
 
 class FormLayout : public ShownMainWindowTest {
@@ -79,13 +80,6 @@ protected:
             if (std::getenv("CALVERA_AUDIT_STATES")) std::printf("%s: %s\n", state.c_str(), f.c_str());
             found_.emplace(without_place(f), state);
         }
-    }
-    template <class Windows>
-    static auto first_visible(Windows& windows) -> decltype(windows[0].get()) {
-        for (auto& w : windows) {
-            if (w && w->Visible()) return w.get();
-        }
-        return nullptr;
     }
 
     int audited_ = 0;
@@ -315,18 +309,9 @@ TEST_F(FormLayout, TheDistributedBoxesBesideTheResonatorBoxAtEveryWidth) {
     ModalScript notices;
     ASSERT_TRUE(click(Main->FilImp, "Distrib"));
     ASSERT_TRUE(click(Main->HiLoPass, "Band Pass"));
-    ASSERT_TRUE(click(Main->FilType, "Chebyshev I"));
+    layout_audit::choose_realisable_distributed_band_pass();
+    ASSERT_EQ(selected_text(Main->FilType), "Chebyshev I");
     Main->ETDistribTop->SetItemIndex(Main->ETDistribTop->Items()->IndexOf("Shunt Stub Resonators"));
-    // A Chebyshev band pass of 50 % on 0.635 mm alumina with stubs of their own widths: the
-    // page's default Butterworth of 20 % on 1.27 mm with its fixed widths cannot be realised and
-    // is refused with its reason.
-    Main->Ripple->SetText("0.5");
-    Main->F2->SetText("500M");
-    Main->Diel_Height->SetText("0.635 mm");
-    Main->Strip_Thick->SetText("5 um");
-    Main->ETfixwid->SetChecked(false);
-    Main->ETfixres->SetChecked(false);
-    Main->ETlimits->SetChecked(false);
     Main->ETSetAlias->SetChecked(true);
     Application()->ProcessMessages();
     Main->ETnull->SetText("2G");

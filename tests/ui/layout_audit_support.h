@@ -10,6 +10,8 @@
 #include "platform/controls_layout_audit.h"
 #include "platform/controls_std.h"
 #include "platform/forms.h"
+#include "ui/main_window/main_window.h"
+#include "ui/permanent_forms.h"
 
 namespace layout_audit {
 
@@ -67,6 +69,29 @@ inline bool click(TRadioGroup* group, const std::string& text) {
     group->ClickItem(index);
     Application()->ProcessMessages();
     return true;
+}
+
+// A Chebyshev band pass of 50 % on 0.635 mm alumina with lines of their own widths, which the
+// distributed topologies can realise: the page's default Butterworth of 20 % on 1.27 mm with its
+// fixed widths is mostly refused with its reason.
+inline void choose_realisable_distributed_band_pass() {
+    click(Main->FilType, "Chebyshev I");
+    Main->Ripple->SetText("0.5");
+    Main->F2->SetText("500M");
+    Main->Diel_Height->SetText("0.635 mm");
+    Main->Strip_Thick->SetText("5 um");
+    Main->ETfixwid->SetChecked(false);
+    Main->ETfixres->SetChecked(false);
+    Main->ETlimits->SetChecked(false);
+    Application()->ProcessMessages();
+}
+
+// The first visible window of a table of result windows, or null.
+template <class Windows>
+auto first_visible(Windows& windows) -> decltype(windows[0].get()) {
+    for (auto& w : windows)
+        if (w && w->Visible()) return w.get();
+    return nullptr;
 }
 
 // The findings of an audit over many states, one a line with the first state that showed it;

@@ -15,6 +15,7 @@
 
 #include "circuit/lines/realisation_band_edge.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <cmath>
@@ -435,34 +436,60 @@ bool tune_band_knobs(transline& t, const band_edges& e, bool two_knobs,
             }
         }
     } else {
-        // Newton's method on both knobs, the Jacobian by forward differences, each step halved
-        // until it reduces the larger miss (at most 40 steps).
-        for (int it = 0; it < 40 && best.size() >= goal; ++it) {
-            const knob_point dx = at(best.x + h, best.y), dy = at(best.x, best.y + h);
-            if (!dx.ok || !dy.ok) break;
-            const long double j11 = (dx.f[0] - best.f[0]) / h, j12 = (dy.f[0] - best.f[0]) / h;
-            const long double j21 = (dx.f[1] - best.f[1]) / h, j22 = (dy.f[1] - best.f[1]) / h;
-            const long double det = j11 * j22 - j12 * j21;
-            if (!(std::fabs(det) > 0.0L) || !std::isfinite(static_cast<double>(det))) break;
-            long double sx = -(j22 * best.f[0] - j12 * best.f[1]) / det;
-            long double sy = -(-j21 * best.f[0] + j11 * best.f[1]) / det;
-            const long double limit = 0.1L, longest = std::fmax(std::fabs(sx), std::fabs(sy));
-            if (longest > limit) {
-                sx *= limit / longest;
-                sy *= limit / longest;
-            }
-            bool moved = false;
-                    for (int half = 0; half < 8; ++half) {
-                const knob_point k = at(best.x + sx, best.y + sy);
-                if (k.ok && k.size() < best.size()) {
-                    best = k;
-                    moved = true;
-                    break;
+        // Newton's method on both knobs from a start, the Jacobian by forward differences,
+        // each step at most 0.1 in the knobs' logarithms and halved until it reduces the sum
+        // of the squared misses (at most 40 steps, inside the knobs' box).
+        const long double centre_box = std::log(1.5L), width_box = std::log(4.0L);
+        auto merit = [](const knob_point& k) { return k.f[0] * k.f[0] + k.f[1] * k.f[1]; };
+        auto newton = [&](knob_point b) {
+            for (int it = 0; it < 40 && b.size() >= goal; ++it) {
+                const knob_point dx = at(b.x + h, b.y), dy = at(b.x, b.y + h);
+                if (!dx.ok || !dy.ok) break;
+                const long double j11 = (dx.f[0] - b.f[0]) / h, j12 = (dy.f[0] - b.f[0]) / h;
+                const long double j21 = (dx.f[1] - b.f[1]) / h, j22 = (dy.f[1] - b.f[1]) / h;
+                const long double det = j11 * j22 - j12 * j21;
+                if (!(std::fabs(det) > 0.0L) || !std::isfinite(static_cast<double>(det))) break;
+                long double sx = -(j22 * b.f[0] - j12 * b.f[1]) / det;
+                long double sy = -(-j21 * b.f[0] + j11 * b.f[1]) / det;
+                const long double limit = 0.1L, longest = std::fmax(std::fabs(sx), std::fabs(sy));
+                if (longest > limit) {
+                    sx *= limit / longest;
+                    sy *= limit / longest;
                 }
-                sx /= 2.0L;
-                sy /= 2.0L;
+                bool moved = false;
+                for (int half = 0; half < 8; ++half) {
+                    const knob_point k = at(b.x + sx, b.y + sy);
+                    if (k.ok && merit(k) < merit(b)) {
+                        b = k;
+                        moved = true;
+                        break;
+                    }
+                    sx /= 2.0L;
+                    sy /= 2.0L;
+                }
+                if (!moved || std::fabs(b.x) > centre_box || std::fabs(b.y) > width_box) break;
             }
-            if (!moved || std::fabs(best.x) > std::log(1.5L) || std::fabs(best.y) > std::log(3.0L)) break;
+            return b;
+        };
+        best = newton(best);
+        if (best.size() >= goal) {
+            // Wide bands: the edges may be met only far from the ladder's own knobs, beyond a
+            // valley Newton's method does not leave from there. A coarse scan of the box gives
+            // the starts of three more searches, the best first; one of them is taken only when
+            // it meets the edges (a filter that cannot be made keeps the knobs nearest its
+            // ladder, and the refusal speaks of that filter).
+            std::vector<knob_point> starts;
+            for (int i = -4; i <= 4; ++i)
+                for (int j = -6; j <= 6; ++j) {
+                    const knob_point k = at(centre_box * i / 4.0L, width_box * j / 6.0L);
+                    if (k.ok) starts.push_back(k);
+                }
+            std::sort(starts.begin(), starts.end(),
+                      [&](const knob_point& a, const knob_point& b) { return merit(a) < merit(b); });
+            for (std::size_t k = 0; k < starts.size() && k < 3 && best.size() >= goal; ++k) {
+                const knob_point r = newton(starts[k]);
+                if (r.size() < goal) best = r;
+            }
         }
     }
     // The filter is left realised with the best knobs.

@@ -49,7 +49,9 @@ bool scale_ladder(const circuit& c, band_kind k, long double centre, long double
 
 // Tunes the knobs so that the ideal-line |H| of the realised filter meets the reference at the
 // band edges (to 1e-6 dB): the centre alone for one edge (or, when the width knob does not
-// apply, a band's two edges missed equally), both knobs for a band's two edges. `realise`
+// apply, a band's two edges missed equally), both knobs for a band's two edges (Newton's
+// method from the ladder's own knobs, then, when that stalls, from the three best points of a
+// coarse scan of the box: the centre within a factor of 1.5, the width within 4). `realise`
 // realises the ladder with the knobs given into `t` and says whether it built a filter. The
 // filter is left realised with the best knobs found. False when the edges are not met.
 bool tune_band_knobs(transline& t, const band_edges& e, bool two_knobs,

@@ -508,12 +508,28 @@ bool TCirAct::response_source(circuit_response_source& s) {
     s.base = active_port_analysis(*base);
     s.base_options = active_port_options(*base);
     s.shown = a.param;
-    const long double w0 = a.param.cutfr > 0 ? static_cast<long double>(a.param.cutfr) : 1.0L;
-    s.function = [&a] { return a.transfer_function(); };
-    s.time = [&a, w0](data& r) { return fill_transfer_time_response(r, a.transfer_function(), w0, a.param); };
-    s.base_time = [base, w0](data& r) {
-        return fill_transfer_time_response(r, base->transfer_function(), w0, base->param);
-    };
+    if (const char* why = a.input_impedance_refusal()) s.input_refusal = why;
+    // "Time" from the transfer function where the stage formulas give one, else from the nodal
+    // response.
+    if (a.transfer_function_refusal() == nullptr) {
+        s.function = [&a] { return a.transfer_function(); };
+    } else {
+        // The circuits of the nodal analysis: their function fitted to their response, or why not.
+        const char* why = nullptr;
+        auto fitted = std::make_shared<poly2l>(a.fitted_transfer_function(&why));
+        if (fitted->val) s.function = [fitted] { return *fitted; };
+        else if (why != nullptr) s.function_refusal = why;
+    }
+    // A switched-capacitor circuit runs its stage functions in z, which its parallel form has not.
+    if (a.lswitch) {
+        const char* why = nullptr;
+        if (a.z_transfer_sections(&why).empty()) {
+            if (why != nullptr) s.function_refusal = why;
+            return true;
+        }
+    }
+    s.time = [&a](data& r) { return fill_active_time_response(r, a); };
+    s.base_time = [base](data& r) { return fill_active_time_response(r, *base); };
     return true;
 }
 

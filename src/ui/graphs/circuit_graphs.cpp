@@ -135,6 +135,12 @@ void invalidate(TTimeGraf* graph, bool base)
 void show_graph(TRef<TFreqGraf>& slot, circuit_graph kind, const circuit_response_source& source, data_init* settings)
 {
     if (Main == nullptr || !source.working) return;
+    const bool reads_input = kind == circuit_graph::impedance_in || kind == circuit_graph::reflection_in ||
+                             kind == circuit_graph::s_parameters;
+    if (reads_input && !source.input_refusal.empty()) {
+        refuse(kind_title(kind), source.input_refusal);
+        return;
+    }
     take_unread_graph_limits(*Main);
     const bool any_visible = Main->AnyResultWindowVisible();
     bool was_visible = false;
@@ -194,7 +200,9 @@ void show_time(TRef<TTimeGraf>& slot, const circuit_response_source& source, dat
 {
     if (Main == nullptr) return;
     if (!source.time) {
-        show_notice("ERROR!", "Unable to Generate Distributed Time Response");
+        // A circuit whose time response would run its transfer function says why it has none.
+        if (!source.function_refusal.empty()) refuse("Time Response", source.function_refusal);
+        else show_notice("ERROR!", "Unable to Generate Distributed Time Response");
         return;
     }
     take_unread_graph_limits(*Main);

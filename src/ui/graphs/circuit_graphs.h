@@ -38,6 +38,8 @@ struct circuit_response_source {
     // Why "F(S)" is refused when the circuit has no transfer function (the notice's second line);
     // empty: its analysis gave none.
     std::string function_refusal;
+    // Why "Z in", "Ref in" and "S parm" are refused when the circuit has no input impedance.
+    std::string input_refusal;
 };
 
 namespace circuit_graphs {

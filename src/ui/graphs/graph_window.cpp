@@ -106,7 +106,11 @@ void show_cursor_readout(TCustomForm& window, TImage* note, TImage* line, data& 
     c->Font()->SetColor(clWindowText);
     c->Brush()->SetColor(palette.foregrcolor);
     c->FillRect(TRect{0, 0, box.width, box.height});
+    // The lines stand a text height less two pixels apart: written without a cell of their own,
+    // none erases the descenders of the one above.
+    c->Brush()->SetStyle(bsClear);
     for (std::size_t i = 0; i < r.lines.size(); ++i) c->TextOut(2, r.line_y[i], r.lines[i]);
+    c->Brush()->SetStyle(bsSolid);
     note->Repaint();
 
     if (d.readout_button[0]) {

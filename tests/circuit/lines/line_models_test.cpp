@@ -202,30 +202,56 @@ TEST(LineModels, ThickStriplineIsNearCohn)
     }
 }
 
-TEST(LineModels, CentredOffsetStriplineMeetsTheZeroThicknessLimit)
+TEST(LineModels, CentredOffsetStriplineIsTheExactStripline)
 {
+    // Cohn's exact map. The offset-stripline formula alone was below it by 1.17 % at W/b 0.35,
+    // 0.37 % at 0.5 and 0.013 % at 1.
     struct case_ {
-        long double wb, exact, tolerance;
+        long double wb, exact;
     };
-    // Below the exact map by 1.17 % at W/b 0.35, 0.37 % at 0.5 and 0.013 % at 1.
     const case_ cases[] = {
-        {0.35L, 120.434972240260L, 0.012L},
-        {0.5L, 100.432450729869L, 0.004L},
-        {1.0L, 65.353625109861L, 0.0002L},
+        {0.35L, 120.434972240260L},
+        {0.5L, 100.432450729869L},
+        {1.0L, 65.353625109861L},
     };
     const long double h = 0.5e-3L;
     const tsub s = substrate(6, 1.0L, h, 0.0L, h);
     for (const case_& c : cases) {
-        const long double x = c.wb * 2.0L * h;
         long double sq = 0.0L;
-        const long double z = s.line_impedance_at(x, sq);
-        EXPECT_LT(z, c.exact) << c.wb;
-        EXPECT_LT(rel(z, c.exact), c.tolerance) << c.wb;
-        // The wide-strip form with 2 Cf' = 4 ln 4 / pi.
-        const long double wb = c.wb;
-        const long double expected = eta0 / (4.0L * wb + 4.0L * std::log(4.0L) / std::numbers::pi_v<long double>);
-        EXPECT_LT(rel(z, expected), 1e-15L) << c.wb;
+        EXPECT_LT(rel(s.line_impedance_at(c.wb * 2.0L * h, sq), c.exact), 2e-5L) << c.wb;
+        EXPECT_EQ(sq, 1.0L);
     }
+}
+
+struct offset_row {
+    long double hs, wb, tb, z, error;
+};
+const offset_row offset_rows[] = {
+#include "circuit/lines/offset_stripline_reference.inc"
+};
+
+TEST(LineModels, OffsetStriplineMeetsTheFieldSolution)
+{
+    // tools/gen_layered_line_reference.py --write-offset: the finite-volume field solution of a
+    // strip between planes b apart, its centre at 0.25 to 0.45 b, W/b 0.05 to 5, t/b 0 to 0.05,
+    // in air; in a dielectric Z0 falls by sqrt(er). Measured: zero thickness 6e-5, t = 0.01 b
+    // 0.26 %, t = 0.05 b 0.51 % (the offset-stripline formula alone was 1.7 % low at W/b 0.35).
+    const long double b = 2e-3L;
+    long double worst[3] = {0.0L, 0.0L, 0.0L};
+    for (const offset_row& r : offset_rows) {
+        for (long double er : {1.0L, 2.2L}) {
+            const tsub s = substrate(6, er, r.hs * b, r.tb * b, (1.0L - r.hs) * b);
+            long double sq = 0.0L;
+            const long double e = rel(s.line_impedance_at(r.wb * b, sq) * std::sqrt(er), r.z);
+            const int k = r.tb == 0.0L ? 0 : r.tb < 0.02L ? 1 : 2;
+            const long double goal[3] = {2e-4L, 3e-3L, 5.5e-3L};
+            EXPECT_LT(e, goal[k]) << "hs " << r.hs << " W/b " << r.wb << " t/b " << r.tb << " er " << er;
+            worst[k] = std::fmax(worst[k], e);
+        }
+    }
+    RecordProperty("worst_thin", std::to_string(static_cast<double>(worst[0])));
+    RecordProperty("worst_t001", std::to_string(static_cast<double>(worst[1])));
+    RecordProperty("worst_t005", std::to_string(static_cast<double>(worst[2])));
 }
 
 TEST(LineModels, FarCoverLeavesTheOpenStrip)

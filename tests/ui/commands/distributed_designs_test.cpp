@@ -658,4 +658,52 @@ TEST_F(DistributedDesigns, SpacedStubBandStopsMeetTheirEdgesOrNameTheLineTheyCan
     std::printf("%s", calvera::testing::read_all(out).c_str());
 }
 
+// Wide band passes of stub resonators (Butterworth, 50 and 70 % of 1 GHz between the 3 dB
+// edges) on alumina of 1.27 and 0.635 mm and on FR4: their edges are met only with the band
+// width knob far from the ladder's own, beyond a valley the Newton search from the ladder's
+// knobs stalled in (the order 5 on 1.27 mm was refused 1.81 dB off its edges); a coarse scan of
+// the knobs' box gives it other starts. Every one is delivered, at the closed-form 3.01 dB
+// within 0.05 dB at both edges, no lower across its pass band, and with at least half the
+// closed-form attenuation (up to 40 dB) beyond the edges.
+TEST_F(DistributedDesigns, WideStubResonatorBandPassesFindTheirEdges)
+{
+    const substrate_row thick_alumina = {"alumina 1.27 mm", "9.8", "1.27 mm", "5 um"};
+    const substrate_row alumina = {"alumina", "9.8", "0.635 mm", "5 um"};
+    const substrate_row fr4 = {"FR4", "4.4", "1.6 mm", "35 um"};
+    struct row {
+        const substrate_row* sub;
+        int order;
+        const char* band;
+    };
+    const row rows[] = {{&thick_alumina, 5, "500M"}, {&alumina, 5, "500M"}, {&fr4, 5, "500M"},
+                        {&thick_alumina, 5, "700M"}, {&fr4, 3, "700M"}};
+    const double edge_db = 10.0 * std::log10(2.0);
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.sub->name) + " / order " + std::to_string(r.order) + " / " + r.band);
+        ASSERT_NO_FATAL_FAILURE(
+            synthesise("Band Pass", *r.sub, "Shunt Stub Resonators", false, false, 0.0, r.band, "Butterworth", r.order));
+        const auto windows = delivered_windows();
+        ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+        for (const auto& [k, w] : windows) {
+            transline& t = w->trn();
+            ASSERT_EQ(t.val, 1);
+            expect_positive_dimensions(t);
+            auto ideal = ideal_lines(t);
+            const double two_pi = 2.0 * 3.14159265358979323846;
+            const double f1 = t.param.bw1 / two_pi, f2 = t.param.bw2 / two_pi, f0 = std::sqrt(f1 * f2), b = f2 - f1;
+            auto closed_form = [&](double f) {
+                return 10.0 * std::log10(1.0 + std::pow(std::fabs((f / f0 - f0 / f) * f0 / b), 2 * r.order));
+            };
+            for (double f : {f1, f2}) {
+                EXPECT_NEAR(closed_form(f), edge_db, 1e-9);
+                EXPECT_NEAR(loss_db(*ideal, f), edge_db, 0.05) << f;
+            }
+            for (int i = 0; i <= 20; ++i) EXPECT_LE(loss_db(*ideal, f1 + b * i / 20.0), edge_db + 0.05);
+            for (int i = 0; i <= 5; ++i)
+                for (double f : {f1 - b * (0.1 + 0.08 * i), f2 + b * (0.1 + 0.08 * i)})
+                    EXPECT_GE(loss_db(*ideal, f), 0.5 * std::min(closed_form(f), 40.0)) << f;
+        }
+    }
+}
+
 }  // namespace

@@ -22,6 +22,7 @@
 #include "numeric/notice.h"
 #include "paint/chart_page.h"
 #include "paint/graphics_form.h"
+#include "platform/canvas_recording.h"
 #include "platform/printer.h"
 #include "platform/qt_canvas.h"
 #include "platform/qt_mirror.h"
@@ -30,6 +31,7 @@
 #include "ui/graphs/time_window.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/result_windows.h"
+#include "../canvas_audit_support.h"
 #include "../ui_test_support.h"
 
 namespace {
@@ -362,6 +364,31 @@ TEST_F(ResponseWindows, ReleasingTheButtonOverTheCursorLineTakesTheReadoutAway) 
     EXPECT_FALSE(w->Note->Visible());
     EXPECT_FALSE(w->Line->Visible());
     EXPECT_FALSE(d.readout_button[0]);
+}
+
+// The readout box's lines stand one text height less two pixels apart: each is written over the
+// box's colour without a cell of its own, so that no line erases the descenders of the one
+// above ("Deg" of the phase line read "Deq").
+TEST_F(ResponseWindows, TheReadoutsLinesKeepTheirDescenders) {
+    TFreqGraf* w = open_frequency();
+    ASSERT_NE(w, nullptr);
+    w->phase->SetChecked(true);
+    w->delay->SetChecked(true);
+    Application()->ProcessMessages();
+    const data& d = w->current();
+    // The box drawn on a recording: images made now are recordings measured with Qt's metrics.
+    SurfaceFactory* pixels = set_surface_factory(nullptr);
+    w->FormMouseDown(nullptr, mbLeft, {}, d.org.x + d.size.x / 2, d.org.y + d.size.y / 2);
+    set_surface_factory(pixels);
+    auto recording = std::dynamic_pointer_cast<RecordingSurface>(w->Note->Canvas()->Handle());
+    ASSERT_NE(recording, nullptr);
+    const std::vector<canvas_audit::drawn_text> lines = canvas_audit::texts_of(recording->calls);
+    ASSERT_EQ(lines.size(), 4u);  // magnitude, phase, delay, frequency
+    bool degrees = false;
+    for (const canvas_audit::drawn_text& t : lines) degrees = degrees || t.text.find("Deg") != std::string::npos;
+    EXPECT_TRUE(degrees);
+    EXPECT_EQ(canvas_audit::overlapping_texts(lines), std::vector<std::string>{});
+    w->FormMouseUp(nullptr, mbLeft, {}, d.org.x + d.size.x / 2, d.org.y + d.size.y / 2);
 }
 
 TEST_F(ResponseWindows, PrintTextDataOnPaper) {

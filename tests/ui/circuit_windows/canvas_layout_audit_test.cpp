@@ -1,0 +1,189 @@
+// What the result windows paint on their canvas is readable in every state a user reaches: the
+// lumped ladder of each class, with the parasitics set (the "Res"/"Q", balance, fit and
+// equalisation controls then show), with its netlist and annotation boxes open and as a frozen
+// copy; every distributed band-pass topology; every active topology as a low pass and a band
+// pass; the frequency response at its default width and narrower. The canvas audit runs on the
+// recorded paint with Qt's metrics: no two texts overlap (an opaque text's cell erases what is
+// under it), no control covers a text, no text is cut off at the bottom edge (or at the right one
+// of a window that cannot scroll there), no straight line of a schematic runs through a text's
+// letters. Overlaps a window makes on purpose are listed with their reason. The lumped window's
+// Export list, rebuilt by every new result, still reads "Export".
+#include <QComboBox>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/forms_modal.h"
+#include "platform/qt_mirror.h"
+#include "ui/circuit_windows/active_window.h"
+#include "ui/circuit_windows/line_window.h"
+#include "ui/circuit_windows/lumped_window.h"
+#include "ui/graphs/frequency_window.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/result_windows.h"
+#include "ui/permanent_forms.h"
+#include "../canvas_audit_support.h"
+#include "../layout_audit_support.h"
+#include "../ui_test_support.h"
+
+namespace canvas_layout_audit_test_file {
+
+using canvas_audit::CanvasException;
+using layout_audit::first_visible;
+
+// What the windows cover on purpose, with the reason.
+const std::vector<CanvasException> exceptions = {
+    {"*", "NetBox", "the netlist box is opened by the user over the drawing and closed again"},
+    {"*", "AnnoteBox", "the annotation box is opened by the user over the drawing and closed again"},
+    {"*", "SensBox", "the sensitivity box is opened by the user over the drawing and closed again"},
+    {"  *= * Deg", "(line)",
+     "the electrical lengths begin with spaces where the theta (and its even or odd mark) is drawn as a "
+     "circle with its bar"},
+    {"0.000", "(line)",
+     "the series amplitude equaliser has no design yet: its placeholder capacitor reads 0 beside its lead"},
+    {"*th Order Band Pass *", "ResBox",
+     "at the distributed window's default width the coupled-resonator box and the controls at the left leave "
+     "no room for the title on its line, and the substrate lines stand below it: the box covers the title's "
+     "right end until the window is widened"},
+};
+
+class CanvasLayout : public ShownMainWindowTest {
+protected:
+    void TearDown() override {
+        EXPECT_EQ(layout_audit::listed(found_), "") << "findings over " << audited_ << " states";
+        ShownMainWindowTest::TearDown();
+    }
+    static bool click(TRadioGroup* group, const std::string& text) { return layout_audit::click(group, text); }
+    static void press(TButton* b) {
+        b->Click();
+        Application()->ProcessMessages();
+    }
+    // Audits what the window paints now and files each finding under the first state showing it.
+    void audit(TCustomForm& form, const std::string& state, bool scrolls = false, bool lines = true) {
+        ASSERT_TRUE(form.Visible()) << state;
+        ++audited_;
+        for (const std::string& f : canvas_audit::audit_canvas(form, exceptions, scrolls, lines)) {
+            if (std::getenv("CALVERA_AUDIT_STATES")) std::printf("%s: %s\n", state.c_str(), f.c_str());
+            found_.emplace(layout_audit::without_place(f), state);
+        }
+    }
+    int audited_ = 0;
+    std::map<std::string, std::string> found_;
+};
+
+// The lumped window of each class, plain and with the parasitics set, in each of its views.
+TEST_F(CanvasLayout, LumpedWindowInEveryView) {
+    ModalScript notices;
+    ASSERT_TRUE(click(Main->FilImp, "Lumped"));
+    for (const bool lossy : {false, true}) {
+        Main->Lqdef->SetText(lossy ? "100" : "Inf");
+        Main->Cqdef->SetText(lossy ? "200" : "Inf");
+        Application()->ProcessMessages();
+        for (const char* cls : {"Low Pass", "High Pass", "Band Pass", "Band Stop"}) {
+            ASSERT_TRUE(click(Main->HiLoPass, cls));
+            press(Main->DrawCircuit);
+            TCirDraw* w = first_visible(Main->CirDrawWindows);
+            ASSERT_NE(w, nullptr) << cls;
+            const std::string state = std::string(lossy ? "lossy " : "") + cls;
+            // Every new result rebuilds the Export list; the list still reads "Export" on screen.
+            EXPECT_EQ(w->ExportFil->Text(), "Export") << state;
+            EXPECT_EQ(static_cast<QComboBox*>(qt_widget(w->ExportFil))->currentText().toStdString(), "Export") << state;
+            audit(*w, state, true);
+            if (lossy) {
+                EXPECT_TRUE(w->Acomps->Visible()) << state;
+                w->Dispr->SetChecked(true);
+                Application()->ProcessMessages();
+                audit(*w, state + " / Res", true);
+                w->Dispq->SetChecked(true);
+                Application()->ProcessMessages();
+            }
+            for (TCheckBox* view : {w->Balance, w->Zoom, w->Acomps}) {
+                if (!view->Visible()) continue;
+                view->SetChecked(true);
+                Application()->ProcessMessages();
+                audit(*w, state + " / " + view->Caption(), view != w->Zoom);
+                view->SetChecked(false);
+                Application()->ProcessMessages();
+            }
+        }
+    }
+    TCirDraw* w = first_visible(Main->CirDrawWindows);
+    ASSERT_NE(w, nullptr);
+    press(w->NetList);
+    audit(*w, "NetList", true);
+    press(w->NetList);
+    press(w->Annote);
+    audit(*w, "Annote", true);
+    press(w->Annote);
+    press(w->Freeze);
+    TCirDraw* frozen = first_visible(Main->FrozenCirDraw);
+    ASSERT_NE(frozen, nullptr);
+    audit(*frozen, "frozen", true);
+}
+
+// Every distributed band-pass topology the page offers.
+TEST_F(CanvasLayout, EveryDistributedBandPass) {
+    ModalScript notices;
+    ASSERT_TRUE(click(Main->FilImp, "Distrib"));
+    ASSERT_TRUE(click(Main->HiLoPass, "Band Pass"));
+    // The page's default band pass, then one the other topologies can realise.
+    int windows = 0;
+    for (const bool wide : {false, true}) {
+        if (wide) layout_audit::choose_realisable_distributed_band_pass();
+        for (const std::string& topology : Main->ETDistribTop->Items()->items()) {
+            Main->ETDistribTop->SetItemIndex(Main->ETDistribTop->Items()->IndexOf(topology));
+            Application()->ProcessMessages();
+            press(Main->DrawTrans);
+            TCirTline* line = first_visible(Main->CirTlineWindows);
+            if (line == nullptr) continue;  // a topology the design refuses shows its notice
+            ++windows;
+            audit(*line, topology + (wide ? " 50 %" : ""), true);
+            line->Hide();
+            Application()->ProcessMessages();
+        }
+    }
+    EXPECT_GE(windows, 3);
+}
+
+// Every active topology as a low pass and as a band pass.
+TEST_F(CanvasLayout, EveryActiveTopology) {
+    ModalScript notices;
+    ASSERT_TRUE(click(Main->FilImp, "Active"));
+    int windows = 0;
+    for (const char* cls : {"Low Pass", "Band Pass"}) {
+        ASSERT_TRUE(click(Main->HiLoPass, cls));
+        for (const std::string& topology : Main->ActType->Items()->items()) {
+            if (!click(Main->ActType, topology)) continue;
+            press(Main->DrawActive);
+            TCirAct* w = first_visible(Main->CirActWindows);
+            if (w == nullptr) continue;
+            ++windows;
+            audit(*w, std::string(cls) + " " + topology, true);
+            w->Hide();
+            Application()->ProcessMessages();
+        }
+    }
+    EXPECT_GE(windows, 12);
+}
+
+// The frequency response at its default width and narrower, Cartesian, polar and Smith; the
+// traces' own labels sit on the grid, so lines are not looked at here.
+TEST_F(CanvasLayout, FrequencyResponseAtItsWidths) {
+    ModalScript notices;
+    ASSERT_TRUE(click(Main->FilImp, "Lumped"));
+    press(Main->FreqI);
+    ASSERT_TRUE(Main->ContFreqWindow);
+    TFreqGraf& w = *Main->ContFreqWindow.get();
+    const int width = w.ClientWidth();
+    for (const int client : {width, 600}) {
+        w.SetClientWidth(client);
+        Application()->ProcessMessages();
+        audit(w, std::to_string(client) + " wide", false, false);
+    }
+}
+
+}  // namespace canvas_layout_audit_test_file
