@@ -9,7 +9,9 @@ Everything here is computed afresh from the published forms, with no part of the
                reverse Bessel polynomial B_n, B_i = (2i - 1) B_(i-1) + s^2 B_(i-2), its variable
                scaled so that B_n(0) = 1 = its leading coefficient), and the elliptic function of
                order n and edge ratio r (zeros j sn(iK/n, 1/r), poles j r / sn(iK/n, 1/r),
-               K(j) = 1), G = 1 / (1 + e^2 K^2) for the ripple factor e
+               K(j) = 1), G = 1 / (1 + e^2 K^2) for the ripple factor e; the inverse
+               Chebyshev function of odd order n and edge ratio r (K = T_n(r) s^n / D(s),
+               |K(jw)| = T_n(r) / |T_n(r/w)|, zeros r / cos((2k - 1) pi / 2n)), |G(j)|^2 = 1/2
   Darlington   |S21|^2 = t |G(jw) / G(0)|^2 with t = 4 R / (1 + R)^2 (R the source over the
                load); an even-order Chebyshev I design entered between equal terminations
                between the ones its ripple asks (R = 1 / c^2, c^2 = coth^2(beta / 4)),
@@ -26,7 +28,7 @@ Everything here is computed afresh from the published forms, with no part of the
                end and impedance-scaled by R, which keeps |S21|.
 
 Values are normalised to a load of 1 ohm and a pass-band edge of 1 rad/s. Each table row:
-family, order, ripple (dB), edge ratio (elliptic), the stop-band attenuation in dB where the
+family, order, ripple (dB), edge ratio (elliptic, inverse Chebyshev), the stop-band attenuation in dB where the
 design is given so (its edge ratio from the degree equation, q(k) = q(k1)^(1/n)), source over
 load as entered, the source the ladder carries (normalised), then per position from the source: kind (0 series inductor,
 1 shunt capacitor, 2 shunt series resonator with L and C), value(s).
@@ -111,6 +113,34 @@ def chebyshev(n, ripple_db):
     return poles, []
 
 
+def chebyshev2(n, ratio):
+    """Poles and transmission zeros of the inverse Chebyshev low pass of odd order n whose
+    characteristic function is K(s) = T_n(r) s^n / D(s), D(s) = s^n P_n(r/s),
+    P_n(x) = T_n(jx) / j^n, so |K(jw)| = T_n(r) / |T_n(r/w)| (r the edge ratio; |K| = 1 at the
+    pass edge w = 1, where |G|^2 = 1/2, and T_n(r) at the stop edge), and |G|^2 = 1 / (1 + |K|^2)
+    on the axis: the zeros at r / cos((2k - 1) pi / 2n), the poles the left-half-plane roots of
+    D(s) D(-s) + T_n(r)^2 s^n (-s)^n."""
+    r = mp.mpf(ratio)
+    # T_n(y) by T_i = 2y T_(i-1) - T_(i-2); P_n(x) = T_n(jx) / j^n has the coefficients
+    # t_k j^k / j^n = t_k j^(k - n), real for k of the parity of n.
+    older, old = [mp.mpf(1)], [mp.mpf(0), mp.mpf(1)]
+    for _ in range(2, n + 1):
+        nxt = padd(pscale([0] + old, 2), pscale(older, -1))
+        older, old = old, nxt
+    t = old
+    d = [mp.mpf(0)] * (n + 1)  # D(s) = sum_k p_k r^k s^(n - k)
+    for k in range(n + 1):
+        if (n - k) % 2 == 0 and t[k] != 0:
+            p = t[k] * mp.re(mp.power(mp.mpc(0, 1), k - n))
+            d[n - k] = p * mp.power(r, k)
+    d = trim(d)
+    kn = [mp.mpf(0)] * n + [evaluate(t, r)]
+    ee = padd(pmul(d, mirror(d)), pmul(kn, mirror(kn)))
+    poles = [z for z in roots_of(ee) if mp.re(z) < 0]
+    zeros = [r / mp.cos((2 * k - 1) * mp.pi / (2 * n)) for k in range(1, (n - 1) // 2 + 1)]
+    return poles, zeros
+
+
 def bessel(n):
     older, old = [mp.mpf(1)], [mp.mpf(1), mp.mpf(1)]
     if n == 1:
@@ -168,7 +198,7 @@ def elliptic(n, ripple_db, ratio):
 
 def reflection_zeros(family, n, ratio):
     """The w of the zeros +-jw (or 0) of K's numerator."""
-    if family == "butterworth":
+    if family in ("butterworth", "chebyshev2"):
         return [mp.mpf(0)] * n
     if family == "chebyshev":
         return [mp.cos((2 * k - 1) * mp.pi / (2 * n)) for k in range(1, n // 2 + 1)] + ([mp.mpf(0)] if n % 2 else [])
@@ -275,6 +305,8 @@ def ladder(family, n, ripple_db, ratio, source, order=None):
         poles, zeros = chebyshev(n, ripple_db)
     elif family == "bessel":
         poles, zeros = bessel(n)
+    elif family == "chebyshev2":
+        poles, zeros = chebyshev2(n, ratio)
     else:
         poles, zeros = elliptic(n, ripple_db, ratio)
     e = from_roots(poles)
@@ -343,6 +375,8 @@ def row(family, n, ripple_db, ratio, source, stop_db=0, order=None):
         name += "_Ripple" + tag(ripple_db)
     if family == "elliptic":
         name += ("_Stop%sdB" % tag(stop_db)) if stop_db else "_Edge" + tag(ratio)
+    if family == "chebyshev2":
+        name = "InverseChebyshev%d_Source%s_Edge%s" % (n, tag(source), tag(ratio))
     return '    {"%s", "%s", %d, %s, %s, %s, %s, %s, %d, {%s}},\n' % (
         name, family, n, literal(ripple_db), literal(ratio), literal(stop_db), literal(source), literal(carried),
         len(elements), ", ".join(values))
@@ -381,6 +415,25 @@ def cases():
     }
     for (n, ripple, stop_db), order in sharp.items():
         out.append(("elliptic", n, ripple, 0, 1, stop_db, order))
+    # Inverse Chebyshev (odd orders: an even order needs the even-order modification), the zeros
+    # in the order the program's search places them from order 7 on (ranks in the ascending list,
+    # from the load; between equal terminations, and with the source above or below the load).
+    placed = {
+        (7, 1): [1, 0, 2],
+        (9, 1): [2, 0, 1, 3],
+        (11, 1): [3, 0, 1, 2, 4],
+        (13, 1): [4, 1, 2, 3, 0, 5],
+        (15, 1): [5, 2, 0, 3, 4, 1, 6],
+        (17, 1): [6, 2, 0, 3, 4, 5, 1, 7],
+        (13, 2): [1, 0, 2, 3, 4, 5],
+        (15, 2): [1, 2, 0, 3, 4, 5, 6],
+        (17, 2): [1, 2, 0, 3, 4, 5, 6, 7],
+    }
+    for n in range(3, 21, 2):
+        for source in (1, 2, 0.5):
+            order = placed.get((n, 1 if source == 1 else 2))
+            out.append(("chebyshev2", n, 0, 1.5, source, 0, order))
+        out.append(("chebyshev2", n, 0, 1.1, 1))
     return out
 
 

@@ -3,9 +3,42 @@
 #include <algorithm>
 
 #include "active/delivered_check.h"
+#include "approx/zero_table.h"
+#include "design/design_state.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
 #include "numeric/number_text.h"
 
 namespace active_command_rules {
+
+ladder_zero_inputs ladder_zero_inputs_of_design(bool gic_ladder)
+{
+    ladder_zero_inputs in;
+    in.gic_ladder = gic_ladder;
+    const int count = std::clamp(zeros.or, 0, zero_table_capacity);
+    for (int j = 1; j <= count; ++j) {
+        stop_band_zero z;
+        z.re = zeros.co[j];
+        z.im = zeros.co[j + zero_table_capacity];
+        // Only the entries the position list holds have a position.
+        if (j < iseq_count) z.position = iseq[j];
+        in.zeros.push_back(z);
+    }
+    in.itype = itype;
+    in.itypes = itypes;
+    in.norder = norder;
+    in.norderhi = norderhi;
+    in.lopas = lopas != 0;
+    in.hipas = hipas != 0;
+    in.bpass = bpass != 0;
+    in.bstop = bstop != 0;
+    in.bw = bw;
+    in.cutfr = cutfr;
+    in.rgvalue = rgvalue;
+    in.rlvalue = rlvalue;
+    in.plane_drag = splane_drag != 0;
+    return in;
+}
 
 notice failure_notice(const failure_inputs& in)
 {

@@ -56,6 +56,11 @@ struct ladder_zero_inputs {
     bool auto_sequence = false;   // "Auto Sequence" of the zero dialog
 };
 
+// The inputs from the design: the stop-band zero list with the positions, the type, orders,
+// class, band and terminations, and whether a pole or zero is being dragged. The page's boxes
+// are left clear for the caller.
+ladder_zero_inputs ladder_zero_inputs_of_design(bool gic_ladder);
+
 // The notice of the first rule the zero list breaks for the topology, or none: the command may
 // go on.
 std::optional<notice> ladder_zero_rule(const ladder_zero_inputs& in);

@@ -211,7 +211,7 @@ constexpr long double same_function = 1e-3L;
 
 // The design's characteristic function K = Kn / Kd in multi-precision, with the ripple factor
 // squared that goes with K scaled to |K(j)| = 1: from K's kept zeros (the elliptic function) or
-// from an all-pole K's coefficients (Butterworth, Chebyshev I).
+// from K's coefficients (Butterworth, Chebyshev I and II).
 bool characteristic_function(int n, polyp& kn, polyp& kd, precise& e2)
 {
     static rootl reflection;
@@ -223,6 +223,10 @@ bool characteristic_function(int n, polyp& kn, polyp& kd, precise& e2)
         kn = precise_polynomial_of(reflection);
         kd = precise_polynomial_of(transmission);
     } else if ((itype == 2 || itype == 3) && ks.den.or == 0 && ks.num.or == n && ks.den.co[0] != 0.0L) {
+        kn = polyp(ks.num);
+        kd = polyp(ks.den);
+    } else if (itype == 4 && ks.num.or == n && ks.den.or >= 0 && ks.den.or < n && ks.den.co[0] != 0.0L) {
+        // Chebyshev II: K = s^n / D with D of lower order, the transmission zeros D's.
         kn = polyp(ks.num);
         kd = polyp(ks.den);
     } else {

@@ -6,8 +6,13 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <numeric>
+#include <sstream>
 
 #include "design/specification.h"
 #include "export/distributed_netlist_parts.h"
@@ -192,6 +197,100 @@ void write_segment(const transline& t, const netlist_nodes& nodes, int k, int nu
     if (s.iport >= 1 && s.iport <= 3) coupled_flags[s.iport - 1] = true;
 }
 
+// Loops of direct-current shorts. A lossless LTRA line joins each of its ends to the other at
+// direct current, as an inductor (a via) joins its nodes: two shorted stubs on one line, each
+// returning to ground, make a loop of shorts in which ngspice's operating point is singular
+// ("singular matrix", then gmin and source stepping failed) before every analysis. The element
+// lines are read in order; the element that closes a loop (its node already reached from its
+// other node through shorts) gets a resistor of `r` in series at that node, on a node of its
+// own: "Rsh" and the element's name. Lines inside subcircuits, the "T" lines (which ngspice holds
+// apart at direct current) and resistive lines close no loop.
+void break_short_loops(std::vector<std::string>& lines, double r, int digits)
+{
+    std::map<std::string, bool> lossless_models;
+    for (const std::string& l : lines) {
+        std::istringstream in(l);
+        std::string card, name, kind, field;
+        in >> card >> name >> kind;
+        if (card != ".MODEL" || kind != "LTRA") continue;
+        bool lossless = true;
+        while (in >> field)
+            if (field.rfind("R=", 0) == 0 && std::strtod(field.c_str() + 2, nullptr) != 0.0) lossless = false;
+        lossless_models[name] = lossless;
+    }
+    std::vector<int> parent;
+    auto find = [&](int n) {
+        if (n >= static_cast<int>(parent.size())) {
+            const std::size_t from = parent.size();
+            parent.resize(static_cast<std::size_t>(n) + 1);
+            std::iota(parent.begin() + static_cast<std::ptrdiff_t>(from), parent.end(), static_cast<int>(from));
+        }
+        while (parent[static_cast<std::size_t>(n)] != n) n = parent[static_cast<std::size_t>(n)];
+        return n;
+    };
+    int top = 0;
+    bool inside = false;
+    for (const std::string& l : lines) {
+        std::istringstream in(l);
+        std::string w;
+        in >> w;
+        if (w == ".SUBCKT") inside = true;
+        if (w == ".ENDS") inside = false;
+        if (inside || w.empty() || w[0] == '*' || w[0] == '.' || w[0] == '+') continue;
+        // The node fields: four of a line, every field but the last of a subcircuit instance,
+        // two of every other element.
+        std::vector<std::string> fields;
+        for (std::string x; in >> x;) fields.push_back(x);
+        const char c = w[0];
+        const std::size_t nodes = c == 'O' || c == 'T' ? 4 : c == 'X' ? (fields.empty() ? 0 : fields.size() - 1) : 2;
+        for (std::size_t k = 0; k < nodes && k < fields.size(); ++k)
+            if (std::isdigit(static_cast<unsigned char>(fields[k][0]))) top = std::max(top, std::atoi(fields[k].c_str()));
+    }
+    std::vector<std::string> result;
+    inside = false;
+    for (const std::string& l : lines) {
+        std::istringstream in(l);
+        std::vector<std::string> w;
+        for (std::string x; in >> x;) w.push_back(x);
+        if (!w.empty() && w[0] == ".SUBCKT") inside = true;
+        if (!w.empty() && w[0] == ".ENDS") inside = false;
+        std::vector<std::pair<int, int>> pairs;  // the token positions joined by a short
+        if (!inside && !w.empty()) {
+            const char c = w[0][0];
+            if (c == 'O' && w.size() >= 6 && lossless_models.count(w[5]) && lossless_models[w[5]])
+                pairs = {{1, 3}, {2, 4}};
+            else if ((c == 'L' || c == 'V') && w.size() >= 3)
+                pairs = {{1, 2}};
+        }
+        std::string line = l;
+        std::vector<std::string> added;
+        for (const auto& [i, j] : pairs) {
+            const int a = std::atoi(w[static_cast<std::size_t>(i)].c_str());
+            const int b = std::atoi(w[static_cast<std::size_t>(j)].c_str());
+            if (a == b) continue;
+            const int fa = find(a), fb = find(b);
+            if (fa != fb) {
+                parent[static_cast<std::size_t>(fa)] = fb;
+                continue;
+            }
+            // The element's end b moves to a node of its own, the resistor between the two.
+            const int x = ++top;
+            w[static_cast<std::size_t>(j)] = std::to_string(x);
+            added.push_back(netlist_text("Rsh%s%s %d %d %.*G", w[0].c_str() + 1, added.empty() ? "" : "b", x, b,
+                                         digits, r));
+            find(x);
+            parent[static_cast<std::size_t>(find(x))] = find(b);
+        }
+        if (!added.empty()) {
+            line.clear();
+            for (const std::string& x : w) line += (line.empty() ? "" : " ") + x;
+        }
+        result.push_back(line);
+        result.insert(result.end(), added.begin(), added.end());
+    }
+    lines.swap(result);
+}
+
 }  // namespace
 
 std::vector<std::string> write_distributed_netlist(transline& t, const distributed_netlist_range& range)
@@ -289,6 +388,9 @@ std::vector<std::string> write_distributed_netlist(transline& t, const distribut
                             : t.rg > 0      ? t.rg
                                             : 50.0;
         const double dummy = base * 1e8;
+        // A loop of shorts gets a resistor of 1e-9 times the line impedance, which moves the
+        // response by some 1e-9 where it is not at a transmission zero.
+        break_short_loops(out, base * 1e-9, D);
         std::vector<std::string> block;
         auto add = [&](const char* name, int a, int b) {
             block.push_back(netlist_text("%s%d %d %d %.*G", name, number, a, b, D, dummy));

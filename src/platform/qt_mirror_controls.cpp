@@ -571,6 +571,8 @@ private:
         const QSignalBlocker block(w);
         w->setCurrentIndex(box_.ItemIndex());
         if (w->isEditable() && w->currentText() != qstr(box_.Text())) w->setEditText(qstr(box_.Text()));
+        // As an edit's: a text shown while the user is elsewhere reads from its start.
+        if (w->isEditable() && !w->lineEdit()->hasFocus()) w->lineEdit()->setCursorPosition(0);
     }
 
     TComboBox& box_;

@@ -397,6 +397,3 @@ std::optional<notice> failed_networks_notice(const matching_outcome& outcome)
     return notice{"NOTICE!", "The " + forms + " Networks Cannot Match These Terminations",
                   "Only the Networks That Match Are Shown", true};
 }
-
-void install_matching_branch() { passive_stages.matching_branch = run_matching_branch; }
-void remove_matching_branch() { passive_stages.matching_branch = nullptr; }

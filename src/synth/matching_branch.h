@@ -107,6 +107,3 @@ std::optional<notice> failed_networks_notice(const matching_outcome& outcome);
 // The whole branch on the panel's controls, as the command's matching stage.
 void run_matching_branch(passive_run& run);
 
-// Points the command's matching stage at the branch.
-void install_matching_branch();
-void remove_matching_branch();

@@ -148,8 +148,8 @@ passive_rule_input read_passive_rule_input();
 // modified marks of `cir` cleared, the band edges put in ascending order.
 void prepare_passive_synthesis(passive_run& run);
 
-// The rule stage of the command (`passive_stages.rules`).
+// The rule stage of the command.
 stage_answer passive_rule_stage(passive_run& run);
-// The side-rule stage that follows it (`passive_stages.side_rules`): the stop-band zero side
+// The side-rule stage that follows it: the stop-band zero side
 // rules, the even-order termination rule and the line-length rule on a fresh snapshot.
 stage_answer passive_side_rule_stage(passive_run& run);

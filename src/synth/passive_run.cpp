@@ -192,19 +192,3 @@ void record_previous_results(passive_run& run)
     }
 }
 
-// ---- defaults of the screening and the per-variant stage ------------------------------------------
-
-void screen_slots_with_elements(passive_run& run)
-{
-    run.usable_count = 0;
-    for (int s = 1; s < passive_slots; ++s) {
-        run.usable[s] = cir[s].val && cir[s].nele >= 1;
-        run.usable_count += run.usable[s];
-    }
-}
-
-void list_usable_variants(passive_run& run)
-{
-    for (int s = passive_slots - 1; s >= 1; --s)
-        if (run.usable[s]) run.add_found(s);
-}

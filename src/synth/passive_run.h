@@ -131,42 +131,13 @@ private:
     std::array<kept_box, 4> boxes_{};
 };
 
-// ---- where the later stages plug in --------------------------------------------------------------
-
-struct passive_stage_links {
-    // The matching-network branch, taken while `Zmode` is set in a lumped run; it ends the run.
-    void (*matching_branch)(passive_run&) = nullptr;
-    // Terminations, specification check, stop-band zero, position, spacing, first-element and
-    // zig-zag rules; then the asymmetric side, even-order and line-length rules.
-    stage_answer (*rules)(passive_run&) = nullptr;
-    stage_answer (*side_rules)(passive_run&) = nullptr;
-    // The synthesis runs: the plain run, or the termination-resistance search (which sets
-    // `search_ran`). Stop: the stage ended the run (its early exit, or the retry without the
-    // search). Not installed: one synthesize_circuits(1).
-    stage_answer (*synthesis_runs)(passive_run&) = nullptr;
-    // The variant completion, after a search only.
-    void (*complete_variants)(passive_run&) = nullptr;
-    // The variant screening: fills `usable` and `usable_count`; stop after its notice.
-    stage_answer (*screen_variants)(passive_run&) = nullptr;
-    // The per-variant stage (compensation, tuning, balanced forms): fills the found list.
-    void (*finish_variants)(passive_run&) = nullptr;
-    // The no-circuit notice; stop: the run ends without its closing steps.
-    stage_answer (*no_circuit_notice)(passive_run&) = nullptr;
-};
-inline constinit passive_stage_links passive_stages{};
-
 // ---- the result windows, installed by the window stage --------------------------------------------
 
 struct passive_window_links {
-    // Refreshes the lumped result window of the slot when it exists and is visible; true then.
-    bool (*refresh_lumped_window)(int slot) = nullptr;
     // The distributed result window of a slot (1..8).
     passive_line_window (*line_window)(int slot) = nullptr;
     // Releases the window of a slot whose variant failed (distributed: the line window).
     void (*release_slot_window)(int slot, bool distributed) = nullptr;
-    // Shows the found variants of the run (its found list, kind, no-repaint flags and
-    // previous diplexer state).
-    void (*show_results)(const passive_run& run) = nullptr;
     // Whether a result window of the kind is visible in slots 1..8.
     bool (*any_window_visible)(bool distributed) = nullptr;
     // Why the last distributed run dropped a found variant at its realisation ("" when none
@@ -216,7 +187,3 @@ void read_part_losses(const std::array<const TEdit*, 8>& edits);
 // half through the window links.
 void record_previous_results(passive_run& run);
 
-// The default of the variant screening and the per-variant stage: every slot 1..8 that holds a
-// valid circuit with elements is usable, and the usable slots are found from the highest down.
-void screen_slots_with_elements(passive_run& run);
-void list_usable_variants(passive_run& run);

@@ -2,14 +2,13 @@
 // The synthesis runs of the passive "Synthesize Filter" command and the termination-resistance
 // search, with the completion of the variant set that follows a search.
 //
-// passive_synthesis_runs (installed as `passive_stages.synthesis_runs`) makes the plain run of
+// passive_synthesis_runs makes the plain run of
 // the variant synthesis (a preliminary run with the distributed terminations first for a
 // distributed design, a repeat for an odd-order "Zig Zag" Hourglass ladder with negative outer
 // elements) and decides whether "Set Src Res" needs the search: when it does, a damped Newton
 // iteration on the design source resistance, each value one full variant synthesis, makes the
 // ladder show the entered source resistance; for unequal terminations a second pass aims at
-// RL^2 / RS for the partner of the dual forms. finish_variant_set (installed as
-// `passive_stages.complete_variants`) turns the search's ladders into the eight variants.
+// RL^2 / RS for the partner of the dual forms. finish_variant_set turns the search's ladders into the eight variants.
 //
 // Core code: no Qt. The check boxes are read through the control model.
 

@@ -4,7 +4,7 @@
 // functions, the response test of each variant at three frequencies and the topology rules,
 // which together give the usable-variant flags of the run.
 //
-// screen_passive_variants is installed as `passive_stages.screen_variants`; the frame has
+// screen_passive_variants is the command's screening stage; the command has
 // already ended the run for an abandoned synthesis, a failed prototype and the stop-band-zero
 // limit. Core code: no Qt.
 

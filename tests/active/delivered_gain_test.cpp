@@ -41,20 +41,7 @@ const char* type_name(int t) { return t == 1 ? "bessel" : t == 2 ? "butter" : t 
 std::optional<notice> ladder_rule(int code)
 {
     if (code != 7 && code != 8) return std::nullopt;
-    active_command_rules::ladder_zero_inputs in;
-    in.gic_ladder = code == 8;
-    in.itype = itype;
-    in.itypes = itypes;
-    in.norder = norder;
-    in.norderhi = norderhi;
-    in.lopas = lopas != 0;
-    in.hipas = hipas != 0;
-    in.bpass = bpass != 0;
-    in.bstop = bstop != 0;
-    in.bw = bw;
-    in.cutfr = cutfr;
-    in.rgvalue = rgvalue;
-    in.rlvalue = rlvalue;
+    active_command_rules::ladder_zero_inputs in = active_command_rules::ladder_zero_inputs_of_design(code == 8);
     in.top_caps = true;
     return active_command_rules::ladder_zero_rule(in);
 }

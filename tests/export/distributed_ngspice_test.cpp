@@ -395,6 +395,32 @@ TEST_P(StubGroups, AgreeWithTheAnalysis)
 INSTANTIATE_TEST_SUITE_P(Cases, StubGroups, ::testing::ValuesIn(group_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Two shunt shorted stubs joined by a line (a stub band pass): at direct current the lossless
+// lines are shorts, a loop through ground where ngspice's operating point was singular ("singular
+// matrix: check node otseg1#i2", gmin and source stepping failed). The netlist runs without a
+// complaint, its second stub's short through a resistor, and meets the analysis.
+TEST(DistributedNgspice, ShortedStubsJoinedByALineRunWithoutComplaint)
+{
+    auto t = bare_line(2, 15);
+    for (int k : {0, 1, 2}) {
+        t->seg[k].So = 0.05;
+        t->seg[k].Zo = 50;
+        t->seg[k].Vo = 299792458.0;
+        t->seg[k].sqere = 1;
+    }
+    ideal_stub(t->stub[1][1], false, true, 30, 1e9, 299792458.0);
+    ideal_stub(t->stub[1][2], false, true, 30, 1e9, 299792458.0);
+    const auto lines = write_distributed_netlist(*t, range_of(1e8, 3e9));
+    int resistors = 0;
+    for (const std::string& l : lines) resistors += l.rfind("Rsh", 0) == 0;
+    EXPECT_EQ(resistors, 1);
+    const comparison c = compare_with_analysis(*t, 41, 0.1e9, 1.9e9, 1e-3);
+    ASSERT_GE(c.worst, 0) << c.log;
+    // Measured 1.5e-8 (1.1e-7 with a resistor of 1e-8 times the line impedance, at 1.9 GHz,
+    // where the response falls toward the stubs' half-wave zero).
+    EXPECT_LT(c.worst, 1e-7) << c.log;
+}
+
 // Physical lines and stubs (microstrip on alumina) are written as the lossless lines the
 // analysis computes from their dimensions, with the open edge's capacitance, a via's
 // inductance, and delta and radial stubs as the analysis' own sections: ngspice on the netlist

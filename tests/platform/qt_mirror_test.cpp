@@ -136,6 +136,21 @@ TEST_F(QtMirror, AProgramTextLongerThanItsEditShowsItsStart) {
         EXPECT_EQ(w->text(), text);
         EXPECT_EQ(w->cursorPosition(), 0) << text;
     }
+    // An edit box's combo the same: "Cap Compute" in a narrow box reads from "Cap".
+    auto* combo = new TComboBox(form.get());
+    combo->SetParent(form.get());
+    combo->SetBounds(8, 60, 60, 21);
+    combo->Items()->Add("Copper");
+    combo->SetText("Cap Compute");
+    Application()->ProcessMessages();
+    auto* box = widget_of<QComboBox>(combo);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->lineEdit(), nullptr);
+    EXPECT_EQ(box->currentText(), "Cap Compute");
+    EXPECT_EQ(box->lineEdit()->cursorPosition(), 0);
+    combo->SetItemIndex(0);
+    EXPECT_EQ(box->lineEdit()->cursorPosition(), 0);
+
     w->window()->activateWindow();
     QApplication::setActiveWindow(w->window());
     w->setFocus();

@@ -1,11 +1,13 @@
 // The low-pass ladders of the passive synthesis against an independent synthesis in 80-digit
 // arithmetic (tools/gen_ladder_reference.py, its table ladder_reference_table.inc): Butterworth,
 // Chebyshev I, Bessel and odd-order elliptic designs to order 20, between equal terminations and
-// with the source above and below the load, and sharp elliptic designs given in dB (the stop edge
-// within 1e-3 of the pass edge), each taken through the program's own chain (K(s) generator,
-// prototype driver, G(s), Z(s), ladder). Every element of a ladder that is handed over is within
-// 1e-9 of the reference, and so is the source it carries; a design the synthesis cannot build is
-// refused with its notice.
+// with the source above and below the load, sharp elliptic designs given in dB (the stop edge
+// within 1e-3 of the pass edge), and odd-order inverse Chebyshev designs to order 19 (at an edge
+// ratio of 1.1 the 80-digit synthesis leaves a negative element in every order of the zeros at
+// orders 5 to 11, and order 19 misses its design: refused), each taken through the program's
+// own chain (K(s) generator, prototype driver, G(s), Z(s), ladder). Every element of a ladder
+// that is handed over is within 1e-9 of the reference, and so is the source it carries; a design
+// the synthesis cannot build is refused with its notice.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -61,6 +63,7 @@ int type_of(const char* family)
     if (std::strcmp(family, "bessel") == 0) return 1;
     if (std::strcmp(family, "butterworth") == 0) return 2;
     if (std::strcmp(family, "chebyshev") == 0) return 3;
+    if (std::strcmp(family, "chebyshev2") == 0) return 4;
     return 6;
 }
 

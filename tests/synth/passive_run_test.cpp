@@ -477,23 +477,4 @@ TEST_F(RunSlots, WithoutLineWindowsNothingIsValid)
     EXPECT_FALSE(run.previous_two_channel);
 }
 
-TEST_F(RunSlots, EverySlotWithElementsIsFoundHighestFirst)
-{
-    for (int s : {2, 4, 7}) {
-        cir[s].nele = 3;
-        cir[s].val = 1;
-    }
-    cir[5].nele = 3;  // left over from an earlier design: not valid
-    cir[6].val = 1;   // valid but empty
-    passive_run run;
-    screen_slots_with_elements(run);
-    EXPECT_EQ(run.usable_count, 3);
-    list_usable_variants(run);
-    ASSERT_EQ(run.found_count(), 3);
-    EXPECT_EQ(run.found_variants[1], 7);
-    EXPECT_EQ(run.found_variants[2], 4);
-    EXPECT_EQ(run.found_variants[3], 2);
-    EXPECT_EQ(run.found_variants[4], 0);
-}
-
 }  // namespace

@@ -213,6 +213,8 @@ void TCirAct::set_up() {
     for (const std::string& item : rules::export_items(WindowNumber)) ExportFil->Items()->Add(item);
     ExportFil->SetItemIndex(0);
     ExportFil->SetVisible(true);
+    // A new result comes without the information box of an export tried on the result before.
+    TavikBox->SetVisible(false);
     SigDig->SetText(std::to_string(Current().param.sigdig));
 
     LastWindowState = 0;

@@ -469,6 +469,10 @@ void TCirDraw::set_up() {
     for (const char* item : {"Export", "----------", "Tavik Setup", "Tavik Direct", "Import Tuned", "----------",
                              "Touchstone Z", "Touchstone Y", "Touchstone S"})
         ExportFil->Items()->Add(item);
+    // A new result starts at "Export", without the information box of an export tried on the
+    // result before (it stood over the new result's header).
+    ExportFil->SetItemIndex(0);
+    TavikBox->SetVisible(false);
     Exported = 0;
     const bool no_panel = !AnnoteBox->Visible() && !NetBox->Visible() && !SensBox->Visible();
     ExportFil->SetVisible(no_panel);

@@ -133,7 +133,9 @@ void drop_window(TMain& main, int code) {
     slot = TRef<TCirAct>();
 }
 
-active_command_rules::failure_inputs failure_inputs_of(const TMain& main, int result, int code) {
+}  // namespace
+
+active_command_rules::failure_inputs active_failure_inputs(const TMain& main, int result, int code) {
     active_command_rules::failure_inputs in;
     in.result = result;
     in.code = code;
@@ -148,32 +150,20 @@ active_command_rules::failure_inputs failure_inputs_of(const TMain& main, int re
     return in;
 }
 
-// The stop-band zero list and what the ladder zero rules read, from the design and the page.
+bool multi_band_edges_apart(Actcir& circuit, int code) {
+    const param& p = circuit.param;
+    if (p.npass == 0 || code >= 10) return false;
+    const int last = std::clamp(2 * p.npass, 1, 15);
+    const long double a1 = abs(circuit.response_at(p.ncpassN[1] * p.cutfr));
+    const long double a2 = abs(circuit.response_at(p.ncpassN[last] * p.cutfr));
+    return !nearly_equal(a1, a2, 0.025);
+}
+
+namespace {
+
+// What the ladder zero rules read: the design and the page's boxes.
 active_command_rules::ladder_zero_inputs ladder_zero_inputs_of(const TMain& main, bool gic) {
-    active_command_rules::ladder_zero_inputs in;
-    in.gic_ladder = gic;
-    const int count = std::clamp(zeros.or, 0, zero_table_capacity);
-    for (int j = 1; j <= count; ++j) {
-        active_command_rules::stop_band_zero z;
-        z.re = zeros.co[j];
-        z.im = zeros.co[j + zero_table_capacity];
-        // Only the entries the position list holds have a position.
-        if (j < iseq_count) z.position = iseq[j];
-        in.zeros.push_back(z);
-    }
-    in.itype = itype;
-    in.itypes = itypes;
-    in.norder = norder;
-    in.norderhi = norderhi;
-    in.lopas = lopas != 0;
-    in.hipas = hipas != 0;
-    in.bpass = bpass != 0;
-    in.bstop = bstop != 0;
-    in.bw = bw;
-    in.cutfr = cutfr;
-    in.rgvalue = rgvalue;
-    in.rlvalue = rlvalue;
-    in.plane_drag = splane_drag != 0;
+    active_command_rules::ladder_zero_inputs in = active_command_rules::ladder_zero_inputs_of_design(gic);
     in.even_order_mod = is_checked_and_visible(main.EvenOrder);
     in.top_caps = is_checked_and_visible(main.TopCaps);
     in.asymmetric = is_checked_and_visible(main.Asymmetric);
@@ -249,14 +239,13 @@ void run_command(TMain& main, const TObject* sender) {
     if (window != nullptr) {
         Actcir& current = window->Current();
         current.lmincap = implementation.switchcap && is_checked_and_visible(main.MinCap) && !fir_mode ? 1 : 0;
-        result = active_stage_synthesis ? active_stage_synthesis(current, scale, gain, code)
-                                        : synthesize_active_filter(current, scale, gain, code);
+        result = synthesize_active_filter(current, scale, gain, code);
         painting_suspended = 0;
     }
     if (result != 1 || window == nullptr) {
         drop_window(main, code);
         raise_result_windows = 0;
-        show(active_command_rules::failure_notice(failure_inputs_of(main, result, code)));
+        show(active_command_rules::failure_notice(active_failure_inputs(main, result, code)));
         notice_shown = 0;
         return;
     }
@@ -269,19 +258,11 @@ void run_command(TMain& main, const TObject* sender) {
     show_result_window(window, false);
     raise_result_windows = 0;
 
-    const param& p = window->Current().param;
-    if (p.npass != 0 && code < 10) {
-        const int last = std::clamp(2 * p.npass, 1, 15);
-        const long double f1 = p.ncpassN[1] * p.cutfr;
-        const long double f2 = p.ncpassN[last] * p.cutfr;
-        const long double a1 = abs(window->Original().response_at(f1));
-        const long double a2 = abs(window->Original().response_at(f2));
-        if (!nearly_equal(a1, a2, 0.025)) {
-            show_notice("ERROR!", "Unable to Synthesize Desired Filter",
-                        "Reduce number of multi-bands, or reduce total frequency spread of multi-bands.");
-            notice_shown = 0;
-            return;
-        }
+    if (multi_band_edges_apart(window->Original(), code)) {
+        show_notice("ERROR!", "Unable to Synthesize Desired Filter",
+                    "Reduce number of multi-bands, or reduce total frequency spread of multi-bands.");
+        notice_shown = 0;
+        return;
     }
     // The open response windows follow the new circuit.
     window->MarkResponsesStale(1);

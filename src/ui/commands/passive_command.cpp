@@ -1,7 +1,6 @@
 // The "Synthesize Filter" command of the lumped page: TMain::DrawCircuitClick and its exits.
 //
-// The command runs its stages in a fixed order on one run record (synth/passive_run.h). Stages
-// that are not installed pass; the synthesis step is then one synthesize_circuits(1). Every way
+// The command runs its stages in a fixed order on one run record (synth/passive_run.h). Every way
 // out puts back what the run still holds: a rule exit only the bytes held from the entry, the
 // exits of the synthesis stage and the catch-all also the auto-update byte, the check boxes a
 // stage changed and the snapshot of class bytes, orders and terminations; the normal end keeps
@@ -19,8 +18,14 @@
 #include "numeric/notice.h"
 #include "platform/controls_reading.h"
 #include "platform/services.h"
+#include "synth/matching_branch.h"
+#include "synth/no_circuit_hints.h"
+#include "synth/passive_rules.h"
 #include "synth/passive_run.h"
-#include "synth/variant_synthesis.h"
+#include "synth/termination_search.h"
+#include "synth/variant_finishing.h"
+#include "synth/variant_screening.h"
+#include "ui/commands/passive_command_windows.h"
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/param_from_main.h"
@@ -31,12 +36,14 @@ namespace {
 
 // The hourglass over every window while the variants are synthesised and judged; the default
 // cursor again on every way out of that span. The second run of the retry nests inside the first:
-// the outermost keeper alone switches.
+// the outermost keeper alone switches. A cursor that cannot be shown leaves the depth as it was,
+// so that the next run shows its hourglass again.
 class busy_cursor_keeper {
 public:
     busy_cursor_keeper() {
-        if (depth_++ == 0)
+        if (depth_ == 0)
             if (auto* s = calvera::platform::services().system) s->show_busy_cursor();
+        ++depth_;
     }
     ~busy_cursor_keeper() {
         if (--depth_ == 0)
@@ -49,8 +56,34 @@ private:
     static inline int depth_ = 0;
 };
 
-bool stops(stage_answer (*stage)(passive_run&), passive_run& run) {
-    return stage != nullptr && stage(run) == stage_answer::stop;
+bool stops(stage_answer answer) { return answer == stage_answer::stop; }
+
+bool checked(const TCheckBox* box) { return box != nullptr && box->Checked(); }
+bool shown(const TCheckBox* box) { return box != nullptr && box->Visible(); }
+
+// The per-variant stage reads the "Circut Load Impedance" box: checked states alone (a hidden box
+// that is checked counts) and the order texts as typed.
+variant_finishing_inputs variant_finishing_inputs_of(const TMain& main) {
+    const auto text = [](const TEdit* edit) { return edit != nullptr ? edit->Text() : std::string(); };
+    variant_finishing_inputs in;
+    in.lumped = {checked(main.ZCirRScomp), checked(main.ZCirRLcomp), text(main.ZorCirRS), text(main.ZorCirRL),
+                 checked(main.ZtuneCir)};
+    in.distributed = {checked(main.ZTrnRScomp), checked(main.ZTrnRLcomp), text(main.ZorTrnRS), text(main.ZorTrnRL),
+                      checked(main.ZtuneTrn)};
+    return in;
+}
+
+// The option boxes the no-circuit hints read.
+no_circuit_boxes no_circuit_boxes_of(const TMain& main) {
+    no_circuit_boxes b;
+    b.first_series = checked(main.Fseries);
+    b.first_shunt = checked(main.Fshunt);
+    b.high_low_pass_checked = checked(main.PasHiLo);
+    b.high_low_pass_visible = shown(main.PasHiLo);
+    b.asymmetric_checked_and_shown = is_checked_and_visible(main.Asymmetric);
+    b.even_order_checked = checked(main.EvenOrder);
+    b.even_order_visible = shown(main.EvenOrder);
+    return b;
 }
 
 void show(const notice& n) {
@@ -101,15 +134,12 @@ bool synthesis_stage(TMain& main, passive_run& run) {
     if ((diplex || diplex2) && prototype_gave_up()) return false;
     // Every class, the diplexers too, is synthesised here (a diplexer channel is a singly
     // terminated ladder: the synthesis runs make its plain run and never search a source).
-    if (passive_stages.synthesis_runs != nullptr) {
-        if (passive_stages.synthesis_runs(run) == stage_answer::stop) {
-            abandon(main, run);
-            return false;
-        }
-    } else {
-        synthesize_circuits(1);
+    if (stops(passive_synthesis_runs(run))) {
+        abandon(main, run);
+        return false;
     }
-    if (run.search_ran && passive_stages.complete_variants != nullptr) passive_stages.complete_variants(run);
+    // After a search the variants are made again from its ladders.
+    if (run.search_ran) finish_variant_set(run);
     // The ladder synthesis stopped the run after its own notice.
     if (!synthesis_ok) {
         synthesis_ok = 1;
@@ -122,19 +152,12 @@ bool synthesis_stage(TMain& main, passive_run& run) {
         abandon(main, run);
         return false;
     }
-    if (passive_stages.screen_variants != nullptr) {
-        if (passive_stages.screen_variants(run) == stage_answer::stop) {
-            abandon(main, run);
-            return false;
-        }
-    } else {
-        screen_slots_with_elements(run);
+    if (stops(screen_passive_variants(run))) {
+        abandon(main, run);
+        return false;
     }
-    if (passive_stages.finish_variants != nullptr) {
-        passive_stages.finish_variants(run);
-    } else {
-        list_usable_variants(run);
-    }
+    // Compensation, element tuning, balanced forms and the found list.
+    finish_passive_variants(run, variant_finishing_inputs_of(main));
     return true;
 }
 
@@ -158,8 +181,7 @@ void run_command(TMain& main, passive_run& run, const TObject* sender) {
     // The open lumped windows 1..4 already show the current design: refresh them instead.
     if (lhavecir && !dist_terminations) {
         int refreshed = 0;
-        if (passive_windows.refresh_lumped_window != nullptr)
-            for (int slot = 1; slot <= 4; ++slot) refreshed += passive_windows.refresh_lumped_window(slot) ? 1 : 0;
+        for (int slot = 1; slot <= 4; ++slot) refreshed += refresh_lumped_result(slot) ? 1 : 0;
         if (refreshed > 0) return;
         lhavecir = 0;
     }
@@ -167,7 +189,7 @@ void run_command(TMain& main, passive_run& run, const TObject* sender) {
     if (main.ErrorMemo->Visible() && !real_time_updates) main.ShowErrorStrip(false);
     // Matching mode: the matching-network branch instead of a filter.
     if (Zmode && !dist_terminations) {
-        if (passive_stages.matching_branch != nullptr) passive_stages.matching_branch(run);
+        run_matching_branch(run);
         return;
     }
     // The filter path.
@@ -181,7 +203,7 @@ void run_command(TMain& main, passive_run& run, const TObject* sender) {
     if (!dist_terminations) read_part_losses_from_window(main);
     record_previous_results(run);
     prototype_failed = 0;
-    if (stops(passive_stages.rules, run) || stops(passive_stages.side_rules, run)) {
+    if (stops(passive_rule_stage(run)) || stops(passive_side_rule_stage(run))) {
         abort_passive_synthesis(run);
         return;
     }
@@ -189,10 +211,11 @@ void run_command(TMain& main, passive_run& run, const TObject* sender) {
     // The result windows are built with automatic updates back on.
     auto_update = run.saved_auto_update() ? 1 : 0;
     // A diplexer's found channel gets its window like any other variant.
-    if (passive_windows.show_results != nullptr) passive_windows.show_results(run);
+    show_passive_results(run);
     // The windows are set up: their digit edits compute again.
     filling_result_windows = false;
-    if (stops(passive_stages.no_circuit_notice, run)) {
+    // "No Circuits Found" / "No Distributed Filters Found" with their hints.
+    if (stops(no_circuit_notice_stage(run, no_circuit_boxes_of(main)))) {
         abandon(main, run);
         return;
     }

@@ -161,14 +161,6 @@ void show_distributed_results(const passive_run& run) {
 
 // The refresh of an unchanged design: the lumped window of the slot, when it is on screen,
 // draws and recomputes again.
-bool refresh_lumped_slot(int slot) {
-    if (Main == nullptr || !result_slot(slot)) return false;
-    TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(slot)].get();
-    if (w == nullptr || !w->Visible()) return false;
-    w->RefreshViews(0);
-    return true;
-}
-
 bool lumped_window_on_screen() {
     for (int s = 1; s < circuit_slots; ++s) {
         const TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(s)].get();
@@ -442,18 +434,22 @@ void show_matching_networks(const circuit* set, const matching_outcome& outcome)
     }
 }
 
+bool refresh_lumped_result(int slot) {
+    if (Main == nullptr || !result_slot(slot)) return false;
+    TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(slot)].get();
+    if (w == nullptr || !w->Visible()) return false;
+    w->RefreshViews(0);
+    return true;
+}
+
 void install_passive_result_windows() {
     passive_windows.line_window = line_window_state;
     passive_windows.distributed_refusal = distributed_refusal;
-    passive_windows.show_results = show_passive_results;
-    passive_windows.refresh_lumped_window = refresh_lumped_slot;
     passive_windows.release_slot_window = release_result_slot;
 }
 
 void remove_passive_result_windows() {
     passive_windows.line_window = nullptr;
     passive_windows.distributed_refusal = nullptr;
-    passive_windows.show_results = nullptr;
-    passive_windows.refresh_lumped_window = nullptr;
     passive_windows.release_slot_window = nullptr;
 }

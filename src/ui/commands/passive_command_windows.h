@@ -1,8 +1,8 @@
 #pragma once
 // The result windows of the "Synthesize Filter" command: one "Lumped Filter n" window per
 // found variant, the release of the windows the run no longer fills, and the set-up of one
-// lumped result window. The command reaches them through its window hooks
-// (synth/passive_run.h), which install_passive_result_windows points here.
+// lumped result window. The command calls them; the synthesis reaches the distributed windows
+// through its window hooks (synth/passive_run.h), which install_passive_result_windows points here.
 
 class passive_run;
 class TCirDraw;
@@ -61,7 +61,11 @@ void fit_cross_box(TCirDraw& w);
 // are not touched.
 void show_matching_networks(const circuit* set, const matching_outcome& outcome);
 
-// The window hooks of the command: the stage above, the refresh of the open windows 1..4 of an
-// unchanged design, and the release of the window of a variant that failed.
+// The refresh of the open lumped window of slot `slot` (1..8) of an unchanged design: true when
+// the window exists and is visible, its views then drawn again.
+bool refresh_lumped_result(int slot);
+
+// The window hooks the synthesis calls up through: the distributed window of a slot, the reason
+// a distributed variant was dropped, and the release of the window of a variant that failed.
 void install_passive_result_windows();
 void remove_passive_result_windows();

@@ -8,13 +8,9 @@
 #include "platform/forms.h"
 #include "platform/services.h"
 #include "synth/matching_branch.h"
-#include "synth/no_circuit_hints.h"
-#include "synth/passive_rules.h"
 #include "synth/synthesis_controls.h"
-#include "synth/passive_run.h"
 #include "synth/termination_search.h"
-#include "synth/variant_finishing.h"
-#include "synth/variant_screening.h"
+#include "synth/passive_run.h"
 #include "synth/variant_synthesis.h"
 #include "ui/commands/active_command.h"
 #include "ui/circuit_windows/lumped_window.h"
@@ -26,43 +22,6 @@
 #include "ui/permanent_forms.h"
 
 namespace {
-
-// The "Circut Load Impedance" box as the per-variant stage reads it: checked states alone (a
-// hidden box that is checked counts) and the order texts as typed.
-variant_finishing_inputs variant_finishing_inputs_of(const calvera::ui::ControlSet& set)
-{
-    const auto checked = [](const TCheckBox* box) { return box != nullptr && box->Checked(); };
-    const auto text = [](const TEdit* edit) { return edit != nullptr ? edit->Text() : std::string(); };
-    variant_finishing_inputs in;
-    in.lumped = {checked(set.ZCirRScomp), checked(set.ZCirRLcomp), text(set.ZorCirRS), text(set.ZorCirRL),
-                 checked(set.ZtuneCir)};
-    in.distributed = {checked(set.ZTrnRScomp), checked(set.ZTrnRLcomp), text(set.ZorTrnRS), text(set.ZorTrnRL),
-                      checked(set.ZtuneTrn)};
-    return in;
-}
-
-void finish_variants_of_main_window(passive_run& run)
-{
-    finish_passive_variants(run, Main != nullptr ? variant_finishing_inputs_of(*Main) : variant_finishing_inputs{});
-}
-
-// The option boxes the no-circuit hints read.
-stage_answer no_circuit_notice_of_main_window(passive_run& run)
-{
-    no_circuit_boxes b;
-    if (Main != nullptr) {
-        const auto checked = [](const TCheckBox* box) { return box != nullptr && box->Checked(); };
-        const auto shown = [](const TCheckBox* box) { return box != nullptr && box->Visible(); };
-        b.first_series = checked(Main->Fseries);
-        b.first_shunt = checked(Main->Fshunt);
-        b.high_low_pass_checked = checked(Main->PasHiLo);
-        b.high_low_pass_visible = shown(Main->PasHiLo);
-        b.asymmetric_checked_and_shown = is_checked_and_visible(Main->Asymmetric);
-        b.even_order_checked = checked(Main->EvenOrder);
-        b.even_order_visible = shown(Main->EvenOrder);
-    }
-    return no_circuit_notice_stage(run, b);
-}
 
 // Whether a result window of the run's kind shows in slots 1..8 (slot 0 is not a result).
 bool result_window_visible(bool distributed)
@@ -114,11 +73,8 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
         if (Main != nullptr) Main->ResetDesign();
     };
     synthesis_controls = c;
-    // The rule stages of "Synthesize Filter".
-    passive_stages.rules = passive_rule_stage;
-    passive_stages.side_rules = passive_side_rule_stage;
-    // Its synthesis runs with the termination-resistance search, the variant completion after a
-    // search and the screening of the variants.
+    // The boxes the synthesis runs and the termination-resistance search of "Synthesize Filter"
+    // read and set.
     passive_command_control_links p{set.SetSource, set.Equal, set.EvenOrder, set.MinInd, set.ETGroundSide};
     p.set_box_quietly = [](TCheckBox* box, bool checked) {
         if (box->Checked() == checked) return;
@@ -131,13 +87,6 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
         Main->ClearLumpedTimeResults();
     };
     passive_command_controls = p;
-    passive_stages.synthesis_runs = passive_synthesis_runs;
-    passive_stages.complete_variants = finish_variant_set;
-    passive_stages.screen_variants = screen_passive_variants;
-    // The per-variant stage: compensation, element tuning, balanced forms and the found list.
-    passive_stages.finish_variants = finish_variants_of_main_window;
-    // "No Circuits Found" / "No Distributed Filters Found" with their hints.
-    passive_stages.no_circuit_notice = no_circuit_notice_of_main_window;
     install_passive_result_windows();
     calvera::ui::install_vanter_views();
     passive_windows.any_window_visible = result_window_visible;
@@ -169,7 +118,6 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
     };
     m.show_networks = show_matching_networks;
     matching_panel = m;
-    install_matching_branch();
     // The distributed computations: the conductor choice named in export headers, the
     // specification refill after a matching run and its busy cursor.
     line_controls() = line_window_hooks{set.Strip_Resis_Select, &fill_param_from_main_window,
@@ -183,19 +131,11 @@ void install_synthesis_controls(const calvera::ui::ControlSet& set)
 void remove_synthesis_controls()
 {
     synthesis_controls = synthesis_control_links{};
-    passive_stages.rules = nullptr;
-    passive_stages.side_rules = nullptr;
-    passive_stages.synthesis_runs = nullptr;
-    passive_stages.complete_variants = nullptr;
-    passive_stages.screen_variants = nullptr;
-    passive_stages.finish_variants = nullptr;
-    passive_stages.no_circuit_notice = nullptr;
     passive_command_controls = passive_command_control_links{};
     remove_passive_result_windows();
     passive_windows.any_window_visible = nullptr;
     variant_controls = variant_control_links{};
     matching_controls() = matching_window_controls{};
     matching_panel = matching_panel_links{};
-    remove_matching_branch();
     line_controls() = line_window_hooks{};
 }

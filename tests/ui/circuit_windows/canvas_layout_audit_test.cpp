@@ -130,10 +130,15 @@ TEST_F(CanvasLayout, EveryDistributedBandPass) {
     ModalScript notices;
     ASSERT_TRUE(click(Main->FilImp, "Distrib"));
     ASSERT_TRUE(click(Main->HiLoPass, "Band Pass"));
-    // The page's default band pass, then one the other topologies can realise.
+    // The page's default band pass of 20 %, one of 50 % that other topologies can realise, and
+    // one of 10 %.
     int windows = 0;
-    for (const bool wide : {false, true}) {
-        if (wide) layout_audit::choose_realisable_distributed_band_pass();
+    for (const int band : {0, 1, 2}) {
+        if (band == 1) layout_audit::choose_realisable_distributed_band_pass();
+        if (band == 2) {
+            Main->F2->SetText("100M");
+            Application()->ProcessMessages();
+        }
         for (const std::string& topology : Main->ETDistribTop->Items()->items()) {
             Main->ETDistribTop->SetItemIndex(Main->ETDistribTop->Items()->IndexOf(topology));
             Application()->ProcessMessages();
@@ -141,12 +146,12 @@ TEST_F(CanvasLayout, EveryDistributedBandPass) {
             TCirTline* line = first_visible(Main->CirTlineWindows);
             if (line == nullptr) continue;  // a topology the design refuses shows its notice
             ++windows;
-            audit(*line, topology + (wide ? " 50 %" : ""), true);
+            audit(*line, topology + (band == 1 ? " 50 %" : band == 2 ? " 10 %" : ""), true);
             line->Hide();
             Application()->ProcessMessages();
         }
     }
-    EXPECT_GE(windows, 3);
+    EXPECT_GE(windows, 5);
 }
 
 // Every active topology as a low pass and as a band pass.

@@ -257,6 +257,24 @@ TEST_F(LumpedWindowTest, ARefilledWindowGivesItsDigitsToTheNewCircuits) {
     EXPECT_EQ(w->record(view::view_plain, 0).param.sigdig, 4);
 }
 
+// An export tried without a known host leaves its information box under the list; the next
+// result in the window starts at "Export" without it (the box stood over the new header).
+TEST_F(LumpedWindowTest, ANewResultStartsWithoutThePreviousExportsInformation) {
+    ASSERT_NO_FATAL_FAILURE(butterworth());
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    Main->host_instance_known = false;
+    choose_export(w, "Tavik Setup");
+    ASSERT_TRUE(w->TavikBox->Visible());
+    ASSERT_EQ(w->ExportFil->Text(), "Tavik Setup");
+    synthesize_circuits(1);
+    ASSERT_EQ(synthesis_ok, 1);
+    EXPECT_EQ(open(), w);
+    EXPECT_FALSE(w->TavikBox->Visible());
+    EXPECT_EQ(w->ExportFil->ItemIndex(), 0);
+    EXPECT_EQ(w->ExportFil->Text(), "Export");
+}
+
 TEST_F(LumpedWindowTest, AFailingSetUpPutsTheGuardBytesBack) {
     ASSERT_NO_FATAL_FAILURE(butterworth());
     TCirDraw* w = open();

@@ -734,9 +734,40 @@ TEST_F(ActiveCommandTest, TooLongAnFirIsRefusedWithItsReason) {
 
 namespace {
 
-// The command with a synthesis double that gives each result: every failure row of the notice
-// table closes the topology's window and shows its lines, and every byte is back afterwards.
-TEST_F(ActiveCommandTest, EachSynthesisFailureShowsItsNoticeAndLeavesNoWindow) {
+// A band stop built of notch stages alone (multiple feedback) has no stage that takes the gain:
+// without "Final Gain Stage" the synthesis refuses it, the command closes the topology's window,
+// says why, and every byte is back. (A synthesis refused for too many sections:
+// TooLongAnFirIsRefusedWithItsReason.)
+TEST_F(ActiveCommandTest, ARefusedSynthesisShowsItsNoticeAndLeavesNoWindow) {
+    RecordingNoticeSink sink;
+    cls("Band Stop");
+    type("Butterworth");
+    check(m->Afingain, false);
+    refresh();
+    ASSERT_NO_FATAL_FAILURE(synthesize("MFB", 3));
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].title, "ERROR!");
+    EXPECT_EQ(sink.notices[0].line1, "Unable to Synthesize Desired Filter");
+    EXPECT_NE(sink.notices[0].line2.find("Final Gain Stage"), std::string::npos) << sink.notices[0].line2;
+    EXPECT_FALSE(m->CirActWindows[3]);
+    expect_bytes_back();
+    // With the final gain stage the same design is built and shown.
+    sink.notices.clear();
+    check(m->Afingain, true);
+    refresh();
+    ASSERT_NO_FATAL_FAILURE(synthesize("MFB", 3));
+    EXPECT_TRUE(sink.notices.empty());
+    ASSERT_TRUE(m->CirActWindows[3]);
+    EXPECT_TRUE(m->CirActWindows[3]->Visible());
+    expect_bytes_back();
+    m->CirActWindows[3]->Close();
+}
+
+// What each synthesis result tells the user, on the page as the user set it: the boxes, the
+// implementation and the design the failure notice reads. Most results come only from designs
+// no small test reaches (a ladder with off-axis zeros, a switch rate below the band); the page's
+// reading of them is the command's own part.
+TEST_F(ActiveCommandTest, EachSynthesisResultShowsItsNoticeForThePage) {
     struct failure_case {
         const char* implementation;
         const char* topology;  // "Active Implementation" or "Switched Capacitor Implementation" item
@@ -771,15 +802,8 @@ TEST_F(ActiveCommandTest, EachSynthesisFailureShowsItsNoticeAndLeavesNoWindow) {
         {"Active", "Thomas 1", "Butterworth", 9, false, false, plain, nullptr},
         {"Active", "Thomas 1", "Butterworth", 0, false, false, plain, nullptr},
     };
-    static int answer = 0;
-    static int runs = 0;
-    active_stage_synthesis = [](Actcir&, long double, long double, int) {
-        ++runs;
-        return answer;
-    };
     for (const failure_case& c : cases) {
         SCOPED_TRACE(std::string(c.topology) + " / result " + std::to_string(c.result));
-        RecordingNoticeSink sink;
         impl(c.implementation);
         type(c.filter_type);
         const bool switched = std::string(c.implementation) == "SwCap";
@@ -789,27 +813,20 @@ TEST_F(ActiveCommandTest, EachSynthesisFailureShowsItsNoticeAndLeavesNoWindow) {
         check(m->Lanalog, false);
         refresh();
         const int code = active_impl_code;
-        answer = c.result;
-        runs = 0;
-        auto_update = saved_auto_ = 1;
-        (switched ? m->DrawSwitch : m->DrawActive)->Click();
-        EXPECT_EQ(runs, 1);
-        ASSERT_EQ(sink.notices.size(), 1u);
-        EXPECT_EQ(sink.notices[0].title, "ERROR!");
-        EXPECT_EQ(sink.notices[0].line1, c.line1);
-        EXPECT_EQ(sink.notices[0].has_line2, c.line2 != nullptr);
-        if (c.line2 != nullptr) EXPECT_EQ(sink.notices[0].line2, c.line2);
         ASSERT_GE(code, 0);
-        EXPECT_FALSE(m->CirActWindows[static_cast<std::size_t>(code)]) << "code " << code;
-        expect_bytes_back();
+        const notice n = active_command_rules::failure_notice(active_failure_inputs(*m, c.result, code));
+        EXPECT_EQ(n.title, "ERROR!");
+        EXPECT_EQ(n.line1, c.line1);
+        EXPECT_EQ(n.has_line2, c.line2 != nullptr);
+        if (c.line2 != nullptr) EXPECT_EQ(n.line2, c.line2);
     }
-    active_stage_synthesis = nullptr;
     check(m->Anofirst, true);
     type("Butterworth");
 }
 
-// A multi-band design whose band edges answer more than 2.5 % apart keeps its window and adds
-// the multi-band notice; 1.5 % apart it passes.
+// A multi-band design whose band edges answer more than 2.5 % apart is refused with the
+// multi-band notice; 1.5 % apart it passes. The circuit is the Thomas 1 low pass the button
+// builds, given band edges where it answers with the share of its level.
 TEST_F(ActiveCommandTest, MultiBandResponsesApartShowTheMultiBandNotice) {
     RecordingNoticeSink sink;
     synthesize("Thomas 1", 0);
@@ -817,8 +834,7 @@ TEST_F(ActiveCommandTest, MultiBandResponsesApartShowTheMultiBandNotice) {
     TCirAct* w = m->Thomas1Window().get();
     ASSERT_NE(w, nullptr);
     // Frequencies (rad/s) where the low pass answers with a given share of its low-frequency level.
-    static Actcir reference;
-    reference = w->Current();
+    Actcir reference = w->Current();
     const long double low = 1e6L;
     const long double level = abs(reference.response_at(low));
     const auto where = [&](long double share) {
@@ -829,40 +845,22 @@ TEST_F(ActiveCommandTest, MultiBandResponsesApartShowTheMultiBandNotice) {
         }
         return a;
     };
+    EXPECT_FALSE(multi_band_edges_apart(reference, 0));  // one band
     struct band_case {
         long double share;
-        bool notice;
+        bool refused;
     };
     for (const band_case& c : {band_case{0.97L, true}, band_case{0.985L, false}}) {
         SCOPED_TRACE(static_cast<double>(c.share));
-        static long double edge = 0.0L;
-        edge = where(c.share);
+        const long double edge = where(c.share);
         ASSERT_GT(edge, low);
-        active_stage_synthesis = [](Actcir& a, long double rcon, long double gain, int code) {
-            const int r = synthesize_active_filter(a, rcon, gain, code);
-            a.param.npass = 1;
-            a.param.cutfr = 1.0L;
-            a.param.ncpassN[1] = 1e6L;
-            a.param.ncpassN[2] = edge;
-            return r;
-        };
-        const std::size_t before = sink.notices.size();
-        auto_update = saved_auto_ = 1;
-        m->DrawActive->Click();
-        active_stage_synthesis = nullptr;
-        w = m->Thomas1Window().get();
-        ASSERT_NE(w, nullptr);
-        EXPECT_TRUE(w->Visible());
-        if (c.notice) {
-            ASSERT_EQ(sink.notices.size(), before + 1);
-            EXPECT_EQ(sink.notices.back().title, "ERROR!");
-            EXPECT_EQ(sink.notices.back().line1, "Unable to Synthesize Desired Filter");
-            EXPECT_EQ(sink.notices.back().line2,
-                      "Reduce number of multi-bands, or reduce total frequency spread of multi-bands.");
-        } else {
-            EXPECT_EQ(sink.notices.size(), before);
-        }
-        expect_bytes_back();
+        Actcir multi = reference;
+        multi.param.npass = 1;
+        multi.param.cutfr = 1.0L;
+        multi.param.ncpassN[1] = 1e6L;
+        multi.param.ncpassN[2] = edge;
+        EXPECT_EQ(multi_band_edges_apart(multi, 0), c.refused);
+        EXPECT_FALSE(multi_band_edges_apart(multi, 10));  // switched-capacitor codes are not checked
     }
     w->Close();
 }

@@ -204,6 +204,23 @@ protected:
         }
         return out;
     }
+    // Runs `check` on the line of every result window the run filled, after what each of them
+    // must hold (a valid record, positive dimensions); returns how many were filled and counts
+    // them into `delivered`.
+    static int each_delivered(int& delivered, const std::function<void(transline&)>& check)
+    {
+        const auto windows = delivered_windows();
+        for (const auto& [k, w] : windows) {
+            ++delivered;
+            SCOPED_TRACE("window " + std::to_string(k));
+            transline& t = w->trn();
+            EXPECT_EQ(t.val, 1);
+            if (t.val != 1) continue;
+            expect_positive_dimensions(t);
+            check(t);
+        }
+        return static_cast<int>(windows.size());
+    }
     // Every present line and stub of `t` has a positive width, every stub a positive length.
     static void expect_positive_dimensions(const transline& t)
     {
@@ -269,14 +286,7 @@ TEST_F(DistributedDesigns, LowPassesMeetTheBandEdgeAndTheirLayoutsAgree)
             ASSERT_NO_FATAL_FAILURE(synthesise("Low Pass", sub, form.topology, form.fixed_widths, form.fixed_widths,
                                                form.fixed_widths ? 0.0 : form.quarter_wave_ratio));
 
-            const auto windows = delivered_windows();
-            const int shown = static_cast<int>(windows.size());
-            for (const auto& [k, w] : windows) {
-                ++delivered;
-                SCOPED_TRACE("window " + std::to_string(k));
-                transline& t = w->trn();
-                ASSERT_EQ(t.val, 1);
-                expect_positive_dimensions(t);
+            const int shown = each_delivered(delivered, [&](transline& t) {
                 // The band edge in the ideal-line analysis.
                 auto ideal = ideal_lines(t);
                 const long double wc = t.param.cutfr;
@@ -381,7 +391,7 @@ TEST_F(DistributedDesigns, LowPassesMeetTheBandEdgeAndTheirLayoutsAgree)
                 ezdxf_args.push_back(t.loss_text());
                 ezdxf_args.push_back("--bbox");
                 for (double v2 : {e_dxf.x0, -e_dxf.y1, e_dxf.x1, -e_dxf.y0}) ezdxf_args.push_back(value_to_text(v2, 17));
-            }
+            });
             if (shown == 0) {
                 ++runs_without_variant;
                 // Nothing delivered: the notice names the reason.
@@ -469,14 +479,7 @@ TEST_F(DistributedDesigns, BandsMeetTheirEdgesOrAreRefusedWithTheReason)
         SCOPED_TRACE(name);
         ASSERT_NO_FATAL_FAILURE(synthesise(row.cls, *sub, row.topology, false, row.limits, row.quarter_wave_ratio));
 
-        const auto windows = delivered_windows();
-        const int shown = static_cast<int>(windows.size());
-        for (const auto& [k, w] : windows) {
-            ++delivered;
-            SCOPED_TRACE("window " + std::to_string(k));
-            transline& t = w->trn();
-            ASSERT_EQ(t.val, 1);
-            expect_positive_dimensions(t);
+        const int shown = each_delivered(delivered, [&](transline& t) {
             auto ideal = ideal_lines(t);
             auto loss_at = [&](double f) { return loss_db(*ideal, f); };
             // The prototype frequency of f and the pass-band edges in hertz.
@@ -517,7 +520,7 @@ TEST_F(DistributedDesigns, BandsMeetTheirEdgesOrAreRefusedWithTheReason)
                 EXPECT_GE(loss_at(f), 0.5 * wanted) << f << " Hz, the ladder " << wanted << " dB";
             }
             if (cls == "Band Pass") ++band_passes;
-        }
+        });
         if (shown == 0) {
             ++refused;
             ASSERT_EQ(sink_.notices.size(), 1u);

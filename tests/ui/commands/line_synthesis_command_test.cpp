@@ -145,18 +145,15 @@ TEST_F(LineCommandTest, RulesThenHandOffThenRefreshOnly) {
 // again instead of refreshing nothing.
 TEST_F(LineCommandTest, ARefusedHandOffLeavesTheResultsStale) {
     ASSERT_NO_FATAL_FAILURE(line_filter());
-    const passive_stage_links saved = passive_stages;
-    static int runs = 0;
-    runs = 0;
-    passive_stages.rules = [](passive_run&) {
-        ++runs;
-        show_notice("Error", "refused");
-        return stage_answer::stop;
-    };
+    // Neither first element ticked, as a design read from a file may leave it: the rules refuse.
+    for (TCheckBox* box : {Main->Fshunt, Main->Fseries, Main->Tshunt, Main->Tseries}) {
+        box->OnClick = nullptr;
+        box->SetChecked(false);
+    }
     click();
     click();
-    passive_stages = saved;
-    EXPECT_EQ(runs, 2);
+    ASSERT_EQ(sink_.notices.size(), 2u);
+    for (const notice& n : sink_.notices) EXPECT_EQ(n.line1, "You Must Select a Shunt or Series First Stub");
     EXPECT_EQ(lhavetrn, 0);
     EXPECT_EQ(dist_terminations, 0);
     EXPECT_EQ(sink_.notices.size(), 2u);

@@ -482,3 +482,92 @@ INSTANTIATE_TEST_SUITE_P(Designs, SwitchedNetlists, ::testing::ValuesIn(switched
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// ---- physical distributed band passes -------------------------------------------------------
+
+struct line_band_pass_case {
+    const char* substrate;    // "alumina" or "FR4"
+    const char* topology;     // the distributed page's topology item
+    spec s;
+    const char* quarter_wave = "";  // the page's quarter-wave frequency ("Set Alias") and its
+                                    // width limits off, when set
+};
+
+void PrintTo(const line_band_pass_case& c, std::ostream* os) { *os << c.substrate << " " << c.topology; }
+
+// Chebyshev 0.5 dB band passes on microstrip of alumina (9.8, 0.635 mm, 5 um copper) and FR4
+// (4.4, 1.6 mm, 35 um): the coupled-line filters of order 3 at 2 GHz, 200 MHz wide; the tuned
+// shunt stubs of order 5 at 1 GHz, 500 MHz wide, their quarter wave at 2 GHz and the page's
+// width limits off (within them the stubs are held at a limit and the filter is refused).
+const spec coupled_band_pass{"Distrib", "Chebyshev I", "Band Pass", "3", "2G", "200M", ".5", "", "1G", "3G"};
+const spec stub_band_pass{"Distrib", "Chebyshev I", "Band Pass", "5", "1G", "500M", ".5", "", "300M", "2G"};
+const line_band_pass_case line_band_pass_cases[] = {
+    {"alumina", "Parallel Edge Coupled", coupled_band_pass}, {"alumina", "Hairpin", coupled_band_pass},
+    {"alumina", "Interdigital", coupled_band_pass},          {"alumina", "Combline", coupled_band_pass},
+    {"alumina", "Shunt Stub Resonators", stub_band_pass, "4G"},
+    {"FR4", "Parallel Edge Coupled", coupled_band_pass},     {"FR4", "Hairpin", coupled_band_pass},
+    {"FR4", "Interdigital", coupled_band_pass},              {"FR4", "Combline", coupled_band_pass},
+    {"FR4", "Shunt Stub Resonators", stub_band_pass, "4G"},
+};
+
+class LineBandPassNetlists : public NetlistNgspice, public ::testing::WithParamInterface<line_band_pass_case> {};
+
+// Each delivered filter's netlist, from the line window's "NetList" panel, against the window's
+// own line analysis of the same circuit (windows that show the same netlist run once).
+TEST_P(LineBandPassNetlists, RunAsWrittenAndMeetTheWindowsAnalysis) {
+    const line_band_pass_case& c = GetParam();
+    const bool alumina = std::string(c.substrate) == "alumina";
+    ASSERT_NO_FATAL_FAILURE(enter(c.s));
+    Main->PhysType->SetItemIndex(2);
+    Main->RefreshControls();
+    type(Main->ETVo, alumina ? "9.8" : "4.4");
+    type(Main->Diel_Height, alumina ? "0.635 mm" : "1.6 mm");
+    type(Main->Strip_Thick, alumina ? "5 um" : "35 um");
+    const int index = Main->ETDistribTop->Items()->IndexOf(c.topology);
+    ASSERT_GE(index, 0) << c.topology;
+    Main->ETDistribTop->SetItemIndex(index);
+    Main->ETDistribTop->SetText(c.topology);
+    Main->RefreshControls();
+    if (*c.quarter_wave) {
+        Main->ETlimits->SetChecked(false);
+        Main->ETfixwid->SetChecked(false);
+        Main->ETfixres->SetChecked(false);
+        Main->ETSetAlias->SetChecked(true);
+        Main->RefreshControls();
+        type(Main->ETnull, c.quarter_wave);
+    }
+    Main->DrawTrans->Click();
+    Application()->ProcessMessages();
+    expect_no_notice();
+    std::vector<std::string> run;
+    for (int k = 1; k <= 8; ++k) {
+        TCirTline* w = Main->CirTlineWindows[static_cast<std::size_t>(k)].get();
+        if (w == nullptr || !w->Visible()) continue;
+        w->NetList->Click();
+        ASSERT_TRUE(w->NetBox->Visible());
+        const std::string text = w->DataNet->Lines()->Text();
+        if (std::find(run.begin(), run.end(), text) != run.end()) continue;
+        run.push_back(text);
+        transline& t = w->trn();
+        ASSERT_EQ(t.val, 1);
+        const auto analysis = [&](double f) {
+            const complexl h = t.transfer_at(2 * pi * f);
+            return std::complex<double>(static_cast<double>(h.re), static_cast<double>(h.im));
+        };
+        expect_agreement(std::string(c.substrate) + " " + c.topology + " " + std::to_string(k),
+                         compare_ac(text, analysis), text);
+    }
+    EXPECT_FALSE(run.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, LineBandPassNetlists, ::testing::ValuesIn(line_band_pass_cases),
+                         [](const auto& info) {
+                             std::string n = std::string(info.param.substrate) + "_" + info.param.topology;
+                             for (char& ch : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n;
+                         });
+
+}  // namespace

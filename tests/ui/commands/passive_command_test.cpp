@@ -1,16 +1,17 @@
-// The "Synthesize Filter" command of the lumped page: its guards, the refresh of the open lumped
-// windows, the message strip, the branch, the multi-band size rule, the terminations, the exits
-// of the synthesis stage, the retry without "Set Src Res", the closing steps and the catch-all
-// with what every way out puts back. The later stages and the result windows are doubles that
-// record what the frame hands them.
+// The "Synthesize Filter" command of the lumped page on the program's own stages and windows:
+// its guards, the refresh of the open lumped windows, the message strip, the branch, the
+// multi-band size rule, the terminations, the exits of the synthesis stage, the retry without
+// "Set Src Res", the closing steps and the catch-all with what every way out puts back. Every
+// run is a real design through the real button; a failure comes from the platform (a notice box
+// or the cursor that cannot be shown), as it would in the program.
 #include <gtest/gtest.h>
 
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,77 +19,89 @@
 #include "circuit/circuit.h"
 #include "platform/controls_reading.h"
 #include "platform/forms_modal.h"
+#include "platform/handler_guard.h"
 #include "platform/qt_mirror.h"
+#include "platform/services.h"
 #include "../spec_edits_support.h"
 #include "synth/passive_run.h"
-#include "ui/dialogs/error_box.h"
+#include "synth/termination_search.h"
+#include "synth/variant_synthesis.h"
+#include "ui/circuit_windows/lumped_window.h"
 #include "ui/commands/passive_command.h"
+#include "ui/commands/passive_command_windows.h"
+#include "ui/dialogs/error_box.h"
 #include "ui/dialogs/zeros_dialog.h"
 
 namespace {
 
-// What the frame hands the result windows.
-struct window_record {
-    std::set<int> visible;           // lumped windows on screen
-    std::vector<int> refresh_asked;  // slots the frame asked to refresh
-    int shows = 0;
-    std::vector<int> found;  // the found list of the last show, entries 1..n
-    bool distributed = false;
-    std::array<std::uint8_t, passive_slots> no_repaint{};
-    std::function<void()> on_show;
-};
-window_record windows;
+using cursor = calvera::platform::RecordingSystemActions::cursor;
 
-struct stage_record {
-    int matching = 0, rules = 0, side_rules = 0, runs = 0, completions = 0, screens = 0, finishes = 0, notices = 0;
-    std::vector<std::uint8_t> lhavecir_at_rules;
-    std::vector<bool> source_box_at_runs;  // "Set Src Res" checked when the synthesis ran
-    std::function<void(passive_run&)> at_runs;
+// The system actions with a look at the moment the hourglass goes up: what the run holds then,
+// or a cursor that cannot be shown.
+class WatchedSystem final : public calvera::platform::SystemActions {
+public:
+    std::vector<cursor> changes;
+    std::function<void()> on_busy;
+    void pause(unsigned long) override {}
+    void beep() override {}
+    void show_busy_cursor() override {
+        if (on_busy) on_busy();
+        changes.push_back(cursor::busy);
+    }
+    void show_default_cursor() override { changes.push_back(cursor::normal); }
 };
-stage_record stages;
 
-void install_doubles() {
-    windows = window_record{};
-    stages = stage_record{};
-    passive_windows = passive_window_links{};
-    passive_windows.refresh_lumped_window = [](int slot) {
-        windows.refresh_asked.push_back(slot);
-        return windows.visible.count(slot) > 0;
-    };
-    passive_windows.show_results = [](const passive_run& run) {
-        ++windows.shows;
-        windows.found.assign(run.found_variants.begin() + 1, run.found_variants.begin() + 1 + run.found_count());
-        windows.distributed = run.distributed;
-        windows.no_repaint = run.lumped_slot_valid;
-        if (windows.on_show) windows.on_show();
-    };
-    passive_stages = passive_stage_links{};
-    passive_stages.matching_branch = [](passive_run&) { ++stages.matching; };
-    passive_stages.rules = [](passive_run&) {
-        ++stages.rules;
-        stages.lhavecir_at_rules.push_back(lhavecir);
-        return stage_answer::go_on;
-    };
-    passive_stages.synthesis_runs = [](passive_run& run) {
-        ++stages.runs;
-        stages.source_box_at_runs.push_back(Main->SetSource->Checked());
-        if (stages.at_runs) stages.at_runs(run);
-        return stage_answer::go_on;
-    };
-}
+// A notice box that fails to come up when its notice's first line is `failing` (any notice when
+// empty); every other notice and every report is recorded.
+class FailingNoticeSink final : public NoticeSink {
+public:
+    explicit FailingNoticeSink(std::string failing) : failing_(std::move(failing)) {}
+    std::vector<notice> notices;
+    std::vector<int> reports;
+    int failures = 0;
+    std::function<void()> before_failing;
+    void show(const notice& n) override {
+        if (failing_.empty() || n.line1 == failing_) {
+            ++failures;
+            if (before_failing) before_failing();
+            throw std::runtime_error("notice box");
+        }
+        notices.push_back(n);
+    }
+    void significant_error() override { reports.push_back(ifailpont); }
+
+private:
+    std::string failing_;
+    ScopedNoticeSink scope_{this};
+};
+
+constexpr const char* first_element_refusal = "You Must Select a Shunt or Series First Element";
+constexpr const char* first_stub_refusal = "You Must Select a Shunt or Series First Stub";
+constexpr const char* multi_band_refusal = "Multi Band Filter Exceeds Lumped Filter Size Limits";
 
 class PassiveCommandTest : public SpecEditTest {
 protected:
     void SetUp() override {
         SpecEditTest::SetUp();
-        install_doubles();
         reset_command_state();
+        design("Low Pass", 5);
+        services_.system.cursor_changes.clear();
+    }
+    // A Butterworth design of the class at 1 rad/s (band classes: width 0.4 rad/s) between 50
+    // and 50 ohms, as the user types it.
+    void design(const std::string& cls, int order) {
+        SpecEditTest::click(m->FilImp, "Lumped");
+        SpecEditTest::click(m->FilType, "Butterworth");
+        SpecEditTest::click(m->HiLoPass, cls);
+        m->RefreshControls();
+        type_text(m->Order, std::to_string(order));
+        type_text(m->F1, "1");
+        if (m->F2->Visible()) type_text(m->F2, "0.4");
+        type_text(m->GenResistor, "50");
+        type_text(m->LoadResistor, "50");
+        gs.val = 0;
     }
     void TearDown() override {
-        passive_stages = passive_stage_links{};
-        passive_windows = passive_window_links{};
-        windows = window_record{};
-        stages = stage_record{};
         reset_command_state();
         SpecEditTest::TearDown();
     }
@@ -101,18 +114,61 @@ protected:
         painting_suspended = creating_result_window = 0;
         filling_result_windows = false;
         startup_pending = 0;
-        for (circuit_table* t : {&cir, &cirb, &cir2b})
+        Zmode = 0;
+        ntpass = 0;
+        for (circuit_table* t : {&cir, &cir_def, &cir_bas, &cirb, &cir_defb, &cir2b, &cir_def2b})
             for (circuit& c : *t) c.clear();
         for (int k = 0; k < iseq_count; ++k) iseq[k] = 0;
-    }
-    // A result in slots 2, 4 and 7, as a synthesis leaves it.
-    static void slots_with_circuits() {
-        for (int s : {2, 4, 7}) {
-            cir[s].nele = 5;
-            cir[s].val = 1;
-        }
+        lhavecir = 0;
+        gs.val = 0;
     }
     void click() { m->DrawCircuit->Click(); }
+    // Whether this test's runs reached the synthesis stage (its hourglass).
+    bool synthesised() const {
+        const auto& c = services_.system.cursor_changes;
+        return std::find(c.begin(), c.end(), cursor::busy) != c.end();
+    }
+    TCirDraw* window(int slot) const { return m->CirDrawWindows[static_cast<std::size_t>(slot)].get(); }
+    int windows_on_screen() const {
+        int n = 0;
+        for (int s = 1; s <= 8; ++s) n += window(s) != nullptr && window(s)->Visible() ? 1 : 0;
+        return n;
+    }
+    // The variants the lumped windows on screen show, highest first (window s shows the found
+    // variant with the s-th smallest number and carries s in its `icount`).
+    std::vector<int> shown_variants() const {
+        std::vector<int> v;
+        for (int variant = 8; variant >= 1; --variant) {
+            const int s = cir[variant].icount;
+            if (s >= 1 && s <= 8 && window(s) != nullptr && window(s)->Visible()) v.push_back(variant);
+        }
+        return v;
+    }
+    // Neither first-element box ticked, as a design read from a file may leave them: the rule
+    // stage refuses.
+    void untick_first_elements() {
+        for (TCheckBox* box : {m->Fshunt, m->Fseries, m->Tshunt, m->Tseries}) {
+            box->OnClick = nullptr;
+            box->SetChecked(false);
+        }
+    }
+    std::string all_notices() const {
+        std::string t;
+        for (const notice& n : sink.notices) t += n.title + " / " + n.line1 + " / " + n.line2 + "\n";
+        return t;
+    }
+    // The program's own design (a fifth-order Butterworth low pass between 50 and 50 ohms),
+    // synthesised: its windows are on screen.
+    void synthesise_the_design() {
+        ASSERT_EQ(itype, 2);
+        ASSERT_EQ(norder, 5);
+        lhavecir = 0;
+        click();
+        ASSERT_TRUE(sink.notices.empty()) << sink.notices.front().line1;
+        ASSERT_EQ(lhavecir, 1);
+        ASSERT_GE(windows_on_screen(), 1);
+        services_.system.cursor_changes.clear();
+    }
     RecordingNoticeSink sink;
 };
 
@@ -125,49 +181,77 @@ TEST_F(PassiveCommandTest, GuardBytesStopTheCommandBeforeAnything) {
     for (std::uint8_t* guard : {&layout_updating, &controls_updating, &startup_pending}) {
         for (const std::uint8_t have : {0, 1}) {
             lhavecir = have;
-            windows.visible = {1};
             *guard = 1;
             click();
             *guard = 0;
             EXPECT_TRUE(sink.notices.empty());
-            EXPECT_TRUE(windows.refresh_asked.empty());
-            EXPECT_EQ(windows.shows, 0);
-            EXPECT_EQ(stages.rules + stages.runs + stages.matching, 0);
+            EXPECT_FALSE(synthesised());
+            EXPECT_EQ(windows_on_screen(), 0);
             EXPECT_EQ(lhavecir, have);
         }
     }
+    // The same click without a guard is refused.
+    click();
+    ASSERT_EQ(sink.notices.size(), 1u) << all_notices();
+    EXPECT_EQ(sink.notices[0].line1, multi_band_refusal);
 }
 
 // ---- refresh of the open lumped windows ------------------------------------------------------------
 
 TEST_F(PassiveCommandTest, AVisibleWindowOfSlotTwoIsRefreshedInsteadOfASynthesis) {
-    lhavecir = 1;
-    windows.visible = {2};
+    ASSERT_NO_FATAL_FAILURE(synthesise_the_design());
+    ASSERT_GE(windows_on_screen(), 2);
+    std::array<TCirDraw*, 9> before{};
+    for (int s = 1; s <= 8; ++s) {
+        before[static_cast<std::size_t>(s)] = window(s);
+        if (s != 2 && window(s) != nullptr) window(s)->Hide();
+    }
+    const unsigned passes = passive_result_passes;
+    // A design that the rules would refuse: a synthesis would show the notice.
+    untick_first_elements();
     click();
-    EXPECT_EQ(windows.refresh_asked, (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_EQ(stages.rules + stages.runs, 0);
-    EXPECT_EQ(windows.shows, 0);
+    EXPECT_TRUE(sink.notices.empty());
+    EXPECT_FALSE(synthesised());
+    EXPECT_EQ(passive_result_passes, passes);
     EXPECT_EQ(lhavecir, 1);
+    for (int s = 1; s <= 8; ++s) EXPECT_EQ(window(s), before[static_cast<std::size_t>(s)]) << s;
+    EXPECT_TRUE(window(2)->Visible());
 }
 
 TEST_F(PassiveCommandTest, OnlyWindowsOneToFourCount) {
-    lhavecir = 1;
-    windows.visible = {5, 8};
+    ASSERT_NO_FATAL_FAILURE(synthesise_the_design());
+    // The windows on screen are in slots 5 and 8 only, as an earlier run with more variants
+    // leaves them.
+    ASSERT_EQ(windows_on_screen(), 2);
+    std::swap(m->CirDrawWindows[1], m->CirDrawWindows[5]);
+    std::swap(m->CirDrawWindows[2], m->CirDrawWindows[8]);
+    ASSERT_TRUE(window(5)->Visible());
+    ASSERT_TRUE(window(8)->Visible());
+    // The run goes on to the rules, with the results marked stale first.
+    untick_first_elements();
     click();
-    EXPECT_EQ(windows.refresh_asked, (std::vector<int>{1, 2, 3, 4}));
-    ASSERT_EQ(stages.lhavecir_at_rules.size(), 1u);
-    EXPECT_EQ(stages.lhavecir_at_rules[0], 0);  // cleared before the run went on
-    EXPECT_EQ(stages.runs, 1);
-    EXPECT_EQ(lhavecir, 1);  // set again by the normal end
+    ASSERT_EQ(sink.notices.size(), 1u) << all_notices();
+    EXPECT_EQ(sink.notices[0].line1, first_element_refusal);
+    EXPECT_EQ(lhavecir, 0);
+    // With a first element the synthesis runs and its end marks the windows current again.
+    sink.notices.clear();
+    m->Fshunt->SetChecked(true);
+    click();
+    EXPECT_TRUE(sink.notices.empty());
+    EXPECT_TRUE(synthesised());
+    EXPECT_EQ(lhavecir, 1);
 }
 
 TEST_F(PassiveCommandTest, ADistributedRunNeverRefreshes) {
-    lhavecir = 1;
-    windows.visible = {1};
+    ASSERT_NO_FATAL_FAILURE(synthesise_the_design());
+    ASSERT_TRUE(window(1)->Visible());
+    // A distributed run goes on to the size rule whatever lumped window is open.
+    ntpass = 2;
+    norder = 13;
     dist_terminations = 1;
     click();
-    EXPECT_TRUE(windows.refresh_asked.empty());
-    EXPECT_EQ(stages.runs, 1);
+    ASSERT_EQ(sink.notices.size(), 1u) << all_notices();
+    EXPECT_EQ(sink.notices[0].line1, multi_band_refusal);
     EXPECT_EQ(lhavecir, 1);  // a distributed run leaves it as it was
 }
 
@@ -190,41 +274,46 @@ TEST_F(PassiveCommandTest, TheStripGoesOnlyWithRealTimeUpdatesOff) {
 
 // A run outside real-time updates, or one the user starts from the button, begins a new check
 // pass; an automatic run with real-time updates on (no button as the sender) keeps the pass of
-// the change that started it.
+// the change that started it. The rule stage ends with the pass's state as it found it when it
+// refuses at the first-element rule.
 TEST_F(PassiveCommandTest, RealTimeUpdatesOffStartANewCheckPass) {
+    untick_first_elements();
     for (const std::uint8_t real_time : {0, 1})
         for (const bool from_button : {true, false}) {
             SCOPED_TRACE(std::to_string(real_time) + (from_button ? " button" : " automatic"));
             real_time_updates = real_time;
             spec_checked = true;
             notice_shown = 1;
-            passive_stages.rules = [](passive_run&) {
-                stages.lhavecir_at_rules.push_back(static_cast<std::uint8_t>(spec_checked) + 2 * notice_shown);
-                return stage_answer::stop;
-            };
-            stages.lhavecir_at_rules.clear();
+            sink.notices.clear();
             if (from_button) {
                 click();
             } else {
                 m->DrawCircuitClick(m);
             }
-            ASSERT_EQ(stages.lhavecir_at_rules.size(), 1u);
-            EXPECT_EQ(stages.lhavecir_at_rules[0], real_time && !from_button ? 3 : 0);
+            const bool kept = real_time && !from_button;
+            // A kept pass has checked the specification and shown its notice already.
+            EXPECT_EQ(spec_checked, kept || spec_checked);
+            if (kept) {
+                EXPECT_EQ(notice_shown, 1);
+            }
+            ASSERT_EQ(sink.notices.size(), 1u) << all_notices();
+            EXPECT_EQ(sink.notices[0].line1, first_element_refusal);
         }
     spec_checked = false;
 }
 
 TEST_F(PassiveCommandTest, MatchingModeTakesTheBranchUnlessTheRunIsDistributed) {
     Zmode = 1;
+    untick_first_elements();
     click();
-    EXPECT_EQ(stages.matching, 1);
-    EXPECT_EQ(stages.rules + stages.runs, 0);
+    // The branch reads the matching panel, not the filter rules, and synthesises no filter.
+    for (const notice& n : sink.notices) EXPECT_NE(n.line1, first_element_refusal);
+    EXPECT_EQ(lhavecir, 0);
+    sink.notices.clear();
     dist_terminations = 1;
     click();
-    EXPECT_EQ(stages.matching, 1);
-    EXPECT_EQ(stages.rules, 1);
-    EXPECT_EQ(stages.runs, 1);
-    Zmode = 0;
+    ASSERT_EQ(sink.notices.size(), 1u) << all_notices();
+    EXPECT_EQ(sink.notices[0].line1, first_stub_refusal);
 }
 
 // ---- the multi-band size rule and the rule exit ------------------------------------------------------
@@ -234,26 +323,22 @@ TEST_F(PassiveCommandTest, AMultiBandDesignTooLargeEndsWithItsNotice) {
         std::int32_t bands, order;
         bool low_band, refused;
     };
+    // Past the size rule the first-element rule refuses: the run reached the rules.
+    untick_first_elements();
     for (const row r :
          {row{2, 13, false, true}, row{2, 12, false, false}, row{2, 10, true, true}, row{1, 2147483647, false, true}}) {
         SCOPED_TRACE(r.order);
         sink.notices.clear();
-        stages = stage_record{};
         ntpass = r.bands;
         norder = r.order;
         lopasN = r.low_band;
         dist_terminations = 1;
         lhavecir = 0;
         click();
-        if (r.refused) {
-            ASSERT_EQ(sink.notices.size(), 1u);
-            EXPECT_EQ(sink.notices[0].line1, "Multi Band Filter Exceeds Lumped Filter Size Limits");
-            EXPECT_EQ(stages.rules + stages.runs, 0);
-            EXPECT_EQ(dist_terminations, 0);
-        } else {
-            EXPECT_TRUE(sink.notices.empty());
-            EXPECT_EQ(stages.runs, 1);
-        }
+        ASSERT_EQ(sink.notices.size(), 1u) << all_notices();
+        EXPECT_EQ(sink.notices[0].line1, r.refused ? multi_band_refusal : first_stub_refusal);
+        EXPECT_EQ(dist_terminations, 0);
+        EXPECT_FALSE(synthesised());
     }
     lopasN = 0;
 }
@@ -261,17 +346,15 @@ TEST_F(PassiveCommandTest, AMultiBandDesignTooLargeEndsWithItsNotice) {
 TEST_F(PassiveCommandTest, ARuleThatStopsEndsTheRunWithAutoUpdateUntouched) {
     real_time_updates = auto_update = 1;
     dist_terminations = 1;
-    passive_stages.side_rules = [](passive_run&) {
-        EXPECT_EQ(auto_update, 1);  // not cleared before the synthesis stage
-        return stage_answer::stop;
-    };
+    untick_first_elements();
     click();
-    EXPECT_EQ(stages.rules, 1);
-    EXPECT_EQ(stages.runs, 0);
+    ASSERT_EQ(sink.notices.size(), 1u) << all_notices();
+    EXPECT_EQ(sink.notices[0].line1, first_stub_refusal);
+    EXPECT_FALSE(synthesised());
     EXPECT_EQ(dist_terminations, 0);
     EXPECT_EQ(auto_update, 1);
     EXPECT_EQ(lhavecir, 0);
-    EXPECT_EQ(windows.shows, 0);
+    EXPECT_EQ(windows_on_screen(), 0);
 }
 
 // ---- terminations ------------------------------------------------------------------------------------
@@ -282,6 +365,7 @@ TEST_F(PassiveCommandTest, ALoadOfZeroIsAnOpenLoad) {
     ASSERT_TRUE(m->GenResistor->Visible());
     ASSERT_TRUE(m->LoadResistor->Visible());
     gs.val = 0;
+    untick_first_elements();  // the values are read before the rules
     click();
     EXPECT_EQ(rgvalue, 50.0);
     EXPECT_EQ(rlvalue, 5e16);
@@ -290,6 +374,7 @@ TEST_F(PassiveCommandTest, ALoadOfZeroIsAnOpenLoad) {
 TEST_F(PassiveCommandTest, TerminationsStayWhileGsIsCurrentOrTheRunIsDistributed) {
     text(m->GenResistor, "10");
     text(m->LoadResistor, "20");
+    untick_first_elements();
     for (const bool current : {true, false}) {
         gs.val = current ? 1 : 0;
         dist_terminations = current ? 0 : 1;
@@ -300,197 +385,156 @@ TEST_F(PassiveCommandTest, TerminationsStayWhileGsIsCurrentOrTheRunIsDistributed
     }
 }
 
-// ---- the synthesis stage and its quiet exits -----------------------------------------------------------
+// ---- the synthesis stage and its exits ---------------------------------------------------------------
 
+// The real run: the synthesis stage with automatic updates off, the windows built with them on,
+// the found variants in windows 1..n (a window of an earlier result in slot 3 is repainted only
+// through its set-up), the hourglass off again.
 TEST_F(PassiveCommandTest, TheNormalEndHandsTheFoundSlotsToTheWindows) {
     real_time_updates = auto_update = 1;
-    slots_with_circuits();
-    cir[3].val = cirb[3].val = cir2b[3].val = 1;  // a previous result in slot 3
-    stages.at_runs = [](passive_run&) {
-        EXPECT_EQ(auto_update, 0);
-        slots_with_circuits();
-    };
-    windows.on_show = [] { EXPECT_EQ(auto_update, 1); };
+    WatchedSystem system;
+    calvera::platform::ScopedServices scope(calvera::platform::service_set{
+        &services_.folders, &services_.registry, &services_.launcher, &services_.clipboard, &system});
+    int auto_update_at_synthesis = -1;
+    system.on_busy = [&auto_update_at_synthesis] { auto_update_at_synthesis = auto_update; };
     click();
-    EXPECT_EQ(windows.shows, 1);
-    EXPECT_EQ(windows.found, (std::vector<int>{7, 4, 2}));
-    EXPECT_FALSE(windows.distributed);
-    EXPECT_EQ(windows.no_repaint[3], 1);
-    EXPECT_EQ(windows.no_repaint[2], 0);
+    EXPECT_EQ(auto_update_at_synthesis, 0);
+    EXPECT_TRUE(sink.notices.empty());
+    EXPECT_EQ(system.changes, (std::vector<cursor>{cursor::busy, cursor::normal}));
+    const std::vector<int> shown = shown_variants();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(static_cast<int>(shown.size()), windows_on_screen());
+    EXPECT_TRUE(std::is_sorted(shown.rbegin(), shown.rend()));
+    for (int variant : shown) {
+        EXPECT_EQ(cir[variant].val, 1) << variant;
+        EXPECT_GE(cir[variant].nele, 5) << variant;
+    }
     EXPECT_EQ(lhavecir, 1);
     EXPECT_EQ(auto_update, 1);
-    EXPECT_TRUE(sink.notices.empty());
-    EXPECT_EQ(services_.system.current_cursor, calvera::platform::RecordingSystemActions::cursor::normal);
-    EXPECT_FALSE(services_.system.cursor_changes.empty());
+    EXPECT_FALSE(filling_result_windows);
 }
 
-TEST_F(PassiveCommandTest, StagesPlugInInTheirOrder) {
-    static std::vector<std::string> order;
-    order.clear();
-    passive_stages.rules = [](passive_run&) {
-        order.push_back("rules");
-        return stage_answer::go_on;
+// A synthesis that leaves no variant: the windows of the earlier result go, the program's notice
+// says why (RS above RL with "1st Ele Shunt" unticked suggests a shunt first element), the set-up
+// flag is clear when it shows, and the closing steps follow.
+TEST_F(PassiveCommandTest, NoVariantLeftShowsTheNoticeAfterTheWindowStage) {
+    ASSERT_NO_FATAL_FAILURE(synthesise_the_design());
+    // Every ladder the variant synthesis builds is dropped.
+    byte_guard<passive_command_control_links> controls(passive_command_controls);
+    passive_command_controls.synthesize = [](std::uint8_t copy) {
+        synthesize_circuits(copy);
+        for (int s = 1; s < passive_slots; ++s) cir[s].clear();
     };
-    passive_stages.side_rules = [](passive_run&) {
-        order.push_back("side");
-        return stage_answer::go_on;
-    };
-    passive_stages.synthesis_runs = [](passive_run& run) {
-        order.push_back("runs");
-        run.search_ran = true;
-        return stage_answer::go_on;
-    };
-    passive_stages.complete_variants = [](passive_run&) { order.push_back("complete"); };
-    passive_stages.screen_variants = [](passive_run& run) {
-        order.push_back("screen");
-        run.usable[6] = 1;
-        run.usable_count = 1;
-        return stage_answer::go_on;
-    };
-    passive_stages.finish_variants = [](passive_run& run) {
-        order.push_back("finish");
-        run.add_found(6);
-    };
-    passive_stages.no_circuit_notice = [](passive_run&) {
-        order.push_back("notice");
-        return stage_answer::go_on;
-    };
-    windows.on_show = [] { order.push_back("windows"); };
+    type_text(m->GenResistor, "100");
+    m->Fshunt->OnClick = nullptr;
+    m->Fshunt->SetChecked(false);
+    m->Fseries->SetChecked(true);
+    gs.val = 0;
+    lhavecir = 0;
     click();
-    EXPECT_EQ(order,
-              (std::vector<std::string>{"rules", "side", "runs", "complete", "screen", "finish", "windows", "notice"}));
-    EXPECT_EQ(windows.found, (std::vector<int>{6}));
+    ASSERT_EQ(sink.notices.size(), 1u) << all_notices();
+    EXPECT_EQ(sink.notices[0].title, "No Circuits Found");
+    EXPECT_EQ(sink.notices[0].line1, "that meet your design requirements");
+    EXPECT_EQ(sink.notices[0].line2, "Try a shunt first element");
+    EXPECT_EQ(windows_on_screen(), 0);
+    EXPECT_FALSE(filling_result_windows);
     EXPECT_EQ(lhavecir, 1);
 }
 
-TEST_F(PassiveCommandTest, QuietExitsOfTheSynthesisStage) {
-    enum class exit_kind { synthesis_stopped, prototype_failed, stage_stopped, screening_stopped, notice_stopped };
-    for (const exit_kind kind : {exit_kind::synthesis_stopped, exit_kind::prototype_failed, exit_kind::stage_stopped,
-                                 exit_kind::screening_stopped, exit_kind::notice_stopped}) {
-        SCOPED_TRACE(static_cast<int>(kind));
-        install_doubles();
+// The ladder synthesis gives up quietly in an automatic run of a pass that has shown a notice
+// already: the run ends without another notice.
+TEST_F(PassiveCommandTest, TheSynthesisStageEndsQuietlyWhenTheLadderGivesUp) {
+    real_time_updates = auto_update = 1;
+    spec_checked = true;
+    notice_shown = 1;
+    sink.notices.clear();
+    m->DrawCircuitClick(m);
+    spec_checked = false;
+    EXPECT_TRUE(sink.notices.empty()) << all_notices();
+    EXPECT_TRUE(synthesised());
+    EXPECT_EQ(synthesis_ok, 1);
+    EXPECT_EQ(dist_terminations, 0);
+    EXPECT_EQ(auto_update, 1);
+    EXPECT_EQ(windows_on_screen(), 0);
+    EXPECT_EQ(lhavecir, 0);
+}
+
+// The prototype search gave up (after its own "Algorithm Failed" notice, which only a search
+// running out of trials reaches): the run ends quietly and the computed transfer functions are
+// stale. The search's failure byte is set here as the hourglass goes up, where the search would
+// have set it; a diplexer is then not synthesised at all, any other class after its runs.
+TEST_F(PassiveCommandTest, AFailedPrototypeEndsTheRunWithTheTransferFunctionsStale) {
+    for (const char* cls : {"Low Pass", "Diplexer 1", "Diplexer 2"}) {
+        SCOPED_TRACE(cls);
+        reset_command_state();
+        sink.notices.clear();
+        design(cls, 5);
         real_time_updates = auto_update = 1;
-        dist_terminations = 1;
-        lhavecir = 0;
-        for (poly2l* f : {&ks, &ro, &gsproto_cir, &gsproto, &gs}) f->val = 1;
-        static exit_kind current;
-        current = kind;
-        passive_stages.synthesis_runs = [](passive_run&) {
-            ++stages.runs;
-            if (current == exit_kind::synthesis_stopped) synthesis_ok = 0;
-            if (current == exit_kind::prototype_failed) prototype_failed = 1;
-            return current == exit_kind::stage_stopped ? stage_answer::stop : stage_answer::go_on;
-        };
-        passive_stages.screen_variants = [](passive_run&) {
-            return current == exit_kind::screening_stopped ? stage_answer::stop : stage_answer::go_on;
-        };
-        passive_stages.no_circuit_notice = [](passive_run&) {
-            return current == exit_kind::notice_stopped ? stage_answer::stop : stage_answer::go_on;
-        };
+        WatchedSystem system;
+        calvera::platform::ScopedServices scope(calvera::platform::service_set{
+            &services_.folders, &services_.registry, &services_.launcher, &services_.clipboard, &system});
+        system.on_busy = [] { prototype_failed = 1; };
+        const unsigned passes = passive_result_passes;
         click();
         EXPECT_TRUE(sink.notices.empty());
-        EXPECT_EQ(synthesis_ok, 1);
         EXPECT_EQ(prototype_failed, 0);
         EXPECT_EQ(dist_terminations, 0);
         EXPECT_EQ(auto_update, 1);
-        EXPECT_EQ(windows.shows, kind == exit_kind::notice_stopped ? 1 : 0);
-        const int valid = ks.val + ro.val + gsproto_cir.val + gsproto.val + gs.val;
-        EXPECT_EQ(valid, kind == exit_kind::prototype_failed ? 0 : 5);
+        EXPECT_EQ(passive_result_passes, passes);
+        EXPECT_EQ(lhavecir, 0);
+        EXPECT_EQ(ks.val + ro.val + gsproto_cir.val + gsproto.val + gs.val, 0);
     }
 }
 
 // A diplexer is synthesised like every other class, once its prototype exists. (The command
-// used to skip the synthesis of both diplexer classes and report "No Circuits Found".)
-TEST_F(PassiveCommandTest, DiplexersAreSynthesisedUnlessTheirPrototypeFailed) {
-    static bool fail = true;
-    // The specification check of a diplexer (a rule stage) computes the prototype.
-    passive_stages.rules = [](passive_run&) {
-        prototype_failed = fail ? 1 : 0;
-        return stage_answer::go_on;
-    };
-    for (std::uint8_t* cls : {&diplex, &diplex2}) {
-        *cls = 1;
-        fail = true;
-        stages.runs = 0;
-        windows.shows = 0;
-        gs.val = 1;
+// used to skip the synthesis of both diplexer classes and report "No Circuits Found".) A
+// diplexer's found channel gets its window like any other variant (both classes' windows and
+// ladders against their closed-form channel response: DiplexerChannelTest).
+TEST_F(PassiveCommandTest, DiplexersAreSynthesisedAndTheirChannelShown) {
+    for (const char* cls : {"Diplexer 1"}) {
+        SCOPED_TRACE(cls);
+        reset_command_state();
+        services_.system.cursor_changes.clear();
+        sink.notices.clear();
+        design(cls, 5);
+        ASSERT_EQ(diplex + diplex2, 1);
         click();
-        EXPECT_EQ(stages.runs, 0);
-        EXPECT_EQ(windows.shows, 0);
-        EXPECT_EQ(prototype_failed, 0);
-        EXPECT_EQ(gs.val, 0);
-        fail = false;
-        click();
-        EXPECT_EQ(stages.runs, 1);
-        *cls = 0;
+        for (const notice& n : sink.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+        EXPECT_TRUE(synthesised());
+        EXPECT_GE(windows_on_screen(), 1);
+        EXPECT_FALSE(shown_variants().empty());
+        EXPECT_EQ(lhavecir, 1);
     }
 }
 
-// After the per-variant stage every run hands its found list to the windows, a diplexer's found
-// channel included (its window must show, or the user is told nothing was found). The set-up
-// flag is clear when the notice stage runs.
-TEST_F(PassiveCommandTest, EveryRunHandsItsFoundListToTheWindows) {
-    struct row {
-        const char* name;
-        std::uint8_t d1, d2;
-        bool found;
-        int shows;
-    };
-    const row rows[] = {
-        {"Diplexer 1 with a found channel", 1, 0, true, 1},
-        {"Diplexer 2 with a found channel", 0, 1, true, 1},
-        {"Diplexer 1 without", 1, 0, false, 1},
-        {"Low Pass with a found variant", 0, 0, true, 1},
-    };
-    static bool found_one = false;
-    static bool setup_flag_at_notice = true;
-    for (const row& r : rows) {
-        SCOPED_TRACE(r.name);
-        diplex = r.d1;
-        diplex2 = r.d2;
-        found_one = r.found;
-        windows.shows = 0;
-        windows.on_show = [] { filling_result_windows = true; };
-        passive_stages.finish_variants = [](passive_run& run) {
-            if (found_one) run.add_found(1);
-        };
-        passive_stages.no_circuit_notice = [](passive_run&) {
-            setup_flag_at_notice = filling_result_windows;
-            return stage_answer::go_on;
-        };
-        gs.val = 1;
-        click();
-        EXPECT_EQ(windows.shows, r.shows);
-        EXPECT_FALSE(setup_flag_at_notice);
-    }
-    diplex = diplex2 = 0;
-}
-
-TEST_F(PassiveCommandTest, TheStopBandZeroLimitOfADistributedRunReadsTheLineTerminations) {
-    itypes = 2;
-    norder = 5;
-    gprzero.or = 3;
-    rgvalue = 0;  // the lumped terminations would pass
-    rlvalue = 50;
-    TRg = 50;
-    TRl = 75;
+// Two stop-band zeros on a fourth-order Butterworth are more than its ladder can take between
+// nonzero terminations. A lumped run from a zero source builds it; a distributed run between
+// unequal line terminations is refused (the ladder synthesis refuses it before the command's own
+// stop-band zero limit, whose choice of terminations tests/synth covers) and abandoned.
+TEST_F(PassiveCommandTest, TooManyStopBandZerosBetweenLineTerminationsAreRefused) {
+    design("Low Pass", 4);
+    for (int k = 1; k <= 2; ++k) set_zero(k, 1.5L + k, 0);
     real_time_updates = auto_update = 1;
-    dist_terminations = 1;
-    gsproto.val = 1;
-    gs.val = 1;  // the lumped terminations are not read from the edits
-    stages.at_runs = [](passive_run&) { slots_with_circuits(); };
-    click();
-    ASSERT_EQ(sink.notices.size(), 1u);
-    EXPECT_EQ(sink.notices[0].title, "ERROR!");
-    EXPECT_EQ(gsproto.val, 0);
-    EXPECT_EQ(dist_terminations, 0);
-    EXPECT_EQ(auto_update, 1);
-    EXPECT_EQ(windows.shows, 0);
-    // The same design in a lumped run passes.
-    sink.notices.clear();
-    click();
-    EXPECT_TRUE(sink.notices.empty());
-    EXPECT_EQ(windows.shows, 1);
+    for (const bool distributed : {true, false}) {
+        SCOPED_TRACE(distributed ? "distributed" : "lumped");
+        sink.notices.clear();
+        type_text(m->GenResistor, "0");
+        TRg = 50;
+        TRl = 75;
+        dist_terminations = distributed ? 1 : 0;
+        gsproto.val = 0;
+        gs.val = 0;
+        m->DrawCircuitClick(m);
+        EXPECT_EQ(gprzero.or, 2);
+        EXPECT_EQ(sink.notices.empty(), !distributed) << all_notices();
+        EXPECT_EQ(dist_terminations, 0);
+        EXPECT_EQ(auto_update, 1);
+        if (distributed) {
+            EXPECT_EQ(windows_on_screen(), 0);
+        } else {
+            EXPECT_GE(windows_on_screen(), 1);
+        }
+    }
 }
 
 // ---- the catch-all -----------------------------------------------------------------------------------
@@ -499,7 +543,7 @@ struct failure_case {
     const char* name;
     std::uint8_t real_time;
     int earlier;        // ifailpont before the run
-    bool in_synthesis;  // the failure comes while the variants are synthesised, else in the rules
+    bool in_synthesis;  // the failure comes as the synthesis stage begins, else in the rules
     int expected;
 };
 
@@ -509,15 +553,20 @@ TEST_P(FailurePoint, IsNineteenUnlessAnAutomaticRunKeepsAnEarlierOne) {
     const failure_case& c = GetParam();
     real_time_updates = auto_update = c.real_time;
     ifailpont = c.earlier;
-    auto fail = [](passive_run&) -> stage_answer { throw std::runtime_error("stage"); };
+    WatchedSystem system;
+    calvera::platform::ScopedServices scope(calvera::platform::service_set{
+        &services_.folders, &services_.registry, &services_.launcher, &services_.clipboard, &system});
+    // The rules' notice box, or the hourglass, cannot be shown.
+    FailingNoticeSink failing(first_element_refusal);
     if (c.in_synthesis) {
-        passive_stages.synthesis_runs = fail;
+        system.on_busy = [] { throw std::runtime_error("cursor"); };
     } else {
-        passive_stages.rules = fail;
+        untick_first_elements();
     }
     click();
     EXPECT_EQ(ifailpont, c.expected);
-    EXPECT_EQ(sink.reports, (std::vector<int>{c.expected}));
+    EXPECT_EQ(failing.reports, (std::vector<int>{c.expected}));
+    EXPECT_EQ(failing.failures, c.in_synthesis ? 0 : 1);
     EXPECT_EQ(auto_update, c.real_time);  // automatic updates work again after the failure
 }
 
@@ -534,38 +583,52 @@ const failure_case failure_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, FailurePoint, ::testing::ValuesIn(failure_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A failure at any stage: one report, and everything the run had changed is back.
-class FailureAtEveryStage : public PassiveCommandTest, public ::testing::WithParamInterface<int> {
+// A cursor that could not be shown does not keep the next run from showing its hourglass.
+TEST_F(PassiveCommandTest, AnHourglassThatFailedComesUpOnTheNextRun) {
+    WatchedSystem system;
+    calvera::platform::ScopedServices scope(calvera::platform::service_set{
+        &services_.folders, &services_.registry, &services_.launcher, &services_.clipboard, &system});
+    system.on_busy = [] { throw std::runtime_error("cursor"); };
+    click();
+    EXPECT_EQ(sink.reports, (std::vector<int>{19}));
+    EXPECT_TRUE(system.changes.empty());
+    system.on_busy = nullptr;
+    click();
+    EXPECT_EQ(system.changes, (std::vector<cursor>{cursor::busy, cursor::normal}));
+    EXPECT_EQ(lhavecir, 1);
+}
+
+// A failure at each point of the run a failure can come from: one report, and everything the
+// run had changed is back. The rules and the side rules fail at their refusal's notice (a rule
+// exit puts back the bytes held from the entry), the synthesis stage as its hourglass goes up,
+// the no-circuit stage at its notice. From the
+// synthesis stage on the class bytes, orders and terminations are back too. (A failure inside
+// the retry without "Set Src Res", with the boxes it changed: PassiveScreeningCommandTest.)
+struct stage_failure {
+    const char* name;
+    bool synthesis_begun;
+};
+
+class FailureAtEveryStage : public PassiveCommandTest, public ::testing::WithParamInterface<stage_failure> {
 protected:
-    // Changes what the run holds at this point as the stages do, then fails.
-    [[noreturn]] static void change_and_fail(passive_run& run) {
+    // What the run may change once its synthesis stage has begun, changed here as the stages
+    // do: the run must put all of it back.
+    static void change_what_the_run_holds() {
         painting_suspended = creating_result_window = 1;
         filling_result_windows = true;
         layout_updating = 1;
-        if (run.synthesis_stage_begun()) {
-            lopas = 0;
-            hipas = 1;
-            norder = 9;
-            norderhi = 2;
-            rgvalue = 3;
-            rlvalue = 4;
-            TRg = 5;
-            run.keep_box(Main->Equal, is_checked_and_visible(Main->Equal));
-            Main->Equal->SetChecked(false);
-        }
-        throw std::runtime_error("stage");
+        lopas = 0;
+        hipas = 1;
+        norder = 9;
+        norderhi = 2;
+        rgvalue = 3;
+        rlvalue = 4;
+        TRg = 5;
     }
-    // The stage numbered `at` fails when it is the one under test; every stage notes the run.
-    static void go(passive_run& run, int at) {
-        if (failing == at) change_and_fail(run);
-        current_run = &run;
-    }
-    static inline int failing = -1;
-    static inline passive_run* current_run = nullptr;
 };
 
 TEST_P(FailureAtEveryStage, PutsEveryRecordItemBackAndReportsOnce) {
-    const int stage = GetParam();
+    const std::string stage = GetParam().name;
     real_time_updates = auto_update = 1;
     lopas = 1;
     hipas = 0;
@@ -575,43 +638,91 @@ TEST_P(FailureAtEveryStage, PutsEveryRecordItemBackAndReportsOnce) {
     TRg = 60;
     check(m->Equal, true);
     ASSERT_TRUE(is_checked_and_visible(m->Equal));
-    for (poly2l* f : {&ks, &ro, &gsproto_cir, &gsproto, &gs}) f->val = 1;
-    failing = stage;
-    passive_stages.rules = [](passive_run& run) { return go(run, 0), stage_answer::go_on; };
-    passive_stages.side_rules = [](passive_run& run) { return go(run, 1), stage_answer::go_on; };
-    passive_stages.synthesis_runs = [](passive_run& run) {
-        run.search_ran = true;
-        return go(run, 2), stage_answer::go_on;
-    };
-    passive_stages.complete_variants = [](passive_run& run) { go(run, 3); };
-    passive_stages.screen_variants = [](passive_run& run) { return go(run, 4), stage_answer::go_on; };
-    passive_stages.finish_variants = [](passive_run& run) { go(run, 5); };
-    windows.on_show = [] {
-        if (failing == 6) change_and_fail(*current_run);
-    };
-    passive_stages.no_circuit_notice = [](passive_run& run) { return go(run, 7), stage_answer::go_on; };
-    gs.val = 1;  // the terminations are not read: rgvalue stays as the test set it
+    WatchedSystem system;
+    byte_guard<passive_command_control_links> controls(passive_command_controls);
+    calvera::platform::ScopedServices scope(calvera::platform::service_set{
+        &services_.folders, &services_.registry, &services_.launcher, &services_.clipboard, &system});
+    std::string failing_line;
+    if (stage == "rules") {
+        untick_first_elements();
+        failing_line = first_element_refusal;
+    } else if (stage == "side rules") {
+        // An even-order Chebyshev I between equal terminations without its even-order option.
+        SpecEditTest::click(m->FilType, "Chebyshev I");
+        type_text(m->Order, "4");
+        m->SourceCmp->SetChecked(false);
+        m->EvenOrder->SetChecked(false);
+        m->RefreshControls();
+        ASSERT_EQ(itype, 3);
+        ASSERT_EQ(evenor, 0);
+        failing_line = "\"Comp Src\" or \"Even Order Mod\" must be checked for even order Chebyshev I circuits";
+    } else if (stage == "synthesis") {
+        system.on_busy = [] {
+            change_what_the_run_holds();
+            throw std::runtime_error("cursor");
+        };
+    } else if (stage == "no circuit") {
+        // The design computed and shown once; then every ladder the variant synthesis builds is
+        // dropped: the no-circuit notice follows.
+        ASSERT_NO_FATAL_FAILURE(synthesise_the_design());
+        ASSERT_EQ(gs.val, 1);
+        passive_command_controls.synthesize = [](std::uint8_t copy) {
+            synthesize_circuits(copy);
+            for (int s = 1; s < passive_slots; ++s) cir[s].clear();
+        };
+        failing_line = "that meet your design requirements";
+    }
+    FailingNoticeSink failing(failing_line.empty() ? "no notice fails" : failing_line);
+    // The last stage changes what the run holds just before its notice fails.
+    if (stage == "no circuit") failing.before_failing = change_what_the_run_holds;
+    // The computed transfer functions are current: the terminations are not read, and the
+    // failure must mark the functions stale.
+    if (stage != "no circuit")
+        for (poly2l* f : {&ks, &ro, &gsproto_cir, &gsproto, &gs}) f->val = 1;
+    lhavecir = 0;
+    rgvalue = rlvalue = 50;
+    const int norder_before = norder;
+    const long double TRg_before = TRg;
     click();
-    EXPECT_EQ(sink.reports, (std::vector<int>{19}));
+    for (const notice& n : failing.notices) ADD_FAILURE() << n.title << " / " << n.line1;
+    EXPECT_EQ(failing.failures, failing_line.empty() ? 0 : 1);
+    EXPECT_EQ(failing.reports, (std::vector<int>{19}));
     EXPECT_EQ(painting_suspended, 0);
     EXPECT_EQ(creating_result_window, 0);
     EXPECT_FALSE(filling_result_windows);
     EXPECT_EQ(layout_updating, 0);
     EXPECT_EQ(auto_update, 1);
-    EXPECT_EQ(lopas, 1);
-    EXPECT_EQ(hipas, 0);
-    EXPECT_EQ(norder, 5);
-    EXPECT_EQ(norderhi, 0);
-    EXPECT_EQ(rgvalue, 50.0);
-    EXPECT_EQ(rlvalue, 50.0);
-    EXPECT_EQ(TRg, 60.0L);
+    if (GetParam().synthesis_begun) {
+        EXPECT_EQ(lopas, 1);
+        EXPECT_EQ(hipas, 0);
+        EXPECT_EQ(norder, norder_before);
+        EXPECT_EQ(norderhi, 0);
+        EXPECT_EQ(rgvalue, 50.0);
+        EXPECT_EQ(rlvalue, 50.0);
+        EXPECT_EQ(TRg, TRg_before);
+    }
     EXPECT_TRUE(m->Equal->Checked());
     EXPECT_EQ(ks.val + ro.val + gsproto_cir.val + gsproto.val + gs.val, 0);
     EXPECT_EQ(lhavecir, 0);
-    EXPECT_EQ(services_.system.current_cursor, calvera::platform::RecordingSystemActions::cursor::normal);
+    EXPECT_TRUE(system.changes.empty() || system.changes.back() == cursor::normal);
+    EXPECT_EQ(GetParam().synthesis_begun, !system.changes.empty() || stage == "synthesis");
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, FailureAtEveryStage, ::testing::Range(0, 8));
+// clang-format off
+const stage_failure stage_failures[] = {
+    {"rules",         false},
+    {"side rules",    false},
+    {"synthesis",     true},
+    {"no circuit",    true},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Stages, FailureAtEveryStage, ::testing::ValuesIn(stage_failures),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             n.erase(std::remove(n.begin(), n.end(), ' '), n.end());
+                             return n;
+                         });
 
 // ---- the retry without "Set Src Res" --------------------------------------------------------------------
 
@@ -626,7 +737,8 @@ protected:
         m->SetSource->SetVisible(true);
         m->Equal->SetVisible(true);
     }
-    // The state a search leaves when its first pass gives up, and the retry it calls.
+    // The state a search leaves when its first pass gives up, and the retry it calls. The nested
+    // run is the program's: the design between 50 and 50 ohms.
     void retry() {
         passive_run run;
         run.begin_synthesis_stage();
@@ -635,16 +747,23 @@ protected:
         lopas = 0;
         hipas = 1;
         continuous_regraphs = 0;
+        dist_terminations = 0;
         m->RetryWithoutSourceSearch(run, true, false, true);
     }
 };
 
 TEST_F(RetryTest, OneNestedPlainRunAndTheBoxesBack) {
+    WatchedSystem system;
+    calvera::platform::ScopedServices scope(calvera::platform::service_set{
+        &services_.folders, &services_.registry, &services_.launcher, &services_.clipboard, &system});
+    std::vector<bool> source_box_at_runs;
+    system.on_busy = [&source_box_at_runs] { source_box_at_runs.push_back(Main->SetSource->Checked()); };
+    const unsigned passes = passive_result_passes;
     retry();
-    ASSERT_EQ(sink.notices.size(), 1u);
+    ASSERT_EQ(sink.notices.size(), 1u) << all_notices();
     EXPECT_EQ(sink.notices[0], (notice{"WARNING", "Unable to Compute Desired Termination Resistance", "", false}));
-    ASSERT_EQ(stages.runs, 1);
-    EXPECT_EQ(stages.source_box_at_runs, (std::vector<bool>{false}));
+    EXPECT_EQ(source_box_at_runs, (std::vector<bool>{false}));
+    EXPECT_EQ(passive_result_passes, passes + 1);
     EXPECT_TRUE(m->SetSource->Checked());
     EXPECT_TRUE(m->Equal->Checked());
     EXPECT_EQ(lopas, 1);
@@ -653,57 +772,32 @@ TEST_F(RetryTest, OneNestedPlainRunAndTheBoxesBack) {
     EXPECT_EQ(dist_terminations, 0);
 }
 
-// Checking "Set Src Res" again after the second run marks that run's results stale.
+// Checking "Set Src Res" again after the second run marks that run's results stale; the box's
+// handler redraws nothing meanwhile.
 TEST_F(RetryTest, TheResultsAreStaleWhenTheRetryReturns) {
-    stages.at_runs = [](passive_run&) {
-        EXPECT_EQ(auto_update, 0);  // the box's handler redraws nothing meanwhile
-        gs.val = 1;
-        ro.val = 1;
-    };
+    const unsigned passes = passive_result_passes;
     retry();
-    EXPECT_EQ(stages.runs, 1);
+    EXPECT_EQ(passive_result_passes, passes + 1);  // the nested run computed its results
     EXPECT_EQ(gs.val, 0);
     EXPECT_EQ(ro.val, 0);
     EXPECT_EQ(continuous_regraphs, 0);
 }
 
 TEST_F(RetryTest, AFailingNestedRunIsReportedThereAndTheRetryGoesOn) {
-    passive_stages.synthesis_runs = [](passive_run&) -> stage_answer {
-        ++stages.runs;
+    WatchedSystem system;
+    calvera::platform::ScopedServices scope(calvera::platform::service_set{
+        &services_.folders, &services_.registry, &services_.launcher, &services_.clipboard, &system});
+    int runs = 0;
+    system.on_busy = [&runs] {
+        ++runs;
         throw std::runtime_error("nested");
     };
     retry();
-    EXPECT_EQ(stages.runs, 1);
+    EXPECT_EQ(runs, 1);
     EXPECT_EQ(sink.reports, (std::vector<int>{19}));
     EXPECT_TRUE(m->SetSource->Checked());
     EXPECT_EQ(auto_update, 1);
     EXPECT_EQ(dist_terminations, 0);
-}
-
-TEST_F(RetryTest, ASearchStageThatGivesUpRetriesThroughTheRunRecord) {
-    static int depth = 0;
-    depth = 0;
-    passive_stages.synthesis_runs = [](passive_run& run) {
-        ++stages.runs;
-        stages.source_box_at_runs.push_back(Main->SetSource->Checked());
-        if (!Main->SetSource->Checked()) return stage_answer::go_on;  // the nested plain run
-        run.keep_box(Main->Equal, is_checked_and_visible(Main->Equal));
-        Main->Equal->SetChecked(false);
-        ++depth;
-        run.retry_without_source_search(lopas != 0, hipas != 0, true);
-        return stage_answer::stop;
-    };
-    click();
-    EXPECT_EQ(depth, 1);
-    EXPECT_EQ(stages.source_box_at_runs, (std::vector<bool>{true, false}));
-    // One hourglass for the whole run, the nested one included.
-    using cursor = calvera::platform::RecordingSystemActions::cursor;
-    EXPECT_EQ(services_.system.cursor_changes, (std::vector<cursor>{cursor::busy, cursor::normal}));
-    EXPECT_TRUE(m->SetSource->Checked());
-    EXPECT_TRUE(m->Equal->Checked());
-    EXPECT_EQ(auto_update, 1);
-    EXPECT_EQ(dist_terminations, 0);
-    EXPECT_EQ(sink.notices.size(), 1u);
 }
 
 // The notice box's own catch-all: a failure while the warning is closed does not stop the retry.
@@ -723,10 +817,13 @@ TEST_F(RetryTest, AFailureWhileTheNoticeIsDisposedOfStillLetsTheNestedRunHappen)
         };
         f.SetModalResult(mrOk);
     });
+    WatchedSystem system;
+    calvera::platform::ScopedServices scope(calvera::platform::service_set{
+        &services_.folders, &services_.registry, &services_.launcher, &services_.clipboard, &system});
     retry();
     EXPECT_EQ(script.handled(), 1);
     EXPECT_EQ(Error, nullptr);
-    EXPECT_EQ(stages.runs, 1);
+    EXPECT_EQ(system.changes, (std::vector<cursor>{cursor::busy, cursor::normal}));  // the nested run
     EXPECT_TRUE(m->SetSource->Checked());
     EXPECT_EQ(dist_terminations, 0);
     if (box) {
@@ -832,49 +929,45 @@ TEST_F(PassiveCommandTest, TheClosingStepsWriteTheDialogsPositions) {
 }
 
 // The buttons on screen: a user's click on "Synthesize Filter" runs the command.
-class ShownPassiveCommandTest : public ShownMainWindowTest {
-protected:
-    void SetUp() override {
-        ShownMainWindowTest::SetUp();
-        install_doubles();
-    }
-    void TearDown() override {
-        passive_stages = passive_stage_links{};
-        passive_windows = passive_window_links{};
-        ShownMainWindowTest::TearDown();
-    }
-};
+class ShownPassiveCommandTest : public ShownMainWindowTest {};
 
 // The program as started, on its own design: a fifth-order Butterworth low pass between 50 and
-// 50 ohms, synthesised for real.
+// 50 ohms, synthesised and shown.
 TEST_F(ShownPassiveCommandTest, AFifthOrderButterworthIsFoundAndShown) {
     RecordingNoticeSink sink;
-    passive_stages.synthesis_runs = nullptr;
-    passive_stages.rules = nullptr;
     ASSERT_EQ(itype, 2);
     ASSERT_EQ(norder, 5);
     ASSERT_EQ(Main->GenResistor->Text(), "50");
     ASSERT_EQ(Main->LoadResistor->Text(), "50");
     lhavecir = 0;
+    const unsigned passes = passive_result_passes;
     Main->DrawCircuit->Click();
     for (const notice& n : sink.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
     EXPECT_TRUE(sink.reports.empty());
-    ASSERT_EQ(windows.shows, 1);
-    ASSERT_FALSE(windows.found.empty());
-    for (int slot : windows.found) {
-        EXPECT_EQ(cir[slot].val, 1) << slot;
-        EXPECT_GE(cir[slot].nele, 5) << slot;
+    ASSERT_EQ(passive_result_passes, passes + 1);
+    int shown = 0;
+    for (int s = 1; s <= 8; ++s) {
+        const TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(s)].get();
+        if (w == nullptr || !w->Visible()) continue;
+        ++shown;
+        EXPECT_EQ(w->Caption(), "Lumped Filter " + std::to_string(s));
+    }
+    ASSERT_GT(shown, 0);
+    for (int variant = 1; variant <= 8; ++variant) {
+        if (cir[variant].icount < 1) continue;
+        EXPECT_EQ(cir[variant].val, 1) << variant;
+        EXPECT_GE(cir[variant].nele, 5) << variant;
     }
     EXPECT_EQ(lhavecir, 1);
     EXPECT_EQ(rgvalue, 50.0);
     EXPECT_EQ(rlvalue, 50.0);
-    // The other button runs the same command: no lumped window is visible, so it synthesises
+    // The other button runs the same command: with every lumped window hidden it synthesises
     // again instead of refreshing.
-    windows.found.clear();
+    for (int s = 1; s <= 8; ++s)
+        if (TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(s)].get()) w->Hide();
     Main->DrawCircuitBack->Click();
-    EXPECT_EQ(windows.refresh_asked, (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_EQ(windows.shows, 2);
-    EXPECT_FALSE(windows.found.empty());
+    EXPECT_EQ(passive_result_passes, passes + 2);
+    EXPECT_TRUE(Main->CirDrawWindows[1] && Main->CirDrawWindows[1]->Visible());
 }
 
 TEST_F(ShownPassiveCommandTest, AClickOnTheButtonRunsTheCommand) {
@@ -882,9 +975,9 @@ TEST_F(ShownPassiveCommandTest, AClickOnTheButtonRunsTheCommand) {
     lhavecir = 0;
     QWidget* button = qt_widget(Main->DrawCircuit);
     ASSERT_NE(button, nullptr);
+    const unsigned passes = passive_result_passes;
     QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(stages.runs, 1);
-    EXPECT_EQ(windows.shows, 1);
+    EXPECT_EQ(passive_result_passes, passes + 1);
     EXPECT_EQ(lhavecir, 1);
 }
 

@@ -499,31 +499,24 @@ TEST_F(ResultWindowStageTest, AnOpenNetlistPanelIsRefilledWithTheNewCircuit) {
 }
 
 // The second click on an unchanged design refreshes the open windows instead of synthesising
-// again: the same windows, nothing new.
-int rule_runs = 0;
-stage_answer (*real_rules)(passive_run&) = nullptr;
-stage_answer counting_rules(passive_run& run) {
-    ++rule_runs;
-    return real_rules(run);
-}
-
+// again: the same windows, nothing new, no hourglass.
 TEST_F(ResultWindowStageTest, ASecondClickOnAnUnchangedDesignRefreshesTheOpenWindows) {
     ASSERT_NO_FATAL_FAILURE(design_in_main_window());
-    ASSERT_NE(passive_stages.rules, nullptr);
-    real_rules = passive_stages.rules;
-    passive_stages.rules = counting_rules;
-    rule_runs = 0;
+    using cursor = calvera::platform::RecordingSystemActions::cursor;
+    services_.system.cursor_changes.clear();
     Main->DrawCircuit->Click();
     Application()->ProcessMessages();
-    EXPECT_EQ(rule_runs, 1);
+    EXPECT_EQ(services_.system.cursor_changes, (std::vector<cursor>{cursor::busy, cursor::normal}));
     EXPECT_EQ(lhavecir, 1);
     std::vector<TCirDraw*> first;
     for (int s = 1; s <= 8; ++s) first.push_back(window(s));
     ASSERT_NE(first[0], nullptr);
+    const unsigned passes = passive_result_passes;
+    services_.system.cursor_changes.clear();
     Main->DrawCircuit->Click();
     Application()->ProcessMessages();
-    passive_stages.rules = real_rules;
-    EXPECT_EQ(rule_runs, 1);
+    EXPECT_TRUE(services_.system.cursor_changes.empty());
+    EXPECT_EQ(passive_result_passes, passes);
     for (int s = 1; s <= 8; ++s) EXPECT_EQ(window(s), first[static_cast<std::size_t>(s - 1)]) << s;
     EXPECT_TRUE(sink_.notices.empty());
 }

@@ -1,8 +1,9 @@
-// The rule stage of "Synthesize Filter" as the program installs it, through the real button:
+// The rule stages of "Synthesize Filter" through the real button:
 // the first-element refusal on the main window's own boxes, and every refusing row of the rule
 // table ending the command at the rule exit without a synthesis.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -18,27 +19,16 @@
 
 namespace {
 
-int synthesis_runs = 0;
-
 class PassiveRulesCommandTest : public SpecEditTest {
 protected:
     void SetUp() override {
         SpecEditTest::SetUp();
-        saved_stages_ = passive_stages;
-        synthesis_runs = 0;
-        // The synthesis is a counting double; the rule stage is the one the program installed.
-        passive_stages.synthesis_runs = [](passive_run&) {
-            ++synthesis_runs;
-            return stage_answer::go_on;
-        };
-        // The double synthesises nothing: the "No Circuits Found" notice is not this test's.
-        passive_stages.no_circuit_notice = nullptr;
         zeros = polyl();
         for (int& p : iseq) p = 0;
         lhavecir = 0;
+        services_.system.cursor_changes.clear();
     }
     void TearDown() override {
-        passive_stages = saved_stages_;
         zeros = polyl();
         for (int& p : iseq) p = 0;
         dist_terminations = vanter_mode = lgsplaneup = 0;
@@ -49,17 +39,18 @@ protected:
         gs.val = 0;
         SpecEditTest::TearDown();
     }
-    passive_stage_links saved_stages_;
+    // The synthesis runs of the rows that pass: each puts up its hourglass.
+    int synthesis_runs() const {
+        const auto& c = services_.system.cursor_changes;
+        return static_cast<int>(std::count(c.begin(), c.end(), calvera::platform::RecordingSystemActions::cursor::busy));
+    }
+    // Whether a notice with this first line was shown.
+    bool refused_by(const std::string& line1) const {
+        return std::any_of(sink_.notices.begin(), sink_.notices.end(),
+                           [&line1](const notice& n) { return n.line1 == line1; });
+    }
     RecordingNoticeSink sink_;
 };
-
-TEST_F(PassiveRulesCommandTest, TheProgramInstallsTheRuleStage) {
-    EXPECT_EQ(saved_stages_.rules, &passive_rule_stage);
-}
-
-TEST_F(PassiveRulesCommandTest, TheProgramInstallsTheSideRuleStage) {
-    EXPECT_EQ(saved_stages_.side_rules, &passive_side_rule_stage);
-}
 
 // The even-order termination rule on the main window's own boxes: a 4th-order Chebyshev I low
 // pass between 50 and 50 ohms needs "Comp Source" or "Even Order Mod".
@@ -82,7 +73,7 @@ TEST_F(PassiveRulesCommandTest, AnEvenOrderChebyshevILowPassNeedsItsEvenOrderOpt
               "\"Comp Src\" or \"Even Order Mod\" must be checked for even order Chebyshev I circuits");
     EXPECT_EQ(sink_.notices[0].line2,
               "for passive filters with equal or nearly equal load and source resistances or for matched impedances");
-    EXPECT_EQ(synthesis_runs, 0);
+    EXPECT_EQ(synthesis_runs(), 0);
     EXPECT_EQ(dist_terminations, 0);
 
     // "Comp Source" ticked: the synthesis runs.
@@ -91,7 +82,7 @@ TEST_F(PassiveRulesCommandTest, AnEvenOrderChebyshevILowPassNeedsItsEvenOrderOpt
     m->SourceCmp->SetChecked(true);
     m->DrawCircuit->Click();
     EXPECT_TRUE(sink_.notices.empty());
-    EXPECT_EQ(synthesis_runs, 1);
+    EXPECT_EQ(synthesis_runs(), 1);
 }
 
 // A distributed run whose quarter-length frequency lies at the pass band frequency: the side
@@ -113,15 +104,16 @@ TEST_F(PassiveRulesCommandTest, ADistributedRunBelowTheQuarterLengthEndsAtTheRul
     EXPECT_EQ(sink_.notices[0].line1, "1/4 Length Frequency Must Be Greater Than");
     EXPECT_EQ(sink_.notices[0].line2, "The Pass Band Frequency of 1 KR/S");
     EXPECT_EQ(dist_terminations, 0);
-    EXPECT_EQ(synthesis_runs, 0);
+    EXPECT_EQ(synthesis_runs(), 0);
 
-    // Just above it the synthesis runs.
+    // Just above it the rules pass and the synthesis runs (on the rule table's values, which
+    // need not make a prototype).
     sink_.notices.clear();
     dist_terminations = 1;
     Tnull = std::nextafter(1000.0L, 2000.0L);
     m->DrawCircuit->Click();
-    EXPECT_TRUE(sink_.notices.empty());
-    EXPECT_EQ(synthesis_runs, 1);
+    EXPECT_FALSE(refused_by("1/4 Length Frequency Must Be Greater Than"));
+    EXPECT_EQ(synthesis_runs(), 1);
 }
 
 TEST_F(PassiveRulesCommandTest, UntickingBothFirstElementBoxesRefusesTheSynthesis) {
@@ -136,15 +128,15 @@ TEST_F(PassiveRulesCommandTest, UntickingBothFirstElementBoxesRefusesTheSynthesi
     EXPECT_EQ(sink_.notices[0].title, "Error");
     EXPECT_EQ(sink_.notices[0].line1, "You Must Select a Shunt or Series First Element");
     EXPECT_FALSE(sink_.notices[0].has_line2);
-    EXPECT_EQ(synthesis_runs, 0);
+    EXPECT_EQ(synthesis_runs(), 0);
     EXPECT_EQ(lhavecir, 0);
 
-    // One box is a choice: the synthesis runs.
+    // One box is a choice: the rules pass and the synthesis runs.
     sink_.notices.clear();
     m->Fseries->SetChecked(true);
     m->DrawCircuit->Click();
-    EXPECT_TRUE(sink_.notices.empty());
-    EXPECT_EQ(synthesis_runs, 1);
+    EXPECT_FALSE(refused_by("You Must Select a Shunt or Series First Element"));
+    EXPECT_EQ(synthesis_runs(), 1);
 }
 
 // Every refusing row of the rule table: its notice, the distributed byte cleared, no synthesis.
@@ -170,7 +162,7 @@ TEST_F(PassiveRulesCommandTest, EveryRefusingRowEndsAtTheRuleExit) {
         EXPECT_EQ(sink_.notices[0].line1, c.line1);
         EXPECT_EQ(sink_.notices[0].has_line2, c.line2 != nullptr);
         EXPECT_EQ(dist_terminations, 0);
-        EXPECT_EQ(synthesis_runs, 0);
+        EXPECT_EQ(synthesis_runs(), 0);
     }
     EXPECT_GT(refusing, 60);
 }

@@ -1,5 +1,5 @@
-// "Synthesize Filter" through the real button with the stages the program installs: the
-// variants handed to the result windows are only those that pass the screening, and each of
+// "Synthesize Filter" through the real button with the program's own stages and windows: the
+// variants shown in the result windows are only those that pass the screening, and each of
 // them reproduces the closed-form response of its design between the entered terminations.
 #include <gtest/gtest.h>
 
@@ -25,19 +25,30 @@
 
 namespace {
 
+// The variants the last click showed in lumped windows (highest first: window s shows the found
+// variant with the s-th smallest number and carries s in its `icount`), and whether its window
+// stage showed any.
 std::vector<int> shown;
 int shows = 0;
+
+void click_and_look() {
+    for (int v = 1; v < passive_slots; ++v) cir[v].icount = 0;
+    const unsigned passes = passive_result_passes;
+    Main->DrawCircuit->Click();
+    shows = static_cast<int>(passive_result_passes - passes);
+    shown.clear();
+    for (int v = passive_slots - 1; v >= 1; --v) {
+        const int s = cir[v].icount;
+        if (s < 1 || s >= passive_slots) continue;
+        const TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(s)].get();
+        if (w != nullptr && w->Visible()) shown.push_back(v);
+    }
+}
 
 class PassiveScreeningCommandTest : public SpecEditTest {
 protected:
     void SetUp() override {
         SpecEditTest::SetUp();
-        saved_windows_ = passive_windows;
-        passive_windows = passive_window_links{};
-        passive_windows.show_results = [](const passive_run& run) {
-            ++shows;
-            shown.assign(run.found_variants.begin() + 1, run.found_variants.begin() + 1 + run.found_count());
-        };
         shown.clear();
         shows = 0;
         lhavecir = 0;
@@ -47,7 +58,6 @@ protected:
         synthesis_ok = 1;
     }
     void TearDown() override {
-        passive_windows = saved_windows_;
         for (circuit_table* t : {&cir, &cir_def, &cir_bas, &cirb, &cir_defb, &cir2b, &cir_def2b})
             for (circuit& c : *t) c.clear();
         lhavecir = 0;
@@ -69,15 +79,8 @@ protected:
         type_text(m->LoadResistor, load);
         gs.val = 0;
     }
-    passive_window_links saved_windows_;
     RecordingNoticeSink sink_;
 };
-
-TEST_F(PassiveScreeningCommandTest, TheProgramInstallsTheSynthesisAndScreeningStages) {
-    EXPECT_EQ(passive_stages.synthesis_runs, &passive_synthesis_runs);
-    EXPECT_EQ(passive_stages.complete_variants, &finish_variant_set);
-    EXPECT_EQ(passive_stages.screen_variants, &screen_passive_variants);
-}
 
 // The closed-form magnitude of the design at w (rad/s) over its pass level: Butterworth
 // 1 / sqrt(1 + x^2n), Chebyshev I (0.5 dB) 1 / sqrt(1 + e^2 T_n(x)^2), band pass through
@@ -112,7 +115,7 @@ TEST_F(PassiveScreeningCommandTest, OnlyVariantsThatReproduceTheDesignAreShown) 
         sink_.notices.clear();
         shows = 0;
         shown.clear();
-        m->DrawCircuit->Click();
+        click_and_look();
         ASSERT_TRUE(sink_.notices.empty()) << sink_.notices.front().title << " " << sink_.notices.front().line1;
         ASSERT_EQ(shows, 1);
         ASSERT_FALSE(shown.empty());
@@ -194,7 +197,7 @@ TEST_F(PassiveScreeningCommandTest, AnUnreachableSourceWarnsAndRunsOnceWithoutTh
     auto_update = 1;
     gs.val = 0;
     sink_.notices.clear();
-    m->DrawCircuit->Click();
+    click_and_look();
     passive_command_controls = saved;
     ASSERT_GE(sink_.notices.size(), 1u);
     EXPECT_EQ(sink_.notices[0].title, "WARNING");
@@ -208,7 +211,10 @@ TEST_F(PassiveScreeningCommandTest, AnUnreachableSourceWarnsAndRunsOnceWithoutTh
     EXPECT_TRUE(m->Equal->Checked());
     EXPECT_EQ(auto_update, 1);
     EXPECT_EQ(rgvalue, 30.0);
-    EXPECT_EQ(shows, 1);
+    // The nested run alone reached the window and notice stages: the double's ladders are no
+    // design's, so its one notice says no circuit was found.
+    ASSERT_EQ(sink_.notices.size(), 2u);
+    EXPECT_EQ(sink_.notices[1].title, "No Circuits Found");
     auto_update = 0;
 }
 
@@ -227,7 +233,7 @@ TEST_F(PassiveScreeningCommandTest, DiplexerMakesOnePlainSynthesisRun) {
             const passive_command_control_links saved = passive_command_controls;
             passive_command_controls.synthesize = &fixed_source_synthesis;
             double_runs.clear();
-            m->DrawCircuit->Click();
+            click_and_look();
             passive_command_controls = saved;
             EXPECT_EQ(double_runs.size(), diplex ? 1u : 0u);
         }
@@ -240,7 +246,6 @@ TEST_F(PassiveScreeningCommandTest, DiplexerMakesOnePlainSynthesisRun) {
 // windows carry the compensation network of the typed order, their load end marked tuned
 // ("Element Tune" marks the source end too), and their balanced forms show the same ladder.
 TEST_F(PassiveScreeningCommandTest, CompensatedVariantsReachTheResultWindows) {
-    EXPECT_NE(passive_stages.finish_variants, nullptr);
     struct row {
         const char* order;
         bool compensate;
@@ -267,7 +272,7 @@ TEST_F(PassiveScreeningCommandTest, CompensatedVariantsReachTheResultWindows) {
         check(m->ZtuneCir, r.tune);
         sink_.notices.clear();
         shows = 0;
-        m->DrawCircuit->Click();
+        click_and_look();
         ASSERT_TRUE(sink_.notices.empty()) << sink_.notices.front().title << " " << sink_.notices.front().line1;
         ASSERT_EQ(shows, 1);
         ASSERT_FALSE(shown.empty());
@@ -296,11 +301,11 @@ TEST_F(PassiveScreeningCommandTest, CompensatedVariantsReachTheResultWindows) {
 // the design's settings, and the closing steps follow ("Synthesize Filter" marks its windows as
 // current). RS above RL with "1st Ele Shunt" unticked suggests a shunt first element.
 TEST_F(PassiveScreeningCommandTest, NoVariantLeftShowsTheNoticeWithItsHint) {
-    EXPECT_NE(passive_stages.no_circuit_notice, nullptr);
-    const passive_stage_links saved = passive_stages;
-    passive_stages.synthesis_runs = [](passive_run&) {
+    // Every ladder the synthesis builds is dropped.
+    byte_guard<passive_command_control_links> controls(passive_command_controls);
+    passive_command_controls.synthesize = [](std::uint8_t copy) {
+        synthesize_circuits(copy);
         for (int s = 1; s < passive_slots; ++s) cir[s].clear();
-        return stage_answer::go_on;
     };
     struct row {
         const char* source;
@@ -314,7 +319,7 @@ TEST_F(PassiveScreeningCommandTest, NoVariantLeftShowsTheNoticeWithItsHint) {
         sink_.notices.clear();
         shows = 0;
         lhavecir = 0;
-        m->DrawCircuit->Click();
+        click_and_look();
         ASSERT_EQ(sink_.notices.size(), 1u);
         EXPECT_EQ(sink_.notices[0].title, "No Circuits Found");
         EXPECT_EQ(sink_.notices[0].line1, "that meet your design requirements");
@@ -322,21 +327,20 @@ TEST_F(PassiveScreeningCommandTest, NoVariantLeftShowsTheNoticeWithItsHint) {
         if (r.hint) {
             EXPECT_EQ(sink_.notices[0].line2, "Try a shunt first element");
         }
-        EXPECT_EQ(shows, 1);
+        EXPECT_EQ(shows, 0);
         EXPECT_TRUE(shown.empty());
+        for (int s = 1; s < passive_slots; ++s) EXPECT_FALSE(m->CirDrawWindows[static_cast<std::size_t>(s)]) << s;
         EXPECT_EQ(lhavecir, 1);
     }
     m->Fshunt->SetChecked(true);
-    passive_stages = saved;
 }
 
 // The survivor test of the notice: only a visible result window of the run's kind in slots 1..8
 // counts.
 TEST_F(PassiveScreeningCommandTest, ASurvivorIsAVisibleResultWindowOfTheRunsKind) {
-    ASSERT_NE(saved_windows_.any_window_visible, nullptr);
-    passive_windows = saved_windows_;  // the program's own result windows
+    ASSERT_NE(passive_windows.any_window_visible, nullptr);
     design("Butterworth", "Low Pass", 5, "50", "50");
-    m->DrawCircuit->Click();
+    click_and_look();
     ASSERT_TRUE(sink_.notices.empty());
     EXPECT_TRUE(passive_windows.any_window_visible(false));
     EXPECT_FALSE(passive_windows.any_window_visible(true));
@@ -350,35 +354,47 @@ TEST_F(PassiveScreeningCommandTest, ASurvivorIsAVisibleResultWindowOfTheRunsKind
 
 namespace {
 
-// What the real synthesis and the search did in one run of the command, recorded around the
-// stages the program installs.
-struct search_record {
-    int runs = 0;              // runs of the variant synthesis
-    bool searched = false;
-    long double found_rg = 0;  // the measured slot's source before the completion rounds it
-    bool powerok = false;
-};
-search_record record;
+// The runs of the variant synthesis in one run of the command.
+int synthesis_runs = 0;
 
 void counting_synthesis(std::uint8_t copy) {
     synthesize_circuits(copy);
-    ++record.runs;
+    ++synthesis_runs;
 }
 
-void recording_completion(passive_run& run) {
-    record.searched = run.search != nullptr;
-    if (run.search) {
-        const termination_search_state& st = *run.search;
-        record.found_rg = st.termination_rerun ? st.first_run_primary.rg : cir[st.primary_variant].rg;
+// The spread max/min over 50 frequencies of |H| / |G| of the ladder `a` driven from `R`: 0 when
+// the ladder has the design's shape from that source.
+long double shape_spread(circuit a, long double R) {
+    a.nores = 1;
+    a.rg = R;
+    long double lo = 1e300L, hi = 0;
+    for (int j = 0; j < 50; ++j) {
+        const long double w = 0.5L * std::pow(4.0L, j / 49.0L);
+        const long double r = abs(a.transfer_at(w)) / gs.magnitude(complexl(0, w));
+        lo = std::min(lo, r);
+        hi = std::max(hi, r);
     }
-    finish_variant_set(run);
+    return hi / lo - 1;
 }
 
-stage_answer recording_screening(passive_run& run) {
-    screening_values v = passive_screening_setup(run);
-    passive_power_balance(v);
-    record.powerok = v.powerok;
-    return screen_passive_variants(run);
+// The source the ladder was built for, found from the ladder alone: the source in [lo, hi] from
+// which its response has the design's shape (golden-section search on the spread).
+long double built_source(const circuit& a, long double lo, long double hi) {
+    const long double g = (std::sqrt(5.0L) - 1) / 2;
+    long double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
+    long double f1 = shape_spread(a, x1), f2 = shape_spread(a, x2);
+    for (int k = 0; k < 120 && hi - lo > 1e-13L * hi; ++k) {
+        if (f1 < f2) {
+            hi = x2, x2 = x1, f2 = f1;
+            x1 = hi - g * (hi - lo);
+            f1 = shape_spread(a, x1);
+        } else {
+            lo = x1, x1 = x2, f1 = f2;
+            x2 = lo + g * (hi - lo);
+            f2 = shape_spread(a, x2);
+        }
+    }
+    return (lo + hi) / 2;
 }
 
 struct two_sided_case {
@@ -407,11 +423,8 @@ TEST_F(PassiveScreeningCommandTest, SetSourceOnAnAsymmetricBandPassReachesTheEnt
         {"Hourglass", 3, 3, "1.2", false},
     };
     // Put back on every way out, a failed assertion included.
-    byte_guard<passive_stage_links> stages(passive_stages);
     byte_guard<passive_command_control_links> controls(passive_command_controls);
     const passive_command_control_links saved_controls = passive_command_controls;
-    passive_stages.complete_variants = &recording_completion;
-    passive_stages.screen_variants = &recording_screening;
     for (const two_sided_case& t : cases) {
         SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + "/" + std::to_string(t.order_hi) +
                      " upper stop " + t.upper_stop);
@@ -426,23 +439,26 @@ TEST_F(PassiveScreeningCommandTest, SetSourceOnAnAsymmetricBandPassReachesTheEnt
         ASSERT_TRUE(m->SetSource->Visible());
         m->SetSource->SetChecked(true);
         passive_command_controls.synthesize = &counting_synthesis;
-        record = search_record{};
+        synthesis_runs = 0;
         sink_.notices.clear();
         shows = 0;
         shown.clear();
         gs.val = 0;
-        m->DrawCircuit->Click();
+        click_and_look();
         passive_command_controls.synthesize = saved_controls.synthesize;
         ASSERT_TRUE(sink_.notices.empty()) << sink_.notices.front().title << " " << sink_.notices.front().line1;
         ASSERT_EQ(shows, 1);
         ASSERT_FALSE(shown.empty());
-        EXPECT_EQ(record.searched, t.searched);
-        EXPECT_TRUE(record.powerok);
-        // Two set-up runs and at most 17 per pass; one run without a search.
-        EXPECT_LE(record.runs, t.searched ? 36 : 1);
-        // The first pass reached the entered source within 1 % (the search's own bound is
-        // 0.00009 RL).
-        if (t.searched) EXPECT_NEAR(static_cast<double>(record.found_rg), 30.0, 0.3);
+        // A search makes two set-up runs and at most 17 per pass; no search, one run.
+        EXPECT_EQ(synthesis_runs > 1, t.searched);
+        EXPECT_LE(synthesis_runs, t.searched ? 36 : 1);
+        // The screening's power balance of the set as the windows show it.
+        {
+            passive_run probe;
+            screening_values v = passive_screening_setup(probe);
+            passive_power_balance(v);
+            EXPECT_TRUE(v.powerok);
+        }
         const long double RS = 30, RL = 50, k = RL / (RS + RL);
         for (int slot : shown) {
             SCOPED_TRACE("slot " + std::to_string(slot));
@@ -455,8 +471,10 @@ TEST_F(PassiveScreeningCommandTest, SetSourceOnAnAsymmetricBandPassReachesTheEnt
             circuit a = cir_bas[slot];
             a.nores = 1;
             // Between the source the ladder was built with, before the completion rounds it to
-            // the entered one.
-            const long double R = t.searched ? record.found_rg : RS;
+            // the entered one: found from the ladder itself. The search reached the entered
+            // source within 1 % (its own bound is 0.00009 RL).
+            const long double R = t.searched ? built_source(cir_bas[slot], 20, 45) : RS;
+            if (t.searched) EXPECT_NEAR(static_cast<double>(R), 30.0, 0.3);
             a.rg = R;
             long double lo = 1e300L, hi = 0;
             for (int j = 0; j < 50; ++j) {

@@ -19,6 +19,7 @@
 #include "numeric/notice.h"
 #include "platform/controls_reading.h"
 #include "synth/passive_run.h"
+#include "synth/termination_search.h"
 #include "ui/main_window/main_state.h"
 #include "ui/commands/passive_command_windows.h"
 #include "ui/main_window/refresh_state.h"
@@ -77,7 +78,7 @@ protected:
         calvera::ui::install_vanter_views();
     }
     void TearDown() override {
-        passive_stages.rules = saved_rules_;
+        passive_command_controls = saved_controls_;
         VanterPanelFixture::TearDown();
     }
     TCirDraw* view() { return Main->CirDrawWindows[0].get(); }
@@ -91,7 +92,7 @@ protected:
         };
     }
     int paints = 0, drawings = 0;
-    decltype(passive_stages.rules) saved_rules_ = passive_stages.rules;
+    const passive_command_control_links saved_controls_ = passive_command_controls;
 };
 
 TEST_F(PanelViewsTest, FirstLumpedRunKeepsItsWindowHiddenInSlotZeroAndDrawsIntoTheView) {
@@ -266,10 +267,16 @@ TEST_F(PanelViewsTest, ARefusedRunBlanksTheViewAndShowsNoEarlierCircuit) {
     open();
     ASSERT_NE(view(), nullptr);
     ASSERT_GT(ink(panel().CirPaint), 50);
-    // A rule of the synthesis command refuses the next run.
-    passive_stages.rules = [](passive_run&) { return stage_answer::stop; };
+    // The ladder synthesis refuses the next run after its notice (as it refuses a ladder too
+    // large to build).
+    passive_command_controls.synthesize = [](std::uint8_t) {
+        show_notice("Error!", "Filter Circuit", "Is Too Large to Synthesize");
+        synthesis_ok = 0;
+    };
     auto_update = 1;
+    RecordingNoticeSink notices;
     panel().Butter_Basic->Click();
+    EXPECT_EQ(notices.notices.size(), 1u);
     EXPECT_EQ(view(), nullptr);
     for (std::size_t s = 1; s < circuit_slots; ++s) EXPECT_FALSE(Main->CirDrawWindows[s]) << s;
     EXPECT_EQ(ink(panel().CirPaint), 0);
@@ -279,7 +286,7 @@ TEST_F(PanelViewsTest, ARefusedRunBlanksTheViewAndShowsNoEarlierCircuit) {
     panel().VanterUpdate(1);
     EXPECT_EQ(ink(panel().CirPaint), 0);
     // The next accepted run shows the design again.
-    passive_stages.rules = saved_rules_;
+    passive_command_controls = saved_controls_;
     panel().Butter_Basic->Click();
     ASSERT_NE(view(), nullptr);
     EXPECT_GT(ink(panel().CirPaint), 50);
