@@ -39,8 +39,33 @@ long double ladder_frequency(const ladder_reference& ref, long double x, bool up
         const long double r = std::sqrt(B * B + 4.0L * x * x * w0 * w0);
         return upper ? (B + r) / (2.0L * x) : (r - B) / (2.0L * x);
     }
+    case ladder_band::direct:
+        return x;
     }
     return x * w0;
+}
+
+// The ladder frequencies of a `direct` check (see ladder_reference).
+std::vector<long double> direct_samples(const ladder_reference& ref)
+{
+    std::vector<long double> w;
+    const long double r = std::sqrt(ref.bw * ref.bw + 4.0L * ref.w0 * ref.w0);
+    const long double lo = (r - ref.bw) / 2.0L, hi = (r + ref.bw) / 2.0L;
+    if (!(lo > 0.0L) || !(hi > lo) || !std::isfinite(hi)) return w;
+    const long double a = std::log(lo / 8.0L), b = std::log(hi * 8.0L);
+    constexpr int steps = 60;
+    for (int k = 0; k <= steps; ++k) w.push_back(std::exp(a + (b - a) * k / steps));
+    // The band itself more densely: the pass band and its edges.
+    for (int k = 0; k <= 24; ++k) w.push_back(lo + (hi - lo) * k / 24.0L);
+    if (ref.design != nullptr && ref.design->num.or >= 1) {
+        const rootl z = ref.design->num.roots();
+        for (int i = 1; i <= z.or; ++i) {
+            const complexl q = z.root[i];
+            if (std::fabs(q.re) <= 1e-9L * std::fabs(q.im) && q.im > 0.0L && std::isfinite(q.im))
+                w.push_back(1.01L * q.im);
+        }
+    }
+    return w;
 }
 
 // The prototype frequencies of the check: pass band, the edge, the transition and the far stop
@@ -89,7 +114,7 @@ bool ladder_elements_implementable(const circuit& c)
 long double ladder_response_misfit(const circuit& c, const ladder_reference& ref)
 {
     const long double inf = std::numeric_limits<long double>::infinity();
-    if (ref.prototype == nullptr) return inf;
+    if (ref.band == ladder_band::direct ? ref.design == nullptr : ref.prototype == nullptr) return inf;
     circuit a = c;
     a.nores = 1;
     struct sample {
@@ -97,7 +122,10 @@ long double ladder_response_misfit(const circuit& c, const ladder_reference& ref
     };
     std::vector<sample> s;
     const bool two_images = ref.band == ladder_band::band_pass || ref.band == ladder_band::band_stop;
-    for (long double x : prototype_samples(ref)) {
+    if (ref.band == ladder_band::direct)
+        for (long double w : direct_samples(ref))
+            s.push_back({abs(a.transfer_at(w)), ref.design->magnitude(complexl(0.0L, w))});
+    for (long double x : ref.band == ladder_band::direct ? std::vector<long double>{} : prototype_samples(ref)) {
         const long double want = ref.prototype->magnitude(complexl(0.0L, x));
         for (bool upper : {true, false}) {
             if (!upper && !two_images) break;

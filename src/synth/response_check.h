@@ -15,8 +15,10 @@
 #include "numeric/poly2.h"
 #include "numeric/roots.h"
 
-// How the prototype frequency x maps onto the ladder's frequency.
-enum class ladder_band { low_pass, high_pass, band_pass, band_stop };
+// How the prototype frequency x maps onto the ladder's frequency; `direct`: the ladder is
+// compared with the design's own G(s) at its own frequencies (a two-sided band pass, extracted in
+// band form from an impedance that no class transformation of a prototype gives).
+enum class ladder_band { low_pass, high_pass, band_pass, band_stop, direct };
 
 struct ladder_reference {
     const poly2l* prototype = nullptr;  // G of the normalised prototype (cut-off 1 rad/s)
@@ -25,6 +27,10 @@ struct ladder_reference {
     long double w0 = 1;  // cut-off or centre, rad/s
     long double bw = 1;  // band width, rad/s (band classes)
     int order = 1;       // order of the prototype
+    // `direct` only: G(s) of the design in rad/s and the band it is sampled about (the band's
+    // edges w0 and bw as above give the span: a log grid from an eighth of the lower edge to
+    // eight times the upper one, and beside every zero of G on the imaginary axis).
+    const poly2l* design = nullptr;
 };
 
 enum class ladder_verdict {

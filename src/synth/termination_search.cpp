@@ -12,6 +12,7 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "numeric/nearly_equal.h"
+#include "numeric/notice.h"
 #include "platform/controls_reading.h"
 #include "synth/variant_synthesis.h"
 
@@ -105,6 +106,13 @@ stage_answer passive_synthesis_runs(passive_run& run) {
     // A diplexer channel is built for an ideal source at the common port: no source resistance
     // to search, only the plain run.
     const bool diplexer = diplex || diplex2;
+    // Of the diplexers only the low/high split ("Diplexer 1", "LO/HI/MID") has a lumped channel
+    // synthesis: its low and high channel about one crossover. The band-pass kinds and the
+    // three-channel class would be given a low pass about the centre, which is not their design.
+    if (!run.distributed && (diplex2 || (diplex && control_item_index(main_controls.DipType) != 0))) {
+        show_notice("Error!", "Lumped Channels Are Synthesized Only for", "Hi/Lo Diplexers (Diplexer 1)");
+        return stage_answer::stop;
+    }
     const bool set_source_on = !diplexer && is_checked_and_visible(passive_command_controls.SetSource);
     const long double source = run.distributed ? TRg : static_cast<long double>(rgvalue);
     if (!plain_run_first(rgvalue, rlvalue, set_source_on, norderhi, source)) return termination_resistance_search(run);

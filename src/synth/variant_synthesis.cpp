@@ -116,6 +116,17 @@ constexpr int second_equaliser_frequency = ampcomp::second_resonator_present;
 
 }  // namespace
 
+ladder_reference two_sided_band_reference()
+{
+    ladder_reference r;
+    r.band = ladder_band::direct;
+    r.design = &gs;
+    r.order = gs.den.or;
+    r.w0 = cutfr;
+    r.bw = bw;
+    return r;
+}
+
 circuit* variant_work_pair()
 {
     return work_storage() ? work_storage()->data() : nullptr;
@@ -291,6 +302,17 @@ bool zero_source_slots()
     return 0.05L * static_cast<long double>(cir[1].param.prl) > static_cast<long double>(cir[1].param.prg);
 }
 
+// A two-sided band pass is extracted in band form, with no prototype under a class
+// transformation to compare it with: its ladders are held against the design's G(s) itself, at
+// their own frequencies about the band (not a "Zig Zag" one, which the screening accepts several
+// dB from G(s), nor one between complex or distributed terminations or an active ladder's).
+bool two_sided_band_pass()
+{
+    return bpass && norderhi != 0 && gs.val && gs.den.or >= 1 && cutfr > 0 && bw > 0 && !dist_terminations &&
+           !active_ladder_mode && !is_checked_and_visible(synthesis_controls.ComplexCir) &&
+           !is_checked_and_visible(main_controls.ZigZag);
+}
+
 // Every variant handed over is checked as the synthesis checks its two ladders: one with an element
 // that cannot be built, or whose response between its own terminations is not the
 // design's, is not handed over (its slot is marked empty, in the base table too). The zero-source
@@ -298,7 +320,8 @@ bool zero_source_slots()
 // shunt element).
 void check_variants(std::uint8_t copy_results)
 {
-    const ladder_reference* ref = last_ladder_reference();
+    const ladder_reference two_sided = two_sided_band_reference();
+    const ladder_reference* ref = two_sided_band_pass() ? &two_sided : last_ladder_reference();
     const bool zero_source = zero_source_slots();
     for (int k = 1; k < slot_count; ++k) {
         circuit& c = cir[k];

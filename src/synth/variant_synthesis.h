@@ -24,6 +24,7 @@
 #include <cstdint>
 
 #include "platform/controls_std.h"
+#include "synth/response_check.h"
 
 struct circuit;
 
@@ -44,6 +45,10 @@ void synthesize_circuits(std::uint8_t copy_results);
 
 // The run's two work circuits, built by the first run that passes the entry guard; null before.
 circuit* variant_work_pair();
+
+// The reference the variants of a two-sided band pass are held to before they are handed over:
+// the design's G(s) at the ladders' own frequencies about the band (`ladder_band::direct`).
+ladder_reference two_sided_band_reference();
 
 // ---- stages (called by synthesize_circuits in this order) ----------------------------------------
 // True for a doubly terminated design (both terminations nonzero).

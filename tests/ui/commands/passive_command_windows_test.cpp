@@ -744,46 +744,32 @@ double ngspice_misfit(TCirDraw* w, F closed_db, bool at_last) {
     return worst;
 }
 
-// "Synthesize Filter" on a lumped "Diplexer 2" opens "Lumped Filter 1" with the channel's ladder,
-// a singly terminated low pass driven from an ideal source at the common port. Its "Freq" curve
-// and ngspice's AC run of its own netlist panel text both give the closed-form channel
-// response; the closing check of the synthesis holds the channel's reference and sees a
-// detuned element.
-TEST_F(DiplexerChannelTest, TheButtonShowsTheChannelLadderThatMeetsItsResponse) {
-    const bool spice = !calvera::testing::find_ngspice().empty();
-    for (const channel_case& k : {channel_case{"Diplexer 2", "Butterworth", 0}, channel_case{"Diplexer 2", "Chebyshev I", 0.1}}) {
-        SCOPED_TRACE(std::string(k.filter_class) + " " + k.filter_type);
+// Only the low/high "Diplexer 1" has a lumped channel synthesis. "Diplexer 2" and the band-pass
+// kinds ("BP 1", "BP 2") are refused with a notice that says so, and no window opens. (They were
+// given a low pass about the centre frequency, which is none of their channels.)
+TEST_F(DiplexerChannelTest, OtherDiplexersAreRefusedWithANotice) {
+    struct refused_case {
+        const char* filter_class;
+        int dip_type;
+    };
+    for (const refused_case& k : {refused_case{"Diplexer 2", 0}, refused_case{"Diplexer 2", 1}, refused_case{"Diplexer 1", 1},
+                                  refused_case{"Diplexer 1", 2}}) {
+        SCOPED_TRACE(std::string(k.filter_class) + " type " + std::to_string(k.dip_type));
         Main->CloseResultWindows();
-        ASSERT_NO_FATAL_FAILURE(diplexer_in_main_window(k));
+        ASSERT_NO_FATAL_FAILURE(diplexer_in_main_window(channel_case{k.filter_class, "Butterworth", 0}));
+        Main->DipType->SetItemIndex(k.dip_type);
+        Main->RefreshControls();
+        if (Main->BWd->Visible()) Main->BWd->SetText("0.8");
         sink_.notices.clear();
         Main->DrawCircuit->Click();
         Application()->ProcessMessages();
-        for (const auto& n : sink_.notices) ADD_FAILURE() << n.line1 << " | " << n.line2;
-        TCirDraw* w = window(1);
-        ASSERT_NE(w, nullptr);
-        EXPECT_TRUE(w->Visible());
-        EXPECT_EQ(w->Caption(), "Lumped Filter 1");
-        EXPECT_EQ(window(2), nullptr) << "no partner channel is built for this class";
-        const circuit& drawn = w->record(view::view_plain, 0);
-        ASSERT_EQ(drawn.nele, 5);
-        EXPECT_EQ(drawn.rg, 0.0L);
-        EXPECT_EQ(drawn.rl, 50.0L);
-        for (int i = 1; i <= drawn.nele; ++i) EXPECT_TRUE(std::isfinite(drawn.siz[i]) && drawn.siz[i] > 0) << i;
-
-        // The synthesis checked the channel against its reference, and a detuned copy fails it.
-        const ladder_reference* ref = last_ladder_reference();
-        ASSERT_NE(ref, nullptr);
-        circuit good = cir[1];
-        drive_from_ideal_source(good);
-        analyse_alone(good);
-        EXPECT_LE(ladder_response_misfit(good, *ref), ladder_check_bound(ref->order));
-        circuit detuned = good;
-        detuned.siz[3] *= 1.02L;
-        EXPECT_GT(ladder_response_misfit(detuned, *ref), ladder_check_bound(ref->order));
-
-        auto closed = [&k](double f) { return channel_db(k.filter_type, k.ripple, 5, f, 1.0); };
-        EXPECT_LE(freq_window_misfit(w, closed, 0), 1e-6) << "dB, Freq window";
-        if (spice) EXPECT_LE(ngspice_misfit(w, closed, false), 1e-3) << "dB, ngspice";
+        ASSERT_EQ(sink_.notices.size(), 1u);
+        EXPECT_EQ(sink_.notices[0].line1, "Lumped Channels Are Synthesized Only for");
+        EXPECT_EQ(sink_.notices[0].line2, "Hi/Lo Diplexers (Diplexer 1)");
+        for (int s = 1; s < 9; ++s) {
+            TCirDraw* w = window(s);
+            EXPECT_TRUE(w == nullptr || !w->Visible()) << s;
+        }
     }
 }
 

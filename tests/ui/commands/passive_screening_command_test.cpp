@@ -14,7 +14,9 @@
 #include "design/specification.h"
 #include "platform/handler_guard.h"
 #include "../spec_edits_support.h"
+#include "synth/ladder_synthesis.h"
 #include "synth/passive_run.h"
+#include "synth/response_check.h"
 #include "synth/termination_search.h"
 #include "synth/variant_screening.h"
 #include "synth/variant_synthesis.h"
@@ -216,9 +218,11 @@ TEST_F(PassiveScreeningCommandTest, AnUnreachableSourceWarnsAndRunsOnceWithoutTh
     auto_update = 0;
 }
 
-// A diplexer channel is built for an ideal source at the common port: both classes make one
-// plain synthesis run and never search a source resistance, "Set Src Res" checked or not.
-// (The command used to skip the synthesis for diplexers and report "No Circuits Found".)
+// A diplexer channel is built for an ideal source at the common port: the low/high "Diplexer 1"
+// makes one plain synthesis run (its high channel's run follows inside it) and never searches a
+// source resistance, "Set Src Res" checked or not. (The command used to skip the synthesis for
+// diplexers and report "No Circuits Found".) "Diplexer 2" has no lumped channel synthesis: it is
+// refused before any run.
 TEST_F(PassiveScreeningCommandTest, DiplexerMakesOnePlainSynthesisRun) {
     for (const char* cls : {"Diplexer 1", "Diplexer 2"}) {
         for (const bool set_source : {false, true}) {
@@ -231,7 +235,7 @@ TEST_F(PassiveScreeningCommandTest, DiplexerMakesOnePlainSynthesisRun) {
             double_runs.clear();
             click_and_look();
             passive_command_controls = saved;
-            EXPECT_EQ(double_runs.size(), 1u);
+            EXPECT_EQ(double_runs.size(), diplex ? 1u : 0u);
         }
     }
     m->SetSource->SetChecked(false);
