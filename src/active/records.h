@@ -288,10 +288,11 @@ struct Actcir {
     // reproduces the response, checked against it over w0/100 .. 100 w0. `val` clear, with the
     // reason in *why, when no order does or the circuit is sampled.
     poly2l fitted_transfer_function(const char** why = nullptr) const;
-    // The sampled transfer G(z) of a switched-capacitor cascade as its stage functions, in
-    // powers of z, from the input stage to the output stage nVout (active/transfer_function.cpp):
-    // each recovered exactly from its charge-transfer formula at complex z. Empty, with the
-    // reason in *why, for another circuit or a stage whose function is not of order 2 or less.
+    // The sampled transfer G(z) of a switched-capacitor circuit as sections in powers of z, run
+    // one after the other (active/transfer_function.cpp): a cascade's stage functions from the
+    // input stage to the output stage nVout, each recovered exactly from its charge-transfer
+    // formula at complex z; the parallel form's weighted sum of them as one section. Empty, with
+    // the reason in *why, for another circuit or a stage whose function is not of order 2 or less.
     std::vector<poly2l> z_transfer_sections(const char** why = nullptr) const;
 
     // Nodal analysis (active/nodal_assembly.cpp, active/nodal_coupled_block.cpp). Each answers

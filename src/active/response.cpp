@@ -24,46 +24,6 @@ complexl refuse(bool* valid)
 // summing network never divides by zero.
 long double conductance(long double r) { return r != 0.0L ? 1.0L / r : 0.0L; }
 
-// The weight with which stage k's summing element (position 0) carries the stage's output into
-// the summing node of a parallel form: its admittance when it has a resistor, else the value
-// of its capacitor (the common j x of capacitive weights cancels in the node's voltage).
-bool summing_weight(const astage& s, const stage_elements& t, complexl& w)
-{
-    if (s.Rpres[0]) {
-        w = t.Y[0];
-        return true;
-    }
-    if (s.Cpres[0]) {
-        w = complexl(s.C[0]);
-        return true;
-    }
-    return false;
-}
-
-// Output network of a parallel form with a summing stage `out` (stage nbiq + 1). P is the
-// weighted sum of the stage outputs and the input branch.
-complexl summing_stage_output(const Actcir& a, const astage& out, complexl p, int last)
-{
-    const bool non_inverting = out.type == stage_first_order;
-    if (!a.lswitch) {
-        if (!non_inverting) return p / -conductance(out.R[2]);
-        long double g = out.Rpres[2] ? conductance(out.R[2]) : 0.0L;
-        for (int k = 0; k <= last; ++k)
-            if (a.stages[k].Rpres[0]) g += conductance(a.stages[k].R[0]);
-        if (g != 0.0L) p = p / g;
-        // Gain 1 + R4 / R3 of the amplifier's feedback divider.
-        if (out.Rpres[4] && out.R[4] != 0.0L) p = p * ((conductance(out.R[3]) + 1.0L / out.R[4]) / (1.0L / out.R[4]));
-        return p;
-    }
-    if (!non_inverting) return p / -out.C[2];
-    long double c = out.Cpres[2] ? out.C[2] : 0.0L;
-    for (int k = 0; k <= last; ++k)
-        if (a.stages[k].Cpres[0]) c += a.stages[k].C[0];
-    if (c != 0.0L) p = p / c;
-    if (out.Cpres[4] && out.C[4] != 0.0L) p = p * (out.C[3] / out.C[4] + 1.0L);
-    return p;
-}
-
 complexl parallel_response(const Actcir& a, long double x, bool* valid)
 {
     stage_elements t;
@@ -119,6 +79,47 @@ complexl formula_response(const Actcir& a, long double x, int stage, bool* valid
 }
 
 }  // namespace
+
+// The weight with which stage k's summing element (position 0) carries the stage's output into
+// the summing node of a parallel form: its admittance when it has a resistor, else the value
+// of its capacitor (the common j x of capacitive weights cancels in the node's voltage).
+bool summing_weight(const astage& s, const stage_elements& t, complexl& w)
+{
+    if (s.Rpres[0]) {
+        w = t.Y[0];
+        return true;
+    }
+    if (s.Cpres[0]) {
+        w = complexl(s.C[0]);
+        return true;
+    }
+    return false;
+}
+
+// Output network of a parallel form with a summing stage `out` (stage nbiq + 1). P is the
+// weighted sum of the stage outputs and the input branch.
+complexl summing_stage_output(const Actcir& a, const astage& out, complexl p, int last)
+{
+    const bool non_inverting = out.type == stage_first_order;
+    if (!a.lswitch) {
+        if (!non_inverting) return p / -conductance(out.R[2]);
+        long double g = out.Rpres[2] ? conductance(out.R[2]) : 0.0L;
+        for (int k = 0; k <= last; ++k)
+            if (a.stages[k].Rpres[0]) g += conductance(a.stages[k].R[0]);
+        if (g != 0.0L) p = p / g;
+        // Gain 1 + R4 / R3 of the amplifier's feedback divider.
+        if (out.Rpres[4] && out.R[4] != 0.0L) p = p * ((conductance(out.R[3]) + 1.0L / out.R[4]) / (1.0L / out.R[4]));
+        return p;
+    }
+    if (!non_inverting) return p / -out.C[2];
+    long double c = out.Cpres[2] ? out.C[2] : 0.0L;
+    for (int k = 0; k <= last; ++k)
+        if (a.stages[k].Cpres[0]) c += a.stages[k].C[0];
+    if (c != 0.0L) p = p / c;
+    if (out.Cpres[4] && out.C[4] != 0.0L) p = p * (out.C[3] / out.C[4] + 1.0L);
+    return p;
+}
+
 
 void install_nodal_matrix_builder(nodal_matrix_builder builder) { installed_builder = builder; }
 

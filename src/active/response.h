@@ -36,6 +36,12 @@ inline bool holds_part(const astage& s, int k) { return s.Rpres[k] || s.Cpres[k]
 
 // Fills the table of stage k of `a` at the angular frequency x (rad/s).
 void fill_stage_elements(const Actcir& a, int k, long double x, stage_elements& t);
+// The weight with which stage k's summing element (position 0, whose admittance `t` holds)
+// carries the stage's output into the summing node of a parallel form; false when it has none.
+bool summing_weight(const astage& s, const stage_elements& t, complexl& w);
+// The output of a parallel form's summing stage `out` (stage nbiq + 1) for the weighted sum p
+// of the stage outputs and the input branch (stages 0..last); linear in p.
+complexl summing_stage_output(const Actcir& a, const astage& out, complexl p, int last);
 // The element table of switched-capacitor stage k at any complex z (the charge-transfer values
 // fill_stage_elements takes at z = exp(j x T)).
 void fill_switched_stage_elements(const Actcir& a, int k, complexl z, stage_elements& t);

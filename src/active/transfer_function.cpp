@@ -329,24 +329,99 @@ poly2l Actcir::fitted_transfer_function(const char** why) const
     return done("Its Response Fits No Rational Function of Order 20 or Less");
 }
 
+namespace {
+
+// Stage k's charge-transfer function in z, recovered exactly (its table's values are linear in z).
+bool switched_stage_function(const Actcir& a, int k, poly2l& f)
+{
+    return recover_rational(
+        [&](complexl z) {
+            stage_elements t;
+            fill_switched_stage_elements(a, k, z, t);
+            return stage_response(a, k, t, a.nVout);
+        },
+        1.37L, f);
+}
+
+// The parallel form's G(z) as one section, composed as its response composes it: the stage
+// outputs weighted into the summing node (a weight's charge transfer is linear in z: its values
+// at z = 0 and 1 fix it), then the summing stage's constant factor, or the node's voltage
+// without one.
+std::vector<poly2l> parallel_z_transfer(const Actcir& a, const char*& reason)
+{
+    std::vector<poly2l> out;
+    const int n = a.nbiq;
+    if (a.nVout <= n) {
+        poly2l f;
+        if (!switched_stage_function(a, a.nVout, f)) {
+            reason = "A Stage's Charge Transfer Is Not a Causal Section of Order 2";
+            return out;
+        }
+        out.push_back(f);
+        return out;
+    }
+    const astage& s0 = a.stages[0];
+    if (s0.Rpres[0]) {
+        reason = "The Parallel Form's Input Branch Is Not a Charge Transfer";
+        return out;
+    }
+    rational p = constant_rational(s0.Cpres[0] ? s0.C[0] : c_0);
+    rational total = p;
+    for (int k = 1; k <= n; ++k) {
+        stage_elements at0, at1;
+        fill_switched_stage_elements(a, k, complexl(c_0), at0);
+        fill_switched_stage_elements(a, k, complexl(c_1), at1);
+        complexl w0, w1;
+        if (!summing_weight(a.stages[k], at0, w0) || !summing_weight(a.stages[k], at1, w1)) continue;
+        rational w = constant_rational(w0.re);
+        w.num.or = 1;
+        w.num.co[1] = w1.re - w0.re;
+        poly2l f;
+        if (!switched_stage_function(a, k, f)) {
+            reason = "A Stage's Charge Transfer Is Not a Causal Section of Order 2";
+            return out;
+        }
+        f.normalize();
+        p = plus(p, times(of(f), w));
+        total = plus(total, w);
+    }
+    rational g;
+    if (a.addsum) {
+        const complexl factor = summing_stage_output(a, a.stages[n + 1], complexl(c_1), n);
+        g = times(p, constant_rational(factor.re));
+    } else {
+        g = p;
+        g.num *= total.den;
+        g.den *= total.num;
+    }
+    poly2l h = to_function(g);
+    while (h.num.or > 0 && h.num.co[h.num.or] == c_0) --h.num.or;
+    if (h.num.or > h.den.or || h.den.co[h.den.or] == c_0) {
+        reason = "The Parallel Form's G(z) Is Not Causal";
+        return out;
+    }
+    out.push_back(h);
+    return out;
+}
+
+}  // namespace
+
 std::vector<poly2l> Actcir::z_transfer_sections(const char** why) const
 {
     std::vector<poly2l> sections;
     const char* reason = nullptr;
     if (!lswitch) reason = "Only a Switched-Capacitor Circuit Has a Sampled Transfer Function";
-    else if (!casc) reason = "The Parallel Switched-Capacitor Form Has No Cascade of Stage Functions";
-    else if (nbiq < 1 || nbiq > max_stage - 1 || nVout < 1 || nVout > nbiq) reason = "The Circuit Has No Stages";
+    else if (nbiq < 1 || nbiq > max_stage - 1 || nVout < 1) reason = "The Circuit Has No Stages";
+    else if (!casc) {
+        sections = parallel_z_transfer(*this, reason);
+        if (why != nullptr) *why = reason;
+        return sections;
+    } else if (nVout > nbiq) reason = "The Circuit Has No Stages";
     if (reason == nullptr) {
         // The poles lie inside the unit circle, and a charge transfer's zeros on or near it.
         for (int k = 1; k <= nVout; ++k) {
             poly2l f;
-            const bool found = recover_rational(
-                [&](complexl z) {
-                    stage_elements t;
-                    fill_switched_stage_elements(*this, k, z, t);
-                    return stage_response(*this, k, t, nVout);
-                },
-                1.37L, f);
+            const bool found = switched_stage_function(*this, k, f);
             if (!found || f.num.or > 2 || f.den.or > 2 || f.num.or > f.den.or) {
                 reason = "A Stage's Charge Transfer Is Not a Causal Section of Order 2";
                 sections.clear();

@@ -240,25 +240,25 @@ class section_cascade {
 public:
     explicit section_cascade(std::vector<poly2l> sections) : sections_(std::move(sections))
     {
-        for (auto& set : lines_) set.assign(sections_.size(), line{});
+        for (int set = 0; set < 3; ++set) reset(set);
     }
-    long double run(long double x, int set, bool reset)
+    long double run(long double x, int set, bool restart)
     {
+        if (restart) reset(set);
         std::vector<line>& lines = lines_[static_cast<std::size_t>(set)];
-        if (reset) lines.assign(sections_.size(), line{});
         for (std::size_t i = 0; i < sections_.size(); ++i) {
             const poly2l& f = sections_[i];
             line& d = lines[i];
             const int m = f.den.or;
             // x[0] the newest input, y[0] the newest output.
-            for (int j = 2; j > 0; --j) d.x[j] = d.x[j - 1];
+            for (int j = m; j > 0; --j) d.x[j] = d.x[j - 1];
             d.x[0] = x;
             long double y = c_0;
             for (int j = 0; j <= f.num.or; ++j) y += f.num.co[j] * d.x[m - j];
             for (int j = 0; j < m; ++j) y -= f.den.co[j] * d.y[m - j - 1];
             y /= f.den.co[m];
-            for (int j = 2; j > 0; --j) d.y[j] = d.y[j - 1];
-            d.y[0] = y;
+            for (int j = m - 1; j > 0; --j) d.y[j] = d.y[j - 1];
+            if (m > 0) d.y[0] = y;
             x = y;
         }
         return x;
@@ -266,9 +266,18 @@ public:
 
 private:
     struct line {
-        long double x[3] = {0, 0, 0};
-        long double y[3] = {0, 0, 0};
+        std::vector<long double> x, y;
     };
+    void reset(int set)
+    {
+        std::vector<line>& lines = lines_[static_cast<std::size_t>(set)];
+        lines.assign(sections_.size(), line{});
+        for (std::size_t i = 0; i < sections_.size(); ++i) {
+            const std::size_t m = static_cast<std::size_t>(std::max(sections_[i].den.or, 0));
+            lines[i].x.assign(m + 1, c_0);
+            lines[i].y.assign(std::max<std::size_t>(m, 1), c_0);
+        }
+    }
     std::vector<poly2l> sections_;
     std::vector<line> lines_[3];
 };

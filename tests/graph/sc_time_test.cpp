@@ -1,8 +1,9 @@
 // "Time" of a switched-capacitor circuit window: the circuit's stage functions in z run at its
 // clock period give the step and impulse sequences of the design's G(z) (scipy's bilinear
 // designs, their sequences by scipy.signal.lfilter in sc_step_reference.inc) times the one
-// constant by which the circuit's response differs from G(z). A parallel switched-capacitor
-// circuit has no cascade of stage functions: it is refused with its reason.
+// constant by which the circuit's response differs from G(z), for the cascade (its stage
+// functions) and the parallel form (its weighted sum of them); a continuous circuit has no G(z)
+// and says so.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -40,6 +41,7 @@ std::complex<long double> table_value(const active_design& d, long double x)
 
 TEST(SwitchedCapacitorTime, StepAndImpulseAreThoseOfTheDesignsGz)
 {
+    for (const int code : {10, 11})
     for (const sc_step_reference& ref : sc_step_references) {
         const std::string name = ref.name;
         const active_design* z = find(std::begin(sampled_designs), std::end(sampled_designs), name);
@@ -49,9 +51,10 @@ TEST(SwitchedCapacitorTime, StepAndImpulseAreThoseOfTheDesignsGz)
         design_fixture fx(*analog);
         fx.sample(*z);
         fx.controls.links.Lanalog->SetChecked(false);
-        fx.controls.links.SwitchType->SetItemIndex(0);
+        fx.controls.links.SwitchType->SetItemIndex(code == 11 ? 1 : 0);
         auto a = std::make_unique<Actcir>();
-        ASSERT_EQ(synthesize_active_filter(*a, 1e-12L, 1.0L, 10), 1) << name;
+        ASSERT_EQ(synthesize_active_filter(*a, 1e-12L, 1.0L, code), 1) << name << " code " << code;
+        ASSERT_EQ(a->casc != 0, code == 10) << name;
         ASSERT_TRUE(a->lswitch) << name;
         const char* why = nullptr;
         EXPECT_FALSE(a->z_transfer_sections(&why).empty()) << name << " " << (why ? why : "");
@@ -79,30 +82,22 @@ TEST(SwitchedCapacitorTime, StepAndImpulseAreThoseOfTheDesignsGz)
             worst_impulse = std::max(worst_impulse,
                                      std::abs(r->y[2][j] * static_cast<double>(sampled_period) - k * ref.impulse[j]));
         }
-        EXPECT_LE(worst_step, 1e-8 * peak_step) << name;
-        EXPECT_LE(worst_impulse, 1e-8 * peak_impulse) << name;
+        EXPECT_LE(worst_step, 1e-8 * peak_step) << name << " code " << code;
+        EXPECT_LE(worst_impulse, 1e-8 * peak_impulse) << name << " code " << code;
     }
 }
 
-TEST(SwitchedCapacitorTime, TheParallelFormIsRefusedWithItsReason)
+TEST(SwitchedCapacitorTime, AContinuousCircuitHasNoGz)
 {
-    const active_design* z = find(std::begin(sampled_designs), std::end(sampled_designs), "butter4_lp_z");
     const active_design* analog = find(std::begin(active_designs), std::end(active_designs), "butter4_lp");
-    ASSERT_TRUE(z && analog);
+    ASSERT_TRUE(analog);
     design_fixture fx(*analog);
-    fx.sample(*z);
-    fx.controls.links.Lanalog->SetChecked(false);
-    fx.controls.links.SwitchType->SetItemIndex(1);
     auto a = std::make_unique<Actcir>();
-    ASSERT_EQ(synthesize_active_filter(*a, 1e-12L, 1.0L, 11), 1);
+    ASSERT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, 0), 1);
     const char* why = nullptr;
     EXPECT_TRUE(a->z_transfer_sections(&why).empty());
     ASSERT_NE(why, nullptr);
-    EXPECT_NE(std::string(why).find("Parallel"), std::string::npos) << why << " casc " << int(a->casc);
-    graph_test::graph_guard guard;
-    auto r = std::make_unique<data>();
-    EXPECT_FALSE(fill_active_time_response(*r, *a));
-    EXPECT_EQ(r->val, 0);
+    EXPECT_NE(std::string(why).find("Switched-Capacitor"), std::string::npos);
 }
 
 }  // namespace

@@ -522,7 +522,7 @@ bool TCirAct::response_source(circuit_response_source& s) {
         if (fitted->val) s.function = [fitted] { return *fitted; };
         else if (why != nullptr) s.function_refusal = why;
     }
-    // A switched-capacitor circuit runs its stage functions in z, which its parallel form has not.
+    // A switched-capacitor circuit runs its G(z) in sections; one that has none says why.
     if (a.lswitch) {
         const char* why = nullptr;
         if (a.z_transfer_sections(&why).empty()) {
