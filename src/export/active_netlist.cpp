@@ -232,16 +232,12 @@ std::vector<std::string> write_active_netlist(const Actcir& a, const netlist_gra
     std::vector<std::string> lines;
     const int P = netlist_value_digits(a.param.sigdig);
     const double cutfr = a.param.cutfr;
-    const double rise = 1.0 / (1000.0 * cutfr);
 
     lines.emplace_back("MULTIPLE ANALYSES");
     lines.emplace_back("*");
     if (!a.lswitch) {
         // The source carries its step beside its AC value: one source serves both analyses.
-        if (cutfr < 1e4)
-            lines.emplace_back("V1 1 0 AC 1 PULSE 0 1 0 0 0");
-        else
-            lines.push_back(netlist_text("V1 1 0 AC 1 PULSE 0 1 0 %.4G 0", rise));
+        lines.push_back("V1 1 0 AC 1 PULSE 0 1 0 " + netlist_step_rise(cutfr) + " 0");
     } else {
         const double tn = a.param.tn;
         // Both edges of a clock are written: a pulse edge of 0 is the transient's print step

@@ -333,7 +333,7 @@ std::vector<std::string> write_distributed_netlist(transline& t, const distribut
         const int T = nd.top_left[J - 1];
         const double cutfr = t.param.cutfr;
         // The source carries its step beside its AC value: one source serves both analyses.
-        const std::string rise = cutfr < 10000 ? std::string("0") : netlist_text("%.4G", 1.0 / (1000.0 * cutfr));
+        const std::string rise = netlist_step_rise(cutfr);
         if (t.src == 'V') {
             const int node = t.rg != 0 ? T - 1 : T;
             out.push_back(netlist_text("V1 %d 0 AC 1 PULSE 0 1 0 %s 0", node, rise.c_str()));

@@ -36,7 +36,7 @@ void write_netlist_analysis(const circuit& c, const netlist_graph_range& range,
     const double cutfr = c.param.cutfr;
     // The source carries its step beside its AC value, so that one source line serves both
     // analyses (a pulse left in a comment gave the transient analysis no input).
-    const std::string pulse_rise = cutfr < 1e4 ? std::string("0") : netlist_text("%.4G", 1.0 / (1000.0 * cutfr));
+    const std::string pulse_rise = netlist_step_rise(cutfr);
     int lower_rail_return = 0;
     if (c.src == 'I') {
         const long double I = c.rg == 0.0L ? 1.0L / c.rl : (c.rg + c.rl) / (c.rg * c.rl);

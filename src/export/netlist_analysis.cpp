@@ -18,6 +18,11 @@ bool usable(double w) { return std::isfinite(w) && w > 0.0; }
 
 }  // namespace
 
+std::string netlist_step_rise(double cutfr) {
+    if (!(cutfr > 0) || !std::isfinite(cutfr)) return "0";
+    return netlist_text("%.4G", 1.0 / (1000.0 * cutfr));
+}
+
 double netlist_slowest_frequency(const param& p)
 {
     double w = usable(p.cutfr) ? p.cutfr : 0.0;

@@ -27,6 +27,12 @@ transient_span netlist_transient_span(const param& p, double mint, double maxt, 
 // The frequency (rad/s) that sets the filter's own time scale as above; 0 when there is none.
 double netlist_slowest_frequency(const param& p);
 
+// The rise time of the source's step, a thousandth of the cut-off's period (rad/s): short
+// against the filter's response at any frequency. A rise of 0 would be the transient's print
+// step in SPICE, which at audio frequencies lagged the step (3.7 % of the peak at the steepest
+// point of a 1 kHz Butterworth). "0" for a design without a usable cut-off.
+std::string netlist_step_rise(double cutfr);
+
 // The value field of a resistor that carries a part's quality factor with the frequency, as
 // the analysis' constant-Q model does: in an AC analysis (ngspice's `hertz` is the analysis
 // frequency, `time` is 0) `k` / f across a capacitor (k = Q / (2 pi C)) or `k` f in series with

@@ -100,7 +100,7 @@ TEST(ActiveNetlistFrame, OpAmpFilterSourcesAndCards) {
     // transient analysis no input); the plot cards name their vectors only, behind a ".SAVE"
     // line that keeps the output for both analyses.
     for (const frame_case t :
-         {frame_case{1000.0, "V1 1 0 AC 1 PULSE 0 1 0 0 0"}, frame_case{9999.0, "V1 1 0 AC 1 PULSE 0 1 0 0 0"},
+         {frame_case{1000.0, "V1 1 0 AC 1 PULSE 0 1 0 1E-06 0"}, frame_case{9999.0, "V1 1 0 AC 1 PULSE 0 1 0 1E-07 0"},
           frame_case{1e4, "V1 1 0 AC 1 PULSE 0 1 0 1E-07 0"}, frame_case{2e5, "V1 1 0 AC 1 PULSE 0 1 0 5E-09 0"}}) {
         a->param.cutfr = t.cutfr;
         const lines_t all = write_active_netlist(*a, audio_range());

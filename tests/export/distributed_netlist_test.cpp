@@ -50,7 +50,7 @@ TEST(DistributedNetlist, StubLadderWholeText)
     auto t = richards_butterworth3(1e9, 4e9);
     EXPECT_EQ(joined(write_distributed_netlist(*t, ghz_range())),
               "MULTIPLE ANALYSES\n*\n"
-              "V1 1 0 AC 1 PULSE 0 1 0 0 0\nRg 1 2 50\n"
+              "V1 1 0 AC 1 PULSE 0 1 0 1E-06 0\nRg 1 2 50\n"
               "*T1S1 2 0 4 5 Z0=20.7106781187 F=4000000000 NL=0.25\n"
               "OT1S1 2 0 4 5 LTRA_T1S1\n"
               ".MODEL LTRA_T1S1 LTRA R=0 L=6.90355937288E-08 G=0 C=1.60947570825E-10 LEN=0.01875\n"
@@ -136,11 +136,11 @@ TEST(DistributedNetlist, SourceForms)
         std::vector<std::string> expected;
     };
     const source_case cases[] = {
-        {'V', 50, 1e3, {"V1 1 0 AC 1 PULSE 0 1 0 0 0", "Rg 1 2 50", "*Tseg0 2 0 3 0 Z0=50 F=15000000000 NL=0.25"}},
+        {'V', 50, 1e3, {"V1 1 0 AC 1 PULSE 0 1 0 1E-06 0", "Rg 1 2 50", "*Tseg0 2 0 3 0 Z0=50 F=15000000000 NL=0.25"}},
         {'V', 50, 2e4, {"V1 1 0 AC 1 PULSE 0 1 0 5E-08 0", "Rg 1 2 50", "*Tseg0 2 0 3 0 Z0=50 F=15000000000 NL=0.25"}},
-        {'V', 0, 1e3, {"V1 1 0 AC 1 PULSE 0 1 0 0 0", "*Tseg0 1 0 2 0 Z0=50 F=15000000000 NL=0.25"}},
+        {'V', 0, 1e3, {"V1 1 0 AC 1 PULSE 0 1 0 1E-06 0", "*Tseg0 1 0 2 0 Z0=50 F=15000000000 NL=0.25"}},
         // The current source drives its current into the first node.
-        {'I', 50, 1e3, {"I1 0 1 AC 0.02 PULSE 0 0.02 0 0 0", "Rg 1 0 50", "*Tseg0 1 0 2 0 Z0=50 F=15000000000 NL=0.25"}},
+        {'I', 50, 1e3, {"I1 0 1 AC 0.02 PULSE 0 0.02 0 1E-06 0", "Rg 1 0 50", "*Tseg0 1 0 2 0 Z0=50 F=15000000000 NL=0.25"}},
         {'I', 50, 2e4,
          {"I1 0 1 AC 0.02 PULSE 0 0.02 0 5E-08 0", "Rg 1 0 50", "*Tseg0 1 0 2 0 Z0=50 F=15000000000 NL=0.25"}},
     };
@@ -160,7 +160,7 @@ TEST(DistributedNetlist, BalancedLineStartsItsBottomChainAtNode1)
     t->cbal = 1;
     t->xbrg = 25;
     const auto out = write_distributed_netlist(*t, ghz_range());
-    EXPECT_EQ(between(out, "V1", "*"), (std::vector<std::string>{"V1 3 0 AC 1 PULSE 0 1 0 0 0", "Rg 3 4 50", "Rbg 0 1 25"}));
+    EXPECT_EQ(between(out, "V1", "*"), (std::vector<std::string>{"V1 3 0 AC 1 PULSE 0 1 0 1E-06 0", "Rg 3 4 50", "Rbg 0 1 25"}));
     EXPECT_TRUE(has_line(out, "OTseg0 4 1 5 2 LTRA_Tseg0"));
     EXPECT_TRUE(has_line(out, "Rl 5 2 50"));
     // The output is the voltage across the load, between its two nodes.
@@ -190,7 +190,7 @@ TEST(DistributedNetlist, MultiConductorLayoutWritesNoElements)
     r.layout_style = 1;
     const auto out = write_distributed_netlist(*t, r);
     EXPECT_EQ(between(out, "MULTIPLE", ".AC"),
-              (std::vector<std::string>{"MULTIPLE ANALYSES", "*", "V1 1 0 AC 1 PULSE 0 1 0 0 0", "Rg 1 2 50",
+              (std::vector<std::string>{"MULTIPLE ANALYSES", "*", "V1 1 0 AC 1 PULSE 0 1 0 1E-06 0", "Rg 1 2 50",
                                         "Rl 0 0 50", "*"}));
     EXPECT_EQ(out.back(), ".END");
 }
@@ -287,7 +287,7 @@ TEST(DistributedNetlist, DiplexerChannelNumbering)
     t->ldupcomp = 1;
     out = write_distributed_netlist(*t, ghz_range());
     EXPECT_FALSE(has_line(out, "OT1S1 2 0 4 5 LTRA_T1S1"));
-    EXPECT_EQ(out[2], "V1 1 0 AC 1 PULSE 0 1 0 0 0");
+    EXPECT_EQ(out[2], "V1 1 0 AC 1 PULSE 0 1 0 1E-06 0");
     EXPECT_EQ(between(out, "OT1S", "Rl").size(), 5u);
 }
 

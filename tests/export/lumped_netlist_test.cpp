@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "design/axis_scaling.h"
@@ -104,7 +105,7 @@ TEST(LumpedNetlist, VoltageDrivenLadder)
     auto c = ladder({{L, S, 7.957747e-6L}, {C, P, 6.366198e-9L}, {L, S, 7.957747e-6L}});
     EXPECT_EQ(joined(netlist(*c)), std::string("MULTIPLE ANALYSES\n"
                                                "*\n"
-                                               "V1 1 0 AC 1 PULSE 0 1 0 0 0\n"
+                                               "V1 1 0 AC 1 PULSE 0 1 0 1E-06 0\n"
                                                "R0 1 2 50\n"
                                                "L1 2 3 7.957747E-06\n"
                                                "C2 3 0 6.366198E-09\n"
@@ -113,13 +114,18 @@ TEST(LumpedNetlist, VoltageDrivenLadder)
                                        plot_cards_node4);
 }
 
-TEST(LumpedNetlist, RiseTimeFormFromTenThousandRadiansPerSecond)
+// The step rises in a thousandth of the cut-off's period at every frequency: a rise of 0 is
+// SPICE's print step, which lagged an audio filter's step by a few per cent.
+TEST(LumpedNetlist, TheStepRisesInAThousandthOfTheCutOffsPeriod)
 {
     auto c = ladder({{L, S, 1e-6L}});
-    c->param.cutfr = 1e4;
-    EXPECT_EQ(netlist(*c)[2], "V1 1 0 AC 1 PULSE 0 1 0 1E-07 0");
-    c->param.cutfr = 9999.0;
-    EXPECT_EQ(netlist(*c)[2], "V1 1 0 AC 1 PULSE 0 1 0 0 0");
+    for (const auto& [cutfr, source] : {std::pair{1e4, "V1 1 0 AC 1 PULSE 0 1 0 1E-07 0"},
+                                        std::pair{9999.0, "V1 1 0 AC 1 PULSE 0 1 0 1E-07 0"},
+                                        std::pair{2 * 3.14159265358979 * 1e3, "V1 1 0 AC 1 PULSE 0 1 0 1.592E-07 0"},
+                                        std::pair{0.0, "V1 1 0 AC 1 PULSE 0 1 0 0 0"}}) {
+        c->param.cutfr = cutfr;
+        EXPECT_EQ(netlist(*c)[2], source) << cutfr;
+    }
 }
 
 TEST(LumpedNetlist, NoSourceResistorStartsAtNodeOne)
@@ -154,10 +160,10 @@ TEST_P(CurrentSource, DrivesNodeOneWithTheMatchedCurrent)
 INSTANTIATE_TEST_SUITE_P(
     Sources, CurrentSource,
     ::testing::Values(current_case{"no_source_resistor", 0.0L,
-                                   {"I1 0 1 AC 0.02 PULSE 0 0.02 0 0 0", "C1 1 0 1E-09",
+                                   {"I1 0 1 AC 0.02 PULSE 0 0.02 0 1E-06 0", "C1 1 0 1E-09",
                                     "L2 1 2 1E-06", "R3 2 0 50"}},
                       current_case{"parallel_source_resistor", 50.0L,
-                                   {"I1 0 1 AC 0.04 PULSE 0 0.04 0 0 0", "R0 1 0 50",
+                                   {"I1 0 1 AC 0.04 PULSE 0 0.04 0 1E-06 0", "R0 1 0 50",
                                     "C1 1 0 1E-09", "L2 1 2 1E-06", "R3 2 0 50"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -171,7 +177,7 @@ TEST(LumpedNetlist, BalancedLadderRunsItsMirrorsOnTheLowerRail)
     c->number_parts();
     EXPECT_EQ(joined(netlist(*c)), "MULTIPLE ANALYSES\n"
                                    "*\n"
-                                   "V1 1 0 AC 1 PULSE 0 1 0 0 0\n"
+                                   "V1 1 0 AC 1 PULSE 0 1 0 1E-06 0\n"
                                    "R0 1 2 50\n"
                                    "R1 0 3 50\n"
                                    "L2 2 4 7.957747E-06\n"
@@ -306,11 +312,11 @@ TEST_P(NetlistDigits, AtLeastTwelveForValuesAndTheFrequencyRange)
 
 INSTANTIATE_TEST_SUITE_P(
     Digits, NetlistDigits,
-    ::testing::Values(digits_case{4, "I1 0 1 AC 0.333333333333 PULSE 0 0.333333333333 0 0 0",
+    ::testing::Values(digits_case{4, "I1 0 1 AC 0.333333333333 PULSE 0 0.333333333333 0 1E-06 0",
                                   ".AC DEC 200 1000 10000000", "C1 1 0 1.23456789012E-09"},
-                      digits_case{12, "I1 0 1 AC 0.333333333333 PULSE 0 0.333333333333 0 0 0",
+                      digits_case{12, "I1 0 1 AC 0.333333333333 PULSE 0 0.333333333333 0 1E-06 0",
                                   ".AC DEC 200 1000 10000000", "C1 1 0 1.23456789012E-09"},
-                      digits_case{20, "I1 0 1 AC 0.33333333333333331483 PULSE 0 0.33333333333333331483 0 0 0",
+                      digits_case{20, "I1 0 1 AC 0.33333333333333331483 PULSE 0 0.33333333333333331483 0 1E-06 0",
                                   ".AC DEC 200 999.99999999999988631 10000000", "C1 1 0 1.2345678901234566209E-09"}),
     [](const auto& info) { return "digits_" + std::to_string(info.param.sigdig); });
 
@@ -342,8 +348,8 @@ TEST(LumpedElements, SeriesCapacitorsWithoutShuntPathGetAParallelDummy)
 {
     auto c = ladder({{C, S, 1e-9L}, {C, S, 2e-9L}, {L, P, 1e-6L}});
     c->param.prl = 75.0;
-    EXPECT_EQ(between(netlist(*c), "V1 1 0 AC 1 PULSE 0 1 0 0 0", "*"),
-              (lines{"V1 1 0 AC 1 PULSE 0 1 0 0 0", "R0 1 2 50"}));
+    EXPECT_EQ(between(netlist(*c), "V1 1 0 AC 1 PULSE 0 1 0 1E-06 0", "*"),
+              (lines{"V1 1 0 AC 1 PULSE 0 1 0 1E-06 0", "R0 1 2 50"}));
     const lines l = netlist(*c);
     EXPECT_EQ(lines(l.begin() + 4, l.begin() + 13),
               (lines{"*", "* Dummy Resistors Required For Spice", "* Have Been Added to Net List.",
