@@ -62,11 +62,11 @@ inline void set_up_low_pass(int type, int n, long double ratio) {
 
 // A design of the type (1 Bessel, 2 Butterworth, 3 Chebyshev I, 6 elliptic) and order: 0.5 dB
 // ripple, for the elliptic 60 dB in the stop band given in dB; a low pass at 1 rad/s, or a band
-// pass from 0.8 to 1.25 rad/s (its order 2n).
+// pass from 0.8 to 1.25 rad/s (its order 2n), as the Band Pass class designs it: the low pass
+// of order n carried to the band (no high-side order, which only an asymmetric band pass has).
 inline void set_up_design(int type, int n, bool band_pass) {
     set_up_low_pass(type, n, 1.2L);
     if (band_pass) {
-        norderhi = n;
         lopas = 0;
         bpass = 1;
         bw1 = 0.8;

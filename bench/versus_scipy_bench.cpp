@@ -84,7 +84,25 @@ std::function<void()> design(int type, int n, bool band_pass)
             set_band = band_pass;
         }
         RecordingNoticeSink notices;
-        if (!design_bench::design_once()) {
+        const bool designed = design_bench::design_once();
+        // Once per case: the design is the one scipy's call makes, of the order n (2n for a band
+        // pass) and, for a band pass, in its stop band at w = 0 (a low-pass response there would
+        // time a design other than scipy's).
+        static int checked_type = -1, checked_n = -1;
+        static bool checked_band = false;
+        if (designed && (type != checked_type || n != checked_n || band_pass != checked_band)) {
+            checked_type = type;
+            checked_n = n;
+            checked_band = band_pass;
+            const int order = band_pass ? 2 * n : n;
+            if (gs.den.or != order || (band_pass && !(gsmp.magnitude_jw(0.0L) < 0.1L))) {
+                std::fprintf(stderr, "the design is not scipy's (type %d, order %d%s): G(s) of order %d, |G(0)| %g\n",
+                             type, n, band_pass ? ", band pass" : "", gs.den.or,
+                             static_cast<double>(gsmp.magnitude_jw(0.0L)));
+                throw std::runtime_error("not the compared design");
+            }
+        }
+        if (!designed) {
             std::fprintf(stderr, "the design chain gave no G(s) (type %d, order %d%s)", type, n, band_pass ? ", band pass" : "");
             for (const notice& m : notices.notices)
                 std::fprintf(stderr, ": %s / %s / %s", m.title.c_str(), m.line1.c_str(), m.line2.c_str());
