@@ -1,6 +1,8 @@
 // Trimming, normalisation and the substitutions of the variable: s -> x*s, s -> x/s, s -> 1/s,
 // s -> (s^2 + 1)/(w*s) and s -> w*s/(s^2 + 1).
 
+#include <vector>
+
 #include "numeric/capacity.h"
 #include "numeric/constants.h"
 #include "numeric/guarded.h"
@@ -137,11 +139,35 @@ P band_image(const P& p, long double w, bool band_pass, const char* operation)
     P b;
     b.or = 1;
     b.co[1] = w;
+    // The powers b^k and a^k for k = 0..n, each formed as pow forms it (k products from the
+    // constant 1) but once for every k, instead of again for every term. Static because of their
+    // size (one set per polynomial kind; not re-entrant).
+    static std::vector<P> b_powers;
+    static std::vector<P> a_powers;
+    if (b_powers.size() < static_cast<std::size_t>(n) + 1) {
+        b_powers.resize(static_cast<std::size_t>(n) + 1);
+        a_powers.resize(static_cast<std::size_t>(n) + 1);
+    }
+    for (int k = 0; k <= n; ++k) {
+        P& bk = b_powers[static_cast<std::size_t>(k)];
+        P& ak = a_powers[static_cast<std::size_t>(k)];
+        if (k == 0) {
+            pk::clear_all(bk);
+            bk.co[0] = c_1;
+            pk::clear_all(ak);
+            ak.co[0] = c_1;
+        } else {
+            bk = b_powers[static_cast<std::size_t>(k) - 1];
+            pk::multiply(bk, b, operation);
+            ak = a_powers[static_cast<std::size_t>(k) - 1];
+            pk::multiply(ak, a, operation);
+        }
+    }
     P result;
     for (int j = 0; j <= n; ++j) {
-        P term = pow(b, band_pass ? n - j : j);
+        P term = b_powers[static_cast<std::size_t>(band_pass ? n - j : j)];
         pk::scale(term, p.co[j]);
-        term *= pow(a, band_pass ? j : n - j);
+        term *= a_powers[static_cast<std::size_t>(band_pass ? j : n - j)];
         result += term;
     }
     pk::drop_zero_leading(result);

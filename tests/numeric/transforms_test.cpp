@@ -248,6 +248,31 @@ TEST(BandTransforms, PolynomialImages)
     EXPECT_TRUE(is_poly(make<polyl>({3}).lowpass_to_bandpass(2), {3}));
 }
 
+// Images of several orders in turn, longer before shorter and the two kinds interleaved (the
+// powers of (s^2 + 1) and w s behind the images are formed once per call): each equals
+// (w s)^n p((s^2 + 1)/(w s)), or (s^2 + 1)^n p(w s/(s^2 + 1)), at every point, to 1e-9 of its
+// size (the coefficient form of an order-40 image loses up to 1e-10 evaluated there; a power
+// of the wrong order misses by its whole size).
+TEST(BandTransforms, ImagesOfSeveralOrdersInTurnMatchTheSubstitution)
+{
+    const long double w = 0.3L;
+    for (const int n : {12, 3, 20, 7, 1, 16}) {
+        polyl p(n);
+        for (int i = 0; i <= n; ++i) p.co[i] = (i % 3 == 1 ? -1 : 1) * (1 + 0.125L * i);
+        for (const bool band_pass : {true, false}) {
+            const polyl image = band_pass ? p.lowpass_to_bandpass(w) : p.lowpass_to_bandstop(w);
+            EXPECT_EQ(image.or, 2 * n) << n;
+            for (const complexl& s : points) {
+                const complexl u = s * s + cl_one;
+                const complexl ws = complexl(w, 0) * s;
+                const complexl want = band_pass ? p.evaluate(u / ws) * power(ws, n) : p.evaluate(ws / u) * power(u, n);
+                const complexl got = image.evaluate(s);
+                EXPECT_LE(abs(got - want), 1e-9L * abs(want)) << n << (band_pass ? " band pass" : " band stop");
+            }
+        }
+    }
+}
+
 TEST(BandTransforms, ImagesThatWouldNotFitAreRefused)
 {
     refusal_counter counter;
