@@ -211,6 +211,15 @@ bool synthesis_run::search_zero_positions(const rootl& base)
     return false;
 }
 
+// "Hi/Lo 2" of an odd order or between unequal terminations extracts the ladder from the
+// reflection coefficient (Z = (N + D) / (N - D)) rather than from Z(s).
+bool synthesis_run::hilo2_reflection_form() const
+{
+    const ::param& p = zin_.param;
+    return p.lapasshilo2 && (p.norder % 2 == 1 || (!nearly_equal_double(p.prg, p.prl, 1e-4) && !p.lamatchz &&
+                                                    p.prg != 0 && p.prl != 0));
+}
+
 // Whether the extracted ladder, seen from its load end with its source resistance at the far
 // end, has the impedance Z(s) it was extracted from (at the level of a 1 ohm load). Compared as
 // reflection coefficients on a grid across the normalised band, which stay bounded at the
@@ -218,7 +227,7 @@ bool synthesis_run::search_zero_positions(const rootl& base)
 // expansion and far below the misfit of a ladder of another response.
 bool synthesis_run::realises_input_impedance() const
 {
-    if (zin_.param.lapasshilo2 || dist_terminations || !(cir_.rl > 0.0L)) return true;
+    if (hilo2_reflection_form() || dist_terminations || !(cir_.rl > 0.0L)) return true;
     if (!(cir_.rg > 0.0L)) return realises_design_transfer();
     circuit t = cir_;
     t.nores = 1;
@@ -315,11 +324,7 @@ void synthesis_run::extraction_pass()
         for (int k = 0; k <= pn.or; ++k) largest = std::max(largest, std::fabs(pn.co[k]));
         while (origin_zeros_ < pn.or && std::fabs(pn.co[origin_zeros_]) <= 1e-12L * largest) ++origin_zeros_;
     }
-    const bool hilo2_mode =
-        zin_.param.lapasshilo2 &&
-        (zin_.param.norder % 2 == 1 ||
-         (!nearly_equal_double(zin_.param.prg, zin_.param.prl, 1e-4) && !zin_.param.lamatchz &&
-          zin_.param.prg != 0 && zin_.param.prl != 0));
+    const bool hilo2_mode = hilo2_reflection_form();
     int forced_kind = circuit::unset;
     carry_const_ = 0;
     const bool plain_order = norderhi == 0 || zin_.param.lapasshilo;

@@ -2688,3 +2688,78 @@ TEST(IdealSourceBandLadders, BuiltWhereThePassHoldsThem)
 }
 
 }  // namespace
+
+namespace {
+
+void fill_high_low2(param& p)
+{
+    fill_high_low(p);
+    p.lapasshilo2 = 1;
+}
+
+// "Hi/Lo 2" with transmission zeros. Of an even order between equal terminations, or from an
+// ideal source, the ladder is extracted from Z(s) by the High / Low split and handed over as
+// such: between terminations the ladder and its dual reproduce |P / E| with a resonator tuned to
+// each zero in its half (as expect_high_low_ladder checks), from an ideal source the transfer
+// has the shape of |P / E|. Of an odd order (and between unequal terminations) the form takes
+// its ladder from the reflection coefficient with one reflection zero moved across the axis (the
+// minimum-inductor form); with zeros that form is not built, and those designs are refused with
+// the orders put back.
+TEST(HiLo2ZeroLadder, EvenOrdersAreBuiltOddOrdersRefused)
+{
+    struct hilo2_case {
+        high_low_case h;
+        bool built;
+    };
+    const hilo2_case cases[] = {
+        {{"UpperZero4_2", 4, 2, {1.8L}, {}, 0.2L}, true},
+        {{"Automatic4_4", 4, 4, {1.6L}, {0.55L}, 0.2L, 2, false}, true},
+        {{"EllipticUpperZero4_2", 4, 2, {1.8L}, {}, 0.2L, 6, false}, true},
+        {{"EllipticBothSides6_4", 6, 4, {1.5L, 2.2L}, {0.6L}, 0.1L, 6, false}, true},
+        {{"UpperZero4_2_IdealSource", 4, 2, {1.8L}, {}, 0.2L, 2, true, true, true}, true},
+        {{"EllipticUpperZero4_2_IdealSource", 4, 2, {1.8L}, {}, 0.2L, 6, false, true, true}, true},
+        {{"UpperZero3_3", 3, 3, {1.8L}, {}, 0.2L}, false},
+        {{"BothSides5_3", 5, 3, {1.6L, 2.5L}, {0.5L}, 0.2L}, false},
+        {{"Automatic5_5_IdealSource", 5, 5, {1.6L, 2.5L}, {0.5L, 0.3L}, 0.2L, 2, false, true, true}, false},
+    };
+    for (const hilo2_case& c : cases) {
+        const high_low_case& h = c.h;
+        SCOPED_TRACE(h.name);
+        grid_run r;
+        ASSERT_NO_FATAL_FAILURE(high_low_design(h));
+        gs.param.lapasshilo2 = 1;
+        main_controls.fill_param_from_main = &fill_high_low2;
+        cutfr = static_cast<double>(band_centre);
+        synthesize(zs, r.k);
+        if (!c.built) {
+            EXPECT_EQ(synthesis_ok, 0);
+            ASSERT_EQ(r.notices.notices.size(), 1u);
+            EXPECT_EQ(r.notices.notices[0].line1, std::string("Unable to Compute Desired Filter"));
+            EXPECT_EQ(r.k.ladder().val, 0);
+            EXPECT_EQ(norder, h.N);
+            EXPECT_EQ(norderhi, h.H);
+            continue;
+        }
+        for (const auto& m : r.notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
+        ASSERT_EQ(synthesis_ok, 1);
+        if (!h.ideal) {
+            expect_high_low_ladder(h, r.k.ladder());
+            ASSERT_EQ(r.k.dual().val, 1);
+            SCOPED_TRACE("dual");
+            expect_high_low_ladder(h, r.k.dual());
+            continue;
+        }
+        circuit a = normalised(r.k.ladder());
+        if (a.ori[1] == circuit::shunt) a.src = 'I';
+        const band_polys f = high_low_functions(h);
+        const long double tol = std::ldexp(eps, 3 * (h.N + h.H) + 12);
+        const long double centre = abs(a.transfer_at(band_centre));
+        for (long double w : {0.1L, 0.5L, 0.8L, 1.3L, 2.0L, 6.0L}) {
+            const long double want = high_low_gain(f, w) / high_low_gain(f, 1);
+            EXPECT_LE(std::fabs(abs(a.transfer_at(band_centre * w)) / centre - want), tol) << static_cast<double>(w);
+        }
+        for (long double z : h.upper) EXPECT_LE(abs(a.transfer_at(band_centre * z)) / centre, tol);
+    }
+}
+
+}  // namespace
