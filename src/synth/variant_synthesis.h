@@ -50,6 +50,10 @@ circuit* variant_work_pair();
 // the design's G(s) at the ladders' own frequencies about the band (`ladder_band::direct`).
 ladder_reference two_sided_band_reference();
 
+// A lumped diplexer whose channels are band passes or a band pass and a band stop ("Diplexer 1"
+// with "BP 1" or "BP 2", "Diplexer 2" with "BP/BS"): the run builds and checks both channels.
+bool lumped_band_diplexer();
+
 // ---- stages (called by synthesize_circuits in this order) ----------------------------------------
 // True for a doubly terminated design (both terminations nonzero).
 bool arrange_source_variants(std::uint8_t copy_results);
