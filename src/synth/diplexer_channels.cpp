@@ -1,5 +1,7 @@
 #include "synth/diplexer_channels.h"
 
+#include "numeric/param.h"
+
 #include <cmath>
 #include <tuple>
 #include <utility>
@@ -100,4 +102,17 @@ std::vector<long double> shared_channel_edges(const diplexer_plan& p)
         break;
     }
     return at;
+}
+
+void take_channel_band(param& p, const channel_band& b)
+{
+    p.lopas = b.band == ladder_band::low_pass;
+    p.hipas = b.band == ladder_band::high_pass;
+    p.bpass = b.band == ladder_band::band_pass;
+    p.bstop = b.band == ladder_band::band_stop;
+    p.cutfr = static_cast<double>(b.w0);
+    if (!p.bpass && !p.bstop) return;
+    p.bw = static_cast<double>(b.bw);
+    p.bw1 = static_cast<double>(b.lower());
+    p.bw2 = static_cast<double>(b.upper());
 }

@@ -16,6 +16,8 @@
 
 #include "synth/response_check.h"
 
+struct param;
+
 enum class diplexer_kind { none, low_high, band_band, band_stop, three_channel };
 
 struct channel_band {
@@ -56,3 +58,8 @@ diplexer_plan plan_diplexer_channels(const diplexer_values& v);
 // pair's crossover, the shared edges of a BP/BS pair of equal widths or of two band passes that
 // touch), coincident within 1e-6 relative.
 std::vector<long double> shared_channel_edges(const diplexer_plan& p);
+
+// A channel's specification block made that of the filter the channel is on its own: the class
+// flags of its band (low pass, high pass, band pass or band stop) and its cut-off or centre,
+// width and edges (`cutfr`, `bw`, `bw1`, `bw2`). Its window then names the ladder it shows.
+void take_channel_band(param& p, const channel_band& b);

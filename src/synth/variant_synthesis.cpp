@@ -239,6 +239,11 @@ bool lumped_band_diplexer()
     return band_channels(channel_plan());
 }
 
+diplexer_plan lumped_diplexer_plan()
+{
+    return channel_plan();
+}
+
 // ---- closing check of the variants ----------------------------------------------------------------
 
 namespace {

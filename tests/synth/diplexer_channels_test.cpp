@@ -1,6 +1,8 @@
 // Which band each channel of a lumped two-channel diplexer takes, and where the channels meet.
 #include "synth/diplexer_channels.h"
 
+#include "numeric/param.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -114,6 +116,36 @@ TEST(DiplexerChannels, EachKindTakesItsBands) {
             const bool on_first = std::fabs(e / p.first.lower() - 1) < 1e-9L || std::fabs(e / p.first.upper() - 1) < 1e-9L;
             const bool on_second = std::fabs(e / p.second.lower() - 1) < 1e-9L || std::fabs(e / p.second.upper() - 1) < 1e-9L;
             EXPECT_TRUE(on_first && on_second) << static_cast<double>(e);
+        }
+    }
+}
+
+// A channel's block takes its band's class and band, and loses the others' flags.
+TEST(DiplexerChannels, AChannelBlockTakesItsBand) {
+    struct band_case {
+        channel_band b;
+        std::uint8_t lo, hi, bp, bs;
+    };
+    for (const band_case& k : {band_case{{ladder_band::low_pass, 100, 0}, 1, 0, 0, 0},
+                               band_case{{ladder_band::high_pass, 100, 0}, 0, 1, 0, 0},
+                               band_case{{ladder_band::band_pass, 80, 30}, 0, 0, 1, 0},
+                               band_case{{ladder_band::band_stop, 120, 40}, 0, 0, 0, 1}}) {
+        param p;
+        p.lopas = p.hipas = p.bpass = p.bstop = 1;
+        p.cutfr = 1;
+        p.bw = 2;
+        p.bw1 = 3;
+        p.bw2 = 4;
+        take_channel_band(p, k.b);
+        EXPECT_EQ(p.lopas, k.lo);
+        EXPECT_EQ(p.hipas, k.hi);
+        EXPECT_EQ(p.bpass, k.bp);
+        EXPECT_EQ(p.bstop, k.bs);
+        EXPECT_EQ(p.cutfr, static_cast<double>(k.b.w0));
+        if (k.bp || k.bs) {
+            EXPECT_EQ(p.bw, static_cast<double>(k.b.bw));
+            EXPECT_NEAR(p.bw2 - p.bw1, p.bw, 1e-12);
+            EXPECT_NEAR(p.bw1 * p.bw2, p.cutfr * p.cutfr, 1e-10);
         }
     }
 }

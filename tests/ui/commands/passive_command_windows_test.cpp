@@ -18,6 +18,8 @@
 #include "design/main_values.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
+#include "graph/filter_title.h"
+#include "graph/spec_summary.h"
 #include "numeric/notice.h"
 #include "platform/qt_mirror.h"
 #include "synth/ladder_synthesis_support.h"
@@ -857,6 +859,17 @@ TEST_F(DiplexerChannelTest, TheButtonShowsBothChannelsOfALowHighDiplexer) {
             }
         }
 
+        // Each window names its own channel: a low or a high pass at the crossover (a centre
+        // and a pass-band width would describe neither channel).
+        for (const auto& [w, word] : {std::pair<TCirDraw*, const char*>{lo, " Low Pass "}, {hi, " High Pass "}}) {
+            const param& p = w->record(view::view_plain, 0).param;
+            EXPECT_NE(filter_title_text(p).find(word), std::string::npos) << filter_title_text(p);
+            const spec_summary s = build_spec_summary(p, false);
+            ASSERT_FALSE(s.rows.empty());
+            EXPECT_EQ(s.rows[0].text, "Pass Band Frequency = 1.000 Hz");
+            for (const summary_row& r : s.rows) EXPECT_EQ(r.text.find("Width"), std::string::npos) << r.text;
+        }
+
         // The joined pair, by the program's analysis of the common port, against scipy.
         const circuit low = cir[1], high = cir[2];
         double worst = 0;
@@ -1042,6 +1055,17 @@ TEST_F(DiplexerChannelTest, TheButtonShowsBothChannelsOfABandDiplexer) {
             return {std::sqrt(e[0] * e[1]), e[1] - e[0]};
         };
         const auto b1 = band_of(false), b2 = band_of(true);
+
+        // Each window names its own channel's band: its class, centre and width.
+        for (const auto& [w, b, stop] : {std::tuple<TCirDraw*, std::array<double, 2>, bool>{one, b1, false}, {two, b2, bs}}) {
+            const param& p = w->record(view::view_plain, 0).param;
+            EXPECT_NE(filter_title_text(p).find(stop ? " Band Stop " : " Band Pass "), std::string::npos)
+                << filter_title_text(p);
+            EXPECT_NEAR(p.cutfr / (two_pi * b[0]), 1.0, 1e-12);
+            EXPECT_NEAR(p.bw / (two_pi * b[1]), 1.0, 1e-12);
+            EXPECT_NEAR(p.bw1 * p.bw2 / (p.cutfr * p.cutfr), 1.0, 1e-12);
+            EXPECT_NEAR((p.bw2 - p.bw1) / p.bw, 1.0, 1e-12);
+        }
 
         // The joined check: the pair as built passes; the first channel as its own partner (a
         // second channel on the first one's band) fails, and so does a band-stop partner
