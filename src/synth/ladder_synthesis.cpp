@@ -541,16 +541,17 @@ bool synthesis_run::zero_sequences()
 // The prototype under the class transformation that the element loop is about to apply is the
 // response every ladder of the run must give. A diplexer channel is the design's low pass at the
 // cut-off, built for an ideal source at the common port: it is checked alone (its partners do
-// not take part). Not for the ladders whose response is not that (the impedance of an "Act Z"
-// design, complex or distributed terminations) nor for those the element loop only scales
-// (two-sided bands, checked against Z(s) after the pass, and "Zig Zag" band ladders, extracted
-// in band form).
+// not take part). A ladder for distributed terminations is held to the prototype at the band the
+// extraction took (the warped edges of the lines), and one for complex termination tables
+// between the resistances it was built for (the tables are the compensation's, after the run).
+// Not for the impedance of an "Act Z" design nor for the ladders the element loop only scales
+// (two-sided bands, checked against G(s) by the variant run).
 void synthesis_run::set_check_reference(long double f0, long double w0, long double B, bool split_band)
 {
     const ::param& p = zin_.param;
     const bool channel = p.diplex || p.diplex2;
-    check_response_ = gsproto_cir.val && gsproto_cir.den.or >= 1 && !act_z_copy_ && !complex_terminations_ &&
-                      !dist_terminations && !split_band && norderhi == 0 && p.norderhi == 0;
+    check_response_ = gsproto_cir.val && gsproto_cir.den.or >= 1 && !act_z_copy_ &&
+                      !split_band && norderhi == 0 && p.norderhi == 0;
     reference_ = ladder_reference{};
     reference_.prototype = &gsproto_cir;
     reference_.zeros = &gprzero;
