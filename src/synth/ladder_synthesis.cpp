@@ -544,12 +544,23 @@ bool synthesis_run::zero_sequences()
 // not take part). A ladder for distributed terminations is held to the prototype at the band the
 // extraction took (the warped edges of the lines), and one for complex termination tables
 // between the resistances it was built for (the tables are the compensation's, after the run).
-// Not for the impedance of an "Act Z" design nor for the ladders the element loop only scales
-// (two-sided bands, checked against G(s) by the variant run).
+// A Custom "Act Z" ladder is copied, not extracted: it is held to the design's own G(s) at its
+// own frequencies about the design's band, and refused when there is none. Not for the ladders
+// the element loop only scales (two-sided bands, checked against G(s) by the variant run).
 void synthesis_run::set_check_reference(long double f0, long double w0, long double B, bool split_band)
 {
     const ::param& p = zin_.param;
     const bool channel = p.diplex || p.diplex2;
+    if (act_z_copy_) {
+        reference_ = ladder_reference{};
+        reference_.band = ladder_band::direct;
+        reference_.design = &gs;
+        reference_.order = std::max(gs.den.or, 1);
+        reference_.w0 = cutfr;
+        reference_.bw = bw;
+        check_response_ = gs.val && gs.den.or >= 1 && cutfr > 0 && bw > 0;
+        return;
+    }
     check_response_ = gsproto_cir.val && gsproto_cir.den.or >= 1 && !act_z_copy_ &&
                       !split_band && norderhi == 0 && p.norderhi == 0;
     reference_ = ladder_reference{};
@@ -579,6 +590,9 @@ void synthesis_run::set_check_reference(long double f0, long double w0, long dou
 bool synthesis_run::closing_check()
 {
     last_reference_valid = false;
+    // A copied "Act Z" ladder has no extraction behind it: without elements or without a design
+    // response to hold it to, it is not the design's.
+    if (act_z_copy_ && (!check_response_ || cir_.nele < 1)) return refuse_design(failure_level::C);
     bool buildable = true;
     bool realised = true;
     for (const circuit* c : {&cir_, &dual_}) {

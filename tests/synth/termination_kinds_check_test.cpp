@@ -126,6 +126,9 @@ TEST_P(TerminationKinds, VariantsRealiseTheDesignOrAreRefused)
         TRg = static_cast<long double>(t.source);
         TRl = 1;
         Tnull = 4 * cutfr;
+        // The design's own block carries the line terminations, as the main window fills it.
+        gs.param.TRg = static_cast<double>(TRg);
+        gs.param.TRl = static_cast<double>(TRl);
         ASSERT_NO_FATAL_FAILURE(redesign());
     } else {
         complex_tables();
@@ -194,8 +197,13 @@ INSTANTIATE_TEST_SUITE_P(
                       kind_case{"ComplexEllipticLowPass", fc::low_pass, 6, 1.0, false, false},
                       kind_case{"ComplexUnequalButterworth", fc::low_pass, 2, 2.0, false, true},
                       kind_case{"ComplexUnequalEllipticBandPass", fc::band_pass, 6, 2.0, false, true},
+                      kind_case{"DistributedButterworthSource2", fc::low_pass, 2, 2.0, true, false},
+                      kind_case{"DistributedChebyshevSource2", fc::low_pass, 3, 2.0, true, false},
+                      kind_case{"DistributedChebyshevSourceHalf", fc::low_pass, 3, 0.5, true, false},
+                      kind_case{"DistributedEllipticSource2", fc::low_pass, 6, 2.0, true, false},
                       kind_case{"ZigZagBandPass", fc::band_pass, 2, 1.0, false, false, true},
-                      kind_case{"ZigZagEllipticBandStop", fc::band_stop, 6, 1.0, false, false, true}),
+                      kind_case{"ZigZagEllipticBandPass", fc::band_pass, 6, 1.0, false, false, true},
+                      kind_case{"ZigZagEllipticBandPassSource2", fc::band_pass, 6, 2.0, false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
