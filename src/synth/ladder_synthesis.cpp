@@ -543,7 +543,8 @@ bool synthesis_run::zero_sequences()
 // cut-off, built for an ideal source at the common port: it is checked alone (its partners do
 // not take part). A ladder for distributed terminations is held to the prototype at the band the
 // extraction took (the warped edges of the lines), and one for complex termination tables
-// between the resistances it was built for (the tables are the compensation's, after the run).
+// between the resistances it was built for (the tables are the compensation's, after the run;
+// see the closing check for a pair of which one misses).
 // A Custom "Act Z" ladder is copied, not extracted: it is held to the design's own G(s) at its
 // own frequencies about the design's band, and refused when there is none. Not for the ladders
 // the element loop only scales (two-sided bands, checked against G(s) by the variant run).
@@ -595,6 +596,7 @@ bool synthesis_run::closing_check()
     if (act_z_copy_ && (!check_response_ || cir_.nele < 1)) return refuse_design(failure_level::C);
     bool buildable = true;
     bool realised = true;
+    int checked = 0, missed = 0;
     for (const circuit* c : {&cir_, &dual_}) {
         if (!c->val || c->nele < 1) continue;
         if (!ladder_elements_implementable(*c)) {
@@ -608,8 +610,14 @@ bool synthesis_run::closing_check()
         else
             drive_from_ideal_source(a);
         analyse_alone(a);
-        if (!(ladder_response_misfit(a, reference_) <= ladder_check_bound(reference_.order))) realised = false;
+        ++checked;
+        if (!(ladder_response_misfit(a, reference_) <= ladder_check_bound(reference_.order))) ++missed;
     }
+    // With complex termination tables the ladder is not rebuilt for unequal resistances, and
+    // one of the pair may miss the design where the other meets it: the run goes on when one
+    // does, and the variant check drops every variant that misses (each is held to the same
+    // reference). Otherwise a ladder that misses ends the run.
+    if (missed > 0 && !(complex_terminations_ && missed < checked)) realised = false;
     if (!buildable) {
         // As the other refusals of a finished design: the notice only where one may be shown.
         const bool show = !quiet_synthesis && !auto_update && !notice_shown;

@@ -63,7 +63,7 @@ struct kind_case {
     int type;         // 2 Butterworth, 3 Chebyshev I, 6 elliptic
     double source;    // ohm; load 1 ohm
     bool distributed; // else complex termination tables
-    bool refused;     // the ladder cannot realise the design: the run refuses it
+    bool refused;     // a ladder of the pair misses the design: its variants are not handed over
     bool zig_zag = false;  // "Zig Zag" checked, between plain resistances
 };
 
@@ -134,22 +134,19 @@ TEST_P(TerminationKinds, VariantsRealiseTheDesignOrAreRefused)
         complex_tables();
     }
     synthesize_circuits(1);
-    if (t.refused) {
-        EXPECT_EQ(synthesis_ok, 0);
-        ASSERT_EQ(notices.notices.size(), 1u);
-        EXPECT_EQ(notices.notices[0].line1, "Unable to Compute Desired Filter");
-        for (int k = 1; k <= 8; ++k) EXPECT_EQ(cir[k].val, 0) << k;
-        return;
-    }
     for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1;
     ASSERT_EQ(synthesis_ok, 1);
     const ladder_reference* ref = last_ladder_reference();
     ASSERT_NE(ref, nullptr);  // the run held its ladders to the design
     const long double bound = ladder_check_bound(ref->order);
-    int checked = 0;
+    int checked = 0, dropped = 0;
     for (int k = 1; k <= 8; ++k) {
         SCOPED_TRACE(k);
-        if (!cir[k].val) continue;
+        if (!cir[k].val) {
+            // A slot the run built and the check dropped keeps its elements.
+            if (cir[k].nele > 0) ++dropped;
+            continue;
+        }
         ++checked;
         circuit a = cir[k];
         if (!(a.rg > 0.0L)) drive_from_ideal_source(a);
@@ -182,6 +179,13 @@ TEST_P(TerminationKinds, VariantsRealiseTheDesignOrAreRefused)
         EXPECT_LE(worst, 1e-12L);
     }
     EXPECT_GE(checked, 2);
+    if (t.refused) {
+        // The variants of the ladder that misses (the series-first form, built for equal
+        // resistances) are dropped, those of its partner handed over.
+        EXPECT_GE(dropped, 2);
+    } else {
+        EXPECT_EQ(dropped, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
