@@ -625,14 +625,21 @@ public:
 protected:
     // A window whose border does not size (single, dialog, tool window) is laid out for the
     // client size the program gives it: the user may make it larger but not smaller than that,
-    // so no control is ever cut off. A sizeable or embedded window, or one that is not in its
+    // so no control is ever cut off. A sizeable window keeps the smallest client size the
+    // program set for it (none by default). An embedded window, or one that is not in its
     // normal state, has no such limit.
     void apply_size_limit() {
         QWidget* w = widget();
         const TFormBorderStyle b = form_.BorderStyle();
         const bool fixed_design = b == bsSingle || b == bsDialog || b == bsToolWindow;
-        if (sub_ || !fixed_design || form_.WindowState() != wsNormal) {
+        if (sub_ || form_.WindowState() != wsNormal) {
             w->setMinimumSize(0, 0);
+            return;
+        }
+        if (!fixed_design) {
+            const TSize least = form_.MinClientSize();
+            const int menu = form_.Menu() && least.cy > 0 ? MainMenuHeight : 0;
+            w->setMinimumSize(least.cx, least.cy + menu);
             return;
         }
         if (user_sizing_) return;  // the user's own size keeps the program's limit

@@ -325,6 +325,29 @@ TEST_F(SizeLimitOnScreen, AFixedDesignIsNeverSmallerThanTheProgramMadeIt) {
     }
 }
 
+// A sizeable window keeps the least client size the program set for it: the user may size it
+// down to that and no further; with none set (0 by 0) or maximised it has no limit.
+TEST_F(SizeLimitOnScreen, ASizeableWindowStopsAtTheLeastSizeTheProgramSet) {
+    form->SetBounds(40, 50, 700, 400);
+    show();
+    QWidget* w = qt_widget(form.get());
+    EXPECT_EQ(w->minimumSize(), QSize(0, 0));
+    form->SetMinClientSize(575, 0);
+    Application()->ProcessMessages();
+    EXPECT_EQ(w->minimumSize(), QSize(575, 0));
+    w->resize(300, 200);
+    EXPECT_EQ(w->size(), QSize(575, 200));
+    form->SetWindowState(wsMaximized);
+    Application()->ProcessMessages();
+    EXPECT_EQ(w->minimumSize(), QSize(0, 0));
+    form->SetWindowState(wsNormal);
+    form->SetMinClientSize(0, 0);
+    Application()->ProcessMessages();
+    EXPECT_EQ(w->minimumSize(), QSize(0, 0));
+    w->resize(300, 200);
+    EXPECT_EQ(w->size(), QSize(300, 200));
+}
+
 // ---- a modal dialog opened from a window is above it --------------------------------------
 
 // What the modal window on the screen showed while it was open.
