@@ -474,7 +474,7 @@ TEST_F(PassiveScreeningCommandTest, SetSourceOnAnAsymmetricBandPassReachesTheEnt
             // the entered one: found from the ladder itself. The search reached the entered
             // source within 1 % (its own bound is 0.00009 RL).
             const long double R = t.searched ? built_source(cir_bas[slot], 20, 45) : RS;
-            if (t.searched) EXPECT_NEAR(static_cast<double>(R), 30.0, 0.3);
+            if (t.searched) { EXPECT_NEAR(static_cast<double>(R), 30.0, 0.3); }
             a.rg = R;
             long double lo = 1e300L, hi = 0;
             for (int j = 0; j < 50; ++j) {
