@@ -308,8 +308,11 @@ TEST_F(GraphPage, CaptionKeepsClearOfTheControlsOnItsRow)
         }
         ASSERT_NE(caption, nullptr) << state;
         EXPECT_EQ(fnmatch(r.shown, caption->text.c_str(), 0), 0) << state << ": " << caption->text;
-        if (r.centred) EXPECT_NEAR((caption->box.Left + caption->box.Right) / 2.0, f.left + f.width / 2.0, 1) << state;
-        else EXPECT_LE(caption->box.Right, r.title_right - 4) << state;
+        if (r.centred) {
+            EXPECT_NEAR((caption->box.Left + caption->box.Right) / 2.0, f.left + f.width / 2.0, 1) << state;
+        } else {
+            EXPECT_LE(caption->box.Right, r.title_right - 4) << state;
+        }
         EXPECT_GE(caption->box.Left, notes_right) << state;
     }
 }

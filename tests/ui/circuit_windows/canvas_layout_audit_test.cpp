@@ -202,7 +202,9 @@ TEST_F(CanvasLayout, FrequencyResponseAtItsWidths) {
                 audit(*w, state, false, false);
                 for (TControl* c : std::initializer_list<TControl*>{w->Base, w->mag, w->phase, w->delay, w->dB, w->Deg,
                                                                     w->smith, w->polar, w->cart, w->Zgrid, w->Ygrid})
-                    if (c->Visible()) EXPECT_LE(c->Left() + c->Width(), client) << state << ": " << c->Name();
+                    if (c->Visible()) {
+                        EXPECT_LE(c->Left() + c->Width(), client) << state << ": " << c->Name();
+                    }
             }
             w->SetClientWidth(width);
             Application()->ProcessMessages();
