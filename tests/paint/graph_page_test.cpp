@@ -316,3 +316,32 @@ TEST_F(GraphPage, CaptionKeepsClearOfTheControlsOnItsRow)
         EXPECT_GE(caption->box.Left, notes_right) << state;
     }
 }
+
+// The polar chart's "Mag Max:" and "Per Div" numbers are written as the axis numbers are: plain
+// where "%.3g" needs no exponent, with an engineering prefix where it would ("1e-05" is "10 u"; kilo is the program's " K").
+TEST_F(GraphPage, PolarChartScaleNumbersTakeAnEngineeringPrefixForAnExponent)
+{
+    const struct {
+        double gain;
+        const char* max;
+        const char* per_div;
+    } rows[] = {{1, "1", "0.1"}, {1e-5, "10 u", "1 u"}, {2e6, "2 M", "200 K"}};
+    for (const auto& r : rows) {
+        auto rec = std::make_shared<RecordingSurface>(1000, 700);
+        std::unique_ptr<data> polar = bode_record();
+        polar->lpolarchart = 1;
+        for (int j = 0; j <= polar->npts; ++j) polar->y[3][j] *= r.gain;
+        polar->ymin[3] *= r.gain;
+        polar->ymax[3] *= r.gain;
+        draw_frequency_graph(*polar, *base, screen(rec));
+        const std::vector<CanvasCall> texts = rec->of(CanvasOp::TextOut);
+        std::string max, per_div;
+        // Each number is written right after its caption.
+        for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
+            if (texts[i].text == "Mag Max:") max = texts[i + 1].text;
+            if (texts[i].text == "Per Div") per_div = texts[i + 1].text;
+        }
+        EXPECT_EQ(max, r.max) << r.gain;
+        EXPECT_EQ(per_div, r.per_div) << r.gain;
+    }
+}
