@@ -2637,10 +2637,10 @@ namespace {
 // each side), against tools/band_ladder_realisability.py: in 60 digits, every continued-fraction
 // expansion of y22 from the load end, each ladder's response checked against |P / E|. Each
 // design has ladders of positive elements. The synthesis builds every one but the order-6/4
-// design with two zeros above the band, whose positive ladders take their elements in an order
-// the pass does not (a high-pass element after each low-pass one); for any positions of its two
-// zeros the pass leaves an element negative, and it is refused as before. Each ladder built
-// has the table's response shape.
+// design with two zeros above the band: no assignment of positions to its two zeros gives the
+// pass (a high-pass element after each low-pass one) a ladder of positive elements with the
+// design's transfer, and it is refused as before. Each ladder built has the table's response
+// shape.
 struct realisability_row {
     int N, H;
     std::vector<long double> upper, lower;
