@@ -15,17 +15,14 @@
 #include "file/layout_file.h"
 #include "host/connection.h"
 #include "host/document_host.h"
-#include "host/export_active.h"
-#include "host/export_distributed.h"
-#include "host/export_lumped.h"
 #include "host/export_state.h"
-#include "host/import_tuned.h"
 #include "platform/handler_guard.h"
 #include "platform/paths.h"
 #include "platform/printer.h"
 #include "platform/services.h"
 #include "ui/host_export/host_link.h"
 #include "ui/main_window/main_state.h"
+#include "ui/main_window/window_placement.h"
 #include "ui/settings/options_page.h"
 #include "ui/permanent_forms.h"
 
@@ -435,10 +432,6 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     // calvera's own document host answers to the host's class id (chosen with -CLSID, the
     // helper or the registry); it keeps its files in <documents>/Pellarin/Host.
     calvera::host::install_document_host(documents_folder);
-    calvera::host::install_lumped_exporter();
-    calvera::host::install_distributed_exporter();
-    calvera::host::install_active_exporter();
-    calvera::host::install_host_results();
     examples_folder = join(program_folder, "Examples");
     appdata_folder = folders.appdata_folder();
     settings_folder = with_trailing_separator(folders.settings_folder());
@@ -847,10 +840,18 @@ void TMain::ShowErrorStrip(bool show) {
         ClearError->BringToFront();
         if (WindowState() == wsNormal && !embedded_windows) {
             ErrorMemo->SetBounds(0, ErrorMemo->Top(), ClientWidth(), ErrorMemo->Height());
+            const TRect before = BoundsRect();
             {
                 byte_guard layout(layout_updating, std::uint8_t{1});
                 SetClientHeight(vanter_mode ? error_client_height + MainBasic->Height() - design_client_height
                                             : error_client_height);
+            }
+            // The taller window would cover the title bars of the windows placed just below it.
+            for (int i = 0; i < Screen()->FormCount(); ++i) {
+                TCustomForm* f = Screen()->Forms(i);
+                if (f == this || !f->Visible() || f->FormStyle() == fsMDIChild || f->WindowState() != wsNormal) continue;
+                const TRect r = calvera::ui::below_grown_window(f->BoundsRect(), before, BoundsRect());
+                if (r.Top != f->Top()) f->SetTop(r.Top);
             }
             ErrorMemo->SetTop(ClientHeight() - ErrorMemo->Height() - 2);
         }
