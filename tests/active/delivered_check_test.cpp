@@ -69,7 +69,7 @@ TEST(DeliveredParts, BuildableValues)
     for (const row& r : rows) {
         const auto a = one_stage(r.kind, r.parts);
         EXPECT_EQ(parts_buildable(*a), r.buildable) << r.name;
-        if (!r.buildable) EXPECT_EQ(check_delivered_circuit(*a, 1.0L, gsmp, true), active_part_unusable) << r.name;
+        if (!r.buildable) { EXPECT_EQ(check_delivered_circuit(*a, 1.0L, gsmp, true), active_part_unusable) << r.name; }
     }
 }
 

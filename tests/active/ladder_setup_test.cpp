@@ -391,7 +391,7 @@ TEST(LeapFrog, ResponseIsTheDesignAndHasTheLadderShape)
                         }
                         EXPECT_EQ(c == cls::band ? a->leapb : a->leap, 1);
                         // Their zero branches are the even ones: the arrangement that couples them.
-                        if (c == cls::band && type > 3) EXPECT_EQ(a->leapalt, 1) << id;
+                        if (c == cls::band && type > 3) { EXPECT_EQ(a->leapalt, 1) << id; }
                         ++built;
                         // The "ideal" op-amps have a gain of 1e10: in the longest high-pass chains
                         // (twelve amplifiers) that leaves a phase of about 1e-8 at 20 w0.

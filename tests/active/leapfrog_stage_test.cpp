@@ -170,8 +170,8 @@ TEST(LeapFrogStages, HighPassChainLeavesEveryStageInOhmsAndFarads)
     for (int k = 1; k <= 2; ++k) {
         const astage& s = c.a->stages[k];
         for (int i = 1; i <= 17; ++i) {
-            if (s.Rpres[i]) EXPECT_GT(s.R[i], 100.0L) << "stage " << k << " R" << i;
-            if (s.Cpres[i]) EXPECT_LT(s.C[i], 1e-3L) << "stage " << k << " C" << i;
+            if (s.Rpres[i]) { EXPECT_GT(s.R[i], 100.0L) << "stage " << k << " R" << i; }
+            if (s.Cpres[i]) { EXPECT_LT(s.C[i], 1e-3L) << "stage " << k << " C" << i; }
         }
     }
     const astage& last = c.a->stages[2];

@@ -164,7 +164,7 @@ void expect_closed_form(const design_case& c, long double fo, long double b)
         EXPECT_LT(std::abs(rational_value(gs, s) - want) / scale, tol)
             << class_name(c.cls) << " type " << c.type << " n " << c.order << " s " << s;
         EXPECT_LT(std::abs(transfer_test::value_of(gsmp, s) - want) / scale, tol) << "cascade";
-        if (!gsms.repr) EXPECT_LT(std::abs(transfer_test::value_of(gsms, s) - want) / scale, tol) << "parallel";
+        if (!gsms.repr) { EXPECT_LT(std::abs(transfer_test::value_of(gsms, s) - want) / scale, tol) << "parallel"; }
     }
 }
 

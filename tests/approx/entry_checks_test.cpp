@@ -42,7 +42,7 @@ TEST_P(EntryRefusal, RefusesWithTheFieldsNameOrTakesTheValue) {
     EXPECT_EQ(n->title, "ERROR!");
     EXPECT_EQ(n->line1, c.line1);
     EXPECT_EQ(n->has_line2, c.line2 != nullptr);
-    if (c.line2 != nullptr) EXPECT_EQ(n->line2, c.line2);
+    if (c.line2 != nullptr) { EXPECT_EQ(n->line2, c.line2); }
 }
 
 constexpr const char* example = "Enter a Number Such as 10, 2.2k or 1.5e9";

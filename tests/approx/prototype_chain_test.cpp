@@ -192,7 +192,7 @@ TEST_F(Chain, StopBandInDbLeavesTheRatioTheGeneratorUsed)
         EXPECT_GT(passf, 1.0L) << type;
         // The Hourglass search stops within 0.1 dB of the attenuation.
         EXPECT_NEAR(static_cast<double>(-db_at(gsproto, passf)), stopdb, type == 5 ? 0.1 : 1e-6) << type;
-        if (type == 6) EXPECT_EQ(passf, passfdb);
+        if (type == 6) { EXPECT_EQ(passf, passfdb); }
     }
 }
 

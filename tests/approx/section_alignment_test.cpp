@@ -143,9 +143,10 @@ TEST(SectionAlignment, EllipticDesignShowsEachZeroPairBesideItsNearestPolePair)
                       d2(pairs[m].second, pairs[l].first) + d2(pairs[l].second, pairs[m].first));
     // Low-Q sections first.
     for (int k = 1; k < gsmp.npol; ++k)
-        if (gsmp.section[k].den.or == 2 && gsmp.section[k + 1].den.or == 2) EXPECT_LE(gsmp.Q[k], gsmp.Q[k + 1]);
-    if (gsms.npol == gsmp.npol && !gsms.repr)
+        if (gsmp.section[k].den.or == 2 && gsmp.section[k + 1].den.or == 2) { EXPECT_LE(gsmp.Q[k], gsmp.Q[k + 1]); }
+    if (gsms.npol == gsmp.npol && !gsms.repr) {
         for (int j = 1; j <= gsmp.npol; ++j) EXPECT_TRUE(gsms.section[j].den == gsmp.section[j].den) << j;
+    }
     for (const cx s : points_khz)
         EXPECT_LT(std::abs(transfer_test::value_of(gsmp, s) - transfer_test::value_of(gs, s)),
                   1e-12L * std::abs(transfer_test::value_of(gs, s)));

@@ -58,7 +58,7 @@ TEST_P(XDomainOrders, RealFormMatchesTheSubstitution)
     x_roots_to_s_poly(list, B, C);
     ASSERT_EQ(C.or, n);
     for (int j = 0; j <= n; ++j)
-        if ((n - j) % 2 != 0) EXPECT_EQ(C.co[j], c_0) << j;
+        if ((n - j) % 2 != 0) { EXPECT_EQ(C.co[j], c_0) << j; }
     for (cld s : {cld(0, 0.5L), cld(0.3L, 1.1L), cld(2, 0)}) {
         // Rounding grows with the terms that cancel: sum |c_j| |s|^j.
         long double terms = 0;

@@ -285,7 +285,7 @@ TEST(SonnetProject, CoCalibratedGroupsRunPastZ)
     for (std::size_t k = 0; k + 1 < l.size(); ++k)
         if (l[k].rfind("CUPGRP", 0) == 0) {
             ++groups;
-            if (groups == 26) EXPECT_EQ(l[k], "CUPGRP \"Z\"");
+            if (groups == 26) { EXPECT_EQ(l[k], "CUPGRP \"Z\""); }
             if (groups == 27) {
                 EXPECT_EQ(l[k], "CUPGRP \"AA\"");
                 EXPECT_EQ(l[k + 1], "ID 28");

@@ -170,7 +170,7 @@ TEST(TransferRecordsTest, WriteReadWriteGivesTheSameBytesAndEveryValueExactly) {
         EXPECT_EQ(gsms.section[sections].den.co[gsms.section[sections].den.or], ms_co);
         EXPECT_EQ(gsmp.Qlo[sections], mp_q);
         EXPECT_EQ(allzero.root[5].im, root_im);
-        if (sections >= 1) EXPECT_EQ(gsprotomp.wolo[sections], proto);  // its row 0 is not written
+        if (sections >= 1) { EXPECT_EQ(gsprotomp.wolo[sections], proto); }  // its row 0 is not written
         EXPECT_EQ(std::string(gsmslcl.meml[1].caption), caption);
         // The windows as they were.
         EXPECT_TRUE(read.gsfunc_shown);

@@ -160,7 +160,7 @@ TEST(TranslineRecord, RoundTripsByteIdenticalAndKeepsTheResponse) {
         original->rtu = 1;
         transline::set_text(original->Annote1, transline::annote_size, "first = line");
         const std::string first = written(*original);
-        if (std::string_view(row.name).starts_with("realised")) EXPECT_GT(original->Ns, 0);
+        if (std::string_view(row.name).starts_with("realised")) { EXPECT_GT(original->Ns, 0); }
         EXPECT_EQ(first.find("trntopology_kind=") != std::string::npos, original->topology_kind != 0);
         // The second height is written for the covered media only.
         EXPECT_EQ(first.find("trntsubh2=") != std::string::npos, original->tsub.tsubtype == 3);

@@ -96,8 +96,8 @@ TEST(ChartGeometry, PolarSpokes) {
     const int R = 200;
     for (int n = 0; n < 72; ++n) {
         const int inner = polar_spoke_inner(R, n);
-        if ((n + 1) % 6 == 0 || (n - 1) % 6 == 0) EXPECT_EQ(inner, 120) << n;
-        else if (n % 3 != 0) EXPECT_EQ(inner, 40) << n;
+        if ((n + 1) % 6 == 0 || (n - 1) % 6 == 0) { EXPECT_EQ(inner, 120) << n; }
+        else if (n % 3 != 0) { EXPECT_EQ(inner, 40) << n; }
         else EXPECT_EQ(inner, 0) << n;  // every 15 degrees from the centre
     }
     const polar_grid g = compute_polar_grid(compute_chart_layout(page_frame{0, 0, 400, 380}));

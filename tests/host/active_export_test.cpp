@@ -917,8 +917,9 @@ TEST(MfbWriter, OpAmpGroundFollowsPart7) {
         for (const recorded_element* g : of_model(run.schematic(), "GND"))
             if (g->x == x + gc.gx && g->y == gc.gy) ++grounds;
         EXPECT_EQ(grounds, gc.gx == INT32_MIN ? 0u : 1u) << gc.name << "\n" << run.document.text();
-        if (gc.gx == INT32_MIN)
+        if (gc.gx == INT32_MIN) {
             for (const int dy : {900, 1400, 1900}) EXPECT_EQ(run.at("GND", x + 500, dy), nullptr) << gc.name;
+        }
     }
 }
 
@@ -965,7 +966,7 @@ TEST(MfbWriter, ExtendedLayoutBusAndSeriesMerge) {
         // The op-amp's eighth value stays 0.
         for (const recorded_element* e : of_model(run.schematic(), "OPAMP"))
             for (const recorded_parameter_write& w : e->writes)
-                if (w.parameter == "M") EXPECT_EQ(std::stod(w.value), 1e6) << ec.name;
+                if (w.parameter == "M") { EXPECT_EQ(std::stod(w.value), 1e6) << ec.name; }
     }
 }
 
@@ -1103,7 +1104,7 @@ TEST(GicWriter, CombinedSplitAndGroundedParts) {
         const stage_run run = draw_indexed(s, *c, write_orvex_gic_stage);
         for (const recorded_element* e : of_model(run.schematic(), "OPAMP"))
             for (const recorded_parameter_write& w : e->writes)
-                if (w.parameter == "M") EXPECT_EQ(std::stod(w.value), r8 ? 1e6 : 1e12);
+                if (w.parameter == "M") { EXPECT_EQ(std::stod(w.value), r8 ? 1e6 : 1e12); }
     }
 }
 

@@ -1063,7 +1063,7 @@ TEST(DistributedGoals, LevelsLeaveTheDesignStateAlone) {
         EXPECT_TRUE(design_objects().gsproto == gsproto) << itype;
         EXPECT_TRUE(design_objects().ks == ks) << itype;
         // The Gaussian level of order 4 at its band edge: -10 log10(4! (1 + 1 + 1/2 + 1/6 + 1/24)).
-        if (itype == 0) EXPECT_NEAR(g[0].values.y1, -10 * std::log10(24 * (1 + 1 + 0.5 + 1.0 / 6 + 1.0 / 24)), 1e-9);
+        if (itype == 0) { EXPECT_NEAR(g[0].values.y1, -10 * std::log10(24 * (1 + 1 + 0.5 + 1.0 / 6 + 1.0 / 24)), 1e-9); }
     }
 }
 
@@ -1092,7 +1092,7 @@ TEST(DistributedGoals, MultiplexerGoals) {
         EXPECT_NEAR(g[0].values.y1, 0.7071312, 1e-7) << kind;
         EXPECT_NEAR(g[1].values.y1, 0.7070824, 1e-7) << kind;
         EXPECT_EQ(g[1].values.measurement, "|S(1,1)|") << kind;
-        if (kind == 0) EXPECT_EQ(g[2].values.measurement, "|S(3,1)|");
+        if (kind == 0) { EXPECT_EQ(g[2].values.measurement, "|S(3,1)|"); }
         else EXPECT_EQ(g[4].values.measurement, three ? "|S(4,1)|" : "|S(3,1)|") << kind;
     }
 }

@@ -65,7 +65,7 @@ TEST(DocumentExpressions, EvaluateOverEquations) {
         double v = 0;
         std::vector<std::string> undefined;
         EXPECT_EQ(evaluate_expression(c.text, eq, v, undefined), c.ok) << c.text;
-        if (c.ok) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        if (c.ok) { EXPECT_DOUBLE_EQ(v, c.value) << c.text; }
     }
     std::vector<std::string> undefined;
     double v = 0;

@@ -150,7 +150,7 @@ TEST(DocumentText, HostileFilesAreRefusedWithLineAndReason) {
     // Every cut of a good file either reads (at a line end) or stops with a reason.
     for (std::size_t n = 0; n < good.size(); n += 7) {
         const project_read r = read_project_text(std::string_view(good).substr(0, n));
-        if (!r.ok) EXPECT_FALSE(r.reason.empty()) << n;
+        if (!r.ok) { EXPECT_FALSE(r.reason.empty()) << n; }
     }
 }
 

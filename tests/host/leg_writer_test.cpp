@@ -1575,7 +1575,7 @@ TEST(LegWriterJunctions, TeeCrossAndRadialPair) {
                 p.rfind("MLEF", 0) == 0)
                 got.push_back(p);
         EXPECT_EQ(got, r.expected) << r.what;
-        if (r.shape == 2) EXPECT_EQ(t->stub[1][1].host_element_number, 1);
+        if (r.shape == 2) { EXPECT_EQ(t->stub[1][1].host_element_number, 1); }
     }
     // Without a physical medium no junction element is written.
     auto t = junction_leg();
@@ -1606,7 +1606,7 @@ TEST(LegWriterJunctions, WideStriplineStubCapsTheTeeArm) {
         const recorded_document doc = write_leg(*t, 0, 0, true, 1, advanced);
         const auto tees = of_model(doc.schematics.at(0), "STEE$");
         ASSERT_EQ(tees.size(), 2u);
-        if (advanced) EXPECT_EQ(written(*tees[0], "W3"), "-");
+        if (advanced) { EXPECT_EQ(written(*tees[0], "W3"), "-"); }
         else EXPECT_NEAR(std::stod(written(*tees[0], "W3")), width, 1e-12);
     }
 }

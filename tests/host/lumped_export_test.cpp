@@ -412,7 +412,7 @@ TEST_P(ExportedLadder, RespondsInNgspiceAsTheAnalysisOfItsEquations) {
     for (int i = 1; i <= c->nele; ++i) {
         const bool tank_partner = c->ires[i] < 0 && c->typ[i - 1] == circuit::compound;
         const int n = c->orvex_part_numbers[tank_partner ? i - 1 : i];
-        if (tank_partner) EXPECT_EQ(c->orvex_part_numbers[i], 0) << "position " << i;
+        if (tank_partner) { EXPECT_EQ(c->orvex_part_numbers[i], 0) << "position " << i; }
         // Positions past the collapsed count are written with their values as numbers.
         if (n == 0 && i > c->collapsed_element_count()) continue;
         ASSERT_GT(n, 0) << "position " << i;
@@ -648,7 +648,7 @@ TEST(LumpedExportFrame, TerminationTablesBecomeDataFiles) {
             EXPECT_EQ(doc.data_files[k].bytes, z_file_bytes(*c, source, range)) << tc.name;
         }
         // The table starts above the sweep's lower end: a first row at 1 MHz repeats its value.
-        if (!tc.files.empty()) EXPECT_EQ(doc.data_files[0].bytes.find("1E+06 "), doc.data_files[0].bytes.find('\n') + 1) << tc.name << "\n" << doc.data_files[0].bytes;
+        if (!tc.files.empty()) { EXPECT_EQ(doc.data_files[0].bytes.find("1E+06 "), doc.data_files[0].bytes.find('\n') + 1) << tc.name << "\n" << doc.data_files[0].bytes; }
         const bool has1 = tc.source || tc.common, has2 = tc.load || tc.common;
         EXPECT_EQ(host_export.orvex_port1_data_name, has1 && !tc.refuse_import ? "\"Pellarin Filter Port 1 Data\"" : "")
             << tc.name;
@@ -690,7 +690,7 @@ TEST(LumpedExportFrame, DiplexerCommonPortJunctionAndLegs) {
         EXPECT_EQ(s.elements[0].y, p);
         EXPECT_TRUE(has_wire(s, {-1000, p, 200, p})) << doc.text();
         for (const int row : three ? std::vector<int>{0, y2, y3} : std::vector<int>{0, y2}) {
-            if (row != p) EXPECT_TRUE(has_wire(s, {200, p, 200, row})) << row << "\n" << doc.text();
+            if (row != p) { EXPECT_TRUE(has_wire(s, {200, p, 200, row})) << row << "\n" << doc.text(); }
             EXPECT_TRUE(has_wire(s, {200, row, 1000, row})) << row << "\n" << doc.text();
         }
         // A leg of a multiplexer writes no value equations; ports count on: 1 common, then the legs.

@@ -151,7 +151,7 @@ TEST(LumpedLegWriter, SharedInductanceRowsFollowTheLossSettings) {
         for (const char* other : {"L0", "L1", "L2"}) {
             bool listed = false;
             for (const auto& row : sc.rows) listed = listed || row.first == other;
-            if (!listed) EXPECT_EQ(equation_named(run.schematic(), other), nullptr) << sc.name << " " << other;
+            if (!listed) { EXPECT_EQ(equation_named(run.schematic(), other), nullptr) << sc.name << " " << other; }
         }
         // Every inductor of the shared value refers to it: nothing is left undefined.
         EXPECT_TRUE(check_schematic(run.document, run.schematic()).undefined.empty()) << sc.name << "\n"
@@ -556,7 +556,7 @@ TEST(LumpedLegWriter, BridgingArmAndItsBottomCopy) {
                  {500, -1000, 0, -1000}, {0, -1000, 0, 0}, {1500, -1000, 2000, -1000}, {2000, -1000, 2000, 0}})
             EXPECT_TRUE(has_wire(s, w)) << w.x1 << "," << w.y1 << " " << w.x2 << "," << w.y2 << "\n"
                                         << run.document.text();
-        if (balanced) EXPECT_GT(arms[1]->y, 2000) << run.document.text();
+        if (balanced) { EXPECT_GT(arms[1]->y, 2000) << run.document.text(); }
         EXPECT_TRUE(check_schematic(run.document, s).clean()) << run.document.text();
     }
 }

@@ -140,7 +140,7 @@ TEST_P(NumberEntry, ReadsTheWholeTextOrNothing)
     const EntryCase& c = GetParam();
     long double v = -12345;
     ASSERT_EQ(read_number_entry(c.text, v), c.number);
-    if (c.number) EXPECT_EQ(v, c.expected);
+    if (c.number) { EXPECT_EQ(v, c.expected); }
 }
 
 const long double overflowed = std::numeric_limits<long double>::infinity();

@@ -385,7 +385,7 @@ TEST(SectionOrder, EllipticZerosJoinThePolesAnIndependentAssignmentGivesThem)
         EXPECT_EQ(matched, c.pairs.size());
         // Low-Q sections first, the low pass of the real pole among them.
         for (int k = 1; k < m->npol; ++k)
-            if (m->section[k].den.or == 2 && m->section[k + 1].den.or == 2) EXPECT_LE(m->Q[k], m->Q[k + 1] * (1 + 1e-5L));
+            if (m->section[k].den.or == 2 && m->section[k + 1].den.or == 2) { EXPECT_LE(m->Q[k], m->Q[k + 1] * (1 + 1e-5L)); }
         for (const auto s : test_points)
             EXPECT_LE(std::abs(value(*m, s) - value(*before, s)), 1e2L * eps * std::abs(value(*before, s)));
     }

@@ -193,7 +193,7 @@ TEST_F(GraphPrint, PrintsOneLandscapePageScaledToIt)
     bool caption = false;
     for (const CanvasCall& c : doc.pages[0]) {
         if (c.op == CanvasOp::TextOut && c.text == "Bode Caption") caption = c.font.size == 15 * W / 1024;
-        if (c.op == CanvasOp::TextOut) EXPECT_NE(c.text, "Hint: Use Mouse Keys to See Cursor Data");
+        if (c.op == CanvasOp::TextOut) { EXPECT_NE(c.text, "Hint: Use Mouse Keys to See Cursor Data"); }
     }
     EXPECT_TRUE(caption);
     // Grid rows dashed by hand on paper: many short strokes along each row, no dotted pen.

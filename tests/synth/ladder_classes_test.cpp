@@ -341,7 +341,7 @@ TEST_F(BandPassOptions, SetSourceResBringsTheLaddersToTheSource)
         // Equal terminations keep both ladders; between unequal ones the ladder whose source
         // already lies on the design's side of the load is kept.
         EXPECT_EQ(k.ladder().val, 1);
-        if (d.ratio == 1) EXPECT_EQ(k.dual().val, 1);
+        if (d.ratio == 1) { EXPECT_EQ(k.dual().val, 1); }
         const long double R = d.ratio;
         expect_band_pass_ladders(load * R, 2 * std::sqrt(R) / (1 + R), 1e-9L, {0.5L, 0.9L, 1.0L, 1.1L, 2.0L});
     }
@@ -365,7 +365,7 @@ TEST_F(BandPassOptions, EvenChebyshevReachesTheDesignSource)
     ASSERT_EQ(k.ladder().val, 1);
     const long double bottom = std::pow(10.0L, -0.5L / 20);
     for (const circuit* x : {&k.ladder(), &k.dual()})
-        if (x->val) EXPECT_NEAR(static_cast<double>(20 * std::log10(s21(analysed(*x), fo))), -0.5, 1e-4);
+        if (x->val) { EXPECT_NEAR(static_cast<double>(20 * std::log10(s21(analysed(*x), fo))), -0.5, 1e-4); }
     expect_band_pass_ladders(load, bottom, 1e-6L, {0.8L, 0.9L, 1.0L, 1.1L, 1.3L});
 }
 
@@ -397,7 +397,7 @@ TEST_F(BandPassOptions, MatchImpedanceBringsTheLaddersToTheSource)
         EXPECT_EQ(rgvalue, load * static_cast<double>(d.ratio));
         EXPECT_TRUE(k.ladder().val || k.dual().val);
         for (const circuit* x : {&k.ladder(), &k.dual()})
-            if (x->val) EXPECT_NEAR(static_cast<double>(x->rg), load * static_cast<double>(d.ratio), 1e-5 * load * static_cast<double>(d.ratio));
+            if (x->val) { EXPECT_NEAR(static_cast<double>(x->rg), load * static_cast<double>(d.ratio), 1e-5 * load * static_cast<double>(d.ratio)); }
         expect_band_pass_ladders(load * d.ratio, 1, 1e-9L, {0.5L, 0.9L, 1.0L, 1.1L, 2.0L});
     }
 }

@@ -77,7 +77,7 @@ TEST_P(LadderRoundTrip, LadderReproducesTheIdealResponse)
         const long double r = s11(a, w);
         EXPECT_LE(std::fabs(r * r + got * got - 1), tol);
     }
-    if (meets_nano(d)) EXPECT_LE(worst, 1e-9L);
+    if (meets_nano(d)) { EXPECT_LE(worst, 1e-9L); }
     if (std::getenv("CALVERA_PRINT_ROUND_TRIP")) std::printf("ROUNDTRIP %s %.3Le\n", d.name, worst);
 }
 
@@ -93,7 +93,7 @@ TEST_P(LadderRoundTrip, SeriesInductorsAndShuntCapacitorsAlternate)
     for (int i = 1; i <= c.nele; ++i) {
         const bool series = c.ori[i] == circuit::series;
         EXPECT_EQ(c.typ[i], series ? circuit::inductor : circuit::capacitor) << i;
-        if (i > 1) EXPECT_NE(c.ori[i], c.ori[i - 1]) << i;
+        if (i > 1) { EXPECT_NE(c.ori[i], c.ori[i - 1]) << i; }
         EXPECT_GT(c.siz[i], 0) << i;
     }
 }

@@ -522,7 +522,7 @@ TEST_F(MatchingRun, NgspiceSeesTheConjugateSource)
             ASSERT_EQ(sim.points.size(), 1u) << sim.log << netlist;
             const std::complex<double> zin = sim.points[0].v[0];
             // Every T and Pi, and the shunt-first L sections, match; the series-first L cannot.
-            if (elements == 3 || set[k].ori[1] == 0) EXPECT_LT(std::abs((zin - 50.0) / (zin + 50.0)), 1e-6) << netlist;
+            if (elements == 3 || set[k].ori[1] == 0) { EXPECT_LT(std::abs((zin - 50.0) / (zin + 50.0)), 1e-6) << netlist; }
             EXPECT_NEAR(zin.real(), static_cast<double>(set[k].zin[0].re), 1e-6);
             EXPECT_NEAR(zin.imag(), static_cast<double>(set[k].zin[0].im), 1e-6);
         }
@@ -584,7 +584,7 @@ TEST_F(MatchingRun, BroadbandFitLowersTheReflection)
     bare->nele = 0;
     bare->reflection_rms_error();
     for (int k = 1; k <= 4; ++k)
-        if (out.shown[static_cast<std::size_t>(k)]) EXPECT_LT(set[k].roerr, bare->roerr) << k;
+        if (out.shown[static_cast<std::size_t>(k)]) { EXPECT_LT(set[k].roerr, bare->roerr) << k; }
 }
 
 }  // namespace

@@ -435,7 +435,7 @@ TEST(SideRules, LineLengthAgreesWithTheSpecificationCheckOutsideItsMargin)
             notice mine;
             notice theirs;
             EXPECT_EQ(!check_line_length(in, mine), earlier->test(theirs));
-            if (factor <= 1) EXPECT_EQ(mine, theirs);
+            if (factor <= 1) { EXPECT_EQ(mine, theirs); }
         }
         // Inside the band above the limit the specification check refuses and this rule passes.
         in.line_frequency = Tnull = limit * (1 + 5e-8L);

@@ -206,7 +206,7 @@ TEST_F(TerminationSearch, OneOrderUnequalTerminationsSearchOnlyWhenTheLadderMiss
         passive_run run;
         passive_synthesis_runs(run);
         EXPECT_EQ(run.search_ran || run.search != nullptr, r.search);
-        if (!r.search) EXPECT_EQ(fake.sources.size(), 1u);
+        if (!r.search) { EXPECT_EQ(fake.sources.size(), 1u); }
     }
 }
 

@@ -91,7 +91,7 @@ TEST(BandSearch, LossSwitchRestoredOnEveryWayOut)
         if (dead) f->rl = 0;  // no response at all: the peak is 0
         EXPECT_EQ(f->find_3db_band(f_low, f_high, peak), !dead);
         EXPECT_EQ(f->nores, 1);
-        if (dead) EXPECT_EQ(peak, 0);
+        if (dead) { EXPECT_EQ(peak, 0); }
     }
 }
 

@@ -257,7 +257,7 @@ TEST(MatchingRun, SubDesignsRefilledAndCursorRestored)
         EXPECT_EQ(busy, r.busy);
         EXPECT_EQ(idle, 1);
         for (int k = 1; k <= r.runs; ++k) EXPECT_EQ(set[k].param.zzshort, 7) << k;
-        if (r.runs == 2) EXPECT_EQ(set[3].param.zzshort, 1);
+        if (r.runs == 2) { EXPECT_EQ(set[3].param.zzshort, 1); }
     }
     hooks = line_window_hooks{};
 }

@@ -131,7 +131,7 @@ TEST(DistributedRealisation, AVelocityBelowLightKeepsTheResponse)
         for (const long double w : {0.25L * wc, 0.5L * wc, wc, 1.5L * wc, 2.0L * wc})
             EXPECT_NEAR(static_cast<double>(db_s21(*slow, w)), static_cast<double>(db_s21(*fast, w)), 1e-9)
                 << static_cast<double>(w / wc);
-        if (!r.segments) EXPECT_NEAR(static_cast<double>(db_s21(*slow, wc)), -3.010299956639812, 1e-9);
+        if (!r.segments) { EXPECT_NEAR(static_cast<double>(db_s21(*slow, wc)), -3.010299956639812, 1e-9); }
     }
 }
 
@@ -980,9 +980,10 @@ TEST(BandEdge, ChebyshevLowPassesMeetTheirEdgeOnEverySubstrate)
                 if (!t->val) {
                     ++refused;
                     EXPECT_FALSE(lines_state().refusal.empty());
-                    if (stepped && ratio == 1.5L)
+                    if (stepped && ratio == 1.5L) {
                         EXPECT_NE(lines_state().refusal.find("realised stop band reaches"), std::string::npos)
                             << lines_state().refusal;
+                    }
                     continue;
                 }
                 ++delivered;
@@ -1002,7 +1003,7 @@ TEST(BandEdge, ChebyshevLowPassesMeetTheirEdgeOnEverySubstrate)
                         << static_cast<double>(f);
                 }
                 for (int p = 0; p <= t->Ns; ++p) {
-                    if (t->seg[p].So > 0.0L) EXPECT_GT(t->seg[p].segWid, 0.0L) << p;
+                    if (t->seg[p].So > 0.0L) { EXPECT_GT(t->seg[p].segWid, 0.0L) << p; }
                     if (t->stub[1][p].stubval && p > 0) {
                         EXPECT_GT(t->stub[1][p].stubWid, 0.0L) << p;
                         EXPECT_GT(t->stub[1][p].stubSo, 0.0L) << p;

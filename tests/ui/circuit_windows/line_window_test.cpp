@@ -239,7 +239,7 @@ TEST_F(LineWindowTest, TheWorkingBlockIsTheRealisedVariant) {
     }
     // The base block is the same ladder without losses: every stub drawn as a lumped part.
     for (int i = 1; i <= w->trn_bas().Ns; ++i)
-        if (w->trn_bas().stub[1][i].stubval) EXPECT_TRUE(w->trn_bas().stub[1][i].stublump) << i;
+        if (w->trn_bas().stub[1][i].stubval) { EXPECT_TRUE(w->trn_bas().stub[1][i].stublump) << i; }
 }
 
 TEST_F(LineWindowTest, ASubstrateRefusalShowsItsNoticeAndNoWindow) {

@@ -552,9 +552,9 @@ TEST_F(ActiveCommandTest, OpenedDesignsReopenTheirActiveWindows) {
         for (int i = 0; i < astage::elements; ++i) {
             EXPECT_EQ(back->Current().stages[k].Rpres[i], current->stages[k].Rpres[i]) << k << ' ' << i;
             EXPECT_EQ(back->Current().stages[k].Cpres[i], current->stages[k].Cpres[i]) << k << ' ' << i;
-            if (current->stages[k].Rpres[i]) EXPECT_EQ(back->Current().stages[k].R[i], current->stages[k].R[i]);
-            if (current->stages[k].Cpres[i]) EXPECT_EQ(back->Current().stages[k].C[i], current->stages[k].C[i]);
-            if (original->stages[k].Rpres[i]) EXPECT_EQ(back->Original().stages[k].R[i], original->stages[k].R[i]);
+            if (current->stages[k].Rpres[i]) { EXPECT_EQ(back->Current().stages[k].R[i], current->stages[k].R[i]); }
+            if (current->stages[k].Cpres[i]) { EXPECT_EQ(back->Current().stages[k].C[i], current->stages[k].C[i]); }
+            if (original->stages[k].Rpres[i]) { EXPECT_EQ(back->Original().stages[k].R[i], original->stages[k].R[i]); }
         }
     }
     back->Close();
@@ -818,7 +818,7 @@ TEST_F(ActiveCommandTest, EachSynthesisResultShowsItsNoticeForThePage) {
         EXPECT_EQ(n.title, "ERROR!");
         EXPECT_EQ(n.line1, c.line1);
         EXPECT_EQ(n.has_line2, c.line2 != nullptr);
-        if (c.line2 != nullptr) EXPECT_EQ(n.line2, c.line2);
+        if (c.line2 != nullptr) { EXPECT_EQ(n.line2, c.line2); }
     }
     check(m->Anofirst, true);
     type("Butterworth");

@@ -979,8 +979,8 @@ TEST_F(DesignReaderTest, FilesOfOlderVersionsOpenInTodaysLists) {
         EXPECT_EQ(classes->Items()->Strings(classes->ItemIndex()), r.filter_class);
         EXPECT_EQ(bstop != 0, std::string(r.filter_class) == "Band Stop");
         EXPECT_EQ(bpass != 0, std::string(r.filter_class) == "Band Pass");
-        if (r.filter_type >= 0) EXPECT_EQ(control<TRadioGroup>("FilType")->ItemIndex(), r.filter_type);
-        if (r.digital >= 0) EXPECT_EQ(control<TRadioGroup>("Digital")->ItemIndex(), r.digital);
+        if (r.filter_type >= 0) { EXPECT_EQ(control<TRadioGroup>("FilType")->ItemIndex(), r.filter_type); }
+        if (r.digital >= 0) { EXPECT_EQ(control<TRadioGroup>("Digital")->ItemIndex(), r.digital); }
     }
 }
 

@@ -198,24 +198,35 @@ TEST_F(PassiveCommandTest, GuardBytesStopTheCommandBeforeAnything) {
 
 // ---- refresh of the open lumped windows ------------------------------------------------------------
 
-TEST_F(PassiveCommandTest, AVisibleWindowOfSlotTwoIsRefreshedInsteadOfASynthesis) {
+TEST_F(PassiveCommandTest, AVisibleWindowInAnyOfSlotsOneToFourIsRefreshedInsteadOfASynthesis) {
     ASSERT_NO_FATAL_FAILURE(synthesise_the_design());
     ASSERT_GE(windows_on_screen(), 2);
-    std::array<TCirDraw*, 9> before{};
-    for (int s = 1; s <= 8; ++s) {
-        before[static_cast<std::size_t>(s)] = window(s);
-        if (s != 2 && window(s) != nullptr) window(s)->Hide();
-    }
-    const unsigned passes = passive_result_passes;
     // A design that the rules would refuse: a synthesis would show the notice.
     untick_first_elements();
-    click();
-    EXPECT_TRUE(sink.notices.empty());
-    EXPECT_FALSE(synthesised());
-    EXPECT_EQ(passive_result_passes, passes);
-    EXPECT_EQ(lhavecir, 1);
-    for (int s = 1; s <= 8; ++s) EXPECT_EQ(window(s), before[static_cast<std::size_t>(s)]) << s;
-    EXPECT_TRUE(window(2)->Visible());
+    // The window of slot 2 is moved into each slot in turn (slots 3 and 4 are empty for this
+    // design) and is the only one on screen.
+    for (const int slot : {1, 2, 3, 4}) {
+        SCOPED_TRACE(slot);
+        std::swap(m->CirDrawWindows[2], m->CirDrawWindows[static_cast<std::size_t>(slot)]);
+        ASSERT_NE(window(slot), nullptr);
+        window(slot)->Show();
+        std::array<TCirDraw*, 9> before{};
+        for (int s = 1; s <= 8; ++s) {
+            before[static_cast<std::size_t>(s)] = window(s);
+            if (s != slot && window(s) != nullptr) window(s)->Hide();
+        }
+        ASSERT_EQ(windows_on_screen(), 1);
+        const unsigned passes = passive_result_passes;
+        click();
+        EXPECT_TRUE(sink.notices.empty()) << all_notices();
+        EXPECT_FALSE(synthesised());
+        EXPECT_EQ(passive_result_passes, passes);
+        EXPECT_EQ(lhavecir, 1);
+        for (int s = 1; s <= 8; ++s) EXPECT_EQ(window(s), before[static_cast<std::size_t>(s)]) << s;
+        EXPECT_TRUE(window(slot)->Visible());
+        std::swap(m->CirDrawWindows[2], m->CirDrawWindows[static_cast<std::size_t>(slot)]);
+        sink.notices.clear();
+    }
 }
 
 TEST_F(PassiveCommandTest, OnlyWindowsOneToFourCount) {

@@ -474,7 +474,7 @@ TEST_F(PassiveScreeningCommandTest, SetSourceOnAnAsymmetricBandPassReachesTheEnt
             // the entered one: found from the ladder itself. The search reached the entered
             // source within 1 % (its own bound is 0.00009 RL).
             const long double R = t.searched ? built_source(cir_bas[slot], 20, 45) : RS;
-            if (t.searched) EXPECT_NEAR(static_cast<double>(R), 30.0, 0.3);
+            if (t.searched) { EXPECT_NEAR(static_cast<double>(R), 30.0, 0.3); }
             a.rg = R;
             long double lo = 1e300L, hi = 0;
             for (int j = 0; j < 50; ++j) {
@@ -498,3 +498,67 @@ TEST_F(PassiveScreeningCommandTest, SetSourceOnAnAsymmetricBandPassReachesTheEnt
 }
 
 }  // namespace
+
+namespace band_form_check_file {
+
+struct two_sided_check_case {
+    const char* type;
+    int order, order_hi;
+    const char* upper_stop;  // F3a
+    const char* source;      // ohm; load 50 ohm
+};
+
+// A two-sided band pass is extracted in band form, so every variant of it is checked before it is
+// handed over against the design's own G(s) at its own frequencies (a log grid about the band,
+// the band itself and beside each notch): every ladder the command shows meets it, and the same
+// ladder with one element detuned by 2 % does not. (Such variants were handed over unchecked.)
+TEST_F(PassiveScreeningCommandTest, TwoSidedBandPassLaddersMeetTheDesignsResponse) {
+    const two_sided_check_case cases[] = {
+        {"Elliptic", 5, 3, "1.2", "50"},  {"Chebyshev II", 5, 3, "1.5", "50"}, {"Hourglass", 3, 5, "1.2", "50"},
+        {"Elliptic", 7, 5, "1.2", "50"},  {"Elliptic", 5, 3, "1.2", "30"},
+    };
+    for (const two_sided_check_case& t : cases) {
+        SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + "/" + std::to_string(t.order_hi) + " from " +
+                     t.source + " ohm");
+        design(t.type, "Band Pass", t.order, t.source, "50");
+        m->Asymmetric->SetChecked(true);
+        m->RefreshControls();
+        type_text(m->OrderHi, std::to_string(t.order_hi));
+        type_text(m->F3a, t.upper_stop);
+        m->RefreshControls();
+        sink_.notices.clear();
+        gs.val = 0;
+        click_and_look();
+        m->Asymmetric->SetChecked(false);
+        for (const auto& n : sink_.notices) ADD_FAILURE() << n.title << " " << n.line1 << " " << n.line2;
+        ASSERT_EQ(shows, 1);
+        ASSERT_FALSE(shown.empty());
+        // The reference the run held the variants to: the design's G(s) about its band.
+        const ladder_reference direct = two_sided_band_reference();
+        EXPECT_EQ(direct.band, ladder_band::direct);
+        EXPECT_EQ(direct.design, &gs);
+        const ladder_reference* ref = &direct;
+        const long double bound = ladder_check_bound(ref->order);
+        for (int slot : shown) {
+            SCOPED_TRACE("slot " + std::to_string(slot));
+            circuit a = cir_bas[slot];
+            if (!(a.rg > 0.0L)) drive_from_ideal_source(a);
+            EXPECT_LE(ladder_response_misfit(a, *ref), bound);
+            // A detuned element: the first plain inductor or capacitor, or a tank's inductance.
+            circuit detuned = a;
+            for (int i = 1; i <= detuned.nele; ++i) {
+                if (detuned.typ[i] == circuit::inductor || detuned.typ[i] == circuit::capacitor) {
+                    detuned.siz[i] *= 1.02L;
+                    break;
+                }
+                if (detuned.typ[i] == circuit::compound) {
+                    detuned.tl[i] *= 1.02L;
+                    break;
+                }
+            }
+            EXPECT_GT(ladder_response_misfit(detuned, *ref), bound);
+        }
+    }
+}
+
+}  // namespace band_form_check_file

@@ -183,7 +183,7 @@ TEST(ColourSwatch, TwoPixelRimFourPixelHighlightAndInnerFill) {
         ASSERT_EQ(fills.size(), c.rects.size()) << c.rim;
         for (std::size_t i = 0; i < fills.size(); ++i) EXPECT_EQ(fills[i].args, c.rects[i]) << c.rim;
         EXPECT_EQ(fills.back().brush.color, 0x3456);
-        if (c.rim > 0) EXPECT_EQ(fills.front().brush.color, clBlack);
+        if (c.rim > 0) { EXPECT_EQ(fills.front().brush.color, clBlack); }
     }
 }
 

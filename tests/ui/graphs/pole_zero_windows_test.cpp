@@ -464,7 +464,7 @@ TEST_F(PoleZeroWindows, PicturesOfThePlanesShowTheRootsWhereTheRecordsPutThem) {
         const data& d = w->current();
         ASSERT_GT(d.np[0], 0) << c.file;
         for (int i = 1; i <= d.np[0]; ++i) EXPECT_GE(marked_pixels(image, d.pzpt[0][i]), 4) << c.file << " pole " << i;
-        if (c.discrete) EXPECT_GT(d.np[1], 0);
+        if (c.discrete) { EXPECT_GT(d.np[1], 0); }
         for (int i = 1; i <= d.np[1]; ++i) EXPECT_GE(marked_pixels(image, d.pzpt[1][i]), 4) << c.file << " zero " << i;
         if (c.polar) w->Polar->SetChecked(false);
     }

@@ -338,7 +338,7 @@ TEST_F(ResponseWindows, PrintTextDataPagesEmptyMemoAndCancel) {
         const auto pages = page_texts(doc);
         ASSERT_EQ(pages.size(), c.per_page.size()) << c.lines;
         for (std::size_t p = 0; p < pages.size(); ++p) EXPECT_EQ(pages[p].size(), c.per_page[p]) << c.lines;
-        if (c.lines == 58) EXPECT_EQ(pages[1][0], "line 57");
+        if (c.lines == 58) { EXPECT_EQ(pages[1][0], "line 57"); }
     }
     answer = false;
     device->documents.clear();

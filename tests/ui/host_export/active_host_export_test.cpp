@@ -207,8 +207,8 @@ TEST_P(ActiveDesignsThroughTheHost, NetlistAgreesWithTheCircuitResponse) {
     Actcir& c = w->Current();
     ASSERT_EQ(c.val, 1);
     // The chain forms are what the leap-frog and GIC ladder cases test.
-    if (std::string(dc.topology) == "Leap Frog") EXPECT_TRUE(c.leap || c.leapb);
-    if (std::string(dc.topology) == "GIC Ladder") EXPECT_TRUE(c.lfdnr);
+    if (std::string(dc.topology) == "Leap Frog") { EXPECT_TRUE(c.leap || c.leapb); }
+    if (std::string(dc.topology) == "GIC Ladder") { EXPECT_TRUE(c.lfdnr); }
     if (dc.kind != 0) {
         bool held = false;
         std::string kinds;

@@ -125,7 +125,7 @@ TEST_F(OrvexPageRender, TheDistributedPageIsReadableInEveryEmChoice) {
         page->TavikEManalysis->SetItemIndex(i);
         page->TavikEManalysisChange(nullptr);
         Application()->ProcessMessages();
-        if (i < 1) EXPECT_GE(page->UnionShapes->Top(), page->TavikEMBox->Height());
+        if (i < 1) { EXPECT_GE(page->UnionShapes->Top(), page->TavikEMBox->Height()); }
         else EXPECT_LE(page->UnionShapes->Top() + page->UnionShapes->Height(), page->TavikEMBox->ClientHeight());
         EXPECT_EQ(audit_layout(*page, distributed_page_exceptions), std::vector<std::string>{});
         // The box rows with the box and the cell size set, as far as the choice shows them.

@@ -31,7 +31,7 @@ protected:
         ASSERT_TRUE(std::isfinite(kept)) << edit->Name();
         for (const char* bad : bad_texts) {
             type_text(edit, bad);
-            if (r.stored) EXPECT_EQ(r.stored(), kept) << edit->Name() << ' ' << bad;
+            if (r.stored) { EXPECT_EQ(r.stored(), kept) << edit->Name() << ' ' << bad; }
             ASSERT_TRUE(m->ErrorMemo->Visible()) << edit->Name() << ' ' << bad;
             EXPECT_NE(m->ErrorMemo->Text().find(std::string("\"") + bad + "\""), std::string::npos)
                 << m->ErrorMemo->Text();
@@ -204,7 +204,7 @@ TEST_F(HandlerTest, InfiniteTypedValuesAreRefusedWhereZeroIsAllowed) {
         expect_refused(r, {"1e999", "-1e999"});
         TEdit* edit = m->*r.edit;
         type_text(edit, "0");
-        if (r.stored) EXPECT_EQ(r.stored(), 0.0) << edit->Name();
+        if (r.stored) { EXPECT_EQ(r.stored(), 0.0) << edit->Name(); }
         EXPECT_FALSE(m->ErrorMemo->Visible()) << edit->Name();
     }
 }

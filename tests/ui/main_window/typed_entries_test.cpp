@@ -324,7 +324,7 @@ TEST_P(TypedEntries, EachEntryIsTakenAsTypedOrRefusedWithItsNotice) {
         ASSERT_EQ(sink.notices.size(), 1u);
         EXPECT_EQ(sink.notices[0].title, x.title);
         EXPECT_EQ(sink.notices[0].line1, x.line1);
-        if (x.line2 != nullptr) EXPECT_EQ(sink.notices[0].line2, x.line2);
+        if (x.line2 != nullptr) { EXPECT_EQ(sink.notices[0].line2, x.line2); }
         // The notice is what the user sees: the message strip shows it.
         ASSERT_TRUE(Main->ErrorMemo->Visible());
         EXPECT_NE(Main->ErrorMemo->Lines()->Strings(0).find(x.line1), std::string::npos);

@@ -387,10 +387,10 @@ TEST_F(ActiveViewTest, TheEllipticMfbBandPassFromThePanelBuildsItsNotchesWithout
         const astage& s = c.stages[i];
         const bool notch = s.type == stage_mfb && s.Rpres[6];
         notches += notch;
-        if (notch) EXPECT_EQ(s.Rpres[8], 0) << "stage " << i << " has the enhancement";
+        if (notch) { EXPECT_EQ(s.Rpres[8], 0) << "stage " << i << " has the enhancement"; }
         for (int j = 0; j < 27; ++j) {
-            if (s.Rpres[j]) EXPECT_GE(s.R[j], 0.0L) << "stage " << i << " R" << j;
-            if (s.Cpres[j]) EXPECT_GT(s.C[j], 0.0L) << "stage " << i << " C" << j;
+            if (s.Rpres[j]) { EXPECT_GE(s.R[j], 0.0L) << "stage " << i << " R" << j; }
+            if (s.Cpres[j]) { EXPECT_GT(s.C[j], 0.0L) << "stage " << i << " C" << j; }
         }
     }
     EXPECT_GE(notches, 2) << "the zero pairs are MFB notch stages";

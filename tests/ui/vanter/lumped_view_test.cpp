@@ -289,7 +289,7 @@ TEST_F(LumpedViewTest, TheRefreshCopiesTheWindowOntoTheViewAndEchoesNothing) {
             const TComboBox* a = in_window<TComboBox>(name);
             const TComboBox* b = in_view<TComboBox>(name);
             EXPECT_EQ(b->Text(), a->Text()) << name;
-            if (a->ItemIndex() >= 0) EXPECT_EQ(b->ItemIndex(), a->ItemIndex()) << name;
+            if (a->ItemIndex() >= 0) { EXPECT_EQ(b->ItemIndex(), a->ItemIndex()) << name; }
             EXPECT_EQ(in_view<TComboBox>(name)->Enabled(), in_window<TComboBox>(name)->Enabled()) << name;
         }
         for (const char* name : {"Annote1", "Annote2", "ResCon", "SigDig"})

@@ -381,7 +381,7 @@ TEST_F(PanelViewsTest, EveryImplementationClassAndShapeLeavesAConsistentView) {
                                        panel().ActiveWindowSlot < active_slots &&
                                        Main->CirActWindows[static_cast<std::size_t>(panel().ActiveWindowSlot)]) ||
                                       (i == 4 && GZfunc);
-                if (!has_view) EXPECT_EQ(ink(panel().*impls[i].box), 0);
+                if (!has_view) { EXPECT_EQ(ink(panel().*impls[i].box), 0); }
                 else EXPECT_GT(ink(panel().*impls[i].box), 50);
                 for (std::size_t k = 1; k < circuit_slots; ++k) {
                     EXPECT_FALSE(Main->CirDrawWindows[k]) << k;
