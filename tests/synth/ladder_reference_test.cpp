@@ -114,7 +114,9 @@ TEST_P(LadderReference, ElementsMeetTheEightyDigitSynthesis)
     const circuit& l = k.ladder();
     const bool print = std::getenv("CALVERA_PRINT_LADDERS") != nullptr;
     // No ladder of this topology realises a design whose row has no elements.
-    if (r.count == 0) EXPECT_NE(synthesis_ok, 1) << "a ladder for a design that has none";
+    if (r.count == 0) {
+        EXPECT_NE(synthesis_ok, 1) << "a ladder for a design that has none";
+    }
     if (synthesis_ok != 1) {
         // A refusal is an answer too, with its notice, where no ladder is known to exist; a
         // ladder handed over must be right.
