@@ -5,7 +5,8 @@
 // function as first given, meml[1] is kept in step with the sections.
 //
 // The record is large (about 400 KB): keep it in static or heap storage, not in arrays on the
-// stack.
+// stack. to_parallel takes the fields of its cascade one by one (numeric/sections.cpp,
+// take_counted_sections): a field added here is added there too.
 
 #include <cstdint>
 

@@ -474,7 +474,7 @@ complexl times(const complexl& a, const complexl& b)
 // crowding a band edge). `poles` holds every section's poles (poles_of). The products over the
 // other sections' numerators and denominators are formed apart and divided once. False for a
 // section without usable poles or a value that is not finite.
-bool residue_term(const polyml& m, const section_poles* poles, int j, poly2l& term)
+bool residue_term(const polyml& m, const section_poles* poles, int j, polysl& num, polysl& den)
 {
     const section_poles& own = poles[j];
     if (own.count == 0) return false;
@@ -507,20 +507,50 @@ bool residue_term(const polyml& m, const section_poles* poles, int j, poly2l& te
         if (!std::isfinite(v.re) || !std::isfinite(v.im)) return false;
         residue[k] = v;
     }
-    term.den = polyl(d.or);
-    for (int i = 0; i <= d.or; ++i) term.den.co[i] = d.co[i] / own.lead;
+    den = polysl(d.or);
+    for (int i = 0; i <= d.or; ++i) den.co[i] = d.co[i] / own.lead;
     if (d.or == 1) {
-        term.num = polyl(0);
-        term.num.co[0] = residue[0].re;
+        num = polysl(0);
+        num.co[0] = residue[0].re;
     } else {
         const complexl a = residue[0] + residue[1];
         const complexl q = residue[0] * own.root[1] + residue[1] * own.root[0];
-        term.num = polyl(1);
-        term.num.co[1] = a.re;
-        term.num.co[0] = -q.re;
-        trim_split_numerator(term.num);
+        // Trimmed as every split numerator is, in a polynomial of its own whose slots above s^1
+        // stay zero.
+        static polyl two_terms;
+        two_terms.or = 1;
+        two_terms.co[1] = a.re;
+        two_terms.co[0] = -q.re;
+        trim_split_numerator(two_terms);
+        num = polysl(two_terms);
     }
     return true;
+}
+
+// `to` takes every field of the form `from` holds: the header, sections 0..npol with their
+// per-section values, and the whole functions. Sections that `to` counted beyond from's count are
+// taken as well, so that every section either form counted is from's; the storage above both
+// counts (unused by either form) is not copied, which spares copying the 400 KB record whole.
+void take_counted_sections(polyml& to, const polyml& from)
+{
+    const int last = std::clamp(std::max(from.npol, to.npol), 0, polyml::max_section);
+    const auto n = static_cast<std::size_t>(last) + 1;
+    std::copy_n(from.section, n, to.section);
+    std::copy_n(from.Q, n, to.Q);
+    std::copy_n(from.Qn, n, to.Qn);
+    std::copy_n(from.wo, n, to.wo);
+    std::copy_n(from.wn, n, to.wn);
+    std::copy_n(from.Qlo, n, to.Qlo);
+    std::copy_n(from.wolo, n, to.wolo);
+    std::copy_n(from.womid, n, to.womid);
+    to.npol = from.npol;
+    to.val = from.val;
+    to.repr = from.repr;
+    to.sumvsprod = from.sumvsprod;
+    to.nopar = from.nopar;
+    to.k = from.k;
+    to.meml[0] = from.meml[0];
+    to.meml[1] = from.meml[1];
 }
 
 // Whether the cascade m is the function f itself (not only its poles): equal values, to 1e-9
@@ -544,15 +574,14 @@ bool cascade_is_function(const polyml& m, const poly2l& f)
 
 void polyml::to_parallel(const polyml& c, const poly2l& f)
 {
-    if (this != &c) *this = c;
+    if (this != &c) take_counted_sections(*this, c);
     if (!merge_repeated_poles(*this)) {
         val = 0;
         return;
     }
-    // Section i becomes the partial-fraction term of its poles.
-    const auto place = [this](int i, const poly2l& term) {
-        polys2l& s = section[i];
-        s = polys2l(term);
+    // A section record of a term: its polynomials and the display fields of the term.
+    const auto section_of = [](const poly2l& term) {
+        polys2l s(term);
         s.val = term.val;
         std::copy(std::begin(term.caption), std::end(term.caption), std::begin(s.caption));
         s.sigdig = term.sigdig;
@@ -561,6 +590,11 @@ void polyml::to_parallel(const polyml& c, const poly2l& f)
         s.param = term.param;
         std::copy(std::begin(term.timestamp), std::end(term.timestamp), std::begin(s.timestamp));
         s.mark = term.mark;
+        return s;
+    };
+    // Section i becomes the partial-fraction term of its poles (its record already set).
+    const auto place = [this](int i) {
+        polys2l& s = section[i];
         // A constant term that is rounding noise against the section's scale becomes 0.
         if (s.num.or == 1 && s.num.co[0] != c_0 && s.den.co[0] != c_0) {
             const long double w = wo[i];
@@ -579,11 +613,20 @@ void polyml::to_parallel(const polyml& c, const poly2l& f)
     static section_poles poles[capacity];
     if (from_residues)
         for (int i = 1; i <= npol; ++i) poles[i] = poles_of(c.section[i].den);
-    static poly2l term;
+    // The terms from residues carry the display fields of a new term; they are set once, and only
+    // the polynomials are written per section.
+    static const polys2l blank_term = section_of(poly2l());
+    polysl num;
+    polysl den;
     for (int i = 1; i <= npol; ++i) {
-        term = poly2l();
-        if (!from_residues || !residue_term(c, poles, i, term)) term = f.fit_by_linear_system(section[i].den.roots());
-        place(i, term);
+        if (from_residues && residue_term(c, poles, i, num, den)) {
+            section[i] = blank_term;
+            section[i].num = num;
+            section[i].den = den;
+        } else {
+            section[i] = section_of(f.fit_by_linear_system(section[i].den.roots()));
+        }
+        place(i);
     }
     // The constant section completes the sum: the terms above are the strictly proper parts of
     // the poles, so what is left of f is the polynomial part of N/D, which is a constant when the

@@ -353,6 +353,58 @@ TEST(Parallel, RepeatedComplexPairIsRefused)
     EXPECT_EQ(p->val, 0);
 }
 
+// A form that held a longer parallel form before becomes the new one exactly as a fresh form does:
+// every counted section, its per-section values (those the cascade carries in Qlo, wolo and womid
+// included), the gain, the flags and the whole functions; nothing of the longer form is left
+// within the new count.
+TEST(Parallel, AFormThatHeldALongerFunctionTakesTheNewOneWhole)
+{
+    const poly2l longer = ratio({1}, {1, 6.1L, 18.6L, 37.6L, 54.1L, 57.2L, 44.2L, 24.6L, 9.5L, 2.3L, 0.3L});
+    const poly2l shorter = ratio({2, 0.5L, 3, 0.25L}, {1, 3.2L, 5.1L, 5.2L, 3.2L, 1});
+    auto big = new_form();
+    big->from_rational(longer);
+    auto c = new_form();
+    c->from_rational(shorter);
+    ASSERT_GT(big->npol, c->npol + 1);
+    for (int i = 0; i <= c->npol; ++i) {
+        c->Qlo[i] = 10 + i;
+        c->wolo[i] = 20 + i;
+        c->womid[i] = 30 + i;
+    }
+    auto fresh = new_form();
+    fresh->to_parallel(*c, shorter);
+    auto reused = new_form();
+    reused->to_parallel(*big, longer);
+    ASSERT_EQ(reused->npol, big->npol);
+    reused->to_parallel(*c, shorter);
+
+    ASSERT_EQ(fresh->val, 1);
+    EXPECT_EQ(reused->npol, fresh->npol);
+    EXPECT_EQ(reused->val, fresh->val);
+    EXPECT_EQ(reused->repr, fresh->repr);
+    EXPECT_EQ(reused->sumvsprod, fresh->sumvsprod);
+    EXPECT_EQ(reused->nopar, fresh->nopar);
+    EXPECT_EQ(reused->k, fresh->k);
+    for (int i = 0; i <= fresh->npol; ++i) {
+        EXPECT_TRUE(reused->section[i].num == fresh->section[i].num) << i;
+        EXPECT_TRUE(reused->section[i].den == fresh->section[i].den) << i;
+        EXPECT_EQ(reused->section[i].val, fresh->section[i].val) << i;
+        for (const auto field : {&polyml::Q, &polyml::Qn, &polyml::wo, &polyml::wn, &polyml::Qlo, &polyml::wolo,
+                                 &polyml::womid})
+            EXPECT_EQ((*reused.*field)[i], (*fresh.*field)[i]) << i;
+    }
+    for (int i = 1; i <= fresh->npol; ++i) {
+        EXPECT_EQ(fresh->Qlo[i], 10 + i);
+        EXPECT_EQ(fresh->womid[i], 30 + i);
+    }
+    for (int m = 0; m < 2; ++m) {
+        EXPECT_TRUE(reused->meml[m].num.equals(fresh->meml[m].num)) << m;
+        EXPECT_TRUE(reused->meml[m].den.equals(fresh->meml[m].den)) << m;
+        EXPECT_EQ(reused->meml[m].num.or, c->meml[m].num.or) << m;
+    }
+    EXPECT_TRUE(represents(*reused, shorter, 65536));
+}
+
 TEST(Parallel, RoundingNoiseInAFirstOrderNumeratorIsCleared)
 {
     // (s + c)/(s^2 + s + 1) + 1/(s + 2) with c = 1e-13 (cleared) and 1e-11 (kept), in a section
