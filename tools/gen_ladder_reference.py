@@ -527,9 +527,13 @@ def cases():
         (17, 0.1, 60): [5, 0, 1, 2, 3, 4, 6, 7],
         (19, 0.1, 60): [7, 1, 2, 3, 4, 5, 6, 0, 8],
     }
+    sharp_source2 = {
+        (17, 1.0, 40): [4, 7, 6, 3, 2, 1, 0, 5],
+        (19, 1.0, 40): [6, 7, 5, 4, 3, 2, 1, 8, 0],
+    }
     for (n, ripple, stop_db), order in sharp.items():
         out.append(("elliptic", n, ripple, 0, 1, stop_db, order))
-        out.append(("elliptic", n, ripple, 0, 2, stop_db))
+        out.append(("elliptic", n, ripple, 0, 2, stop_db, sharp_source2.get((n, ripple, stop_db))))
     # Inverse Chebyshev to order 20 (an even order with the even-order modification), the zeros
     # in the order the program's search places them from order 6 on (ranks in the ascending list,
     # from the load; between equal terminations, and with the source above or below the load).

@@ -8,8 +8,7 @@
 // Every element of a ladder that is handed over is within 1e-9 of the reference, and so is the
 // source it carries. A row without elements is a design for which the 80-digit search over every
 // order of the zeros finds none whose ladder is positive (inverse Chebyshev at an edge ratio of
-// 1.1 from order 5): it must be refused. The few designs the synthesis refuses although a ladder
-// exists are named below; every other row must be built.
+// 1.1 from order 5): it must be refused; every other row must be built.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -55,22 +54,10 @@ const reference_ladder references[] = {
 #include "ladder_reference_table.inc"
 };
 
-// Refused with a notice although the 80-digit synthesis has a positive ladder: the sharp elliptic
-// designs with the source twice the load, whose multi-precision Z(s) needs the left-half-plane
-// roots of E E* - t N N*, which the 80-bit root finder does not separate at these orders.
-const char* const refused_with_a_ladder[] = {
-    "Elliptic13_Source2_Ripple1p0_Stop40dB", "Elliptic15_Source2_Ripple1p0_Stop40dB",
-    "Elliptic17_Source2_Ripple1p0_Stop40dB", "Elliptic19_Source2_Ripple1p0_Stop40dB",
-    "Elliptic15_Source2_Ripple0p1_Stop60dB", "Elliptic17_Source2_Ripple0p1_Stop60dB",
-    "Elliptic19_Source2_Ripple0p1_Stop60dB",
-};
-
+// A refusal is right only where no ladder of this topology exists.
 bool refusal_expected(const reference_ladder& r)
 {
-    if (r.count == 0) return true;
-    for (const char* name : refused_with_a_ladder)
-        if (std::strcmp(name, r.name) == 0) return true;
-    return false;
+    return r.count == 0;
 }
 
 void PrintTo(const reference_ladder& r, std::ostream* os)
