@@ -15,6 +15,9 @@
 
 namespace design_bench {
 
+// Whether the band pass is set up as the Asymmetric box gives it (a high-side order).
+inline bool asymmetric_band = false;
+
 inline void fill_from_globals(param& p) {
     p.itype = itype;
     p.itypes = itypes;
@@ -28,6 +31,7 @@ inline void fill_from_globals(param& p) {
     p.prl = rlvalue;
     p.cutfr = cutfr;
     p.bw = bw;
+    if (asymmetric_band) p.plasym = p.plasymCheck = 1;
 }
 
 // A low pass of the type (2 Butterworth, 3 Chebyshev I, 4 Chebyshev II, 6 elliptic) and order
@@ -62,11 +66,12 @@ inline void set_up_low_pass(int type, int n, long double ratio) {
 
 // A design of the type (1 Bessel, 2 Butterworth, 3 Chebyshev I, 6 elliptic) and order: 0.5 dB
 // ripple, for the elliptic 60 dB in the stop band given in dB; a low pass at 1 rad/s, or a band
-// pass from 0.8 to 1.25 rad/s (its order 2n).
+// pass from 0.8 to 1.25 rad/s (its order 2n), as the Band Pass class designs it: the low pass
+// of order n carried to the band (no high-side order, which only an asymmetric band pass has).
 inline void set_up_design(int type, int n, bool band_pass) {
+    asymmetric_band = false;
     set_up_low_pass(type, n, 1.2L);
     if (band_pass) {
-        norderhi = n;
         lopas = 0;
         bpass = 1;
         bw1 = 0.8;
@@ -75,6 +80,15 @@ inline void set_up_design(int type, int n, bool band_pass) {
     }
     ldb = type == 6 ? 1 : 0;
     stopdb = stopdbhi = 60.0;
+}
+
+// The band pass of set_up_design with the Asymmetric box checked and both sides of order n and
+// of the same edge ratio: the same response, by the high-side path (a prototype of order 2n,
+// levelled over 1001 points of the band).
+inline void set_up_asymmetric_band_pass(int type, int n) {
+    set_up_design(type, n, true);
+    norderhi = n;
+    asymmetric_band = true;
 }
 
 // The prototype and G(s) with its sections from cleared results, as a design run makes them.

@@ -8,6 +8,8 @@ run and prints the ratios. Every case names the same work on both sides:
   elliptic_low_pass/N    scipy.signal.ellip(N, 0.5, 60, 1, analog=True)
   elliptic_band_pass/N   scipy.signal.ellip(N, 0.5, 60, [0.8, 1.25], 'bandpass', analog=True)
                          (order 2N, as the program's band pass of order N)
+  elliptic_asymmetric/N  the same call (the program's asymmetric band pass of equal sides gives
+                         the same response)
   bessel/N               scipy.signal.bessel(N, 1, analog=True, norm='mag') (-3 dB at 1 rad/s, as
                          the program's Bessel low pass with the standard cut-off)
   remez/T                scipy.signal.remez, T taps, edges 0.1 and 0.1 + 5/T, stop-band weight 15
@@ -55,6 +57,9 @@ def cases():
     table["elliptic_band_pass/8"] = lambda: signal.ellip(8, 0.5, 60, [0.8, 1.25], 'bandpass', analog=True)
     for n in (10, 20):
         table["bessel/%d" % n] = lambda n=n: signal.bessel(n, 1, analog=True, norm='mag')
+    for n in (5, 10):
+        table["elliptic_asymmetric/%d" % n] = \
+            lambda n=n: signal.ellip(n, 0.5, 60, [0.8, 1.25], 'bandpass', analog=True)
     table["remez/101"] = remez(101)
     table["remez/1001"] = remez(1001)
     table["response/500"] = response()

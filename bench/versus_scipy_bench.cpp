@@ -15,7 +15,8 @@
 //
 // Designs: as the main window starts them (the prototype, G(s) with its cascade and parallel
 // sections) from cleared results: Butterworth and Chebyshev I (0.5 dB) low passes at 1 rad/s,
-// elliptic (0.5 dB, 60 dB) low passes and band passes from 0.8 to 1.25 rad/s, Bessel low passes
+// elliptic (0.5 dB, 60 dB) low passes and band passes from 0.8 to 1.25 rad/s (also with the
+// Asymmetric box checked and equal sides, the same response by the high-side path), Bessel low passes
 // (-3 dB at 1 rad/s); the equiripple FIR design (bench_digital's case) and the 500-point response
 // of the order-8 elliptic G(s) (bench_polynomial's case).
 #include <spawn.h>
@@ -71,20 +72,45 @@ double median_us(const std::function<void()>& call)
     return rounds[rounds.size() / 2];
 }
 
-// A design of design_bench::set_up_design, as bench_design_core times it.
-std::function<void()> design(int type, int n, bool band_pass)
+// A design of design_bench::set_up_design, as bench_design_core times it (with `asymmetric`
+// the band pass of set_up_asymmetric_band_pass).
+std::function<void()> design(int type, int n, bool band_pass, bool asymmetric = false)
 {
     return [=] {
         static int set_type = -1, set_n = -1;
-        static bool set_band = false;
-        if (type != set_type || n != set_n || band_pass != set_band) {
-            design_bench::set_up_design(type, n, band_pass);
+        static bool set_band = false, set_asymmetric = false;
+        if (type != set_type || n != set_n || band_pass != set_band || asymmetric != set_asymmetric) {
+            if (asymmetric)
+                design_bench::set_up_asymmetric_band_pass(type, n);
+            else
+                design_bench::set_up_design(type, n, band_pass);
             set_type = type;
             set_n = n;
             set_band = band_pass;
+            set_asymmetric = asymmetric;
         }
         RecordingNoticeSink notices;
-        if (!design_bench::design_once()) {
+        const bool designed = design_bench::design_once();
+        // Once per case: the design is the one scipy's call makes, of the order n (2n for a band
+        // pass) and, for a band pass, in its stop band at w = 0 (a low-pass response there would
+        // time a design other than scipy's).
+        static int checked_type = -1, checked_n = -1;
+        static bool checked_band = false, checked_asymmetric = false;
+        if (designed && (type != checked_type || n != checked_n || band_pass != checked_band ||
+                         asymmetric != checked_asymmetric)) {
+            checked_type = type;
+            checked_n = n;
+            checked_band = band_pass;
+            checked_asymmetric = asymmetric;
+            const int order = band_pass ? 2 * n : n;
+            if (gs.den.or != order || (band_pass && !(gsmp.magnitude_jw(0.0L) < 0.1L))) {
+                std::fprintf(stderr, "the design is not scipy's (type %d, order %d%s): G(s) of order %d, |G(0)| %g\n",
+                             type, n, band_pass ? ", band pass" : "", gs.den.or,
+                             static_cast<double>(gsmp.magnitude_jw(0.0L)));
+                throw std::runtime_error("not the compared design");
+            }
+        }
+        if (!designed) {
             std::fprintf(stderr, "the design chain gave no G(s) (type %d, order %d%s)", type, n, band_pass ? ", band pass" : "");
             for (const notice& m : notices.notices)
                 std::fprintf(stderr, ": %s / %s / %s", m.title.c_str(), m.line1.c_str(), m.line2.c_str());
@@ -143,6 +169,8 @@ std::vector<bench_case> all_cases()
         cases.push_back({"elliptic_low_pass/" + std::to_string(n), design(6, n, false)});
     for (int n : {5, 8, 10, 20})
         cases.push_back({"elliptic_band_pass/" + std::to_string(n), design(6, n, true)});
+    for (int n : {5, 10})
+        cases.push_back({"elliptic_asymmetric/" + std::to_string(n), design(6, n, true, true)});
     for (int n : {10, 20}) cases.push_back({"bessel/" + std::to_string(n), design(1, n, false)});
     cases.push_back({"remez/101", remez(101)});
     cases.push_back({"remez/1001", remez(1001)});

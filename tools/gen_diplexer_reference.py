@@ -20,7 +20,28 @@ Each row: family, ripple (dB), order, crossover (Hz), R (ohm); the low and the h
 element values from the source end (henry or farad: series first, then shunt, alternating);
 then per frequency of the table's grid the joined levels of the low and the high channel.
 
-  gen_diplexer_reference.py [--write FILE | --check FILE]
+With --band, diplexers of band channels instead, for
+tests/ui/commands/diplexer_band_reference_table.inc:
+
+  BP 1        two band passes flanking the inner band: from the outer lower edge to the lower
+              inner edge and from the upper inner edge to the outer upper edge, the inner band
+              (width W) and the outer band (width Wo) geometric about the centre f0
+  BP 2        the same from two bands given by centre and width, each geometric about its centre
+  BP/BS       a band pass of width W and a band stop of width Wo, both about f0
+  channels    each the channel prototype's ladder (as above) under the band transformation of its
+              own band (centre w0, width B, rad/s): a series inductor g becomes a series L = g R / B
+              with C = 1 / (w0^2 L), a shunt capacitor g a shunt tank C = g / (R B) with
+              L = 1 / (w0^2 C); for the band stop a series tank C = 1 / (g R B), L = 1 / (w0^2 C)
+              and a shunt series L = R / (g B), C = 1 / (w0^2 L)
+  truth       each channel alone (ideal source, load R) is checked here against scipy's
+              lp2bp / lp2bs of the prototype (freqs): |H| within 1e-10 of its peak over the grid
+  joined      both channels at the common port from a source R, levels as above
+
+Each row: kind, family, ripple (dB), order, f0, W, Wo (Hz; for BP 2 the two centres and widths),
+R; per channel its (L, C) pairs from the source end, series branch first; the grid; the joined
+levels of both channels.
+
+  gen_diplexer_reference.py [--band] [--write FILE | --check FILE]
 """
 import sys
 
@@ -99,7 +120,127 @@ def joined(low, high, f):
     return 20 * np.log10(abs(2 * vc * tl)), 20 * np.log10(abs(2 * vc * th))
 
 
+BAND_CASES = [  # kind, family, ripple, order, (f0, W, Wo) or (c1, w1, c2, w2)
+    ("BP 1", "Butterworth", 0.0, 5, (1.0, 0.4, 0.8)),
+    ("BP 1", "Chebyshev I", 0.5, 5, (1.0, 0.4, 0.8)),
+    ("BP 1", "Chebyshev I", 0.1, 4, (1.0, 0.4, 0.8)),
+    ("BP 2", "Butterworth", 0.0, 5, (0.7, 0.2, 1.4, 0.4)),
+    ("BP/BS", "Butterworth", 0.0, 5, (1.0, 0.4, 0.4)),
+    ("BP/BS", "Chebyshev I", 0.5, 5, (1.0, 0.4, 0.4)),
+    ("BP/BS", "Butterworth", 0.0, 4, (1.0, 0.4, 0.8)),
+]
+BAND_GRID = [0.3, 0.5, 0.6, 0.65, 0.7, 0.75, 0.8, 0.85, 0.9, 0.95, 1.02, 1.1, 1.2, 1.3, 1.4, 1.5, 1.7, 2.0, 3.0]  # Hz
+
+
+def edges_about(f0, w):
+    upper = (w + np.sqrt(w * w + 4 * f0 * f0)) / 2
+    return f0 * f0 / upper, upper
+
+
+def channel_bands(kind, spec):
+    """(band, w0, B) of both channels, rad/s; band "bp" or "bs"."""
+    two_pi = 2 * np.pi
+    between = lambda lo, hi: (two_pi * np.sqrt(lo * hi), two_pi * (hi - lo))
+    if kind == "BP/BS":
+        f0, w, wo = spec
+        return [("bp", two_pi * f0, two_pi * w), ("bs", two_pi * f0, two_pi * wo)]
+    if kind == "BP 1":
+        f0, w, wo = spec
+        li, ui = edges_about(f0, w)
+        lo, uo = edges_about(f0, wo)
+    else:
+        c1, w1, c2, w2 = spec
+        lo, li = edges_about(c1, w1)
+        ui, uo = edges_about(c2, w2)
+    return [("bp",) + between(lo, li), ("bp",) + between(ui, uo)]
+
+
+def band_branches(g, band, w0, B):
+    """(L, C) of each branch from the source end, series first."""
+    out = []
+    for i, x in enumerate(g):
+        series = i % 2 == 0
+        if band == "bp":
+            if series:
+                L = x * R / B
+                out.append((L, 1 / (w0 * w0 * L)))
+            else:
+                C = x / (R * B)
+                out.append((1 / (w0 * w0 * C), C))
+        else:
+            if series:
+                C = 1 / (x * R * B)
+                out.append((1 / (w0 * w0 * C), C))
+            else:
+                L = R / (x * B)
+                out.append((L, 1 / (w0 * w0 * L)))
+    return out
+
+
+def band_walk(branches, band, s):
+    """Input impedance and V_load / V_in of a band channel into R."""
+    z = R + 0j
+    t = 1.0 + 0j
+    for i in reversed(range(len(branches))):
+        L, C = branches[i]
+        series = i % 2 == 0
+        # series LC: impedance sL + 1/sC; tank: admittance sC + 1/sL
+        resonator = (band == "bp") == series
+        if series:
+            e = s * L + 1 / (s * C) if resonator else 1 / (s * C + 1 / (s * L))
+            t = t * z / (z + e)
+            z = z + e
+        else:
+            y = s * C + 1 / (s * L) if not resonator else 1 / (s * L + 1 / (s * C))
+            z = z / (1 + y * z)
+    return z, t
+
+
+def band_rows():
+    rows = []
+    for kind, family, ripple, n, spec in BAND_CASES:
+        d = prototype(family, ripple, n)
+        g = ladder_from_source(d)
+        bands = channel_bands(kind, spec)
+        chans = [band_branches(g, *b) for b in bands]
+        # Each channel alone against scipy's band transformation of the prototype.
+        for (band, w0, B), br in zip(bands, chans):
+            b_s, a_s = (signal.lp2bp if band == "bp" else signal.lp2bs)([d[-1]], d, w0, B)
+            w = 2 * np.pi * np.array(BAND_GRID)
+            _, h = signal.freqs(b_s, a_s, w)
+            mine = np.array([band_walk(br, band, 1j * x)[1] for x in w])
+            err = np.max(np.abs(np.abs(mine) - np.abs(h))) / np.max(np.abs(h))
+            assert err < 1e-10, (kind, family, n, err)
+        levels = []
+        for f in BAND_GRID:
+            s = 2j * np.pi * f
+            zt = [band_walk(br, b[0], s) for br, b in zip(chans, bands)]
+            zc = 1 / (1 / zt[0][0] + 1 / zt[1][0])
+            vc = zc / (R + zc)
+            levels.append([20 * np.log10(abs(2 * vc * t)) for _, t in zt])
+        rows.append((kind, family, ripple, n, spec, chans, levels))
+    return rows
+
+
+def band_main(argv):
+    fmt = lambda v: ", ".join("%.17g" % x for x in v)
+    out = ["// Generated by tools/gen_diplexer_reference.py --band: do not edit.",
+           "// {kind, family, ripple dB, order, {f0, W, Wo} or {c1, w1, c2, w2} Hz, R ohm,",
+           "//  {first channel L, C from the source}, {second channel L, C}, {f Hz},",
+           "//  {joined first dB}, {joined second dB}}"]
+    for kind, family, ripple, n, spec, chans, levels in band_rows():
+        out.append('{"%s", "%s", %.17g, %d, {%s}, %.17g,' % (kind, family, ripple, n, fmt(spec), R))
+        for br in chans:
+            out.append(" {%s}," % fmt([v for pair in br for v in pair]))
+        out.append(" {%s}," % fmt(BAND_GRID))
+        out.append(" {%s}," % fmt([lv[0] for lv in levels]))
+        out.append(" {%s}}," % fmt([lv[1] for lv in levels]))
+    return emit("\n".join(out) + "\n", argv)
+
+
 def main(argv):
+    if "--band" in argv:
+        return band_main(argv)
     out = ["// Generated by tools/gen_diplexer_reference.py: do not edit.",
            "// {family, ripple dB, order, crossover Hz, R ohm, {low channel}, {high channel},",
            "//  {f / fc}, {joined low dB}, {joined high dB}}"]

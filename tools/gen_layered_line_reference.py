@@ -31,8 +31,8 @@ GEOMETRIES = [(3, 0.0, 0.5), (3, 0.0, 1.0), (3, 0.0, 3.0),
 # Thick strips: (kind, s, h2) x t x W/h x er.
 THICK_GEOMETRIES = [(3, 0.0, 1.0), (4, 1.0, 0.0), (5, 1.0, 2.0)]
 THICK_TS = [0.01, 0.05]
-THICK_US = [0.3, 1.0, 3.0]
-THICK_ERS = [4.4, 9.8]
+THICK_US = [0.1, 0.3, 1.0, 3.0, 10.0]
+THICK_ERS = [2.0, 4.4, 9.8, 12.0]
 
 
 def stack(kind, s, h2, u, t, er):

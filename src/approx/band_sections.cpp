@@ -183,12 +183,13 @@ rootl trailing_roots(const rootl& r, int from)
 void split_parallel_section(const polys2l& s, const rootl& r1, const rootl& r2, polys2l& part1,
                             polys2l& part2)
 {
-    const poly2l whole(s);
     const polys2l keep = s;
     part1 = keep;
     part2 = keep;
-    const poly2l first = whole.fit_by_linear_system(r1);
-    const poly2l second = whole.fit_by_linear_system(r2);
+    polys2l rest = s;
+    const polys2l first = rest.split_off_poles(r1);
+    rest = s;
+    const polys2l second = rest.split_off_poles(r2);
     part1.num = polysl(first.num);
     part1.den = polysl(first.den);
     part2.num = polysl(second.num);

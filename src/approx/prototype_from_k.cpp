@@ -288,8 +288,11 @@ bool construct_from_k()
         elliptic_function_poles(norder, ratio, e, poles);
     if (closed_form) {
         // The even-order translations of K carry G's poles along as they carry K's zeros.
+        // The poles (all in the left half-plane) expanded in pairs of extended reals and rounded
+        // once; the zeros keep their multi-precision expansion (for an untranslated K the very
+        // one its denominator was made from).
         translations.apply_to_poles(poles);
-        gsproto.den = polyl(precise_polynomial_of(poles));
+        gsproto.den = rounded_polynomial_of(poles);
         gsproto.num = polyl(precise_polynomial_of(zeros));
     } else if (precise_denominator)
         gsproto.den = hurwitz_factor_precise(K.num, K.den, e * e, &poles);

@@ -50,6 +50,15 @@ polyl hurwitz_factor_precise(const polyl& kn, const polyl& kd, long double e2,
 // set of more than 43 roots (beyond the multi-precision capacity) gives the constant 0.
 polyp precise_polynomial_of(const rootl& set);
 
+// The same polynomial with its coefficients rounded to extended reals. A set in the closed left
+// half-plane (every coefficient then a sum of non-negative terms, so nothing cancels) of three
+// roots or more, its parts within 2^+-150, is expanded in pairs of extended reals (about 128
+// significant bits), and each coefficient is rounded once: the exact coefficient to the nearest
+// extended real, at a fraction of the multi-precision cost (polyl(precise_polynomial_of(set))
+// rounds twice, to 90 bits and then to 64, and can be one unit of the last place off). Any other
+// set is expanded by precise_polynomial_of and converted.
+polyl rounded_polynomial_of(const rootl& set);
+
 // The zeros of an even polynomial p (odd coefficients zero, a non-zero leading one, order within
 // 43), found in multi-precision: each conjugate pair on or off the imaginary axis, a pair on the
 // axis with a zero real part. False, with `zeros` untouched, for any other p.

@@ -155,6 +155,113 @@ bool same_roots(const rootl& a, const rootl& b)
 
 }  // namespace
 
+namespace {
+
+// A value as the unevaluated sum hi + lo of two extended reals, |lo| at most half an ulp of hi:
+// about 128 significant bits, formed by the error-free sum and product of Knuth and Dekker.
+struct extended_pair {
+    long double hi = c_0;
+    long double lo = c_0;
+};
+
+// a + b exactly as s + e.
+extended_pair exact_sum(long double a, long double b)
+{
+    const long double s = a + b;
+    const long double v = s - a;
+    return {s, (a - (s - v)) + (b - v)};
+}
+
+// a + b exactly as s + e where |a| >= |b| (or a = 0).
+extended_pair exact_sum_ordered(long double a, long double b)
+{
+    const long double s = a + b;
+    return {s, b - (s - a)};
+}
+
+// a b exactly as p + e: Dekker's splitting of the 64-bit significands into halves of 32 bits.
+extended_pair exact_product(long double a, long double b)
+{
+    constexpr long double split = 4294967297.0L;  // 2^32 + 1
+    const auto halves = [](long double x, long double& high, long double& low) {
+        const long double c = split * x;
+        high = c - (c - x);
+        low = x - high;
+    };
+    long double ah, al, bh, bl;
+    halves(a, ah, al);
+    halves(b, bh, bl);
+    const long double p = a * b;
+    return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
+}
+
+extended_pair operator+(const extended_pair& a, const extended_pair& b)
+{
+    extended_pair s = exact_sum(a.hi, b.hi);
+    s.lo += a.lo + b.lo;
+    return exact_sum_ordered(s.hi, s.lo);
+}
+
+extended_pair operator*(const extended_pair& a, const extended_pair& b)
+{
+    extended_pair p = exact_product(a.hi, b.hi);
+    p.lo += a.hi * b.lo + a.lo * b.hi;
+    return exact_sum_ordered(p.hi, p.lo);
+}
+
+}  // namespace
+
+polyl rounded_polynomial_of(const rootl& set)
+{
+    const int count = set.or;
+    bool left = count >= 3 && count <= 43;
+    int order = 0;
+    // Parts within 2^+-150 (or zero) keep every product of 43 roots, and the splitting of
+    // exact_product, well inside the extended range.
+    const auto in_range = [](long double x) {
+        const long double a = std::fabs(x);
+        return a == c_0 || (a >= 0x1p-150L && a <= 0x1p150L);
+    };
+    for (int k = 1; left && k <= count; ++k) {
+        const complexl& z = set.root[k];
+        left = in_range(z.re) && in_range(z.im) && !(z.re > c_0);
+        order += z.im == c_0 ? 1 : (z.im > c_0 ? 2 : 0);
+    }
+    if (!left || order > polyp::max_order) return polyl(precise_polynomial_of(set));
+    // The factors in the order of rootp::expand: s - x for a real root x, s^2 - 2 Re z s + |z|^2
+    // for each root z of positive imaginary part (its conjugate taken with it). With Re <= 0
+    // every factor, and so every partial product, has non-negative coefficients.
+    extended_pair p[polyp::capacity + 2];
+    p[0] = {c_1, c_0};
+    int n = 0;
+    for (int k = 1; k <= count; ++k) {
+        const complexl& z = set.root[k];
+        if (z.im == c_0) {
+            const extended_pair b{-z.re, c_0};
+            p[n + 1] = p[n];
+            for (int j = n; j >= 1; --j) p[j] = p[j - 1] + b * p[j];
+            p[0] = b * p[0];
+            n += 1;
+        } else if (z.im > c_0) {
+            const extended_pair a{-2 * z.re, c_0};  // exact
+            const extended_pair q = exact_product(z.im, z.im) + exact_product(z.re, z.re);
+            // From the top down, each new coefficient p[j-2] + a p[j-1] + q p[j] from old ones.
+            p[n + 2] = p[n];
+            p[n + 1] = n >= 1 ? p[n - 1] + a * p[n] : a * p[n];
+            for (int j = n; j >= 0; --j) {
+                extended_pair v = q * p[j];
+                if (j >= 1) v = a * p[j - 1] + v;
+                if (j >= 2) v = p[j - 2] + v;
+                p[j] = v;
+            }
+            n += 2;
+        }
+    }
+    polyl out(n);
+    for (int j = 0; j <= n; ++j) out.co[j] = p[j].hi;
+    return out;
+}
+
 polyp precise_polynomial_of(const rootl& set)
 {
     if (set.or > 43) return polyp{};

@@ -76,17 +76,25 @@ struct wide_count {
     static constexpr int limbs = 10;
     std::uint32_t limb[limbs] = {};  // least significant first
 
-    // The sum, on the `used` least significant limbs (the others zero in both and in the sum).
-    void add(const wide_count& b, int used = limbs)
+    // The product with m and the exact quotient by d (the caller knows d divides the product).
+    void multiply_small(std::uint32_t m)
     {
         std::uint64_t carry = 0;
-        for (int i = 0; i < used; ++i) {
-            const std::uint64_t s = std::uint64_t{limb[i]} + b.limb[i] + carry;
-            limb[i] = static_cast<std::uint32_t>(s);
-            carry = s >> 32;
+        for (int i = 0; i < limbs; ++i) {
+            const std::uint64_t p = std::uint64_t{limb[i]} * m + carry;
+            limb[i] = static_cast<std::uint32_t>(p);
+            carry = p >> 32;
         }
     }
-    void double_it(int used = limbs) { add(*this, used); }
+    void divide_exactly(std::uint32_t d)
+    {
+        std::uint64_t rest = 0;
+        for (int i = limbs - 1; i >= 0; --i) {
+            const std::uint64_t v = (rest << 32) | limb[i];
+            limb[i] = static_cast<std::uint32_t>(v / d);
+            rest = v % d;
+        }
+    }
 
     // The nearest extended real (ties to even): the top 64 bits with the rest as round and
     // sticky bits.
@@ -132,32 +140,19 @@ void chebyshev_imag_poly_into(int n, polyl& out)
         out = polyl();
         return;
     }
-    // Rows of coefficients of P_(i-2), P_(i-1) and P_i; static because of their size.
-    static wide_count older[polyl::capacity];
-    static wide_count old[polyl::capacity];
-    static wide_count next[polyl::capacity];
-    for (int k = 0; k < polyl::capacity; ++k) older[k] = old[k] = wide_count{};
-    old[1].limb[0] = 1;    // P_1 = s
-    older[0].limb[0] = 1;  // P_0 = 1
-    for (int i = 2; i <= n; ++i) {
-        // P_i = 2s P_(i-1) + P_(i-2). The coefficients of P_i sum to less than (1 + sqrt 2)^i,
-        // below 2^(1.28 i): i / 24 + 2 limbs hold them with a limb to spare.
-        const int used = std::min(wide_count::limbs, i / 24 + 2);
-        for (int k = 0; k <= i; ++k) {
-            next[k] = k <= i - 2 ? older[k] : wide_count{};
-            if (k >= 1) {
-                wide_count twice = old[k - 1];
-                twice.double_it(used);
-                next[k].add(twice, used);
-            }
-        }
-        for (int k = 0; k <= i; ++k) {
-            older[k] = old[k];
-            old[k] = next[k];
-        }
-    }
+    // The coefficient of s^(n-2k) is c_k = n/(n-k) C(n-k, k) 2^(n-2k-1) (the recurrence
+    // P_i = 2s P_(i-1) + P_(i-2) from P_0 = 1 and P_1 = s); from c_0 = 2^(n-1) each next one is
+    // c_(k+1) = c_k (n-2k)(n-2k-1) / (4 (k+1)(n-k-1)), an exact integer step (c_k below 2^260 for
+    // n = 203, the factors below 2^17).
     out = polyl(n);
-    for (int k = 0; k <= n; ++k) out.co[k] = old[k].to_long_double();
+    wide_count c;
+    c.limb[(n - 1) / 32] = 1u << ((n - 1) % 32);
+    for (int k = 0; 2 * k <= n; ++k) {
+        out.co[n - 2 * k] = c.to_long_double();
+        if (2 * (k + 1) > n) break;
+        c.multiply_small(static_cast<std::uint32_t>((n - 2 * k) * (n - 2 * k - 1)));
+        c.divide_exactly(static_cast<std::uint32_t>(4 * (k + 1) * (n - k - 1)));
+    }
 }
 
 polyl chebyshev_imag_poly(int n)

@@ -1,6 +1,9 @@
 // Trimming, normalisation and the substitutions of the variable: s -> x*s, s -> x/s, s -> 1/s,
 // s -> (s^2 + 1)/(w*s) and s -> w*s/(s^2 + 1).
 
+#include <cmath>
+#include <vector>
+
 #include "numeric/capacity.h"
 #include "numeric/constants.h"
 #include "numeric/guarded.h"
@@ -119,6 +122,43 @@ void normalize_rational(F& f, Divide divide)
     divide(f.den, d);
 }
 
+// term = c B A, B = (w s)^N with w > 0 (its coefficient of s^N the power of w, the others +0)
+// and A = (s^2 + 1)^J (monic, of order 2J), c finite: what scaling B by c and multiplying by A
+// give, without the convolution. Scaled, B is c w^N s^N over zeros of the sign of c. The
+// product with the constant A = 1 leaves it; a constant B = c gives A times c (A itself for
+// c = 1, the zero constant for c = 0). Otherwise the convolution shifts B up by 2J (new slots
+// +0), multiplies the shifted slots by A's leading 1 and adds every product of A with B's
+// slots: only one product at a slot is not a zero, A[t - N] c w^N, and the zeros added keep a
+// zero slot's sign, +0 below s^(2J) and that of c from there up. The order is that of the
+// highest slot that is not zero.
+template <class P>
+void image_term(P& term, const P& B, const P& A, long double c)
+{
+    const int N = B.or;
+    const int m = A.or;
+    const long double top = c * B.co[N];
+    if (N == 0 || m == 0 || !std::isfinite(top)) {
+        term = B;
+        pk::scale(term, c);
+        term *= A;
+        return;
+    }
+    const long double high_zero = c * c_0;
+    const int order = N + m;
+    int last = 0;
+    for (int t = 0; t <= order; ++t) {
+        const int k = t - N;
+        const long double v = k >= 0 && k <= m ? A.co[k] * top : c_0;
+        if (v != c_0) {
+            term.co[t] = v;
+            last = t;
+        } else {
+            term.co[t] = t < m ? c_0 : high_zero;
+        }
+    }
+    term.or = last;
+}
+
 // (w*s)^n p((s^2 + 1)/(w*s)) when band_pass, (s^2 + 1)^n p(w*s/(s^2 + 1)) otherwise. An image
 // that would not fit the record is refused: the input comes back unchanged.
 template <class P>
@@ -137,11 +177,47 @@ P band_image(const P& p, long double w, bool band_pass, const char* operation)
     P b;
     b.or = 1;
     b.co[1] = w;
+    // The powers b^k and a^k for k = 0..n, each formed as pow forms it (k products from the
+    // constant 1) but once for every k, instead of again for every term. Static because of their
+    // size (one set per polynomial kind; not re-entrant).
+    static std::vector<P> b_powers;
+    static std::vector<P> a_powers;
+    if (b_powers.size() < static_cast<std::size_t>(n) + 1) {
+        b_powers.resize(static_cast<std::size_t>(n) + 1);
+        a_powers.resize(static_cast<std::size_t>(n) + 1);
+    }
+    for (int k = 0; k <= n; ++k) {
+        P& bk = b_powers[static_cast<std::size_t>(k)];
+        P& ak = a_powers[static_cast<std::size_t>(k)];
+        if (k == 0) {
+            pk::clear_all(bk);
+            bk.co[0] = c_1;
+            pk::clear_all(ak);
+            ak.co[0] = c_1;
+        } else {
+            bk = b_powers[static_cast<std::size_t>(k) - 1];
+            pk::multiply(bk, b, operation);
+            ak = a_powers[static_cast<std::size_t>(k) - 1];
+            pk::multiply(ak, a, operation);
+        }
+    }
+    // With w > 0 and finite coefficients every term is formed directly, each coefficient the one
+    // product the general convolution would form (the others it adds are zeros), and each zero
+    // with the sign the convolution gives it (see image_term).
+    bool direct = w > c_0 && std::isfinite(w);
+    for (int j = 0; direct && j <= n; ++j) direct = std::isfinite(p.co[j]);
     P result;
+    P term;
     for (int j = 0; j <= n; ++j) {
-        P term = pow(b, band_pass ? n - j : j);
-        pk::scale(term, p.co[j]);
-        term *= pow(a, band_pass ? j : n - j);
+        const P& bk = b_powers[static_cast<std::size_t>(band_pass ? n - j : j)];
+        const P& ak = a_powers[static_cast<std::size_t>(band_pass ? j : n - j)];
+        if (direct) {
+            image_term(term, bk, ak, p.co[j]);
+        } else {
+            term = bk;
+            pk::scale(term, p.co[j]);
+            term *= ak;
+        }
         result += term;
     }
     pk::drop_zero_leading(result);

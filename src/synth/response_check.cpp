@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -229,4 +230,40 @@ diplexer_fit diplexer_joint_fit(const circuit& low, const circuit& high, long do
 bool diplexer_joint_meets(const diplexer_fit& f)
 {
     return f.crossover_gap_db <= 0.05L && f.crossover_db >= -4.5L && f.crossover_db <= -2.5L && f.worst_db <= 1.0L;
+}
+
+diplexer_band_fit diplexer_band_joint_fit(const circuit& first, const ladder_reference& first_band,
+                                          const circuit& second, const ladder_reference& second_band,
+                                          const std::vector<long double>& shared_edges, long double rs)
+{
+    const long double inf = std::numeric_limits<long double>::infinity();
+    diplexer_band_fit f;
+    auto worse = [&f, inf](long double e) { f.worst_db = std::isfinite(e) ? std::max(f.worst_db, e) : inf; };
+    for (const auto& [c, p, band] : {std::tuple<const circuit*, const circuit*, const ladder_reference*>{&first, &second, &first_band},
+                                     {&second, &first, &second_band}}) {
+        for (long double x : {0.1L, 0.4L, 0.7L})
+            for (bool upper : {true, false}) {
+                const long double w = ladder_frequency(*band, x, upper);
+                if (!(w > 0.0L) || !std::isfinite(w)) continue;
+                worse(std::fabs(joined_db(*c, *p, w, rs) - alone_db(*c, w)));
+            }
+    }
+    f.crossings = !shared_edges.empty();
+    f.crossing_low_db = inf;
+    f.crossing_high_db = -inf;
+    for (long double w : shared_edges) {
+        const long double a = joined_db(first, second, w, rs);
+        const long double b = joined_db(second, first, w, rs);
+        f.crossing_gap_db = std::isfinite(a) && std::isfinite(b) ? std::max(f.crossing_gap_db, std::fabs(a - b)) : inf;
+        f.crossing_low_db = std::min({f.crossing_low_db, a, b});
+        f.crossing_high_db = std::max({f.crossing_high_db, a, b});
+    }
+    return f;
+}
+
+bool diplexer_band_joint_meets(const diplexer_band_fit& f)
+{
+    if (!(f.worst_db <= 1.0L)) return false;
+    if (!f.crossings) return true;
+    return f.crossing_gap_db <= 0.05L && f.crossing_low_db >= -4.5L && f.crossing_high_db <= -2.5L;
 }

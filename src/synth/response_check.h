@@ -11,6 +11,8 @@
 // ideal source, differs from |S21| by a constant), and every sample must then agree within the
 // rounding that the 80-bit extraction explains for the design's order.
 
+#include <vector>
+
 #include "circuit/circuit.h"
 #include "numeric/poly2.h"
 #include "numeric/roots.h"
@@ -95,3 +97,25 @@ diplexer_fit diplexer_joint_fit(const circuit& low, const circuit& high, long do
 // from it each channel keeps its own response within 1 dB (0 for Butterworth, up to the
 // pass-band ripple for Chebyshev I).
 bool diplexer_joint_meets(const diplexer_fit& f);
+
+// A diplexer of band channels (two band passes, or a band pass and a band stop), each channel
+// given with the band it was built for (`band`, `w0` and `bw` of a reference), joined at the
+// common port and driven from rs as above.
+struct diplexer_band_fit {
+    long double worst_db = 0;          // largest departure of either joined channel from its own
+                                       // response within its pass band (the images of the
+                                       // prototype frequencies 0.1, 0.4 and 0.7)
+    bool crossings = false;            // the channels share band edges (`shared_edges`)
+    long double crossing_gap_db = 0;   // there: the largest |first - second|
+    long double crossing_low_db = 0;   // and the lowest and the highest of the levels
+    long double crossing_high_db = 0;
+};
+diplexer_band_fit diplexer_band_joint_fit(const circuit& first, const ladder_reference& first_band,
+                                          const circuit& second, const ladder_reference& second_band,
+                                          const std::vector<long double>& shared_edges, long double rs);
+
+// The joined band channels meet the design: within its pass band each keeps its own response
+// within 1 dB (the partner's input impedance is large there but not infinite), and where they
+// share an edge they cross there as a low/high pair does (equal within 0.05 dB, between -4.5 and
+// -2.5 dB).
+bool diplexer_band_joint_meets(const diplexer_band_fit& f);

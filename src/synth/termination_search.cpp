@@ -106,11 +106,11 @@ stage_answer passive_synthesis_runs(passive_run& run) {
     // A diplexer channel is built for an ideal source at the common port: no source resistance
     // to search, only the plain run.
     const bool diplexer = diplex || diplex2;
-    // Of the diplexers only the low/high split ("Diplexer 1", "LO/HI/MID") has a lumped channel
-    // synthesis: its low and high channel about one crossover. The band-pass kinds and the
-    // three-channel class would be given a low pass about the centre, which is not their design.
-    if (!run.distributed && (diplex2 || (diplex && control_item_index(main_controls.DipType) != 0))) {
-        show_notice("Error!", "Lumped Channels Are Synthesized Only for", "Hi/Lo Diplexers (Diplexer 1)");
+    // The two-channel diplexers have a lumped channel synthesis (the variant run builds both
+    // channels); the three-channel kinds ("Diplexer 2" with "Triplexer 1" or "Triplexer 2") have
+    // none and would be given a low pass about the centre, which is not their design.
+    if (!run.distributed && diplex2 && control_item_index(main_controls.DipType) != 0) {
+        show_notice("Error!", "Lumped Triplexer Channels Are Not Synthesized", "Two-Channel Diplexers Only");
         return stage_answer::stop;
     }
     const bool set_source_on = !diplexer && is_checked_and_visible(passive_command_controls.SetSource);

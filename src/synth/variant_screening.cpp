@@ -18,6 +18,7 @@
 #include "synth/ladder_synthesis.h"
 #include "synth/synthesis_controls.h"
 #include "synth/termination_search.h"
+#include "synth/variant_synthesis.h"
 
 namespace {
 
@@ -346,6 +347,10 @@ slot_verdict passive_response_test(const screening_values& v, int i) {
     const param& cp = c.param;
     if (!v.powerok || v.actzpass) {
         r.respok1 = r.respok2 = r.respok3 = v.actzpass;
+    } else if ((diplex || diplex2) && lumped_band_diplexer()) {
+        // Band channels: each was held to its own band by the closing check and the two joined by
+        // the run's channel check; the crossover test below is a low/high pair's.
+        r.respok1 = r.respok2 = r.respok3 = cir[1].val && cir[2].val;
     } else if (diplex || diplex2) {
         if (cir[1].val) {
             const bool flip = cir[1].param.diplex2 && cir[3].param.dipmid;

@@ -17,6 +17,7 @@
 #include "platform/handler_guard.h"
 #include "platform/controls_reading.h"
 #include "synth/ladder_synthesis.h"
+#include "synth/diplexer_channels.h"
 #include "synth/response_check.h"
 #include "synth/synthesis_controls.h"
 
@@ -47,6 +48,42 @@ std::array<circuit_table*, 9> resonator_tables()
     return {&cirres, &cirLres, &cirEres, &cirELres, &cirMres, &cirEMres, &cirESres, &cirESLres, &cirESMres};
 }
 
+// The design seen as one channel of a diplexer while that channel is synthesised: its class
+// (the diplexer flags stay: the channel is built for an ideal source) and its band; all put back
+// when the scope ends. A low channel is the design itself.
+class channel_class {
+public:
+    explicit channel_class(const channel_band& b)
+        : lopas_(lopas), hipas_(hipas), bpass_(bpass), bstop_(bstop), cutfr_(cutfr), bw_(bw), bw1_(bw1), bw2_(bw2)
+    {
+        if (b.band == ladder_band::low_pass) return;
+        lopas = hipas = bpass = bstop = 0;
+        if (b.band == ladder_band::high_pass) {
+            hipas = 1;
+            return;
+        }
+        (b.band == ladder_band::band_pass ? bpass : bstop) = 1;
+        cutfr = static_cast<double>(b.w0);
+        bw = static_cast<double>(b.bw);
+        bw1 = static_cast<double>(b.lower());
+        bw2 = static_cast<double>(b.upper());
+    }
+
+private:
+    byte_guard<std::uint8_t> lopas_, hipas_, bpass_, bstop_;
+    byte_guard<double> cutfr_, bw_, bw1_, bw2_;
+};
+
+// A channel's band as a check reference (band, centre and width; no prototype).
+ladder_reference channel_reference(const channel_band& b)
+{
+    ladder_reference r;
+    r.band = b.band;
+    r.w0 = b.w0;
+    r.bw = b.bw;
+    return r;
+}
+
 // One synthesis call into slots m and m + 1 of `cir` and of the nine coupled-resonator tables.
 void synthesize_pair(poly2l& z, int m)
 {
@@ -61,8 +98,9 @@ void synthesize_pair(poly2l& z, int m)
 
 void check_variants(std::uint8_t copy_results);
 void assign_variant_part_losses();
-bool low_high_diplexer();
-bool build_high_channel(std::uint8_t copy_results);
+diplexer_plan channel_plan();
+bool band_channels(const diplexer_plan& plan);
+bool build_second_channel(const diplexer_plan& plan, std::uint8_t copy_results);
 
 std::uint8_t latched(const TCheckBox* box)
 {
@@ -160,6 +198,13 @@ void synthesize_circuits(std::uint8_t copy_results)
     }
     // 5, 6.
     synthesize_pair(zs, 1);
+    // A diplexer of band channels: the run above gave the design's prototype, G(s) and
+    // reflection; slot 1 is built again as the first channel's band.
+    const diplexer_plan plan = channel_plan();
+    if (synthesis_ok && band_channels(plan)) {
+        channel_class first(plan.first);
+        synthesize_pair(zs, 1);
+    }
     if (!synthesis_ok) {
         work_pair()[0].clear();
         work_pair()[1].clear();
@@ -180,12 +225,23 @@ void synthesize_circuits(std::uint8_t copy_results)
         synthesize_zero_source_variants(copy_results);
     }
     check_variants(copy_results);
-    if (low_high_diplexer() && !build_high_channel(copy_results)) return;
+    if (plan.kind != diplexer_kind::none && cir[1].val && cir[1].nele >= 1 && !build_second_channel(plan, copy_results))
+        return;
     assign_variant_part_losses();
     // 10.
     init_amplitude_equalizers(copy_results);
     save_restore_copies(copy_results);
     align_resonator_pairs();
+}
+
+bool lumped_band_diplexer()
+{
+    return band_channels(channel_plan());
+}
+
+diplexer_plan lumped_diplexer_plan()
+{
+    return channel_plan();
 }
 
 // ---- closing check of the variants ----------------------------------------------------------------
@@ -206,13 +262,32 @@ void assign_variant_part_losses()
     }
 }
 
-// A lumped "Diplexer 1" of the "LO/HI/MID" kind splits the band at one crossover into a low and
-// a high channel: two ladders, each built for an ideal source into its own load and joined at
-// the common port, which the design's source drives.
-bool low_high_diplexer()
+// The channels of a lumped two-channel diplexer (see diplexer_channels.h): each channel ladder
+// built for an ideal source into its own load, joined at the common port, which the design's
+// source drives. No plan for other designs, the three-channel kinds, a distributed run or the
+// active ladder's prototype.
+diplexer_plan channel_plan()
 {
-    return diplex && !diplex2 && !dist_terminations && !active_ladder_mode && cir[1].val && cir[1].nele >= 1 &&
-           control_item_index(main_controls.DipType) == 0;
+    if (!(diplex || diplex2) || dist_terminations || active_ladder_mode) return {};
+    diplexer_values v;
+    v.diplexer1 = diplex && !diplex2;
+    v.diplexer2 = diplex2 != 0;
+    v.dip_type = control_item_index(main_controls.DipType);
+    v.centre = cutfr;
+    v.width = bw;
+    v.lower_edge = bw1;
+    v.upper_edge = bw2;
+    v.outer_width = outer_band_width;
+    v.outer_lower = outer_lower_edge;
+    v.outer_upper = outer_upper_edge;
+    diplexer_plan p = plan_diplexer_channels(v);
+    if (p.kind == diplexer_kind::three_channel) p.kind = diplexer_kind::none;
+    return p;
+}
+
+bool band_channels(const diplexer_plan& plan)
+{
+    return plan.kind == diplexer_kind::band_band || plan.kind == diplexer_kind::band_stop;
 }
 
 // The form of a pair (a ladder and its dual) that starts with a series element: a channel joined
@@ -238,13 +313,15 @@ void reset_slot(circuit& c, const circuit& like)
     c.src = voltage_source;
 }
 
-// The high channel of a low/high diplexer, synthesised from the same prototype with the high-pass
-// element transformation, goes into slot 2 beside the low channel in slot 1 (each in its series-
-// first form; slot 3 and the coupled-resonator forms of both slots stay empty). The run ends,
-// with a notice, when the channels joined at the common port do not cross where the design
-// asks (diplexer_joint_meets); a high channel the synthesis refuses ends it after the
-// synthesis's own notice.
-bool build_high_channel(std::uint8_t copy_results)
+// The second channel, synthesised from the same prototype under its own class transformation
+// (the high pass of a low/high pair, the second band pass, the band stop), goes into slot 2
+// beside the first channel in slot 1 (each in its series-first form; slot 3 and the
+// coupled-resonator forms of both slots stay empty). The run ends, with a notice, when the
+// channels joined at the common port do not meet the design (diplexer_joint_meets for a
+// low/high pair, diplexer_band_joint_meets for band channels); a second channel the synthesis
+// refuses ends it after the synthesis's own notice. Plans whose bands cannot be built end it
+// with a notice that says so.
+bool build_second_channel(const diplexer_plan& plan, std::uint8_t copy_results)
 {
     const int low = series_first_of(1);
     auto give_up = [copy_results] {
@@ -254,6 +331,15 @@ bool build_high_channel(std::uint8_t copy_results)
         }
         return false;
     };
+    auto refuse = [&give_up](const char* line1, const char* line2) {
+        if (!quiet_synthesis && !auto_update && !notice_shown) {
+            show_notice("Error!", line1, line2);
+            notice_shown = 0;
+        }
+        synthesis_ok = 0;
+        return give_up();
+    };
+    if (!plan.valid) return refuse("The Diplexer Channel Bands", "Are Empty or Overlap");
     if (low == 0) return give_up();
     if (low == 2) {
         exchange_first_pair(cir);
@@ -261,8 +347,7 @@ bool build_high_channel(std::uint8_t copy_results)
     }
     const circuit like = cir[1];
     {
-        byte_guard<std::uint8_t> high(hipas, std::uint8_t{1});
-        byte_guard<std::uint8_t> not_low(lopas, std::uint8_t{0});
+        channel_class second(plan.second);
         synthesize_pair(zs, 2);
     }
     if (!synthesis_ok) return give_up();
@@ -287,13 +372,15 @@ bool build_high_channel(std::uint8_t copy_results)
         cir_bas[3] = cir[3];
     }
     const long double source = rgvalue > 0 ? static_cast<long double>(rgvalue) : cir[1].rl;
-    if (diplexer_joint_meets(diplexer_joint_fit(cir[1], cir[2], cutfr, source))) return true;
-    if (!quiet_synthesis && !auto_update && !notice_shown) {
-        show_notice("Error!", "The Diplexer Channels Do Not Cross", "at the Design's Crossover Frequency");
-        notice_shown = 0;
+    if (plan.kind == diplexer_kind::low_high) {
+        if (diplexer_joint_meets(diplexer_joint_fit(cir[1], cir[2], cutfr, source))) return true;
+        return refuse("The Diplexer Channels Do Not Cross", "at the Design's Crossover Frequency");
     }
-    synthesis_ok = 0;
-    return give_up();
+    if (diplexer_band_joint_meets(diplexer_band_joint_fit(cir[1], channel_reference(plan.first), cir[2],
+                                                          channel_reference(plan.second),
+                                                          shared_channel_edges(plan), source)))
+        return true;
+    return refuse("The Joined Diplexer Channels", "Do Not Keep Their Responses in Band");
 }
 
 // Whether slots 5 to 8 hold the zero-source ladders: the trigger of the zero-source stage.

@@ -24,6 +24,7 @@
 #include <cstdint>
 
 #include "platform/controls_std.h"
+#include "synth/diplexer_channels.h"
 #include "synth/response_check.h"
 
 struct circuit;
@@ -49,6 +50,14 @@ circuit* variant_work_pair();
 // The reference the variants of a two-sided band pass are held to before they are handed over:
 // the design's G(s) at the ladders' own frequencies about the band (`ladder_band::direct`).
 ladder_reference two_sided_band_reference();
+
+// A lumped diplexer whose channels are band passes or a band pass and a band stop ("Diplexer 1"
+// with "BP 1" or "BP 2", "Diplexer 2" with "BP/BS"): the run builds and checks both channels.
+bool lumped_band_diplexer();
+
+// The channels of the current lumped two-channel diplexer (slot 1 the first, slot 2 the second
+// channel); kind `none` for other designs, the three-channel kinds and a distributed run.
+diplexer_plan lumped_diplexer_plan();
 
 // ---- stages (called by synthesize_circuits in this order) ----------------------------------------
 // True for a doubly terminated design (both terminations nonzero).

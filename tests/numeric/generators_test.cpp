@@ -65,6 +65,27 @@ TEST_P(ChebyshevImagOrders, CoefficientsAreTheNearestExtendedRealsOfTheExactInte
 INSTANTIATE_TEST_SUITE_P(Orders, ChebyshevImagOrders, ::testing::Values(6, 26, 27, 28, 43, 44, 64, 90),
                          [](const auto& info) { return "order_" + std::to_string(info.param); });
 
+// Orders whose coefficients pass 128 bits: against the recurrence in exact integers, each
+// coefficient rounded once (tools/gen_chebyshev_imag_table.py).
+TEST(ChebyshevImag, HighOrdersAreTheExactIntegersRoundedOnce)
+{
+    struct order_case {
+        int n;
+        std::vector<long double> coefficients;
+    };
+    static const std::vector<order_case> cases{
+#include "chebyshev_imag_table.inc"
+    };
+    ASSERT_EQ(cases.size(), 3u);
+    for (const order_case& c : cases) {
+        const polyl p = chebyshev_imag_poly(c.n);
+        ASSERT_EQ(p.or, c.n);
+        ASSERT_EQ(c.coefficients.size(), static_cast<std::size_t>(c.n) + 1);
+        for (int i = 0; i <= c.n; ++i)
+            EXPECT_EQ(p.co[i], c.coefficients[static_cast<std::size_t>(i)]) << "order " << c.n << ", s^" << i;
+    }
+}
+
 TEST(ChebyshevImag, ValueAtOneFollowsThePellRecurrence)
 {
     // P_n(1) = ((1 + sqrt 2)^n + (1 - sqrt 2)^n)/2: 1, 1, 3, 7, 17, ... (a_n = 2a_(n-1) + a_(n-2)).

@@ -248,6 +248,91 @@ TEST(BandTransforms, PolynomialImages)
     EXPECT_TRUE(is_poly(make<polyl>({3}).lowpass_to_bandpass(2), {3}));
 }
 
+// Images of several orders in turn, longer before shorter and the two kinds interleaved (the
+// powers of (s^2 + 1) and w s behind the images are formed once per call): each equals
+// (w s)^n p((s^2 + 1)/(w s)), or (s^2 + 1)^n p(w s/(s^2 + 1)), at every point, to 1e-9 of its
+// size (the coefficient form of an order-40 image loses up to 1e-10 evaluated there; a power
+// of the wrong order misses by its whole size).
+TEST(BandTransforms, ImagesOfSeveralOrdersInTurnMatchTheSubstitution)
+{
+    const long double w = 0.3L;
+    for (const int n : {12, 3, 20, 7, 1, 16}) {
+        polyl p(n);
+        for (int i = 0; i <= n; ++i) p.co[i] = (i % 3 == 1 ? -1 : 1) * (1 + 0.125L * i);
+        for (const bool band_pass : {true, false}) {
+            const polyl image = band_pass ? p.lowpass_to_bandpass(w) : p.lowpass_to_bandstop(w);
+            EXPECT_EQ(image.or, 2 * n) << n;
+            for (const complexl& s : points) {
+                const complexl u = s * s + cl_one;
+                const complexl ws = complexl(w, 0) * s;
+                const complexl want = band_pass ? p.evaluate(u / ws) * power(ws, n) : p.evaluate(ws / u) * power(u, n);
+                const complexl got = image.evaluate(s);
+                EXPECT_LE(abs(got - want), 1e-9L * abs(want)) << n << (band_pass ? " band pass" : " band stop");
+            }
+        }
+    }
+}
+
+// The image as its definition forms it, term by term: (w s)^(n-j) times p_j times
+// (s^2 + 1)^j (band stop: the powers exchanged), the powers by pow, summed in the order of j.
+polyl image_by_definition(const polyl& p, long double w, bool band_pass)
+{
+    const int n = p.or;
+    if (n <= 0) return p;
+    const polyl a = make<polyl>({1, 0, 1});
+    const polyl b = make<polyl>({0, w});
+    polyl result;
+    for (int j = 0; j <= n; ++j) {
+        polyl term = pow(b, band_pass ? n - j : j);
+        term.scale_poly(p.co[j]);
+        term *= pow(a, band_pass ? j : n - j);
+        result += term;
+    }
+    return result;
+}
+
+// The same value in every bit: equal, and of the same sign where zero.
+bool same_bits(long double x, long double y)
+{
+    return (x == y && std::signbit(x) == std::signbit(y)) || (std::isnan(x) && std::isnan(y));
+}
+
+// Every coefficient of every image in every bit as the definition forms it (the terms of the
+// image are formed without their convolutions): zero and negative-zero coefficients, signs
+// mixed, tiny and large values, an even polynomial of negative coefficients, orders 1 to 36,
+// widths below and above 1, and a width of 0 and an infinite coefficient, which go the general
+// way.
+TEST(BandTransforms, ImagesEqualTheTermByTermDefinitionInEveryBit)
+{
+    const long double values[] = {1.5L, -0.0L, 0.0L, -2.25L, 1e-30L, -7e25L, 0.3L, 1.0L, -1.0L, 3.0L};
+    int cases = 0;
+    for (const long double w : {0.05L, 0.3L, 1.0L, 2.5L, 0.0L}) {
+        for (int n = 1; n <= 40; n += (n < 8 ? 1 : 7)) {
+            for (int shift = 0; shift < 4; ++shift) {
+                polyl p(n);
+                for (int i = 0; i <= n; ++i) p.co[i] = values[(3 * i + 7 * shift + n) % 10];
+                if (shift == 2 && w == 1.0L) p.co[n / 2] = INFINITY;
+                // An even polynomial of negative coefficients with negative zeros between them:
+                // its image's zero slots gather zeros of one sign only.
+                if (shift == 3)
+                    for (int i = 0; i <= n; ++i) p.co[i] = i % 2 == 0 ? -(1 + 0.5L * i) : -0.0L;
+                for (const bool band_pass : {true, false}) {
+                    const polyl got = band_pass ? p.lowpass_to_bandpass(w) : p.lowpass_to_bandstop(w);
+                    const polyl want = image_by_definition(p, w, band_pass);
+                    ASSERT_EQ(got.or, want.or) << n << " " << static_cast<double>(w);
+                    for (int i = 0; i <= got.or; ++i)
+                        EXPECT_TRUE(same_bits(got.co[i], want.co[i]))
+                            << "order " << n << ", w " << static_cast<double>(w) << (band_pass ? " pass" : " stop")
+                            << ", s^" << i << ": " << static_cast<double>(got.co[i]) << " vs "
+                            << static_cast<double>(want.co[i]);
+                    ++cases;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(cases, 5 * 12 * 4 * 2);
+}
+
 TEST(BandTransforms, ImagesThatWouldNotFitAreRefused)
 {
     refusal_counter counter;

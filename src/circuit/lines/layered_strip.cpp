@@ -1,14 +1,27 @@
 // Spectral-domain Galerkin solution of a strip on a layered cross section (layered_strip.h).
 //
-// With a = w/2 and t = beta a, the Galerkin matrix of the charge functions is
-//   I_mn = integral over t > 0 of J_2m(t) J_2n(t) g(t)/t,   g = 1/(y_up + y_down),
-// and C/eps0 = pi (I^-1)_00. For large t, g tends to g_inf = 1/(er_up + er); the limit is taken
-// out and integrated in closed form: the integral of J_2m J_2n / t is 0 for m != n and 1/(4m)
-// for m = n > 0; for m = n = 0 the subtracted limit is g_inf t^2/(t^2 + 1), whose integral is
-// g_inf I0(1) K0(1). What is left decays as exp(-2 t d/a) (d the nearest layer boundary) and,
-// for the first function, as t^-4; it is integrated by Gauss-Legendre panels, geometric towards
-// t = 0 and one period of J_2m J_2n (pi) wide beyond, out to exp(-24); the t^-4 tail past the
-// last panel is added from the mean of J0^2. Against finer panels and a longer range: 3e-7.
+// The strip is one or more planes of charge at heights y above the substrate's top face, all
+// at the strip's potential, in the medium above the substrate (er_up). With a = w/2 and
+// t = beta a, the Galerkin matrix of the charge functions of planes i and j is
+//   M_(i,m)(j,n) = integral over t > 0 of J_2m(t) J_2n(t) K_ij(t)/t,
+// K_ij the spectral Green's function between the planes, and C/eps0 = pi e^T M^-1 e, e the
+// constant functions of all planes. Between planes at yl <= yh, with g = 1/(y_up + y_down)
+// taken at the substrate's face,
+//   K = g [(1 + D/er_up)/2 exp(-beta (yh - yl)) + (1 - D/er_up)/2 exp(-beta (yh + yl))] c(yh),
+// D = y_down/beta the layers below, c(yh) the cover's pull on the upper plane. For large t, K
+// tends to A1 exp(-p t) + A2 exp(-q t) (p = (yh - yl)/a, q = (yh + yl)/a, A1 = 1/(2 er_up),
+// A2 = (er_up - er)/(2 er_up (er + er_up))); that limit is taken out and integrated in closed
+// form (limit_integrals below), for the constant functions with exp(-(1 + p) t) subtracted so
+// that it stays finite at t = 0. What is left decays as exp(-2 t d/a) (d the nearest layer
+// boundary) and as exp(-t); it is integrated by Gauss-Legendre panels, geometric towards
+// t = 0 and one period of J_2m J_2n (pi) wide beyond, out to exp(-24). Against an integration
+// with finer panels, a longer range and no limit taken out: 1e-8.
+//
+// A thick strip is five planes from its bottom face to its top face, their edge charge the
+// charge of the side walls. The planes leak field between them: the capacitance converges
+// as the first power of their spacing (at t = 0.05 h, W/h 0.3, three planes give a Z0 0.54 %
+// above the field solution, five 0.31 %, nine 0.17 %), so the strip takes 2 C(5) - C(3), the
+// three being every second of the five (0.09 %).
 
 #include "circuit/lines/layered_strip.h"
 
@@ -21,7 +34,6 @@ namespace {
 constexpr int functions = 7;                   // charge functions T_0, T_2, ..., T_12
 constexpr int orders = 2 * (functions - 1) + 1;  // Bessel orders 0 .. 12
 constexpr int gauss_points = 8;
-constexpr long double i0k0_at_one = 0.5330446749562686201933604234L;  // I0(1) K0(1)
 
 struct gauss_rule {
     std::array<long double, gauss_points> x{}, w{};
@@ -104,22 +116,104 @@ void bessel_row(long double x, std::array<long double, orders>& j)
 
 struct spectral_stack {
     long double er, er_up, h, gap, cover, a;
-    // 1/(y_up + y_down) at t = beta a.
-    long double g(long double t) const
+    // g = 1/(y_up + y_down) at t = beta a and D = y_down/beta, both at the substrate's face.
+    void at(long double t, long double& g, long double& down) const
     {
         const long double beta = t / a;
         const long double T = std::tanh(beta * h);
         const long double ts = gap > 0.0L ? std::tanh(beta * gap) : 0.0L;
-        const long double down = er * (1.0L + er * T * ts) / (er * ts + T);
+        down = er * (1.0L + er * T * ts) / (er * ts + T);
         const long double up = cover > 0.0L ? er_up / std::tanh(beta * cover) : er_up;
-        return 1.0L / (up + down);
+        g = 1.0L / (up + down);
     }
 };
 
-// Solves the symmetric positive system M x = e0 by Cholesky and returns x0 = (M^-1)_00.
-long double inverse_corner(std::array<std::array<long double, functions>, functions> m)
+// The closed-form integrals of the kernel's large-t limit against the charge functions:
+//   f[m][n] = integral of J_2m(t) J_2n(t) exp(-p t)/t             (m + n > 0),
+//   f[0][0] = integral of J_0(t)^2 (exp(-p t) - exp(-(1 + p) t))/t.
+// Neumann's product J_mu(t) J_nu(t) = (2/pi) int_0^(pi/2) J_(mu+nu)(2 t cos th) cos((mu - nu) th)
+// turns them into integrals over th of int exp(-x s) J_k(s) ds/s = (sqrt(1 + x^2) - x)^k / k and
+// int (exp(-x s) - exp(-y s)) J_0(s) ds/s = asinh y - asinh x, with x = p/(2 cos th). The th
+// integral is taken by panels halving towards pi/2, where the integrands change on the scale
+// cos th ~ p (and the one of f[0][0] at p = 0 has a logarithmic singularity).
+struct limit_integrals {
+    std::array<std::array<long double, functions>, functions> f{};
+};
+
+limit_integrals computed_limit_integrals(long double p)
 {
-    constexpr int n = functions;
+    limit_integrals r;
+    const gauss_rule& gr = gauss();
+    const long double x_end = pi / 2.0L;
+    const long double x_first = p > 0.0L ? 1e-4L * std::fmin(p, 1.0L) : 1e-24L;
+    auto node = [&](long double x_from_end, long double w) {
+        // cos th = sin of the distance from pi/2.
+        const long double s = std::sin(x_from_end);
+        const long double x = p / (2.0L * s);
+        const long double rho = 1.0L / (std::sqrt(1.0L + x * x) + x);
+        const long double A = 1.0L + p;
+        r.f[0][0] += w * std::log((A + std::sqrt(A * A + 4.0L * s * s))
+                                  / (p + std::sqrt(p * p + 4.0L * s * s)));
+        if (p == 0.0L) return;
+        std::array<long double, functions> cosk{};  // cos(2 k th), k = m - n
+        const long double c2 = std::cos(pi - 2.0L * x_from_end);
+        cosk[0] = 1.0L;
+        cosk[1] = c2;
+        for (std::size_t k = 2; k < cosk.size(); ++k) cosk[k] = 2.0L * c2 * cosk[k - 1] - cosk[k - 2];
+        std::array<long double, 4 * functions - 3> pw{};  // rho^k
+        pw[0] = 1.0L;
+        for (std::size_t k = 1; k < pw.size(); ++k) pw[k] = pw[k - 1] * rho;
+        for (int m = 1; m < functions; ++m)
+            for (int n = 0; n <= m; ++n) {
+                const int k = 2 * (m + n);
+                r.f[m][n] += w * cosk[static_cast<std::size_t>(m - n)]
+                             * pw[static_cast<std::size_t>(k)] / k;
+            }
+    };
+    auto panel = [&](long double lo, long double hi) {
+        const long double half = (hi - lo) / 2.0L, mid = (hi + lo) / 2.0L;
+        for (int q = 0; q < gauss_points; ++q) {
+            const long double x = mid + half * gr.x[static_cast<std::size_t>(q)];
+            node(x, half * gr.w[static_cast<std::size_t>(q)]);
+        }
+    };
+    panel(0.0L, x_first);
+    for (long double lo = x_first; lo < x_end;) {
+        const long double hi = std::fmin(2.0L * lo, x_end);
+        panel(lo, hi);
+        lo = hi;
+    }
+    for (int m = 0; m < functions; ++m)
+        for (int n = 0; n <= m; ++n) {
+            r.f[m][n] *= 2.0L / pi;
+            r.f[n][m] = r.f[m][n];
+        }
+    if (p == 0.0L)
+        for (int m = 1; m < functions; ++m)
+            for (int n = 0; n < functions; ++n) r.f[m][n] = r.f[n][m] = m == n ? 0.25L / m : 0.0L;
+    return r;
+}
+
+limit_integrals limit_integrals_at(long double p)
+{
+    static const limit_integrals at_zero = computed_limit_integrals(0.0L);
+    return p == 0.0L ? at_zero : computed_limit_integrals(p);
+}
+
+constexpr int max_planes = 5;
+constexpr int max_unknowns = functions * max_planes;
+using galerkin_matrix = std::array<std::array<long double, max_unknowns>, max_unknowns>;
+
+// e^T M^-1 e over the unknowns of the planes listed, e the constant function of each, by
+// Cholesky; 0 when the matrix is not positive definite.
+long double constant_form(const galerkin_matrix& full, const int* planes, int count)
+{
+    const int n = count * functions;
+    galerkin_matrix m{};
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            m[i][j] = full[planes[i / functions] * functions + i % functions]
+                          [planes[j / functions] * functions + j % functions];
     for (int k = 0; k < n; ++k) {
         long double d = m[k][k];
         for (int p = 0; p < k; ++p) d -= m[k][p] * m[k][p];
@@ -131,71 +225,78 @@ long double inverse_corner(std::array<std::array<long double, functions>, functi
             m[i][k] = v / m[k][k];
         }
     }
-    // L y = e0, L^T x = y.
-    std::array<long double, n> y{}, x{};
+    // With L y = e, e^T M^-1 e = y^T y.
+    std::array<long double, max_unknowns> y{};
+    long double sum = 0.0L;
     for (int i = 0; i < n; ++i) {
-        long double v = i == 0 ? 1.0L : 0.0L;
+        long double v = i % functions == 0 ? 1.0L : 0.0L;
         for (int p = 0; p < i; ++p) v -= m[i][p] * y[static_cast<std::size_t>(p)];
         y[static_cast<std::size_t>(i)] = v / m[i][i];
+        sum += y[static_cast<std::size_t>(i)] * y[static_cast<std::size_t>(i)];
     }
-    for (int i = n - 1; i >= 0; --i) {
-        long double v = y[static_cast<std::size_t>(i)];
-        for (int p = i + 1; p < n; ++p) v -= m[p][i] * x[static_cast<std::size_t>(p)];
-        x[static_cast<std::size_t>(i)] = v / m[i][i];
-    }
-    return x[0];
+    return sum;
 }
 
-}  // namespace
-
-long double layered_strip_capacitance(const layered_stack& s, long double w, bool air)
+// The Galerkin matrix of `planes` charge planes at the heights k step (k = 0 .. planes - 1)
+// over the stack.
+void fill_matrix(const spectral_stack& st, long double step, int planes, galerkin_matrix& m)
 {
-    if (!(w > 0.0L) || !(s.h > 0.0L) || !(s.er > 0.0L) || !(s.er_up > 0.0L) || s.gap < 0.0L
-        || s.cover < 0.0L)
-        return 0.0L;
-    // Wide strips. Under a cover the two edges stop seeing each other within a few heights
-    // (their fringe capacitance is settled to 1e-6 at 5 heights): beyond 10 times the largest
-    // height the strip grows by plate capacitance alone. Open above, the field of the top face
-    // spreads without end and the fringe grows as ln w: beyond 24 heights the fringe is carried
-    // on as B ln w, B from the solutions at 16 and 24 heights.
-    const long double er = air ? 1.0L : s.er, er_up = air ? 1.0L : s.er_up;
-    const long double H = std::fmax(s.h + s.gap, s.cover);
-    const long double plate = 1.0L / (s.h / er + s.gap) + (s.cover > 0.0L ? er_up / s.cover : 0.0L);
-    if (s.cover > 0.0L && w > 10.0L * H)
-        return layered_strip_capacitance(s, 10.0L * H, air) + plate * (w - 10.0L * H);
-    if (s.cover == 0.0L && w > 24.0L * H) {
-        const long double w1 = 24.0L * H, w2 = 16.0L * H;
-        const long double c1 = layered_strip_capacitance(s, w1, air);
-        const long double c2 = layered_strip_capacitance(s, w2, air);
-        const long double B = (c1 - c2 - plate * (w1 - w2)) / std::log(w1 / w2);
-        return c1 + plate * (w - w1) + B * std::log(w / w1);
-    }
-    const spectral_stack st{er, er_up, s.h, s.gap, s.cover, w / 2.0L};
-    const long double g_inf = 1.0L / (st.er + st.er_up);
-    // The nearest layer boundary sets the decay of g - g_inf, the farthest the scale of g near 0.
-    const long double nearest = s.cover > 0.0L ? std::fmin(s.h, s.cover) : s.h;
-    const long double farthest = std::fmax(s.h + s.gap, s.cover);
+    const long double A1 = 0.5L / st.er_up;
+    const long double A2 = (st.er_up - st.er) / (2.0L * st.er_up * (st.er + st.er_up));
+    const long double top = step * (planes - 1);
+    // The nearest layer boundary sets the decay of K - its limit, the farthest the scale of K
+    // near 0.
+    const long double nearest = st.cover > 0.0L ? std::fmin(st.h, st.cover - top) : st.h;
+    const long double farthest = std::fmax(st.h + st.gap, st.cover);
     const long double t_end = std::fmax(30.0L, 12.0L * st.a / nearest);
     const long double t_first = 1e-3L * std::fmin(1.0L, st.a / farthest);
     const long double period = pi;  // of the products J_2m J_2n
 
-    std::array<std::array<long double, functions>, functions> m{};
     const gauss_rule& gr = gauss();
     std::array<long double, orders> j{};
+    std::array<std::array<long double, functions>, functions> jj{};
+    std::array<long double, max_planes> cover_pull{};
+    std::array<long double, 2 * max_planes - 1> decay{};  // exp(-beta k step)
     auto panel = [&](long double lo, long double hi) {
         const long double half = (hi - lo) / 2.0L, mid = (hi + lo) / 2.0L;
         for (int q = 0; q < gauss_points; ++q) {
             const long double t = mid + half * gr.x[static_cast<std::size_t>(q)];
             const long double wt = half * gr.w[static_cast<std::size_t>(q)] / t;
             bessel_row(t, j);
-            const long double g = st.g(t);
-            const long double r0 = g - g_inf * t * t / (t * t + 1.0L);
-            const long double r = g - g_inf;
             for (int a = 0; a < functions; ++a)
-                for (int b = 0; b <= a; ++b) {
-                    const long double res = a == 0 && b == 0 ? r0 : r;
-                    m[a][b] += wt * res * j[static_cast<std::size_t>(2 * a)]
-                               * j[static_cast<std::size_t>(2 * b)];
+                for (int b = 0; b <= a; ++b)
+                    jj[a][b] = jj[b][a] =
+                        j[static_cast<std::size_t>(2 * a)] * j[static_cast<std::size_t>(2 * b)];
+            long double g = 0.0L, down = 0.0L;
+            st.at(t, g, down);
+            const long double beta = t / st.a;
+            decay[0] = 1.0L;
+            if (planes > 1) {
+                decay[1] = std::exp(-beta * step);
+                for (std::size_t k = 2; k < decay.size(); ++k) decay[k] = decay[k - 1] * decay[1];
+            }
+            for (int k = 0; k < planes; ++k)
+                cover_pull[static_cast<std::size_t>(k)] =
+                    st.cover > 0.0L ? std::expm1(-2.0L * beta * (st.cover - k * step))
+                                          / std::expm1(-2.0L * beta * st.cover)
+                                    : 1.0L;
+            const long double ratio = down / st.er_up;
+            const long double e1 = std::exp(-t);
+            for (int lo_plane = 0; lo_plane < planes; ++lo_plane)
+                for (int hi_plane = lo_plane; hi_plane < planes; ++hi_plane) {
+                    const long double ep = decay[static_cast<std::size_t>(hi_plane - lo_plane)];
+                    const long double eq = decay[static_cast<std::size_t>(hi_plane + lo_plane)];
+                    const long double K =
+                        g * ((1.0L + ratio) / 2.0L * ep + (1.0L - ratio) / 2.0L * eq)
+                        * cover_pull[static_cast<std::size_t>(hi_plane)];
+                    const long double limit = A1 * ep + A2 * eq;
+                    const long double res = wt * (K - limit);
+                    const long double res0 = wt * (K - limit + limit * e1);
+                    const int r0 = lo_plane * functions, c0 = hi_plane * functions;
+                    for (int a = 0; a < functions; ++a)
+                        for (int b = 0; b < functions; ++b)
+                            m[r0 + a][c0 + b] += res * jj[a][b];
+                    m[r0][c0] += (res0 - res) * jj[0][0];
                 }
         }
     };
@@ -208,37 +309,68 @@ long double layered_strip_capacitance(const layered_stack& s, long double w, boo
     }
     const int uniform = static_cast<int>(std::ceil((t_end - period) / period));
     for (int k = 0; k < uniform; ++k) panel(period * (k + 1), period * (k + 2));
-    const long double t_last = period * (uniform + 1);
-    // Beyond the panels: J0^2 averages 1/(pi t), g - g_inf t^2/(t^2 + 1) tends to g_inf/t^2.
-    m[0][0] += g_inf / (3.0L * pi * t_last * t_last * t_last);
-    m[0][0] += g_inf * i0k0_at_one;
-    for (int a = 1; a < functions; ++a) m[a][a] += g_inf / (4.0L * a);
-    for (int a = 0; a < functions; ++a)
-        for (int b = a + 1; b < functions; ++b) m[a][b] = m[b][a];
-    const long double corner = inverse_corner(m);
-    return corner > 0.0L ? pi * corner : 0.0L;
+    // The limits' closed forms, one set per distance k step between planes and to images.
+    std::array<limit_integrals, 2 * max_planes - 1> limits{};
+    for (int k = 0; k < 2 * planes - 1; ++k)
+        if (k < planes || A2 != 0.0L) limits[static_cast<std::size_t>(k)] = limit_integrals_at(k * step / st.a);
+    for (int lo_plane = 0; lo_plane < planes; ++lo_plane)
+        for (int hi_plane = lo_plane; hi_plane < planes; ++hi_plane) {
+            const limit_integrals& fp = limits[static_cast<std::size_t>(hi_plane - lo_plane)];
+            const limit_integrals& fq = limits[static_cast<std::size_t>(hi_plane + lo_plane)];
+            const int r0 = lo_plane * functions, c0 = hi_plane * functions;
+            for (int a = 0; a < functions; ++a)
+                for (int b = 0; b < functions; ++b) {
+                    m[r0 + a][c0 + b] += A1 * fp.f[a][b] + A2 * fq.f[a][b];
+                    if (hi_plane > lo_plane) m[c0 + b][r0 + a] = m[r0 + a][c0 + b];
+                }
+        }
+}
+
+}  // namespace
+
+long double layered_strip_capacitance(const layered_stack& s, long double w, bool air,
+                                      long double t)
+{
+    if (!(w > 0.0L) || !(s.h > 0.0L) || !(s.er > 0.0L) || !(s.er_up > 0.0L) || s.gap < 0.0L
+        || s.cover < 0.0L || !(t >= 0.0L) || (s.cover > 0.0L && !(s.cover > t)))
+        return 0.0L;
+    // Wide strips. Under a cover the two edges stop seeing each other within a few heights
+    // (their fringe capacitance is settled to 1e-6 at 5 heights): beyond 10 times the largest
+    // height the strip grows by plate capacitance alone. Open above, the field of the top face
+    // spreads without end and the fringe grows as ln w: beyond 24 heights the fringe is carried
+    // on as B ln w, B from the solutions at 16 and 24 heights.
+    const long double er = air ? 1.0L : s.er, er_up = air ? 1.0L : s.er_up;
+    const long double H = std::fmax(s.h + s.gap, s.cover);
+    const long double plate =
+        1.0L / (s.h / er + s.gap) + (s.cover > 0.0L ? er_up / (s.cover - t) : 0.0L);
+    if (s.cover > 0.0L && w > 10.0L * H)
+        return layered_strip_capacitance(s, 10.0L * H, air, t) + plate * (w - 10.0L * H);
+    if (s.cover == 0.0L && w > 24.0L * H) {
+        const long double w1 = 24.0L * H, w2 = 16.0L * H;
+        const long double c1 = layered_strip_capacitance(s, w1, air, t);
+        const long double c2 = layered_strip_capacitance(s, w2, air, t);
+        const long double B = (c1 - c2 - plate * (w1 - w2)) / std::log(w1 / w2);
+        return c1 + plate * (w - w1) + B * std::log(w / w1);
+    }
+    const spectral_stack st{er, er_up, s.h, s.gap, s.cover, w / 2.0L};
+    galerkin_matrix m{};
+    if (t == 0.0L) {
+        const int one = 0;
+        fill_matrix(st, 0.0L, 1, m);
+        return pi * constant_form(m, &one, 1);
+    }
+    fill_matrix(st, t / (max_planes - 1), max_planes, m);
+    const int five[] = {0, 1, 2, 3, 4}, three[] = {0, 2, 4};
+    const long double c5 = constant_form(m, five, 5), c3 = constant_form(m, three, 3);
+    if (!(c5 > 0.0L) || !(c3 > 0.0L)) return 0.0L;
+    return pi * (2.0L * c5 - c3);
 }
 
 line_quantities layered_strip_line(const layered_stack& s, long double w, long double t)
 {
-    // A thick strip: its top face is t nearer the cover, and its edges widen it by
-    // Hammerstad and Jensen's increments, with heights measured to the ground plane and the
-    // line's own zero-thickness permittivity in place of er in the dielectric increment.
-    layered_stack st = s;
-    if (t > 0.0L && st.cover > 0.0L) st.cover = std::fmax(st.cover - t, 0.5L * st.cover);
-    const long double H = st.h + st.gap;
-    long double du1 = 0.0L, dur = 0.0L;
-    if (t > 0.0L) {
-        const long double c = layered_strip_capacitance(st, w, false);
-        const long double c0 = layered_strip_capacitance(st, w, true);
-        if (!(c > 0.0L) || !(c0 > 0.0L)) return {0.0L, 1.0L};
-        microstrip_width_increments(w / H, t / H, c / c0, du1, dur);
-    }
-    const long double wr = w + dur * H;
-    const long double c = layered_strip_capacitance(st, wr, false);
-    const long double c0 = layered_strip_capacitance(st, wr, true);
-    const long double c1 = du1 == dur ? c0 : layered_strip_capacitance(st, w + du1 * H, true);
-    if (!(c > 0.0L) || !(c0 > 0.0L) || !(c1 > 0.0L)) return {0.0L, 1.0L};
+    const long double c = layered_strip_capacitance(s, w, false, t);
+    const long double c0 = layered_strip_capacitance(s, w, true, t);
+    if (!(c > 0.0L) || !(c0 > 0.0L)) return {0.0L, 1.0L};
     // C = eps0 c: Z0 = 1/(light speed eps0 sqrt(c c0)) = eta0/sqrt(c c0).
-    return {eta0 / std::sqrt(c * c0), c * c0 / (c1 * c1)};
+    return {eta0 / std::sqrt(c * c0), c / c0};
 }

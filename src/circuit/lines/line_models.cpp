@@ -5,9 +5,9 @@
 //    strips and Wheeler's thickness ratio for narrow ones;
 //  - covered microstrip and suspended substrates: the spectral-domain solution of
 //    layered_strip.cpp;
-//  - offset stripline (kind 6): the spectral-domain solution of the zero-thickness strip with
-//    the offset-stripline formula's thickness increment; code 21: the older
-//    thickness-corrected Hammerstad impedance of design files.
+//  - offset stripline (kind 6): the same spectral-domain solution with the strip between two
+//    layers of one dielectric; code 21: the older thickness-corrected Hammerstad impedance of
+//    design files.
 
 #include <array>
 #include <cmath>
@@ -81,44 +81,10 @@ bool layered_model_exists(const tsub& s)
     return s.tsubtype == 4 || s.tsubh2 > s.tsubt;
 }
 
-// The offset-stripline formula's Z0 sqrt(er) of a strip x wide and t thick, its centre hs above
-// the lower of two planes b apart: the offset round wire of the equivalent diameter for a
-// narrow strip (`narrow`, when that form has a value), else the plates to both planes with the
-// offset fringe term.
-long double offset_formula_air(long double x, long double t, long double hs, long double b, bool narrow)
-{
-    if (narrow) {
-        const long double r = std::fmin(x, t) / std::fmax(x, t);
-        const long double d0 =
-            std::fmax(x, t)
-            * (0.5008L + 1.0235L * r - 1.023L * r * r + 1.1564L * r * r * r
-               - 0.4749L * r * r * r * r);
-        const long double v = std::sin(pi * hs / b) * cothl_safe(pi * d0 / (2.0L * b));
-        if (v > 1.0L) return eta0 * acoshl_safe(v) / (2.0L * pi);
-        if (t == 0.0L) return -1.0L;
-    }
-    const long double c1 = hs / b - t / (2.0L * b);
-    const long double c2 = 1.0L - t / b;
-    const long double g = 1.0L / ((c2 - c1) * c1);
-    const long double cf =
-        ((offset_strip_edge_term(t / (2.0L * b)) - offset_strip_edge_term(hs / b)) * g
-         + 2.0L * logl_safe(g))
-        / pi;
-    long double wb = x / b;
-    if (x / (b - t) < t / b) {
-        const long double k = tanhl_c(pi * x / (2.0L * b));
-        const long double kp = sechl_safe(pi * x / (2.0L * b));
-        wb += powl_int(1.0L - t / b, 8)
-              * (elliptic_k(k) / elliptic_k(kp) - 2.0L * ln2 / pi - wb);
-    }
-    return eta0 / (wb / (c2 - c1) + wb / c1 + 2.0L * cf);
-}
-
-// The offset stripline: the zero-thickness strip by the spectral-domain solution (a strip
-// between two layers of the one dielectric under a cover), and a thick strip's extra
-// capacitance C(t) - C(0) from the offset-stripline formula, both thicknesses in the same
-// form of it (the formula alone is 1.7 % low where its narrow and wide forms meet, W/b 0.2 to
-// 0.5; its thickness increment is good to 0.5 % up to t = 0.05 b).
+// The offset stripline: the strip between two planes b apart in one dielectric, its centre hs
+// above the lower plane, solved as the layered strip with the dielectric under its bottom
+// face as the layer and the upper plane as the cover (a thick strip as planes of charge from
+// face to face, layered_strip.cpp).
 long double offset_stripline_impedance(const tsub& s, long double x, long double& sq)
 {
     const long double er = s.tsuber;
@@ -128,26 +94,12 @@ long double offset_stripline_impedance(const tsub& s, long double x, long double
     const long double hs = s.tsubh;
     if (!(x > 0.0L) || !(hs > t / 2.0L) || !(b - hs > t / 2.0L)) return 0.0L;
     layered_stack st;
-    st.h = hs;
-    st.cover = b - hs;
-    const long double c = layered_strip_capacitance(st, x, true);
+    st.h = hs - t / 2.0L;
+    st.cover = b - st.h;
+    // C/eps0 = eta0 / Z0 in air.
+    const long double c = layered_strip_capacitance(st, x, true, t);
     if (!(c > 0.0L)) return 0.0L;
-    // C/eps0 = eta0 / Z0 in air; the strip's own thickness adds what the formula gives it.
-    long double extra = 0.0L;
-    if (t > 0.0L) {
-        bool narrow = x / (b - t) < 0.35L;
-        long double z_t = offset_formula_air(x, t, hs, b, narrow);
-        long double z_0 = offset_formula_air(x, 0.0L, hs, b, narrow);
-        if (narrow && !(z_0 > 0.0L)) {
-            narrow = false;
-            z_t = offset_formula_air(x, t, hs, b, false);
-            z_0 = offset_formula_air(x, 0.0L, hs, b, false);
-        }
-        if (z_t > 0.0L && z_0 > 0.0L) extra = eta0 / z_t - eta0 / z_0;
-    }
-    const long double total = c + extra;
-    if (!(total > 0.0L)) return 0.0L;
-    return eta0 / total / sqrtl_safe(er);
+    return eta0 / c / sqrtl_safe(er);
 }
 
 // The older microstrip formula of design files (code 21), thickness-corrected Hammerstad.
@@ -275,13 +227,6 @@ line_quantities stripline_line(long double wb, long double tb, long double er)
         c = a * wide + (1.0L - a) * narrow;
     }
     return {eta0 / 4.0L / (sqrtl_safe(er) * c), er};
-}
-
-long double offset_strip_edge_term(long double x)
-{
-    if (x <= 0.0L || x >= 1.0L)
-        return 0.0L;
-    return ((1.0L - x) * std::log(1.0L - x) - x * std::log(x)) * (1.0L - 2.0L * x);
 }
 
 long double tsub::total_height() const

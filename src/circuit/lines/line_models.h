@@ -45,8 +45,6 @@ long double stripline_zero_thickness_capacitance(long double wb);
 // Wheeler's stripline width term W of normalised width uH = x/b and thickness tb = t/b;
 // thicknesses up to `thin` count as zero (Z sqrt(er) = 30 ln(1 + W (W + sqrt(W^2 + 6.27))/2)).
 long double wheeler_stripline_w(long double uH, long double tb, long double thin);
-// ((1 - x) ln(1 - x) - x ln x)(1 - 2x) on (0, 1), 0 outside.
-long double offset_strip_edge_term(long double x);
 
 // The layered-dielectric edge solver: one edge of a strip of width x, side walls L away.
 // Writes half the edge capacitance into a and 0 into b.

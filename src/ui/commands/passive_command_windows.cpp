@@ -22,6 +22,7 @@
 #include "platform/handler_guard.h"
 #include "synth/matching_branch.h"
 #include "synth/passive_run.h"
+#include "synth/variant_synthesis.h"
 #include "ui/host_export/host_export_link.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/main_window/main_state.h"
@@ -255,17 +256,20 @@ void ShowLumpedResult(TCirDraw* window, bool no_repaint, int caption_number, int
     }
 }
 
-// A diplexer's synthesis builds its low channel (slot 1, with its dual form in slot 2); no stage
-// builds the partner channels that would share its common port. The found channel is shown as
-// the ladder it is, a singly terminated low pass driven from an ideal source: its window draws,
-// analyses and writes it without partner channels, and its responses are those of a ladder
-// between an ideal source and its load (no S21 of a source resistance it is not built for).
+// Each channel of a diplexer is shown as the ladder it is, a singly terminated filter driven
+// from an ideal source: its window draws, analyses and writes it without partner channels, and
+// its responses are those of a ladder between an ideal source and its load (no S21 of a source
+// resistance it is not built for). Its specification block names the channel's own band (the low
+// or high pass at the crossover, the channel's band pass or band stop), which its title shows.
 void show_channel_alone(int variant) {
     design_state& d = design_objects();
     circuit_table* rows[] = {&d.cir, &d.cir_def, &d.cir_bas, &d.cirb, &d.cir_defb, &d.cir2b, &d.cir_def2b};
-    auto alone = [](circuit& c) {
+    const diplexer_plan plan = lumped_diplexer_plan();
+    auto alone = [&plan](circuit& c) {
         c.param.diplex = c.param.diplex2 = 0;
         if (c.rg == 0.0L) c.param.prg = 0;
+        if (plan.kind != diplexer_kind::none && plan.valid && (c.param.diplo || c.param.diphi))
+            take_channel_band(c.param, c.param.diphi ? plan.second : plan.first);
     };
     for (circuit_table* t : rows) alone((*t)[static_cast<std::size_t>(variant)]);
     for (auto& variant_rows : d.variant_tables)

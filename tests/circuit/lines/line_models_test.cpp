@@ -235,7 +235,8 @@ TEST(LineModels, OffsetStriplineMeetsTheFieldSolution)
     // tools/gen_layered_line_reference.py --write-offset: the finite-volume field solution of a
     // strip between planes b apart, its centre at 0.25 to 0.45 b, W/b 0.05 to 5, t/b 0 to 0.05,
     // in air; in a dielectric Z0 falls by sqrt(er). Measured: zero thickness 6e-5, t = 0.01 b
-    // 0.26 %, t = 0.05 b 0.51 % (the offset-stripline formula alone was 1.7 % low at W/b 0.35).
+    // 0.087 %, t = 0.05 b 0.34 % (the offset-stripline formula alone was 1.7 % low at W/b 0.35;
+    // its thickness increment on the thin strip 0.26 % and 0.51 % off).
     const long double b = 2e-3L;
     long double worst[3] = {0.0L, 0.0L, 0.0L};
     for (const offset_row& r : offset_rows) {
@@ -244,7 +245,7 @@ TEST(LineModels, OffsetStriplineMeetsTheFieldSolution)
             long double sq = 0.0L;
             const long double e = rel(s.line_impedance_at(r.wb * b, sq) * std::sqrt(er), r.z);
             const int k = r.tb == 0.0L ? 0 : r.tb < 0.02L ? 1 : 2;
-            const long double goal[3] = {2e-4L, 3e-3L, 5.5e-3L};
+            const long double goal[3] = {2e-4L, 1.2e-3L, 4e-3L};
             EXPECT_LT(e, goal[k]) << "hs " << r.hs << " W/b " << r.wb << " t/b " << r.tb << " er " << er;
             worst[k] = std::fmax(worst[k], e);
         }
@@ -297,21 +298,25 @@ const layered_row layered_rows[] = {
 TEST(LineModels, CoveredAndSuspendedStripsMeetTheFieldSolution)
 {
     // tools/gen_layered_line_reference.py: the finite-volume field solution over er 2 to 12,
-    // W/h 0.1 to 10, gaps up to 3 h and covers from 0.5 h, thick strips to t = 0.05 h.
-    // Measured: zero thickness 7e-5 in Z0 and 2.3e-5 in eeff (the field solution's own error
-    // is about 1e-4); t = 0.01 h 0.21 %, t = 0.05 h 0.69 % in Z0 and 0.81 % in eeff.
+    // W/h 0.1 to 10, gaps up to 3 h and covers from 0.5 h, thick strips of t = 0.01 h and
+    // 0.05 h on the same er and W/h. Measured: zero thickness 7e-5 in Z0 and 2.3e-5 in eeff
+    // (the field solution's own error is about 1e-4); t = 0.01 h 0.043 %, t = 0.05 h 0.18 %
+    // (Hammerstad and Jensen's width increments on the thin strip were 0.69 % off in Z0 and
+    // 0.81 % in eeff at 0.05 h).
     const long double h = 0.5e-3L;
-    long double worst_z = 0.0L, worst_e = 0.0L, worst_thick = 0.0L;
+    long double worst_z = 0.0L, worst_e = 0.0L, worst_t001 = 0.0L, worst_t005 = 0.0L;
     for (const layered_row& r : layered_rows) {
         const tsub s = substrate(r.kind, r.er, h, r.t * h, r.h2 * h, r.s * h);
         long double sq = 0.0L;
         const long double ez = rel(s.line_impedance_at(r.u * h, sq), r.z);
         const long double ee = rel(s.effective_permittivity_at(r.u * h), r.eeff);
-        const long double goal = r.t > 0.02L ? 0.009L : r.t > 0.0L ? 0.0025L : 5e-4L;
+        const long double goal = r.t > 0.02L ? 2.5e-3L : r.t > 0.0L ? 1e-3L : 5e-4L;
         EXPECT_LT(ez, goal) << r.kind << " er " << r.er << " u " << r.u << " s " << r.s << " h2 " << r.h2 << " t " << r.t;
         EXPECT_LT(ee, goal) << r.kind << " er " << r.er << " u " << r.u << " s " << r.s << " h2 " << r.h2 << " t " << r.t;
-        if (r.t > 0.0L)
-            worst_thick = std::fmax(worst_thick, std::fmax(ez, ee));
+        if (r.t > 0.02L)
+            worst_t005 = std::fmax(worst_t005, std::fmax(ez, ee));
+        else if (r.t > 0.0L)
+            worst_t001 = std::fmax(worst_t001, std::fmax(ez, ee));
         else {
             worst_z = std::fmax(worst_z, ez);
             worst_e = std::fmax(worst_e, ee);
@@ -319,7 +324,8 @@ TEST(LineModels, CoveredAndSuspendedStripsMeetTheFieldSolution)
     }
     RecordProperty("worst_z0", std::to_string(static_cast<double>(worst_z)));
     RecordProperty("worst_eeff", std::to_string(static_cast<double>(worst_e)));
-    RecordProperty("worst_thick", std::to_string(static_cast<double>(worst_thick)));
+    RecordProperty("worst_t001", std::to_string(static_cast<double>(worst_t001)));
+    RecordProperty("worst_t005", std::to_string(static_cast<double>(worst_t005)));
 }
 
 TEST(LineModels, SuspendedWithoutGapIsTheCoveredMicrostrip)

@@ -18,6 +18,8 @@
 #include "design/main_values.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
+#include "graph/filter_title.h"
+#include "graph/spec_summary.h"
 #include "numeric/notice.h"
 #include "platform/qt_mirror.h"
 #include "synth/ladder_synthesis_support.h"
@@ -688,11 +690,16 @@ protected:
     std::array<double, 2> saved_range_{};
 };
 
+// Closed-form levels below this are not compared: the exact notch of a band stop (-inf) and its
+// floating-point neighbours, deeper than either analysis resolves.
+constexpr double deepest_db = -200;
+
 // The "Freq" curve of a result window on its logarithmic grid (minf..maxf, 0.1 to 10 Hz here)
 // against a closed form; the largest departure in dB once both are referred to their value at
-// the grid point `at` (a singly terminated ladder's level is set by its drive, not by |G|).
+// the grid point `at` (-1 the last; a singly terminated ladder's level is set by its drive, not
+// by |G|), or with `near_hz` > 0 at the grid point nearest that frequency.
 template <class F>
-double freq_window_misfit(TCirDraw* w, F closed_db, int at) {
+double freq_window_misfit(TCirDraw* w, F closed_db, int at, double near_hz = 0) {
     w->Frequency->Click();
     Application()->ProcessMessages();
     if (!w->FreqGraph) {
@@ -705,18 +712,21 @@ double freq_window_misfit(TCirDraw* w, F closed_db, int at) {
         return 1e9;
     }
     auto f_of = [&d](int j) { return 0.1 * std::pow(100.0, static_cast<double>(j) / d.npts); };
-    const int a = at < 0 ? d.npts : at;
+    const int a = near_hz > 0 ? static_cast<int>(std::lround(d.npts * std::log(near_hz / 0.1) / std::log(100.0)))
+                              : at < 0 ? d.npts : at;
     double worst = 0;
     for (int j = 0; j <= d.npts; ++j)
-        worst = std::max(worst, std::abs((d.y[0][j] - d.y[0][a]) - (closed_db(f_of(j)) - closed_db(f_of(a)))));
+        if (closed_db(f_of(j)) >= deepest_db)
+            worst = std::max(worst, std::abs((d.y[0][j] - d.y[0][a]) - (closed_db(f_of(j)) - closed_db(f_of(a)))));
     return worst;
 }
 
 // ngspice's AC run of the window's netlist panel text as written (an ideal source of 1 V, so the
 // load voltage is the channel's transfer) against the closed form, referred to the first or
-// (at_last) the last point. A negative value: the run failed (a failure is added).
+// (at_last) the last point, or with `near_hz` > 0 to the point nearest that frequency. A
+// negative value: the run failed (a failure is added).
 template <class F>
-double ngspice_misfit(TCirDraw* w, F closed_db, bool at_last) {
+double ngspice_misfit(TCirDraw* w, F closed_db, bool at_last, double near_hz = 0) {
     w->NetList->Click();
     Application()->ProcessMessages();
     if (!w->NetBox->Visible()) return -1;
@@ -737,35 +747,34 @@ double ngspice_misfit(TCirDraw* w, F closed_db, bool at_last) {
         return -1;
     }
     auto db = [&](std::size_t j) { return 20 * std::log10(std::abs((*v)[j])); };
-    const std::size_t r = at_last ? f->size() - 1 : 0;
+    std::size_t r = at_last ? f->size() - 1 : 0;
+    if (near_hz > 0)
+        for (std::size_t j = 0; j < f->size(); ++j)
+            if (std::abs(std::log((*f)[j].real() / near_hz)) < std::abs(std::log((*f)[r].real() / near_hz))) r = j;
     double worst = 0;
     for (std::size_t j = 0; j < f->size(); ++j)
-        worst = std::max(worst, std::abs((db(j) - db(r)) - (closed_db((*f)[j].real()) - closed_db((*f)[r].real()))));
+        if (closed_db((*f)[j].real()) >= deepest_db)
+            worst = std::max(worst, std::abs((db(j) - db(r)) - (closed_db((*f)[j].real()) - closed_db((*f)[r].real()))));
     return worst;
 }
 
-// Only the low/high "Diplexer 1" has a lumped channel synthesis. "Diplexer 2" and the band-pass
-// kinds ("BP 1", "BP 2") are refused with a notice that says so, and no window opens. (They were
-// given a low pass about the centre frequency, which is none of their channels.)
-TEST_F(DiplexerChannelTest, OtherDiplexersAreRefusedWithANotice) {
-    struct refused_case {
-        const char* filter_class;
-        int dip_type;
-    };
-    for (const refused_case& k : {refused_case{"Diplexer 2", 0}, refused_case{"Diplexer 2", 1}, refused_case{"Diplexer 1", 1},
-                                  refused_case{"Diplexer 1", 2}}) {
-        SCOPED_TRACE(std::string(k.filter_class) + " type " + std::to_string(k.dip_type));
+// The three-channel kinds ("Diplexer 2" with "Triplexer 1" or "Triplexer 2") have no lumped
+// channel synthesis: they are refused with a notice that says so, and no window opens. (They
+// were given a low pass about the centre frequency, which is none of their channels.)
+TEST_F(DiplexerChannelTest, TriplexersAreRefusedWithANotice) {
+    for (int dip_type : {1, 2}) {
+        SCOPED_TRACE("Diplexer 2 type " + std::to_string(dip_type));
         Main->CloseResultWindows();
-        ASSERT_NO_FATAL_FAILURE(diplexer_in_main_window(channel_case{k.filter_class, "Butterworth", 0}));
-        Main->DipType->SetItemIndex(k.dip_type);
+        ASSERT_NO_FATAL_FAILURE(diplexer_in_main_window(channel_case{"Diplexer 2", "Butterworth", 0}));
+        Main->DipType->SetItemIndex(dip_type);
         Main->RefreshControls();
         if (Main->BWd->Visible()) Main->BWd->SetText("0.8");
         sink_.notices.clear();
         Main->DrawCircuit->Click();
         Application()->ProcessMessages();
         ASSERT_EQ(sink_.notices.size(), 1u);
-        EXPECT_EQ(sink_.notices[0].line1, "Lumped Channels Are Synthesized Only for");
-        EXPECT_EQ(sink_.notices[0].line2, "Hi/Lo Diplexers (Diplexer 1)");
+        EXPECT_EQ(sink_.notices[0].line1, "Lumped Triplexer Channels Are Not Synthesized");
+        EXPECT_EQ(sink_.notices[0].line2, "Two-Channel Diplexers Only");
         for (int s = 1; s < 9; ++s) {
             TCirDraw* w = window(s);
             EXPECT_TRUE(w == nullptr || !w->Visible()) << s;
@@ -850,6 +859,17 @@ TEST_F(DiplexerChannelTest, TheButtonShowsBothChannelsOfALowHighDiplexer) {
             }
         }
 
+        // Each window names its own channel: a low or a high pass at the crossover (a centre
+        // and a pass-band width would describe neither channel).
+        for (const auto& [w, word] : {std::pair<TCirDraw*, const char*>{lo, " Low Pass "}, {hi, " High Pass "}}) {
+            const param& p = w->record(view::view_plain, 0).param;
+            EXPECT_NE(filter_title_text(p).find(word), std::string::npos) << filter_title_text(p);
+            const spec_summary s = build_spec_summary(p, false);
+            ASSERT_FALSE(s.rows.empty());
+            EXPECT_EQ(s.rows[0].text, "Pass Band Frequency = 1.000 Hz");
+            for (const summary_row& r : s.rows) EXPECT_EQ(r.text.find("Width"), std::string::npos) << r.text;
+        }
+
         // The joined pair, by the program's analysis of the common port, against scipy.
         const circuit low = cir[1], high = cir[2];
         double worst = 0;
@@ -890,6 +910,222 @@ TEST_F(DiplexerChannelTest, TheButtonShowsBothChannelsOfALowHighDiplexer) {
         if (spice && n % 2 == 1) {
             EXPECT_LE(ngspice_misfit(lo, low_db, false), 1e-3) << "dB, ngspice, low channel";
             EXPECT_LE(ngspice_misfit(hi, high_db, true), 1e-3) << "dB, ngspice, high channel";
+        }
+    }
+}
+
+
+struct band_reference_row {
+    const char* kind;  // "BP 1", "BP 2", "BP/BS"
+    const char* family;
+    double ripple;
+    int order;
+    std::vector<double> spec;  // f0, W, Wo; for "BP 2" c1, w1, c2, w2 (Hz)
+    double r;
+    std::vector<double> first, second;  // (L, C) of each branch from the source
+    std::vector<double> grid, first_db, second_db;
+};
+
+const std::vector<band_reference_row>& band_reference() {
+    static const std::vector<band_reference_row> rows = {
+#include "diplexer_band_reference_table.inc"
+    };
+    return rows;
+}
+
+// The branches of a channel ladder from the source: (L, C) of each series or shunt resonator
+// or tank, whether the program holds it as a compound element or as a marked pair of plain ones.
+std::vector<std::array<double, 2>> branches(const circuit& c) {
+    std::vector<std::array<double, 2>> out;
+    for (int i = 1; i <= c.nele; ++i) {
+        if (c.typ[i] == circuit::compound) {
+            out.push_back({static_cast<double>(c.tl[i]), static_cast<double>(c.tc[i])});
+            continue;
+        }
+        std::array<double, 2> b{0, 0};
+        auto take = [&](int k) { b[c.typ[k] == circuit::inductor ? 0 : 1] = static_cast<double>(c.siz[k]); };
+        take(i);
+        if (i < c.nele && c.ori[i + 1] == c.ori[i] && c.typ[i + 1] != c.typ[i] && c.typ[i + 1] != circuit::compound) take(++i);
+        out.push_back(b);
+    }
+    return out;
+}
+
+// The closed form of a band channel at f (Hz): the channel prototype at the prototype frequency
+// its band transformation gives, (f^2 - f0^2) / (f B) for a band pass, f B / (f0^2 - f^2) for a
+// band stop.
+double band_channel_db(const band_reference_row& row, bool stop, double f0, double B, double f) {
+    const double x = stop ? f * B / (f0 * f0 - f * f) : (f * f - f0 * f0) / (f * B);
+    return channel_db(row.family, row.ripple, row.order, std::abs(x), 1.0);
+}
+
+// The band diplexers give both channels: "Diplexer 1" with "BP 1" (two band passes flanking the
+// inner band, from the outer to the inner edges) or "BP 2" (the two bands of the band-pair
+// edits), "Diplexer 2" with "BP/BS" (a band pass and a band stop about the centre). "Lumped
+// Filter 1" and "Lumped Filter 2" hold the channels, each a series-first ladder from an ideal
+// source at the common port into 50 ohm. Against scipy (tools/gen_diplexer_reference.py --band:
+// the prototype's ladder under each band's transformation, checked there against lp2bp/lp2bs):
+// every resonator and tank of both ladders, and the channels joined at the common port from the
+// design's 50 ohm source. Each window's "Freq" curve and ngspice on each window's netlist give
+// its channel's closed form. The joined check refuses a band-pass partner moved onto the first
+// channel's band.
+TEST_F(DiplexerChannelTest, TheButtonShowsBothChannelsOfABandDiplexer) {
+    const bool spice = !calvera::testing::find_ngspice().empty();
+    for (const band_reference_row& row : band_reference()) {
+        const std::string kind = row.kind;
+        SCOPED_TRACE(kind + " " + row.family + " order " + std::to_string(row.order));
+        const bool bs = kind == "BP/BS";
+        Main->CloseResultWindows();
+        ASSERT_NO_FATAL_FAILURE(diplexer_in_main_window(channel_case{bs ? "Diplexer 2" : "Diplexer 1", row.family, row.ripple}));
+        Main->DipType->SetItemIndex(kind == "BP 1" ? 1 : kind == "BP 2" ? 2 : 0);
+        Main->RefreshControls();
+        Main->Order->SetText(std::to_string(row.order));
+        if (kind == "BP 2") {
+            ASSERT_TRUE(Main->Dcen1->Visible());
+            const char* names[] = {"c1", "w1", "c2", "w2"};
+            TEdit* edits[] = {Main->Dcen1, Main->Dbw1, Main->Dcen2, Main->Dbw2};
+            for (int i = 0; i < 4; ++i) {
+                char b[40];
+                std::snprintf(b, sizeof b, "%.17g", row.spec[static_cast<std::size_t>(i)]);
+                edits[i]->SetText(b);
+                SCOPED_TRACE(names[i]);
+            }
+        } else {
+            char b[40];
+            std::snprintf(b, sizeof b, "%.17g", row.spec[1]);
+            Main->F2->SetText(b);
+            std::snprintf(b, sizeof b, "%.17g", row.spec[2]);
+            ASSERT_TRUE(Main->BWd->Visible());
+            Main->BWd->SetText(b);
+        }
+        gs.val = 0;
+        sink_.notices.clear();
+        Main->DrawCircuit->Click();
+        Application()->ProcessMessages();
+        for (const auto& n : sink_.notices) ADD_FAILURE() << n.line1 << " | " << n.line2;
+        TCirDraw* one = window(1);
+        TCirDraw* two = window(2);
+        ASSERT_NE(one, nullptr);
+        ASSERT_NE(two, nullptr);
+        EXPECT_TRUE(one->Visible() && two->Visible());
+        EXPECT_EQ(window(3), nullptr);
+
+        const circuit first = cir[1], second = cir[2];
+        for (const auto& [w, values, name] : {std::tuple<TCirDraw*, const std::vector<double>*, const char*>{one, &row.first, "first"},
+                                              {two, &row.second, "second"}}) {
+            const circuit& c = w->record(view::view_plain, 0);
+            EXPECT_EQ(c.rg, 0.0L);
+            EXPECT_EQ(c.rl, 50.0L);
+            EXPECT_EQ(c.ori[1], circuit::series);
+            const auto b = branches(c);
+            ASSERT_EQ(2 * b.size(), values->size()) << name;
+            for (std::size_t i = 0; i < b.size(); ++i) {
+                EXPECT_NEAR(b[i][0] / (*values)[2 * i], 1.0, 1e-9) << name << " L " << i;
+                EXPECT_NEAR(b[i][1] / (*values)[2 * i + 1], 1.0, 1e-9) << name << " C " << i;
+            }
+        }
+
+        double worst = 0;
+        for (std::size_t j = 0; j < row.grid.size(); ++j) {
+            const double f = row.grid[j];
+            worst = std::max({worst, std::abs(joined_channel_db(first, second, f, row.r) - row.first_db[j]),
+                              std::abs(joined_channel_db(second, first, f, row.r) - row.second_db[j])});
+        }
+        EXPECT_LE(worst, 1e-6) << "dB, joined channels";
+
+        // Each channel's band as the design gives it, Hz.
+        auto band_of = [&](bool second_channel) -> std::array<double, 2> {  // centre, width
+            const double lo = row.spec[0], w = row.spec[1];
+            auto edges = [](double f0, double b) {
+                const double u = (b + std::sqrt(b * b + 4 * f0 * f0)) / 2;
+                return std::array<double, 2>{f0 * f0 / u, u};
+            };
+            if (bs) return {row.spec[0], second_channel ? row.spec[2] : row.spec[1]};
+            std::array<double, 2> a, b;
+            if (kind == "BP 1") {
+                const auto inner = edges(lo, w), outer = edges(lo, row.spec[2]);
+                a = {outer[0], inner[0]};
+                b = {inner[1], outer[1]};
+            } else {
+                const auto one = edges(row.spec[0], row.spec[1]), two = edges(row.spec[2], row.spec[3]);
+                a = one;
+                b = two;
+            }
+            const auto& e = second_channel ? b : a;
+            return {std::sqrt(e[0] * e[1]), e[1] - e[0]};
+        };
+        const auto b1 = band_of(false), b2 = band_of(true);
+
+        // Each window names its own channel's band: its class, centre and width.
+        for (const auto& [w, b, stop] : {std::tuple<TCirDraw*, std::array<double, 2>, bool>{one, b1, false}, {two, b2, bs}}) {
+            const param& p = w->record(view::view_plain, 0).param;
+            EXPECT_NE(filter_title_text(p).find(stop ? " Band Stop " : " Band Pass "), std::string::npos)
+                << filter_title_text(p);
+            EXPECT_NEAR(p.cutfr / (two_pi * b[0]), 1.0, 1e-12);
+            EXPECT_NEAR(p.bw / (two_pi * b[1]), 1.0, 1e-12);
+            EXPECT_NEAR(p.bw1 * p.bw2 / (p.cutfr * p.cutfr), 1.0, 1e-12);
+            EXPECT_NEAR((p.bw2 - p.bw1) / p.bw, 1.0, 1e-12);
+        }
+
+        // The joined check: the pair as built passes; the first channel as its own partner (a
+        // second channel on the first one's band) fails, and so does a band-stop partner
+        // detuned off the shared edges.
+        auto reference = [](ladder_band band, const std::array<double, 2>& b) {
+            ladder_reference r;
+            r.band = band;
+            r.w0 = two_pi * b[0];
+            r.bw = two_pi * b[1];
+            return r;
+        };
+        const ladder_reference r1 = reference(ladder_band::band_pass, b1);
+        const ladder_reference r2 = reference(bs ? ladder_band::band_stop : ladder_band::band_pass, b2);
+        std::vector<long double> shared;
+        if (bs && row.spec[1] == row.spec[2]) {
+            const auto lo_hi = [&] {
+                const double u = (b1[1] + std::sqrt(b1[1] * b1[1] + 4 * b1[0] * b1[0])) / 2;
+                return std::array<double, 2>{b1[0] * b1[0] / u, u};
+            }();
+            shared = {two_pi * lo_hi[0], two_pi * lo_hi[1]};
+        }
+        EXPECT_TRUE(diplexer_band_joint_meets(diplexer_band_joint_fit(first, r1, second, r2, shared, row.r)));
+        EXPECT_FALSE(diplexer_band_joint_meets(diplexer_band_joint_fit(first, r1, first, r1, shared, row.r)))
+            << "the first channel as partner";
+        if (!shared.empty()) {
+            circuit shifted = second;
+            for (int i = 1; i <= shifted.nele; ++i) {
+                shifted.siz[i] *= 1.1L;
+                shifted.tl[i] *= 1.1L;
+                shifted.tc[i] *= 1.1L;
+            }
+            EXPECT_FALSE(diplexer_band_joint_meets(diplexer_band_joint_fit(first, r1, shifted, r2, shared, row.r)))
+                << "a band stop off the shared edges";
+        }
+
+        // The synthesis's own check of the second channel (its last reference): its band, and a
+        // detuned copy refused.
+        const ladder_reference* ref = last_ladder_reference();
+        ASSERT_NE(ref, nullptr);
+        EXPECT_EQ(ref->band, r2.band);
+        EXPECT_NEAR(static_cast<double>(ref->w0 / r2.w0), 1.0, 1e-12);
+        EXPECT_NEAR(static_cast<double>(ref->bw / r2.bw), 1.0, 1e-12);
+        circuit alone = second;
+        drive_from_ideal_source(alone);
+        analyse_alone(alone);
+        EXPECT_LE(ladder_response_misfit(alone, *ref), ladder_check_bound(ref->order));
+        if (alone.typ[3] == circuit::compound) alone.tl[3] *= 1.02L; else alone.siz[3] *= 1.02L;
+        EXPECT_GT(ladder_response_misfit(alone, *ref), ladder_check_bound(ref->order));
+
+        // Each window analyses and writes its own channel: the closed forms of its band, in the
+        // "Freq" window and in ngspice, referred to a frequency in the channel's pass band.
+        auto one_db = [&](double f) { return band_channel_db(row, false, b1[0], b1[1], f); };
+        auto two_db = [&](double f) { return band_channel_db(row, bs, b2[0], b2[1], f); };
+        const double one_at = b1[0], two_at = bs ? 0.3 : b2[0];
+        EXPECT_LE(freq_window_misfit(one, one_db, 0, one_at), 1e-6) << "dB, first channel's Freq window";
+        EXPECT_LE(freq_window_misfit(two, two_db, 0, two_at), 1e-6) << "dB, second channel's Freq window";
+        for (const auto& m : sink_.notices) ADD_FAILURE() << "after the responses: " << m.line1 << " | " << m.line2;
+        if (spice && row.order % 2 == 1) {
+            EXPECT_LE(ngspice_misfit(one, one_db, false, one_at), 1e-3) << "dB, ngspice, first channel";
+            EXPECT_LE(ngspice_misfit(two, two_db, false, two_at), 1e-3) << "dB, ngspice, second channel";
         }
     }
 }

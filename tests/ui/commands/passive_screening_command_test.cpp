@@ -218,26 +218,36 @@ TEST_F(PassiveScreeningCommandTest, AnUnreachableSourceWarnsAndRunsOnceWithoutTh
     auto_update = 0;
 }
 
-// A diplexer channel is built for an ideal source at the common port: the low/high "Diplexer 1"
-// makes one plain synthesis run (its high channel's run follows inside it) and never searches a
-// source resistance, "Set Src Res" checked or not. (The command used to skip the synthesis for
-// diplexers and report "No Circuits Found".) "Diplexer 2" has no lumped channel synthesis: it is
-// refused before any run.
+// A diplexer channel is built for an ideal source at the common port: the two-channel kinds (the
+// low/high "Diplexer 1", the "BP/BS" "Diplexer 2") make one plain synthesis run (the second
+// channel's run follows inside it) and never search a source resistance, "Set Src Res" checked
+// or not. (The command used to skip the synthesis for diplexers and report "No Circuits
+// Found".) The three-channel kinds ("Triplexer 1" of "Diplexer 2") have no lumped channel
+// synthesis: they are refused before any run.
 TEST_F(PassiveScreeningCommandTest, DiplexerMakesOnePlainSynthesisRun) {
-    for (const char* cls : {"Diplexer 1", "Diplexer 2"}) {
+    struct diplexer_case {
+        const char* cls;
+        int dip_type;
+        std::size_t runs;
+    };
+    for (const diplexer_case& k : {diplexer_case{"Diplexer 1", 0, 1}, diplexer_case{"Diplexer 2", 0, 1},
+                                   diplexer_case{"Diplexer 2", 1, 0}}) {
         for (const bool set_source : {false, true}) {
-            SCOPED_TRACE(std::string(cls) + (set_source ? ", Set Src Res" : ""));
-            design("Butterworth", cls, 5, "50", "50");
+            SCOPED_TRACE(std::string(k.cls) + " type " + std::to_string(k.dip_type) + (set_source ? ", Set Src Res" : ""));
+            design("Butterworth", k.cls, 5, "50", "50");
             ASSERT_EQ(diplex + diplex2, 1);
+            m->DipType->SetItemIndex(k.dip_type);
+            m->RefreshControls();
             m->SetSource->SetChecked(set_source);
             const passive_command_control_links saved = passive_command_controls;
             passive_command_controls.synthesize = &fixed_source_synthesis;
             double_runs.clear();
             click_and_look();
             passive_command_controls = saved;
-            EXPECT_EQ(double_runs.size(), diplex ? 1u : 0u);
+            EXPECT_EQ(double_runs.size(), k.runs);
         }
     }
+    m->DipType->SetItemIndex(0);
     m->SetSource->SetChecked(false);
 }
 
