@@ -516,27 +516,27 @@ def cases():
     # Sharp designs given in dB: the stop edge within 1e-3 of the pass edge from order 13 on. The
     # ascending order of the zeros leaves a negative inductor at the source end here; the zeros go
     # in the order the program's search places them (ranks in the ascending list, from the load),
-    # between equal terminations and with the source twice the load.
+    # between equal terminations and with the source twice the load. Where the 80-bit values of
+    # the program's search are off by a tenth or more (orders 17 and 19 at 1 dB, 40 dB) it takes
+    # the first positive order of the search over all of them, as here without a given order.
     sharp = {
         (13, 1.0, 40): [2, 0, 1, 3, 4, 5],
         (15, 1.0, 40): [3, 0, 1, 2, 4, 5, 6],
-        (17, 1.0, 40): [6, 7, 5, 3, 2, 1, 0, 4],
-        (19, 1.0, 40): [8, 7, 6, 4, 3, 2, 1, 0, 5],
+        (17, 1.0, 40): None,
+        (19, 1.0, 40): None,
         (13, 0.1, 60): [4, 0, 1, 3, 2, 5],
         (15, 0.1, 60): [5, 0, 1, 2, 4, 3, 6],
         (17, 0.1, 60): [5, 0, 1, 2, 3, 4, 6, 7],
         (19, 0.1, 60): [7, 1, 2, 3, 4, 5, 6, 0, 8],
     }
-    sharp_source2 = {
-        (17, 1.0, 40): [4, 7, 6, 3, 2, 1, 0, 5],
-        (19, 1.0, 40): [6, 7, 5, 4, 3, 2, 1, 8, 0],
-    }
     for (n, ripple, stop_db), order in sharp.items():
         out.append(("elliptic", n, ripple, 0, 1, stop_db, order))
-        out.append(("elliptic", n, ripple, 0, 2, stop_db, sharp_source2.get((n, ripple, stop_db))))
+        out.append(("elliptic", n, ripple, 0, 2, stop_db))
     # Inverse Chebyshev to order 20 (an even order with the even-order modification), the zeros
-    # in the order the program's search places them from order 6 on (ranks in the ascending list,
-    # from the load; between equal terminations, and with the source above or below the load).
+    # in the order the program's search places them from order 6 to 17 (ranks in the ascending
+    # list, from the load; between equal terminations, and with the source above or below the
+    # load); from order 18 its 80-bit values are off by a tenth or more, and it takes the first
+    # positive order of the search over all of them, as here without a given order.
     placed = {
         (6, 1): [1, 0],
         (7, 1): [1, 0, 2],
@@ -550,18 +550,12 @@ def cases():
         (15, 1): [5, 2, 0, 3, 4, 1, 6],
         (16, 1): [6, 1, 0, 2, 3, 5, 4],
         (17, 1): [6, 2, 0, 3, 4, 5, 1, 7],
-        (18, 1): [7, 0, 4, 2, 3, 6, 1, 5],
-        (19, 1): [7, 1, 2, 3, 0, 4, 5, 6, 8],
-        (20, 1): [8, 4, 2, 0, 5, 6, 3, 1, 7],
         (6, 2): [1, 0],
         (13, 2): [1, 0, 2, 3, 4, 5],
         (14, 2): [2, 0, 1, 3, 4, 5],
         (15, 2): [1, 2, 0, 3, 4, 5, 6],
         (16, 2): [1, 0, 2, 3, 4, 5, 6],
         (17, 2): [1, 2, 0, 3, 4, 5, 6, 7],
-        (18, 2): [1, 2, 0, 3, 4, 5, 6, 7],
-        (19, 2): [1, 2, 3, 0, 4, 5, 6, 7, 8],
-        (20, 2): [1, 2, 3, 0, 7, 6, 4, 8, 5],
     }
     for n in range(2, 21):
         for source in (1, 2, 0.5):

@@ -117,6 +117,7 @@ bool synthesis_run::extract()
     // searched in multi-precision (run() does the same for a finished ladder that is not refined).
     if (zeros_left_ > 0 && ncomplexzeros_ == 0 && order_search_due_ && gprzero.or > 0) precise_order_search();
     if (zeros_left_ > 0 || ncomplexzeros_ > 0) return refuse_design(failure_level::C);
+    pass_blind_ = false;
     refined_ = refine_due_ && refine_values();
     // A two-sided all-pole band ladder holds norder low-pass and norderhi high-pass elements.
     // The expansion places at most norder high-pass elements (one after each low-pass one);
@@ -489,11 +490,17 @@ bool synthesis_run::refine_values()
         if (!precise_plain_removal(num, den, values[i].a) || !positive_finite(values[i].a)) return false;
         impedance = !impedance;
     }
+    // How far the pass's own values were: beyond a tenth of a value the 80-bit search judged
+    // its orders by rounding (a sharp design), and its choice among them says nothing.
+    auto off = [](long double pass, long double exact) { return !(std::fabs(pass - exact) <= 0.1L * exact); };
+    pass_blind_ = false;
     for (int i = 1; i <= n; ++i) {
         if (cir_.typ[i] == circuit::compound) {
+            if (off(cir_.tl[i], values[i].a) || off(cir_.tc[i], values[i].b)) pass_blind_ = true;
             cir_.tl[i] = values[i].a;
             cir_.tc[i] = values[i].b;
         } else {
+            if (off(cir_.siz[i], values[i].a)) pass_blind_ = true;
             cir_.siz[i] = values[i].a;
         }
     }
@@ -501,45 +508,33 @@ bool synthesis_run::refine_values()
 }
 
 // A low-pass design whose zeros are all on the imaginary axis, where the order the 80-bit search
-// settled on gives no ladder in multi-precision (or the search found none): at sharp high orders
-// the 80-bit values of every order come out with wrong signs, so the search judges orders by
-// noise. Here the orders are searched in multi-precision on Z(s): from the load end each zero
-// takes a partial removal of the series inductor and a shunt series resonator, the zeros first
-// in the order the pass placed them and the others after; an order is given up at its first
-// element that is not positive (every later value depends on it). The first order whose whole
-// ladder is positive and fills the positions is built in place of the pass's ladder, with
-// multi-precision values. False (the pass's ladder stands, and is judged as before) when there is
-// none within the budget of removals or Z(s) has no multi-precision form.
+// settled on gives no ladder in multi-precision (or the search found none), or where its values
+// were more than a tenth off the exact ones: at sharp high orders the 80-bit values of every
+// order come out with wrong signs, so the search judges orders by rounding, and a change of
+// rounding anywhere before it picks another. Here the orders are searched in multi-precision on
+// Z(s): from the load end each zero takes a partial removal of the series inductor and a shunt
+// series resonator, the zeros tried from the lowest up at every position; an order is given up
+// at its first element that is not positive (every later value depends on it). The first order
+// whose whole ladder is positive and fills the positions (the same for every rounding of the
+// design) is built in place of the pass's ladder, with multi-precision values. False (the pass's
+// ladder stands, and is judged as before) when there is none within the budget of removals or
+// Z(s) has no multi-precision form.
 bool synthesis_run::precise_order_search()
 {
     static poly2p z;
     if (!precise_prototype_impedance(zin_, z)) return false;
     const int n = cir_.nele;
-    // The zeros (one per pair), those of the pass's resonators from the load end first.
+    // The zeros (one per pair), from the lowest up.
     std::vector<long double> w;
-    std::vector<bool> taken(static_cast<std::size_t>(std::max(gprzero.or, 0)) + 1, false);
-    auto add = [&](int k) {
-        const long double x = std::fabs(gprzero.root[k].im);
-        for (long double y : w)
-            if (std::fabs(x - y) <= 1e-12L * x) return;
-        w.push_back(x);
-    };
     for (int k = 1; k <= gprzero.or; ++k) {
         const complexl r = gprzero.root[k];
         if (r.re != 0.0L || r.im == 0.0L) return false;  // off the axis, or at the origin
+        const long double x = std::fabs(r.im);
+        bool seen = false;
+        for (long double y : w) seen = seen || std::fabs(x - y) <= 1e-12L * x;
+        if (!seen) w.push_back(x);
     }
-    for (int i = n; i >= 2; --i) {
-        if (cir_.typ[i] != circuit::compound || !(cir_.tl[i] * cir_.tc[i] > 0.0L)) continue;
-        const long double tuned = 1.0L / std::sqrt(cir_.tl[i] * cir_.tc[i]);
-        for (int k = 1; k <= gprzero.or; ++k)
-            if (!taken[k] && std::fabs(std::fabs(gprzero.root[k].im) - tuned) <= 1e-6L * tuned) {
-                taken[k] = true;
-                add(k);
-                break;
-            }
-    }
-    for (int k = 1; k <= gprzero.or; ++k)
-        if (!taken[k]) add(k);
+    std::sort(w.begin(), w.end());
     const int m = static_cast<int>(w.size());
     if (m == 0 || 2 * m > n || m > 20) return false;
 

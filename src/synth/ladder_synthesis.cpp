@@ -184,10 +184,11 @@ bool synthesis_run::run()
         zin_.param.lapasshilo = run_lapasshilo;
         cir_ = cir_entry_;
     }
-    // A low-pass ladder with zeros whose order gives no ladder in multi-precision (at sharp high
-    // orders the 80-bit search judges the orders by rounding noise): the orders searched in that
-    // precision, and the first whose ladder is positive built in its place.
-    if (!act_z_copy_ && !refined_ && order_search_due_ && gprzero.or > 0) precise_order_search();
+    // A low-pass ladder with zeros whose order gives no ladder in multi-precision, or whose
+    // order the 80-bit search chose on values a tenth or more off (at sharp high orders it judges
+    // the orders by rounding): the orders searched in that precision, and the first whose ladder
+    // is positive built in its place.
+    if (!act_z_copy_ && (!refined_ || pass_blind_) && order_search_due_ && gprzero.or > 0) precise_order_search();
     resonator_variants();
     if (!all_pass_sections() || !frequency_transformation()) return false;
     impedance_scaling();
@@ -210,6 +211,7 @@ bool synthesis_run::widen_after_spread()
         best_spread_ = spread;
         *best_ = cir_;
         best_refined_ = refined_;
+        best_blind_ = pass_blind_;
     }
     value_window w{value_floor_, value_ceiling_, retry_count_};
     if (out && widen_value_window(w)) {
@@ -221,6 +223,7 @@ bool synthesis_run::widen_after_spread()
     if (retry_count_ != 0) {
         cir_ = *best_;
         refined_ = best_refined_;
+        pass_blind_ = best_blind_;
     }
     return false;
 }
