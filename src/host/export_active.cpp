@@ -283,10 +283,8 @@ export_result export_active_to_orvex(Actcir& circuit, bool simulate, const sweep
     return export_result::built();
 }
 
-void install_active_exporter() {
-    orvex_exporters.export_active = [](Actcir& c, bool simulate) {
-        return export_active_to_orvex(c, simulate, current_sweep_settings());
-    };
+export_result run_active_export(Actcir& circuit, bool simulate) {
+    return export_active_to_orvex(circuit, simulate, current_sweep_settings());
 }
 
 }  // namespace calvera::host

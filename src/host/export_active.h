@@ -13,7 +13,7 @@
 #include <string>
 
 #include "active/records.h"
-#include "host/export_hooks.h"
+#include "host/export_result.h"
 #include "host/export_shared.h"
 #include "host/object_model.h"
 
@@ -34,7 +34,8 @@ bool export_active_stages(schematic& s, const Actcir& circuit);
 // link offset lies outside 1 to nbiq.
 int skipped_ladder_links();
 
-// Installs the active exporter into orvex_exporters, reading the sweep at each export.
-void install_active_exporter();
+// The active export as "Append to Tavik" runs it: the sweep of the main window's graphs read as
+// the export starts.
+export_result run_active_export(Actcir& circuit, bool simulate);
 
 }  // namespace calvera::host

@@ -301,11 +301,9 @@ export_result export_distributed_to_orvex(transline& leg1, transline& leg2, tran
     return export_result::built();
 }
 
-void install_distributed_exporter() {
-    orvex_exporters.export_distributed = [](transline& a, transline& b, transline& c, int medium, bool simulate) {
-        return export_distributed_to_orvex(a, b, c, medium, simulate, current_distributed_export_settings(),
-                                           write_orvex_stub_geometry);
-    };
+export_result run_distributed_export(transline& leg1, transline& leg2, transline& leg3, int medium, bool simulate) {
+    return export_distributed_to_orvex(leg1, leg2, leg3, medium, simulate, current_distributed_export_settings(),
+                                       write_orvex_stub_geometry);
 }
 
 }  // namespace calvera::host

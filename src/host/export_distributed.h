@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "circuit/lines/records.h"
-#include "host/export_hooks.h"
+#include "host/export_result.h"
 #include "host/export_shared.h"
 #include "host/leg_writer.h"
 #include "host/object_model.h"
@@ -160,8 +160,8 @@ export_result export_distributed_to_orvex(transline& leg1, transline& leg2, tran
                                           bool simulate, const distributed_export_settings& settings,
                                           const distributed_leg_writer& write_leg);
 
-// Installs the distributed export into orvex_exporters: the legs drawn by the leg writer, the
-// main window's values read when each export starts.
-void install_distributed_exporter();
+// The distributed export as "Append to Tavik" runs it: the legs drawn by the leg writer, the
+// main window's values read as the export starts.
+export_result run_distributed_export(transline& leg1, transline& leg2, transline& leg3, int medium, bool simulate);
 
 }  // namespace calvera::host

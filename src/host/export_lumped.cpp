@@ -223,10 +223,8 @@ export_result export_lumped_to_orvex(circuit& leg1, circuit& leg2, circuit& leg3
     return export_result::built();
 }
 
-void install_lumped_exporter() {
-    orvex_exporters.export_lumped = [](circuit& a, circuit& b, circuit& c, bool simulate) {
-        return export_lumped_to_orvex(a, b, c, simulate, current_sweep_settings());
-    };
+export_result run_lumped_export(circuit& leg1, circuit& leg2, circuit& leg3, bool simulate) {
+    return export_lumped_to_orvex(leg1, leg2, leg3, simulate, current_sweep_settings());
 }
 
 }  // namespace calvera::host

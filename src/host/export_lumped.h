@@ -8,7 +8,7 @@
 #include <string>
 
 #include "circuit/circuit.h"
-#include "host/export_hooks.h"
+#include "host/export_result.h"
 #include "host/export_shared.h"
 #include "host/goal_writer.h"
 #include "host/object_model.h"
@@ -44,7 +44,8 @@ void add_lumped_goals(project& proj, schematic& s, const circuit& leg1, bool thi
 // when `third`, else 3) for "Diplexer 2".
 void add_multiplexer_goals(goal_writer& w, const param& p, bool third, bool log);
 
-// Installs the lumped exporter into orvex_exporters, reading the sweep at each export.
-void install_lumped_exporter();
+// The lumped export as "Append to Tavik" runs it: the sweep of the main window's graphs read as
+// the export starts.
+export_result run_lumped_export(circuit& leg1, circuit& leg2, circuit& leg3, bool simulate);
 
 }  // namespace calvera::host

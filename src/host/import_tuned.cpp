@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "host/canonical_text.h"
-#include "host/cleanup.h"
 #include "host/connection.h"
-#include "host/export_hooks.h"
 #include "host/export_state.h"
 
 namespace calvera::host {
@@ -263,14 +261,12 @@ bool import_tuned_distributed(transline& line, const std::string& name) {
     return true;
 }
 
-void install_host_results() {
-    orvex_exporters.remove_previous_export = [](const std::string& name) { return remove_previous_export(name); };
-    orvex_exporters.import_lumped = [](circuit& c) {
-        return import_tuned_lumped(c, host_export.orvex_exported_schematic_name);
-    };
-    orvex_exporters.import_distributed = [](transline& line) {
-        return import_tuned_distributed(line, host_export.last_distributed_schematic_name);
-    };
+bool import_tuned_of_last_lumped_export(circuit& c) {
+    return import_tuned_lumped(c, host_export.orvex_exported_schematic_name);
+}
+
+bool import_tuned_of_last_distributed_export(transline& line) {
+    return import_tuned_distributed(line, host_export.last_distributed_schematic_name);
 }
 
 }  // namespace calvera::host

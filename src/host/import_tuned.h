@@ -42,7 +42,9 @@ bool import_tuned_lumped(circuit& c, const std::string& name);
 // are not lumped segments, as the export numbers them.
 bool import_tuned_distributed(transline& line, const std::string& name);
 
-// Installs the read-backs and the clean-up before an overwrite into orvex_exporters.
-void install_host_results();
+// "Import Tuned" of a lumped window: the tuned values of the last lumped export's schematic.
+bool import_tuned_of_last_lumped_export(circuit& c);
+// The same for a distributed window's line and the last distributed export.
+bool import_tuned_of_last_distributed_export(transline& line);
 
 }  // namespace calvera::host

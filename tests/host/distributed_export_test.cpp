@@ -241,18 +241,12 @@ TEST(DistributedExportFrame, ResultKindsBeforeAndAfterTheHost) {
     }
 }
 
-// The program's exporter: installed, it draws the legs with the leg writer (the stubs and lines
-// of the band pass are in the schematic, not only the frame).
-TEST(DistributedExportFrame, InstalledExporterDrawsTheLeg) {
-    const export_hooks kept = orvex_exporters;
-    orvex_exporters.export_distributed = nullptr;
-    EXPECT_FALSE(orvex_exporters.has_exporter(2));
-    install_distributed_exporter();
-    ASSERT_TRUE(orvex_exporters.has_exporter(2));
+// The program's export, as "Append to Tavik" runs it, draws the legs with the leg writer (the
+// stubs and lines of the band pass are in the schematic, not only the frame).
+TEST(DistributedExportFrame, TheProgramsExportDrawsTheLeg) {
     auto t = band_pass_line();
     export_bench bench;
-    const export_result r = orvex_exporters.export_distributed(*t, *t, *t, 2, false);
-    orvex_exporters = kept;
+    const export_result r = run_distributed_export(*t, *t, *t, 2, false);
     ASSERT_EQ(r, export_result::built());
     const recorded_document doc = bench.host.document();  // a snapshot: keep it while `s` is read
     const recorded_schematic& s = doc.schematics.at(0);
@@ -267,14 +261,12 @@ TEST(DistributedExportFrame, InstalledExporterDrawsTheLeg) {
 // The gap limits in effect are the line page's stored limits, read when the export starts and
 // handed to the leg writer: a coupled section's gap equation is bounded by them (a maximum
 // below the gap stays, and the document marks the equation), and the window's leg is unchanged.
-TEST(DistributedExportFrame, InstalledExporterBoundsGapsByTheLinePageLimits) {
-    const export_hooks kept = orvex_exporters;
+TEST(DistributedExportFrame, TheProgramsExportBoundsGapsByTheLinePageLimits) {
     long double limits_kept[4];
     std::copy(std::begin(::applied_limits), std::end(::applied_limits), limits_kept);
     ::applied_limits[2] = 0.2e-3L;  // "Max Gap" 0.2 mm
     ::applied_limits[3] = 0.05e-3L;  // "Min Gap" 50 um
     EXPECT_EQ(current_distributed_export_settings().gaps, (leg_gap_limits{0.2e-3, 0.05e-3}));
-    install_distributed_exporter();
     auto t = band_pass_line();
     t->seg[1].iport = 2;
     t->seg[1].segGap = 0.25e-3L;
@@ -283,8 +275,7 @@ TEST(DistributedExportFrame, InstalledExporterBoundsGapsByTheLinePageLimits) {
     const auto before = std::make_unique<transline>(*t);
     const poly2l gsproto = design_objects().gsproto;
     export_bench bench;
-    const export_result r = orvex_exporters.export_distributed(*t, *t, *t, 2, false);
-    orvex_exporters = kept;
+    const export_result r = run_distributed_export(*t, *t, *t, 2, false);
     std::copy(std::begin(limits_kept), std::end(limits_kept), ::applied_limits);
     ASSERT_EQ(r, export_result::built());
     const recorded_document doc = bench.host.document();

@@ -11,7 +11,7 @@
 
 #include "host/cleanup.h"
 #include "host/connection.h"
-#include "host/export_hooks.h"
+#include "host/export_result.h"
 #include "host/export_lumped.h"
 #include "host/export_state.h"
 #include "host/graphs.h"
@@ -515,17 +515,19 @@ TEST(ImportTuned, FailedReadLeavesTheCircuitAsItWasAndRaises) {
     EXPECT_EQ(std::memcmp(c.get(), before.get(), sizeof(circuit)), 0);
 }
 
-TEST(ImportTuned, InstalledReadBackUsesTheLastExportsName) {
+TEST(ImportTuned, TheWindowsReadBackUsesTheLastExportsName) {
     import_bench b({"C2=4"});
-    const export_hooks saved = orvex_exporters;
     const std::string saved_name = host_export.orvex_exported_schematic_name;
-    install_host_results();
     host_export.orvex_exported_schematic_name = "F";
     auto c = tuned_fixture();
-    EXPECT_TRUE(orvex_exporters.import_lumped(*c));
+    EXPECT_TRUE(import_tuned_of_last_lumped_export(*c));
     EXPECT_DOUBLE_EQ(static_cast<double>(c->siz[2]), 4e-12);
-    EXPECT_TRUE(static_cast<bool>(orvex_exporters.remove_previous_export));
-    orvex_exporters = saved;
+    // Another name: that schematic is not in the project, and the circuit stays as it is.
+    host_export.orvex_exported_schematic_name = "G";
+    auto d = tuned_fixture();
+    const auto before = std::make_unique<circuit>(*d);
+    EXPECT_FALSE(import_tuned_of_last_lumped_export(*d));
+    EXPECT_EQ(std::memcmp(d.get(), before.get(), sizeof(circuit)), 0);
     host_export.orvex_exported_schematic_name = saved_name;
 }
 

@@ -470,21 +470,16 @@ void TCirAct::copy_circuit() {
 
 // ---- the Export list -------------------------------------------------------------------------
 
+// The active list offers "Tavik Setup" and "Tavik Direct" only (no read-back of tuned values).
 bool TCirAct::export_to_host(int code) {
-    if (code == 2 && calvera::ui::active_append_available())
+    if (code == 2)
         calvera::ui::open_active_export_page(*this);
-    else if (code == 10 && calvera::ui::active_overwrite_available())
-        calvera::ui::overwrite_active_directly(*this);
     else
-        show_notice("NOTICE!", "No Tavik Export Is Installed");
+        calvera::ui::overwrite_active_directly(*this);
     return true;
 }
 
-bool TCirAct::append_to_host() {
-    if (!calvera::ui::active_append_available()) return false;
-    calvera::ui::append_active_directly(*this);
-    return true;
-}
+void TCirAct::append_to_host() { calvera::ui::append_active_directly(*this); }
 
 // ---- refresh after a change ------------------------------------------------------------------
 

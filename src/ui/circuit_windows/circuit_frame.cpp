@@ -580,8 +580,8 @@ void TCirFrame::TavikdirectClick(TObject*) {
     guarded_handler(failure_point(points_.tavik), [&] {
         if (!calvera::ui::host_export_available())
             show_host_information();
-        else if (!append_to_host())
-            show_notice("NOTICE!", "No Tavik Export Is Installed");
+        else
+            append_to_host();
     });
 }
 

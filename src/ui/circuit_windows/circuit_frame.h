@@ -279,8 +279,8 @@ protected:
     // Runs the host item of `code` (2 "Tavik Setup", 10 "Tavik Direct", 12 "Import Tuned") with
     // a host known; false when the list keeps its choice.
     virtual bool export_to_host(int) { return true; }
-    // "Tavik >" with a host known; false when no host export is installed.
-    virtual bool append_to_host() = 0;
+    // "Tavik >" with a host known.
+    virtual void append_to_host() = 0;
     // "Freeze".
     struct freeze_holds {
         std::optional<byte_guard<std::uint8_t>> first, second;

@@ -135,7 +135,7 @@ protected:
     // While the Sonnet load choice is open the list stays hidden: the box's OK continues.
     bool export_list_free() const override;
     void show_host_information() override;
-    bool append_to_host() override;
+    void append_to_host() override;
     void hold_for_freeze(freeze_holds& holds) override;
     TCirFrame* frozen_slot() override;
     const char* frozen_limit_notice() const override { return "Number of Lumped Schematics Exceeded"; }

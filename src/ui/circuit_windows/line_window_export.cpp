@@ -13,6 +13,7 @@
 #include "design/main_values.h"
 #include "export/layout_export.h"
 #include "file/sonnet_options.h"
+#include "host/import_tuned.h"
 #include "numeric/notice.h"
 #include "platform/handler_guard.h"
 #include "platform/shell_open.h"
@@ -166,11 +167,9 @@ void TCirTline::ExportFilChange(TObject*) {
             if (!host_known()) {
                 show_host_information();
                 back_to_export = false;
-            } else if (calvera::ui::line_overwrite_available()) {
+            } else {
                 // Through the open page, or a page set up unseen and released afterwards.
                 calvera::ui::overwrite_line_directly(*this);
-            } else {
-                show_notice("NOTICE!", "No Tavik Export Is Installed");
             }
             break;
         case code_sonnet_setup:
@@ -252,7 +251,7 @@ void TCirTline::import_tuned() {
     // numbers; the tuned values go there, and for an ordinary topology into its reference
     // block too, so that the window's other views and a later restore keep them.
     transline& working = *WorkingBlock();
-    if (!calvera::ui::import_tuned_line(working)) {
+    if (!calvera::host::import_tuned_of_last_distributed_export(working)) {
         show_notice("NOTICE!", "Unable to Retrieve Tuned Variables");
         return;
     }
@@ -271,11 +270,7 @@ void TCirTline::TavikClick(TObject*) {
     });
 }
 
-bool TCirTline::append_to_host() {
-    if (!calvera::ui::line_append_available()) return false;
-    calvera::ui::append_line_directly(*this);
-    return true;
-}
+void TCirTline::append_to_host() { calvera::ui::append_line_directly(*this); }
 
 void TCirTline::SonExpOptClick(TObject*) {
     const bool hints = hints_enabled != 0;

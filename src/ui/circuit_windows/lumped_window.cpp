@@ -11,6 +11,7 @@
 #include "design/mode_flags.h"
 #include "export/lumped_netlist.h"
 #include "graph/circuit_response.h"
+#include "host/import_tuned.h"
 #include "platform/printer.h"
 #include "ui/control_helpers.h"
 #include "ui/graphs/circuit_graphs.h"
@@ -886,16 +887,10 @@ bool TCirDraw::export_to_host(int code) {
         import_tuned();
         return false;
     }
-    if (code == 2 && lumped_host == nullptr)
+    if (code == 2)
         calvera::ui::open_lumped_export_page(*this);
-    else if (code == 10 && lumped_host == nullptr && calvera::ui::lumped_overwrite_available())
-        calvera::ui::overwrite_lumped_directly(*this);
-    else if (lumped_host == nullptr)
-        show_notice("NOTICE!", "No Tavik Export Is Installed");
-    else if (code == 2)
-        lumped_host->open_page(*this);
     else
-        lumped_host->overwrite(*this);
+        calvera::ui::overwrite_lumped_directly(*this);
     return true;
 }
 
@@ -904,9 +899,7 @@ void TCirDraw::import_tuned() {
         show_notice("NOTICE!", "Need to Export Filter to Tavik, and Tune or Optimize the Filter First");
         return;
     }
-    const bool imported = lumped_host != nullptr ? lumped_host->import_tuned(*Working, last_lumped_schematic)
-                                                 : calvera::ui::import_tuned_lumped(*Working);
-    if (!imported) {
+    if (!calvera::host::import_tuned_of_last_lumped_export(*Working)) {
         show_notice("NOTICE!", "Unable to Retrieve Tuned Variables");
         return;
     }
@@ -918,15 +911,9 @@ void TCirDraw::import_tuned() {
     RefreshViews(0);
 }
 
-bool TCirDraw::append_to_host() {
+void TCirDraw::append_to_host() {
     SelectCircuitView();
-    if (lumped_host != nullptr)
-        lumped_host->overwrite(*this);
-    else if (calvera::ui::lumped_append_available())
-        calvera::ui::append_lumped_directly(*this);
-    else
-        return false;
-    return true;
+    calvera::ui::append_lumped_directly(*this);
 }
 
 // ---- refresh after a change ------------------------------------------------------------------

@@ -126,9 +126,10 @@ protected:
     void on_shown() override;
     void on_activate() override;
     void on_close() override;
-    // The Export list's host items through lumped_host; "Import Tuned" reads the host's values.
+    // The Export list's host items through the window's export page; "Import Tuned" reads the
+    // host's values.
     bool export_to_host(int code) override;
-    bool append_to_host() override;
+    void append_to_host() override;
     TCirFrame* frozen_slot() override;
     const char* frozen_limit_notice() const override { return "Number of Lumped Schematics Exceeded"; }
     void copy_into_frozen(TCirFrame& copy) override;
@@ -156,23 +157,6 @@ private:
     long write_sequence_ = 0;
     std::array<long, view_count> view_writes_from_{};
 };
-
-// The host side of a lumped window's export: the host-export page and the read-back of tuned
-// values. Installed by the host link; without it a known host still gets no export, and says so.
-class lumped_host_export {
-public:
-    virtual ~lumped_host_export() = default;
-    // "Tavik Setup": open and prepare the window's export page.
-    virtual void open_page(TCirDraw& window) = 0;
-    // "Tavik Direct" and "Tavik >": overwrite the previous export with the saved settings.
-    virtual void overwrite(TCirDraw& window) = 0;
-    // "Import Tuned": the tuned values of the host schematic `schematic` into `working`; false
-    // when the schematic or its element list is not found.
-    virtual bool import_tuned(circuit& working, const std::string& schematic) = 0;
-};
-inline lumped_host_export* lumped_host = nullptr;
-// The host schematic name of the latest lumped export of any window.
-inline std::string last_lumped_schematic;
 
 // The window numbers and circuit slots the set-up accepts.
 inline bool lumped_window_slot_ok(int n) { return n >= 0 && n <= 8; }

@@ -102,10 +102,7 @@ void rerun_response_windows(TCirDraw& w) {
 void refresh_export_page(TCirDraw& w) {
     guarded_handler(w.WindowNumber * 100 + fail_tavik, [&] {
         w.SelectCircuitView();
-        if (lumped_host != nullptr)
-            lumped_host->open_page(w);
-        else
-            calvera::ui::open_lumped_export_page(w);
+        calvera::ui::open_lumped_export_page(w);
     });
 }
 

@@ -12,7 +12,6 @@
 #include "export/sonnet_project.h"
 #include "host/export_rules.h"
 #include "host/export_shared.h"
-#include "host/export_hooks.h"
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
 #include "active/records.h"
@@ -84,7 +83,6 @@ TOrvexpage* open_export_page(TForm& window, TRef<TOrvexpage>& page, std::array<i
     p.Tavikcmplx->SetCaption(sparams ? "S Parameter Complex Modifier" : "VSG Complex Modifier");
     if (request.mode == 3) p.Tavikoptgoals->SetVisible(false);
     p.TavikEManalysisChange(&p);
-    p.refresh_export_buttons();
     if (p.Visible()) p.BringToFront();
     return &p;
 }
@@ -107,22 +105,6 @@ TOrvexpage* open_lumped_export_page(TCirDraw& window, bool unseen) {
     request.no_sparams = !(working.lzmode || (rg > 0 && rl > 0 && rl < 1e12 * rg));
     request.exported = window.Exported != 0;
     return open_export_page(window, window.OrvexPage, window.PagePlacement, request);
-}
-
-bool lumped_append_available() { return calvera::host::orvex_exporters.has_exporter(1); }
-
-bool import_tuned_lumped(circuit& working) {
-    const auto& read_back = calvera::host::orvex_exporters.import_lumped;
-    return read_back && read_back(working);
-}
-
-bool import_tuned_line(transline& working) {
-    const auto& read_back = calvera::host::orvex_exporters.import_distributed;
-    return read_back && read_back(working);
-}
-
-bool lumped_overwrite_available() {
-    return lumped_append_available() && static_cast<bool>(calvera::host::orvex_exporters.remove_previous_export);
 }
 
 namespace {
@@ -192,12 +174,6 @@ TOrvexpage* open_line_export_page(TCirTline& window, bool unseen) {
     return page;
 }
 
-bool line_append_available() { return calvera::host::orvex_exporters.has_exporter(2); }
-
-bool line_overwrite_available() {
-    return line_append_available() && static_cast<bool>(calvera::host::orvex_exporters.remove_previous_export);
-}
-
 void append_line_directly(TCirTline& window) {
     run_on_page(window, true, open_line_export_page, [](TOrvexpage& page) { page.TavikOKClick(&page); });
 }
@@ -219,12 +195,6 @@ TOrvexpage* open_active_export_page(TCirAct& window, bool unseen) {
     // An op-amp filter is measured by its voltage gain: its ports are no matched terminations.
     request.no_sparams = true;
     return open_export_page(window, window.OrvexPage, window.PagePlacement, request);
-}
-
-bool active_append_available() { return calvera::host::orvex_exporters.has_exporter(3); }
-
-bool active_overwrite_available() {
-    return active_append_available() && static_cast<bool>(calvera::host::orvex_exporters.remove_previous_export);
 }
 
 void append_active_directly(TCirAct& window) {

@@ -48,15 +48,6 @@ bool host_export_available();
 // `unseen` sets the page up without showing it.
 TOrvexpage* open_lumped_export_page(TCirDraw& window, bool unseen = false);
 
-// Whether the lumped window's "Tavik >" and "Tavik Direct" can run: a lumped exporter (and for
-// the overwrite, the clean-up of an earlier export) is installed.
-bool lumped_append_available();
-bool lumped_overwrite_available();
-
-// "Import Tuned": the tuned values of the last lumped export into `working` through the installed
-// read-back; false when none is installed or none could be had.
-bool import_tuned_lumped(circuit& working);
-
 // "Tavik >": "Append to Tavik" with the saved settings through the window's page, set up unseen
 // when it is not open, and closed afterwards.
 void append_lumped_directly(TCirDraw& window);
@@ -69,15 +60,6 @@ void overwrite_lumped_directly(TCirDraw& window);
 // (one leg); `unseen` sets the page up without showing it.
 TOrvexpage* open_line_export_page(TCirTline& window, bool unseen = false);
 
-// Whether a distributed exporter (and for the overwrite, the clean-up of an earlier export) is
-// installed.
-bool line_append_available();
-bool line_overwrite_available();
-
-// "Import Tuned" of a distributed window: the tuned values of the last distributed export into
-// `working`; false when no read-back is installed or none could be had.
-bool import_tuned_line(transline& working);
-
 // The distributed window's "Tavik >" and "Tavik Direct", as the lumped window's.
 void append_line_directly(TCirTline& window);
 void overwrite_line_directly(TCirTline& window);
@@ -85,11 +67,6 @@ void overwrite_line_directly(TCirTline& window);
 // The active window's "Tavik Setup": the page for the window's working circuit; `unseen` sets the
 // page up without showing it.
 TOrvexpage* open_active_export_page(TCirAct& window, bool unseen = false);
-
-// Whether an active exporter (and for the overwrite, the clean-up of an earlier export) is
-// installed.
-bool active_append_available();
-bool active_overwrite_available();
 
 // The active window's "Tavik >": "Append to Tavik" with the saved settings, as the lumped
 // window's.

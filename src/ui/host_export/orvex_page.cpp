@@ -166,7 +166,6 @@ TOrvexpage::TOrvexpage(TComponent* owner) : TForm(owner) {
 #undef ORVEX_CONTROL
     Taviktuned->SetEnabled(false);
     bind_handlers();
-    refresh_export_buttons();
     lay_out();
 }
 
@@ -309,7 +308,6 @@ void TOrvexpage::FormShow(TObject*) {
 
     Tavikdb->SetVisible(Tavikcmplx->ItemIndex() != 3 && is_checked_and_visible(Tavikrect));
     Taviklayout->SetVisible(false);
-    refresh_export_buttons();
     // The EM controls follow the choice the file restored.
     TavikEManalysisChange(this);
     lay_out();

@@ -129,9 +129,6 @@ public:
     void TavikOKClick(TObject* Sender);
     // "Overwrite to Tavik": removes the earlier export of the schematic name, then appends.
     void TavikoverClick(TObject* Sender);
-    // Enables "Append to Tavik" when the page's kind has an exporter, and "Overwrite to Tavik"
-    // when the earlier export can also be removed.
-    void refresh_export_buttons();
     // The failure point of the invoking window's export command.
     int export_failure_point() const;
 

@@ -23,7 +23,11 @@
 #include "circuit/orvex_discretes.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
-#include "host/export_hooks.h"
+#include "host/cleanup.h"
+#include "host/export_active.h"
+#include "host/export_distributed.h"
+#include "host/export_lumped.h"
+#include "host/export_result.h"
 #include "host/export_rules.h"
 #include "host/export_state.h"
 #include "numeric/notice.h"
@@ -101,13 +105,6 @@ int TOrvexpage::export_failure_point() const {
     }
 }
 
-void TOrvexpage::refresh_export_buttons() {
-    const calvera::host::export_hooks& hooks = calvera::host::orvex_exporters;
-    const bool can_export = hooks.has_exporter(export_mode);
-    TavikOK->SetEnabled(can_export);
-    Tavikover->SetEnabled(can_export && static_cast<bool>(hooks.remove_previous_export));
-}
-
 void TOrvexpage::TavikOKClick(TObject*) {
     // The page's own button reports an exception as the window's export command does.
     guarded_handler(export_failure_point(), [&] { append_to_host(); });
@@ -115,12 +112,7 @@ void TOrvexpage::TavikOKClick(TObject*) {
 
 void TOrvexpage::TavikoverClick(TObject* Sender) {
     guarded_handler(export_failure_point(), [&] {
-        const calvera::host::export_hooks& hooks = calvera::host::orvex_exporters;
-        if (!hooks.remove_previous_export || !hooks.has_exporter(export_mode)) {
-            show_notice("NOTICE!", "No Tavik Export Is Installed");
-            return;
-        }
-        hooks.remove_previous_export(TavikName->Text());
+        calvera::host::remove_previous_export(TavikName->Text());
         append_to_host();
     });
     (void)Sender;
@@ -172,7 +164,6 @@ calvera::host::export_page_choices TOrvexpage::read_export_choices() const {
 
 void TOrvexpage::append_to_host() {
     namespace host = calvera::host;
-    const host::export_hooks& hooks = host::orvex_exporters;
     const int mode = export_mode;
     // The analysis windows are not re-displayed while the export reads the design.
     byte_guard<std::uint8_t> exporting(host_export_running, 1);
@@ -186,10 +177,6 @@ void TOrvexpage::append_to_host() {
     if ((mode == 1 && window_circuits[0] == nullptr) || (mode == 2 && window_lines[0] == nullptr) ||
         (mode == 3 && window_active == nullptr))
         return;
-    if (!hooks.has_exporter(mode)) {
-        show_notice("NOTICE!", "No Tavik Export Is Installed");
-        return;
-    }
     // The sweep and the logarithmic-frequency rule read the graph limits, which a fresh start
     // has not taken from the main window's edits yet.
     if (Main != nullptr) take_unread_graph_limits(*Main);
@@ -281,7 +268,7 @@ void TOrvexpage::append_to_host() {
             no_third->nele = -1;
             three = no_third.get();
         }
-        const export_result r = hooks.export_lumped(one, *window_circuits[1], *three, simulate);
+        const export_result r = host::run_lumped_export(one, *window_circuits[1], *three, simulate);
         if (r.kind != export_result_kind::built) {
             tell(failure_notice(r));
             return;
@@ -317,7 +304,7 @@ void TOrvexpage::append_to_host() {
             three = no_third.get();
         }
         const int medium = one.tsub.tsubtype;
-        const export_result r = hooks.export_distributed(one, *window_lines[1], *three, medium, simulate);
+        const export_result r = host::run_distributed_export(one, *window_lines[1], *three, medium, simulate);
         if (r.kind != export_result_kind::built) {
             tell(failure_notice(r));
             return;
@@ -339,7 +326,7 @@ void TOrvexpage::append_to_host() {
         return;
     }
 
-    const export_result r = hooks.export_active(*window_active, simulate);
+    const export_result r = host::run_active_export(*window_active, simulate);
     if (r.kind != export_result_kind::built) tell(failure_notice(r));
     // An active export marks nothing; the guard writes the circuit back.
 }

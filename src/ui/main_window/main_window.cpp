@@ -15,11 +15,7 @@
 #include "file/layout_file.h"
 #include "host/connection.h"
 #include "host/document_host.h"
-#include "host/export_active.h"
-#include "host/export_distributed.h"
-#include "host/export_lumped.h"
 #include "host/export_state.h"
-#include "host/import_tuned.h"
 #include "platform/handler_guard.h"
 #include "platform/paths.h"
 #include "platform/printer.h"
@@ -435,10 +431,6 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     // calvera's own document host answers to the host's class id (chosen with -CLSID, the
     // helper or the registry); it keeps its files in <documents>/Pellarin/Host.
     calvera::host::install_document_host(documents_folder);
-    calvera::host::install_lumped_exporter();
-    calvera::host::install_distributed_exporter();
-    calvera::host::install_active_exporter();
-    calvera::host::install_host_results();
     examples_folder = join(program_folder, "Examples");
     appdata_folder = folders.appdata_folder();
     settings_folder = with_trailing_separator(folders.settings_folder());

@@ -33,7 +33,8 @@
 #include "file/sonnet_options.h"
 #include "host/document_host.h"
 #include "host/export_distributed.h"
-#include "host/export_hooks.h"
+#include "host/export_result.h"
+#include "../host_export/recorded_host_session.h"
 #include "host/connection.h"
 #include "host/guid.h"
 #include "host/import_tuned.h"
@@ -459,6 +460,37 @@ TEST_F(LineWindowTest, TheDistributedPagesButtonShowsDistributedFilterWindows) {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The program's own host for one test: the document host in the test's documents folder,
+// reached under the host's class id and known to the main window; all undone by end().
+struct document_host_session {
+    explicit document_host_session(const std::string& documents) : kept_minf(minf), kept_maxf(maxf) {
+        minf = 2 * M_PI * 0.1e9;
+        maxf = 2 * M_PI * 3e9;
+        host = calvera::host::install_document_host(documents);
+        // The program's one document host moves to this folder, which holds no project yet:
+        // the project starts empty, whatever an earlier test left in it.
+        if (host != nullptr) host->host().load(calvera::host::recorded_document{});
+        calvera::host::set_host_instance_id(*calvera::parse_guid(calvera::host::host_class_id));
+        Main->host_instance_known = true;
+    }
+    ~document_host_session() { end(); }
+    void end() {
+        if (ended) return;
+        ended = true;
+        calvera::host::set_host_instance_id(calvera::guid{});
+        Main->host_instance_known = false;
+        minf = kept_minf;
+        maxf = kept_maxf;
+    }
+    std::string project_text() const {
+        std::ifstream in(fs::path(host->folder()) / calvera::host::project_file_name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    double kept_minf, kept_maxf;
+    calvera::host::document_host* host = nullptr;
+    bool ended = false;
+};
 using calvera::file::sonnet_settings;
 
 TEST_F(LineWindowTest, TheExportListFollowsThePhysicalType) {
@@ -614,28 +646,28 @@ TEST_F(LineWindowTest, HostAndTouchstoneEntriesWithoutAHost) {
     Main->host_instance_known = false;
     ASSERT_EQ(sink_.notices.size(), 1u);
     EXPECT_EQ(sink_.notices[0].line1, "Need to Export Filter to Tavik, and Tune or Optimize the Filter First");
-    // Exported: the installed read-back changes the working line; without one, the notice.
-    const calvera::host::export_hooks saved = calvera::host::orvex_exporters;
-    Main->host_instance_known = true;
-    w->Exported = 1;
-    int reads = 0;
-    calvera::host::orvex_exporters.import_distributed = [&](transline& line) {
-        ++reads;
-        EXPECT_EQ(&line, &w->trn());
-        line.seg[1].segWid = 7e-4L;
-        return true;
-    };
+    // Exported into the host: the read-back takes the tuned widths of the host's schematic into
+    // the working line (here the user made W1 0.7 mm); with no host to read from, the notice
+    // and the line as it was.
+    recorded_host_session session;
+    choose_export(w, "Tavik Setup");
+    ASSERT_TRUE(w->OrvexPage && w->OrvexPage->Visible());
+    w->OrvexPage->TavikOKClick(w->OrvexPage->TavikOK);
+    ASSERT_EQ(w->Exported, 1);
+    ASSERT_EQ(w->trn().stub[1][1].host_element_number, 1);
+    ASSERT_TRUE(session.tune("W1", "0.0007"));
     sink_.notices.clear();
     choose_export(w, "Import Tuned");
-    EXPECT_EQ(reads, 1);
-    EXPECT_EQ(w->trn().seg[1].segWid, 7e-4L);
-    EXPECT_TRUE(sink_.notices.empty());
-    calvera::host::orvex_exporters.import_distributed = nullptr;
+    EXPECT_EQ(w->trn().stub[1][1].stubWid, static_cast<long double>(0.0007));
+    EXPECT_TRUE(sink_.notices.empty()) << sink_.notices[0].line1;
+    const auto before = std::make_unique<transline>(w->trn());
+    session.unplug();
     choose_export(w, "Import Tuned");
     ASSERT_EQ(sink_.notices.size(), 1u);
     EXPECT_EQ(sink_.notices[0].line1, "Unable to Retrieve Tuned Variables");
-    calvera::host::orvex_exporters = saved;
-    Main->host_instance_known = false;
+    EXPECT_EQ(std::memcmp(static_cast<const void*>(&w->trn()), static_cast<const void*>(before.get()),
+                          sizeof(transline)),
+              0);
 }
 
 TEST_F(LineWindowTest, AMatchingNetworksSonnetSaveAsksForTheLoadModelFirst) {
@@ -852,47 +884,41 @@ namespace {
 TEST_F(LineWindowTest, TavikDirectEntriesRunThroughTheExportPage) {
     TCirTline* w = microstrip_window();
     ASSERT_NE(w, nullptr);
-    const calvera::host::export_hooks saved = calvera::host::orvex_exporters;
-    Main->host_instance_known = true;
-    const double saved_minf = minf;
-    minf = 1000;  // a logarithmic axis from 0 would refuse the export
-    std::vector<std::string> calls;
-    calvera::host::orvex_exporters.export_distributed = [&](transline& a, transline& b, transline& c, int medium,
-                                                            bool) {
-        calls.push_back(&a == &w->trn() && &b == &w->trn() && &c == &w->trn() && medium == 2 ? "export working"
-                                                                                              : "export other");
-        return calvera::host::export_result::built();
-    };
+    recorded_host_session session;
+    for (int s = 0; s < transline::positions; ++s) w->trn().stub[1][s].host_element_number = 0;
     w->TavikdirectClick(w->Tavikdirect);
-    EXPECT_EQ(calls, std::vector<std::string>{"export working"});
+    // The window's working line went to the host: its stubs bear the host's numbers, the
+    // microstrip substrate is drawn.
+    EXPECT_EQ(session.schematic_names(), std::vector<std::string>{"Pellarin Filter"});
+    const calvera::host::recorded_document doc = session.host.document();
+    EXPECT_TRUE(std::any_of(doc.schematics.at(0).elements.begin(), doc.schematics.at(0).elements.end(),
+                            [](const calvera::host::recorded_element& e) { return e.model == "MSUB"; }))
+        << doc.text();
+    EXPECT_EQ(w->trn().stub[1][2].host_element_number, 2);
     EXPECT_EQ(w->Exported, 1);
     ASSERT_TRUE(w->OrvexPage);
     EXPECT_FALSE(w->OrvexPage->Visible());
     EXPECT_EQ(w->PagePlacement[2], -10000) << "an unseen page stores no position";
     EXPECT_TRUE(sink_.notices.empty()) << sink_.notices[0].line1;
 
-    // Without the clean-up of an earlier export there is no overwrite.
-    // (the main window installs the program's clean-up; this window is tried without one)
-    calvera::host::orvex_exporters.remove_previous_export = nullptr;
+    // "Tavik Direct" removes the earlier export of the name and exports again: the project holds
+    // the one schematic of the name (an append would have added "Pellarin Filter1").
     choose_export(w, "Tavik Direct");
-    ASSERT_EQ(sink_.notices.size(), 1u);
-    EXPECT_EQ(sink_.notices[0].line1, "No Tavik Export Is Installed");
-    calvera::host::orvex_exporters.remove_previous_export = [&](const std::string& name) {
-        calls.push_back("remove " + name);
-        return true;
-    };
-    choose_export(w, "Tavik Direct");
-    EXPECT_EQ(calls, (std::vector<std::string>{"export working", "remove Pellarin Filter", "export working"}));
+    EXPECT_EQ(session.schematic_names(), std::vector<std::string>{"Pellarin Filter"});
     EXPECT_FALSE(w->OrvexPage) << "the window is left without a page";
     EXPECT_EQ(chosen_export(w), "Export");
     choose_export(w, "Tavik Setup");
     ASSERT_TRUE(w->OrvexPage && w->OrvexPage->Visible());
+    EXPECT_TRUE(w->OrvexPage->TavikOK->Enabled());
+    EXPECT_TRUE(w->OrvexPage->Tavikover->Enabled());
+    w->OrvexPage->TavikOKClick(w->OrvexPage->TavikOK);
+    EXPECT_EQ(session.schematic_names(),
+              (std::vector<std::string>{"Pellarin Filter", "Pellarin Filter1"}));
+    // On the open page "Tavik Direct" removes every export of the name and exports once more.
     choose_export(w, "Tavik Direct");
-    EXPECT_EQ(calls.size(), 5u);
+    EXPECT_EQ(session.schematic_names(), std::vector<std::string>{"Pellarin Filter"});
     EXPECT_TRUE(w->OrvexPage && w->OrvexPage->Visible());
-    calvera::host::orvex_exporters = saved;
-    Main->host_instance_known = false;
-    minf = saved_minf;
+    EXPECT_TRUE(sink_.notices.empty()) << sink_.notices[0].line1;
 }
 
 }  // namespace
@@ -950,39 +976,6 @@ TEST_F(LineWindowTest, ASavedWindowReopensWhereItWasWithItsCircuits) {
 }
 
 namespace {
-
-// The program's own host for one test: the document host in the test's documents folder, the
-// distributed exporter and the read-back installed, the host known; all undone by end().
-struct document_host_session {
-    explicit document_host_session(const std::string& documents)
-        : saved(calvera::host::orvex_exporters), kept_minf(minf), kept_maxf(maxf) {
-        minf = 2 * M_PI * 0.1e9;
-        maxf = 2 * M_PI * 3e9;
-        host = calvera::host::install_document_host(documents);
-        calvera::host::set_host_instance_id(*calvera::parse_guid(calvera::host::host_class_id));
-        calvera::host::install_distributed_exporter();
-        calvera::host::install_host_results();
-        Main->host_instance_known = true;
-    }
-    ~document_host_session() { end(); }
-    void end() {
-        if (ended) return;
-        ended = true;
-        calvera::host::set_host_instance_id(calvera::guid{});
-        Main->host_instance_known = false;
-        calvera::host::orvex_exporters = saved;
-        minf = kept_minf;
-        maxf = kept_maxf;
-    }
-    std::string project_text() const {
-        std::ifstream in(fs::path(host->folder()) / calvera::host::project_file_name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    calvera::host::export_hooks saved;
-    double kept_minf, kept_maxf;
-    calvera::host::document_host* host = nullptr;
-    bool ended = false;
-};
 
 // The whole way back from the document host: "Append to Tavik" on the window's page writes the
 // design into project.host.txt with the stubs' tunable widths; the user edits one of them there

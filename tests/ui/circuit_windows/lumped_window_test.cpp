@@ -27,7 +27,8 @@
 #include "ui/circuit_windows/circuit_window_common.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "export/lumped_netlist.h"
-#include "host/export_hooks.h"
+#include "host/export_result.h"
+#include "../host_export/recorded_host_session.h"
 #include "ui/host_export/host_export_link.h"
 #include "ui/host_export/orvex_page.h"
 #include "platform/clipboard.h"
@@ -927,19 +928,10 @@ TEST_F(LumpedWindowTest, FreezeMakesIndependentCopiesUpToFiftyOne) {
     for (TRef<TCirDraw>& c : Main->FrozenCirDraw) release_window(c);
 }
 
-// A host link that records what the window asks of it.
-class recording_host final : public lumped_host_export {
-public:
-    std::vector<std::string> calls;
-    bool import_result = true;
-    void open_page(TCirDraw&) override { calls.push_back("open"); }
-    void overwrite(TCirDraw&) override { calls.push_back("overwrite"); }
-    bool import_tuned(circuit& working, const std::string& schematic) override {
-        calls.push_back("import " + schematic);
-        if (import_result) working.siz[1] *= 1.5L;
-        return import_result;
-    }
-};
+// The name of the host equation of element i's part: C<number> or L<number>.
+std::string part_equation(const circuit& c, int i) {
+    return std::string(c.typ[i] == circuit::capacitor ? "C" : "L") + std::to_string(c.orvex_part_numbers[i]);
+}
 
 TEST_F(LumpedWindowTest, TheExportListActsByItsChoice) {
     ASSERT_NO_FATAL_FAILURE(butterworth());
@@ -966,50 +958,38 @@ TEST_F(LumpedWindowTest, TheExportListActsByItsChoice) {
         EXPECT_EQ(w->TavikBox->Top(), w->ExportFil->Top() + w->ExportFil->Height() + 2);
     }
     EXPECT_EQ(sink.notices.size(), 1u);
-    // A host is known: the page, the overwrite and the read-back go to the host link.
-    recording_host host;
-    lumped_host = &host;
-    Main->host_instance_known = true;
-    last_lumped_schematic = "Pellarin Filter";
+    // A host is known: "Tavik Setup" opens the window's page, "Tavik Direct" overwrites through
+    // a page set up unseen, and "Import Tuned" reads the host's tuned values.
+    recorded_host_session session;
     choose("Tavik Setup");
     EXPECT_FALSE(w->TavikBox->Visible());
     EXPECT_EQ(w->ExportFil->ItemIndex(), 0);
-    choose("Tavik Direct");
+    ASSERT_TRUE(w->OrvexPage && w->OrvexPage->Visible());
+    EXPECT_TRUE(session.schematic_names().empty()) << "the page only opens";
+    w->OrvexPage->Close();
     choose("Import Tuned");  // not exported yet
     ASSERT_EQ(sink.notices.size(), 2u);
     EXPECT_EQ(sink.notices[1].line1, "Need to Export Filter to Tavik, and Tune or Optimize the Filter First");
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"open", "overwrite"}));
-    w->Exported = 1;
-    const long double before = w->Working->siz[1];
+    choose("Tavik Direct");
+    EXPECT_EQ(session.schematic_names(), std::vector<std::string>{"Pellarin Filter"});
+    EXPECT_EQ(w->Exported, 1);
+    EXPECT_EQ(sink.notices.size(), 2u);
+    // The user tunes the part of element 1 in the host.
+    ASSERT_NE(static_cast<double>(w->Working->siz[1]), 2.5e-8);
+    ASSERT_TRUE(session.tune(part_equation(*w->Working, 1), "2.5e-8"));
     choose("Import Tuned");
-    EXPECT_EQ(host.calls.back(), "import Pellarin Filter");
-    EXPECT_EQ(w->Working->siz[1], before * 1.5L);
-    EXPECT_EQ(w->Original->siz[1], before * 1.5L) << "Restore brings the tuned values back";
+    EXPECT_EQ(sink.notices.size(), 2u);
+    EXPECT_DOUBLE_EQ(static_cast<double>(w->Working->siz[1]), 2.5e-8);
+    EXPECT_EQ(w->Original->siz[1], w->Working->siz[1]) << "Restore brings the tuned values back";
     EXPECT_EQ(w->Original->defdat, 1);
-    host.import_result = false;
+    // No host to read from: the notice, and the circuit as it was.
+    const auto kept = std::make_unique<circuit>(*w->Working);
+    session.unplug();
     choose("Import Tuned");
+    ASSERT_EQ(sink.notices.size(), 3u);
     EXPECT_EQ(sink.notices.back().line1, "Unable to Retrieve Tuned Variables");
-    lumped_host = nullptr;
-    // Without a host link of its own the window uses the program's installed read-back.
-    const calvera::host::export_hooks saved = calvera::host::orvex_exporters;
-    int reads = 0;
-    calvera::host::orvex_exporters.import_lumped = [&](circuit& working) {
-        ++reads;
-        working.siz[1] = 2.5e-8L;
-        return true;
-    };
-    choose("Import Tuned");
-    EXPECT_EQ(reads, 1);
-    EXPECT_EQ(w->Working->siz[1], 2.5e-8L);
-    EXPECT_EQ(w->Original->siz[1], 2.5e-8L);
-    const std::size_t shown = sink.notices.size();
-    calvera::host::orvex_exporters.import_lumped = nullptr;
-    choose("Import Tuned");
-    ASSERT_EQ(sink.notices.size(), shown + 1);
-    EXPECT_EQ(sink.notices.back().line1, "Unable to Retrieve Tuned Variables");
-    calvera::host::orvex_exporters = saved;
-    Main->host_instance_known = false;
-    last_lumped_schematic.clear();
+    EXPECT_EQ(std::memcmp(static_cast<const void*>(w->Working), static_cast<const void*>(kept.get()), sizeof(circuit)),
+              0);
 }
 
 // The export page's "Import Tuned Variables" runs the read-back of the window that opened it:
@@ -1019,37 +999,32 @@ TEST_F(LumpedWindowTest, TheExportPagesImportButtonRunsTheWindowsReadBack) {
     ASSERT_NO_FATAL_FAILURE(butterworth());
     TCirDraw* w = open();
     ASSERT_NE(w, nullptr);
-    const calvera::host::export_hooks saved = calvera::host::orvex_exporters;
-    int reads = 0;
-    calvera::host::orvex_exporters.import_lumped = [&](circuit& working) {
-        ++reads;
-        working.siz[1] = 3.5e-8L;
-        return true;
-    };
+    recorded_host_session session;
     RecordingNoticeSink sink;
     TOrvexpage* page = calvera::ui::open_lumped_export_page(*w);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->Taviktuned->Visible());
-    page->Taviktuned->Click();
-    EXPECT_EQ(reads, 0);
-    ASSERT_EQ(sink.notices.size(), 1u);
-    EXPECT_EQ(sink.notices[0].line1, "Need to Export Filter to Tavik, and Tune or Optimize the Filter First");
-    w->Exported = 1;
+    EXPECT_FALSE(page->Taviktuned->Enabled()) << "nothing exported from the page yet";
     page->Taviktuned->SetEnabled(true);
     page->Taviktuned->Click();
-    EXPECT_EQ(reads, 1);
-    EXPECT_EQ(w->Working->siz[1], 3.5e-8L);
-    EXPECT_EQ(w->Original->siz[1], 3.5e-8L);
-    EXPECT_EQ(sink.notices.size(), 1u);
-    calvera::host::orvex_exporters.import_lumped = [&](circuit&) {
-        ++reads;
-        return false;
-    };
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].line1, "Need to Export Filter to Tavik, and Tune or Optimize the Filter First");
+    page->Taviktuned->SetEnabled(false);
+    page->TavikOK->Click();
+    ASSERT_EQ(session.schematic_names(), std::vector<std::string>{"Pellarin Filter"});
+    EXPECT_EQ(w->Exported, 1);
+    ASSERT_TRUE(page->Taviktuned->Enabled()) << "an export enables the read-back";
+    ASSERT_TRUE(session.tune(part_equation(*w->Working, 1), "3.5e-8"));
     page->Taviktuned->Click();
-    EXPECT_EQ(reads, 2);
+    EXPECT_DOUBLE_EQ(static_cast<double>(w->Working->siz[1]), 3.5e-8);
+    EXPECT_EQ(w->Original->siz[1], w->Working->siz[1]);
+    EXPECT_EQ(sink.notices.size(), 1u);
+    // The host's schematic is gone (the user deleted it): nothing can be read.
+    session.host.load(calvera::host::recorded_document{});
+    page->Taviktuned->Click();
     ASSERT_EQ(sink.notices.size(), 2u);
     EXPECT_EQ(sink.notices[1].line1, "Unable to Retrieve Tuned Variables");
-    calvera::host::orvex_exporters = saved;
+    EXPECT_DOUBLE_EQ(static_cast<double>(w->Working->siz[1]), 3.5e-8);
     page->Close();
 }
 
@@ -1059,58 +1034,60 @@ TEST_F(LumpedWindowTest, TavikArrowAndTavikDirectRunTheExport) {
     ASSERT_NO_FATAL_FAILURE(butterworth());
     TCirDraw* w = open();
     ASSERT_NE(w, nullptr);
-    const calvera::host::export_hooks saved = calvera::host::orvex_exporters;
-    Main->host_instance_known = true;
-    const double saved_minf = minf;
-    minf = 1000;  // a logarithmic axis from 0 would refuse the export
+    recorded_host_session session;
     RecordingNoticeSink sink;
-    std::vector<std::string> calls;
-    calvera::host::export_result result = calvera::host::export_result::built();
-    calvera::host::orvex_exporters.export_lumped = [&](circuit& a, circuit& b, circuit& c, bool) {
-        calls.push_back(&a == w->Working && &b == w->Working && &c == w->Working ? "export working" : "export other");
-        for (int i = 0; i < circuit::positions; ++i) a.orvex_part_numbers[i] = 40 + i;
-        a.siz[1] *= 2;
-        return result;
-    };
-    const long double value = w->Working->siz[1];
+    for (int i = 0; i < circuit::positions; ++i) w->Working->orvex_part_numbers[i] = 0;
+    const auto before = std::make_unique<circuit>(*w->Working);
     w->TavikdirectClick(w->Tavikdirect);
-    EXPECT_EQ(calls, std::vector<std::string>{"export working"});
+    EXPECT_EQ(session.schematic_names(), std::vector<std::string>{"Pellarin Filter"});
     EXPECT_EQ(w->Exported, 1);
-    EXPECT_EQ(w->Working->orvex_part_numbers[1], 41);
-    EXPECT_EQ(w->Working->siz[1], value) << "the circuit is written back";
+    // The window's working circuit went to the host: it keeps the numbers its parts bear there
+    // (each element's value equation is in the schematic) and is otherwise as it was.
+    const calvera::host::recorded_document doc = session.host.document();
+    const auto& equations = doc.schematics.at(0).equations;
+    auto expected = std::make_unique<circuit>(*before);
+    for (int i = 1; i <= w->Working->nele; ++i) {
+        SCOPED_TRACE(i);
+        const int n = w->Working->orvex_part_numbers[i];
+        EXPECT_GE(n, 1);
+        const std::string name = part_equation(*w->Working, i) + "=";
+        EXPECT_TRUE(std::any_of(equations.begin(), equations.end(),
+                                [&](const calvera::host::recorded_equation& e) { return e.text.rfind(name, 0) == 0; }))
+            << doc.text();
+        expected->orvex_part_numbers[i] = n;
+    }
+    expected->orvex_part_numbers[0] = w->Working->orvex_part_numbers[0];
+    EXPECT_EQ(std::memcmp(static_cast<const void*>(w->Working), static_cast<const void*>(expected.get()), sizeof(circuit)),
+              0)
+        << "the circuit is written back";
     ASSERT_TRUE(w->OrvexPage);
     EXPECT_FALSE(w->OrvexPage->Visible()) << "the page is closed again";
     EXPECT_EQ(w->PagePlacement[2], -10000) << "an unseen page stores no position";
     EXPECT_TRUE(sink.notices.empty());
 
     auto choose = [&](const char* text) { choose_export(w, text); };
-    // Without the clean-up of an earlier export there is no overwrite.
-    // (the main window installs the program's clean-up; this window is tried without one)
-    calvera::host::orvex_exporters.remove_previous_export = nullptr;
+    // No host answers: the notice, and the window's circuit as it was.
+    session.unplug();
+    w->Working->orvex_part_numbers[1] = 5;
+    const auto unplugged = std::make_unique<circuit>(*w->Working);
     choose("Tavik Direct");
     ASSERT_EQ(sink.notices.size(), 1u);
-    EXPECT_EQ(sink.notices[0].line1, "No Tavik Export Is Installed");
-    calvera::host::orvex_exporters.remove_previous_export = [&](const std::string& name) {
-        calls.push_back("remove " + name);
-        return true;
-    };
-    // No host answers: the notice, and the window's circuit as it was.
-    result = calvera::host::export_result::no_host();
-    w->Working->orvex_part_numbers[1] = 5;
-    choose("Tavik Direct");
-    EXPECT_EQ(calls, (std::vector<std::string>{"export working", "remove Pellarin Filter", "export working"}));
-    ASSERT_EQ(sink.notices.size(), 2u);
-    EXPECT_EQ(sink.notices[1], (notice{"ERROR!", "Tavik Not Found", "Install Tavik and Try Again", true}));
-    EXPECT_EQ(w->Working->orvex_part_numbers[1], 5);
-    EXPECT_EQ(w->Working->siz[1], value);
+    EXPECT_EQ(sink.notices[0], (notice{"ERROR!", "Tavik Not Found", "Install Tavik and Try Again", true}));
+    EXPECT_EQ(std::memcmp(static_cast<const void*>(w->Working), static_cast<const void*>(unplugged.get()), sizeof(circuit)),
+              0);
     EXPECT_FALSE(w->OrvexPage) << "the window is left without a page";
-    // On the open page "Tavik Direct" overwrites and leaves the page open.
+    EXPECT_EQ(session.schematic_names(), std::vector<std::string>{"Pellarin Filter"});
+    session.plug_in();
+    // A second append takes the next free name; on the open page "Tavik Direct" removes every
+    // export of the name and exports once more, and leaves the page open.
     choose("Tavik Setup");
     ASSERT_TRUE(w->OrvexPage && w->OrvexPage->Visible());
     EXPECT_TRUE(w->OrvexPage->TavikOK->Enabled());
     EXPECT_TRUE(w->OrvexPage->Tavikover->Enabled());
+    w->OrvexPage->TavikOKClick(w->OrvexPage->TavikOK);
+    EXPECT_EQ(session.schematic_names(), (std::vector<std::string>{"Pellarin Filter", "Pellarin Filter1"}));
     choose("Tavik Direct");
-    EXPECT_EQ(calls.size(), 5u);
+    EXPECT_EQ(session.schematic_names(), std::vector<std::string>{"Pellarin Filter"});
     EXPECT_TRUE(w->OrvexPage && w->OrvexPage->Visible());
     // A page that names a record the window no longer holds (the window was set up again)
     // exports the window's working record, never the stale one.
@@ -1119,11 +1096,13 @@ TEST_F(LumpedWindowTest, TavikArrowAndTavikDirectRunTheExport) {
     page->window_circuits = {stale.get(), stale.get(), stale.get()};
     page->leg_options = &stale->orvex_discretes;
     page->TavikOKClick(page->TavikOK);
-    EXPECT_EQ(calls.back(), "export working");
     EXPECT_EQ(page->window_circuits[0], w->Working);
-    calvera::host::orvex_exporters = saved;
-    Main->host_instance_known = false;
-    minf = saved_minf;
+    const calvera::host::recorded_document after = session.host.document();
+    ASSERT_EQ(after.schematics.size(), 2u);
+    EXPECT_EQ(after.schematics[1].elements.size(), after.schematics[0].elements.size())
+        << "the second schematic holds the working ladder";
+    EXPECT_EQ(after.schematics[1].equations, after.schematics[0].equations);
+    EXPECT_EQ(sink.notices.size(), 1u);
 }
 
 TEST_F(LumpedWindowTest, TheHintSwitchReachesTheOpenWindows) {

@@ -1,6 +1,6 @@
 // The active window's host export: "Tavik Setup" opens the export page for the window's working
-// circuit, "Tavik >" appends through the page set up unseen, and without an exporter both say
-// so. The real exporter, reached through the page, builds the Sallen && Key design in the
+// circuit, "Tavik >" appends through the page set up unseen and "Tavik Direct" overwrites; the
+// program's exporter, reached through the page, builds the Sallen && Key design in the
 // recording host.
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 #include "host/document_checks.h"
 #include "host/document_netlist.h"
 #include "host/export_active.h"
-#include "host/export_hooks.h"
+#include "host/export_result.h"
 #include "host/export_state.h"
 #include "host/recording_host.h"
 #include "../main_window/refresh_test_support.h"
@@ -35,7 +35,6 @@ protected:
     void SetUp() override {
         RefreshTest::SetUp();
         saved_links_ = transfer_hooks;
-        saved_hooks_ = calvera::host::orvex_exporters;
         saved_minf_ = minf;
         minf = 2 * M_PI * 100;  // a logarithmic axis from 0 would refuse the export
         install_transfer_drivers();
@@ -48,7 +47,6 @@ protected:
     }
     void TearDown() override {
         Main->host_instance_known = false;
-        calvera::host::orvex_exporters = saved_hooks_;
         minf = saved_minf_;
         transfer_hooks = saved_links_;
         RefreshTest::TearDown();
@@ -73,7 +71,6 @@ protected:
         refresh();
     }
     transfer_links saved_links_;
-    calvera::host::export_hooks saved_hooks_;
     double saved_minf_ = 0;
 };
 
@@ -81,26 +78,21 @@ TEST_F(ActiveHostExportTest, TavikEntriesReachTheActiveExporter) {
     RecordingNoticeSink sink;
     TCirAct* w = m->SallenKeyWindow().get();
     ASSERT_NE(w, nullptr);
-    // No exporter: both entries say so.
-    calvera::host::orvex_exporters.export_active = nullptr;
-    calvera::host::orvex_exporters.remove_previous_export = nullptr;
-    choose_export(w, "Tavik Setup");
-    w->TavikdirectClick(w->Tavikdirect);
-    ASSERT_EQ(sink.notices.size(), 2u);
-    EXPECT_EQ(sink.notices[0].line1, "No Tavik Export Is Installed");
-    EXPECT_EQ(sink.notices[1].line1, "No Tavik Export Is Installed");
-    EXPECT_FALSE(w->OrvexPage);
-
-    std::vector<std::string> calls;
-    calvera::host::orvex_exporters.export_active = [&](Actcir& c, bool) {
-        calls.push_back(&c == &w->Current() ? "export working" : "export other");
-        c.stages[1].R[1] *= 2;  // the page writes the circuit back afterwards
-        return calvera::host::export_result::built();
+    const calvera::guid id = *calvera::parse_guid("{0A0B0C0D-1111-2222-3333-444455551152}");
+    calvera::host::recording_host host;
+    const calvera::host::scoped_host_registration registration = host.register_as(id);
+    calvera::host::set_host_instance_id(id);
+    const auto names = [&] {
+        std::vector<std::string> v;
+        for (const auto& s : host.document().schematics) v.push_back(s.name);
+        return v;
     };
-    const long double r1 = w->Current().stages[1].R[1];
+    // "Tavik >": the window's working circuit into the host through a page set up unseen; the
+    // page writes the circuit back afterwards.
+    const auto before = std::make_unique<Actcir>(w->Current());
     w->TavikdirectClick(w->Tavikdirect);
-    EXPECT_EQ(calls, std::vector<std::string>{"export working"});
-    EXPECT_EQ(w->Current().stages[1].R[1], r1);
+    EXPECT_EQ(names(), std::vector<std::string>{"Pellarin Filter"});
+    EXPECT_TRUE(w->Current() == *before);
     ASSERT_TRUE(w->OrvexPage);
     EXPECT_FALSE(w->OrvexPage->Visible()) << "the page is closed again";
 
@@ -110,30 +102,23 @@ TEST_F(ActiveHostExportTest, TavikEntriesReachTheActiveExporter) {
     EXPECT_EQ(w->OrvexPage->window_active, &w->Current());
     EXPECT_TRUE(w->OrvexPage->TavikOK->Enabled());
     w->OrvexPage->TavikOKClick(w->OrvexPage->TavikOK);
-    EXPECT_EQ(calls.size(), 2u);
-    EXPECT_EQ(sink.notices.size(), 2u);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Pellarin Filter", "Pellarin Filter1"}));
     w->OrvexPage->Close();
 
-    // "Tavik Direct": without the clean-up of an earlier export, the notice; with it, the
-    // earlier export is removed and the export runs again.
+    // "Tavik Direct": the earlier exports of the name are removed and the export runs again.
+    const auto shown = std::make_unique<Actcir>(w->Current());
     choose_export(w, "Tavik Direct");
-    ASSERT_EQ(sink.notices.size(), 3u);
-    EXPECT_EQ(sink.notices[2].line1, "No Tavik Export Is Installed");
-    calvera::host::orvex_exporters.remove_previous_export = [&](const std::string& name) {
-        calls.push_back("remove " + name);
-        return true;
-    };
-    choose_export(w, "Tavik Direct");
-    EXPECT_EQ(calls, (std::vector<std::string>{"export working", "export working", "remove Pellarin Filter",
-                                               "export working"}));
-    EXPECT_EQ(sink.notices.size(), 3u);
+    EXPECT_EQ(names(), std::vector<std::string>{"Pellarin Filter"});
+    EXPECT_TRUE(w->Current() == *shown);
+    EXPECT_EQ(host.live_handles(), 0);
+    calvera::host::set_host_instance_id(calvera::guid{});
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
 }
 
 TEST_F(ActiveHostExportTest, AppendBuildsTheSallenKeyDesignInTheHost) {
     RecordingNoticeSink sink;
     TCirAct* w = m->SallenKeyWindow().get();
     ASSERT_NE(w, nullptr);
-    calvera::host::install_active_exporter();
     const calvera::guid id = *calvera::parse_guid("{0A0B0C0D-1111-2222-3333-444455551150}");
     calvera::host::recording_host host;
     const calvera::host::scoped_host_registration registration = host.register_as(id);

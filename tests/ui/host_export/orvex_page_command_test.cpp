@@ -1,7 +1,8 @@
-// "Append to Tavik" and "Overwrite to Tavik" on the control model, with exporter doubles that
-// return each result kind, throw, or scribble on every record they are given: the window's
-// records end as they began apart from the part numbers of a successful export, the rules
-// refuse with their exact notices, the options reach the exporter, and the marks follow success.
+// "Append to Tavik" and "Overwrite to Tavik" on the control model, through the program's
+// exporters into a recording host that answers, gives no project, or fails while it connects:
+// the window's records end as they began apart from the part numbers of a successful export,
+// the rules refuse with their exact notices, the options reach the exporter (as the host sees
+// the window's records when the exporter connects), and the marks follow success.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,7 +18,11 @@
 #include "circuit/lines/records.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
-#include "host/export_hooks.h"
+#include "host/connection.h"
+#include "host/export_result.h"
+#include "host/export_rules.h"
+#include "host/host_services.h"
+#include "host/recording_host.h"
 #include "host/export_state.h"
 #include "numeric/notice.h"
 #include "ui/host_export/host_export_link.h"
@@ -41,63 +46,30 @@ const notice not_found{"ERROR!", "Tavik Not Found", "Install Tavik and Try Again
 notice two_lines(const char* title, const char* line1, const char* line2) { return {title, line1, line2, true}; }
 notice one_line(const char* title, const char* line1) { return {title, line1, "", false}; }
 
-// What an exporter double does when called.
-struct exporter_double {
-    std::optional<export_result> result = export_result::built();  // empty: throws
-    bool scribble = true;
-    int calls = 0;
-    bool simulate = false;
-    int medium = -1;
-    std::vector<const void*> legs;
-    // Seen during the call.
-    std::vector<std::uint8_t> open_half_stubs;
-    std::vector<std::uint8_t> leg_graphs;
-    bool em_components = false;
-    orvex_discretes options_seen;
-    std::int32_t full_load_seen = -1;
+// What the host saw of the window's records at one connection: the exporter works on them in
+// place, so this is what it was given.
+struct connection_view {
     std::uint8_t host_export_seen = 0;  // the byte that holds the analysis windows' re-display
-
-    export_result finish() {
-        if (!result) throw std::runtime_error("exporter failed");
-        return *result;
-    }
-    // A lumped or distributed export of three legs.
-    template <class Leg>
-    export_result run(Leg& a, Leg& b, Leg& c, bool sim);
+    bool em_components = false;
+    orvex_discretes options_seen{};  // leg 1's export options
+    std::vector<std::uint8_t> leg_graphs;
+    std::vector<std::uint8_t> open_half_stubs;
+    std::int32_t full_load_seen = -1;
 };
 
-void scribble_on(circuit& c, int base) {
-    for (int i = 0; i < circuit::positions; ++i) c.orvex_part_numbers[i] = base + i;
-    c.siz[1] *= 3;
-    c.orvex_discretes.TavikS12 ^= 1;
-    c.orvex_discretes.graph_kind = 1;
+bool has_model(const calvera::host::recorded_schematic& s, const std::string& model) {
+    for (const auto& e : s.elements)
+        if (e.model == model) return true;
+    return false;
 }
 
-void scribble_on(transline& t, int base) {
-    for (int s = 0; s < transline::positions; ++s) {
-        t.seg[s].host_element_number = base + s;
-        for (int r = 0; r < transline::stub_rows; ++r) t.stub[r][s].host_element_number = base + 100 * r + s;
-    }
-    t.rg += 1;
-    t.orvex_discretes.graph_kind = 2;
-    t.tsub.tsubh *= 2;
-}
-
-template <class Leg>
-export_result exporter_double::run(Leg& a, Leg& b, Leg& c, bool sim) {
-    calls++;
-    simulate = sim;
-    host_export_seen = host_export_running;
-    legs = {&a, &b, &c};
-    em_components = calvera::host::host_export.use_em_components;
-    options_seen = a.orvex_discretes;
-    leg_graphs = {a.orvex_discretes.leg_graphs, b.orvex_discretes.leg_graphs, c.orvex_discretes.leg_graphs};
-    if (scribble) {
-        scribble_on(a, 1000);
-        if (&b != &a) scribble_on(b, 2000);
-        if (&c != &a && &c != &b) scribble_on(c, 3000);
-    }
-    return finish();
+// Whether the schematic holds the value equation ("C<n>=", "L<n>=") of element i's part.
+bool has_part_equation(const calvera::host::recorded_schematic& s, const circuit& c, int i) {
+    const std::string name = std::string(c.typ[i] == circuit::capacitor ? "C" : "L") +
+                             std::to_string(c.orvex_part_numbers[i]) + "=";
+    for (const auto& e : s.equations)
+        if (e.text.rfind(name, 0) == 0) return true;
+    return false;
 }
 
 class OrvexCommandTest : public PermanentFormsTest {
@@ -105,43 +77,80 @@ protected:
     void SetUp() override {
         PermanentFormsTest::SetUp();
         create_permanent_forms();
-        saved_hooks_ = calvera::host::orvex_exporters;
         saved_minf_ = minf;
         saved_logdef_ = logdef;
         saved_em_ = calvera::host::host_export.use_em_components;
         minf = 2 * 3.14159265358979 * 1e6;
         logdef = 1;
-        hooks().export_lumped = [this](circuit& a, circuit& b, circuit& c, bool sim) {
-            return lumped.run(a, b, c, sim);
-        };
-        hooks().export_distributed = [this](transline& a, transline& b, transline& c, int medium, bool sim) {
-            lines.medium = medium;
-            lines.full_load_seen = a.son_export_mode;
-            lines.open_half_stubs = {a.param.openshuntstubs, b.param.openshuntstubs, c.param.openshuntstubs};
-            return lines.run(a, b, c, sim);
-        };
-        hooks().export_active = [this](Actcir& a, bool sim) {
-            active.calls++;
-            active.simulate = sim;
-            active.legs = {&a};
-            active.em_components = calvera::host::host_export.use_em_components;
-            if (active.scribble) {
-                a.stages[1].R[0] *= 2;
-                a.discretes.TavikZin ^= 1;
-                a.nbiq += 1;
-            }
-            return active.finish();
-        };
+        calvera::host::set_host_instance_id(id());
     }
     void TearDown() override {
-        calvera::host::orvex_exporters = saved_hooks_;
+        calvera::host::set_host_instance_id(calvera::guid{});
         minf = saved_minf_;
         logdef = saved_logdef_;
         calvera::host::host_export.use_em_components = saved_em_;
         PermanentFormsTest::TearDown();
     }
-    static calvera::host::export_hooks& hooks() { return calvera::host::orvex_exporters; }
+    static calvera::guid id() { return *calvera::parse_guid("{0A0B0C0D-1111-2222-3333-444455551153}"); }
 
+    // The host's answer at the next connections.
+    enum class answer { project, no_project, failure };
+    void answer_with(answer a) {
+        answer_ = a;
+        host.policies().project_always_refused = a == answer::no_project;
+    }
+    // The records whose state the host notes at each connection.
+    template <class Leg>
+    void watch(Leg* a, Leg* b = nullptr, Leg* c = nullptr) {
+        if constexpr (std::is_same_v<Leg, circuit>) watched_circuits_ = {a, b, c};
+        else if constexpr (std::is_same_v<Leg, transline>) watched_lines_ = {a, b, c};
+        else watched_active_ = a;
+    }
+    int connections() const { return static_cast<int>(seen.size()); }
+    std::vector<std::string> schematic_names() const {
+        std::vector<std::string> names;
+        for (const auto& sch : host.document().schematics) names.push_back(sch.name);
+        return names;
+    }
+
+    calvera::host::recording_host host;
+    std::vector<connection_view> seen;
+
+private:
+    calvera::host::application_factory observing_factory() {
+        return [this]() -> calvera::host::ref<calvera::host::application> {
+            connection_view v;
+            v.host_export_seen = host_export_running;
+            v.em_components = calvera::host::host_export.use_em_components;
+            if (watched_circuits_[0] != nullptr) v.options_seen = watched_circuits_[0]->orvex_discretes;
+            if (watched_lines_[0] != nullptr) {
+                v.options_seen = watched_lines_[0]->orvex_discretes;
+                v.full_load_seen = watched_lines_[0]->son_export_mode;
+            }
+            if (watched_active_ != nullptr) v.options_seen = watched_active_->discretes;
+            for (circuit* c : watched_circuits_)
+                if (c != nullptr) v.leg_graphs.push_back(c->orvex_discretes.leg_graphs);
+            for (transline* t : watched_lines_)
+                if (t != nullptr) {
+                    v.leg_graphs.push_back(t->orvex_discretes.leg_graphs);
+                    v.open_half_stubs.push_back(t->param.openshuntstubs);
+                }
+            seen.push_back(v);
+            if (answer_ == answer::failure) throw std::runtime_error("the host stopped answering");
+            return host.application();
+        };
+    }
+    answer answer_ = answer::project;
+    std::array<circuit*, 3> watched_circuits_{};
+    std::array<transline*, 3> watched_lines_{};
+    Actcir* watched_active_ = nullptr;
+    calvera::host::scoped_host_registration registration_{id(), observing_factory()};
+    calvera::host::recording_host_services services_;
+    double saved_minf_ = 0;
+    std::uint8_t saved_logdef_ = 0;
+    bool saved_em_ = false;
+
+protected:
     // A small lumped ladder with numbers from an earlier export.
     static std::unique_ptr<circuit> ladder() {
         auto c = std::make_unique<circuit>();
@@ -206,16 +215,9 @@ protected:
     }
     void press(TOrvexpage* page) { page->TavikOK->Click(); }
 
-    exporter_double lumped, lines, active;
     TCirDraw* draw_ = nullptr;
     TCirTline* tline_ = nullptr;
     TCirAct* act_ = nullptr;
-
-private:
-    calvera::host::export_hooks saved_hooks_;
-    double saved_minf_ = 0;
-    std::uint8_t saved_logdef_ = 0;
-    bool saved_em_ = false;
 };
 
 // ---- lumped ------------------------------------------------------------------------------------
@@ -223,47 +225,58 @@ private:
 TEST_F(OrvexCommandTest, LumpedOutcomesLeaveTheWindowAsItWas) {
     struct row {
         const char* name;
-        std::optional<export_result> result;
+        answer host_answer;
+        void (*mark)(circuit&);  // the design as the exporter finds it
+        bool connects, built;
         std::optional<notice> shown;
     };
     const row rows[] = {
-        {"built", export_result::built(), std::nullopt},
-        {"no host", export_result::no_host(), not_found},
-        {"leg in error", export_result::leg_in_error(), not_found},
-        {"not exportable", export_result::not_exportable("Notice!", "Line A", "Line B"),
-         two_lines("Notice!", "Line A", "Line B")},
-        {"throws", std::nullopt, std::nullopt},
+        {"built", answer::project, [](circuit&) {}, true, true, std::nullopt},
+        {"no host", answer::no_project, [](circuit&) {}, true, false, not_found},
+        {"leg in error", answer::project, [](circuit& c) { c.disperr = 1; }, false, false, not_found},
+        {"not exportable", answer::project, [](circuit& c) { c.lcross = 1; }, false, false,
+         two_lines("Notice!", "Cross-Coupled Ladders do Not Export to Tavik Yet", "Choose Another Topology and Try Again")},
+        {"throws", answer::failure, [](circuit&) {}, true, false, std::nullopt},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
         auto one = ladder();
+        r.mark(*one);
         const auto before = std::make_unique<circuit>(*one);
         TOrvexpage* page = lumped_page({one.get(), one.get(), one.get()});
+        watch(one.get());
         RecordingNoticeSink sink;
-        lumped = exporter_double{};
-        lumped.result = r.result;
+        seen.clear();
+        host.load(calvera::host::recorded_document{});
+        answer_with(r.host_answer);
         press(page);
-        ASSERT_EQ(lumped.calls, 1);
-        // The exporter works on the window's record, three times leg 1.
-        EXPECT_EQ(lumped.legs, (std::vector<const void*>{one.get(), one.get(), one.get()}));
+        ASSERT_EQ(connections(), r.connects ? 1 : 0);
         // The re-display of the analysis windows is held during the export, and only then.
-        EXPECT_EQ(lumped.host_export_seen, 1);
+        if (r.connects) EXPECT_EQ(seen[0].host_export_seen, 1);
         EXPECT_EQ(host_export_running, 0);
-        const bool built = r.result && r.result->kind == export_result_kind::built;
+        const calvera::host::recorded_document doc = host.document();
+        ASSERT_EQ(doc.schematics.size(), r.built ? 1u : 0u) << doc.text();
         auto expected = std::make_unique<circuit>(*before);
-        if (built)
-            for (int i = 0; i <= 3; ++i) expected->orvex_part_numbers[i] = 1000 + i;
+        if (r.built) {
+            // The exporter worked on the window's record: leg 1 keeps the numbers its parts
+            // bear in the host, each with its value equation there.
+            for (int i = 1; i <= 3; ++i) {
+                EXPECT_NE(one->orvex_part_numbers[i], 7) << i;
+                EXPECT_TRUE(has_part_equation(doc.schematics[0], *one, i)) << i << "\n" << doc.text();
+            }
+            for (int i = 0; i <= 3; ++i) expected->orvex_part_numbers[i] = one->orvex_part_numbers[i];
+        }
         EXPECT_TRUE(same_bytes(*one, *expected));
         EXPECT_EQ(one->orvex_part_numbers[4], 7) << "past the element count the earlier numbers stay";
-        EXPECT_EQ(draw_->Exported, built ? 1 : 0);
-        EXPECT_EQ(page->Taviktuned->Enabled(), built);
+        EXPECT_EQ(draw_->Exported, r.built ? 1 : 0);
+        EXPECT_EQ(page->Taviktuned->Enabled(), r.built);
         if (r.shown) {
             ASSERT_EQ(sink.notices.size(), 1u);
             EXPECT_EQ(sink.notices[0], *r.shown);
         } else {
             EXPECT_TRUE(sink.notices.empty());
         }
-        if (!r.result) {
+        if (r.host_answer == answer::failure) {
             EXPECT_EQ(sink.reports, std::vector<int>{1 * 100 + 3019});
         } else {
             EXPECT_TRUE(sink.reports.empty());
@@ -271,11 +284,13 @@ TEST_F(OrvexCommandTest, LumpedOutcomesLeaveTheWindowAsItWas) {
         EXPECT_TRUE(page->Visible()) << "the page stays open";
         delete draw_;
     }
+    answer_with(answer::project);
 }
 
 TEST_F(OrvexCommandTest, OptionsReachTheExporterAndTheElementModelsSwitch) {
     auto one = ladder();
     TOrvexpage* page = lumped_page({one.get(), one.get(), one.get()});
+    watch(one.get());
     page->TavikName->SetText("Notch 7");
     page->Taviksym->SetChecked(true);
     page->TavikS22->SetChecked(true);
@@ -284,20 +299,24 @@ TEST_F(OrvexCommandTest, OptionsReachTheExporterAndTheElementModelsSwitch) {
     calvera::host::host_export.use_em_components = true;
     RecordingNoticeSink sink;
     press(page);
-    ASSERT_EQ(lumped.calls, 1);
-    EXPECT_TRUE(lumped.simulate);
-    EXPECT_FALSE(lumped.em_components);
+    ASSERT_EQ(connections(), 1);
+    const calvera::host::recorded_document doc = host.document();
+    EXPECT_EQ(doc.simulations, 1) << "Simulate After Export";
+    ASSERT_EQ(schematic_names(), std::vector<std::string>{"Notch 7"});
+    EXPECT_FALSE(seen[0].em_components);
     EXPECT_FALSE(calvera::host::host_export.use_em_components);
-    EXPECT_EQ(schematic_name_text(lumped.options_seen), "Notch 7");
-    EXPECT_EQ(lumped.options_seen.TavikS22, 1);
-    EXPECT_EQ(lumped.options_seen.TavikEManalysis, -1);
-    EXPECT_EQ(lumped.options_seen.new_schematic, 1);
+    EXPECT_EQ(schematic_name_text(seen[0].options_seen), "Notch 7");
+    EXPECT_EQ(seen[0].options_seen.TavikS22, 1);
+    EXPECT_EQ(seen[0].options_seen.TavikEManalysis, -1);
+    EXPECT_EQ(seen[0].options_seen.new_schematic, 1);
     // Afterwards the window's record holds its own options again; the page keeps the choices.
     EXPECT_EQ(one->orvex_discretes.TavikS22, 0);
     EXPECT_EQ(page->TavikName->Text(), "Notch 7");
     // Pressing again exports again.
     press(page);
-    EXPECT_EQ(lumped.calls, 2);
+    EXPECT_EQ(connections(), 2);
+    EXPECT_EQ(host.document().schematics.size(), 2u);
+    EXPECT_TRUE(sink.notices.empty());
     delete draw_;
 }
 
@@ -314,18 +333,18 @@ TEST_F(OrvexCommandTest, FrequencyRuleInEveryMode) {
     {
         RecordingNoticeSink sink;
         press(page);
-        EXPECT_EQ(lumped.calls, 0);
+        EXPECT_EQ(connections(), 0);
         ASSERT_EQ(sink.notices.size(), 1u);
         EXPECT_EQ(sink.notices[0], rule9);
         EXPECT_EQ(one->orvex_discretes.Taviknofreq, 0) << "the box's state is stored before the test";
     }
     page->Taviknofreq->SetChecked(true);
     press(page);
-    EXPECT_EQ(lumped.calls, 1);
+    EXPECT_EQ(connections(), 1);
     page->Taviknofreq->SetChecked(false);
     logdef = 0;
     press(page);
-    EXPECT_EQ(lumped.calls, 2);
+    EXPECT_EQ(connections(), 2);
     delete draw_;
 
     logdef = 1;
@@ -337,7 +356,7 @@ TEST_F(OrvexCommandTest, FrequencyRuleInEveryMode) {
     RecordingNoticeSink sink;
     press(lp);
     press(ap);
-    EXPECT_EQ(lines.calls + active.calls, 0);
+    EXPECT_EQ(connections(), 2) << "neither page reached the host";
     ASSERT_EQ(sink.notices.size(), 2u);
     EXPECT_EQ(sink.notices[0], rule9);
     EXPECT_EQ(sink.notices[1], rule9);
@@ -352,7 +371,7 @@ TEST_F(OrvexCommandTest, MultiLegWithoutPartnersRefusesBeforeAnyCopy) {
     TOrvexpage* page = lumped_page({one.get(), nullptr, nullptr});
     RecordingNoticeSink sink;
     press(page);
-    EXPECT_EQ(lumped.calls, 0);
+    EXPECT_EQ(connections(), 0);
     ASSERT_EQ(sink.notices.size(), 1u);
     EXPECT_EQ(sink.notices[0], two_lines("Notice!", "Partner Channels of this Multiplexer are Not Available",
                                          "Synthesize the Filter Again and Try Again"));
@@ -364,7 +383,7 @@ TEST_F(OrvexCommandTest, MultiLegWithoutPartnersRefusesBeforeAnyCopy) {
     const auto line_before = std::make_unique<transline>(*t);
     TOrvexpage* lp = line_page({t.get(), t.get(), t.get()});
     press(lp);
-    EXPECT_EQ(lines.calls, 0);
+    EXPECT_EQ(connections(), 0);
     EXPECT_EQ(sink.notices.size(), 2u);
     EXPECT_TRUE(same_bytes(*t, *line_before)) << "even the Sonnet port flags stay";
     EXPECT_EQ(draw_->Exported, 0);
@@ -379,22 +398,28 @@ TEST_F(OrvexCommandTest, TwoLegLumpedHandsOverAndWritesEveryLegBack) {
     two->siz[2] = 5e-9L;
     const auto before1 = std::make_unique<circuit>(*one), before2 = std::make_unique<circuit>(*two);
     TOrvexpage* page = lumped_page({one.get(), two.get(), nullptr});
+    watch(one.get(), two.get());
     page->Taviklo->SetChecked(false);
     page->TavikZin->SetChecked(true);
     RecordingNoticeSink sink;
     press(page);
-    ASSERT_EQ(lumped.calls, 1);
-    EXPECT_EQ(lumped.legs[0], one.get());
-    EXPECT_EQ(lumped.legs[1], two.get());
-    EXPECT_NE(lumped.legs[2], one.get()) << "an empty third record";
-    EXPECT_EQ(lumped.leg_graphs[0], 0);
-    EXPECT_EQ(lumped.leg_graphs[1], 1);
+    ASSERT_EQ(connections(), 1);
+    EXPECT_TRUE(sink.notices.empty()) << sink.notices[0].line1;
+    EXPECT_EQ(seen[0].leg_graphs, (std::vector<std::uint8_t>{0, 1}));
     EXPECT_EQ(page->Taviklo->Caption(), "Band Pass Lower");
     EXPECT_EQ(page->Tavikhi->Caption(), "Band Pass Upper");
     EXPECT_FALSE(page->Tavikmid->Visible());
-    // Leg 1 keeps its numbers; leg 2 returns exactly.
+    // Both legs are in the host's one schematic: leg 2's parts numbered there by the export
+    // (their value equations name them), leg 1's drawn with their values. Leg 1 keeps the numbers
+    // the export wrote (none of the earlier ones); leg 2 returns exactly.
+    const calvera::host::recorded_document doc = host.document();
+    ASSERT_EQ(doc.schematics.size(), 1u);
+    std::vector<std::string> equations;
+    for (const auto& e : doc.schematics[0].equations) equations.push_back(e.text);
+    EXPECT_EQ(equations, (std::vector<std::string>{"C1=1e-09", "L2=5e-09", "C3=3e-09"})) << doc.text();
     auto expected1 = std::make_unique<circuit>(*before1);
-    for (int i = 0; i <= 3; ++i) expected1->orvex_part_numbers[i] = 1000 + i;
+    for (int i = 1; i <= 3; ++i) EXPECT_NE(one->orvex_part_numbers[i], 7) << i;
+    for (int i = 0; i <= 3; ++i) expected1->orvex_part_numbers[i] = one->orvex_part_numbers[i];
     EXPECT_TRUE(same_bytes(*one, *expected1));
     EXPECT_TRUE(same_bytes(*two, *before2));
     EXPECT_EQ(page->window_circuits[1], two.get()) << "partner references stay as the window gave them";
@@ -408,48 +433,62 @@ TEST_F(OrvexCommandTest, DistributedOutcomesAndMarks) {
         const char* name;
         int medium;
         int topology;
-        std::optional<export_result> result;
+        answer host_answer;
+        bool in_error, connects, built;
     };
     const row rows[] = {
-        {"built on microstrip", 2, 0, export_result::built()},
-        {"built without a medium", 0, 0, export_result::built()},
-        {"built as a special topology", 2, 3, export_result::built()},
-        {"no host", 2, 0, export_result::no_host()},
-        {"leg in error", 2, 0, export_result::leg_in_error()},
-        {"throws", 2, 0, std::nullopt},
+        {"built on microstrip", 2, 0, answer::project, false, true, true},
+        {"built without a medium", 0, 0, answer::project, false, true, true},
+        {"a single filter of a special topology", 2, 3, answer::project, false, false, false},
+        {"no host", 2, 0, answer::no_project, false, true, false},
+        {"leg in error", 2, 0, answer::project, true, false, false},
+        {"throws", 2, 0, answer::failure, false, true, false},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
         auto t = line(r.medium);
         t->topology_kind = r.topology;
+        t->disperr = r.in_error ? 1 : 0;
         TOrvexpage* page = line_page({t.get(), nullptr, nullptr});
+        watch(t.get());
         RecordingNoticeSink sink;
-        lines = exporter_double{};
-        lines.result = r.result;
+        seen.clear();
+        host.load(calvera::host::recorded_document{});
+        answer_with(r.host_answer);
         auto expected = std::make_unique<transline>(*t);
         expected->orvex_discretes.spare_flag2 = 0;
         expected->orvex_discretes.cocal_ports = 0;
         expected->orvex_discretes.cocal_ports_b = 0;
         press(page);
-        ASSERT_EQ(lines.calls, 1);
-        EXPECT_EQ(lines.medium, r.medium);
-        EXPECT_EQ(lines.full_load_seen, 1);
-        EXPECT_EQ(lines.legs, (std::vector<const void*>{t.get(), t.get(), t.get()}));
+        ASSERT_EQ(connections(), r.connects ? 1 : 0);
+        if (r.connects) {
+            EXPECT_EQ(seen[0].full_load_seen, 1);
+            EXPECT_EQ(seen[0].host_export_seen, 1);
+        }
         EXPECT_EQ(page->window_lines[1], t.get()) << "a single filter's references are completed";
-        const bool built = r.result && r.result->kind == export_result_kind::built;
-        if (built && r.topology == 0)
+        const calvera::host::recorded_document doc = host.document();
+        ASSERT_EQ(doc.schematics.size(), r.built ? 1u : 0u) << doc.text();
+        if (r.built) {
+            const bool substrate = has_model(doc.schematics[0], "MSUB");
+            EXPECT_EQ(substrate, r.medium == 2) << doc.text();
+        }
+        if (r.built)
             for (int s = 0; s <= 3; ++s) {
-                expected->seg[s].host_element_number = 1000 + s;
+                expected->seg[s].host_element_number = t->seg[s].host_element_number;
                 for (int row_ = 1; row_ < transline::stub_rows; ++row_)
-                    expected->stub[row_][s].host_element_number = 1000 + 100 * row_ + s;
+                    expected->stub[row_][s].host_element_number = t->stub[row_][s].host_element_number;
             }
         EXPECT_TRUE(same_bytes(*t, *expected));
         EXPECT_EQ(t->orvex_discretes.SonTun, 1) << "the co-calibrated choice itself stays";
-        EXPECT_EQ(tline_->Exported, built && r.medium != 0 ? 1 : 0);
-        EXPECT_EQ(page->Taviktuned->Enabled(), built);
-        if (built) {
-            EXPECT_TRUE(sink.notices.empty());
-        } else if (r.result) {
+        EXPECT_EQ(tline_->Exported, r.built && r.medium != 0 ? 1 : 0);
+        EXPECT_EQ(page->Taviktuned->Enabled(), r.built);
+        if (r.built) {
+            EXPECT_TRUE(sink.notices.empty()) << sink.notices[0].line1;
+        } else if (r.topology != 0) {
+            const calvera::host::export_notice n = calvera::host::coupled_topology_notice();
+            ASSERT_EQ(sink.notices.size(), 1u);
+            EXPECT_EQ(sink.notices[0], two_lines(n.title.c_str(), n.line1.c_str(), n.line2.c_str()));
+        } else if (r.host_answer != answer::failure) {
             ASSERT_EQ(sink.notices.size(), 1u);
             EXPECT_EQ(sink.notices[0], not_found) << "a line in error is not reported as exported";
         } else {
@@ -457,6 +496,7 @@ TEST_F(OrvexCommandTest, DistributedOutcomesAndMarks) {
         }
         delete tline_;
     }
+    answer_with(answer::project);
 }
 
 TEST_F(OrvexCommandTest, DistributedRulesRefuseBeforeTheExporter) {
@@ -478,7 +518,7 @@ TEST_F(OrvexCommandTest, DistributedRulesRefuseBeforeTheExporter) {
         TOrvexpage* page = line_page({t.get(), nullptr, nullptr});
         RecordingNoticeSink sink;
         press(page);
-        EXPECT_EQ(lines.calls, 0);
+        EXPECT_EQ(connections(), 0);
         ASSERT_EQ(sink.notices.size(), 1u);
         EXPECT_EQ(sink.notices[0], r.shown);
         EXPECT_EQ(t->orvex_discretes.spare_flag2 + t->orvex_discretes.cocal_ports, 0);
@@ -488,7 +528,7 @@ TEST_F(OrvexCommandTest, DistributedRulesRefuseBeforeTheExporter) {
     auto t = line(3);
     TOrvexpage* page = line_page({t.get(), nullptr, nullptr});
     press(page);
-    EXPECT_EQ(lines.calls, 1);
+    EXPECT_EQ(connections(), 1);
     delete tline_;
 }
 
@@ -504,7 +544,7 @@ TEST_F(OrvexCommandTest, DelayRuleRefusesAtDispatchAndWritesBack) {
     page->TavikZin->SetChecked(true);
     RecordingNoticeSink sink;
     press(page);
-    EXPECT_EQ(lines.calls, 0);
+    EXPECT_EQ(connections(), 0);
     ASSERT_EQ(sink.notices.size(), 1u);
     EXPECT_EQ(sink.notices[0], two_lines("Notice!", "RLGC Delay Filters with Reactive Lumped Parasitics do Not Export to Tavik",
                                          "Use Lumped Delay Filters and Try Again"));
@@ -522,14 +562,15 @@ TEST_F(OrvexCommandTest, TriplexerLinesDuringAndAfterTheExport) {
     TOrvexpage* page = line_page({one.get(), two.get(), three.get()});
     page->Tavikhi->SetChecked(false);
     page->TavikXcomp->SetChecked(true);  // shown on a distributed page
+    watch(one.get(), two.get(), three.get());
     RecordingNoticeSink sink;
-    lines.result = export_result::no_host();
+    answer_with(answer::no_project);
     press(page);
-    ASSERT_EQ(lines.calls, 1);
-    EXPECT_EQ(lines.open_half_stubs, (std::vector<std::uint8_t>{0, 1, 0}));
+    ASSERT_EQ(connections(), 1);
+    EXPECT_EQ(seen[0].open_half_stubs, (std::vector<std::uint8_t>{0, 1, 0}));
     // The third leg's box is shown by the export that labels it: the next export reads it.
-    EXPECT_EQ(lines.leg_graphs, (std::vector<std::uint8_t>{1, 0, 0}));
-    EXPECT_TRUE(lines.em_components);
+    EXPECT_EQ(seen[0].leg_graphs, (std::vector<std::uint8_t>{1, 0, 0}));
+    EXPECT_TRUE(seen[0].em_components);
     EXPECT_TRUE(calvera::host::host_export.use_em_components) << "kept until the next Append";
     EXPECT_EQ(page->Taviklo->Caption(), "Low Pass ");
     EXPECT_EQ(page->Tavikhi->Caption(), "High Pass");
@@ -542,8 +583,10 @@ TEST_F(OrvexCommandTest, TriplexerLinesDuringAndAfterTheExport) {
         EXPECT_TRUE(same_bytes(*now, *expected));
     }
     press(page);
-    EXPECT_EQ(lines.leg_graphs, (std::vector<std::uint8_t>{1, 0, 1}));
+    ASSERT_EQ(connections(), 2);
+    EXPECT_EQ(seen[1].leg_graphs, (std::vector<std::uint8_t>{1, 0, 1}));
     EXPECT_EQ(sink.notices.size(), 2u);
+    answer_with(answer::project);
     delete tline_;
 }
 
@@ -556,6 +599,7 @@ TEST_F(OrvexCommandTest, ActiveRulesAndOutcomes) {
     a->stages[1].R[0] = 1000;
     const auto before = std::make_unique<Actcir>(*a);
     TOrvexpage* page = active_page(*a);
+    watch(a.get());
     page->Taviktuned->SetEnabled(false);
     {
         // Success marks nothing and leaves the circuit as it was; the element-model switch is
@@ -564,9 +608,9 @@ TEST_F(OrvexCommandTest, ActiveRulesAndOutcomes) {
         page->TavikXcomp->SetChecked(true);
         calvera::host::host_export.use_em_components = true;
         press(page);
-        EXPECT_EQ(active.calls, 1);
-        EXPECT_FALSE(active.em_components);
-        EXPECT_EQ(active.legs[0], a.get());
+        ASSERT_EQ(connections(), 1);
+        EXPECT_FALSE(seen[0].em_components);
+        EXPECT_EQ(schematic_names(), std::vector<std::string>{"Pellarin Filter"});
         EXPECT_TRUE(same_bytes(*a, *before));
         EXPECT_FALSE(page->Taviktuned->Enabled());
         EXPECT_TRUE(sink.notices.empty());
@@ -577,9 +621,9 @@ TEST_F(OrvexCommandTest, ActiveRulesAndOutcomes) {
         a->stages[2].Cip = 3e-12L;
         const auto warned = std::make_unique<Actcir>(*a);
         RecordingNoticeSink sink;
-        active.result = export_result::no_host();
+        answer_with(answer::no_project);
         press(page);
-        EXPECT_EQ(active.calls, 2);
+        EXPECT_EQ(connections(), 2);
         ASSERT_EQ(sink.notices.size(), 2u);
         EXPECT_EQ(sink.notices[0], two_lines("Notice", "Parasitic Opamp Input Capacitance",
                                              "WIll not be exported to Tavik Schematic"));
@@ -593,7 +637,7 @@ TEST_F(OrvexCommandTest, ActiveRulesAndOutcomes) {
         a->stages[1].Rs[4] = 0.2L;
         RecordingNoticeSink sink;
         press(page);
-        EXPECT_EQ(active.calls, 2);
+        EXPECT_EQ(connections(), 2);
         ASSERT_EQ(sink.notices.size(), 1u);
         EXPECT_EQ(sink.notices[0].line1, "Finite Q and nonzero Series Resistance in the Same Capacitor");
         EXPECT_EQ(sink.notices[0].line2, "WIll not export to Tavik active Schematic due to graphical space constraints");
@@ -602,42 +646,35 @@ TEST_F(OrvexCommandTest, ActiveRulesAndOutcomes) {
         // A throwing exporter: the circuit comes back and the active window's report is made.
         a->stages[1].Cpres[4] = 0;
         const auto ok = std::make_unique<Actcir>(*a);
-        active.result.reset();
+        answer_with(answer::failure);
         RecordingNoticeSink sink;
         press(page);
         EXPECT_TRUE(same_bytes(*a, *ok));
         EXPECT_EQ(sink.reports, std::vector<int>{4 * 100 + 3021});
+        EXPECT_EQ(connections(), 3);
     }
+    answer_with(answer::project);
     delete act_;
 }
 
 // ---- the buttons -------------------------------------------------------------------------------
 
-TEST_F(OrvexCommandTest, ButtonsFollowTheInstalledExporters) {
+TEST_F(OrvexCommandTest, OverwriteRemovesTheEarlierExportsOfTheNameFirst) {
     auto one = ladder();
-    hooks().export_lumped = nullptr;
-    hooks().remove_previous_export = nullptr;
     TOrvexpage* page = lumped_page({one.get(), one.get(), one.get()});
-    EXPECT_FALSE(page->TavikOK->Enabled());
-    EXPECT_FALSE(page->Tavikover->Enabled());
-    std::vector<std::string> removed;
-    hooks().export_lumped = [this](circuit&, circuit&, circuit&, bool) {
-        lumped.calls++;
-        return export_result::built();
-    };
-    page->refresh_export_buttons();
+    watch(one.get());
     EXPECT_TRUE(page->TavikOK->Enabled());
-    EXPECT_FALSE(page->Tavikover->Enabled()) << "no clean-up of an earlier export yet";
-    hooks().remove_previous_export = [&](const std::string& name) {
-        removed.push_back(name + " removed at export " + std::to_string(lumped.calls));
-        return true;
-    };
-    page->refresh_export_buttons();
     EXPECT_TRUE(page->Tavikover->Enabled());
+    RecordingNoticeSink sink;
     page->TavikName->SetText("Band 3");
+    press(page);
+    press(page);
+    EXPECT_EQ(schematic_names(), (std::vector<std::string>{"Band 3", "Band 31"}));
     page->Tavikover->Click();
-    EXPECT_EQ(removed, std::vector<std::string>{"Band 3 removed at export 0"});
-    EXPECT_EQ(lumped.calls, 1);
+    EXPECT_EQ(schematic_names(), std::vector<std::string>{"Band 3"});
+    EXPECT_EQ(connections(), 4) << "two appends, the clean-up and the export";
+    EXPECT_EQ(host.document().graphs.size(), 1u) << "the earlier exports' graphs went with them";
+    EXPECT_TRUE(sink.notices.empty());
     delete draw_;
 }
 
