@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "numeric/complexl.h"
+#include "numeric/polyml.h"
 
 namespace {
 
@@ -127,7 +128,8 @@ long double ladder_response_misfit(const circuit& c, const ladder_reference& ref
         for (long double w : direct_samples(ref))
             s.push_back({abs(a.transfer_at(w)), ref.design->magnitude(complexl(0.0L, w))});
     for (long double x : ref.band == ladder_band::direct ? std::vector<long double>{} : prototype_samples(ref)) {
-        const long double want = ref.prototype->magnitude(complexl(0.0L, x));
+        const long double want = ref.cascade != nullptr ? ref.cascade->magnitude(complexl(0.0L, x))
+                                                        : ref.prototype->magnitude(complexl(0.0L, x));
         for (bool upper : {true, false}) {
             if (!upper && !two_images) break;
             const long double w = ladder_frequency(ref, x, upper);
