@@ -6,7 +6,10 @@
 #include "circuit/lines/line_state.h"
 #include "circuit/matching_controls.h"
 #include "design/design_state.h"
+#include "synth/matching_branch.h"
+#include "synth/passive_run.h"
 #include "synth/synthesis_controls.h"
+#include "synth/termination_search.h"
 #include "synth/variant_synthesis.h"
 #include "ui/commands/synthesis_controls_link.h"
 #include "../ui_test_support.h"
@@ -102,6 +105,52 @@ TEST_F(SynthesisControlsLink, OptimizeBoxAndStubNotice)
     destroy_forms();
     EXPECT_EQ(line_controls().ETOptimize, nullptr);
     EXPECT_FALSE(optimize_checked());
+}
+
+// The synthesis core calls up into the windows through these hooks; start-up fills every one,
+// so that no call of the program finds one empty and quietly does nothing.
+TEST_F(SynthesisControlsLink, StartUpFillsEveryHookTheSynthesisCallsUpThrough)
+{
+    passive_windows = passive_window_links{};
+    matching_panel = matching_panel_links{};
+    passive_command_controls = passive_command_control_links{};
+    line_controls() = line_window_hooks{};
+    create_permanent_forms();
+    ASSERT_NE(Main, nullptr);
+    EXPECT_NE(passive_windows.line_window, nullptr);
+    EXPECT_NE(passive_windows.release_slot_window, nullptr);
+    EXPECT_NE(passive_windows.any_window_visible, nullptr);
+    EXPECT_NE(passive_windows.distributed_refusal, nullptr);
+    const matching_panel_links& m = matching_panel;
+    EXPECT_EQ(m.Zgrid, Main->Zgrid);
+    EXPECT_EQ(m.Zdef, Main->Zdef);
+    EXPECT_EQ(m.Xdef, Main->Xdef);
+    EXPECT_EQ(m.Nele, Main->Nele);
+    EXPECT_EQ(m.Tele, Main->Tele);
+    EXPECT_EQ(m.defaults, (std::array<TEdit*, 8>{Main->Lqdef, Main->Cqdef, Main->Lrsdef, Main->Crsdef, Main->Lrpdef,
+                                                 Main->Crpdef, Main->LXdef, Main->CXdef}));
+    EXPECT_NE(m.busy_cursor, nullptr);
+    EXPECT_NE(m.show_networks, nullptr);
+    const passive_command_control_links& p = passive_command_controls;
+    EXPECT_EQ(p.SetSource, Main->SetSource);
+    EXPECT_EQ(p.Equal, Main->Equal);
+    EXPECT_EQ(p.EvenOrder, Main->EvenOrder);
+    EXPECT_EQ(p.MinInd, Main->MinInd);
+    EXPECT_EQ(p.ETGroundSide, Main->ETGroundSide);
+    EXPECT_NE(p.set_box_quietly, nullptr);
+    EXPECT_NE(p.clear_lumped_results, nullptr);
+    const line_window_hooks& l = line_controls();
+    EXPECT_EQ(l.Strip_Resis_Select, Main->Strip_Resis_Select);
+    EXPECT_EQ(l.ETVo_Select, Main->ETVo_Select);
+    EXPECT_EQ(l.ETOptimize, Main->ETOptimize);
+    EXPECT_NE(l.fill_param_from_main, nullptr);
+    EXPECT_NE(l.show_busy_cursor, nullptr);
+    EXPECT_NE(l.show_default_cursor, nullptr);
+    EXPECT_NE(l.design_busy, nullptr);
+    for (const void* c : {static_cast<const void*>(m.Zgrid), static_cast<const void*>(m.Tele),
+                          static_cast<const void*>(p.SetSource), static_cast<const void*>(p.ETGroundSide),
+                          static_cast<const void*>(l.Strip_Resis_Select), static_cast<const void*>(l.ETOptimize)})
+        EXPECT_NE(c, nullptr);
 }
 
 TEST_F(SynthesisControlsLink, DestroyedFormsTakeTheHooksAway)
