@@ -117,40 +117,58 @@ TEST_F(SynthesisControlsLink, StartUpFillsEveryHookTheSynthesisCallsUpThrough)
     line_controls() = line_window_hooks{};
     create_permanent_forms();
     ASSERT_NE(Main, nullptr);
-    EXPECT_NE(passive_windows.line_window, nullptr);
-    EXPECT_NE(passive_windows.release_slot_window, nullptr);
-    EXPECT_NE(passive_windows.any_window_visible, nullptr);
-    EXPECT_NE(passive_windows.distributed_refusal, nullptr);
     const matching_panel_links& m = matching_panel;
-    EXPECT_EQ(m.Zgrid, Main->Zgrid);
-    EXPECT_EQ(m.Zdef, Main->Zdef);
-    EXPECT_EQ(m.Xdef, Main->Xdef);
-    EXPECT_EQ(m.Nele, Main->Nele);
-    EXPECT_EQ(m.Tele, Main->Tele);
-    EXPECT_EQ(m.defaults, (std::array<TEdit*, 8>{Main->Lqdef, Main->Cqdef, Main->Lrsdef, Main->Crsdef, Main->Lrpdef,
-                                                 Main->Crpdef, Main->LXdef, Main->CXdef}));
-    EXPECT_NE(m.busy_cursor, nullptr);
-    EXPECT_NE(m.show_networks, nullptr);
     const passive_command_control_links& p = passive_command_controls;
-    EXPECT_EQ(p.SetSource, Main->SetSource);
-    EXPECT_EQ(p.Equal, Main->Equal);
-    EXPECT_EQ(p.EvenOrder, Main->EvenOrder);
-    EXPECT_EQ(p.MinInd, Main->MinInd);
-    EXPECT_EQ(p.ETGroundSide, Main->ETGroundSide);
-    EXPECT_NE(p.set_box_quietly, nullptr);
-    EXPECT_NE(p.clear_lumped_results, nullptr);
     const line_window_hooks& l = line_controls();
-    EXPECT_EQ(l.Strip_Resis_Select, Main->Strip_Resis_Select);
-    EXPECT_EQ(l.ETVo_Select, Main->ETVo_Select);
-    EXPECT_EQ(l.ETOptimize, Main->ETOptimize);
-    EXPECT_NE(l.fill_param_from_main, nullptr);
-    EXPECT_NE(l.show_busy_cursor, nullptr);
-    EXPECT_NE(l.show_default_cursor, nullptr);
-    EXPECT_NE(l.design_busy, nullptr);
-    for (const void* c : {static_cast<const void*>(m.Zgrid), static_cast<const void*>(m.Tele),
-                          static_cast<const void*>(p.SetSource), static_cast<const void*>(p.ETGroundSide),
-                          static_cast<const void*>(l.Strip_Resis_Select), static_cast<const void*>(l.ETOptimize)})
-        EXPECT_NE(c, nullptr);
+    // The controls the core reads: each the main window's own.
+    struct control_row {
+        const char* name;
+        const void* hook;
+        const void* control;
+    };
+    const control_row controls[] = {
+        {"Zgrid", m.Zgrid, Main->Zgrid},
+        {"Zdef", m.Zdef, Main->Zdef},
+        {"Xdef", m.Xdef, Main->Xdef},
+        {"Nele", m.Nele, Main->Nele},
+        {"Tele", m.Tele, Main->Tele},
+        {"Lqdef", m.defaults[0], Main->Lqdef},
+        {"Cqdef", m.defaults[1], Main->Cqdef},
+        {"Lrsdef", m.defaults[2], Main->Lrsdef},
+        {"Crsdef", m.defaults[3], Main->Crsdef},
+        {"Lrpdef", m.defaults[4], Main->Lrpdef},
+        {"Crpdef", m.defaults[5], Main->Crpdef},
+        {"LXdef", m.defaults[6], Main->LXdef},
+        {"CXdef", m.defaults[7], Main->CXdef},
+        {"SetSource", p.SetSource, Main->SetSource},
+        {"Equal", p.Equal, Main->Equal},
+        {"EvenOrder", p.EvenOrder, Main->EvenOrder},
+        {"MinInd", p.MinInd, Main->MinInd},
+        {"ETGroundSide", p.ETGroundSide, Main->ETGroundSide},
+        {"Strip_Resis_Select", l.Strip_Resis_Select, Main->Strip_Resis_Select},
+        {"ETVo_Select", l.ETVo_Select, Main->ETVo_Select},
+        {"ETOptimize", l.ETOptimize, Main->ETOptimize},
+    };
+    for (const control_row& r : controls) {
+        EXPECT_NE(r.hook, nullptr) << r.name;
+        EXPECT_EQ(r.hook, r.control) << r.name;
+    }
+    // The calls up into the windows.
+    const std::pair<const char*, bool> calls[] = {
+        {"passive_windows.line_window", passive_windows.line_window != nullptr},
+        {"passive_windows.release_slot_window", passive_windows.release_slot_window != nullptr},
+        {"passive_windows.any_window_visible", passive_windows.any_window_visible != nullptr},
+        {"passive_windows.distributed_refusal", passive_windows.distributed_refusal != nullptr},
+        {"matching_panel.busy_cursor", m.busy_cursor != nullptr},
+        {"matching_panel.show_networks", m.show_networks != nullptr},
+        {"passive_command_controls.set_box_quietly", p.set_box_quietly != nullptr},
+        {"passive_command_controls.clear_lumped_results", p.clear_lumped_results != nullptr},
+        {"line_controls.fill_param_from_main", l.fill_param_from_main != nullptr},
+        {"line_controls.show_busy_cursor", l.show_busy_cursor != nullptr},
+        {"line_controls.show_default_cursor", l.show_default_cursor != nullptr},
+        {"line_controls.design_busy", l.design_busy != nullptr},
+    };
+    for (const auto& [name, filled] : calls) EXPECT_TRUE(filled) << name << " is empty after start-up";
 }
 
 TEST_F(SynthesisControlsLink, DestroyedFormsTakeTheHooksAway)
