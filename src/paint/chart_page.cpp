@@ -6,6 +6,7 @@
 #include <map>
 
 #include "graph/chart_geometry.h"
+#include "graph/plot_text.h"
 #include "paint/graphics_form.h"
 #include "paint/primitives.h"
 #include "paint/stroke_font.h"
@@ -31,12 +32,6 @@ void polyline(TCanvas& c, const std::vector<gpoint>& pts) {
     if (pts.empty()) return;
     c.MoveTo(pts[0].x, pts[0].y);
     for (std::size_t i = 1; i < pts.size(); ++i) c.LineTo(pts[i].x, pts[i].y);
-}
-
-std::string g3(double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.3g", v);
-    return b;
 }
 
 void draw_grid(TCanvas& c, const chart_style& st, const chart_layout& L, const data& d) {
@@ -70,9 +65,9 @@ void draw_scale_legend(TCanvas& c, const chart_style& st, const chart_layout& L,
     c.Brush()->SetStyle(bsClear);
     const int th = c.TextHeight("0");
     c.TextOut(L.cx - L.r, L.cy - L.r, "Mag Max:");
-    c.TextOut(L.cx - L.r, L.cy - L.r + th, g3(m));
+    c.TextOut(L.cx - L.r, L.cy - L.r + th, axis_value_text(m));
     c.TextOut(L.cx - L.r, L.cy + L.r - th, "Per Div");
-    c.TextOut(L.cx - L.r, L.cy + L.r - 2 * th, g3(m / 10));
+    c.TextOut(L.cx - L.r, L.cy + L.r - 2 * th, axis_value_text(m / 10));
     c.Brush()->SetStyle(bsSolid);
 }
 

@@ -59,6 +59,25 @@ struct page {
     }
 };
 
+// The text as it fits in width pixels: whole, or cut at a letter and ended by "...", or empty
+// when not even "..." fits.
+std::string text_to_fit(TCanvas& c, const std::string& text, int width)
+{
+    if (c.TextWidth(text) <= width) return text;
+    std::string cut = text;
+    while (!cut.empty()) {
+        // One letter off the end: its continuation bytes, then its first byte.
+        unsigned char last = 0;
+        do {
+            last = static_cast<unsigned char>(cut.back());
+            cut.pop_back();
+        } while (!cut.empty() && (last & 0xC0) == 0x80);
+        while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+        if (!cut.empty() && c.TextWidth(cut + "...") <= width) return cut + "...";
+    }
+    return c.TextWidth("...") <= width ? "..." : "";
+}
+
 bool is_plane(const data& d)
 {
     return d.type == data::s_plane || d.type == data::z_plane;
@@ -116,9 +135,19 @@ void draw_title_block(page& p, const data& d)
         notes_width = std::max(notes_width, p.c.TextWidth(d.note2) + p.s.sx(10));
     }
     p.font(15);
-    const int caption_x = std::max(p.f.left + p.f.width / 2 - p.c.TextWidth(d.caption) / 2, notes_width);
-    p.c.TextOut(caption_x, p.f.top - p.s.sy(32), d.caption);
-    p.caption_right = caption_x + p.c.TextWidth(d.caption);
+    const std::string caption = d.caption;
+    int caption_x = std::max(p.f.left + p.f.width / 2 - p.c.TextWidth(caption) / 2, notes_width);
+    std::string shown = caption;
+    // On the window the caption keeps 4 pixels clear of the controls on its row: centred over
+    // the plot where it fits, else moved left as far as the notes allow, and shortened with
+    // "..." when even that leaves too little room.
+    if (!p.s.printing && !p.t.copying && p.t.title_right > 0) {
+        const int room_right = p.t.title_right - 4;
+        caption_x = std::max(std::min(caption_x, room_right - p.c.TextWidth(caption)), notes_width);
+        shown = text_to_fit(p.c, caption, room_right - caption_x);
+    }
+    if (!shown.empty()) p.c.TextOut(caption_x, p.f.top - p.s.sy(32), shown);
+    p.caption_right = caption_x + (shown.empty() ? 0 : p.c.TextWidth(shown));
     p.font(12);
     if (!(is_plane(d) && d.lpolar))
         p.text({d.xtitle, p.f.left + p.f.width / 2, p.f.bottom() + p.s.sy(35), page_text::centre, page_text::top});

@@ -26,6 +26,8 @@ struct graph_surface {
     bool dash = false;         // "Use Dash Pattern in Graphs"
     Color palette;
     std::string window_name;   // "GSfreq" shows the pass-band delay note of an equalised design
+    int title_right = 0;       // on the window: the left edge of the controls standing on the
+                               // caption's row (0: none); the caption keeps clear of them
 };
 
 // `draw_frequency_graph`: places magnitude, phase and delay on their axes, then the page.

@@ -60,6 +60,13 @@ int TCustomForm::ClientHeight() const {
 void TCustomForm::SetClientWidth(int v) { SetWidth(v + (Width() - ClientWidth())); }
 void TCustomForm::SetClientHeight(int v) { SetHeight(v + (Height() - ClientHeight())); }
 
+void TCustomForm::SetMinClientSize(int width, int height) {
+    const TSize v{std::max(0, width), std::max(0, height)};
+    if (v.cx == min_client_.cx && v.cy == min_client_.cy) return;
+    min_client_ = v;
+    update_view(ViewProp::Style);
+}
+
 void TCustomForm::SetBorderStyle(TFormBorderStyle v) {
     if (v == border_style_) return;
     border_style_ = v;

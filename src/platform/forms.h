@@ -86,6 +86,10 @@ public:
     int ClientHeight() const override;
     void SetClientWidth(int v) override;
     void SetClientHeight(int v) override;
+    // The smallest client area the user may size a sizeable window to (0 by 0: no limit). A
+    // window whose border does not size has its own client size as the limit.
+    TSize MinClientSize() const { return min_client_; }
+    void SetMinClientSize(int width, int height);
     TFormStyle FormStyle() const { return form_style_; }
     // Takes effect at once, also on a visible form, and runs no OnCreate, OnShow or OnClose.
     // fsMDIForm makes the form an embedded-windows frame; fsMDIChild embeds the form in the
@@ -202,6 +206,7 @@ private:
     TRect icon_rect_;
 
     TFormBorderStyle border_style_ = bsSizeable;
+    TSize min_client_{0, 0};
     TFormStyle form_style_ = fsNormal;
     TWindowState window_state_ = wsNormal;
     TRect normal_bounds_;

@@ -27,6 +27,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QWindow>
 
@@ -511,16 +513,70 @@ public:
     void user_activated() {
         if (!syncing_ && !sub_) form_.activate_from_view();
     }
-    // The window manager moved or resized the window.
+    // The window manager moved or resized the window. A window of a fixed design shown smaller
+    // than its client keeps that client, which scrolls.
     void user_moved() {
         if (syncing_ || sub_ || form_.WindowState() != wsNormal) return;
         const FrameMetrics m = frame_metrics(form_.BorderStyle());
         const QRect g = widget()->geometry();
+        int width = g.width(), height = g.height();
+        if (scrolls()) {
+            width = std::max(width, form_.ClientWidth());
+            height = std::max(height, form_.ClientHeight() + menu_height());
+        }
         const bool was = user_sizing_;
         user_sizing_ = true;
-        form_.SetBounds(g.x() - m.border, g.y() - m.border - m.caption, g.width() + 2 * m.border,
-                        g.height() + 2 * m.border + m.caption);
+        form_.SetBounds(g.x() - m.border, g.y() - m.border - m.caption, width + 2 * m.border,
+                        height + 2 * m.border + m.caption);
         user_sizing_ = was;
+        lay_out_client();
+    }
+
+    // The client area in the window: whole, or, for a window of a fixed design that is smaller
+    // than its client, a view onto it with a scroll bar along each side that does not fit. The
+    // menu bar stays at the top.
+    void lay_out_client() {
+        const int menu = menu_height();
+        const int cw = form_.ClientWidth(), ch = form_.ClientHeight();
+        bool across = false, down = false;
+        int vw = cw, vh = ch;
+        if (scrolls()) {
+            const int t = widget()->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, widget());
+            vw = widget()->width();
+            vh = widget()->height() - menu;
+            across = cw > vw;
+            down = ch > vh;
+            if (across) vh -= t;
+            if (down) vw -= t;
+            if (!across && cw > vw) {  // the vertical bar took the room the client needed
+                across = true;
+                vh -= t;
+            }
+            if (across && !hbar_) hbar_ = make_scroll_bar(Qt::Horizontal);
+            if (down && !vbar_) vbar_ = make_scroll_bar(Qt::Vertical);
+            if (across) {
+                hbar_->setGeometry(0, menu + vh, vw, t);
+                hbar_->setRange(0, cw - vw);
+                hbar_->setPageStep(vw);
+            }
+            if (down) {
+                vbar_->setGeometry(vw, menu, t, vh);
+                vbar_->setRange(0, ch - vh);
+                vbar_->setPageStep(vh);
+            }
+        }
+        const int sx = across ? hbar_->value() : 0;
+        const int sy = down ? vbar_->value() : 0;
+        client_->setGeometry(-sx, menu - sy, cw, ch);
+        for (QScrollBar* b : {hbar_.data(), vbar_.data()}) {
+            if (!b) continue;
+            b->setVisible(b == hbar_.data() ? across : down);
+            b->raise();
+        }
+        if (bar_) {
+            bar_->setGeometry(0, 0, across || down ? widget()->width() : cw, MainMenuHeight);
+            bar_->raise();
+        }
     }
 
     // ---- embedded windows: a frame's area holds the embedded windows' frames (QMdiSubWindow)
@@ -623,35 +679,77 @@ public:
     QWidget* mouse_area() const override { return client_; }
 
 protected:
+    int menu_height() const { return form_.Menu() ? MainMenuHeight : 0; }
+
+    // A floating window of a fixed design in its normal state: its client is laid out for the
+    // size the program gives it.
+    bool fixed_floating() const {
+        const TFormBorderStyle b = form_.BorderStyle();
+        return !sub_ && form_.WindowState() == wsNormal && (b == bsSingle || b == bsDialog || b == bsToolWindow);
+    }
+    bool scrolls() const { return fixed_floating(); }
+
+    // The largest window (client and menu bar) that the work area of the form's screen holds
+    // with the frame; unlimited when no screen is known.
+    QSize room() const {
+        const QPoint centre(form_.Left() + form_.Width() / 2, form_.Top() + form_.Height() / 2);
+        const QScreen* screen = QGuiApplication::screenAt(centre);
+        if (!screen) screen = QGuiApplication::primaryScreen();
+        if (!screen) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+        const FrameMetrics m = frame_metrics(form_.BorderStyle());
+        const QRect a = screen->availableGeometry();
+        return {std::max(1, a.width() - 2 * m.border), std::max(1, a.height() - 2 * m.border - m.caption)};
+    }
+
+    // The window's size on the screen: the client and the menu bar, for a fixed design no larger
+    // than the work area holds (the client then scrolls).
+    QSize shown_size() const {
+        QSize s(form_.ClientWidth(), form_.ClientHeight() + menu_height());
+        if (fixed_floating()) s = s.boundedTo(room());
+        return s;
+    }
+
+    QScrollBar* make_scroll_bar(Qt::Orientation o) {
+        auto* b = new QScrollBar(o, widget());
+        QObject::connect(b, &QScrollBar::valueChanged, this, [this] { lay_out_client(); });
+        return b;
+    }
+
     // A window whose border does not size (single, dialog, tool window) is laid out for the
     // client size the program gives it: the user may make it larger but not smaller than that,
-    // so no control is ever cut off. A sizeable or embedded window, or one that is not in its
+    // so no control is ever cut off; where the work area is smaller, the window may be as
+    // small as the work area, and its client scrolls. A sizeable window keeps the smallest client size the
+    // program set for it (none by default). An embedded window, or one that is not in its
     // normal state, has no such limit.
     void apply_size_limit() {
         QWidget* w = widget();
         const TFormBorderStyle b = form_.BorderStyle();
         const bool fixed_design = b == bsSingle || b == bsDialog || b == bsToolWindow;
-        if (sub_ || !fixed_design || form_.WindowState() != wsNormal) {
+        if (sub_ || form_.WindowState() != wsNormal) {
             w->setMinimumSize(0, 0);
             return;
         }
+        if (!fixed_design) {
+            const TSize least = form_.MinClientSize();
+            const int menu = form_.Menu() && least.cy > 0 ? MainMenuHeight : 0;
+            w->setMinimumSize(least.cx, least.cy + menu);
+            return;
+        }
         if (user_sizing_) return;  // the user's own size keeps the program's limit
-        const int menu = form_.Menu() ? MainMenuHeight : 0;
-        w->setMinimumSize(std::max(0, form_.ClientWidth()), std::max(0, form_.ClientHeight() + menu));
+        w->setMinimumSize(shown_size());
     }
 
     void apply_bounds() override {
         const FrameMetrics m = frame_metrics(form_.BorderStyle());
-        const int menu = form_.Menu() ? MainMenuHeight : 0;
         apply_size_limit();
         if (sub_) {
             if (form_.WindowState() == wsNormal) sub_->setGeometry(form_.Left(), form_.Top(), form_.Width(), form_.Height());
-        } else if (form_.WindowState() == wsNormal) {
-            widget()->setGeometry(form_.Left() + m.border, form_.Top() + m.border + m.caption, form_.ClientWidth(),
-                                  form_.ClientHeight() + menu);
+        } else if (form_.WindowState() == wsNormal && !user_sizing_) {
+            const QSize shown = shown_size();
+            widget()->setGeometry(form_.Left() + m.border, form_.Top() + m.border + m.caption, shown.width(),
+                                  shown.height());
         }
-        client_->setGeometry(0, menu, form_.ClientWidth(), form_.ClientHeight());
-        if (bar_) bar_->setGeometry(0, 0, form_.ClientWidth(), MainMenuHeight);
+        lay_out_client();
     }
 
     void apply_colors() override {
@@ -816,6 +914,7 @@ private:
     QPointer<QMenuBar> bar_;
     QPointer<QMdiArea> area_;         // while the form is a frame
     QPointer<QMdiSubWindow> sub_;     // while the form is embedded
+    QPointer<QScrollBar> hbar_, vbar_;  // while a fixed design is shown smaller than its client
 };
 
 void FormWidget::closeEvent(QCloseEvent* event) {
@@ -836,7 +935,9 @@ void FormWidget::moveEvent(QMoveEvent* event) {
 
 void FormWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (view_ && event->spontaneous()) view_->user_moved();
+    if (!view_) return;
+    if (event->spontaneous()) view_->user_moved();
+    else view_->lay_out_client();
 }
 
 // ---- the backend -------------------------------------------------------------------------

@@ -529,10 +529,12 @@ bool synthesis_run::zero_sequences()
     const bool high_low_zeros =
         zin_.param.lapasshilo && gprzero.or > 0 && zin_.param.lapasshilo2 && hilo2_reflection_form();
     // Off-axis zeros of a two-sided band pass take the double-tank section; its ladder is
-    // checked against the design after the pass, which distributed terminations skip, and the
-    // High / Low Pass split has no such section: both are refused.
+    // checked against the design after the pass, which distributed terminations skip: refused.
+    // The High / Low Pass split takes them as the one-sided section (its pole set +-s +-jw that
+    // of a reactance function): from an ideal source only. Between terminations Z(s) is none,
+    // and the split has no two-port form of it: refused.
     const bool two_sided_quads = complex_zero_count_ > 0 && two_sided;
-    if ((two_sided_quads && (dist_terminations || zin_.param.lapasshilo)) ||
+    if ((two_sided_quads && (dist_terminations || (zin_.param.lapasshilo && !built_for_ideal_source()))) ||
         (two_sided && (!zin_.param.bpass || high_low_zeros)))
         return refuse_design(failure_level::C);
     ncomplexzeros_ = complex_zero_count_;
@@ -543,16 +545,29 @@ bool synthesis_run::zero_sequences()
 // The prototype under the class transformation that the element loop is about to apply is the
 // response every ladder of the run must give. A diplexer channel is the design's low pass at the
 // cut-off, built for an ideal source at the common port: it is checked alone (its partners do
-// not take part). Not for the ladders whose response is not that (the impedance of an "Act Z"
-// design, complex or distributed terminations) nor for those the element loop only scales
-// (two-sided bands, checked against Z(s) after the pass, and "Zig Zag" band ladders, extracted
-// in band form).
+// not take part). A ladder for distributed terminations is held to the prototype at the band the
+// extraction took (the warped edges of the lines), and one for complex termination tables
+// between the resistances it was built for (the tables are the compensation's, after the run;
+// see the closing check for a pair of which one misses).
+// A Custom "Act Z" ladder is copied, not extracted: it is held to the design's own G(s) at its
+// own frequencies about the design's band, and refused when there is none. Not for the ladders
+// the element loop only scales (two-sided bands, checked against G(s) by the variant run).
 void synthesis_run::set_check_reference(long double f0, long double w0, long double B, bool split_band)
 {
     const ::param& p = zin_.param;
     const bool channel = p.diplex || p.diplex2;
-    check_response_ = gsproto_cir.val && gsproto_cir.den.or >= 1 && !act_z_copy_ && !complex_terminations_ &&
-                      !dist_terminations && !split_band && norderhi == 0 && p.norderhi == 0;
+    if (act_z_copy_) {
+        reference_ = ladder_reference{};
+        reference_.band = ladder_band::direct;
+        reference_.design = &gs;
+        reference_.order = std::max(gs.den.or, 1);
+        reference_.w0 = cutfr;
+        reference_.bw = bw;
+        check_response_ = gs.val && gs.den.or >= 1 && cutfr > 0 && bw > 0;
+        return;
+    }
+    check_response_ = gsproto_cir.val && gsproto_cir.den.or >= 1 && !act_z_copy_ &&
+                      !split_band && norderhi == 0 && p.norderhi == 0;
     reference_ = ladder_reference{};
     reference_.prototype = &gsproto_cir;
     reference_.zeros = &gprzero;
@@ -580,8 +595,12 @@ void synthesis_run::set_check_reference(long double f0, long double w0, long dou
 bool synthesis_run::closing_check()
 {
     last_reference_valid = false;
+    // A copied "Act Z" ladder has no extraction behind it: without elements or without a design
+    // response to hold it to, it is not the design's.
+    if (act_z_copy_ && (!check_response_ || cir_.nele < 1)) return refuse_design(failure_level::C);
     bool buildable = true;
     bool realised = true;
+    int checked = 0, missed = 0;
     for (const circuit* c : {&cir_, &dual_}) {
         if (!c->val || c->nele < 1) continue;
         if (!ladder_elements_implementable(*c)) {
@@ -595,8 +614,14 @@ bool synthesis_run::closing_check()
         else
             drive_from_ideal_source(a);
         analyse_alone(a);
-        if (!(ladder_response_misfit(a, reference_) <= ladder_check_bound(reference_.order))) realised = false;
+        ++checked;
+        if (!(ladder_response_misfit(a, reference_) <= ladder_check_bound(reference_.order))) ++missed;
     }
+    // With complex termination tables the ladder is not rebuilt for unequal resistances, and
+    // one of the pair may miss the design where the other meets it: the run goes on when one
+    // does, and the variant check drops every variant that misses (each is held to the same
+    // reference). Otherwise a ladder that misses ends the run.
+    if (missed > 0 && !(complex_terminations_ && missed < checked)) realised = false;
     if (!buildable) {
         // As the other refusals of a finished design: the notice only where one may be shown.
         const bool show = !quiet_synthesis && !auto_update && !notice_shown;

@@ -391,13 +391,12 @@ bool zero_source_slots()
 
 // A two-sided band pass is extracted in band form, with no prototype under a class
 // transformation to compare it with: its ladders are held against the design's G(s) itself, at
-// their own frequencies about the band (not a "Zig Zag" one, which the screening accepts several
-// dB from G(s), nor one between complex or distributed terminations or an active ladder's).
+// their own frequencies about the band ("Zig Zag" ones too: the run clears the option before the
+// element loop; not one between complex or distributed terminations or an active ladder's).
 bool two_sided_band_pass()
 {
     return bpass && norderhi != 0 && gs.val && gs.den.or >= 1 && cutfr > 0 && bw > 0 && !dist_terminations &&
-           !active_ladder_mode && !is_checked_and_visible(synthesis_controls.ComplexCir) &&
-           !is_checked_and_visible(main_controls.ZigZag);
+           !active_ladder_mode && !is_checked_and_visible(synthesis_controls.ComplexCir);
 }
 
 // Every variant handed over is checked as the synthesis checks its two ladders: one with an element

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fnmatch.h>
 #include <memory>
 
 #include "graph/plot_layout.h"
@@ -264,4 +265,83 @@ TEST_F(GraphPage, BackgroundCopyIsDrawnFirstThinInTheBaseColour)
     // The base took the current record's axes.
     EXPECT_EQ(base->ymaxscale[0], d->ymaxscale[0]);
     EXPECT_EQ(base->cstyle[1], d->cstyle[1]);
+}
+
+// On the window the caption keeps 4 pixels clear of the controls standing on its row: centred
+// where it fits, else moved left (not into the notes), else cut with "..." or left out; without
+// such controls, on paper and in the copied picture it stays centred over the plot.
+TEST_F(GraphPage, CaptionKeepsClearOfTheControlsOnItsRow)
+{
+    struct row {
+        int title_right;
+        const char* note;
+        bool printing;
+        const char* shown;  // the caption written, "" for none
+        bool centred;
+    };
+    const row rows[] = {
+        {0, "", false, "Bode Caption", true},
+        {900, "", false, "Bode Caption", true},
+        {330, "", false, "Bode Caption", false},
+        {330, "A note of the design that runs a long way", false, "*...", false},
+        {12, "", false, "", false},
+        {330, "", true, "Bode Caption", true},
+    };
+    for (const row& r : rows) {
+        const std::string state = std::to_string(r.title_right) + (r.printing ? " printing" : "") + " " + r.note;
+        auto rec = std::make_shared<RecordingSurface>(1000, 700);
+        graph_surface t = screen(rec);
+        t.title_right = r.title_right;
+        t.printing = r.printing;
+        std::snprintf(d->note1, sizeof d->note1, "%s", r.note);
+        draw_frequency_graph(*d, *base, t);
+        const page_frame f{d->org.x, d->org.y, d->size.x, d->size.y};
+        int notes_right = 0;
+        const CanvasCall* caption = nullptr;
+        for (const CanvasCall& c : rec->of(CanvasOp::TextOut)) {
+            if (c.text == r.note && *r.note != '\0') notes_right = c.box.Right;
+            if (c.box.Top < f.top && c.font.size > 12) caption = &c;  // the only large text above the plot
+        }
+        if (*r.shown == '\0') {
+            EXPECT_EQ(caption, nullptr) << state;
+            continue;
+        }
+        ASSERT_NE(caption, nullptr) << state;
+        EXPECT_EQ(fnmatch(r.shown, caption->text.c_str(), 0), 0) << state << ": " << caption->text;
+        if (r.centred) {
+            EXPECT_NEAR((caption->box.Left + caption->box.Right) / 2.0, f.left + f.width / 2.0, 1) << state;
+        } else {
+            EXPECT_LE(caption->box.Right, r.title_right - 4) << state;
+        }
+        EXPECT_GE(caption->box.Left, notes_right) << state;
+    }
+}
+
+// The polar chart's "Mag Max:" and "Per Div" numbers are written as the axis numbers are: plain
+// where "%.3g" needs no exponent, with an engineering prefix where it would ("1e-05" is "10 u"; kilo is the program's " K").
+TEST_F(GraphPage, PolarChartScaleNumbersTakeAnEngineeringPrefixForAnExponent)
+{
+    const struct {
+        double gain;
+        const char* max;
+        const char* per_div;
+    } rows[] = {{1, "1", "0.1"}, {1e-5, "10 u", "1 u"}, {2e6, "2 M", "200 K"}};
+    for (const auto& r : rows) {
+        auto rec = std::make_shared<RecordingSurface>(1000, 700);
+        std::unique_ptr<data> polar = bode_record();
+        polar->lpolarchart = 1;
+        for (int j = 0; j <= polar->npts; ++j) polar->y[3][j] *= r.gain;
+        polar->ymin[3] *= r.gain;
+        polar->ymax[3] *= r.gain;
+        draw_frequency_graph(*polar, *base, screen(rec));
+        const std::vector<CanvasCall> texts = rec->of(CanvasOp::TextOut);
+        std::string max, per_div;
+        // Each number is written right after its caption.
+        for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
+            if (texts[i].text == "Mag Max:") max = texts[i + 1].text;
+            if (texts[i].text == "Per Div") per_div = texts[i + 1].text;
+        }
+        EXPECT_EQ(max, r.max) << r.gain;
+        EXPECT_EQ(per_div, r.per_div) << r.gain;
+    }
 }

@@ -16,7 +16,10 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QTest>
+#include <QScrollBar>
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include <functional>
 #include <memory>
@@ -323,6 +326,90 @@ TEST_F(SizeLimitOnScreen, AFixedDesignIsNeverSmallerThanTheProgramMadeIt) {
         Application()->ProcessMessages();
         EXPECT_EQ(w->minimumSize() != QSize(0, 0), k.limited) << k.what;
     }
+}
+
+// A sizeable window keeps the least client size the program set for it: the user may size it
+// down to that and no further; with none set (0 by 0) or maximised it has no limit.
+TEST_F(SizeLimitOnScreen, ASizeableWindowStopsAtTheLeastSizeTheProgramSet) {
+    form->SetBounds(40, 50, 700, 400);
+    show();
+    QWidget* w = qt_widget(form.get());
+    EXPECT_EQ(w->minimumSize(), QSize(0, 0));
+    form->SetMinClientSize(575, 0);
+    Application()->ProcessMessages();
+    EXPECT_EQ(w->minimumSize(), QSize(575, 0));
+    w->resize(300, 200);
+    EXPECT_EQ(w->size(), QSize(575, 200));
+    form->SetWindowState(wsMaximized);
+    Application()->ProcessMessages();
+    EXPECT_EQ(w->minimumSize(), QSize(0, 0));
+    form->SetWindowState(wsNormal);
+    form->SetMinClientSize(0, 0);
+    Application()->ProcessMessages();
+    EXPECT_EQ(w->minimumSize(), QSize(0, 0));
+    w->resize(300, 200);
+    EXPECT_EQ(w->size(), QSize(300, 200));
+}
+
+// A fixed design larger than the work area of its screen: the window is as large as the work
+// area holds and its client, which keeps the size the program gave it, scrolls, so that the
+// control in its far corner can be brought into view; once the client fits again the scroll
+// bars go. A sizeable window lays itself out and never scrolls.
+TEST_F(SizeLimitOnScreen, AFixedDesignLargerThanTheScreenScrolls) {
+    auto* corner = new TButton(form.get());
+    corner->SetParent(form.get());
+    form->SetBorderStyle(bsSingle);
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    const FrameMetrics m = frame_metrics(bsSingle);
+    const int cw = work.width() + 300, ch = work.height() + 200;
+    form->SetBounds(0, 0, cw + 2 * m.border, ch + 2 * m.border + m.caption);
+    corner->SetBounds(cw - 70, ch - 30, 60, 20);
+    show();
+    QWidget* w = qt_widget(form.get());
+    const QSize room(work.width() - 2 * m.border, work.height() - 2 * m.border - m.caption);
+    EXPECT_EQ(w->size(), room);
+    EXPECT_EQ(w->minimumSize(), room);
+    EXPECT_EQ(form->ClientWidth(), cw);
+    EXPECT_EQ(form->ClientHeight(), ch);
+    // The viewport: the window less the visible scroll bars along its right and bottom edges.
+    const auto bars = [&] {
+        std::map<Qt::Orientation, QScrollBar*> out;
+        for (QScrollBar* b : w->findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly))
+            if (b->isVisible()) out[b->orientation()] = b;
+        return out;
+    };
+    auto shown = bars();
+    ASSERT_EQ(shown.size(), 2u);
+    QScrollBar* across = shown[Qt::Horizontal];
+    QScrollBar* down = shown[Qt::Vertical];
+    const QRect viewport(0, 0, down->geometry().left(), across->geometry().top());
+    EXPECT_EQ(across->maximum(), cw - viewport.width());
+    EXPECT_EQ(down->maximum(), ch - viewport.height());
+    QWidget* button = qt_widget(corner);
+    const auto in_view = [&] { return viewport.contains(QRect(button->mapTo(w, QPoint(0, 0)), button->size())); };
+    EXPECT_FALSE(in_view());
+    across->setValue(across->maximum());
+    down->setValue(down->maximum());
+    EXPECT_TRUE(in_view());
+    // A click in the scrolled client reaches the control under the pointer.
+    int clicks = 0;
+    corner->OnClick = [&](TObject*) { ++clicks; };
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    // The program makes the client fit: no scroll bars, the client at the window's top left.
+    form->SetClientWidth(500);
+    form->SetClientHeight(300);
+    corner->SetBounds(430, 270, 60, 20);
+    Application()->ProcessMessages();
+    EXPECT_TRUE(bars().empty());
+    EXPECT_EQ(w->size(), QSize(500, 300));
+    EXPECT_TRUE(QRect(0, 0, 500, 300).contains(QRect(button->mapTo(w, QPoint(0, 0)), button->size())));
+    // A sizeable window as large as the first: its own size, no scroll bars.
+    form->SetBorderStyle(bsSizeable);
+    form->SetClientWidth(cw);
+    form->SetClientHeight(ch);
+    Application()->ProcessMessages();
+    EXPECT_TRUE(bars().empty());
 }
 
 // ---- a modal dialog opened from a window is above it --------------------------------------

@@ -532,35 +532,77 @@ TEST_F(LadderSynthesis, SinglyTerminatedOddLadders)
     }
 }
 
-// A Custom "Act Z" filter takes its ladder from lumped variant 0 instead of extracting one.
-TEST_F(LadderSynthesis, ActZLadderIsCopiedFromVariantZero)
+// A Custom "Act Z" filter takes its ladder from lumped variant 0 instead of extracting one (in
+// normalised values, the source as its ratio to the load, scaled like an extracted ladder), and
+// the copy is held to the design's G(s) like every delivered ladder: the design's own normalised
+// ladder comes back as the extraction builds it, while a copy with one element 2 % off, one with
+// no elements and one without a design response to hold it to are refused. (A copy of two
+// elements that was not the design's ladder used to be delivered.)
+TEST_F(LadderSynthesis, ActZLadderIsCopiedFromVariantZeroAndChecked)
 {
-    auto saved = std::make_unique<circuit>(::cir[0]);
-    ::cir[0].clear();
-    ::cir[0].nele = 2;
-    ::cir[0].rg = 50;
-    ::cir[0].rl = 1;
-    ::cir[0].typ[1] = circuit::capacitor;
-    ::cir[0].siz[1] = 0.25L;
-    itype = 7;
-    ro.val = 1;
-    rgrovalue = rgvalue;
-    for (circuit& x : k.c) {
-        fill_from_globals(x.param);
-        x.param.cusdef = 2;
+    synthesize(zs, k);  // the design's own ladder: Butterworth 3 at 50 ohm, 1 rad/s
+    ASSERT_EQ(synthesis_ok, 1);
+    const circuit built = k.ladder();
+    ASSERT_EQ(built.nele, 3);
+    auto normalised = std::make_unique<circuit>(built);
+    for (int i = 1; i <= built.nele; ++i) {
+        ASSERT_TRUE(built.typ[i] == circuit::inductor || built.typ[i] == circuit::capacitor);
+        normalised->siz[i] = built.typ[i] == circuit::inductor ? built.siz[i] / load : built.siz[i] * load;
     }
-    static int resets;
-    resets = 0;
-    synthesis_controls.reset_design = [] { ++resets; };
-    auto& c = k.c;
-    synthesize_filter_circuit(zs, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11],
-                              c[12], c[13], c[14], c[15], c[16], c[17], c[18], c[19], c[20], c[21]);
-    EXPECT_EQ(resets, 1);
-    EXPECT_EQ(synthesis_ok, 1);
-    EXPECT_EQ(c[0].nele, 2);
-    EXPECT_EQ(c[0].siz[1], 0.25L);
-    EXPECT_EQ(c[0].rg, 50);
-    EXPECT_EQ(rgvalue, load);  // the run's own value is given back at its close
+    normalised->rg = built.rg / built.rl;
+    auto saved = std::make_unique<circuit>(::cir[0]);
+    struct act_z_case {
+        const char* name;
+        long double factor;  // on the second element
+        bool empty;
+        bool no_design;      // G(s) not valid
+        bool delivered;
+    };
+    for (const act_z_case& t : {act_z_case{"OwnLadder", 1, false, false, true},
+                                act_z_case{"Detuned", 1.02L, false, false, false},
+                                act_z_case{"Empty", 1, true, false, false},
+                                act_z_case{"NoDesignResponse", 1, false, true, false}}) {
+        SCOPED_TRACE(t.name);
+        ::cir[0] = *normalised;
+        ::cir[0].siz[2] *= t.factor;
+        if (t.empty) ::cir[0].clear();
+        gs.val = t.no_design ? 0 : 1;
+        itype = 7;
+        ro.val = 1;
+        rgrovalue = rgvalue;
+        for (circuit& x : k.c) {
+            x.clear();
+            fill_from_globals(x.param);
+            x.param.cusdef = 2;
+        }
+        static int resets;
+        resets = 0;
+        synthesis_controls.reset_design = [] { ++resets; };
+        box.notices.clear();
+        notice_shown = 0;
+        auto& c = k.c;
+        synthesize_filter_circuit(zs, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11],
+                                  c[12], c[13], c[14], c[15], c[16], c[17], c[18], c[19], c[20], c[21]);
+        EXPECT_EQ(resets, 1);
+        gs.val = 1;
+        if (!t.delivered) {
+            expect_refused("Error", "Unable to Compute Desired Filter", "Save Filter and Email it to Pellarin Support");
+            continue;
+        }
+        EXPECT_TRUE(box.notices.empty());
+        ASSERT_EQ(synthesis_ok, 1);
+        ASSERT_EQ(c[0].nele, built.nele);
+        for (int i = 1; i <= built.nele; ++i)
+            EXPECT_NEAR(static_cast<double>(c[0].siz[i] / built.siz[i]), 1.0, 1e-15) << i;
+        EXPECT_EQ(c[0].rg, built.rg);
+        EXPECT_EQ(rgvalue, load);  // the run's own value is given back at its close
+        // The delivered ladder against the closed form of the design, 1 / sqrt(1 + w^6) between
+        // its equal terminations (half of it from the source's voltage).
+        const circuit a = analysed(c[0]);
+        for (long double w : {0.0L, 0.5L, 0.9L, 1.0L, 1.3L, 2.0L, 5.0L})
+            EXPECT_NEAR(static_cast<double>(2 * abs(a.transfer_at(w)) * std::sqrt(1 + std::pow(w, 6.0L))), 1.0, 1e-15)
+                << static_cast<double>(w);
+    }
     ::cir[0] = *saved;
 }
 

@@ -167,7 +167,7 @@ void TFreqGraf::paint_page() {
         if (auto* buffer = static_cast<TImage*>(d.image); buffer != nullptr && buffer != view) buffer->Hide();
         paint_graph_window(*this, d, base(), view);
     } else
-        paint_graph_window(*this, d, base());
+        paint_graph_window(*this, d, base(), chart_boxes_left());
     // The chart-kind boxes sit on the page: they take the strip's colour to stay readable.
     for (TCheckBox* b : {smith, polar, cart}) b->SetColor(design_objects().active_palette.forecolor);
 }
@@ -296,10 +296,20 @@ void TFreqGraf::lay_out_boxes() {
     polar->SetBounds(cart->Visible() ? cart->Left() - polar->Width() : cart->Left(), row2, polar->Width(),
                      polar->Height());
     smith->SetBounds(polar->Left() - smith->Width(), row2, smith->Width(), smith->Height());
-    Ygrid->SetLeft(cart->Visible() ? cart->Left() : polar->Left());
+    Ygrid->SetLeft(std::min(cart->Visible() ? cart->Left() : polar->Left(), ClientWidth() - Ygrid->Width()));
     Zgrid->SetLeft(Ygrid->Left() - Zgrid->Width());
     Ygrid->SetTop(Deg->Top());
     Zgrid->SetTop(Deg->Top());
+    // Narrower than where "Mag" meets "Base", the strip's boxes would run past the right edge.
+    SetMinClientSize(Base->Left() + Base->Width() + 3 + 2 * B + delay->Width() + dB->Width() + Deg->Width(), 0);
+}
+
+// The left edge of the chart-kind boxes shown on the row under the strip (0 when none shows).
+int TFreqGraf::chart_boxes_left() const {
+    int left = 0;
+    for (const TCheckBox* b : {smith, polar, cart})
+        if (b->Visible()) left = left == 0 ? b->Left() : std::min(left, b->Left());
+    return left;
 }
 
 // The readout's value box and cursor line: the frequency view's while the window is the design

@@ -67,4 +67,5 @@ private:
     void chart_kind_click(TCheckBox* chosen, int which);
     void grid_click(TCheckBox* chosen, TCheckBox* other);
     void redraw_chart_markers();
+    int chart_boxes_left() const;
 };

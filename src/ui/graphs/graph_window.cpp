@@ -36,8 +36,10 @@ void draw_by_kind(data& current, data& base, const graph_surface& t) {
 
 }  // namespace
 
-void paint_graph_window(TCustomForm& window, data& current, data& base) {
-    draw_by_kind(current, base, window_surface(window));
+void paint_graph_window(TCustomForm& window, data& current, data& base, int title_right) {
+    graph_surface t = window_surface(window);
+    t.title_right = title_right;
+    draw_by_kind(current, base, t);
 }
 
 void paint_graph_window(TCustomForm& window, data& current, data& base, TImage* onto) {

@@ -14,8 +14,9 @@
 graph_surface window_surface(TCustomForm& window);
 
 // Draws the record on the window: frequency records through the frequency entry, time records
-// through the time entry, planes and anything else as they stand.
-void paint_graph_window(TCustomForm& window, data& current, data& base);
+// through the time entry, planes and anything else as they stand. title_right, when above 0, is
+// the left edge of the window's controls on the caption's row, which the caption keeps clear of.
+void paint_graph_window(TCustomForm& window, data& current, data& base, int title_right = 0);
 // The same onto an image at the image's size (the design panel's view of the window).
 void paint_graph_window(TCustomForm& window, data& current, data& base, TImage* onto);
 // "Print" ("Filter Graph"), "Copy" and "Limits" (the window is repainted after the dialog).

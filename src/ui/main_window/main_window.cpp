@@ -22,6 +22,7 @@
 #include "platform/services.h"
 #include "ui/host_export/host_link.h"
 #include "ui/main_window/main_state.h"
+#include "ui/main_window/window_placement.h"
 #include "ui/settings/options_page.h"
 #include "ui/permanent_forms.h"
 
@@ -839,10 +840,18 @@ void TMain::ShowErrorStrip(bool show) {
         ClearError->BringToFront();
         if (WindowState() == wsNormal && !embedded_windows) {
             ErrorMemo->SetBounds(0, ErrorMemo->Top(), ClientWidth(), ErrorMemo->Height());
+            const TRect before = BoundsRect();
             {
                 byte_guard layout(layout_updating, std::uint8_t{1});
                 SetClientHeight(vanter_mode ? error_client_height + MainBasic->Height() - design_client_height
                                             : error_client_height);
+            }
+            // The taller window would cover the title bars of the windows placed just below it.
+            for (int i = 0; i < Screen()->FormCount(); ++i) {
+                TCustomForm* f = Screen()->Forms(i);
+                if (f == this || !f->Visible() || f->FormStyle() == fsMDIChild || f->WindowState() != wsNormal) continue;
+                const TRect r = calvera::ui::below_grown_window(f->BoundsRect(), before, BoundsRect());
+                if (r.Top != f->Top()) f->SetTop(r.Top);
             }
             ErrorMemo->SetTop(ClientHeight() - ErrorMemo->Height() - 2);
         }

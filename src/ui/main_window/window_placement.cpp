@@ -144,6 +144,13 @@ std::vector<TRect> floating_tile_places(const TRect& work_area, const FrameMetri
     return tile_rectangles(room, count, mode);
 }
 
+TRect below_grown_window(const TRect& window, const TRect& before, const TRect& after) {
+    const int growth = after.Bottom - before.Bottom;
+    const bool beside = window.Left < after.Right && window.Right > after.Left;
+    if (growth <= 0 || !beside || window.Top < before.Bottom || window.Top >= after.Bottom) return window;
+    return moved(window, 0, growth);
+}
+
 int active_window_slot(int index) {
     static constexpr int slots[] = {0, 1, 6, 2, 3, 7, 4, 5, 8};
     if (index < 0 || index > 8) return index;

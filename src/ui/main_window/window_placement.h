@@ -87,6 +87,12 @@ TRect tile_room_beside(const TRect& work_area, const TRect& main_window);
 std::vector<TRect> floating_tile_places(const TRect& work_area, const FrameMetrics& frame, int menu_height,
                                         const TRect& insets, int count, TTileMode mode, const TRect& main_window);
 
+// Where a floating window goes when the main window grows downwards from `before` to `after`
+// (its message strip opening): a window whose top edge stood at or below the old bottom edge
+// and is now under the grown window, beside it in x, moves down by the growth, so that its
+// title bar stays in view with the distance it had; any other window stays.
+TRect below_grown_window(const TRect& window, const TRect& before, const TRect& after);
+
 // The active-window slot of an item of the "Active Implementation" group: 0→0, 1→1, 2→6, 3→2,
 // 4→3, 5→7, 6→4, 7→5, 8→8; any other value is returned unchanged.
 int active_window_slot(int index);

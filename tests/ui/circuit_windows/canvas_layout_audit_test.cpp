@@ -175,19 +175,40 @@ TEST_F(CanvasLayout, EveryActiveTopology) {
     EXPECT_GE(windows, 12);
 }
 
-// The frequency response at its default width and narrower, Cartesian, polar and Smith; the
+// The frequency response and the S parameters at their default width, narrower and at their
+// least width, each as a Cartesian graph, a polar and a Smith chart: the centred caption moves
+// clear of the chart-kind boxes on its row, and the strip's boxes stay inside the window. The
 // traces' own labels sit on the grid, so lines are not looked at here.
 TEST_F(CanvasLayout, FrequencyResponseAtItsWidths) {
     ModalScript notices;
     ASSERT_TRUE(click(Main->FilImp, "Lumped"));
     press(Main->FreqI);
+    press(Main->ReflS);
     ASSERT_TRUE(Main->ContFreqWindow);
-    TFreqGraf& w = *Main->ContFreqWindow.get();
-    const int width = w.ClientWidth();
-    for (const int client : {width, 600}) {
-        w.SetClientWidth(client);
-        Application()->ProcessMessages();
-        audit(w, std::to_string(client) + " wide", false, false);
+    ASSERT_TRUE(Main->SParamWindow);
+    for (TFreqGraf* w : {Main->ContFreqWindow.get(), Main->SParamWindow.get()}) {
+        const int width = w->ClientWidth();
+        const int least = w->MinClientSize().cx;
+        // The least width lets every box of the strip show ("Deg" ends at the right edge).
+        EXPECT_GT(least, 500) << w->Name();
+        EXPECT_LT(least, width) << w->Name();
+        for (TCheckBox* kind : {w->cart, w->polar, w->smith}) {
+            kind->SetChecked(true);
+            Application()->ProcessMessages();
+            for (const int client : {width, (width + least) / 2, least}) {
+                w->SetClientWidth(client);
+                Application()->ProcessMessages();
+                const std::string state = w->Name() + " " + kind->Caption() + " " + std::to_string(client) + " wide";
+                audit(*w, state, false, false);
+                for (TControl* c : std::initializer_list<TControl*>{w->Base, w->mag, w->phase, w->delay, w->dB, w->Deg,
+                                                                    w->smith, w->polar, w->cart, w->Zgrid, w->Ygrid})
+                    if (c->Visible()) {
+                        EXPECT_LE(c->Left() + c->Width(), client) << state << ": " << c->Name();
+                    }
+            }
+            w->SetClientWidth(width);
+            Application()->ProcessMessages();
+        }
     }
 }
 

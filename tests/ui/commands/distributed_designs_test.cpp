@@ -1,16 +1,17 @@
 // A table of distributed low passes through "Synthesize Filter" of the distributed page: a
-// Chebyshev 0.5 dB filter of order 5 at 1 GHz on alumina, FR4 and RT/duroid 5880, as stubs
-// and lines ("Lumped Translation"), stepped impedances and spaced stubs, with the quarter-wave
-// frequency from 1.5 to 8 times the cut-off (the page's width limits off) and with the page's
-// fixed widths (its limits on). Every delivered variant has positive dimensions and meets the
-// band edge within 0.05 dB in the program's own (ideal-line) analysis; its DXF file (read back
-// by ezdxf), Sonnet project and layout view agree in extents and port positions, and the view's
-// drawn conductors span the same extents at its scale (within 3 pixels). A variant that
-// is not delivered says why: the spaced stubs (their spacers are no part of the ladder) fall
-// 3.3 dB inside the pass band, the stepped impedances at 1.5 times the cut-off reach a third of
-// the ladder's stop band, the 315 ohm lines at 8 times have no width. (Before the pass and stop
-// bands were held, 40 and more variants were delivered, the spaced stubs among them; with the
-// width limits on, most lines held at a limit miss the stop band and are refused too.)
+// Chebyshev 0.5 dB filter of order 5 at 1 GHz on alumina, FR4 and RT/duroid 5880, as stubs and
+// lines ("Lumped Translation", "Inductor Translation"), stepped impedances and spaced stubs,
+// with the quarter-wave frequency from 1.5 to 8 times the cut-off (the page's width limits off)
+// and with the page's fixed widths (its limits on). Every delivered variant has positive
+// dimensions and meets the band edge within 0.05 dB in the program's own (ideal-line) analysis;
+// its DXF file (read back by ezdxf), Sonnet project and layout view agree in extents and port
+// positions, and the view's drawn conductors span the same extents at its scale (within 3
+// pixels). A variant that is not delivered says why: the spaced stubs (their spacers are no part
+// of the ladder) fall 3.3 dB inside the pass band, the stepped impedances at 1.5 times the
+// cut-off reach a third of the ladder's stop band, the 315 ohm lines at 8 times have no width.
+// (Before the pass and stop bands were held, 40 and more variants were delivered, the spaced
+// stubs among them; with the width limits on, most lines held at a limit miss the stop band and
+// are refused too.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -103,6 +104,9 @@ sonnet_read read_sonnet(const std::string& text)
             words >> count >> metal >> fill >> id;
             auto& points = r.polygons[id];
             r.order.push_back(id);
+            // A via polygon names the level it goes to before its points.
+            std::ws(in);
+            if (in.peek() == 'T') std::getline(in, line);
             for (int k = 0; k < count; ++k) {
                 double x = 0, y = 0;
                 in >> x >> y;
@@ -250,6 +254,155 @@ protected:
         const double scale = 2.0 * std::sqrt(t.rg / t.rl);
         return -20.0 * std::log10(scale * static_cast<double>(abs(t.transfer_at(2.0 * 3.14159265358979323846 * f))));
     }
+    // What the layout checks of a table gather: the DXF files for ezdxf and the worst misses.
+    struct layout_checks {
+        calvera::testing::temp_folder folder;
+        std::vector<std::string> ezdxf_args = {"/usr/bin/python3", CALVERA_DXF_CHECK};
+        int files = 0;
+        double worst_extent = 0, worst_port = 0, worst_pixels = 0;
+        double worst_unheld_pixels = 0;  // of the views not held to the outline's scale
+    };
+    // The filter's DXF file, Sonnet project and layout view agree in extents and port positions:
+    // the DXF and Sonnet metal to 1e-9 m (1e-6 mm), the view's totals to the outline the DXF
+    // writer walks (1e-12 m) and its drawn conductors and port marks to the outline at its scale
+    // (to the rounding of its pieces to whole pixels). The DXF file is kept for ezdxf. Without
+    // `view_to_scale` the view's drawn pieces are measured but not held (its totals still are).
+    static void expect_layouts_agree(transline& t, layout_checks& acc, bool view_to_scale = true)
+    {
+        const double pixel_bound = view_to_scale ? 3.0 : 1e9;
+        // DXF extents (metres; the file's y points up).
+        ASSERT_EQ(t.param.Tunits, 0);
+        const std::string dxf = calvera::layout::write_dxf_layout(t);
+        const dxf_test::drawing d = dxf_test::read(dxf);
+        ASSERT_TRUE(d.well_formed);
+        extent e_dxf;
+        for (const auto& pl : d.polylines)
+            for (const auto& pt : pl.points) e_dxf.add(pt.x, -pt.y);
+        for (const auto& c : d.circles) {
+            e_dxf.add(c.x - c.r, -c.y - c.r);
+            e_dxf.add(c.x + c.r, -c.y + c.r);
+        }
+
+        // The Sonnet project (micrometres): the metal between the feeds and leads that run
+        // from the box walls to the layout, and the ports on the walls.
+        calvera::layout::sonnet_project_context ctx;
+        ctx.Minf = 0;
+        ctx.Maxf = 2.0 * 3.14159265358979323846 * 3e9;
+        ctx.version = "test";
+        const auto son = calvera::layout::sonnet_project_text(t, ctx, "load.snp");
+        ASSERT_TRUE(son.ok) << son.refusal;
+        const sonnet_read s = read_sonnet(son.project);
+        ASSERT_EQ(s.ports.size(), 2u);
+        ASSERT_GE(s.order.size(), 5u);
+        extent e_son;
+        for (std::size_t k2 = 2; k2 + 2 < s.order.size(); ++k2)
+            for (const auto& [x, y] : s.polygons.at(s.order[k2])) e_son.add(x * 1e-6, y * 1e-6);
+        const double dw = std::fabs(e_son.width() - e_dxf.width()), dh = std::fabs(e_son.height() - e_dxf.height());
+        EXPECT_LT(dw, 1e-9) << e_son.width() << " " << e_dxf.width();
+        EXPECT_LT(dh, 1e-9) << e_son.height() << " " << e_dxf.height();
+        acc.worst_extent = std::max({acc.worst_extent, dw, dh});
+        // Each port is the midpoint of its polygon's edge, on a box wall.
+        for (const auto& port : s.ports) {
+            const auto& poly = s.polygons.at(port.poly);
+            ASSERT_GT(poly.size(), static_cast<std::size_t>(port.edge + 1));
+            const auto& a = poly[static_cast<std::size_t>(port.edge)];
+            const auto& b = poly[static_cast<std::size_t>(port.edge + 1)];
+            EXPECT_NEAR(port.x, (a.first + b.first) / 2, 1e-6);
+            EXPECT_NEAR(port.y, (a.second + b.second) / 2, 1e-6);
+            EXPECT_TRUE(std::fabs(port.x) < 1e-6 || std::fabs(port.x - s.box_x) < 1e-6) << port.x;
+            EXPECT_GT(port.y, 0.0);
+            EXPECT_LT(port.y, s.box_y);
+        }
+        // The ports sit on the centre line of the line into the first junction, as in the
+        // DXF file, where the walk starts the line at y = mean length.
+        const double dxf_line = static_cast<double>(t.mean_length()) - e_dxf.y0;
+        const double son_line = s.ports[0].y * 1e-6 - e_son.y0;
+        EXPECT_LT(std::fabs(dxf_line - son_line), 1e-9);
+        acc.worst_port = std::max(acc.worst_port, std::fabs(dxf_line - son_line));
+
+        // The layout view's totals are the DXF extents.
+        dist_target target;
+        target.width = 800;
+        target.height = 600;
+        target.button_row_height = 30;
+        auto view_copy = std::make_unique<transline>(t);
+        view_copy->layout = 1;
+        const dist_frame f = distributed_frame_of(*view_copy, target, nullptr);
+        const layout_view v = distributed_layout_view(
+            *view_copy, f, target,
+            [](const std::string& text, int) { return text_extent{static_cast<int>(text.size()) * 6, 12}; });
+        const calvera::layout::layout_extent outline = calvera::layout::layout_outline_extent(t);
+        // The view's conductor pattern (its rectangles and polygons but the port
+        // triangles, and the hairlines it draws for lines narrower than a pixel) spans the
+        // outline at the view's scale, to the rounding of its pieces to whole pixels: the end
+        // stubs join their feeds as in the DXF file.
+        extent drawn;
+        for (const dist_item& it : v.walk.items) {
+            if (it.part == dist_part::line)
+                for (const TPoint& q : it.path) drawn.add(q.X, q.Y);
+            if (it.part == dist_part::via) {  // the pad the view draws for a via
+                if (it.side == 0) {
+                    drawn.add(it.x - it.r / 2, it.y);
+                    drawn.add(it.x + it.r / 2, it.up ? it.y - it.r : it.y + it.r);
+                } else {
+                    drawn.add(it.x, it.y - it.r / 2);
+                    drawn.add(it.x + it.side * it.r, it.y + it.r / 2);
+                }
+            }
+            if (it.part == dist_part::rect) {
+                drawn.add(it.x, it.y);
+                drawn.add(it.x2, it.y2);
+            }
+            if (it.part == dist_part::polygon && it.path.size() != 3)
+                for (const TPoint& q : it.path) drawn.add(q.X, q.Y);
+        }
+        const double pixel_w = std::fabs(drawn.width() - outline.width() * v.walk.scale);
+        const double pixel_h = std::fabs(drawn.height() - outline.height() * v.walk.scale);
+        EXPECT_LE(pixel_w, pixel_bound) << drawn.width() << " px drawn, " << outline.width() * v.walk.scale;
+        EXPECT_LE(pixel_h, pixel_bound) << drawn.height() << " px drawn, " << outline.height() * v.walk.scale;
+        double& worst_pixels = view_to_scale ? acc.worst_pixels : acc.worst_unheld_pixels;
+        worst_pixels = std::max({worst_pixels, pixel_w, pixel_h});
+        EXPECT_LT(std::fabs(outline.width() - e_dxf.width()), 1e-12);
+        EXPECT_LT(std::fabs(outline.height() - e_dxf.height()), 1e-12);
+        // The view's two port marks point at the ports: at either end of the conductors, on the
+        // centre line of the DXF file's port line.
+        int marks = 0;
+        for (const dist_item& it : v.walk.items) {
+            if (it.part != dist_part::polygon || it.path.size() != 3 || it.fill != layout_grey) continue;
+            ++marks;
+            const TPoint& tip = it.path[0];
+            const double dx = std::min(std::fabs(tip.X - drawn.x0), std::fabs(tip.X - drawn.x1));
+            const double dy = std::fabs(tip.Y - drawn.y0 - dxf_line * v.walk.scale);
+            EXPECT_LE(dx, pixel_bound) << tip.X << " px, conductors " << drawn.x0 << " to " << drawn.x1;
+            EXPECT_LE(dy, pixel_bound) << tip.Y << " px, the port line at " << drawn.y0 + dxf_line * v.walk.scale;
+            worst_pixels = std::max({worst_pixels, dx, dy});
+        }
+        EXPECT_EQ(marks, 2);
+        std::vector<std::string> texts;
+        for (const dist_item& it : v.totals)
+            if (it.part == dist_part::text) texts.push_back(it.text);
+        for (double value : {e_dxf.width(), e_dxf.height()})
+            EXPECT_NE(std::find(texts.begin(), texts.end(), format_value(value, 4, true, "m")), texts.end())
+                << format_value(value, 4, true, "m");
+
+        // ezdxf reads the file back with the same box.
+        const std::string path = acc.folder.file("design" + std::to_string(++acc.files) + ".dxf");
+        std::ofstream(path, std::ios::binary) << dxf;
+        acc.ezdxf_args.push_back(path);
+        acc.ezdxf_args.push_back("--layer");
+        acc.ezdxf_args.push_back(t.loss_text());
+        acc.ezdxf_args.push_back("--bbox");
+        for (double v2 : {e_dxf.x0, -e_dxf.y1, e_dxf.x1, -e_dxf.y0}) acc.ezdxf_args.push_back(value_to_text(v2, 17));
+    }
+    // ezdxf reads every kept DXF file back with the box the test measured.
+    static void expect_ezdxf_reads_back(layout_checks& c)
+    {
+        using calvera::testing::run_program;
+        if (c.files == 0 || run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0) return;
+        const std::string out = c.folder.file("check.out"), err = c.folder.file("check.err");
+        EXPECT_EQ(run_program(c.ezdxf_args, out, err), 0)
+            << calvera::testing::read_all(out) << calvera::testing::read_all(err);
+    }
     RecordingNoticeSink sink_;
 };
 
@@ -261,22 +414,20 @@ struct form_row {
 
 TEST_F(DistributedDesigns, LowPassesMeetTheBandEdgeAndTheirLayoutsAgree)
 {
-    using calvera::testing::run_program;
     const substrate_row substrates[] = {
         {"alumina", "9.8", "0.635 mm", "5 um"},
         {"FR4", "4.4", "1.6 mm", "35 um"},
         {"RT/duroid 5880", "2.2", "0.787 mm", "35 um"},
     };
     std::vector<form_row> forms;
-    for (const char* topology : {"Lumped Translation", "Stepped Impedance", "Spaced Stubs"})
+    for (const char* topology : {"Lumped Translation", "Inductor Translation", "Stepped Impedance", "Spaced Stubs"})
         for (double ratio : {1.5, 2.0, 4.0, 8.0}) forms.push_back({topology, false, ratio});
     forms.push_back({"Lumped Translation", true, 0});
 
-    calvera::testing::temp_folder folder;
-    ASSERT_FALSE(folder.path().empty());
-    std::vector<std::string> ezdxf_args = {"/usr/bin/python3", CALVERA_DXF_CHECK};
+    layout_checks layouts;
+    ASSERT_FALSE(layouts.folder.path().empty());
     int delivered = 0, runs_without_variant = 0;
-    double worst_edge = 0, worst_extent = 0, worst_port = 0, worst_pixels = 0;
+    double worst_edge = 0;
     for (const substrate_row& sub : substrates)
         for (const form_row& form : forms) {
             const std::string name = std::string(sub.name) + " / " + form.topology
@@ -295,102 +446,7 @@ TEST_F(DistributedDesigns, LowPassesMeetTheBandEdgeAndTheirLayoutsAgree)
                 EXPECT_NEAR(static_cast<double>(db), -0.5, 0.05);
                 worst_edge = std::max(worst_edge, std::fabs(static_cast<double>(db) + 0.5));
 
-                // DXF extents (metres; the file's y points up).
-                ASSERT_EQ(t.param.Tunits, 0);
-                const std::string dxf = calvera::layout::write_dxf_layout(t);
-                const dxf_test::drawing d = dxf_test::read(dxf);
-                ASSERT_TRUE(d.well_formed);
-                extent e_dxf;
-                for (const auto& pl : d.polylines)
-                    for (const auto& pt : pl.points) e_dxf.add(pt.x, -pt.y);
-                for (const auto& c : d.circles) {
-                    e_dxf.add(c.x - c.r, -c.y - c.r);
-                    e_dxf.add(c.x + c.r, -c.y + c.r);
-                }
-
-                // The Sonnet project (micrometres): the metal between the feeds and leads that run
-                // from the box walls to the layout, and the ports on the walls.
-                calvera::layout::sonnet_project_context ctx;
-                ctx.Minf = 0;
-                ctx.Maxf = 2.0 * 3.14159265358979323846 * 3e9;
-                ctx.version = "test";
-                const auto son = calvera::layout::sonnet_project_text(t, ctx, "load.snp");
-                ASSERT_TRUE(son.ok) << son.refusal;
-                const sonnet_read s = read_sonnet(son.project);
-                ASSERT_EQ(s.ports.size(), 2u);
-                ASSERT_GE(s.order.size(), 5u);
-                extent e_son;
-                for (std::size_t k2 = 2; k2 + 2 < s.order.size(); ++k2)
-                    for (const auto& [x, y] : s.polygons.at(s.order[k2])) e_son.add(x * 1e-6, y * 1e-6);
-                const double dw = std::fabs(e_son.width() - e_dxf.width()), dh = std::fabs(e_son.height() - e_dxf.height());
-                EXPECT_LT(dw, 1e-9) << e_son.width() << " " << e_dxf.width();
-                EXPECT_LT(dh, 1e-9) << e_son.height() << " " << e_dxf.height();
-                worst_extent = std::max({worst_extent, dw, dh});
-                // Each port is the midpoint of its polygon's edge, on a box wall.
-                for (const auto& port : s.ports) {
-                    const auto& poly = s.polygons.at(port.poly);
-                    ASSERT_GT(poly.size(), static_cast<std::size_t>(port.edge + 1));
-                    const auto& a = poly[static_cast<std::size_t>(port.edge)];
-                    const auto& b = poly[static_cast<std::size_t>(port.edge + 1)];
-                    EXPECT_NEAR(port.x, (a.first + b.first) / 2, 1e-6);
-                    EXPECT_NEAR(port.y, (a.second + b.second) / 2, 1e-6);
-                    EXPECT_TRUE(std::fabs(port.x) < 1e-6 || std::fabs(port.x - s.box_x) < 1e-6) << port.x;
-                    EXPECT_GT(port.y, 0.0);
-                    EXPECT_LT(port.y, s.box_y);
-                }
-                // The ports sit on the centre line of the line into the first junction, as in the
-                // DXF file, where the walk starts the line at y = mean length.
-                const double dxf_line = static_cast<double>(t.mean_length()) - e_dxf.y0;
-                const double son_line = s.ports[0].y * 1e-6 - e_son.y0;
-                EXPECT_LT(std::fabs(dxf_line - son_line), 1e-9);
-                worst_port = std::max(worst_port, std::fabs(dxf_line - son_line));
-
-                // The layout view's totals are the DXF extents.
-                dist_target target;
-                target.width = 800;
-                target.height = 600;
-                target.button_row_height = 30;
-                auto view_copy = std::make_unique<transline>(t);
-                view_copy->layout = 1;
-                const dist_frame f = distributed_frame_of(*view_copy, target, nullptr);
-                const layout_view v = distributed_layout_view(
-                    *view_copy, f, target,
-                    [](const std::string& text, int) { return text_extent{static_cast<int>(text.size()) * 6, 12}; });
-                const calvera::layout::layout_extent outline = calvera::layout::layout_outline_extent(t);
-                // The view's conductor pattern (its rectangles and polygons but the port
-                // triangles) spans the outline at the view's scale, to the rounding of its pieces
-                // to whole pixels: the end stubs join their feeds as in the DXF file.
-                extent drawn;
-                for (const dist_item& it : v.walk.items) {
-                    if (it.part == dist_part::rect) {
-                        drawn.add(it.x, it.y);
-                        drawn.add(it.x2, it.y2);
-                    }
-                    if (it.part == dist_part::polygon && it.path.size() != 3)
-                        for (const TPoint& q : it.path) drawn.add(q.X, q.Y);
-                }
-                const double pixel_w = std::fabs(drawn.width() - outline.width() * v.walk.scale);
-                const double pixel_h = std::fabs(drawn.height() - outline.height() * v.walk.scale);
-                EXPECT_LE(pixel_w, 3.0) << drawn.width() << " px drawn, " << outline.width() * v.walk.scale;
-                EXPECT_LE(pixel_h, 3.0) << drawn.height() << " px drawn, " << outline.height() * v.walk.scale;
-                worst_pixels = std::max({worst_pixels, pixel_w, pixel_h});
-                EXPECT_LT(std::fabs(outline.width() - e_dxf.width()), 1e-12);
-                EXPECT_LT(std::fabs(outline.height() - e_dxf.height()), 1e-12);
-                std::vector<std::string> texts;
-                for (const dist_item& it : v.totals)
-                    if (it.part == dist_part::text) texts.push_back(it.text);
-                for (double value : {e_dxf.width(), e_dxf.height()})
-                    EXPECT_NE(std::find(texts.begin(), texts.end(), format_value(value, 4, true, "m")), texts.end())
-                        << format_value(value, 4, true, "m");
-
-                // ezdxf reads the file back with the same box.
-                const std::string path = folder.file("design" + std::to_string(delivered) + ".dxf");
-                std::ofstream(path, std::ios::binary) << dxf;
-                ezdxf_args.push_back(path);
-                ezdxf_args.push_back("--layer");
-                ezdxf_args.push_back(t.loss_text());
-                ezdxf_args.push_back("--bbox");
-                for (double v2 : {e_dxf.x0, -e_dxf.y1, e_dxf.x1, -e_dxf.y0}) ezdxf_args.push_back(value_to_text(v2, 17));
+                expect_layouts_agree(t, layouts);
             });
             if (shown == 0) {
                 ++runs_without_variant;
@@ -403,15 +459,11 @@ TEST_F(DistributedDesigns, LowPassesMeetTheBandEdgeAndTheirLayoutsAgree)
     RecordProperty("delivered", delivered);
     RecordProperty("runs_without_variant", runs_without_variant);
     RecordProperty("worst_edge_db", std::to_string(worst_edge));
-    RecordProperty("worst_extent_m", std::to_string(worst_extent));
-    RecordProperty("worst_port_m", std::to_string(worst_port));
-    RecordProperty("worst_view_pixels", std::to_string(worst_pixels));
+    RecordProperty("worst_extent_m", std::to_string(layouts.worst_extent));
+    RecordProperty("worst_port_m", std::to_string(layouts.worst_port));
+    RecordProperty("worst_view_pixels", std::to_string(layouts.worst_pixels));
     EXPECT_GE(delivered, 16);
-    if (run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") == 0) {
-        const std::string out = folder.file("check.out"), err = folder.file("check.err");
-        EXPECT_EQ(run_program(ezdxf_args, out, err), 0)
-            << calvera::testing::read_all(out) << calvera::testing::read_all(err);
-    }
+    expect_ezdxf_reads_back(layouts);
 }
 
 // The Chebyshev attenuation (dB) of ripple `ripple_db` and order n at the low-pass prototype
@@ -440,11 +492,15 @@ bool cls_is_refused(const band_row& r)
 }
 
 // Band passes, high passes and band stops (Chebyshev 0.5 dB, order 5, 1 GHz, bands 500 MHz
-// wide) through "Synthesize Filter" of the distributed page. Every delivered variant has positive
-// dimensions, meets the 0.5 dB pass-band edges within 0.05 dB in the program's ideal-line
-// analysis (the closed-form Chebyshev edge attenuation), stays within them across its pass band
-// and reaches at least half the closed-form stop-band attenuation (up to 40 dB) half a band
-// beyond the edges. A run that delivers nothing says why in its notice. The translated band
+// wide) through "Synthesize Filter" of the distributed page: the band passes in every form the
+// page offers them (the two translations and the shunt stub resonators with the quarter wave
+// at 1.5 to 8 GHz, and the four coupled-resonator forms) on alumina, FR4 and RT/duroid 5880.
+// Every delivered variant has positive dimensions, meets the 0.5 dB pass-band edges within
+// 0.05 dB in the program's ideal-line analysis (the closed-form Chebyshev edge attenuation),
+// stays within them across its pass band and reaches at least half the closed-form stop-band
+// attenuation (up to 40 dB) half a band beyond the edges; its DXF file (read back by ezdxf),
+// Sonnet project and layout view agree in extents and port positions as the low passes' do.
+// A run that delivers nothing says why in its notice. The translated band
 // passes were delivered 0.3 to 3 dB off their edges before they were tuned; band stops and
 // spaced stubs, whose lines do not follow the ladder, are refused.
 TEST_F(DistributedDesigns, BandsMeetTheirEdgesOrAreRefusedWithTheReason)
@@ -456,8 +512,11 @@ TEST_F(DistributedDesigns, BandsMeetTheirEdgesOrAreRefusedWithTheReason)
     };
     std::vector<band_row> rows;
     for (const substrate_row& sub : substrates) {
-        for (const char* topology : {"Lumped Translation", "Shunt Stub Resonators"})
-            for (double ratio : {2.0, 4.0}) rows.push_back({"Band Pass", sub.name, topology, ratio, false});
+        for (const char* topology : {"Lumped Translation", "Inductor Translation", "Shunt Stub Resonators"})
+            for (double ratio : {1.5, 2.0, 4.0, 8.0}) rows.push_back({"Band Pass", sub.name, topology, ratio, false});
+        // The coupled-resonator forms have no quarter-wave frequency of their own.
+        for (const char* topology : {"Parallel Edge Coupled", "Hairpin", "Interdigital", "Combline"})
+            rows.push_back({"Band Pass", sub.name, topology, 0.0, false});
         for (double ratio : {2.0, 4.0, 8.0}) rows.push_back({"High Pass", sub.name, "Lumped Translation", ratio, false});
     }
     rows.push_back({"Band Pass", "alumina", "Lumped Translation", 2.0, true});
@@ -469,6 +528,9 @@ TEST_F(DistributedDesigns, BandsMeetTheirEdgesOrAreRefusedWithTheReason)
     constexpr double ripple = 0.5, two_pi = 2.0 * 3.14159265358979323846;
     int delivered = 0, refused = 0, band_passes = 0;
     double worst_edge = 0;
+    layout_checks layouts;
+    ASSERT_FALSE(layouts.folder.path().empty());
+    std::map<std::string, int> band_passes_by_form;
     for (const band_row& row : rows) {
         const substrate_row* sub = nullptr;
         for (const substrate_row& s : substrates)
@@ -519,7 +581,18 @@ TEST_F(DistributedDesigns, BandsMeetTheirEdgesOrAreRefusedWithTheReason)
                 const double wanted = std::min(chebyshev_db(order, ripple, prototype(f)), 40.0);
                 EXPECT_GE(loss_at(f), 0.5 * wanted) << f << " Hz, the ladder " << wanted << " dB";
             }
-            if (cls == "Band Pass") ++band_passes;
+            if (cls == "Band Pass") {
+                ++band_passes;
+                ++band_passes_by_form[row.topology];
+            }
+            // The view of a translated band pass or a high pass does not lay out every junction
+            // to the outline's scale yet: a junction of an open and a shorted stub draws its
+            // lines to the junction's centre where the outline starts the wider stub, and the
+            // series pieces of the high passes are drawn as symbols.
+            const std::string form = row.topology;
+            const bool view_to_scale =
+                cls == "Band Pass" && form != "Lumped Translation" && form != "Inductor Translation";
+            expect_layouts_agree(t, layouts, view_to_scale);
         });
         if (shown == 0) {
             ++refused;
@@ -538,8 +611,15 @@ TEST_F(DistributedDesigns, BandsMeetTheirEdgesOrAreRefusedWithTheReason)
     RecordProperty("delivered", delivered);
     RecordProperty("refused", refused);
     RecordProperty("worst_edge_db", std::to_string(worst_edge));
+    RecordProperty("band_passes", band_passes);
+    for (const auto& [form, count] : band_passes_by_form) RecordProperty("band_passes " + form, count);
+    RecordProperty("worst_extent_m", std::to_string(layouts.worst_extent));
+    RecordProperty("worst_port_m", std::to_string(layouts.worst_port));
+    RecordProperty("worst_view_pixels", std::to_string(layouts.worst_pixels));
+    RecordProperty("worst_unheld_view_pixels", std::to_string(layouts.worst_unheld_pixels));
     EXPECT_GE(band_passes, 10);
     EXPECT_GE(delivered, 20);
+    expect_ezdxf_reads_back(layouts);
 }
 
 // Band stops of spaced stubs (Chebyshev 0.5 dB and Butterworth, orders 3 and 5, 1 GHz, stop

@@ -22,6 +22,8 @@
 #include "platform/handler_guard.h"
 #include "platform/qt_mirror.h"
 #include "platform/services.h"
+#include "../canvas_audit_support.h"
+#include "../layout_audit_support.h"
 #include "../spec_edits_support.h"
 #include "synth/passive_run.h"
 #include "synth/termination_search.h"
@@ -979,6 +981,73 @@ TEST_F(ShownPassiveCommandTest, AFifthOrderButterworthIsFoundAndShown) {
     Main->DrawCircuitBack->Click();
     EXPECT_EQ(passive_result_passes, passes + 2);
     EXPECT_TRUE(Main->CirDrawWindows[1] && Main->CirDrawWindows[1]->Visible());
+}
+
+// The texts a lumped window paints now.
+std::vector<std::string> painted_texts(TCirDraw& w) {
+    std::vector<std::string> out;
+    for (const CanvasCall& c : canvas_audit::painted(w))
+        if (c.op == CanvasOp::TextOut) out.push_back(c.text);
+    return out;
+}
+
+bool painted_text(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// A new design synthesised into the open lumped windows: each shows the new ladder only, its
+// values those of the textbook Butterworth prototype (g = 2 sin((2k - 1) pi / 2n), L = g R / w,
+// C = g / (R w)), and nothing of the design before. The two annotation lines the user typed
+// belong to the window and stay with it.
+TEST_F(ShownPassiveCommandTest, ANewDesignInTheOpenWindowsShowsNothingOfTheOneBefore) {
+    RecordingNoticeSink sink;
+    ASSERT_TRUE(layout_audit::click(Main->FilImp, "Lumped"));
+    Main->DrawCircuit->Click();
+    TCirDraw* w = Main->CirDrawWindows[1].get();
+    ASSERT_TRUE(w != nullptr && w->Visible());
+    w->Annote->Click();
+    w->Annote1->SetText("bench board 7");
+    w->OKannote->Click();
+    Application()->ProcessMessages();
+    // Fifth order at 1 GHz: 12.88 nH, 1.967 pF and 6.366 pF.
+    const std::vector<std::string> before = painted_texts(*w);
+    for (const char* text : {"5th Order Low Pass Butterworth", "12.88 nH", "1.967 pF", "6.366 pF", "bench board 7"})
+        EXPECT_TRUE(painted_text(before, text)) << text;
+    Main->Order->SetText("3");
+    Main->F1->SetText("2G");
+    Application()->ProcessMessages();
+    Main->DrawCircuit->Click();
+    Application()->ProcessMessages();
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+    ASSERT_EQ(Main->CirDrawWindows[1].get(), w);
+    ASSERT_TRUE(w->Visible());
+    // Third order at 2 GHz between 50 ohms: g = 1, 2, 1 gives 1.592 pF and 7.958 nH.
+    const std::vector<std::string> after = painted_texts(*w);
+    for (const char* text : {"3rd Order Low Pass Butterworth", "Pass Band Frequency = 2.000 GHz", "bench board 7"})
+        EXPECT_TRUE(painted_text(after, text)) << text;
+    EXPECT_TRUE(painted_text(after, "1.592 pF") || painted_text(after, "7.958 nH"));
+    for (const char* text : {"5th Order Low Pass Butterworth", "Pass Band Frequency = 1.000 GHz", "12.88 nH", "1.967 pF",
+                             "6.366 pF", "L4", "C5", "R6"})
+        EXPECT_FALSE(painted_text(after, text)) << text;
+    // The same design in a window opened afresh paints the same texts but for the typed line
+    // and the time stamp.
+    const auto without_own = [](std::vector<std::string> texts) {
+        std::erase_if(texts, [](const std::string& t) { return t == "bench board 7" || t.find(':') != std::string::npos; });
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    for (int s = 1; s <= 8; ++s)
+        if (TCirDraw* other = Main->CirDrawWindows[static_cast<std::size_t>(s)].get()) other->Hide();
+    Main->DrawCircuit->Click();
+    Application()->ProcessMessages();
+    // The same variant in whichever window shows it now.
+    TCirDraw* again = nullptr;
+    for (auto& slot : Main->CirDrawWindows)
+        if (slot && slot->Visible() && !again) again = slot.get();
+    ASSERT_NE(again, nullptr);
+    const std::vector<std::string> fresh = painted_texts(*again);
+    EXPECT_FALSE(painted_text(fresh, "bench board 7"));
+    EXPECT_EQ(without_own(after), without_own(fresh));
 }
 
 TEST_F(ShownPassiveCommandTest, AClickOnTheButtonRunsTheCommand) {

@@ -10,6 +10,7 @@
 
 #include "circuit/circuit.h"
 #include "design/design_state.h"
+#include "design/main_values.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "platform/handler_guard.h"
@@ -20,6 +21,7 @@
 #include "synth/termination_search.h"
 #include "synth/variant_screening.h"
 #include "synth/variant_synthesis.h"
+#include "support/ngspice_run.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/main_window/main_window.h"
 
@@ -516,7 +518,54 @@ struct two_sided_check_case {
     int order, order_hi;
     const char* upper_stop;  // F3a
     const char* source;      // ohm; load 50 ohm
+    bool zig_zag = false;    // "Zig Zag" (shown for equal even orders)
 };
+
+// The first result window's netlist text, run as written by ngspice: the load voltage's shape
+// (fitted at its largest sample) is |G| of the design within 0.01 dB wherever |G| is above
+// -40 dB of its peak.
+void first_window_meets_the_design_in_ngspice() {
+    if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
+    TCirDraw* w = Main->CirDrawWindows[1].get();
+    ASSERT_TRUE(w != nullptr && w->Visible());
+    // The netlist sweeps the plotted range: a decade either side of the band.
+    const double range[2] = {minf, maxf};
+    minf = cutfr / 10;
+    maxf = cutfr * 10;
+    w->NetList->Click();
+    Application()->ProcessMessages();
+    minf = range[0];
+    maxf = range[1];
+    std::string text;
+    for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) text += w->DataNet->Lines()->Strings(i) + "\n";
+    const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
+    ASSERT_EQ(run.status, 0) << run.log << text;
+    const calvera::testing::raw_plot* ac = run.plot("AC");
+    ASSERT_NE(ac, nullptr);
+    const std::size_t at = text.find(".SAVE V(");
+    ASSERT_NE(at, std::string::npos) << text;
+    const auto* f = ac->vector("frequency");
+    const auto* v = ac->vector("v(" + std::to_string(std::stoi(text.substr(at + 8))) + ")");
+    ASSERT_TRUE(f && v) << text;
+    ASSERT_GT(f->size(), 100u);
+    std::vector<long double> want(f->size());
+    std::size_t top = 0;
+    for (std::size_t j = 0; j < f->size(); ++j) {
+        want[j] = gs.magnitude(complexl(0, 2 * M_PI * (*f)[j].real()));
+        if (want[j] > want[top]) top = j;
+    }
+    const double level = std::abs((*v)[top]) / static_cast<double>(want[top]);
+    double worst_db = 0;
+    int compared = 0;
+    for (std::size_t j = 0; j < f->size(); ++j) {
+        if (want[j] < 0.01L * want[top]) continue;
+        ++compared;
+        worst_db = std::max(worst_db, std::abs(20 * std::log10(std::abs((*v)[j]) / (level * static_cast<double>(want[j])))));
+    }
+    EXPECT_GT(compared, 50);
+    EXPECT_LE(worst_db, 0.01);
+
+}
 
 // A two-sided band pass is extracted in band form, so every variant of it is checked before it is
 // handed over against the design's own G(s) at its own frequencies (a log grid about the band,
@@ -525,20 +574,25 @@ struct two_sided_check_case {
 TEST_F(PassiveScreeningCommandTest, TwoSidedBandPassLaddersMeetTheDesignsResponse) {
     const two_sided_check_case cases[] = {
         {"Elliptic", 5, 3, "1.2", "50"},  {"Chebyshev II", 5, 3, "1.5", "50"}, {"Hourglass", 3, 5, "1.2", "50"},
-        {"Elliptic", 7, 5, "1.2", "50"},  {"Elliptic", 5, 3, "1.2", "30"},
+        {"Elliptic", 7, 5, "1.2", "50"},  {"Elliptic", 5, 3, "1.2", "30"}, {"Chebyshev II", 4, 4, "1.5", "50", true},
     };
     for (const two_sided_check_case& t : cases) {
         SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + "/" + std::to_string(t.order_hi) + " from " +
-                     t.source + " ohm");
+                     t.source + " ohm" + (t.zig_zag ? ", Zig Zag" : ""));
         design(t.type, "Band Pass", t.order, t.source, "50");
         m->Asymmetric->SetChecked(true);
         m->RefreshControls();
         type_text(m->OrderHi, std::to_string(t.order_hi));
         type_text(m->F3a, t.upper_stop);
         m->RefreshControls();
+        if (t.zig_zag) {
+            ASSERT_TRUE(m->ZigZag->Visible());
+            m->ZigZag->SetChecked(true);
+        }
         sink_.notices.clear();
         gs.val = 0;
         click_and_look();
+        m->ZigZag->SetChecked(false);
         m->Asymmetric->SetChecked(false);
         for (const auto& n : sink_.notices) ADD_FAILURE() << n.title << " " << n.line1 << " " << n.line2;
         ASSERT_EQ(shows, 1);
@@ -568,6 +622,7 @@ TEST_F(PassiveScreeningCommandTest, TwoSidedBandPassLaddersMeetTheDesignsRespons
             }
             EXPECT_GT(ladder_response_misfit(detuned, *ref), bound);
         }
+        if (t.zig_zag) ASSERT_NO_FATAL_FAILURE(first_window_meets_the_design_in_ngspice());
     }
 }
 

@@ -17,6 +17,7 @@
 #include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
 #include "ui/program.h"
+#include "../layout_audit_support.h"
 #include "../ui_test_support.h"
 
 namespace fs = std::filesystem;
@@ -77,6 +78,34 @@ TEST_F(ShownMainWindow, ErrorStripAppearsOnScreenWithItsCloseButton) {
     Application()->ProcessMessages();
     EXPECT_FALSE(memo->isVisible());
     EXPECT_EQ(Main->ClientHeight(), Main->design_client_height);
+}
+
+// A refused "Synthesize Filter" opens the message strip, which makes the main window taller:
+// the result windows placed just below it move down with it, so their title bars stay in view
+// and keep their distance from it.
+TEST_F(ShownMainWindow, TheMessageStripLeavesTheTitleBarsBelowItInView) {
+    ASSERT_TRUE(layout_audit::click(Main->FilImp, "Lumped"));
+    Main->DrawCircuit->Click();
+    Application()->ProcessMessages();
+    std::vector<std::pair<TCustomForm*, int>> below;  // each window and its distance below
+    for (int i = 0; i < Screen()->FormCount(); ++i) {
+        TCustomForm* f = Screen()->Forms(i);
+        if (f != Main && f->Visible() && f->Top() >= Main->Top() + Main->Height())
+            below.emplace_back(f, f->Top() - (Main->Top() + Main->Height()));
+    }
+    ASSERT_FALSE(below.empty());
+    const int height = Main->Height();
+    Main->F1->SetText("xyz");
+    Main->DrawCircuit->Click();
+    Application()->ProcessMessages();
+    ASSERT_TRUE(Main->ErrorMemo->Visible());
+    ASSERT_GT(Main->Height(), height);
+    for (const auto& [f, gap] : below) {
+        EXPECT_EQ(f->Top() - (Main->Top() + Main->Height()), gap) << f->Caption();
+        // On the screen too: the window's frame begins below the main window's.
+        EXPECT_GE(qt_widget(f)->window()->frameGeometry().top(), qt_widget(Main)->window()->frameGeometry().bottom())
+            << f->Caption();
+    }
 }
 
 // A click on a radio item runs the group's handler with the new item already selected, so the

@@ -246,6 +246,33 @@ TEST(FloatingTile, TilesLieInTheWorkAreaBesideTheMainWindow) {
     }
 }
 
+// The main window growing from 318 to 350 high: a window whose top edge it now covers moves
+// down by the 32 pixels; windows further down, beside it, above its old bottom edge (under it
+// already) or of a shrinking main window stay.
+TEST(BelowGrownWindow, OnlyTheWindowsWhoseTopTheGrowthCoversMoveDown) {
+    const TRect before{0, 0, 781, 318}, after{0, 0, 781, 350};
+    const struct {
+        TRect window;
+        int top;
+    } cases[] = {
+        {{100, 328, 752, 760}, 360},   // 10 below the old edge: 10 below the new one
+        {{100, 318, 752, 750}, 350},   // on the old edge
+        {{700, 349, 1300, 780}, 381},  // overlapping in x by 81
+        {{100, 350, 752, 782}, 350},   // not covered
+        {{781, 330, 1400, 760}, 330},  // beside it
+        {{100, 300, 752, 732}, 300},   // already under the old window
+        {{100, -500, 752, -60}, -500}, // above
+    };
+    for (const auto& k : cases) {
+        const TRect r = below_grown_window(k.window, before, after);
+        EXPECT_EQ(r.Top, k.top) << k.window.Left << "," << k.window.Top;
+        EXPECT_EQ(r.Height(), k.window.Height());
+        EXPECT_EQ(r.Left, k.window.Left);
+        EXPECT_EQ(r.Right, k.window.Right);
+    }
+    EXPECT_EQ(below_grown_window(TRect{100, 328, 752, 760}, after, before).Top, 328);
+}
+
 TEST(ActiveWindowSlot, TheGroupOrderMapsOntoTheTableAndEverythingElseIsKept) {
     const int expected[] = {0, 1, 6, 2, 3, 7, 4, 5, 8};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(active_window_slot(i), expected[i]) << i;
