@@ -41,7 +41,23 @@ Each row: kind, family, ripple (dB), order, f0, W, Wo (Hz; for BP 2 the two cent
 R; per channel its (L, C) pairs from the source end, series branch first; the grid; the joined
 levels of both channels.
 
-  gen_diplexer_reference.py [--band] [--write FILE | --check FILE]
+With --three, triplexers, for tests/ui/commands/triplexer_reference_table.inc:
+
+  Triplexer 1 a low pass up to the outer lower edge, a band pass over the inner band (width W) and
+              a high pass from the outer upper edge, inner and outer band (width Wo) geometric
+              about f0
+  Triplexer 2 the same from the two guard bands given by centre and width (the first from the
+              low pass's cut-off to the band's lower edge, the second from its upper edge to the
+              high pass's cut-off), each geometric about its centre
+  channels    the low and the high pass as for the low/high pair at their own cut-offs, the band
+              pass as above; each alone checked against scipy's lp2lp / lp2hp / lp2bp
+  joined      the three at the common port from a source R
+
+Each row: kind, family, ripple, order, spec (Hz), R; the low, high and middle channel's (L, C)
+pairs from the source end (0 for an element the branch does not have); the grid; the joined
+levels of the low, high and middle channel.
+
+  gen_diplexer_reference.py [--band | --three] [--write FILE | --check FILE]
 """
 import sys
 
@@ -160,7 +176,11 @@ def band_branches(g, band, w0, B):
     out = []
     for i, x in enumerate(g):
         series = i % 2 == 0
-        if band == "bp":
+        if band == "lp":
+            out.append((x * R / w0, 0.0) if series else (0.0, x / (R * w0)))
+        elif band == "hp":
+            out.append((0.0, 1 / (x * R * w0)) if series else (R / (x * w0), 0.0))
+        elif band == "bp":
             if series:
                 L = x * R / B
                 out.append((L, 1 / (w0 * w0 * L)))
@@ -184,8 +204,17 @@ def band_walk(branches, band, s):
     for i in reversed(range(len(branches))):
         L, C = branches[i]
         series = i % 2 == 0
-        # series LC: impedance sL + 1/sC; tank: admittance sC + 1/sL
+        # series LC: impedance sL + 1/sC; tank: admittance sC + 1/sL; a low or high pass has one
+        # element per branch
         resonator = (band == "bp") == series
+        if band in ("lp", "hp"):
+            e = s * L if L else 1 / (s * C)
+            if series:
+                t = t * z / (z + e)
+                z = z + e
+            else:
+                z = z / (1 + z / e)
+            continue
         if series:
             e = s * L + 1 / (s * C) if resonator else 1 / (s * C + 1 / (s * L))
             t = t * z / (z + e)
@@ -222,6 +251,76 @@ def band_rows():
     return rows
 
 
+THREE_CASES = [  # kind, family, ripple, order, (f0, W, Wo) or (c1, w1, c2, w2)
+    ("Triplexer 1", "Butterworth", 0.0, 5, (1.0, 0.4, 0.8)),
+    ("Triplexer 1", "Butterworth", 0.0, 5, (1.0, 0.4, 0.4)),
+    ("Triplexer 1", "Chebyshev I", 0.5, 5, (1.0, 0.4, 0.8)),
+    ("Triplexer 2", "Butterworth", 0.0, 5, (0.7, 0.1, 1.4, 0.2)),
+]
+THREE_GRID = [0.1, 0.2, 0.3, 0.5, 0.6, 0.7, 0.75, 0.8, 0.85, 0.9, 0.95, 1.0, 1.05, 1.1, 1.2, 1.3, 1.4, 1.6, 2.0, 3.0, 10.0]  # Hz
+
+
+def three_bands(kind, spec):
+    two_pi = 2 * np.pi
+    if kind == "Triplexer 1":
+        f0, w, wo = spec
+        li, ui = edges_about(f0, w)
+        lo, uo = edges_about(f0, wo)
+    else:
+        c1, w1, c2, w2 = spec
+        lo, li = edges_about(c1, w1)
+        ui, uo = edges_about(c2, w2)
+    return [("lp", two_pi * lo, 0.0), ("hp", two_pi * uo, 0.0),
+            ("bp", two_pi * np.sqrt(li * ui), two_pi * (ui - li))]
+
+
+def three_rows():
+    rows = []
+    for kind, family, ripple, n, spec in THREE_CASES:
+        d = prototype(family, ripple, n)
+        g = ladder_from_source(d)
+        bands = three_bands(kind, spec)
+        chans = [band_branches(g, *b) for b in bands]
+        w = 2 * np.pi * np.array(THREE_GRID)
+        for (band, w0, B), br in zip(bands, chans):
+            if band == "lp":
+                b_s, a_s = signal.lp2lp([d[-1]], d, w0)
+            elif band == "hp":
+                b_s, a_s = signal.lp2hp([d[-1]], d, w0)
+            else:
+                b_s, a_s = signal.lp2bp([d[-1]], d, w0, B)
+            _, h = signal.freqs(b_s, a_s, w)
+            mine = np.array([band_walk(br, band, 1j * x)[1] for x in w])
+            err = np.max(np.abs(np.abs(mine) - np.abs(h))) / np.max(np.abs(h))
+            assert err < 1e-10, (kind, family, n, band, err)
+        levels = []
+        for f in THREE_GRID:
+            s = 2j * np.pi * f
+            zt = [band_walk(br, b[0], s) for br, b in zip(chans, bands)]
+            zc = 1 / sum(1 / z for z, _ in zt)
+            vc = zc / (R + zc)
+            levels.append([20 * np.log10(abs(2 * vc * t)) for _, t in zt])
+        rows.append((kind, family, ripple, n, spec, chans, levels))
+    return rows
+
+
+def three_main(argv):
+    fmt = lambda v: ", ".join("%.17g" % x for x in v)
+    out = ["// Generated by tools/gen_diplexer_reference.py --three: do not edit.",
+           "// {kind, family, ripple dB, order, {f0, W, Wo} or {c1, w1, c2, w2} Hz, R ohm,",
+           "//  {low channel L, C from the source}, {high}, {middle}, {f Hz},",
+           "//  {joined low dB}, {joined high dB}, {joined middle dB}}"]
+    for kind, family, ripple, n, spec, chans, levels in three_rows():
+        out.append('{"%s", "%s", %.17g, %d, {%s}, %.17g,' % (kind, family, ripple, n, fmt(spec), R))
+        for br in chans:
+            out.append(" {%s}," % fmt([v for pair in br for v in pair]))
+        out.append(" {%s}," % fmt(THREE_GRID))
+        out.append(" {%s}," % fmt([lv[0] for lv in levels]))
+        out.append(" {%s}," % fmt([lv[1] for lv in levels]))
+        out.append(" {%s}}," % fmt([lv[2] for lv in levels]))
+    return emit("\n".join(out) + "\n", argv)
+
+
 def band_main(argv):
     fmt = lambda v: ", ".join("%.17g" % x for x in v)
     out = ["// Generated by tools/gen_diplexer_reference.py --band: do not edit.",
@@ -241,6 +340,8 @@ def band_main(argv):
 def main(argv):
     if "--band" in argv:
         return band_main(argv)
+    if "--three" in argv:
+        return three_main(argv)
     out = ["// Generated by tools/gen_diplexer_reference.py: do not edit.",
            "// {family, ripple dB, order, crossover Hz, R ohm, {low channel}, {high channel},",
            "//  {f / fc}, {joined low dB}, {joined high dB}}"]
