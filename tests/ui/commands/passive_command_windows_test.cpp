@@ -682,6 +682,30 @@ protected:
         gs.val = 0;
         lhavecir = 0;
     }
+    // The bands of a band diplexer or a triplexer as the user types them (Hz): with `pairs` the
+    // two centres and widths into the band-pair edits, else the width (spec[1]) into F2 and the
+    // outer width (spec[2]) into BWd; then the button.
+    void enter_bands_and_synthesize(const std::vector<double>& spec, bool pairs) {
+        auto put = [](TEdit* e, double v) {
+            char b[40];
+            std::snprintf(b, sizeof b, "%.17g", v);
+            e->SetText(b);
+        };
+        if (pairs) {
+            ASSERT_TRUE(Main->Dcen1->Visible());
+            ASSERT_EQ(spec.size(), 4u);
+            TEdit* edits[] = {Main->Dcen1, Main->Dbw1, Main->Dcen2, Main->Dbw2};
+            for (std::size_t i = 0; i < 4; ++i) put(edits[i], spec[i]);
+        } else {
+            ASSERT_TRUE(Main->BWd->Visible());
+            put(Main->F2, spec[1]);
+            put(Main->BWd, spec[2]);
+        }
+        gs.val = 0;
+        sink_.notices.clear();
+        Main->DrawCircuit->Click();
+        Application()->ProcessMessages();
+    }
     static std::string ripple_text(double v) {
         char b[32];
         std::snprintf(b, sizeof b, "%g", v);
@@ -956,28 +980,7 @@ TEST_F(DiplexerChannelTest, TheButtonShowsBothChannelsOfABandDiplexer) {
         Main->DipType->SetItemIndex(kind == "BP 1" ? 1 : kind == "BP 2" ? 2 : 0);
         Main->RefreshControls();
         Main->Order->SetText(std::to_string(row.order));
-        if (kind == "BP 2") {
-            ASSERT_TRUE(Main->Dcen1->Visible());
-            const char* names[] = {"c1", "w1", "c2", "w2"};
-            TEdit* edits[] = {Main->Dcen1, Main->Dbw1, Main->Dcen2, Main->Dbw2};
-            for (int i = 0; i < 4; ++i) {
-                char b[40];
-                std::snprintf(b, sizeof b, "%.17g", row.spec[static_cast<std::size_t>(i)]);
-                edits[i]->SetText(b);
-                SCOPED_TRACE(names[i]);
-            }
-        } else {
-            char b[40];
-            std::snprintf(b, sizeof b, "%.17g", row.spec[1]);
-            Main->F2->SetText(b);
-            std::snprintf(b, sizeof b, "%.17g", row.spec[2]);
-            ASSERT_TRUE(Main->BWd->Visible());
-            Main->BWd->SetText(b);
-        }
-        gs.val = 0;
-        sink_.notices.clear();
-        Main->DrawCircuit->Click();
-        Application()->ProcessMessages();
+        ASSERT_NO_FATAL_FAILURE(enter_bands_and_synthesize(row.spec, kind == "BP 2"));
         for (const auto& n : sink_.notices) ADD_FAILURE() << n.line1 << " | " << n.line2;
         TCirDraw* one = window(1);
         TCirDraw* two = window(2);
@@ -1162,25 +1165,7 @@ TEST_F(DiplexerChannelTest, TheButtonShowsTheThreeChannelsOfATriplexer) {
         Main->DipType->SetItemIndex(kind == "Triplexer 1" ? 1 : 2);
         Main->RefreshControls();
         Main->Order->SetText(std::to_string(row.order));
-        char b[40];
-        if (kind == "Triplexer 2") {
-            ASSERT_TRUE(Main->Dcen1->Visible());
-            TEdit* edits[] = {Main->Dcen1, Main->Dbw1, Main->Dcen2, Main->Dbw2};
-            for (int i = 0; i < 4; ++i) {
-                std::snprintf(b, sizeof b, "%.17g", row.spec[static_cast<std::size_t>(i)]);
-                edits[i]->SetText(b);
-            }
-        } else {
-            std::snprintf(b, sizeof b, "%.17g", row.spec[1]);
-            Main->F2->SetText(b);
-            std::snprintf(b, sizeof b, "%.17g", row.spec[2]);
-            ASSERT_TRUE(Main->BWd->Visible());
-            Main->BWd->SetText(b);
-        }
-        gs.val = 0;
-        sink_.notices.clear();
-        Main->DrawCircuit->Click();
-        Application()->ProcessMessages();
+        ASSERT_NO_FATAL_FAILURE(enter_bands_and_synthesize(row.spec, kind == "Triplexer 2"));
         // Without guard bands the three channels of one prototype do not keep their responses
         // joined (the middle one departs 1.5 dB at 0.7 of its band, tools/gen_diplexer_reference.py's
         // nodal analysis): the run is refused with the joined check's notice and shows nothing.
