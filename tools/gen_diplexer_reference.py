@@ -160,7 +160,14 @@ def channel_bands(kind, spec):
     if kind == "BP/BS":
         f0, w, wo = spec
         return [("bp", two_pi * f0, two_pi * w), ("bs", two_pi * f0, two_pi * wo)]
-    if kind == "BP 1":
+    lo, li, ui, uo = four_edges(kind == "BP 1", spec)
+    return [("bp",) + between(lo, li), ("bp",) + between(ui, uo)]
+
+
+def four_edges(about_centre, spec):
+    """Outer lower, lower inner, upper inner and outer upper edge (Hz): from the inner and outer
+    width about one centre, or from two bands (centre and width) each geometric about its own."""
+    if about_centre:
         f0, w, wo = spec
         li, ui = edges_about(f0, w)
         lo, uo = edges_about(f0, wo)
@@ -168,7 +175,7 @@ def channel_bands(kind, spec):
         c1, w1, c2, w2 = spec
         lo, li = edges_about(c1, w1)
         ui, uo = edges_about(c2, w2)
-    return [("bp",) + between(lo, li), ("bp",) + between(ui, uo)]
+    return lo, li, ui, uo
 
 
 def band_branches(g, band, w0, B):
@@ -262,14 +269,7 @@ THREE_GRID = [0.1, 0.2, 0.3, 0.5, 0.6, 0.7, 0.75, 0.8, 0.85, 0.9, 0.95, 1.0, 1.0
 
 def three_bands(kind, spec):
     two_pi = 2 * np.pi
-    if kind == "Triplexer 1":
-        f0, w, wo = spec
-        li, ui = edges_about(f0, w)
-        lo, uo = edges_about(f0, wo)
-    else:
-        c1, w1, c2, w2 = spec
-        lo, li = edges_about(c1, w1)
-        ui, uo = edges_about(c2, w2)
+    lo, li, ui, uo = four_edges(kind == "Triplexer 1", spec)
     return [("lp", two_pi * lo, 0.0), ("hp", two_pi * uo, 0.0),
             ("bp", two_pi * np.sqrt(li * ui), two_pi * (ui - li))]
 
