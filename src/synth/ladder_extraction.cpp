@@ -35,14 +35,19 @@ bool synthesis_run::extract()
     // with zeros: a resonator may land outside its half. Such a pass gives no ladder and counts
     // as out of range; the last pass that gave one is kept.
     const bool quadruplet_passes = complex_zero_count_ > 0 && norderhi == 0;
+    const bool position_search = zero_position_search_applies();
+    const rootl position_base = synth_zeros;
     bool kept = false;
     bool kept_source_recomputed = false;
     for (;;) {
         pass_failed_ = false;
         section_unbuilt_ = false;
         tank_misplaced_ = false;
+        trial_pass_ = position_search;
         extraction_pass();
-        if (pass_failed_) return false;
+        trial_pass_ = false;
+        if (pass_failed_ && !position_search) return false;
+        if (pass_failed_ || (section_unbuilt_ && position_search)) break;
         if (section_unbuilt_ && !quadruplet_passes) return refuse_design(failure_level::C);
         after_pass();
         const bool high_low_zeros = hp_positions_ != 0 && gprzero.or > 0;
@@ -85,6 +90,26 @@ bool synthesis_run::extract()
         source_recomputed_ = kept_source_recomputed;
         zeros_left_ = ncomplexzeros_ = 0;
     }
+    // Automatic positions that give no ladder: the positions of the zeros are searched. When no
+    // assignment gives one, the automatic pass stands and meets the refusals below.
+    if (position_search && !pass_usable()) {
+        const circuit automatic = cir_;
+        const rootl automatic_zeros = synth_zeros;
+        const poly2l automatic_function = zwork_;
+        const int automatic_left = zeros_left_;
+        const bool automatic_failed = pass_failed_;
+        const bool automatic_unbuilt = section_unbuilt_;
+        const bool automatic_source = source_recomputed_;
+        if (!search_zero_positions(position_base)) {
+            cir_ = automatic;
+            synth_zeros = automatic_zeros;
+            zwork_ = automatic_function;
+            zeros_left_ = automatic_left;
+            source_recomputed_ = automatic_source;
+            if (automatic_failed) return not_implementable();
+            if (automatic_unbuilt) return refuse_design(failure_level::C);
+        }
+    }
     // A zero that no position took would leave the ladder without its notch.
     if (zeros_left_ > 0 || ncomplexzeros_ > 0) return refuse_design(failure_level::C);
     if (refine_due_) refine_values();
@@ -117,6 +142,84 @@ bool synthesis_run::extract()
     return true;
 }
 
+// A two-sided band pass from an ideal source with its transmission zeros on the imaginary axis
+// and no positions given: where the automatic positions leave a zero unrealised, an element
+// negative or a ladder of another response, the zeros are given positions of their own (the
+// sequence numbers of the add-zeros dialog). Whether a partial removal stays positive depends on
+// where the expansion takes it: an order-4/4 design with a zero at 1.8 times the centre has
+// positive ladders with the resonator at positions 4 or 6 only, and automatically it lands where
+// the element goes negative.
+bool synthesis_run::zero_position_search_applies() const
+{
+    if (norderhi == 0 || !zin_.param.bpass || zin_.param.lapasshilo || zin_.param.lapasshilo2 || dist_terminations ||
+        gprzero.or < 1 || gprzero.or > max_searched_zeros || complex_zero_count_ != 0 || cir_.lciraltori ||
+        cir_.lzig || !built_for_ideal_source())
+        return false;
+    for (int j = 1; j <= gprzero.or && j < iseq_count; ++j)
+        if (gprzero.root[j].re != 0.0L || gprzero.root[j].im == 0.0L || gprzero.iseq[j] != 0) return false;
+    return true;
+}
+
+// The last pass realised every zero with positive elements and gives the design's response.
+bool synthesis_run::pass_usable() const
+{
+    if (pass_failed_ || section_unbuilt_ || tank_misplaced_ || zeros_left_ != 0 || ncomplexzeros_ != 0) return false;
+    for (int i = 1; i <= cir_.nele; ++i) {
+        if (cir_.typ[i] == circuit::compound) {
+            if (cir_.ltank2[i] || !(cir_.tl[i] > 0.0L) || !(cir_.tc[i] > 0.0L) || !std::isfinite(cir_.tl[i]) ||
+                !std::isfinite(cir_.tc[i]))
+                return false;
+        } else if (!(cir_.siz[i] > 0.0L) || !std::isfinite(cir_.siz[i])) {
+            return false;
+        }
+    }
+    return realises_input_impedance();
+}
+
+// One pass for every assignment of distinct positions to the zeros (the first zero's position
+// counting fastest, from the load end), until one gives a usable ladder; false when none does or
+// the budget of passes is spent.
+bool synthesis_run::search_zero_positions(const rootl& base)
+{
+    const int m = gprzero.or;
+    const int top = cir_.nele - 1;  // a resonator's partial element stands above it
+    int seq[max_searched_zeros + 1] = {};
+    for (int j = 1; j <= m; ++j) seq[j] = 1;
+    for (int budget = max_position_passes; budget > 0; --budget) {
+        bool distinct = true;
+        for (int a = 1; a <= m; ++a)
+            for (int b = a + 1; b <= m; ++b)
+                if (seq[a] == seq[b]) distinct = false;
+        if (distinct) {
+            synth_zeros = base;
+            for (int j = 1; j <= m; ++j) synth_zeros.iseq[j] = seq[j];
+            zeros_left_ = gprzero.or;
+            zwork_ = zin_;
+            pass_failed_ = section_unbuilt_ = tank_misplaced_ = false;
+            out_of_range_ = false;
+            trial_pass_ = true;
+            extraction_pass();
+            trial_pass_ = false;
+            if (!pass_failed_) after_pass();
+            if (pass_usable()) return true;
+        }
+        int j = 1;
+        while (j <= m && seq[j] == top) seq[j++] = 1;
+        if (j > m) return false;
+        ++seq[j];
+    }
+    return false;
+}
+
+// "Hi/Lo 2" of an odd order or between unequal terminations extracts the ladder from the
+// reflection coefficient (Z = (N + D) / (N - D)) rather than from Z(s).
+bool synthesis_run::hilo2_reflection_form() const
+{
+    const ::param& p = zin_.param;
+    return p.lapasshilo2 && (p.norder % 2 == 1 || (!nearly_equal_double(p.prg, p.prl, 1e-4) && !p.lamatchz &&
+                                                    p.prg != 0 && p.prl != 0));
+}
+
 // Whether the extracted ladder, seen from its load end with its source resistance at the far
 // end, has the impedance Z(s) it was extracted from (at the level of a 1 ohm load). Compared as
 // reflection coefficients on a grid across the normalised band, which stay bounded at the
@@ -124,7 +227,7 @@ bool synthesis_run::extract()
 // expansion and far below the misfit of a ladder of another response.
 bool synthesis_run::realises_input_impedance() const
 {
-    if (zin_.param.lapasshilo2 || dist_terminations || !(cir_.rl > 0.0L)) return true;
+    if (hilo2_reflection_form() || dist_terminations || !(cir_.rl > 0.0L)) return true;
     if (!(cir_.rg > 0.0L)) return realises_design_transfer();
     circuit t = cir_;
     t.nores = 1;
@@ -221,11 +324,7 @@ void synthesis_run::extraction_pass()
         for (int k = 0; k <= pn.or; ++k) largest = std::max(largest, std::fabs(pn.co[k]));
         while (origin_zeros_ < pn.or && std::fabs(pn.co[origin_zeros_]) <= 1e-12L * largest) ++origin_zeros_;
     }
-    const bool hilo2_mode =
-        zin_.param.lapasshilo2 &&
-        (zin_.param.norder % 2 == 1 ||
-         (!nearly_equal_double(zin_.param.prg, zin_.param.prl, 1e-4) && !zin_.param.lamatchz &&
-          zin_.param.prg != 0 && zin_.param.prl != 0));
+    const bool hilo2_mode = hilo2_reflection_form();
     int forced_kind = circuit::unset;
     carry_const_ = 0;
     const bool plain_order = norderhi == 0 || zin_.param.lapasshilo;
@@ -675,7 +774,7 @@ int synthesis_run::close_section(poly2l& zw, int& i, int& forced_kind)
         k = term.num.or >= 0 ? term.num.co[term.num.or] : 0.0L;
     }
     if (!(std::fabs(static_cast<double>(k)) >= 1e-10) || !std::isfinite(k)) {
-        not_implementable();
+        if (!trial_pass_) not_implementable();
         pass_failed_ = true;
         return -1;
     }
@@ -812,7 +911,7 @@ bool synthesis_run::high_pass_element(poly2l& zw, poly2l& zr, int& i, int& force
         ok = std::fabs(static_cast<double>(cir_.siz[i])) >= 1e-10;
     }
     if (!ok) {
-        not_implementable();
+        if (!trial_pass_) not_implementable();
         pass_failed_ = true;
         return false;
     }

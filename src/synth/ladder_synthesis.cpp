@@ -521,11 +521,13 @@ bool synthesis_run::zero_sequences()
     if (gprzero.or > sequence_capacity)
         return refuse(failure_level::C, "Error!", "Too Many Transmission Zeros",
                       "At Most 20 Can be Synthesized");
-    // Two-sided High / Low Pass ladders with transmission zeros in the "Hi/Lo 2" form are not
-    // built here (the impedance check of the finished ladder does not cover that form): such
-    // designs are refused rather than given plain elements where a section is due.
+    // Two-sided High / Low Pass ladders with transmission zeros in the reflection form of
+    // "Hi/Lo 2" (odd orders, unequal terminations) are not built here (the impedance check of the
+    // finished ladder does not cover that form): such designs are refused rather than given plain
+    // elements where a section is due. Of an even order the form is the split of Z(s).
     const bool two_sided = norderhi != 0 || saved_.norderhi != 0;
-    const bool high_low_zeros = zin_.param.lapasshilo && gprzero.or > 0 && zin_.param.lapasshilo2;
+    const bool high_low_zeros =
+        zin_.param.lapasshilo && gprzero.or > 0 && zin_.param.lapasshilo2 && hilo2_reflection_form();
     // Off-axis zeros of a two-sided band pass take the double-tank section; its ladder is
     // checked against the design after the pass, which distributed terminations skip, and the
     // High / Low Pass split has no such section: both are refused.

@@ -27,6 +27,12 @@ namespace ladder_run {
 inline constexpr const char* unable_title = "Error";
 inline constexpr const char* unable_line1 = "Unable to Compute Desired Filter";
 inline constexpr const char* unable_line2 = "Save Filter and Email it to Pellarin Support";
+// The zero-position search of two-sided band passes from an ideal source tries the assignments
+// of distinct positions to at most 3 zeros, in at most 4096 passes (a pass of an order-10 ladder
+// takes some 0.2 ms, the whole budget about a second; 16^3 assignments cover every ladder of up
+// to 17 positions).
+inline constexpr int max_searched_zeros = 3;
+inline constexpr int max_position_passes = 4096;
 
 inline bool checked(const TCheckBox* box)
 {
@@ -139,6 +145,7 @@ private:
     bool high_low_tank_fits(int i) const;
     bool high_pass_due(int i, bool first_lc) const;
     bool not_implementable();
+    bool hilo2_reflection_form() const;
     bool realises_input_impedance() const;
     bool realises_design_transfer() const;
     int zero_pair_section(poly2l& zw, int& i, int& forced_kind, bool plain_order);
@@ -160,6 +167,12 @@ private:
     bool two_port_function_ = false;
     bool high_pass_element(poly2l& zw, poly2l& zr, int& i, int& forced_kind);
     bool pass_failed_ = false;
+    // A trial pass of the zero-position search: a failing high-pass step only ends the pass
+    // (no notice, no failure exit).
+    bool trial_pass_ = false;
+    bool zero_position_search_applies() const;
+    bool pass_usable() const;
+    bool search_zero_positions(const rootl& base);
     void after_pass();
     void end_of_search();
     void resonator_variants();

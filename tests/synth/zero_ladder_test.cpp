@@ -2610,9 +2610,156 @@ const high_low_case upper_zero_cases[] = {
     {"Order6_6_TwoZerosAndLowerZero", 6, 6, {1.5L, 2.6L}, {0.5L}, 0.2L, 2, false, false, false},
     {"Order3_3_IdealSource", 3, 3, {1.8L}, {}, 0.2L, 2, false, false, true},
     {"Order6_4_IdealSource_TwoZeros", 6, 4, {1.5L, 2.6L}, {}, 0.2L, 6, false, false, true},
+    // The automatic positions leave the partial removal negative; the searched ones do not.
+    {"Order4_4_IdealSource", 4, 4, {1.8L}, {}, 0.2L, 2, false, false, true},
+    {"Order4_4_IdealSource_Elliptic", 4, 4, {1.6L}, {}, 0.2L, 6, false, false, true},
+    {"Order5_5_IdealSource", 5, 5, {1.8L}, {}, 0.2L, 2, false, false, true},
+    {"Order5_3_IdealSource", 5, 3, {1.8L}, {}, 0.2L, 2, false, false, true},
+    {"Order6_6_IdealSource", 6, 6, {1.8L}, {}, 0.2L, 2, false, false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(AboveTheBand, LoneZeroLadder, ::testing::ValuesIn(upper_zero_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+
+namespace {
+
+// Two-sided band passes from an ideal source with their zeros above the band (one with a zero on
+// each side), against tools/band_ladder_realisability.py: in 60 digits, every continued-fraction
+// expansion of y22 from the load end, each ladder's response checked against |P / E|. Each
+// design has ladders of positive elements. The synthesis builds every one but the order-6/4
+// design with two zeros above the band, whose positive ladders take their elements in an order
+// the pass does not (a high-pass element after each low-pass one); for any positions of its two
+// zeros the pass leaves an element negative, and it is refused as before. Each ladder built
+// has the table's response shape.
+struct realisability_row {
+    int N, H;
+    std::vector<long double> upper, lower;
+    long double c;
+    int positive_ladders;
+    std::vector<long double> shape;  // |P / E| over its largest value on the grid
+};
+
+const realisability_row realisability_rows[] = {
+#include "band_ladder_realisability.inc"
+};
+
+TEST(IdealSourceBandLadders, BuiltWhereThePassHoldsThem)
+{
+    const long double grid[] = {0.2L, 0.45L, 0.7L, 0.85L, 0.95L, 1.0L, 1.05L, 1.2L, 1.4L, 2.2L, 5.0L};
+    for (const realisability_row& r : realisability_rows) {
+        SCOPED_TRACE(testing::Message() << r.N << "/" << r.H << " upper " << r.upper.size() << " lower "
+                                        << r.lower.size() << " at " << static_cast<double>(r.upper[0]));
+        ASSERT_GT(r.positive_ladders, 0);
+        ASSERT_EQ(r.shape.size(), std::size(grid));
+        const high_low_case h{"table", r.N, r.H, r.upper, r.lower, r.c, 2, false, false, true};
+        grid_run g;
+        ASSERT_NO_FATAL_FAILURE(high_low_design(h));
+        cutfr = static_cast<double>(band_centre);
+        synthesize(zs, g.k);
+        if (r.N == 6 && r.H == 4 && r.upper.size() == 2) {
+            expect_refused_as_unbuildable(g.notices, g.k.ladder());
+            continue;
+        }
+        ASSERT_EQ(synthesis_ok, 1);
+        EXPECT_TRUE(g.notices.notices.empty());
+        circuit a = normalised(g.k.ladder());
+        for (int i = 1; i <= a.nele; ++i) {
+            if (a.typ[i] == circuit::compound) {
+                EXPECT_GT(a.tl[i], 0.0L) << i;
+                EXPECT_GT(a.tc[i], 0.0L) << i;
+            } else {
+                EXPECT_GT(a.siz[i], 0.0L) << i;
+            }
+        }
+        if (a.ori[1] == circuit::shunt) a.src = 'I';
+        long double got[std::size(grid)];
+        long double top = 0;
+        for (std::size_t k = 0; k < std::size(grid); ++k) {
+            got[k] = abs(a.transfer_at(band_centre * grid[k]));
+            top = std::max(top, got[k]);
+        }
+        const long double tol = std::ldexp(eps, 3 * (r.N + r.H) + 12);
+        for (std::size_t k = 0; k < std::size(grid); ++k)
+            EXPECT_LE(std::fabs(got[k] / top - r.shape[k]), tol) << static_cast<double>(grid[k]);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+void fill_high_low2(param& p)
+{
+    fill_high_low(p);
+    p.lapasshilo2 = 1;
+}
+
+// "Hi/Lo 2" with transmission zeros. Of an even order between equal terminations, or from an
+// ideal source, the ladder is extracted from Z(s) by the High / Low split and handed over as
+// such: between terminations the ladder and its dual reproduce |P / E| with a resonator tuned to
+// each zero in its half (as expect_high_low_ladder checks), from an ideal source the transfer
+// has the shape of |P / E|. Of an odd order (and between unequal terminations) the form takes
+// its ladder from the reflection coefficient with one reflection zero moved across the axis (the
+// minimum-inductor form); with zeros that form is not built, and those designs are refused with
+// the orders put back.
+TEST(HiLo2ZeroLadder, EvenOrdersAreBuiltOddOrdersRefused)
+{
+    struct hilo2_case {
+        high_low_case h;
+        bool built;
+    };
+    const hilo2_case cases[] = {
+        {{"UpperZero4_2", 4, 2, {1.8L}, {}, 0.2L}, true},
+        {{"Automatic4_4", 4, 4, {1.6L}, {0.55L}, 0.2L, 2, false}, true},
+        {{"EllipticUpperZero4_2", 4, 2, {1.8L}, {}, 0.2L, 6, false}, true},
+        {{"EllipticBothSides6_4", 6, 4, {1.5L, 2.2L}, {0.6L}, 0.1L, 6, false}, true},
+        {{"UpperZero4_2_IdealSource", 4, 2, {1.8L}, {}, 0.2L, 2, true, true, true}, true},
+        {{"EllipticUpperZero4_2_IdealSource", 4, 2, {1.8L}, {}, 0.2L, 6, false, true, true}, true},
+        {{"UpperZero3_3", 3, 3, {1.8L}, {}, 0.2L}, false},
+        {{"BothSides5_3", 5, 3, {1.6L, 2.5L}, {0.5L}, 0.2L}, false},
+        {{"Automatic5_5_IdealSource", 5, 5, {1.6L, 2.5L}, {0.5L, 0.3L}, 0.2L, 2, false, true, true}, false},
+    };
+    for (const hilo2_case& c : cases) {
+        const high_low_case& h = c.h;
+        SCOPED_TRACE(h.name);
+        grid_run r;
+        ASSERT_NO_FATAL_FAILURE(high_low_design(h));
+        gs.param.lapasshilo2 = 1;
+        main_controls.fill_param_from_main = &fill_high_low2;
+        cutfr = static_cast<double>(band_centre);
+        synthesize(zs, r.k);
+        if (!c.built) {
+            EXPECT_EQ(synthesis_ok, 0);
+            ASSERT_EQ(r.notices.notices.size(), 1u);
+            EXPECT_EQ(r.notices.notices[0].line1, std::string("Unable to Compute Desired Filter"));
+            EXPECT_EQ(r.k.ladder().val, 0);
+            EXPECT_EQ(norder, h.N);
+            EXPECT_EQ(norderhi, h.H);
+            continue;
+        }
+        for (const auto& m : r.notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
+        ASSERT_EQ(synthesis_ok, 1);
+        if (!h.ideal) {
+            expect_high_low_ladder(h, r.k.ladder());
+            ASSERT_EQ(r.k.dual().val, 1);
+            SCOPED_TRACE("dual");
+            expect_high_low_ladder(h, r.k.dual());
+            continue;
+        }
+        circuit a = normalised(r.k.ladder());
+        if (a.ori[1] == circuit::shunt) a.src = 'I';
+        const band_polys f = high_low_functions(h);
+        const long double tol = std::ldexp(eps, 3 * (h.N + h.H) + 12);
+        const long double centre = abs(a.transfer_at(band_centre));
+        for (long double w : {0.1L, 0.5L, 0.8L, 1.3L, 2.0L, 6.0L}) {
+            const long double want = high_low_gain(f, w) / high_low_gain(f, 1);
+            EXPECT_LE(std::fabs(abs(a.transfer_at(band_centre * w)) / centre - want), tol) << static_cast<double>(w);
+        }
+        for (long double z : h.upper) EXPECT_LE(abs(a.transfer_at(band_centre * z)) / centre, tol);
+    }
+}
 
 }  // namespace
