@@ -114,6 +114,15 @@ diplexer_band_fit diplexer_band_joint_fit(const circuit& first, const ladder_ref
                                           const circuit& second, const ladder_reference& second_band,
                                           const std::vector<long double>& shared_edges, long double rs);
 
+// The same for two or three channels (a triplexer: the third is its middle channel); at a shared
+// edge the two highest levels are the channels that cross there.
+struct joined_channel {
+    const circuit* ladder = nullptr;
+    ladder_reference band;  // band, w0 and bw
+};
+diplexer_band_fit diplexer_channels_joint_fit(const std::vector<joined_channel>& channels,
+                                              const std::vector<long double>& shared_edges, long double rs);
+
 // The joined band channels meet the design: within its pass band each keeps its own response
 // within 1 dB (the partner's input impedance is large there but not infinite), and where they
 // share an edge they cross there as a low/high pair does (equal within 0.05 dB, between -4.5 and
