@@ -21,6 +21,29 @@
 
 namespace {
 
+// An asymmetric equiripple band pass (Chebyshev I, elliptic; "Asymmetric" checked, no zeros of
+// the user's) after its final level must have its pass band: between the band edges no deeper than the ripple (and a small margin), and nowhere
+// on the axis above the level it was given. Very sharp asymmetric designs (a stop band within a
+// few per cent of the band at high orders) lose their pass band in the sectioning: such a G(s)
+// is refused instead of being shown as the design.
+bool asymmetric_pass_band_kept(const polyml& cascade)
+{
+    if ((itype != 3 && itype != 6) || ks.param.plasym == 0 || zeros.or > 0) return true;
+    const long double lowest = std::pow(10.0L, -(std::fabs(dbrip) + 0.05L) / 20.0L);
+    const long double highest = std::pow(10.0L, (std::fabs(dbrip) + 0.05L) / 20.0L);
+    const long double lo = bw1, hi = bw2;
+    if (!(lo > 0.0L) || !(hi > lo)) return true;
+    for (int i = 0; i <= 1000; ++i) {
+        const long double m = cascade.magnitude_jw(lo + (hi - lo) * i * 0.001L);
+        if (!(m >= lowest) || !(m <= highest)) return false;
+    }
+    for (int i = 0; i <= 2000; ++i) {
+        const long double w = lo * 1e-2L * std::pow(1e4L * hi / lo, i / 2000.0L);
+        if (!(cascade.magnitude_jw(w) <= highest)) return false;
+    }
+    return true;
+}
+
 long double coefficient(const polysl& p, int i)
 {
     return i <= p.or && i >= 0 ? p.co[i] : 0.0L;
@@ -396,5 +419,10 @@ void compute_transfer_gs()
     const bool generated = itype != 7 && !gs_edited_in_plane(window);
     transfer_fault fault = transfer_function_fault(gs, -1, false);
     if (fault == transfer_fault::none && generated) fault = cascade_pole_fault(gsmp);
-    if (refuse_faulty_transfer_function(fault)) gs.val = 0;
+    if (refuse_faulty_transfer_function(fault)) {
+        gs.val = 0;
+    } else if (norderhi != 0 && generated && !asymmetric_pass_band_kept(gsmp)) {
+        show_notice("Error!", "Algorithm Failed", "The Result Does Not Keep the Asymmetric Pass Band");
+        gs.val = 0;
+    }
 }

@@ -13,7 +13,9 @@
 #include "approx/prototype_driver.h"
 #include "approx/prototype_update.h"
 #include "approx/stopband_prototype.h"
+#include "approx/transfer_gs.h"
 #include "approx/transfer_links.h"
+#include "approx/main_window_controls.h"
 #include "design/design_state.h"
 #include "driver_test_support.h"
 #include "numeric/notice.h"
@@ -257,3 +259,71 @@ TEST_F(Chain, InverseChebyshevCascadeKeepsEveryZero)
 }
 
 }  // namespace
+
+namespace {
+
+void asymmetric_param(param& p)
+{
+    p.itype = itype;
+    p.norder = norder;
+    p.norderhi = norderhi;
+    p.lopas = lopas;
+    p.bpass = bpass;
+    p.cutfr = cutfr;
+    p.bw = bw;
+    p.plasym = p.plasymCheck = 1;
+}
+
+}  // namespace
+
+// Asymmetric elliptic band passes (0.5 dB, 60 dB on both sides, equal orders, 0.8 to 1.25) up to
+// order 10 keep the asked pass band: between the edges within the 0.5 dB ripple, nowhere above
+// 0 dB. Past it the stop band closes within a few per cent of the band and the sectioned G(s)
+// loses its pass band (a dip to -50 dB at order 11, a peak of +4.4 dB at 13, 2e-13 at 15): those
+// are refused with the reason instead of being shown as the design.
+TEST_F(Chain, SharpAsymmetricEllipticBandPassKeepsItsPassBandOrIsRefused)
+{
+    struct row { int n; bool delivered; };
+    const auto saved_fill = main_controls.fill_param_from_main;
+    for (const row r : {row{4, true}, row{6, true}, row{10, true}, row{11, false}, row{13, false}, row{15, false}}) {
+        driver_design(6, r.n);
+        driver_links = {};
+        install_prototype_chain();
+        norderhi = r.n;
+        lopas = 0;
+        bpass = 1;
+        cutfr = 1.0;
+        bw1 = 0.8;
+        bw2 = 1.25;
+        bw = bw2 - bw1;
+        ldb = 1;
+        stopdb = stopdbhi = 60.0;
+        passf = passf_base = passfhi = passf_work = 1.2L;
+        main_controls.fill_param_from_main = &asymmetric_param;
+        notices.notices.clear();
+        gsproto.clear();
+        gsproto_cir.clear();
+        gs.clear();
+        update_prototype();
+        if (gsproto_cir.val) compute_transfer_gs();
+        if (!r.delivered) {
+            EXPECT_EQ(gs.val, 0) << r.n;
+            bool told = false;
+            for (const auto& m : notices.notices)
+                told = told || m.line2 == "The Result Does Not Keep the Asymmetric Pass Band" ||
+                       m.line2 == "The Result Has a Right Half Plane Pole";
+            EXPECT_TRUE(told) << r.n;
+            continue;
+        }
+        ASSERT_EQ(gs.val, 1) << r.n;
+        EXPECT_TRUE(notices.notices.empty()) << r.n;
+        const long double ripple = std::pow(10.0L, -0.5L / 20.0L);
+        for (int i = 0; i <= 400; ++i) {
+            const long double w = 0.8L + 0.45L * i / 400.0L;
+            const long double m = gsmp.magnitude_jw(w);
+            EXPECT_GE(m, ripple * (1 - 1e-4L)) << r.n << " at " << static_cast<double>(w);
+            EXPECT_LE(m, 1 + 1e-9L) << r.n << " at " << static_cast<double>(w);
+        }
+    }
+    main_controls.fill_param_from_main = saved_fill;
+}
