@@ -706,7 +706,6 @@ void TCirDraw::ZoomClick(TObject*) {
     clear_selection_flags();
     ScrollBar->SetPosition(0);
     Repaint();
-    explain_refused_resonator_form();
 }
 
 // A coupled-resonator view chosen whose form the synthesis refused (it missed the design): the
@@ -768,6 +767,7 @@ void TCirDraw::ViewBoxClick(TObject* sender) {
     clear_selection_flags();
     ScrollBar->SetPosition(0);
     Repaint();
+    explain_refused_resonator_form();
 }
 
 // ---- the netlist panel and the annotation box -------------------------------------------------
