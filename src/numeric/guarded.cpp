@@ -213,13 +213,6 @@ int iroundl(long double x)
     return saturate_to_int(roundl_nearest(x));
 }
 
-long double absl(long double x)
-{
-    if (x == c_0) return c_0;
-    if (x < c_0) return -x;
-    return x;
-}
-
 long double fabsd(double x)
 {
     if (x >= 0.0) return x;
@@ -230,7 +223,6 @@ long double minl(long double a, long double b) { return a < b ? a : b; }
 long double mindl(double a, long double b) { return a < b ? a : b; }
 long double minld(long double a, double b) { return a < b ? a : b; }
 long double mind(double a, double b) { return a < b ? a : b; }
-long double maxl(long double a, long double b) { return a > b ? a : b; }
 long double maxdl(double a, long double b) { return a > b ? a : b; }
 long double maxld(long double a, double b) { return a > b ? a : b; }
 long double maxd(double a, double b) { return a > b ? a : b; }

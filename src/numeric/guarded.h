@@ -65,8 +65,14 @@ int iround(double x);
 long double roundl_nearest(long double x);
 int iroundl(long double x);
 
-// Absolute value: absl turns a negative zero into +0, fabsd passes it through.
-long double absl(long double x);
+// Absolute value: absl turns a negative zero into +0, fabsd passes it through. absl is defined
+// here, where every caller can inline it (it runs in the inner loops of the polynomial kernels).
+inline long double absl(long double x)
+{
+    if (x == c_0) return c_0;
+    if (x < c_0) return -x;
+    return x;
+}
 long double fabsd(double x);
 
 // Minimum and maximum (a tie returns the second operand).
@@ -74,7 +80,7 @@ long double minl(long double a, long double b);
 long double mindl(double a, long double b);
 long double minld(long double a, double b);
 long double mind(double a, double b);
-long double maxl(long double a, long double b);
+inline long double maxl(long double a, long double b) { return a > b ? a : b; }
 long double maxdl(double a, long double b);
 long double maxld(long double a, double b);
 long double maxd(double a, double b);

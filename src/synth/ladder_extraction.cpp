@@ -32,9 +32,10 @@ bool synthesis_run::extract()
     // Passes whose ladder is judged after the pass. Off-axis zeros of a one-sided design: the
     // search over zero orders can hand a quadruplet a position where its section cannot be
     // built, or (between two terminations) does not close to Z(s). A "High / Low Pass" ladder
-    // with zeros: a resonator may land outside its half. Such a pass gives no ladder and counts
-    // as out of range; the last pass that gave one is kept.
-    const bool quadruplet_passes = complex_zero_count_ > 0 && norderhi == 0;
+    // with zeros: a resonator may land outside its half (and an off-axis section, as in a
+    // one-sided design, may not be buildable where it falls). Such a pass gives no ladder and
+    // counts as out of range; the last pass that gave one is kept.
+    const bool quadruplet_passes = complex_zero_count_ > 0 && (norderhi == 0 || zin_.param.lapasshilo);
     const bool position_search = zero_position_search_applies();
     const rootl position_base = synth_zeros;
     bool kept = false;
@@ -84,15 +85,17 @@ bool synthesis_run::extract()
     // order the halves do not fit the design (as for the all-pole ladders below).
     if (hp_positions_ != 0 && gprzero.or > 0 && zin_.param.norderhi > zin_.param.norder)
         return not_implementable();
-    if (quadruplet_passes || (hp_positions_ != 0 && gprzero.or > 0)) {
-        if (!kept) return refuse_design(failure_level::C);
+    const bool judged_passes = quadruplet_passes || (hp_positions_ != 0 && gprzero.or > 0);
+    if (judged_passes && kept) {
         cir_ = *kept_pass_;
         source_recomputed_ = kept_source_recomputed;
         zeros_left_ = ncomplexzeros_ = 0;
+    } else if (judged_passes && !position_search) {
+        return refuse_design(failure_level::C);
     }
     // Automatic positions that give no ladder: the positions of the zeros are searched. When no
     // assignment gives one, the automatic pass stands and meets the refusals below.
-    if (position_search && !pass_usable()) {
+    if (position_search && !kept && !pass_usable()) {
         const circuit automatic = cir_;
         const rootl automatic_zeros = synth_zeros;
         const poly2l automatic_function = zwork_;
@@ -107,7 +110,7 @@ bool synthesis_run::extract()
             zeros_left_ = automatic_left;
             source_recomputed_ = automatic_source;
             if (automatic_failed) return not_implementable();
-            if (automatic_unbuilt) return refuse_design(failure_level::C);
+            if (automatic_unbuilt || judged_passes) return refuse_design(failure_level::C);
         }
     }
     // A zero that no position took would leave the ladder without its notch.
@@ -151,22 +154,32 @@ bool synthesis_run::extract()
 // the element goes negative.
 bool synthesis_run::zero_position_search_applies() const
 {
-    if (norderhi == 0 || !zin_.param.bpass || zin_.param.lapasshilo || zin_.param.lapasshilo2 || dist_terminations ||
-        gprzero.or < 1 || gprzero.or > max_searched_zeros || complex_zero_count_ != 0 || cir_.lciraltori ||
-        cir_.lzig || !built_for_ideal_source())
+    // The split takes part with its off-axis zeros: their sections are due only at the position
+    // their sequence numbers name.
+    const bool split_quadruplets = zin_.param.lapasshilo && complex_zero_count_ > 0;
+    if (norderhi == 0 || !zin_.param.bpass || (zin_.param.lapasshilo && !split_quadruplets) ||
+        zin_.param.lapasshilo2 || dist_terminations || gprzero.or < 1 || gprzero.or > max_searched_zeros ||
+        (complex_zero_count_ != 0 && !split_quadruplets) || cir_.lciraltori || cir_.lzig || !built_for_ideal_source())
         return false;
-    for (int j = 1; j <= gprzero.or && j < iseq_count; ++j)
-        if (gprzero.root[j].re != 0.0L || gprzero.root[j].im == 0.0L || gprzero.iseq[j] != 0) return false;
+    for (int j = 1; j <= gprzero.or && j < iseq_count; ++j) {
+        const complexl& z = gprzero.root[j];
+        if (z.im == 0.0L || (z.re != 0.0L && !split_quadruplets) || gprzero.iseq[j] != 0) return false;
+    }
     return true;
 }
 
-// The last pass realised every zero with positive elements and gives the design's response.
+// The last pass realised every zero with positive elements (an off-axis section's compound with
+// its second tank carries negative values by construction: finite ones) and gives the design's
+// response.
 bool synthesis_run::pass_usable() const
 {
     if (pass_failed_ || section_unbuilt_ || tank_misplaced_ || zeros_left_ != 0 || ncomplexzeros_ != 0) return false;
     for (int i = 1; i <= cir_.nele; ++i) {
-        if (cir_.typ[i] == circuit::compound) {
-            if (cir_.ltank2[i] || !(cir_.tl[i] > 0.0L) || !(cir_.tc[i] > 0.0L) || !std::isfinite(cir_.tl[i]) ||
+        if (cir_.typ[i] == circuit::compound && cir_.ltank2[i]) {
+            for (long double v : {cir_.tl[i], cir_.tc[i], cir_.tl2[i], cir_.tc2[i]})
+                if (!std::isfinite(v)) return false;
+        } else if (cir_.typ[i] == circuit::compound) {
+            if (!(cir_.tl[i] > 0.0L) || !(cir_.tc[i] > 0.0L) || !std::isfinite(cir_.tl[i]) ||
                 !std::isfinite(cir_.tc[i]))
                 return false;
         } else if (!(cir_.siz[i] > 0.0L) || !std::isfinite(cir_.siz[i])) {
@@ -596,6 +609,14 @@ void synthesis_run::element_loop(poly2l& zw, poly2l& zr, const element_loop_inpu
                 zw.invert();
             zw.den.co[0] = 0.0L;
             zw = invert_variable(zw);
+            // The off-axis zeros below the band belong to the high-pass half, which is extracted
+            // in 1/s: their sections are taken at the image 1/z (the axis zeros are inverted by
+            // the zero step itself).
+            for (int j = 1; j <= synth_zeros.or && j < rootl::capacity; ++j) {
+                complexl& z = synth_zeros.root[j];
+                const long double m2 = z.re * z.re + z.im * z.im;
+                if (z.re != 0.0L && z.im != 0.0L && m2 < 1.0L) z = complexl(std::fabs(z.re) / m2, std::fabs(z.im) / m2);
+            }
         } else {
             // Cauer step.
             zw.num = zw.den;
@@ -618,11 +639,12 @@ int synthesis_run::zero_pair_section(poly2l& zw, int& i, int& forced_kind, bool 
 {
     if (!((hp_budget_ > 2 && zeros_left_ > 1) || ncomplexzeros_ != 0)) return 0;
     const bool lowpass_section = plain_order || (norderhi != 0 && hp_budget_ <= 0);
-    // Off-axis zeros of a one-sided design: the three-position section.
-    if (lowpass_section && norderhi == 0 && ncomplexzeros_ > 0) return quadruplet_section(zw, i, forced_kind);
-    // The low-pass form in two-sided designs is not built: it needs the High / Low Pass split
-    // with off-axis zeros, which the preparation refuses. An off-axis zero due here takes the
-    // double-tank section.
+    // Off-axis zeros of a one-sided design, and of the High / Low Pass split (whose halves are
+    // extracted as low-pass ladders, the second in 1/s): the one-sided section.
+    if (lowpass_section && (norderhi == 0 || hp_positions_ != 0) && ncomplexzeros_ > 0)
+        return quadruplet_section(zw, i, forced_kind);
+    // The low-pass form of zero pairs in two-sided designs is not built. An off-axis zero due
+    // here takes the double-tank section.
     if (lowpass_section || i < 4) return 0;
     section_values v;
     if (!extract_zero_pair_section(zeros_left_, ncomplexzeros_, zw, cir_, i, false, v)) return 0;

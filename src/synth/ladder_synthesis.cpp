@@ -529,10 +529,12 @@ bool synthesis_run::zero_sequences()
     const bool high_low_zeros =
         zin_.param.lapasshilo && gprzero.or > 0 && zin_.param.lapasshilo2 && hilo2_reflection_form();
     // Off-axis zeros of a two-sided band pass take the double-tank section; its ladder is
-    // checked against the design after the pass, which distributed terminations skip, and the
-    // High / Low Pass split has no such section: both are refused.
+    // checked against the design after the pass, which distributed terminations skip: refused.
+    // The High / Low Pass split takes them as the one-sided section (its pole set +-s +-jw that
+    // of a reactance function): from an ideal source only. Between terminations Z(s) is none,
+    // and the split has no two-port form of it: refused.
     const bool two_sided_quads = complex_zero_count_ > 0 && two_sided;
-    if ((two_sided_quads && (dist_terminations || zin_.param.lapasshilo)) ||
+    if ((two_sided_quads && (dist_terminations || (zin_.param.lapasshilo && !built_for_ideal_source()))) ||
         (two_sided && (!zin_.param.bpass || high_low_zeros)))
         return refuse_design(failure_level::C);
     ncomplexzeros_ = complex_zero_count_;

@@ -1843,13 +1843,13 @@ void PrintTo(const high_low_case& h, std::ostream* os)
     *os << h.name;
 }
 
-band_polys high_low_functions(const high_low_case& h)
+// The band pass of total order `total` centred at 1 with the transmission numerator p: F the
+// reflection numerator (s^2 + 1)^(total / 2) (times s for an odd total), E the Hurwitz factor of
+// P P* + F F*, all three over E's leading coefficient.
+band_polys band_pass_functions(const polyl& p, int total)
 {
     band_polys r;
-    std::vector<long double> all = h.upper;
-    all.insert(all.end(), h.lower.begin(), h.lower.end());
-    r.p = even_product(h.c, h.H - 2 * static_cast<int>(h.lower.size()), all);
-    const int total = h.N + h.H;
+    r.p = p;
     r.f = even_product(1, total % 2, std::vector<long double>(total / 2, 1.0L));
     r.e = hurwitz_e(r.p, r.f, total);
     const long double lead = r.e.co[r.e.or];
@@ -1857,6 +1857,13 @@ band_polys high_low_functions(const high_low_case& h)
     r.f.scale_poly(1 / lead);
     r.e.scale_poly(1 / lead);
     return r;
+}
+
+band_polys high_low_functions(const high_low_case& h)
+{
+    std::vector<long double> all = h.upper;
+    all.insert(all.end(), h.lower.begin(), h.lower.end());
+    return band_pass_functions(even_product(h.c, h.H - 2 * static_cast<int>(h.lower.size()), all), h.N + h.H);
 }
 
 // The design with the "High / Low Pass" option on (the parameter blocks filled with it).
@@ -2417,7 +2424,7 @@ TEST(TwoSidedQuadrupletPositions, EveryLadderDeliveredReproducesTheDesign)
     }
 }
 
-// The High / Low Pass split has no section for an off-axis zero: the design is refused.
+// Between terminations the High / Low Pass split takes no off-axis zero: the design is refused.
 TEST(TwoSidedQuadrupletPositions, TheHighLowSplitIsRefused)
 {
     const two_sided_quad_case q{"", quadruplet_case("", 5, 0.1L, 4, complexl(0.8L, 1.2L)), 0.5L, false};
@@ -2630,10 +2637,10 @@ namespace {
 // each side), against tools/band_ladder_realisability.py: in 60 digits, every continued-fraction
 // expansion of y22 from the load end, each ladder's response checked against |P / E|. Each
 // design has ladders of positive elements. The synthesis builds every one but the order-6/4
-// design with two zeros above the band, whose positive ladders take their elements in an order
-// the pass does not (a high-pass element after each low-pass one); for any positions of its two
-// zeros the pass leaves an element negative, and it is refused as before. Each ladder built
-// has the table's response shape.
+// design with two zeros above the band: no assignment of positions to its two zeros gives the
+// pass (a high-pass element after each low-pass one) a ladder of positive elements with the
+// design's transfer, and it is refused as before. Each ladder built has the table's response
+// shape.
 struct realisability_row {
     int N, H;
     std::vector<long double> upper, lower;
@@ -2691,6 +2698,18 @@ TEST(IdealSourceBandLadders, BuiltWhereThePassHoldsThem)
 
 namespace {
 
+// The refusal of a design no ladder here realises: one "Unable to Compute Desired Filter"
+// notice, no ladder, the orders put back.
+void expect_refused_unable(grid_run& r, int N, int H)
+{
+    EXPECT_EQ(synthesis_ok, 0);
+    ASSERT_EQ(r.notices.notices.size(), 1u);
+    EXPECT_EQ(r.notices.notices[0].line1, std::string("Unable to Compute Desired Filter"));
+    EXPECT_EQ(r.k.ladder().val, 0);
+    EXPECT_EQ(norder, N);
+    EXPECT_EQ(norderhi, H);
+}
+
 void fill_high_low2(param& p)
 {
     fill_high_low(p);
@@ -2716,6 +2735,9 @@ TEST(HiLo2ZeroLadder, EvenOrdersAreBuiltOddOrdersRefused)
         {{"Automatic4_4", 4, 4, {1.6L}, {0.55L}, 0.2L, 2, false}, true},
         {{"EllipticUpperZero4_2", 4, 2, {1.8L}, {}, 0.2L, 6, false}, true},
         {{"EllipticBothSides6_4", 6, 4, {1.5L, 2.2L}, {0.6L}, 0.1L, 6, false}, true},
+        // Equal orders of the types with zeros of their own: the form the main window offers.
+        {{"EllipticBothSides6_6", 6, 6, {1.3L, 1.9L}, {0.6L, 0.35L}, 0.2L, 6, false}, true},
+        {{"EllipticBothSides4_4", 4, 4, {1.6L}, {0.55L}, 0.2L, 6, false}, true},
         {{"UpperZero4_2_IdealSource", 4, 2, {1.8L}, {}, 0.2L, 2, true, true, true}, true},
         {{"EllipticUpperZero4_2_IdealSource", 4, 2, {1.8L}, {}, 0.2L, 6, false, true, true}, true},
         {{"UpperZero3_3", 3, 3, {1.8L}, {}, 0.2L}, false},
@@ -2732,12 +2754,7 @@ TEST(HiLo2ZeroLadder, EvenOrdersAreBuiltOddOrdersRefused)
         cutfr = static_cast<double>(band_centre);
         synthesize(zs, r.k);
         if (!c.built) {
-            EXPECT_EQ(synthesis_ok, 0);
-            ASSERT_EQ(r.notices.notices.size(), 1u);
-            EXPECT_EQ(r.notices.notices[0].line1, std::string("Unable to Compute Desired Filter"));
-            EXPECT_EQ(r.k.ladder().val, 0);
-            EXPECT_EQ(norder, h.N);
-            EXPECT_EQ(norderhi, h.H);
+            expect_refused_unable(r, h.N, h.H);
             continue;
         }
         for (const auto& m : r.notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
@@ -2759,6 +2776,128 @@ TEST(HiLo2ZeroLadder, EvenOrdersAreBuiltOddOrdersRefused)
             EXPECT_LE(std::fabs(abs(a.transfer_at(band_centre * w)) / centre - want), tol) << static_cast<double>(w);
         }
         for (long double z : h.upper) EXPECT_LE(abs(a.transfer_at(band_centre * z)) / centre, tol);
+    }
+}
+
+}  // namespace
+namespace {
+
+// "High / Low Pass" with an off-axis zero (a quadruplet +-s +-jw, entered as s + jw) from an
+// ideal source: the zero takes the section of a one-sided design in the half of its side, the
+// low-pass half above the band and the high-pass half below it (extracted in 1/s, so the section
+// is taken at 1/z). P = c s^a (s^2 - q^2)(s^2 - conj q^2) with a = H (a zero above the band) or
+// H - 4 (below it), E the Hurwitz factor of P P* + F F*. A ladder delivered has the shape of
+// |P / E|, vanishes at both s + jw and -s + jw, and takes in the power its load takes; with
+// automatic positions (none, or the add-zeros dialog's) the positions are searched. Refused, with
+// one notice and no ladder: a given position whose section gives no ladder, orders 6/4 with the
+// zero below the band (P keeps no zero at the origin, and no position gives a ladder), and every
+// design between terminations (Z(s) is no reactance function there, and the section's pole set
+// +-s +-jw is a reactance function's).
+struct split_quad_case {
+    const char* name;
+    int N, H;
+    complexl q;
+    bool lower;  // the zero lies below the band
+    int seq;     // its position: 0 none, -1 the dialog's, else the sequence number
+    bool ideal;
+    bool built;
+};
+
+band_polys split_quad_functions(const split_quad_case& c)
+{
+    zero_case z{"q", 0, {}, 0.2L};
+    z.quads = {c.q};
+    const polyl quad = numerator_p(z);
+    const int a = c.H - (c.lower ? 4 : 0);
+    polyl p(quad.or + a);
+    for (int k = 0; k <= quad.or; ++k) p.co[k + a] = quad.co[k];
+    return band_pass_functions(p, c.N + c.H);
+}
+
+void split_quad_design(const split_quad_case& c, const band_polys& f)
+{
+    set_band_design(f, c.N, c.H, {}, 2);
+    if (::testing::Test::HasFatalFailure()) return;
+    gprzero.clear();
+    gprzero.or = 1;
+    gprzero.root[1] = c.q;
+    if (c.seq > 0) gprzero.iseq[1] = c.seq;
+    if (c.seq < 0) {
+        zero_sequence_inputs in;
+        in.N = c.N;
+        in.H = c.H;
+        in.itype = 2;
+        in.asym = in.pashilo = true;
+        in.rs = in.rl = in.rg_lumped = in.rl_lumped = load;
+        std::vector<zero_list_entry> e(1);
+        e.push_back({c.q.re, c.q.im});
+        const std::vector<int> p = automatic_zero_sequence(in, e);
+        if (p.size() > 1) gprzero.iseq[1] = p[1];
+    }
+    gprzero.val = 1;
+    if (c.ideal) {
+        rgvalue = 0;
+        gs.param.prg = 0;
+    }
+    compute_transfer_gs();
+    ASSERT_EQ(gs.val, 1);
+    gs.param.norderhi = c.H;
+    gs.param.bpass = 1;
+    gs.param.lapasshilo = 1;
+    ro.val = 0;
+    main_controls.fill_param_from_main = &fill_high_low;
+}
+
+TEST(HighLowQuadrupletLadder, EveryLadderDeliveredIsTheDesign)
+{
+    const complexl up(0.3L, 1.6L), low(0.15L, 0.6L);
+    const split_quad_case cases[] = {
+        {"5/3 above", 5, 3, up, false, 0, true, true},
+        {"5/3 above, dialog", 5, 3, up, false, -1, true, true},
+        {"5/3 above, position 3", 5, 3, up, false, 3, true, true},
+        {"5/3 above, position 1", 5, 3, up, false, 1, true, false},
+        {"6/2 above", 6, 2, up, false, 0, true, true},
+        {"4/4 above", 4, 4, up, false, 0, true, true},
+        {"7/3 above", 7, 3, complexl(0.4L, 1.4L), false, 0, true, true},
+        {"5/5 below", 5, 5, low, true, 0, true, true},
+        {"6/4 below, no zero at the origin", 6, 4, complexl(0.1L, 0.6L), true, 0, true, false},
+        {"5/3 above, terminated", 5, 3, up, false, 0, false, false},
+        {"5/5 below, terminated", 5, 5, low, true, 0, false, false},
+    };
+    for (const split_quad_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid_run r;
+        const band_polys f = split_quad_functions(c);
+        ASSERT_NO_FATAL_FAILURE(split_quad_design(c, f));
+        cutfr = static_cast<double>(band_centre);
+        synthesize(zs, r.k);
+        if (!c.built) {
+            expect_refused_unable(r, c.N, c.H);
+            continue;
+        }
+        for (const auto& m : r.notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;
+        ASSERT_EQ(synthesis_ok, 1);
+        int sections = 0;
+        for (int i = 1; i <= r.k.ladder().nele; ++i)
+            if (r.k.ladder().typ[i] == circuit::compound && r.k.ladder().ltank2[i]) ++sections;
+        EXPECT_EQ(sections, 1);
+        circuit a = normalised(r.k.ladder());
+        if (a.ori[1] == circuit::shunt) a.src = 'I';
+        auto want = [&](long double w) {
+            const cld s(0, w);
+            return std::abs(transfer_test::value_of(ratio_of(f.p), s) / transfer_test::value_of(ratio_of(f.e), s));
+        };
+        const long double level = abs(a.transfer_at(band_centre)) / want(1);
+        ASSERT_GT(level, 0.0L);
+        const long double tol = std::ldexp(eps, 3 * (c.N + c.H) + 12);
+        for (long double w : {0.1L, 0.3L, 0.5L, 0.8L, 0.95L, 1.0L, 1.05L, 1.3L, 2.0L, 6.0L}) {
+            SCOPED_TRACE(static_cast<double>(w));
+            EXPECT_LE(std::fabs(abs(a.transfer_at(band_centre * w)) / level - want(w)), tol * std::max(want(w), 1e-3L));
+            EXPECT_LE(std::fabs(power_balance(a, band_centre * w, true)), tol);
+        }
+        for (const complexl& z : {c.q, complexl(-c.q.re, c.q.im)})
+            EXPECT_LE(abs(transfer_at_complex(a, z * band_centre)) / level, tol)
+                << "zero at " << static_cast<double>(z.re) << " " << static_cast<double>(z.im);
     }
 }
 
