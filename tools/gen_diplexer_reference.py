@@ -41,7 +41,23 @@ Each row: kind, family, ripple (dB), order, f0, W, Wo (Hz; for BP 2 the two cent
 R; per channel its (L, C) pairs from the source end, series branch first; the grid; the joined
 levels of both channels.
 
-  gen_diplexer_reference.py [--band] [--write FILE | --check FILE]
+With --three, triplexers, for tests/ui/commands/triplexer_reference_table.inc:
+
+  Triplexer 1 a low pass up to the outer lower edge, a band pass over the inner band (width W) and
+              a high pass from the outer upper edge, inner and outer band (width Wo) geometric
+              about f0
+  Triplexer 2 the same from the two guard bands given by centre and width (the first from the
+              low pass's cut-off to the band's lower edge, the second from its upper edge to the
+              high pass's cut-off), each geometric about its centre
+  channels    the low and the high pass as for the low/high pair at their own cut-offs, the band
+              pass as above; each alone checked against scipy's lp2lp / lp2hp / lp2bp
+  joined      the three at the common port from a source R
+
+Each row: kind, family, ripple, order, spec (Hz), R; the low, high and middle channel's (L, C)
+pairs from the source end (0 for an element the branch does not have); the grid; the joined
+levels of the low, high and middle channel.
+
+  gen_diplexer_reference.py [--band | --three] [--write FILE | --check FILE]
 """
 import sys
 
@@ -144,7 +160,14 @@ def channel_bands(kind, spec):
     if kind == "BP/BS":
         f0, w, wo = spec
         return [("bp", two_pi * f0, two_pi * w), ("bs", two_pi * f0, two_pi * wo)]
-    if kind == "BP 1":
+    lo, li, ui, uo = four_edges(kind == "BP 1", spec)
+    return [("bp",) + between(lo, li), ("bp",) + between(ui, uo)]
+
+
+def four_edges(about_centre, spec):
+    """Outer lower, lower inner, upper inner and outer upper edge (Hz): from the inner and outer
+    width about one centre, or from two bands (centre and width) each geometric about its own."""
+    if about_centre:
         f0, w, wo = spec
         li, ui = edges_about(f0, w)
         lo, uo = edges_about(f0, wo)
@@ -152,7 +175,7 @@ def channel_bands(kind, spec):
         c1, w1, c2, w2 = spec
         lo, li = edges_about(c1, w1)
         ui, uo = edges_about(c2, w2)
-    return [("bp",) + between(lo, li), ("bp",) + between(ui, uo)]
+    return lo, li, ui, uo
 
 
 def band_branches(g, band, w0, B):
@@ -160,7 +183,11 @@ def band_branches(g, band, w0, B):
     out = []
     for i, x in enumerate(g):
         series = i % 2 == 0
-        if band == "bp":
+        if band == "lp":
+            out.append((x * R / w0, 0.0) if series else (0.0, x / (R * w0)))
+        elif band == "hp":
+            out.append((0.0, 1 / (x * R * w0)) if series else (R / (x * w0), 0.0))
+        elif band == "bp":
             if series:
                 L = x * R / B
                 out.append((L, 1 / (w0 * w0 * L)))
@@ -184,8 +211,17 @@ def band_walk(branches, band, s):
     for i in reversed(range(len(branches))):
         L, C = branches[i]
         series = i % 2 == 0
-        # series LC: impedance sL + 1/sC; tank: admittance sC + 1/sL
+        # series LC: impedance sL + 1/sC; tank: admittance sC + 1/sL; a low or high pass has one
+        # element per branch
         resonator = (band == "bp") == series
+        if band in ("lp", "hp"):
+            e = s * L if L else 1 / (s * C)
+            if series:
+                t = t * z / (z + e)
+                z = z + e
+            else:
+                z = z / (1 + z / e)
+            continue
         if series:
             e = s * L + 1 / (s * C) if resonator else 1 / (s * C + 1 / (s * L))
             t = t * z / (z + e)
@@ -222,25 +258,74 @@ def band_rows():
     return rows
 
 
-def band_main(argv):
+THREE_CASES = [  # kind, family, ripple, order, (f0, W, Wo) or (c1, w1, c2, w2)
+    ("Triplexer 1", "Butterworth", 0.0, 5, (1.0, 0.4, 0.8)),
+    ("Triplexer 1", "Butterworth", 0.0, 5, (1.0, 0.4, 0.4)),
+    ("Triplexer 1", "Chebyshev I", 0.5, 5, (1.0, 0.4, 0.8)),
+    ("Triplexer 2", "Butterworth", 0.0, 5, (0.7, 0.1, 1.4, 0.2)),
+]
+THREE_GRID = [0.1, 0.2, 0.3, 0.5, 0.6, 0.7, 0.75, 0.8, 0.85, 0.9, 0.95, 1.0, 1.05, 1.1, 1.2, 1.3, 1.4, 1.6, 2.0, 3.0, 10.0]  # Hz
+
+
+def three_bands(kind, spec):
+    two_pi = 2 * np.pi
+    lo, li, ui, uo = four_edges(kind == "Triplexer 1", spec)
+    return [("lp", two_pi * lo, 0.0), ("hp", two_pi * uo, 0.0),
+            ("bp", two_pi * np.sqrt(li * ui), two_pi * (ui - li))]
+
+
+def three_rows():
+    rows = []
+    for kind, family, ripple, n, spec in THREE_CASES:
+        d = prototype(family, ripple, n)
+        g = ladder_from_source(d)
+        bands = three_bands(kind, spec)
+        chans = [band_branches(g, *b) for b in bands]
+        w = 2 * np.pi * np.array(THREE_GRID)
+        for (band, w0, B), br in zip(bands, chans):
+            if band == "lp":
+                b_s, a_s = signal.lp2lp([d[-1]], d, w0)
+            elif band == "hp":
+                b_s, a_s = signal.lp2hp([d[-1]], d, w0)
+            else:
+                b_s, a_s = signal.lp2bp([d[-1]], d, w0, B)
+            _, h = signal.freqs(b_s, a_s, w)
+            mine = np.array([band_walk(br, band, 1j * x)[1] for x in w])
+            err = np.max(np.abs(np.abs(mine) - np.abs(h))) / np.max(np.abs(h))
+            assert err < 1e-10, (kind, family, n, band, err)
+        levels = []
+        for f in THREE_GRID:
+            s = 2j * np.pi * f
+            zt = [band_walk(br, b[0], s) for br, b in zip(chans, bands)]
+            zc = 1 / sum(1 / z for z, _ in zt)
+            vc = zc / (R + zc)
+            levels.append([20 * np.log10(abs(2 * vc * t)) for _, t in zt])
+        rows.append((kind, family, ripple, n, spec, chans, levels))
+    return rows
+
+
+def emit_rows(argv, flag, names, rows, grid):
+    """The table of band or three-channel rows; names: the channels' words in the header."""
     fmt = lambda v: ", ".join("%.17g" % x for x in v)
-    out = ["// Generated by tools/gen_diplexer_reference.py --band: do not edit.",
+    out = ["// Generated by tools/gen_diplexer_reference.py %s: do not edit." % flag,
            "// {kind, family, ripple dB, order, {f0, W, Wo} or {c1, w1, c2, w2} Hz, R ohm,",
-           "//  {first channel L, C from the source}, {second channel L, C}, {f Hz},",
-           "//  {joined first dB}, {joined second dB}}"]
-    for kind, family, ripple, n, spec, chans, levels in band_rows():
+           "//  %s, {f Hz}," % ", ".join("{%s channel L, C from the source}" % n for n in names),
+           "//  %s}" % ", ".join("{joined %s dB}" % n for n in names)]
+    for kind, family, ripple, n, spec, chans, levels in rows:
         out.append('{"%s", "%s", %.17g, %d, {%s}, %.17g,' % (kind, family, ripple, n, fmt(spec), R))
         for br in chans:
             out.append(" {%s}," % fmt([v for pair in br for v in pair]))
-        out.append(" {%s}," % fmt(BAND_GRID))
-        out.append(" {%s}," % fmt([lv[0] for lv in levels]))
-        out.append(" {%s}}," % fmt([lv[1] for lv in levels]))
+        out.append(" {%s}," % fmt(grid))
+        cols = [" {%s}" % fmt([lv[k] for lv in levels]) for k in range(len(names))]
+        out.append(",\n".join(cols) + "},")
     return emit("\n".join(out) + "\n", argv)
 
 
 def main(argv):
     if "--band" in argv:
-        return band_main(argv)
+        return emit_rows(argv, "--band", ["first", "second"], band_rows(), BAND_GRID)
+    if "--three" in argv:
+        return emit_rows(argv, "--three", ["low", "high", "middle"], three_rows(), THREE_GRID)
     out = ["// Generated by tools/gen_diplexer_reference.py: do not edit.",
            "// {family, ripple dB, order, crossover Hz, R ohm, {low channel}, {high channel},",
            "//  {f / fc}, {joined low dB}, {joined high dB}}"]

@@ -141,6 +141,32 @@ def chebyshev2(n, ratio):
     return poles, zeros
 
 
+def chebyshev2_even(n, ratio):
+    """Poles and transmission zeros of the inverse Chebyshev low pass of even order n with the
+    even-order modification: the plain function's highest zero pair sent to infinity by
+    t -> (W - 1) t / (W + t) in t = s^2 (W the square of that zero; w = 1 stays), which leaves
+    |K| equiripple in the stop band and K = c s^n / P(s) with P of order n - 2. The edge ratio
+    the plain function is built for is corrected once for the shift the map gives the stop edge
+    (x the asked ratio): x' = x sqrt((W + 1 - x^2) / W), W from the plain function at x."""
+    x = mp.mpf(ratio)
+    top = lambda r: (r / mp.cos((n - 1) * mp.pi / (2 * n))) ** 2
+    r = x * mp.sqrt((top(x) + 1 - x * x) / top(x))
+    big_w = top(r)
+    zeros = []
+    for k in range(1, n // 2):
+        w2 = (r / mp.cos((2 * k - 1) * mp.pi / (2 * n))) ** 2
+        zeros.append(mp.sqrt((big_w - 1) * w2 / (big_w - w2)))
+    den = [mp.mpf(1)]
+    for w in zeros:
+        den = pmul(den, [w * w, 0, mp.mpf(1)])
+    # |K(j)| = 1: c = |P(j)|.
+    c = abs(evaluate(den, mp.mpc(0, 1)))
+    kn = [mp.mpf(0)] * n + [c]
+    ee = padd(pmul(den, mirror(den)), pmul(kn, mirror(kn)))
+    poles = [z for z in roots_of(ee) if mp.re(z) < 0]
+    return poles, zeros
+
+
 def bessel(n):
     older, old = [mp.mpf(1)], [mp.mpf(1), mp.mpf(1)]
     if n == 1:
@@ -287,6 +313,65 @@ def continued_fraction(z_num, z_den, zeros, order=None):
         impedance = not impedance
 
 
+def zero_step(num, den, w):
+    """The removal at the transmission zero w from the impedance num / den: the series inductor
+    that leaves a zero at +-jw, the shunt series resonator, and the impedance of what follows."""
+    s0 = mp.mpc(0, w)
+    L = mp.re(evaluate(num, s0) / (evaluate(den, s0) * s0))
+    rest = trim(padd(num, pscale([0] + den, -L)))
+    quad = [w * w, mp.mpf(0), mp.mpf(1)]
+    q = polydiv(rest, quad)
+    k = mp.re(evaluate(den, s0) / (evaluate(q, s0) * s0))
+    left = polydiv(trim(padd(den, pscale(pmul([0, mp.mpf(1)], q), -k))), quad)
+    return L, k, q, left
+
+
+def plain_positive(num, den):
+    """Whether the continued fraction from infinity of the impedance num / den gives positive
+    elements and a positive resistance at its end."""
+    num, den = trim(list(num)), trim(list(den))
+    while True:
+        if len(num) != len(den) + 1:
+            return False
+        try:
+            q, rest = remove_pole_at_infinity(num, den)
+        except ArithmeticError:
+            return False
+        if not q > 0:
+            return False
+        if len(den) == 1:
+            return rest[0] / den[0] > 0
+        num, den = den, rest
+
+
+def positive_orders(zn, zd, zeros, limit=1):
+    """Orders of the transmission zeros (ranks in the ascending list, from the load) whose
+    zero-shifting ladder has every element positive, by a search over the orders that gives up
+    a branch at its first element that is not positive (every later element depends on it):
+    at most `limit` of them, and the number of partial orders tried."""
+    asc = sorted(zeros)
+    found = []
+    tried = [0]
+
+    def search(num, den, left, placed):
+        if len(found) >= limit:
+            return
+        if not left:
+            if plain_positive(num, den):
+                found.append(list(placed))
+            return
+        for rank in left:
+            tried[0] += 1
+            L, k, q, rest = zero_step(num, den, asc[rank])
+            if L > 0 and k > 0:
+                search(q, rest, [x for x in left if x != rank], placed + [rank])
+            if len(found) >= limit:
+                return
+
+    search(trim(list(zn)), trim(list(zd)), list(range(len(asc))), [])
+    return found, tried[0]
+
+
 def polydiv(a, b):
     """a / b for b dividing a (remainder dropped: rounding only)."""
     a = list(a)
@@ -298,7 +383,9 @@ def polydiv(a, b):
     return trim(out)
 
 
-def ladder(family, n, ripple_db, ratio, source, order=None):
+def load_impedance(family, n, ripple_db, ratio, source):
+    """Z(s) = zn / zd at the load of the design's ladder (the one of 1/R where the source R is
+    below the load), its transmission zeros, and the source the ladder is built for."""
     if family == "butterworth":
         poles, zeros = butterworth(n)
     elif family == "chebyshev":
@@ -306,7 +393,7 @@ def ladder(family, n, ripple_db, ratio, source, order=None):
     elif family == "bessel":
         poles, zeros = bessel(n)
     elif family == "chebyshev2":
-        poles, zeros = chebyshev2(n, ratio)
+        poles, zeros = chebyshev2(n, ratio) if n % 2 else chebyshev2_even(n, ratio)
     else:
         poles, zeros = elliptic(n, ripple_db, ratio)
     e = from_roots(poles)
@@ -336,6 +423,11 @@ def ladder(family, n, ripple_db, ratio, source, order=None):
     f = left_half_factor(ff, reflection_zeros(family, n, ratio) if natural and family != "bessel" else None)
     zn = padd(e, f)
     zd = trim(padd(e, pscale(f, -1)))
+    return zn, zd, zeros, source
+
+
+def ladder(family, n, ripple_db, ratio, source, order=None):
+    zn, zd, zeros, source = load_impedance(family, n, ripple_db, ratio, source)
     elements, constant = continued_fraction(zn, zd, zeros, order)
     elements.reverse()  # from the source end
     if mp.mpf(source) < 1:
@@ -363,10 +455,29 @@ def literal(x):
     return text + "L"
 
 
+def all_positive(elements, constant):
+    return constant > 0 and all(v > 0 for el in elements for v in el[1:])
+
+
 def row(family, n, ripple_db, ratio, source, stop_db=0, order=None):
+    """One table row. Without a given order the zeros go in ascending order, or where that
+    leaves an element that is not positive in the first order the search over all of them
+    finds with every element positive; where none has, the row has no elements (no ladder of
+    this topology realises the design). A given order must give a positive ladder."""
     if stop_db:
         ratio = edge_ratio(n, ripple_db, stop_db)
-    elements, carried = ladder(family, n, ripple_db, ratio, source, order)
+    elements, carried = [], mp.mpf(0)
+    try:
+        elements, carried = ladder(family, n, ripple_db, ratio, source, order)
+    except ArithmeticError:
+        if order:
+            raise
+    if not all_positive(elements, carried):
+        if order:
+            raise ValueError("%s %d: the given order leaves an element that is not positive" % (family, n))
+        zn, zd, zeros, _ = load_impedance(family, n, ripple_db, ratio, source)
+        found, _ = positive_orders(zn, zd, zeros)
+        elements, carried = ladder(family, n, ripple_db, ratio, source, found[0]) if found else ([], mp.mpf(0))
     kinds = {"L": 0, "C": 1, "R": 2}
     values = ["{%d, %s, %s}" % (kinds[el[0]], literal(el[1]), literal(el[2] if len(el) > 2 else 0)) for el in elements]
     tag = lambda x: str(x).replace(".", "p")
@@ -404,36 +515,55 @@ def cases():
                 out.append(("elliptic", n, ripple, ratio, source))
     # Sharp designs given in dB: the stop edge within 1e-3 of the pass edge from order 13 on. The
     # ascending order of the zeros leaves a negative inductor at the source end here; the zeros go
-    # in the order the program's search places them (ranks in the ascending list, from the load).
+    # in the order the program's search places them (ranks in the ascending list, from the load),
+    # between equal terminations and with the source twice the load. Where the 80-bit values of
+    # the program's search are off by a tenth or more (orders 17 and 19 at 1 dB, 40 dB) it takes
+    # the first positive order of the search over all of them, as here without a given order.
     sharp = {
         (13, 1.0, 40): [2, 0, 1, 3, 4, 5],
-        (13, 0.1, 60): [4, 0, 1, 3, 2, 5],
         (15, 1.0, 40): [3, 0, 1, 2, 4, 5, 6],
+        (17, 1.0, 40): None,
+        (19, 1.0, 40): None,
+        (13, 0.1, 60): [4, 0, 1, 3, 2, 5],
         (15, 0.1, 60): [5, 0, 1, 2, 4, 3, 6],
         (17, 0.1, 60): [5, 0, 1, 2, 3, 4, 6, 7],
         (19, 0.1, 60): [7, 1, 2, 3, 4, 5, 6, 0, 8],
     }
     for (n, ripple, stop_db), order in sharp.items():
         out.append(("elliptic", n, ripple, 0, 1, stop_db, order))
-    # Inverse Chebyshev (odd orders: an even order needs the even-order modification), the zeros
-    # in the order the program's search places them from order 7 on (ranks in the ascending list,
-    # from the load; between equal terminations, and with the source above or below the load).
+        out.append(("elliptic", n, ripple, 0, 2, stop_db))
+    # Inverse Chebyshev to order 20 (an even order with the even-order modification), the zeros
+    # in the order the program's search places them from order 6 to 17 (ranks in the ascending
+    # list, from the load; between equal terminations, and with the source above or below the
+    # load); from order 18 its 80-bit values are off by a tenth or more, and it takes the first
+    # positive order of the search over all of them, as here without a given order.
     placed = {
+        (6, 1): [1, 0],
         (7, 1): [1, 0, 2],
+        (8, 1): [2, 0, 1],
         (9, 1): [2, 0, 1, 3],
+        (10, 1): [3, 0, 1, 2],
         (11, 1): [3, 0, 1, 2, 4],
+        (12, 1): [4, 0, 1, 2, 3],
         (13, 1): [4, 1, 2, 3, 0, 5],
+        (14, 1): [5, 0, 1, 3, 4, 2],
         (15, 1): [5, 2, 0, 3, 4, 1, 6],
+        (16, 1): [6, 1, 0, 2, 3, 5, 4],
         (17, 1): [6, 2, 0, 3, 4, 5, 1, 7],
+        (6, 2): [1, 0],
         (13, 2): [1, 0, 2, 3, 4, 5],
+        (14, 2): [2, 0, 1, 3, 4, 5],
         (15, 2): [1, 2, 0, 3, 4, 5, 6],
+        (16, 2): [1, 0, 2, 3, 4, 5, 6],
         (17, 2): [1, 2, 0, 3, 4, 5, 6, 7],
     }
-    for n in range(3, 21, 2):
+    for n in range(2, 21):
         for source in (1, 2, 0.5):
             order = placed.get((n, 1 if source == 1 else 2))
             out.append(("chebyshev2", n, 0, 1.5, source, 0, order))
-        out.append(("chebyshev2", n, 0, 1.1, 1))
+        # At an edge ratio of 1.1 no order of the zeros gives a positive ladder from order 5 on
+        # (rows without elements); the program's order where there is one.
+        out.append(("chebyshev2", n, 0, 1.1, 1, 0, [1, 0] if n == 6 else None))
     return out
 
 

@@ -7,6 +7,7 @@
 
 #include "approx/main_window_controls.h"
 #include "approx/narrow_band.h"
+#include "approx/precise_impedance.h"
 #include "approx/prototype_roots.h"
 #include "approx/spectral.h"
 #include "approx/transfer_gs.h"
@@ -276,6 +277,14 @@ void compute_input_impedance()
                 c.direct_num = true;
             } else {
                 f = factor(mismatch_power(c, r, b), c);
+                // A factorisation that misses the design's order (the reflection zeros of a sharp
+                // elliptic design between unequal terminations crowd the pass edge closer than
+                // the 80-bit roots resolve): F from the multi-precision factor.
+                static polyl precise_f;
+                if (f.or != cir.den.or && cir.den.or >= 1 && precise_mismatch_numerator(precise_f)) {
+                    f = precise_f;
+                    f.scale_poly(cir.den.co[cir.den.or]);
+                }
             }
         } else {
             f = factor(b.den - b.num * (4.0L * r), c);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "approx/prototype_roots.h"
 #include "approx/spectral.h"
@@ -124,19 +125,95 @@ bool polished_left_roots(const polyp& p, int order, rootp& roots, const rootl* k
     return roots.or == order;
 }
 
+// Every root of p (no root at the origin) by the simultaneous iteration of Aberth and Ehrlich in
+// multi-precision, from the 80-bit roots of p: each step moves every root by its Newton step
+// corrected for the pull of all the others, z_i -= N_i / (1 - N_i sum_(j != i) 1 / (z_i - z_j)),
+// N_i = p(z_i) / p'(z_i), which separates roots crowded closer than the 80-bit finder resolves
+// (those of E E* - t N N* of a sharp elliptic design between unequal terminations: the
+// reflection zeros moved off the axis beside the pass edge; from the 80-bit roots of order 15,
+// 1 dB, 40 dB with the source twice the load the steps fall to 1e-56 in 15 passes). Stops when
+// every step is below 1e-60 of its root, or below 1e-30 and no longer falling (the rounding level
+// of the evaluation); false when neither happens in 100 passes, or the starts are not p's order.
+bool simultaneous_roots(const polyp& p, std::vector<complexp>& z)
+{
+    const int m = p.or;
+    z.clear();
+    if (m < 1 || m >= rootl::capacity) return false;
+    const rootl start = polyl(p).roots();
+    if (start.or != m) return false;
+    for (int i = 1; i <= m; ++i) z.emplace_back(start.root[i]);
+    const precise settled(1e-60L);
+    const precise near(1e-30L);
+    const precise tenth(0.1L);
+    precise last_largest = p_1;
+    std::vector<complexp> step(static_cast<std::size_t>(m));
+    for (int pass = 0; pass < 100; ++pass) {
+        precise largest = p_0;  // the largest step relative to its root
+        for (int i = 0; i < m; ++i) {
+            complexp value = complexp(p.co[m]);
+            complexp slope = complexp(p_0);
+            for (int k = m - 1; k >= 0; --k) {
+                slope = slope * z[i] + value;
+                value = value * z[i] + complexp(p.co[k]);
+            }
+            if (slope.re.is_zero() && slope.im.is_zero()) return false;
+            const complexp newton = value / slope;
+            complexp pull = complexp(p_0);
+            for (int j = 0; j < m; ++j) {
+                if (j == i) continue;
+                const complexp d = z[i] - z[j];
+                if (d.re.is_zero() && d.im.is_zero()) return false;
+                pull += complexp(p_1) / d;
+            }
+            step[i] = newton / (complexp(p_1) - newton * pull);
+            const precise size = abs(z[i]);
+            if (size.is_zero()) return false;
+            const precise relative = abs(step[i]) / size;
+            if (relative > largest) largest = relative;
+            z[i] -= step[i];
+        }
+        if (largest <= settled || (largest <= near && !(largest <= last_largest * tenth))) return true;
+        last_largest = largest;
+    }
+    return false;
+}
+
+// The left-half-plane roots of the even polynomial p (none on the imaginary axis, none at the
+// origin) from the simultaneous iteration: a root within 1e-40 of the real axis made real, each
+// one above it taken with its exact conjugate (p is real), exactly `order` of them, else false.
+bool simultaneous_left_roots(const polyp& p, int order, rootp& roots)
+{
+    if (p.co[0].is_zero()) return false;
+    std::vector<complexp> z;
+    if (!simultaneous_roots(p, z)) return false;
+    roots.clear();
+    const precise axis(1e-40L);
+    for (complexp r : z) {
+        const precise size = abs(r);
+        if (!(abs(r.re) > size * axis)) return false;  // on the imaginary axis: no Hurwitz split
+        if (!(r.re < 0.0L)) continue;
+        if (abs(r.im) <= size * axis) r.im = p_0;
+        if (r.im < 0.0L) continue;
+        if (roots.or + 2 >= rootp::capacity) return false;
+        roots.root[++roots.or] = r;
+        if (!r.im.is_zero()) roots.root[++roots.or] = complexp(r.re, p_0 - r.im);
+    }
+    return roots.or == order;
+}
+
 // The monic Hurwitz factor of the even polynomial p = D(s) D(-s) (up to a constant): its
 // left-half-plane roots, polished on p to the digits of the type (a high-order expansion magnifies
 // what is left of their rounding by 1e30 and more), from `known` roots where the design kept them
 // (the crowded poles of a sharp elliptic design, which the roots of p's 80-bit coefficients no
 // longer separate), and from the 80-bit roots of p where there are none or they do not settle
-// (the known poles carry the generator's rounding of the ripple factor). False unless they
-// settle as a factor of the
-// given order: the multi-precision search, which could take their place, costs seconds to minutes
-// at these orders, and the extraction then keeps its 80-bit values.
+// (the known poles carry the generator's rounding of the ripple factor); where neither gives
+// them, all roots of p together by the simultaneous iteration. False unless they settle as a
+// factor of the given order: the extraction then keeps its 80-bit values.
 bool hurwitz_factor(const polyp& p, int order, polyp& out, const rootl* known = nullptr)
 {
     static rootp roots;
-    if (!polished_left_roots(p, order, roots, known) && (known == nullptr || !polished_left_roots(p, order, roots)))
+    if (!polished_left_roots(p, order, roots, known) && (known == nullptr || !polished_left_roots(p, order, roots)) &&
+        !simultaneous_left_roots(p, order, roots))
         return false;
     polyp f;
     roots.expand(f);
@@ -208,6 +285,7 @@ long double deviation(const poly2p& candidate, const poly2l& z)
 // candidates of an elliptic design of order 19 with the source twice the load) could give, and
 // within what the 80-bit computation of a sharp high order loses (2e-5 for that design).
 constexpr long double same_function = 1e-3L;
+constexpr long double same_design_equal_terminations = 5e-2L;
 
 // The design's characteristic function K = Kn / Kd in multi-precision, with the ripple factor
 // squared that goes with K scaled to |K(j)| = 1: from K's kept zeros (the elliptic function) or
@@ -241,43 +319,93 @@ bool characteristic_function(int n, polyp& kn, polyp& kd, precise& e2)
 
 }  // namespace
 
-bool precise_prototype_impedance(const poly2l& z, poly2p& out)
+namespace {
+
+// What the multi-precision forms of Z(s) are built from.
+struct design_parts {
+    int n = 0;            // the prototype's order
+    long double rg = 0;   // the terminations
+    long double rl = 0;
+    bool k_based = false;  // E from the characteristic function
+    polyp e;               // E, monic
+    polyp numerator;       // N, the numerator of G
+    polyp kn;              // K's numerator (k_based)
+};
+
+// E and N of the current design in multi-precision; false where the design is not a low-pass
+// prototype between two resistors whose power function fits the multi-precision record, or where
+// E is not the design's denominator to 1e-3.
+bool current_design_parts(design_parts& d)
 {
     const polyl& den = gsproto_cir.den;
     const int n = den.or;
     // A low-pass prototype whose power function fits the multi-precision record.
     if (norderhi != 0 || diplex || diplex2 || n < 2 || 2 * n > polyp::max_order) return false;
     if (gsproto_cir.num.or < 0 || gsproto_cir.num.or >= n || den.co[n] == 0.0L) return false;
-    const long double rg = dist_terminations ? TRg : static_cast<long double>(rgvalue);
-    const long double rl = dist_terminations ? TRl : static_cast<long double>(rlvalue);
-    if (!(rg > 0.0L) || !(rl > 0.0L) || !std::isfinite(rg / rl)) return false;
+    d.n = n;
+    d.rg = dist_terminations ? TRg : static_cast<long double>(rgvalue);
+    d.rl = dist_terminations ? TRl : static_cast<long double>(rlvalue);
+    if (!(d.rg > 0.0L) || !(d.rl > 0.0L) || !std::isfinite(d.rg / d.rl)) return false;
     polyl own = den;
     own /= den.co[n];
 
     // E and the numerator N of G: for the characteristic-function types, the Hurwitz factor of
     // Kd Kd* + e^2 Kn Kn* with N = Kd; for the others (all-pole) the design's denominator (the
     // plain Bessel one from exact integers), N a constant.
-    polyp kn, kd;
+    polyp kd;
     precise e2;
-    const bool k_based = characteristic_function(n, kn, kd, e2);
-    polyp e;
-    polyp numerator = polyp_one;
-    if (k_based) {
+    d.k_based = characteristic_function(n, d.kn, kd, e2);
+    d.numerator = polyp_one;
+    if (d.k_based) {
         static rootl kept_zeros;
         static rootl kept_poles;
         const bool kept = kept_prototype_roots(gsproto_cir, kept_zeros, kept_poles) && kept_poles.or == n;
-        if (!hurwitz_factor(kd * mirrored(kd) + kn * mirrored(kn) * e2, n, e, kept ? &kept_poles : nullptr))
+        if (!hurwitz_factor(kd * mirrored(kd) + d.kn * mirrored(d.kn) * e2, n, d.e, kept ? &kept_poles : nullptr))
             return false;
-        numerator = kd;
+        d.numerator = kd;
     } else if (gsproto_cir.num.or == 0 && itype == 1 && n >= 11) {
-        e = monic(bessel_denominator(n));
-        if (!agree(polyl(e), own, 1e-12L)) e = monic(polyp(den));
+        d.e = monic(bessel_denominator(n));
+        if (!agree(polyl(d.e), own, 1e-12L)) d.e = monic(polyp(den));
     } else if (gsproto_cir.num.or == 0) {
-        e = monic(polyp(den));
+        d.e = monic(polyp(den));
     } else {
         return false;
     }
-    if (!agree(polyl(e), own, same_function)) return false;
+    return agree(polyl(d.e), own, same_function);
+}
+
+// F from the mismatch: the Hurwitz factor of E E* - t (E(0) / N(0))^2 N N*, t = 4 R / (1 + R)^2,
+// monic. False without N(0) or where the factor does not settle.
+bool mismatch_factor(const design_parts& d, polyp& f)
+{
+    if (d.numerator.co[0].is_zero()) return false;
+    const precise r = precise(d.rg) / precise(d.rl);
+    const precise one_plus = r + p_1;
+    const precise t = p_4 * r / (one_plus * one_plus);
+    const precise level = d.e.co[0] / d.numerator.co[0];
+    polyp power = d.e * mirrored(d.e) + d.numerator * mirrored(d.numerator) * (p_m1 * t * level * level);
+    drop_vanished_top(power);
+    return hurwitz_factor(power, d.n, f);
+}
+
+}  // namespace
+
+bool precise_mismatch_numerator(polyl& f)
+{
+    static design_parts d;
+    static polyp factor;
+    if (!current_design_parts(d) || !mismatch_factor(d, factor)) return false;
+    f = polyl(factor);
+    return f.or == d.n;
+}
+
+bool precise_prototype_impedance(const poly2l& z, poly2p& out)
+{
+    static design_parts d;
+    if (!current_design_parts(d)) return false;
+    const polyp& e = d.e;
+    const bool k_based = d.k_based;
+    const polyp& kn = d.kn;
 
     // Two candidates for F, and the one that is the 80-bit Z's. Where the reflection zeros are
     // K's (equal terminations, or an even-order design between the terminations its ripple asks):
@@ -292,21 +420,16 @@ bool precise_prototype_impedance(const poly2l& z, poly2p& out)
         out = direct;
         return true;
     }
-    // From the mismatch: the Hurwitz factor of E E* - t (E(0) / N(0))^2 N N*,
-    // t = 4 R / (1 + R)^2.
+    // From the mismatch.
     static poly2p mismatch;
+    static polyp f;
     long double mismatch_off = INFINITY;
-    if (!numerator.co[0].is_zero()) {
-        const precise r = precise(rg) / precise(rl);
-        const precise one_plus = r + p_1;
-        const precise t = p_4 * r / (one_plus * one_plus);
-        const precise level = e.co[0] / numerator.co[0];
-        polyp power = e * mirrored(e) + numerator * mirrored(numerator) * (p_m1 * t * level * level);
-        drop_vanished_top(power);
-        polyp f;
-        if (hurwitz_factor(power, n, f) && impedance_of(e, f, mismatch)) mismatch_off = deviation(mismatch, z);
-    }
-    if (!(std::fmin(direct_off, mismatch_off) <= same_function)) return false;
+    if (mismatch_factor(d, f) && impedance_of(e, f, mismatch)) mismatch_off = deviation(mismatch, z);
+    // Between equal terminations the two candidates are one function (t = 1): the 80-bit Z can
+    // only be a rounding of it, by 1e-2 for the sharpest designs (order 20 with the even-order
+    // modification, 1 dB, 40 dB), still far from any other branch.
+    const long double same = d.rg == d.rl && k_based ? same_design_equal_terminations : same_function;
+    if (!(std::fmin(direct_off, mismatch_off) <= same)) return false;
     out = direct_off <= mismatch_off ? direct : mismatch;
     return true;
 }

@@ -23,3 +23,10 @@
 // resistors, or where neither multi-precision function is `z` to 1e-3 of its coefficients (then
 // `z` was built otherwise, and stands).
 bool precise_prototype_impedance(const poly2l& z, poly2p& out);
+
+// F of the mismatch of the terminations (the Hurwitz factor of E E* - t (E(0) / N(0))^2 N N*) of
+// the current design in multi-precision, monic and rounded to extended precision, for the 80-bit
+// reflection computation where its own factorisation misses the design's order (the crowded
+// reflection zeros of a sharp elliptic design between unequal terminations). False where the
+// design has no multi-precision form or the factor does not settle as one of the design's order.
+bool precise_mismatch_numerator(polyl& f);

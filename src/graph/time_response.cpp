@@ -98,9 +98,6 @@ void close_fill(data& r, bool discrete)
     set_text_field(r.ytitle[1], dm ? "Input Data" : "Ramp Response");
     set_text_field(r.ytitle[2], "Impulse Response");
     set_text_field(r.caption, discrete ? "Discrete Time Response" : "Continuous Time Response");
-    if (graph_hooks.set_time_boxes != nullptr) graph_hooks.set_time_boxes(discrete, dm);
-    if (discrete && graph_hooks.discrete_impulse_shown != nullptr)
-        r.limpulse = graph_hooks.discrete_impulse_shown() ? 1 : 0;
     for (int k = 0; k < curves; ++k) r.ymaxset[k] = r.yminset[k] = timefrez;
     r.divset = timefrez;
     r.param.z = discrete ? 1 : 0;

@@ -93,6 +93,9 @@ private:
     void load_side(int x_end);
     void annotation(int x, int y, int index, bool all);
     void draw_stub(int row, int i);
+    // How far the annotation of segment i, written from annotation_x, moves right to clear the
+    // labels of the stubs of `rows` at position i (0 when they do not meet).
+    int stub_label_room(const std::vector<int>& rows, int i, int annotation_x);
     void segment(int j, int xa, int xb, bool last_segment);
     void lumped_segment(int j, int xa, int xb, bool last_segment);
     void position_labels(int H, int x_prev, int x);
@@ -125,6 +128,36 @@ void schematic::annotation(int x, int y, int index, bool all) {
         it.changed = it.changed || held;
         add(it);
     }
+}
+
+// The boxes of the text items of a drawing.
+std::vector<TRect> text_boxes(const std::vector<dist_item>& items, const text_measure& measure) {
+    std::vector<TRect> out;
+    for (const dist_item& it : items) {
+        if (it.part != dist_part::text || it.text.empty()) continue;
+        const TSize e = measure(it.text);
+        const int left = it.align == 'R' ? it.x - e.cx : it.align == 'C' ? it.x - e.cx / 2 : it.x;
+        out.push_back({left, it.y, left + e.cx, it.y + e.cy});
+    }
+    return out;
+}
+
+int schematic::stub_label_room(const std::vector<int>& rows, int i, int annotation_x) {
+    const tseg& g = tl_.seg[i];
+    const int ay = g.iport >= 1 && g.iport <= 3 ? u_ - 2 * (v_ - u_) / 3 : u_;
+    const std::vector<TRect> notes =
+        text_boxes(line_annotation_items(tl_, annotation_x, ay, i, false, false, t_.print, t_.width, measure_), measure_);
+    int room = 0;
+    for (int row : rows) {
+        tstub probe = tl_.stub[row][i];
+        for (const TRect& label :
+             text_boxes(schematic_stub_items(probe, row, i, tl_, t_.print, t_.width, t_.height, measure_), measure_))
+            for (const TRect& note : notes)
+                if (label.Top < note.Bottom && note.Top < label.Bottom && label.Left < note.Right + room &&
+                    note.Left + room < label.Right)
+                    room = std::max(room, label.Right - note.Left + h_ / 10);
+    }
+    return room;
 }
 
 void schematic::draw_stub(int row, int i) {
@@ -515,7 +548,7 @@ std::vector<dist_item> schematic::run() {
             st.label_lines = (row == 5 || row == 7) ? std::max(d - 1, 0) : 0;
             st.draw_y = row <= 4 ? u_ : v_;
         }
-        const int s = std::max(d - 2, 0) * h / 5;
+        int s = std::max(d - 2, 0) * h / 5;
         int G = G0;
         if (present(2, H) || present(6, H)) G *= 2;
         const tseg& before = tl_.seg[H - 1];
@@ -548,12 +581,17 @@ std::vector<dist_item> schematic::run() {
         } else {
             for (int row : {1, 2, 5, 6}) tl_.stub[row][H].draw_x = pos;
             const tstub& s1 = tl_.stub[1][H];
-            draw_stub(1, H);
-            if ((tl_.lbal[H] && s1.stubori == 1) || s1.stublallp) draw_stub(5, H);
+            std::vector<int> rows{1};
+            if ((tl_.lbal[H] && s1.stubori == 1) || s1.stublallp) rows.push_back(5);
             if (present(2, H)) {
-                draw_stub(2, H);
-                if ((tl_.lbal[H] && tl_.stub[6][H].stubori == 1) || s1.stublallp) draw_stub(6, H);
+                rows.push_back(2);
+                if ((tl_.lbal[H] && tl_.stub[6][H].stubori == 1) || s1.stublallp) rows.push_back(6);
             }
+            // The labels of a stub hanging from the rails stand in the column of the segment
+            // that follows it: that segment's annotation, and the positions after it, move
+            // right of them where the two would overlap.
+            s += stub_label_room(rows, H, pos + 2 * h / 5 + s);
+            for (int row : rows) draw_stub(row, H);
             position_labels(H, x_prev, pos);
             if (H == 1 && common_first.a) {
                 wire({{pos - h, u_}, {pos, u_}});

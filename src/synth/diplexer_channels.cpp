@@ -48,6 +48,18 @@ diplexer_plan plan_diplexer_channels(const diplexer_values& v)
     if (v.diplexer2) {
         if (v.dip_type != 0) {
             p.kind = diplexer_kind::three_channel;
+            long double outer_lower = v.outer_lower, lower_inner = v.lower_edge;
+            long double upper_inner = v.upper_edge, outer_upper = v.outer_upper;
+            if (v.dip_type == 1) {
+                std::tie(lower_inner, upper_inner) = edges_about(v.centre, v.width);
+                std::tie(outer_lower, outer_upper) = edges_about(v.centre, v.outer_width);
+            }
+            p.first = channel_band{ladder_band::low_pass, outer_lower, 0};
+            p.second = channel_band{ladder_band::high_pass, outer_upper, 0};
+            p.third = band_between(ladder_band::band_pass, lower_inner, upper_inner);
+            p.valid = positive(outer_lower) && positive(lower_inner) && positive(upper_inner) &&
+                      positive(outer_upper) && outer_lower <= lower_inner * (1.0L + 1e-8L) &&
+                      lower_inner < upper_inner && upper_inner <= outer_upper * (1.0L + 1e-8L);
             return p;
         }
         p.kind = diplexer_kind::band_stop;
@@ -97,6 +109,10 @@ std::vector<long double> shared_channel_edges(const diplexer_plan& p)
         break;
     case diplexer_kind::band_band:
         if (same(p.first.upper(), p.second.lower())) at.push_back(p.first.upper());
+        break;
+    case diplexer_kind::three_channel:
+        if (same(p.first.w0, p.third.lower())) at.push_back(p.first.w0);
+        if (same(p.third.upper(), p.second.w0)) at.push_back(p.second.w0);
         break;
     default:
         break;

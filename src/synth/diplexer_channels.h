@@ -11,7 +11,12 @@
 //                              edits store them (each pair geometric about its own centre);
 //   "Diplexer 2", "BP/BS"      a band pass of the pass-band width and a band stop of the stop-band
 //                              width, both about the centre.
-// The three-channel kinds ("Diplexer 2" with "Triplexer 1" or "Triplexer 2") have no plan.
+//   "Diplexer 2", "Triplexer 1" a low pass up to the outer lower edge, a band pass over the inner
+//                              band and a high pass from the outer upper edge, the inner band (F2)
+//                              and the outer band (BWd) geometric about the centre: the two guard
+//                              bands between the channels are the outer band less the inner one;
+//   "Diplexer 2", "Triplexer 2" the same from the four edges as the band-pair edits store them
+//                              (the two guard bands, each geometric about its own centre).
 #include <vector>
 
 #include "synth/response_check.h"
@@ -48,15 +53,18 @@ struct diplexer_plan {
     // positive width, the two band passes apart (the first below the second), a stop band at
     // least as wide as the pass band.
     bool valid = false;
-    channel_band first;   // slot 1 (the low channel of a low/high pair, the band pass of BP/BS)
-    channel_band second;  // slot 2
+    channel_band first;   // slot 1 (the low channel of a low/high pair or a triplexer, the band
+                          // pass of BP/BS)
+    channel_band second;  // slot 2 (the high channel of a triplexer)
+    channel_band third;   // slot 3: a triplexer's middle channel
+    int channels() const { return kind == diplexer_kind::three_channel ? 3 : 2; }
 };
 
 diplexer_plan plan_diplexer_channels(const diplexer_values& v);
 
 // The frequencies (rad/s) where both channels have a band edge: where they must cross (a low/high
 // pair's crossover, the shared edges of a BP/BS pair of equal widths or of two band passes that
-// touch), coincident within 1e-6 relative.
+// touch, a triplexer's guard bands of no width), coincident within 1e-6 relative.
 std::vector<long double> shared_channel_edges(const diplexer_plan& p);
 
 // A channel's specification block made that of the filter the channel is on its own: the class

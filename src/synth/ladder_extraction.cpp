@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <limits>
+#include <vector>
 
 #include "approx/main_window_controls.h"
 #include "approx/zero_table.h"
@@ -114,8 +116,12 @@ bool synthesis_run::extract()
         }
     }
     // A zero that no position took would leave the ladder without its notch.
+    // A plain low pass with its zeros on the axis whose search left zeros unplaced: the orders
+    // searched in multi-precision (run() does the same for a finished ladder that is not refined).
+    if (zeros_left_ > 0 && ncomplexzeros_ == 0 && order_search_due_ && gprzero.or > 0) precise_order_search();
     if (zeros_left_ > 0 || ncomplexzeros_ > 0) return refuse_design(failure_level::C);
-    if (refine_due_) refine_values();
+    pass_blind_ = false;
+    refined_ = refine_due_ && refine_values();
     // A two-sided all-pole band ladder holds norder low-pass and norderhi high-pass elements.
     // The expansion places at most norder high-pass elements (one after each low-pass one);
     // a design with more cannot be built this way, and no ladder of the wrong structure is
@@ -382,14 +388,67 @@ void synthesis_run::extraction_pass()
     element_loop(zwork_, zrem_, in);
     // A plain low-pass pass: its values are taken again from the same expansion in
     // multi-precision once the search has settled on it (extract()).
-    refine_due_ = !hilo2_mode && !two_port_function_ && !mirrored_ && !first_lc && start == n && norderhi == 0 &&
-                  complex_zero_count_ == 0 && hp_positions_ == 0 && hp_budget_ == 0 && plain_order && !any_tank &&
-                  zeros_left_ == 0 && !section_unbuilt_ && !tank_misplaced_;
+    order_search_due_ = !hilo2_mode && !two_port_function_ && !mirrored_ && !first_lc && start == n && norderhi == 0 &&
+                        complex_zero_count_ == 0 && hp_positions_ == 0 && hp_budget_ == 0 && plain_order && !any_tank;
+    refine_due_ = order_search_due_ && zeros_left_ == 0 && !section_unbuilt_ && !tank_misplaced_;
     if (mirrored_) {
         mirror_zeros();
         mirror_ladder();
     }
 }
+
+namespace {
+
+// The zero-shifting removal at the transmission zero w from the impedance num / den, in
+// multi-precision: the series inductor L whose partial removal leaves the rest a zero at +-jw,
+// and the shunt series resonator k s / (s^2 + w^2) (inductor 1 / k, capacitor k / w^2) that
+// the rest's admittance then has; num / den becomes the impedance of what follows (one order
+// below the resonator's, a pole at infinity). False when either value is not positive.
+bool precise_zero_removal(polyp& num, polyp& den, const precise& w, precise& L, precise& k)
+{
+    const complexp s0 = complexp(p_0, w);
+    L = (num.evaluate(s0) / (den.evaluate(s0) * s0)).re;
+    polyp shifted = den;
+    shifted.shift_up(1);
+    const polyp rest = num + shifted * (p_m1 * L);
+    // The rest has the factor s^2 + w^2.
+    const polyp quad(p_1, p_0, w * w);
+    const polyp q = divide(rest, quad).num;
+    k = (den.evaluate(s0) / (q.evaluate(s0) * s0)).re;
+    if (!(L > 0.0L) || !(k > 0.0L)) return false;
+    polyp sq = q;
+    sq.shift_up(1);
+    const polyp left = divide(den + sq * (p_m1 * k), quad).num;
+    // What is left is the admittance left / q: as the impedance q / left it has its pole at
+    // infinity.
+    num = q;
+    den = left;
+    return true;
+}
+
+// The plain removal of the pole at infinity from num / den (an impedance or an admittance):
+// its residue v, and num / den the reciprocal of the rest. False unless num is of one order
+// above den.
+bool precise_plain_removal(polyp& num, polyp& den, long double& v)
+{
+    if (num.or != den.or + 1) return false;
+    const poly2p qr = divide(num, den);
+    v = to_long_double(qr.num.co[qr.num.or]);
+    num = den;
+    den = qr.den;
+    // The remainder keeps one order less than the divisor (its top term is the rounding of the
+    // quotient's constant).
+    if (den.or > num.or - 1) den.or = num.or - 1;
+    if (den.or < 0) den = polyp_zero;
+    return true;
+}
+
+bool positive_finite(long double v)
+{
+    return v > 0.0L && std::isfinite(v);
+}
+
+}  // namespace
 
 // The values of a low-pass pass again by the same expansion in multi-precision, on Z(s) built in
 // that precision from the design (approx/precise_impedance.h): plain elements from the pole at
@@ -398,12 +457,13 @@ void synthesis_run::extraction_pass()
 // the design's kept ones). The expansion of the 80-bit coefficients loses about a factor 8 per
 // order (Butterworth between unequal terminations, Bessel, elliptic between unequal terminations)
 // and reached 0.1 % errors at order 18; here the digits lost stay far below the 80-bit rounding.
-// The pass keeps its own values where Z(s) has no multi-precision form, or where its ladder is not
-// of the series-inductor, shunt-capacitor and shunt-resonator kinds this expansion gives.
-void synthesis_run::refine_values()
+// The pass keeps its own values where Z(s) has no multi-precision form (false), or where its ladder
+// is not of the series-inductor, shunt-capacitor and shunt-resonator kinds this expansion gives or
+// one of its elements comes out not positive (false: its order of the zeros gives no ladder).
+bool synthesis_run::refine_values()
 {
     static poly2p z;
-    if (!precise_prototype_impedance(zin_, z)) return;
+    if (!precise_prototype_impedance(zin_, z)) return false;
     const int n = cir_.nele;
     struct refined {
         long double a = 0.0L;
@@ -413,7 +473,6 @@ void synthesis_run::refine_values()
     polyp num = z.num;
     polyp den = z.den;
     bool impedance = true;  // num / den is the impedance at the position, else the admittance
-    const complexp j(p_0, p_1);
     for (int i = n; i >= 1; --i) {
         const bool resonator_next = i >= 2 && cir_.typ[i - 1] == circuit::compound;
         if (resonator_next) {
@@ -421,66 +480,151 @@ void synthesis_run::refine_values()
             if (!impedance || cir_.typ[i] != circuit::inductor || cir_.ori[i] != circuit::series ||
                 cir_.ori[i - 1] != circuit::shunt || cir_.ltank2[i - 1] || cir_.lquadpas[i - 1] ||
                 !(cir_.tl[i - 1] > 0.0L) || !(cir_.tc[i - 1] > 0.0L))
-                return;
+                return false;
             const long double w80 = 1.0L / std::sqrt(cir_.tl[i - 1] * cir_.tc[i - 1]);
             long double w = 0.0L;
             for (int k = 1; k <= gprzero.or; ++k)
                 if (gprzero.root[k].re == 0.0L && std::fabs(gprzero.root[k].im - w80) <= 1e-6L * w80)
                     w = gprzero.root[k].im;
-            if (w == 0.0L) return;
-            const complexp s0 = complexp(p_0, precise(w));
-            const complexp ratio = num.evaluate(s0) / (den.evaluate(s0) * s0);
-            const precise L = ratio.re;
-            polyp shifted = den;
-            shifted.shift_up(1);
-            polyp rest = num + shifted * (p_m1 * L);
-            // The rest has the factor s^2 + w^2; the resonator k s / (s^2 + w^2) leaves the
-            // admittance of what follows.
-            const polyp quad(p_1, p_0, precise(w) * precise(w));
-            const poly2p qr = divide(rest, quad);
-            const polyp q = qr.num;
-            const complexp kq = den.evaluate(s0) / (q.evaluate(s0) * s0);
-            const precise k = kq.re;
-            if (!(k > 0.0L)) return;
-            polyp sq = q;
-            sq.shift_up(1);
-            const poly2p lr = divide(den + sq * (p_m1 * k), quad);
+            if (w == 0.0L) return false;
+            precise L, k;
+            if (!precise_zero_removal(num, den, precise(w), L, k)) return false;
             values[i].a = to_long_double(L);
             values[i - 1].a = to_long_double(p_1 / k);
             values[i - 1].b = to_long_double(k / (precise(w) * precise(w)));
-            if (!(values[i].a > 0.0L) || !std::isfinite(values[i].a)) return;
-            // What is left is the admittance lr / q, one order below q: as the impedance
-            // q / lr it has its pole at infinity, a series inductor next.
-            num = q;
-            den = lr.num;
+            if (!positive_finite(values[i].a)) return false;
             impedance = true;
             --i;
             continue;
         }
         const std::uint8_t kind = impedance ? circuit::inductor : circuit::capacitor;
         const std::uint8_t ori = impedance ? circuit::series : circuit::shunt;
-        if (cir_.typ[i] != kind || cir_.ori[i] != ori) return;
-        if (num.or != den.or + 1) return;
-        const poly2p qr = divide(num, den);
-        const long double v = to_long_double(qr.num.co[qr.num.or]);
-        if (!(v > 0.0L) || !std::isfinite(v)) return;
-        values[i].a = v;
-        num = den;
-        den = qr.den;
-        // The remainder keeps one order less than the divisor (its top term is the rounding of
-        // the quotient's constant).
-        if (den.or > num.or - 1) den.or = num.or - 1;
-        if (den.or < 0) den = polyp_zero;
+        if (cir_.typ[i] != kind || cir_.ori[i] != ori) return false;
+        if (!precise_plain_removal(num, den, values[i].a) || !positive_finite(values[i].a)) return false;
         impedance = !impedance;
     }
+    // How far the pass's own values were: beyond a tenth of a value the 80-bit search judged
+    // its orders by rounding (a sharp design), and its choice among them says nothing.
+    auto off = [](long double pass, long double exact) { return !(std::fabs(pass - exact) <= 0.1L * exact); };
+    pass_blind_ = false;
     for (int i = 1; i <= n; ++i) {
         if (cir_.typ[i] == circuit::compound) {
+            if (off(cir_.tl[i], values[i].a) || off(cir_.tc[i], values[i].b)) pass_blind_ = true;
             cir_.tl[i] = values[i].a;
             cir_.tc[i] = values[i].b;
         } else {
+            if (off(cir_.siz[i], values[i].a)) pass_blind_ = true;
             cir_.siz[i] = values[i].a;
         }
     }
+    return true;
+}
+
+// A low-pass design whose zeros are all on the imaginary axis, where the order the 80-bit search
+// settled on gives no ladder in multi-precision (or the search found none), or where its values
+// were more than a tenth off the exact ones: at sharp high orders the 80-bit values of every
+// order come out with wrong signs, so the search judges orders by rounding, and a change of
+// rounding anywhere before it picks another. Here the orders are searched in multi-precision on
+// Z(s): from the load end each zero takes a partial removal of the series inductor and a shunt
+// series resonator, the zeros tried from the lowest up at every position; an order is given up
+// at its first element that is not positive (every later value depends on it). The first order
+// whose whole ladder is positive and fills the positions (the same for every rounding of the
+// design) is built in place of the pass's ladder, with multi-precision values. False (the pass's
+// ladder stands, and is judged as before) when there is none within the budget of removals or
+// Z(s) has no multi-precision form.
+bool synthesis_run::precise_order_search()
+{
+    static poly2p z;
+    if (!precise_prototype_impedance(zin_, z)) return false;
+    const int n = cir_.nele;
+    // The zeros (one per pair), from the lowest up.
+    std::vector<long double> w;
+    for (int k = 1; k <= gprzero.or; ++k) {
+        const complexl r = gprzero.root[k];
+        if (r.re != 0.0L || r.im == 0.0L) return false;  // off the axis, or at the origin
+        const long double x = std::fabs(r.im);
+        bool seen = false;
+        for (long double y : w) seen = seen || std::fabs(x - y) <= 1e-12L * x;
+        if (!seen) w.push_back(x);
+    }
+    std::sort(w.begin(), w.end());
+    const int m = static_cast<int>(w.size());
+    if (m == 0 || 2 * m > n || m > 20) return false;
+
+    // The removals of the search, level by level (the impedance before the zero of each level).
+    struct level {
+        polyp num, den;
+    };
+    std::vector<level> at(static_cast<std::size_t>(m) + 1);
+    at[0] = {z.num, z.den};
+    std::vector<int> order(static_cast<std::size_t>(m), -1);
+    std::vector<bool> used(static_cast<std::size_t>(m), false);
+    struct placed_value {
+        long double a = 0.0L;
+        long double b = 0.0L;
+    };
+    std::vector<placed_value> values(static_cast<std::size_t>(n) + 1);
+    constexpr int removal_budget = 20000;
+    int removals = 0;
+
+    // The plain elements after the zeros: positions i down to 1, alternately series inductor and
+    // shunt capacitor, the last leaving a positive resistance.
+    auto plain_tail = [&](polyp num, polyp den, int i) {
+        for (; i >= 1; --i) {
+            if (i == 1 && !(num.or == 1 && den.or == 0)) return false;
+            if (!precise_plain_removal(num, den, values[i].a) || !positive_finite(values[i].a)) return false;
+        }
+        return num.or == 0 && den.or <= 0;
+    };
+    // Depth-first over the orders; level d places its zero at positions n - 2d and n - 2d - 1.
+    std::function<bool(int)> search = [&](int d) {
+        if (d == m) return plain_tail(at[d].num, at[d].den, n - 2 * m);
+        for (int c = 0; c < m; ++c) {
+            if (used[c] || removals >= removal_budget) continue;
+            ++removals;
+            polyp num = at[d].num, den = at[d].den;
+            precise L, k;
+            const precise wc(w[static_cast<std::size_t>(c)]);
+            if (!precise_zero_removal(num, den, wc, L, k)) continue;
+            const int i = n - 2 * d;
+            values[i].a = to_long_double(L);
+            values[i - 1].a = to_long_double(p_1 / k);
+            values[i - 1].b = to_long_double(k / (wc * wc));
+            if (!positive_finite(values[i].a) || !positive_finite(values[i - 1].a) || !positive_finite(values[i - 1].b))
+                continue;
+            at[d + 1] = {num, den};
+            used[c] = true;
+            order[d] = c;
+            if (search(d + 1)) return true;
+            used[c] = false;
+        }
+        return false;
+    };
+    if (!search(0)) return false;
+    // The ladder of that order: from the load end a series inductor and a shunt resonator per
+    // zero, then series inductors and shunt capacitors in turn.
+    for (int i = n; i >= 1; --i) {
+        const bool zero_part = n - i < 2 * m;
+        cir_.changefreq[i] = 0;
+        cir_.lbal[i] = 0;
+        cir_.ltank2[i] = 0;
+        cir_.lquadpas[i] = 0;
+        if (zero_part && (n - i) % 2 == 1) {
+            cir_.typ[i] = circuit::compound;
+            cir_.ori[i] = circuit::shunt;
+            cir_.tl[i] = values[i].a;
+            cir_.tc[i] = values[i].b;
+            cir_.siz[i] = 0.0L;
+        } else {
+            const bool series = zero_part || (n - 2 * m - i) % 2 == 0;
+            cir_.typ[i] = series ? circuit::inductor : circuit::capacitor;
+            cir_.ori[i] = series ? circuit::series : circuit::shunt;
+            cir_.siz[i] = values[i].a;
+            cir_.tl[i] = cir_.tc[i] = 0.0L;
+        }
+    }
+    zeros_left_ = 0;
+    return true;
 }
 
 // The imaginary-axis zeros at their images 1/w (an involution: a second call restores them).

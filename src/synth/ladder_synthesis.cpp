@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "approx/main_window_controls.h"
+#include "approx/prototype_roots.h"
 #include "approx/transfer_gs.h"
 #include "approx/transfer_links.h"
 #include "approx/zero_table.h"
@@ -21,6 +22,7 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "numeric/notice.h"
+#include "numeric/polyml.h"
 #include "synth/coupled_resonator_variants.h"
 #include "synth/response_check.h"
 #include "synth/synthesis_controls.h"
@@ -182,6 +184,11 @@ bool synthesis_run::run()
         zin_.param.lapasshilo = run_lapasshilo;
         cir_ = cir_entry_;
     }
+    // A low-pass ladder with zeros whose order gives no ladder in multi-precision, or whose
+    // order the 80-bit search chose on values a tenth or more off (at sharp high orders it judges
+    // the orders by rounding): the orders searched in that precision, and the first whose ladder
+    // is positive built in its place.
+    if (!act_z_copy_ && (!refined_ || pass_blind_) && order_search_due_ && gprzero.or > 0) precise_order_search();
     resonator_variants();
     if (!all_pass_sections() || !frequency_transformation()) return false;
     impedance_scaling();
@@ -203,6 +210,8 @@ bool synthesis_run::widen_after_spread()
     if (spread < best_spread_ || retry_count_ == 0) {
         best_spread_ = spread;
         *best_ = cir_;
+        best_refined_ = refined_;
+        best_blind_ = pass_blind_;
     }
     value_window w{value_floor_, value_ceiling_, retry_count_};
     if (out && widen_value_window(w)) {
@@ -211,7 +220,11 @@ bool synthesis_run::widen_after_spread()
         retry_count_ = w.retry_count;
         return true;
     }
-    if (retry_count_ != 0) cir_ = *best_;
+    if (retry_count_ != 0) {
+        cir_ = *best_;
+        refined_ = best_refined_;
+        pass_blind_ = best_blind_;
+    }
     return false;
 }
 
@@ -570,6 +583,16 @@ void synthesis_run::set_check_reference(long double f0, long double w0, long dou
                       !split_band && norderhi == 0 && p.norderhi == 0;
     reference_ = ladder_reference{};
     reference_.prototype = &gsproto_cir;
+    {
+        // Kept for the run and for the last reference after it (last_ladder_reference).
+        static polyml cascade;
+        static rootl zeros;
+        static rootl poles;
+        if (gsproto_cir.val && kept_prototype_roots(gsproto_cir, zeros, poles)) {
+            cascade.from_roots(zeros, poles, gsproto_cir);
+            reference_.cascade = &cascade;
+        }
+    }
     reference_.zeros = &gprzero;
     reference_.order = gsproto_cir.den.or;
     reference_.w0 = f0;

@@ -161,8 +161,14 @@ private:
     bool mirrored_ = false;  // the pass extracts the mirror image Z(1/s)
     void mirror_zeros();
     void mirror_ladder();
-    void refine_values();
+    bool refine_values();
+    bool precise_order_search();
     bool refine_due_ = false;  // the last pass was a plain low-pass one (refine_values)
+    bool order_search_due_ = false;  // a plain low-pass design (precise_order_search)
+    bool refined_ = false;           // the ladder in cir_ has its multi-precision values
+    bool best_refined_ = false;      // and the one in best_
+    bool pass_blind_ = false;        // the pass's values were more than a tenth off them
+    bool best_blind_ = false;        // and those of the one in best_
     int hp_placed_ = 0;     // high-pass elements placed so far in the pass
     bool two_port_function_ = false;
     bool high_pass_element(poly2l& zw, poly2l& zr, int& i, int& forced_kind);

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <functional>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "numeric/complexl.h"
+#include "numeric/polyml.h"
 
 namespace {
 
@@ -127,7 +129,8 @@ long double ladder_response_misfit(const circuit& c, const ladder_reference& ref
         for (long double w : direct_samples(ref))
             s.push_back({abs(a.transfer_at(w)), ref.design->magnitude(complexl(0.0L, w))});
     for (long double x : ref.band == ladder_band::direct ? std::vector<long double>{} : prototype_samples(ref)) {
-        const long double want = ref.prototype->magnitude(complexl(0.0L, x));
+        const long double want = ref.cascade != nullptr ? ref.cascade->magnitude(complexl(0.0L, x))
+                                                        : ref.prototype->magnitude(complexl(0.0L, x));
         for (bool upper : {true, false}) {
             if (!upper && !two_images) break;
             const long double w = ladder_frequency(ref, x, upper);
@@ -230,28 +233,62 @@ bool diplexer_joint_meets(const diplexer_fit& f)
     return f.crossover_gap_db <= 0.05L && f.crossover_db >= -4.5L && f.crossover_db <= -2.5L && f.worst_db <= 1.0L;
 }
 
+namespace {
+
+// Channel k of two or three joined at the common port (a triplexer's middle channel is the third),
+// from a voltage source rs, in dB relative to the matched divider.
+long double joined_among_db(const std::vector<joined_channel>& ch, std::size_t k, long double w, long double rs)
+{
+    if (ch.size() == 2) return joined_db(*ch[k].ladder, *ch[1 - k].ladder, w, rs);
+    const std::size_t order[3] = {k, (k + 1) % 3, (k + 2) % 3};
+    circuit c[3] = {*ch[order[0]].ladder, *ch[order[1]].ladder, *ch[order[2]].ladder};
+    for (int i = 0; i < 3; ++i) {
+        c[i].nores = 1;
+        c[i].param.diplex = 0;
+        c[i].param.diplex2 = 1;
+        c[i].param.dipmid = order[i] == 2 ? 1 : 0;
+    }
+    c[0].rg = rs;
+    c[0].src = 'V';
+    const long double rl = c[0].rl;
+    const long double t = abs(c[0].transfer_with_partners_at(&c[1], &c[2], w)) * (rs + rl) / rl;
+    return 20.0L * std::log10(std::max(t, 1e-300L));
+}
+
+}  // namespace
+
 diplexer_band_fit diplexer_band_joint_fit(const circuit& first, const ladder_reference& first_band,
                                           const circuit& second, const ladder_reference& second_band,
                                           const std::vector<long double>& shared_edges, long double rs)
 {
+    return diplexer_channels_joint_fit({{&first, first_band}, {&second, second_band}}, shared_edges, rs);
+}
+
+diplexer_band_fit diplexer_channels_joint_fit(const std::vector<joined_channel>& channels,
+                                              const std::vector<long double>& shared_edges, long double rs)
+{
     const long double inf = std::numeric_limits<long double>::infinity();
     diplexer_band_fit f;
+    if (channels.size() != 2 && channels.size() != 3) {
+        f.worst_db = inf;
+        return f;
+    }
     auto worse = [&f, inf](long double e) { f.worst_db = std::isfinite(e) ? std::max(f.worst_db, e) : inf; };
-    for (const auto& [c, p, band] : {std::tuple<const circuit*, const circuit*, const ladder_reference*>{&first, &second, &first_band},
-                                     {&second, &first, &second_band}}) {
+    for (std::size_t k = 0; k < channels.size(); ++k)
         for (long double x : {0.1L, 0.4L, 0.7L})
             for (bool upper : {true, false}) {
-                const long double w = ladder_frequency(*band, x, upper);
+                const long double w = ladder_frequency(channels[k].band, x, upper);
                 if (!(w > 0.0L) || !std::isfinite(w)) continue;
-                worse(std::fabs(joined_db(*c, *p, w, rs) - alone_db(*c, w)));
+                worse(std::fabs(joined_among_db(channels, k, w, rs) - alone_db(*channels[k].ladder, w)));
             }
-    }
     f.crossings = !shared_edges.empty();
     f.crossing_low_db = inf;
     f.crossing_high_db = -inf;
     for (long double w : shared_edges) {
-        const long double a = joined_db(first, second, w, rs);
-        const long double b = joined_db(second, first, w, rs);
+        std::vector<long double> level;
+        for (std::size_t k = 0; k < channels.size(); ++k) level.push_back(joined_among_db(channels, k, w, rs));
+        std::sort(level.begin(), level.end(), std::greater<long double>());
+        const long double a = level[0], b = level[1];
         f.crossing_gap_db = std::isfinite(a) && std::isfinite(b) ? std::max(f.crossing_gap_db, std::fabs(a - b)) : inf;
         f.crossing_low_db = std::min({f.crossing_low_db, a, b});
         f.crossing_high_db = std::max({f.crossing_high_db, a, b});

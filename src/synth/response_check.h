@@ -22,8 +22,15 @@
 // band form from an impedance that no class transformation of a prototype gives).
 enum class ladder_band { low_pass, high_pass, band_pass, band_stop, direct };
 
+struct polyml;
+
 struct ladder_reference {
     const poly2l* prototype = nullptr;  // G of the normalised prototype (cut-off 1 rad/s)
+    // The same G as the cascade of its kept zeros and poles, where the design kept them: |G| is
+    // taken from it (the coefficient polynomials of a sharp high-order design no longer hold
+    // the response: tens of dB off in the pass band of an order-17 elliptic design whose stop
+    // edge lies 1e-3 above the pass edge).
+    const polyml* cascade = nullptr;
     const rootl* zeros = nullptr;       // its transmission zeros (those on the imaginary axis are sampled)
     ladder_band band = ladder_band::low_pass;
     long double w0 = 1;  // cut-off or centre, rad/s
@@ -106,6 +113,15 @@ struct diplexer_band_fit {
 diplexer_band_fit diplexer_band_joint_fit(const circuit& first, const ladder_reference& first_band,
                                           const circuit& second, const ladder_reference& second_band,
                                           const std::vector<long double>& shared_edges, long double rs);
+
+// The same for two or three channels (a triplexer: the third is its middle channel); at a shared
+// edge the two highest levels are the channels that cross there.
+struct joined_channel {
+    const circuit* ladder = nullptr;
+    ladder_reference band;  // band, w0 and bw
+};
+diplexer_band_fit diplexer_channels_joint_fit(const std::vector<joined_channel>& channels,
+                                              const std::vector<long double>& shared_edges, long double rs);
 
 // The joined band channels meet the design: within its pass band each keeps its own response
 // within 1 dB (the partner's input impedance is large there but not infinite), and where they

@@ -106,13 +106,6 @@ stage_answer passive_synthesis_runs(passive_run& run) {
     // A diplexer channel is built for an ideal source at the common port: no source resistance
     // to search, only the plain run.
     const bool diplexer = diplex || diplex2;
-    // The two-channel diplexers have a lumped channel synthesis (the variant run builds both
-    // channels); the three-channel kinds ("Diplexer 2" with "Triplexer 1" or "Triplexer 2") have
-    // none and would be given a low pass about the centre, which is not their design.
-    if (!run.distributed && diplex2 && control_item_index(main_controls.DipType) != 0) {
-        show_notice("Error!", "Lumped Triplexer Channels Are Not Synthesized", "Two-Channel Diplexers Only");
-        return stage_answer::stop;
-    }
     const bool set_source_on = !diplexer && is_checked_and_visible(passive_command_controls.SetSource);
     const long double source = run.distributed ? TRg : static_cast<long double>(rgvalue);
     if (!plain_run_first(rgvalue, rlvalue, set_source_on, norderhi, source)) return termination_resistance_search(run);

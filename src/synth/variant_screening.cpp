@@ -624,6 +624,9 @@ void passive_cross_slot_rules(passive_run& run) {
     if ((diplex || diplex2) && run.usable[1] && cir[2].val && cir[2].nele >= 1 && cir[2].param.diphi &&
         cir[1].param.diplo)
         run.usable[2] = 1;
+    // And a triplexer's middle channel with both.
+    if (diplex2 && run.usable[1] && run.usable[2] && cir[3].val && cir[3].nele >= 1 && cir[3].param.dipmid)
+        run.usable[3] = 1;
     // 15.
     run.usable_count = 0;
     for (int s = 1; s < passive_slots; ++s) run.usable_count += run.usable[s] ? 1 : 0;

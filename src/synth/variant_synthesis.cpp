@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <memory>
+#include <vector>
 
 #include "approx/main_window_controls.h"
 #include "circuit/circuit.h"
@@ -53,13 +54,15 @@ std::array<circuit_table*, 9> resonator_tables()
 }
 
 // The design seen as one channel of a diplexer while that channel is synthesised: its class
-// (the diplexer flags stay: the channel is built for an ideal source) and its band; all put back
-// when the scope ends. A low channel is the design itself.
+// (the diplexer flags stay: the channel is built for an ideal source) and its cut-off or band;
+// all put back when the scope ends. A low channel keeps the design's class (its diplexer flags
+// alone give the low pass).
 class channel_class {
 public:
     explicit channel_class(const channel_band& b)
         : lopas_(lopas), hipas_(hipas), bpass_(bpass), bstop_(bstop), cutfr_(cutfr), bw_(bw), bw1_(bw1), bw2_(bw2)
     {
+        cutfr = static_cast<double>(b.w0);
         if (b.band == ladder_band::low_pass) return;
         lopas = hipas = bpass = bstop = 0;
         if (b.band == ladder_band::high_pass) {
@@ -67,7 +70,6 @@ public:
             return;
         }
         (b.band == ladder_band::band_pass ? bpass : bstop) = 1;
-        cutfr = static_cast<double>(b.w0);
         bw = static_cast<double>(b.bw);
         bw1 = static_cast<double>(b.lower());
         bw2 = static_cast<double>(b.upper());
@@ -287,13 +289,13 @@ diplexer_plan channel_plan()
     v.outer_lower = outer_lower_edge;
     v.outer_upper = outer_upper_edge;
     diplexer_plan p = plan_diplexer_channels(v);
-    if (p.kind == diplexer_kind::three_channel) p.kind = diplexer_kind::none;
     return p;
 }
 
 bool band_channels(const diplexer_plan& plan)
 {
-    return plan.kind == diplexer_kind::band_band || plan.kind == diplexer_kind::band_stop;
+    return plan.kind == diplexer_kind::band_band || plan.kind == diplexer_kind::band_stop ||
+           plan.kind == diplexer_kind::three_channel;
 }
 
 // The form of a pair (a ladder and its dual) that starts with a series element: a channel joined
@@ -331,7 +333,7 @@ bool build_second_channel(const diplexer_plan& plan, std::uint8_t copy_results)
 {
     const int low = series_first_of(1);
     auto give_up = [copy_results] {
-        for (int k = 1; k <= 3; ++k) {
+        for (int k = 1; k <= 4; ++k) {
             cir[k].val = 0;
             if (copy_results) cir_bas[k].val = 0;
         }
@@ -377,14 +379,40 @@ bool build_second_channel(const diplexer_plan& plan, std::uint8_t copy_results)
         cir_bas[2].param.diphi = 1;
         cir_bas[3] = cir[3];
     }
+    // A triplexer's middle channel into slot 3 (its series-first form; slot 4 left empty).
+    if (plan.channels() == 3) {
+        {
+            channel_class third(plan.third);
+            synthesize_pair(zs, 3);
+        }
+        if (!synthesis_ok) return give_up();
+        const int m = series_first_of(3);
+        if (m == 0) return give_up();
+        if (m == 4) {
+            cir[3] = cir[4];
+            w[0] = w[1];
+        }
+        reset_slot(cir[4], like);
+        for (circuit_table* t : resonator_tables()) (*t)[3].val = (*t)[4].val = 0;
+        cir[3].param.diplo = cir[3].param.diphi = 0;
+        cir[3].param.dipmid = 1;
+        cir[3].src = w[0].src = voltage_source;
+        if (copy_results) {
+            cir_bas[3] = w[0];
+            cir_bas[3].param.diplo = cir_bas[3].param.diphi = 0;
+            cir_bas[3].param.dipmid = 1;
+            cir_bas[4] = cir[4];
+        }
+    }
     const long double source = rgvalue > 0 ? static_cast<long double>(rgvalue) : cir[1].rl;
     if (plan.kind == diplexer_kind::low_high) {
         if (diplexer_joint_meets(diplexer_joint_fit(cir[1], cir[2], cutfr, source))) return true;
         return refuse("The Diplexer Channels Do Not Cross", "at the Design's Crossover Frequency");
     }
-    if (diplexer_band_joint_meets(diplexer_band_joint_fit(cir[1], channel_reference(plan.first), cir[2],
-                                                          channel_reference(plan.second),
-                                                          shared_channel_edges(plan), source)))
+    std::vector<joined_channel> channels = {{&cir[1], channel_reference(plan.first)},
+                                            {&cir[2], channel_reference(plan.second)}};
+    if (plan.channels() == 3) channels.push_back({&cir[3], channel_reference(plan.third)});
+    if (diplexer_band_joint_meets(diplexer_channels_joint_fit(channels, shared_channel_edges(plan), source)))
         return true;
     return refuse("The Joined Diplexer Channels", "Do Not Keep Their Responses in Band");
 }

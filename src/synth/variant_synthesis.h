@@ -62,11 +62,13 @@ circuit* variant_work_pair();
 ladder_reference two_sided_band_reference();
 
 // A lumped diplexer whose channels are band passes or a band pass and a band stop ("Diplexer 1"
-// with "BP 1" or "BP 2", "Diplexer 2" with "BP/BS"): the run builds and checks both channels.
+// with "BP 1" or "BP 2", "Diplexer 2" with "BP/BS"), or a triplexer ("Diplexer 2" with
+// "Triplexer 1" or "Triplexer 2": low pass, high pass and the middle band pass): the run builds
+// and checks every channel under its own band.
 bool lumped_band_diplexer();
 
-// The channels of the current lumped two-channel diplexer (slot 1 the first, slot 2 the second
-// channel); kind `none` for other designs, the three-channel kinds and a distributed run.
+// The channels of the current lumped diplexer (slot 1 the first, slot 2 the second channel, slot
+// 3 a triplexer's middle one); kind `none` for other designs and a distributed run.
 diplexer_plan lumped_diplexer_plan();
 
 // ---- stages (called by synthesize_circuits in this order) ----------------------------------------

@@ -13,6 +13,7 @@
 #include "approx/zero_table.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
+#include "graph/graph_links.h"
 #include "platform/clipboard.h"
 #include "platform/controls_reading.h"
 #include "synth/synthesis_controls.h"
@@ -46,6 +47,8 @@ void create_permanent_forms() {
     driver_links.sequence_active_zeros = [] { if (Main) Main->AquenClick(Main->Aquen); };
     // Long work shows the busy cursor over every window.
     driver_links.busy_cursor = [](bool busy) { Screen()->SetCursor(busy ? crHourGlass : crDefault); };
+    // The data-mode time responses interpolate the user data as "Interpolation" says.
+    graph_hooks.interpolation_item = [] { return Main != nullptr ? std::max(Main->Interp->ItemIndex(), 0) : 0; };
     main_controls.show_busy_cursor = [] { Screen()->SetCursor(crHourGlass); };
     main_controls.show_default_cursor = [] { Screen()->SetCursor(crDefault); };
     // The design reset ends in the main window's result invalidation.

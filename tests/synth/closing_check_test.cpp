@@ -237,8 +237,8 @@ TEST_F(ChainDesign, EvenOrderEllipticWithTheModificationIsBuilt)
 // Sharp even-order designs given in dB, with the modification: the stop edge within 1.5e-3 of the
 // pass edge from order 12. The ladder, between its own terminations, gives the design's response
 // (the cascade from its closed-form zeros and poles, where its 80-bit coefficients no longer hold
-// it) within 1e-6 dB wherever the design passes more than 1e-4; the order-20 designs, which the
-// extraction cannot build, are refused with their notice.
+// it) within 1e-6 dB wherever the design passes more than 1e-4, order 20 included (the stop edge
+// 4e-6 above the pass edge at 1 dB, 40 dB).
 TEST_F(ChainDesign, SharpEvenEllipticLaddersMeetTheDesignInDecibels)
 {
     struct sharp_case {
@@ -256,12 +256,8 @@ TEST_F(ChainDesign, SharpEvenEllipticLaddersMeetTheDesignInDecibels)
         notices.notices.clear();
         call_circuits k;
         ladder_test::synthesize(zs, k);
-        if (synthesis_ok != 1) {
-            EXPECT_EQ(c.n, 20);
-            EXPECT_EQ(k.ladder().val, 0);
-            EXPECT_EQ(notices.notices.size(), 1u);
-            continue;
-        }
+        for (const auto& m : notices.notices) ADD_FAILURE() << m.title << " / " << m.line1;
+        ASSERT_EQ(synthesis_ok, 1);
         auto cascade = std::make_unique<polyml>();
         prototype_cascade(*cascade, gsproto_cir);
         const circuit a = ladder_test::analysed(k.ladder());

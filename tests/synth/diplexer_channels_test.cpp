@@ -65,6 +65,13 @@ TEST(DiplexerChannels, EachKindTakesItsBands) {
     overlapping.upper_edge = 70;
     diplexer_values empty_band = pairs;
     empty_band.outer_lower = 80;
+    // "Triplexer 2": the guard bands 60..80 and 120..150 as the band-pair edits store them.
+    diplexer_values guards = pairs;
+    guards.diplexer1 = false;
+    guards.diplexer2 = true;
+    diplexer_values guards_overlapping = overlapping;
+    guards_overlapping.diplexer1 = false;
+    guards_overlapping.diplexer2 = true;
     const std::vector<plan_case> cases = {
         {"low/high", values(true, false, 0, 100, 20, 0), diplexer_kind::low_high, true, 100, 0, 0, 0,
          ladder_band::high_pass, 1},
@@ -84,10 +91,17 @@ TEST(DiplexerChannels, EachKindTakesItsBands) {
          inner.second, outer.first, outer.second, ladder_band::band_stop, 0},
         {"BP/BS, narrower stop", values(false, true, 0, 100, 50, 20), diplexer_kind::band_stop, false, 0, 0, 0, 0,
          ladder_band::band_stop, 0},
-        {"Triplexer 1", values(false, true, 1, 100, 20, 50), diplexer_kind::three_channel, false, 0, 0, 0, 0,
-         ladder_band::low_pass, 0},
-        {"Triplexer 2", values(false, true, 2, 100, 20, 50), diplexer_kind::three_channel, false, 0, 0, 0, 0,
-         ladder_band::low_pass, 0},
+        // Triplexers: first and second hold the low pass's and the high pass's cut-off (the outer
+        // edges), the middle channel the inner band (checked below).
+        {"Triplexer 1", values(false, true, 1, 100, 20, 50), diplexer_kind::three_channel, true, outer.first,
+         outer.second, inner.first, inner.second, ladder_band::high_pass, 0},
+        {"Triplexer 1, no guard bands", values(false, true, 1, 100, 20, 20), diplexer_kind::three_channel, true,
+         inner.first, inner.second, inner.first, inner.second, ladder_band::high_pass, 2},
+        {"Triplexer 1, outer inside inner", values(false, true, 1, 100, 50, 20), diplexer_kind::three_channel, false,
+         0, 0, 0, 0, ladder_band::high_pass, 0},
+        {"Triplexer 2", guards, diplexer_kind::three_channel, true, 60, 150, 80, 120, ladder_band::high_pass, 0},
+        {"Triplexer 2, bands overlapping", guards_overlapping, diplexer_kind::three_channel, false, 0, 0, 0, 0,
+         ladder_band::high_pass, 0},
         {"no diplexer", values(false, false, 0, 100, 20, 50), diplexer_kind::none, false, 0, 0, 0, 0,
          ladder_band::low_pass, 0},
     };
@@ -99,6 +113,18 @@ TEST(DiplexerChannels, EachKindTakesItsBands) {
         EXPECT_EQ(static_cast<int>(shared_channel_edges(p).size()), k.valid ? k.shared : 0);
         if (!k.valid) continue;
         EXPECT_EQ(p.second.band, k.second_band);
+        EXPECT_EQ(p.channels(), k.kind == diplexer_kind::three_channel ? 3 : 2);
+        if (k.kind == diplexer_kind::three_channel) {
+            EXPECT_EQ(p.first.band, ladder_band::low_pass);
+            EXPECT_NEAR(static_cast<double>(p.first.w0) / k.first_lo, 1, 1e-12);
+            EXPECT_NEAR(static_cast<double>(p.second.w0) / k.first_hi, 1, 1e-12);
+            EXPECT_EQ(p.third.band, ladder_band::band_pass);
+            EXPECT_NEAR(static_cast<double>(p.third.lower()) / k.second_lo, 1, 1e-12);
+            EXPECT_NEAR(static_cast<double>(p.third.upper()) / k.second_hi, 1, 1e-12);
+            for (long double e : shared_channel_edges(p))
+                EXPECT_TRUE(std::fabs(e / p.first.w0 - 1) < 1e-9L || std::fabs(e / p.second.w0 - 1) < 1e-9L);
+            continue;
+        }
         if (k.kind == diplexer_kind::low_high) {
             EXPECT_EQ(p.first.band, ladder_band::low_pass);
             EXPECT_EQ(static_cast<double>(p.first.w0), k.first_lo);

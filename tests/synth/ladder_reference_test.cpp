@@ -2,12 +2,13 @@
 // arithmetic (tools/gen_ladder_reference.py, its table ladder_reference_table.inc): Butterworth,
 // Chebyshev I, Bessel and odd-order elliptic designs to order 20, between equal terminations and
 // with the source above and below the load, sharp elliptic designs given in dB (the stop edge
-// within 1e-3 of the pass edge), and odd-order inverse Chebyshev designs to order 19 (at an edge
-// ratio of 1.1 the 80-digit synthesis leaves a negative element in every order of the zeros at
-// orders 5 to 11, and order 19 misses its design: refused), each taken through the program's
-// own chain (K(s) generator, prototype driver, G(s), Z(s), ladder). Every element of a ladder
-// that is handed over is within 1e-9 of the reference, and so is the source it carries; a design
-// the synthesis cannot build is refused with its notice.
+// within 1e-3 of the pass edge) between equal terminations and with the source twice the load,
+// and inverse Chebyshev designs to order 20 (even orders with the even-order modification), each
+// taken through the program's own chain (K(s) generator, prototype driver, G(s), Z(s), ladder).
+// Every element of a ladder that is handed over is within 1e-9 of the reference, and so is the
+// source it carries. A row without elements is a design for which the 80-digit search over every
+// order of the zeros finds none whose ladder is positive (inverse Chebyshev at an edge ratio of
+// 1.1 from order 5): it must be refused; every other row must be built.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -53,6 +54,12 @@ const reference_ladder references[] = {
 #include "ladder_reference_table.inc"
 };
 
+// A refusal is right only where no ladder of this topology exists.
+bool refusal_expected(const reference_ladder& r)
+{
+    return r.count == 0;
+}
+
 void PrintTo(const reference_ladder& r, std::ostream* os)
 {
     *os << r.name;
@@ -77,8 +84,10 @@ class LadderReference : public ChainDesign, public ::testing::WithParamInterface
 TEST_P(LadderReference, ElementsMeetTheEightyDigitSynthesis)
 {
     const reference_ladder& r = GetParam();
+    // An even-order inverse Chebyshev design is a ladder only with the even-order modification.
+    const bool modified = std::strcmp(r.family, "chebyshev2") == 0 && r.n % 2 == 0;
     const chain_case c{r.name, type_of(r.family), r.n, r.ripple_db, r.ratio > 0 ? r.ratio : 1.5L,
-                       static_cast<double>(r.source)};
+                       static_cast<double>(r.source), ladder_test::filter_class::low_pass, modified};
     ASSERT_NO_FATAL_FAILURE(design(c));
     if (r.stop_db > 0) {
         // The stop band given in dB: the generator finds the edge from the degree equation.
@@ -91,8 +100,14 @@ TEST_P(LadderReference, ElementsMeetTheEightyDigitSynthesis)
     ladder_test::synthesize(zs, k);
     const circuit& l = k.ladder();
     const bool print = std::getenv("CALVERA_PRINT_LADDERS") != nullptr;
+    // No ladder of this topology realises a design whose row has no elements.
+    if (r.count == 0) {
+        EXPECT_NE(synthesis_ok, 1) << "a ladder for a design that has none";
+    }
     if (synthesis_ok != 1) {
-        // A refusal is an answer too, with its notice; a ladder handed over must be right.
+        // A refusal is an answer too, with its notice, where no ladder is known to exist; a
+        // ladder handed over must be right.
+        EXPECT_TRUE(refusal_expected(r)) << "refused: " << (notices.notices.empty() ? "" : notices.notices[0].line1);
         EXPECT_EQ(l.val, 0);
         EXPECT_FALSE(notices.notices.empty());
         if (print) std::printf("LADDER %s refused (%s)\n", r.name, notices.notices.empty() ? "" : notices.notices[0].line1.c_str());

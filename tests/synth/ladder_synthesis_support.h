@@ -283,10 +283,7 @@ inline bool unbuildable_design(const std::string& name)
         "DefaultSequence_Order9", "Order11_TwoQuadrupletsAndAxisZero",
         // Two-sided band designs with zeros on one side or the other.
         "InverseChebyshev7", "Closing5_3_TwoBelow", "Pairs6_6_OddZeros", "BothSides7_5", "EllipticBothSides7_5",
-        "Order5_3_TwoZeros", "Order6_4_IdealSource_TwoZeros",
-        // A fifth-order inverse Chebyshev design from a source of 1 % of the load.
-        "LowPass_InverseChebyshev5_ZeroSource", "HighPass_InverseChebyshev5_ZeroSource",
-        "BandPass_InverseChebyshev5_ZeroSource"};
+        "Order5_3_TwoZeros", "Order6_4_IdealSource_TwoZeros"};
     return names.count(name) != 0;
 }
 

@@ -16,6 +16,7 @@
 #include "approx/transfer_drivers.h"
 #include "approx/transfer_links.h"
 #include "approx/window_links.h"
+#include "graph/graph_links.h"
 #include "synth/synthesis_controls.h"
 #include "synth/variant_synthesis.h"
 #include "ui/display_links.h"
@@ -71,6 +72,7 @@ std::vector<Hook> every_hook() {
         {HOOK(main_controls.show_busy_cursor), nullptr},
         {HOOK(main_controls.show_default_cursor), nullptr},
         {HOOK(main_controls.fill_param_from_main), nullptr},
+        {HOOK(graph_hooks.interpolation_item), nullptr},
     };
 }
 
@@ -92,7 +94,8 @@ protected:
     void SetUp() override {
         PermanentFormsTest::SetUp();
         saved_ = {display_hooks, approx_links, driver_links, stopband_links, prototype_plane,
-                  plane_windows, zero_dialog, transfer_hooks, synthesis_controls, variant_controls, main_controls};
+                  plane_windows, zero_dialog, transfer_hooks, synthesis_controls, variant_controls, main_controls,
+                  graph_hooks};
         // Start from nothing, so only what start-up installs counts.
         display_hooks = {};
         approx_links = {};
@@ -105,6 +108,7 @@ protected:
         synthesis_controls = {};
         variant_controls = {};
         main_controls = {};
+        graph_hooks = {};
     }
     void TearDown() override {
         PermanentFormsTest::TearDown();
@@ -119,6 +123,7 @@ protected:
         synthesis_controls = saved_.synthesis;
         variant_controls = saved_.variant;
         main_controls = saved_.main;
+        graph_hooks = saved_.graph;
     }
     struct Saved {
         display_links display;
@@ -132,6 +137,7 @@ protected:
         synthesis_control_links synthesis;
         variant_control_links variant;
         main_window_controls main;
+        graph_links graph;
     } saved_;
 };
 
@@ -144,6 +150,20 @@ TEST_F(StartupHooks, EveryHookIsInstalledOrListedAsWaiting) {
             EXPECT_FALSE(h.filled) << h.name << " is filled now: list it as installed (it waited for "
                                    << h.waits_for << ")";
         }
+    }
+}
+
+// The data-mode time responses read the user-data panel's "Interpolation": item 0 "Cubic",
+// item 1 "Linear" (the default). Left empty, every data set was interpolated by the cubic
+// spline whatever the choice.
+TEST_F(StartupHooks, TimeResponsesReadTheInterpolationChoice) {
+    create_permanent_forms();
+    ASSERT_NE(graph_hooks.interpolation_item, nullptr);
+    EXPECT_EQ(Main->Interp->Items()->Strings(0), "Cubic");
+    EXPECT_EQ(Main->Interp->Items()->Strings(1), "Linear");
+    for (const int item : {1, 0, 1}) {
+        Main->Interp->SetItemIndex(item);
+        EXPECT_EQ(graph_hooks.interpolation_item(), item);
     }
 }
 

@@ -265,8 +265,8 @@ void show_channel_alone(int variant) {
     auto alone = [&plan](circuit& c) {
         c.param.diplex = c.param.diplex2 = 0;
         if (c.rg == 0.0L) c.param.prg = 0;
-        if (plan.kind != diplexer_kind::none && plan.valid && (c.param.diplo || c.param.diphi))
-            take_channel_band(c.param, c.param.diphi ? plan.second : plan.first);
+        if (plan.kind != diplexer_kind::none && plan.valid && (c.param.diplo || c.param.diphi || c.param.dipmid))
+            take_channel_band(c.param, c.param.diphi ? plan.second : c.param.dipmid ? plan.third : plan.first);
     };
     for (circuit_table* t : rows) alone((*t)[static_cast<std::size_t>(variant)]);
     for (auto& variant_rows : d.variant_tables)

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "circuit/lines/records.h"
 #include "platform/forms_modal.h"
 #include "platform/qt_mirror.h"
 #include "ui/circuit_windows/active_window.h"
@@ -152,6 +153,45 @@ TEST_F(CanvasLayout, EveryDistributedBandPass) {
         }
     }
     EXPECT_GE(windows, 5);
+}
+
+// The interdigital filter, chosen in the list as a user does, at the page's default band pass
+// and as third-order Butterworth band passes of 5 % on stripline and on microstrip: the labels of
+// each resonator's grounded line below the rails and the notes of the coupled pair beside it do
+// not overlap (the pair's notes move right of the labels). The labels' clash with the time stamp
+// at the bottom is not looked at here.
+TEST_F(CanvasLayout, InterdigitalResonatorLabelsStandClearOfTheCoupledPairsNotes) {
+    RecordingNoticeSink sink;
+    ASSERT_TRUE(click(Main->FilImp, "Distrib"));
+    ASSERT_TRUE(click(Main->HiLoPass, "Band Pass"));
+    const int interdigital = Main->ETDistribTop->Items()->IndexOf("Interdigital");
+    ASSERT_GE(interdigital, 0);
+    Main->ETDistribTop->SetItemIndex(interdigital);
+    Main->ETDistribTop->OnChange(Main->ETDistribTop);
+    for (const char* state : {"20 %", "5 % stripline", "5 % microstrip"}) {
+        if (std::string(state) == "5 % stripline") {
+            Main->Order->SetText("3");
+            Main->F2->SetText("50M");
+            ASSERT_TRUE(click(Main->PhysType, "Stripline"));
+        }
+        if (std::string(state) == "5 % microstrip") {
+            ASSERT_TRUE(click(Main->PhysType, "Microstrip"));
+        }
+        Application()->ProcessMessages();
+        sink.notices.clear();
+        press(Main->DrawTrans);
+        for (const notice& n : sink.notices) ADD_FAILURE() << state << ": " << n.line1 << " / " << n.line2;
+        TCirTline* line = first_visible(Main->CirTlineWindows);
+        ASSERT_NE(line, nullptr) << state;
+        ++audited_;
+        const std::string stamp = std::string(line->WorkingBlock()->timestamp).substr(0, 10);
+        ASSERT_EQ(stamp.size(), 10u) << state;
+        for (const std::string& f : canvas_audit::audit_canvas(*line, exceptions, true, false))
+            if (f.find("\" overlaps \"") != std::string::npos && f.find(stamp) == std::string::npos)
+                found_.emplace(layout_audit::without_place(f), state);
+        line->Hide();
+        Application()->ProcessMessages();
+    }
 }
 
 // Every active topology as a low pass and as a band pass.

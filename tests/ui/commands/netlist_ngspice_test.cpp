@@ -499,7 +499,8 @@ void PrintTo(const line_band_pass_case& c, std::ostream* os) { *os << c.substrat
 
 // Chebyshev 0.5 dB band passes on microstrip of alumina (9.8, 0.635 mm, 5 um copper) and FR4
 // (4.4, 1.6 mm, 35 um): the coupled-line filters of order 3 at 2 GHz, 200 MHz wide; the tuned
-// shunt stubs and the stub-and-line translation of the ladder of order 5 at 1 GHz, 500 MHz
+// shunt stubs and the stub-and-line translations ("Lumped Translation" and "Inductor
+// Translation") of the ladder of order 5 at 1 GHz, 500 MHz
 // wide, their quarter wave at 4 (or 2) GHz and the page's width limits off (within them the
 // stubs are held at a limit and the filter is refused).
 const spec coupled_band_pass{"Distrib", "Chebyshev I", "Band Pass", "3", "2G", "200M", ".5", "", "1G", "3G"};
@@ -512,6 +513,7 @@ const line_band_pass_case line_band_pass_cases[] = {
     {"FR4", "Interdigital", coupled_band_pass},              {"FR4", "Combline", coupled_band_pass},
     {"FR4", "Shunt Stub Resonators", stub_band_pass, "4G"},
     {"alumina", "Lumped Translation", stub_band_pass, "2G"}, {"FR4", "Lumped Translation", stub_band_pass, "4G"},
+    {"alumina", "Inductor Translation", stub_band_pass, "2G"}, {"FR4", "Inductor Translation", stub_band_pass, "4G"},
 };
 
 class LineBandPassNetlists : public NetlistNgspice, public ::testing::WithParamInterface<line_band_pass_case> {};

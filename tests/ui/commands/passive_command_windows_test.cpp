@@ -682,6 +682,30 @@ protected:
         gs.val = 0;
         lhavecir = 0;
     }
+    // The bands of a band diplexer or a triplexer as the user types them (Hz): with `pairs` the
+    // two centres and widths into the band-pair edits, else the width (spec[1]) into F2 and the
+    // outer width (spec[2]) into BWd; then the button.
+    void enter_bands_and_synthesize(const std::vector<double>& spec, bool pairs) {
+        auto put = [](TEdit* e, double v) {
+            char b[40];
+            std::snprintf(b, sizeof b, "%.17g", v);
+            e->SetText(b);
+        };
+        if (pairs) {
+            ASSERT_TRUE(Main->Dcen1->Visible());
+            ASSERT_EQ(spec.size(), 4u);
+            TEdit* edits[] = {Main->Dcen1, Main->Dbw1, Main->Dcen2, Main->Dbw2};
+            for (std::size_t i = 0; i < 4; ++i) put(edits[i], spec[i]);
+        } else {
+            ASSERT_TRUE(Main->BWd->Visible());
+            put(Main->F2, spec[1]);
+            put(Main->BWd, spec[2]);
+        }
+        gs.val = 0;
+        sink_.notices.clear();
+        Main->DrawCircuit->Click();
+        Application()->ProcessMessages();
+    }
     static std::string ripple_text(double v) {
         char b[32];
         std::snprintf(b, sizeof b, "%g", v);
@@ -756,30 +780,6 @@ double ngspice_misfit(TCirDraw* w, F closed_db, bool at_last, double near_hz = 0
         if (closed_db((*f)[j].real()) >= deepest_db)
             worst = std::max(worst, std::abs((db(j) - db(r)) - (closed_db((*f)[j].real()) - closed_db((*f)[r].real()))));
     return worst;
-}
-
-// The three-channel kinds ("Diplexer 2" with "Triplexer 1" or "Triplexer 2") have no lumped
-// channel synthesis: they are refused with a notice that says so, and no window opens. (They
-// were given a low pass about the centre frequency, which is none of their channels.)
-TEST_F(DiplexerChannelTest, TriplexersAreRefusedWithANotice) {
-    for (int dip_type : {1, 2}) {
-        SCOPED_TRACE("Diplexer 2 type " + std::to_string(dip_type));
-        Main->CloseResultWindows();
-        ASSERT_NO_FATAL_FAILURE(diplexer_in_main_window(channel_case{"Diplexer 2", "Butterworth", 0}));
-        Main->DipType->SetItemIndex(dip_type);
-        Main->RefreshControls();
-        if (Main->BWd->Visible()) Main->BWd->SetText("0.8");
-        sink_.notices.clear();
-        Main->DrawCircuit->Click();
-        Application()->ProcessMessages();
-        ASSERT_EQ(sink_.notices.size(), 1u);
-        EXPECT_EQ(sink_.notices[0].line1, "Lumped Triplexer Channels Are Not Synthesized");
-        EXPECT_EQ(sink_.notices[0].line2, "Two-Channel Diplexers Only");
-        for (int s = 1; s < 9; ++s) {
-            TCirDraw* w = window(s);
-            EXPECT_TRUE(w == nullptr || !w->Visible()) << s;
-        }
-    }
 }
 
 struct diplexer_reference_row {
@@ -980,28 +980,7 @@ TEST_F(DiplexerChannelTest, TheButtonShowsBothChannelsOfABandDiplexer) {
         Main->DipType->SetItemIndex(kind == "BP 1" ? 1 : kind == "BP 2" ? 2 : 0);
         Main->RefreshControls();
         Main->Order->SetText(std::to_string(row.order));
-        if (kind == "BP 2") {
-            ASSERT_TRUE(Main->Dcen1->Visible());
-            const char* names[] = {"c1", "w1", "c2", "w2"};
-            TEdit* edits[] = {Main->Dcen1, Main->Dbw1, Main->Dcen2, Main->Dbw2};
-            for (int i = 0; i < 4; ++i) {
-                char b[40];
-                std::snprintf(b, sizeof b, "%.17g", row.spec[static_cast<std::size_t>(i)]);
-                edits[i]->SetText(b);
-                SCOPED_TRACE(names[i]);
-            }
-        } else {
-            char b[40];
-            std::snprintf(b, sizeof b, "%.17g", row.spec[1]);
-            Main->F2->SetText(b);
-            std::snprintf(b, sizeof b, "%.17g", row.spec[2]);
-            ASSERT_TRUE(Main->BWd->Visible());
-            Main->BWd->SetText(b);
-        }
-        gs.val = 0;
-        sink_.notices.clear();
-        Main->DrawCircuit->Click();
-        Application()->ProcessMessages();
+        ASSERT_NO_FATAL_FAILURE(enter_bands_and_synthesize(row.spec, kind == "BP 2"));
         for (const auto& n : sink_.notices) ADD_FAILURE() << n.line1 << " | " << n.line2;
         TCirDraw* one = window(1);
         TCirDraw* two = window(2);
@@ -1126,6 +1105,166 @@ TEST_F(DiplexerChannelTest, TheButtonShowsBothChannelsOfABandDiplexer) {
         if (spice && row.order % 2 == 1) {
             EXPECT_LE(ngspice_misfit(one, one_db, false, one_at), 1e-3) << "dB, ngspice, first channel";
             EXPECT_LE(ngspice_misfit(two, two_db, false, two_at), 1e-3) << "dB, ngspice, second channel";
+        }
+    }
+}
+
+
+struct triplexer_reference_row {
+    const char* kind;  // "Triplexer 1", "Triplexer 2"
+    const char* family;
+    double ripple;
+    int order;
+    std::vector<double> spec;  // f0, W, Wo; for "Triplexer 2" the guard bands c1, w1, c2, w2 (Hz)
+    double r;
+    std::vector<double> low, high, middle;  // (L, C) of each branch from the source (0: none)
+    std::vector<double> grid, low_db, high_db, middle_db;
+};
+
+const std::vector<triplexer_reference_row>& triplexer_reference() {
+    static const std::vector<triplexer_reference_row> rows = {
+#include "triplexer_reference_table.inc"
+    };
+    return rows;
+}
+
+// A channel of the three joined at the common port (the middle one marked so), by the program's
+// analysis, from a source of r ohm, relative to the matched divider, in dB.
+double joined_three_db(const circuit& channel, const circuit& p1, const circuit& p2, const circuit& middle, double f,
+                       double r) {
+    circuit c[3] = {channel, p1, p2};
+    for (circuit& x : c) {
+        x.param.diplex = 0;
+        x.param.diplex2 = 1;
+        x.param.dipmid = 0;
+        x.nores = 1;
+    }
+    for (int i = 0; i < 3; ++i)
+        if (&middle == (i == 0 ? &channel : i == 1 ? &p1 : &p2)) c[i].param.dipmid = 1;
+    c[0].rg = r;
+    c[0].src = 'V';
+    return 20 * std::log10(2 * abs(c[0].transfer_with_partners_at(&c[1], &c[2], two_pi * f)));
+}
+
+// "Diplexer 2" with "Triplexer 1" (the inner band F2 and the outer band BWd about the centre) or
+// "Triplexer 2" (the two guard bands of the band-pair edits) gives three channels: "Lumped Filter
+// 1" the low pass up to the outer lower edge, "Lumped Filter 2" the high pass from the outer upper
+// edge, "Lumped Filter 3" the band pass over the inner band, each a series-first ladder from an
+// ideal source at the common port into 50 ohm and titled with its own band. Against scipy
+// (tools/gen_diplexer_reference.py --three): every branch of the three ladders, and the three
+// joined at the common port from the design's 50 ohm source; each window's "Freq" curve and
+// ngspice on its netlist give its channel's closed form; the joined check refuses the middle
+// channel moved onto the low one's band.
+TEST_F(DiplexerChannelTest, TheButtonShowsTheThreeChannelsOfATriplexer) {
+    const bool spice = !calvera::testing::find_ngspice().empty();
+    for (const triplexer_reference_row& row : triplexer_reference()) {
+        const std::string kind = row.kind;
+        SCOPED_TRACE(kind + " " + row.family + " " + std::to_string(row.spec[1]) + " " + std::to_string(row.spec[2]));
+        Main->CloseResultWindows();
+        ASSERT_NO_FATAL_FAILURE(diplexer_in_main_window(channel_case{"Diplexer 2", row.family, row.ripple}));
+        Main->DipType->SetItemIndex(kind == "Triplexer 1" ? 1 : 2);
+        Main->RefreshControls();
+        Main->Order->SetText(std::to_string(row.order));
+        ASSERT_NO_FATAL_FAILURE(enter_bands_and_synthesize(row.spec, kind == "Triplexer 2"));
+        // Without guard bands the three channels of one prototype do not keep their responses
+        // joined (the middle one departs 1.5 dB at 0.7 of its band, tools/gen_diplexer_reference.py's
+        // nodal analysis): the run is refused with the joined check's notice and shows nothing.
+        if (row.spec.size() == 3 && row.spec[1] == row.spec[2]) {
+            ASSERT_EQ(sink_.notices.size(), 1u);
+            EXPECT_EQ(sink_.notices[0].line1, "The Joined Diplexer Channels");
+            EXPECT_EQ(sink_.notices[0].line2, "Do Not Keep Their Responses in Band");
+            for (int s = 1; s < 9; ++s) {
+                TCirDraw* x = window(s);
+                EXPECT_TRUE(x == nullptr || !x->Visible()) << s;
+            }
+            continue;
+        }
+        for (const auto& n : sink_.notices) ADD_FAILURE() << n.line1 << " | " << n.line2;
+        TCirDraw* w[3] = {window(1), window(2), window(3)};
+        for (TCirDraw* x : w) {
+            ASSERT_NE(x, nullptr);
+            EXPECT_TRUE(x->Visible());
+        }
+
+        // The bands, Hz: the low pass's cut-off, the high pass's, the middle band's edges.
+        auto edges = [](double f0, double bw) {
+            const double u = (bw + std::sqrt(bw * bw + 4 * f0 * f0)) / 2;
+            return std::array<double, 2>{f0 * f0 / u, u};
+        };
+        std::array<double, 2> inner, outer;
+        if (kind == "Triplexer 1") {
+            inner = edges(row.spec[0], row.spec[1]);
+            outer = edges(row.spec[0], row.spec[2]);
+        } else {
+            const auto g1 = edges(row.spec[0], row.spec[1]), g2 = edges(row.spec[2], row.spec[3]);
+            outer = {g1[0], g2[1]};
+            inner = {g1[1], g2[0]};
+        }
+        const double f_low = outer[0], f_high = outer[1];
+        const double f_mid = std::sqrt(inner[0] * inner[1]), b_mid = inner[1] - inner[0];
+
+        const circuit low = cir[1], high = cir[2], middle = cir[3];
+        const std::vector<double>* values[3] = {&row.low, &row.high, &row.middle};
+        const char* words[3] = {" Low Pass ", " High Pass ", " Band Pass "};
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(words[k]);
+            const circuit& c = w[k]->record(view::view_plain, 0);
+            EXPECT_EQ(c.rg, 0.0L);
+            EXPECT_EQ(c.rl, 50.0L);
+            EXPECT_EQ(c.ori[1], circuit::series);
+            const auto br = branches(c);
+            ASSERT_EQ(2 * br.size(), values[k]->size());
+            for (std::size_t i = 0; i < br.size(); ++i)
+                for (int j = 0; j < 2; ++j) {
+                    const double want = (*values[k])[2 * i + static_cast<std::size_t>(j)];
+                    if (want == 0)
+                        EXPECT_EQ(br[i][static_cast<std::size_t>(j)], 0.0) << i;
+                    else
+                        EXPECT_NEAR(br[i][static_cast<std::size_t>(j)] / want, 1.0, 1e-9) << i << " " << j;
+                }
+            EXPECT_NE(filter_title_text(c.param).find(words[k]), std::string::npos) << filter_title_text(c.param);
+        }
+
+        double worst = 0;
+        for (std::size_t j = 0; j < row.grid.size(); ++j) {
+            const double f = row.grid[j];
+            worst = std::max({worst, std::abs(joined_three_db(low, high, middle, middle, f, row.r) - row.low_db[j]),
+                              std::abs(joined_three_db(high, low, middle, middle, f, row.r) - row.high_db[j]),
+                              std::abs(joined_three_db(middle, low, high, middle, f, row.r) - row.middle_db[j])});
+        }
+        EXPECT_LE(worst, 1e-6) << "dB, joined channels";
+
+        // The joined check: the three as built pass; a middle channel on the low one's band fails.
+        auto reference = [](ladder_band band, double f0, double bw) {
+            ladder_reference r;
+            r.band = band;
+            r.w0 = two_pi * f0;
+            r.bw = two_pi * bw;
+            return r;
+        };
+        const ladder_reference rl = reference(ladder_band::low_pass, f_low, 0);
+        const ladder_reference rh = reference(ladder_band::high_pass, f_high, 0);
+        const ladder_reference rm = reference(ladder_band::band_pass, f_mid, b_mid);
+        std::vector<long double> shared;
+        if (row.spec.size() == 3 && row.spec[1] == row.spec[2]) shared = {two_pi * f_low, two_pi * f_high};
+        EXPECT_TRUE(diplexer_band_joint_meets(diplexer_channels_joint_fit({{&low, rl}, {&high, rh}, {&middle, rm}}, shared, row.r)));
+        EXPECT_FALSE(diplexer_band_joint_meets(diplexer_channels_joint_fit({{&low, rl}, {&high, rh}, {&low, rl}}, shared, row.r)))
+            << "a low pass as the middle channel";
+
+        // Each window analyses and writes its own channel.
+        auto low_db = [&](double f) { return channel_db(row.family, row.ripple, row.order, f, f_low); };
+        auto high_db = [&](double f) { return channel_db(row.family, row.ripple, row.order, f_high * f_high / f, f_high); };
+        auto mid_db = [&](double f) {
+            return channel_db(row.family, row.ripple, row.order, std::abs((f * f - f_mid * f_mid) / (f * b_mid)), 1.0);
+        };
+        EXPECT_LE(freq_window_misfit(w[0], low_db, 0, 0.2), 1e-6) << "dB, low channel's Freq window";
+        EXPECT_LE(freq_window_misfit(w[1], high_db, 0, 5.0), 1e-6) << "dB, high channel's Freq window";
+        EXPECT_LE(freq_window_misfit(w[2], mid_db, 0, f_mid), 1e-6) << "dB, middle channel's Freq window";
+        for (const auto& m : sink_.notices) ADD_FAILURE() << "after the responses: " << m.line1 << " | " << m.line2;
+        if (spice && &row == &triplexer_reference().front()) {
+            EXPECT_LE(ngspice_misfit(w[0], low_db, false, 0.2), 1e-3) << "dB, ngspice, low channel";
+            EXPECT_LE(ngspice_misfit(w[1], high_db, false, 5.0), 1e-3) << "dB, ngspice, high channel";
+            EXPECT_LE(ngspice_misfit(w[2], mid_db, false, f_mid), 1e-3) << "dB, ngspice, middle channel";
         }
     }
 }

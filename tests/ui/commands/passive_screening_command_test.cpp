@@ -220,12 +220,11 @@ TEST_F(PassiveScreeningCommandTest, AnUnreachableSourceWarnsAndRunsOnceWithoutTh
     auto_update = 0;
 }
 
-// A diplexer channel is built for an ideal source at the common port: the two-channel kinds (the
-// low/high "Diplexer 1", the "BP/BS" "Diplexer 2") make one plain synthesis run (the second
-// channel's run follows inside it) and never search a source resistance, "Set Src Res" checked
-// or not. (The command used to skip the synthesis for diplexers and report "No Circuits
-// Found".) The three-channel kinds ("Triplexer 1" of "Diplexer 2") have no lumped channel
-// synthesis: they are refused before any run.
+// A diplexer channel is built for an ideal source at the common port: every kind (the low/high
+// "Diplexer 1", the "BP/BS" and "Triplexer 1" kinds of "Diplexer 2") makes one plain synthesis
+// run (the other channels' runs follow inside it) and never searches a source resistance, "Set
+// Src Res" checked or not. (The command used to skip the synthesis for diplexers and report "No
+// Circuits Found".)
 TEST_F(PassiveScreeningCommandTest, DiplexerMakesOnePlainSynthesisRun) {
     struct diplexer_case {
         const char* cls;
@@ -233,7 +232,7 @@ TEST_F(PassiveScreeningCommandTest, DiplexerMakesOnePlainSynthesisRun) {
         std::size_t runs;
     };
     for (const diplexer_case& k : {diplexer_case{"Diplexer 1", 0, 1}, diplexer_case{"Diplexer 2", 0, 1},
-                                   diplexer_case{"Diplexer 2", 1, 0}}) {
+                                   diplexer_case{"Diplexer 2", 1, 1}}) {
         for (const bool set_source : {false, true}) {
             SCOPED_TRACE(std::string(k.cls) + " type " + std::to_string(k.dip_type) + (set_source ? ", Set Src Res" : ""));
             design("Butterworth", k.cls, 5, "50", "50");

@@ -6,7 +6,10 @@
 #include "circuit/lines/line_state.h"
 #include "circuit/matching_controls.h"
 #include "design/design_state.h"
+#include "synth/matching_branch.h"
+#include "synth/passive_run.h"
 #include "synth/synthesis_controls.h"
+#include "synth/termination_search.h"
 #include "synth/variant_synthesis.h"
 #include "ui/commands/synthesis_controls_link.h"
 #include "../ui_test_support.h"
@@ -102,6 +105,70 @@ TEST_F(SynthesisControlsLink, OptimizeBoxAndStubNotice)
     destroy_forms();
     EXPECT_EQ(line_controls().ETOptimize, nullptr);
     EXPECT_FALSE(optimize_checked());
+}
+
+// The synthesis core calls up into the windows through these hooks; start-up fills every one,
+// so that no call of the program finds one empty and quietly does nothing.
+TEST_F(SynthesisControlsLink, StartUpFillsEveryHookTheSynthesisCallsUpThrough)
+{
+    passive_windows = passive_window_links{};
+    matching_panel = matching_panel_links{};
+    passive_command_controls = passive_command_control_links{};
+    line_controls() = line_window_hooks{};
+    create_permanent_forms();
+    ASSERT_NE(Main, nullptr);
+    const matching_panel_links& m = matching_panel;
+    const passive_command_control_links& p = passive_command_controls;
+    const line_window_hooks& l = line_controls();
+    // The controls the core reads: each the main window's own.
+    struct control_row {
+        const char* name;
+        const void* hook;
+        const void* control;
+    };
+    const control_row controls[] = {
+        {"Zgrid", m.Zgrid, Main->Zgrid},
+        {"Zdef", m.Zdef, Main->Zdef},
+        {"Xdef", m.Xdef, Main->Xdef},
+        {"Nele", m.Nele, Main->Nele},
+        {"Tele", m.Tele, Main->Tele},
+        {"Lqdef", m.defaults[0], Main->Lqdef},
+        {"Cqdef", m.defaults[1], Main->Cqdef},
+        {"Lrsdef", m.defaults[2], Main->Lrsdef},
+        {"Crsdef", m.defaults[3], Main->Crsdef},
+        {"Lrpdef", m.defaults[4], Main->Lrpdef},
+        {"Crpdef", m.defaults[5], Main->Crpdef},
+        {"LXdef", m.defaults[6], Main->LXdef},
+        {"CXdef", m.defaults[7], Main->CXdef},
+        {"SetSource", p.SetSource, Main->SetSource},
+        {"Equal", p.Equal, Main->Equal},
+        {"EvenOrder", p.EvenOrder, Main->EvenOrder},
+        {"MinInd", p.MinInd, Main->MinInd},
+        {"ETGroundSide", p.ETGroundSide, Main->ETGroundSide},
+        {"Strip_Resis_Select", l.Strip_Resis_Select, Main->Strip_Resis_Select},
+        {"ETVo_Select", l.ETVo_Select, Main->ETVo_Select},
+        {"ETOptimize", l.ETOptimize, Main->ETOptimize},
+    };
+    for (const control_row& r : controls) {
+        EXPECT_NE(r.hook, nullptr) << r.name;
+        EXPECT_EQ(r.hook, r.control) << r.name;
+    }
+    // The calls up into the windows.
+    const std::pair<const char*, bool> calls[] = {
+        {"passive_windows.line_window", passive_windows.line_window != nullptr},
+        {"passive_windows.release_slot_window", passive_windows.release_slot_window != nullptr},
+        {"passive_windows.any_window_visible", passive_windows.any_window_visible != nullptr},
+        {"passive_windows.distributed_refusal", passive_windows.distributed_refusal != nullptr},
+        {"matching_panel.busy_cursor", m.busy_cursor != nullptr},
+        {"matching_panel.show_networks", m.show_networks != nullptr},
+        {"passive_command_controls.set_box_quietly", p.set_box_quietly != nullptr},
+        {"passive_command_controls.clear_lumped_results", p.clear_lumped_results != nullptr},
+        {"line_controls.fill_param_from_main", l.fill_param_from_main != nullptr},
+        {"line_controls.show_busy_cursor", l.show_busy_cursor != nullptr},
+        {"line_controls.show_default_cursor", l.show_default_cursor != nullptr},
+        {"line_controls.design_busy", l.design_busy != nullptr},
+    };
+    for (const auto& [name, filled] : calls) EXPECT_TRUE(filled) << name << " is empty after start-up";
 }
 
 TEST_F(SynthesisControlsLink, DestroyedFormsTakeTheHooksAway)
