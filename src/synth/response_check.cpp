@@ -302,3 +302,48 @@ bool diplexer_band_joint_meets(const diplexer_band_fit& f)
     if (!f.crossings) return true;
     return f.crossing_gap_db <= 0.05L && f.crossing_low_db >= -4.5L && f.crossing_high_db <= -2.5L;
 }
+
+pass_band_fit band_pass_pass_band_fit(const circuit& c, const ladder_reference& ref)
+{
+    const long double inf = std::numeric_limits<long double>::infinity();
+    pass_band_fit f;
+    f.inside_db = f.edge_db = inf;
+    f.inside_at = f.edge_at = ref.w0;
+    if (ref.prototype == nullptr || ref.band != ladder_band::band_pass) return f;
+    circuit a = c;
+    a.nores = 1;
+    struct sample {
+        long double x, w, got, want;
+    };
+    std::vector<sample> s;
+    for (long double x : {0.0L, 0.25L, 0.5L, 0.75L, 0.9L, 1.0L}) {
+        const long double want = ref.prototype->magnitude(complexl(0.0L, x));
+        for (bool upper : {true, false}) {
+            const long double w = ladder_frequency(ref, x, upper);
+            if (!(w > 0.0L) || !std::isfinite(w)) continue;
+            s.push_back({x, w, abs(a.transfer_at(w)), want});
+            if (x == 0.0L) break;
+        }
+    }
+    if (s.empty() || !positive_finite(s.front().got) || !positive_finite(s.front().want)) return f;
+    const long double level = s.front().got / s.front().want;
+    f.inside_db = f.edge_db = 0;
+    for (const sample& p : s) {
+        const long double got = p.got / level;
+        const long double miss = positive_finite(got) && positive_finite(p.want)
+                                     ? std::fabs(20.0L * std::log10(got / p.want))
+                                     : inf;
+        long double& worst = p.x == 1.0L ? f.edge_db : f.inside_db;
+        long double& at = p.x == 1.0L ? f.edge_at : f.inside_at;
+        if (!(miss <= worst)) {
+            worst = miss;
+            at = p.w;
+        }
+    }
+    return f;
+}
+
+bool pass_band_meets(const pass_band_fit& f)
+{
+    return f.inside_db <= pass_band_inside_tolerance_db && f.edge_db <= pass_band_edge_tolerance_db;
+}

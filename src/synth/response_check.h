@@ -128,3 +128,26 @@ diplexer_band_fit diplexer_channels_joint_fit(const std::vector<joined_channel>&
 // share an edge they cross there as a low/high pair does (equal within 0.05 dB, between -4.5 and
 // -2.5 dB).
 bool diplexer_band_joint_meets(const diplexer_band_fit& f);
+
+// A narrow-band realisation of a band pass (the coupled-resonator forms) approximates the class
+// transformation; it is held to the design inside the pass band and at its edges: the images of
+// the prototype frequencies 0, 0.25, 0.5, 0.75 and 0.9 on both sides of the centre (inside) and
+// of 1 (the edges), with the level fitted at the centre as above. For each part the largest
+// departure of the attenuation from the design's, in dB, and where it lies (rad/s); infinity
+// when the ladder gives no finite response at the centre.
+struct pass_band_fit {
+    long double inside_db = 0;
+    long double inside_at = 0;
+    long double edge_db = 0;
+    long double edge_at = 0;
+};
+pass_band_fit band_pass_pass_band_fit(const circuit& c, const ladder_reference& ref);
+
+// What a narrow-band realisation may miss by: inside the pass band 0.5 dB (the ripple of a
+// common design: a shape an engineer would not tell from the design's); at the band edges 1 dB,
+// where the design's own slope is steep (about 20 dB per half band for order 5), so that 1 dB is
+// an edge displaced by a few per cent of the band width, less than a resonator's part
+// tolerance moves it.
+inline constexpr long double pass_band_inside_tolerance_db = 0.5L;
+inline constexpr long double pass_band_edge_tolerance_db = 1.0L;
+bool pass_band_meets(const pass_band_fit& f);

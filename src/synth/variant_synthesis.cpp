@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -14,7 +16,9 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "numeric/guarded.h"
+#include "numeric/constants.h"
 #include "numeric/notice.h"
+#include "numeric/number_text.h"
 #include "platform/handler_guard.h"
 #include "platform/controls_reading.h"
 #include "synth/ladder_synthesis.h"
@@ -99,6 +103,7 @@ void synthesize_pair(poly2l& z, int m)
 }
 
 void check_variants(std::uint8_t copy_results);
+void check_resonator_forms();
 void assign_variant_part_losses();
 diplexer_plan channel_plan();
 bool band_channels(const diplexer_plan& plan);
@@ -234,6 +239,7 @@ void synthesize_circuits(std::uint8_t copy_results)
     init_amplitude_equalizers(copy_results);
     save_restore_copies(copy_results);
     align_resonator_pairs();
+    check_resonator_forms();
 }
 
 bool lumped_band_diplexer()
@@ -453,7 +459,88 @@ void check_variants(std::uint8_t copy_results)
     }
 }
 
+// The refusals of the last run's coupled-resonator forms.
+std::array<std::array<resonator_refusal, slot_count>, variant_count>& resonator_refusals()
+{
+    static std::array<std::array<resonator_refusal, slot_count>, variant_count> r;
+    return r;
+}
+
+// The form's name in the window's terms: its coupling and end option.
+std::string resonator_form_name(circuit_variant v)
+{
+    static const char* const names[variant_count] = {
+        "C Coupled", "L Coupled", "C Coupled, End Coupled", "L Coupled, End Coupled", "C Coupled, Swap End LC",
+        "L Coupled, Swap End LC", "M Coupled, Swap End LC", "M Coupled", "M Coupled, End Coupled"};
+    return names[v];
+}
+
+// A miss in dB with two decimals ("0.52 dB", "1.5 dB").
+std::string miss_text(long double db)
+{
+    if (!std::isfinite(db)) return "an Unbounded Amount";
+    return value_to_label_text(std::round(db * 100.0L) / 100.0L, 4) + " dB";
+}
+
+// A frequency of the design as its edits show it: hertz with a prefix, or rad/s.
+std::string frequency_text(long double w)
+{
+    if (lhz) return format_value(w / two_pi, 4, true, "Hz");
+    return value_to_label_text(w, 4) + " rad/s";
+}
+
+// The coupled-resonator forms are narrow-band approximations of the band-pass ladder: each one
+// built (working record of slots 1..8) is held to the design in its pass band and at its edges
+// (`band_pass_pass_band_fit`, `pass_band_meets`); one that misses, or has an element
+// that cannot be built, or has no band-pass design to be held to, loses all six records of its
+// slot and keeps the reason for the window that would show it.
+void check_resonator_forms()
+{
+    const ladder_reference* ref = last_ladder_reference();
+    const bool band = ref != nullptr && ref->band == ladder_band::band_pass && ref->prototype != nullptr;
+    const bool zero_source = zero_source_slots();
+    for (int v = 0; v < variant_count; ++v)
+        for (int k = 0; k < slot_count; ++k) {
+            resonator_refusal& refusal = resonator_refusals()[v][k];
+            refusal = {};
+            if (k == 0) continue;
+            const auto variant = static_cast<circuit_variant>(v);
+            circuit& c = design_objects().variant_table(variant, role_working)[k];
+            if (!c.val || c.nele < 1) continue;
+            const std::string title = "The Coupled Resonator Ladder (" + resonator_form_name(variant) + ")";
+            if (!ladder_elements_implementable(c)) {
+                refusal = {title + " Is Not Implementable", "Use a Narrower Band or Another Form"};
+            } else if (!band) {
+                refusal = {title + " Was Not Checked", "No Band Pass Design to Hold It To"};
+            } else {
+                circuit a = c;
+                if ((zero_source && k >= 5) || !(a.rg > 0.0L)) drive_from_ideal_source(a);
+                analyse_alone(a);
+                const pass_band_fit f = band_pass_pass_band_fit(a, *ref);
+                if (pass_band_meets(f)) continue;
+                // The part that misses its bound by more names the place.
+                const bool inside =
+                    !(f.edge_db / pass_band_edge_tolerance_db > f.inside_db / pass_band_inside_tolerance_db);
+                refusal = {title + " Misses the Design's " + (inside ? "Pass Band" : "Band Edge") + " by " +
+                               miss_text(inside ? f.inside_db : f.edge_db) + " at " +
+                               frequency_text(inside ? f.inside_at : f.edge_at),
+                           "A Narrower Band or Another Form Is Needed"};
+            }
+            for (int r = 0; r < role_count; ++r) {
+                circuit& x = design_objects().variant_table(variant, static_cast<circuit_role>(r))[k];
+                x.val = 0;
+                x.nele = -1;
+            }
+        }
+}
+
 }  // namespace
+
+resonator_refusal coupled_resonator_refusal(circuit_variant v, int slot)
+{
+    if (v < 0 || v >= variant_count || slot < 0 || slot >= slot_count) return {};
+    return resonator_refusals()[v][slot];
+}
 
 // ---- source kinds and order of the first variants --------------------------------------------------
 

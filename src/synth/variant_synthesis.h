@@ -22,7 +22,9 @@
 // runs on the user-interface thread.
 
 #include <cstdint>
+#include <string>
 
+#include "design/design_state.h"
 #include "platform/controls_std.h"
 #include "synth/diplexer_channels.h"
 #include "synth/response_check.h"
@@ -43,6 +45,14 @@ inline constinit variant_control_links variant_controls{};
 // One passive synthesis run. copy_results nonzero: the base table `cir_bas` is written too;
 // zero: only its slot numbers.
 void synthesize_circuits(std::uint8_t copy_results);
+
+// A coupled-resonator form the last run built and did not hand over, with the reason (the form,
+// the miss in dB and where); both texts empty for a form handed over or never built.
+struct resonator_refusal {
+    std::string title;
+    std::string line;
+};
+resonator_refusal coupled_resonator_refusal(circuit_variant v, int slot);
 
 // The run's two work circuits, built by the first run that passes the entry guard; null before.
 circuit* variant_work_pair();

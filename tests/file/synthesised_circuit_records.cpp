@@ -95,10 +95,11 @@ TEST_F(SynthesisedRecords, ButterworthLowPassBetweenFiftyOhms) {
     EXPECT_NEAR(static_cast<double>(20 * std::log10(gain)), -9.0309, 5e-5);
 }
 
-// A Chebyshev band pass between equal terminations, with its eighteen coupled-resonator forms.
+// A Chebyshev band pass between equal terminations, with its eighteen coupled-resonator forms
+// (a 2 % band: at 10 % the synthesis refuses the forms, which miss the design there).
 TEST_F(SynthesisedRecords, ChebyshevBandPassWithItsCoupledResonatorForms) {
     ASSERT_NO_FATAL_FAILURE(
-        design_between(design_case{"ch5", 3, 5, 0.5L, 1}, 50.0, 50.0, filter_class::band_pass, fo, width));
+        design_between(design_case{"ch5", 3, 5, 0.5L, 1}, 50.0, 50.0, filter_class::band_pass, fo, fo / 50));
     synthesize_circuits(1);
     ASSERT_EQ(synthesis_ok, 1);
     EXPECT_GE(round_trip_every_circuit(), 18);

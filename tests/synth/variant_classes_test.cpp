@@ -37,6 +37,16 @@ std::vector<circuit_table*> resonator_forms()
     return {&cirres, &cirLres, &cirEres, &cirELres, &cirMres, &cirEMres, &cirESres, &cirESLres, &cirESMres};
 }
 
+// The variant whose working table `t` is.
+circuit_variant resonator_variant(const circuit_table* t)
+{
+    for (int v = 0; v < variant_count; ++v)
+        if (&design_objects().variant_table(static_cast<circuit_variant>(v), role_working) == t)
+            return static_cast<circuit_variant>(v);
+    ADD_FAILURE() << "not a coupled-resonator table";
+    return variant_res;
+}
+
 enum design_type { butterworth = 2, chebyshev1 = 3, inverse_chebyshev = 4 };
 
 struct class_variant_case {
@@ -299,6 +309,14 @@ TEST_P(VariantClasses, EveryValidVariantReproducesTheDesign)
     for (std::size_t ti = 0; ti < tables.size(); ++ti)
         for (int k = 1; k <= 8; ++k) {
             const circuit& c = (*tables[ti])[k];
+            // A form the closing check refused (it misses the design's pass band at this 5 %
+            // band) is counted as laid out, and must hold no circuit.
+            if (!coupled_resonator_refusal(resonator_variant(tables[ti]), k).title.empty()) {
+                ++forms;
+                EXPECT_FALSE(c.val);
+                EXPECT_LT(c.nele, 1);
+                continue;
+            }
             if (!c.val) continue;
             ++forms;
             SCOPED_TRACE("resonator table " + std::to_string(ti) + ", slot " + std::to_string(k));

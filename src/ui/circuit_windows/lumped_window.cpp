@@ -24,6 +24,7 @@
 #include "paint/graphics_form.h"
 #include "paint/lumped_painter.h"
 #include "paint/rubber_band.h"
+#include "synth/variant_synthesis.h"
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
 #include "ui/circuit_windows/circuit_window_common.h"
@@ -339,6 +340,7 @@ void TCirDraw::set_up() {
     WindowNumber = new_window_number;
     const int n = WindowNumber;
     const int slot = source_circuit_slot;
+    SourceSlot = slot;
     Working = nullptr;
     Original = nullptr;
     ViewInit = cir_tf_init[n];
@@ -706,6 +708,21 @@ void TCirDraw::ZoomClick(TObject*) {
     Repaint();
 }
 
+// A coupled-resonator view chosen whose form the synthesis refused (it missed the design): the
+// window shows no circuit there, and says why.
+void TCirDraw::explain_refused_resonator_form() {
+    if (!is_checked_and_visible(Reso)) return;
+    SelectCircuitView();
+    if (Working->val && Working->nele > 0) return;
+    const rules::view v = CurrentView().v;
+    for (const variant_view& vv : variant_views) {
+        if (vv.v != v) continue;
+        const resonator_refusal why = coupled_resonator_refusal(vv.variant, SourceSlot);
+        if (!why.title.empty()) show_notice(why.title, why.line);
+        return;
+    }
+}
+
 void TCirDraw::SigDigChange(TObject*) {
     const long asked = digits_text_value(SigDig);
     if (asked > 20) SigDig->SetText("20");
@@ -750,6 +767,7 @@ void TCirDraw::ViewBoxClick(TObject* sender) {
     clear_selection_flags();
     ScrollBar->SetPosition(0);
     Repaint();
+    explain_refused_resonator_form();
 }
 
 // ---- the netlist panel and the annotation box -------------------------------------------------

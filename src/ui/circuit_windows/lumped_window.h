@@ -35,6 +35,7 @@ public:
     // "Q"/"Res" choice instead of giving them its own (set by the design file's reopen stage).
     std::uint8_t FromDesignFile = 0;
     poly2_init ViewInit;                      // the window's copy of its transfer-function view record
+    int SourceSlot = 0;                       // the circuit slot the last set-up took its records from
 
     // The working and original record of the current view; null until the first selection.
     circuit* Working = nullptr;
@@ -84,6 +85,7 @@ public:
     void SigDigChange(TObject* Sender) override;
     void ResDef1Click(TObject* Sender) override;
     void ViewBoxClick(TObject* Sender);
+    void explain_refused_resonator_form();
     // ---- "Balance" / "Balance 1": one of the two at most, stored for the window number and in
     // every view record, then everything that shows the circuit is brought up to date
     void BalanceClick(TObject* Sender);

@@ -1118,4 +1118,50 @@ TEST_F(LumpedWindowTest, TheHintSwitchReachesTheOpenWindows) {
     EXPECT_EQ(w->CloseNet->Hint(), "Close Net List Window");
 }
 
+// The coupled-resonator view of a band pass: a 2 % band's form is in the window and shows
+// without a notice; a 20 % band's was refused by the synthesis, so its view holds no circuit and
+// choosing it says why. (The "Coupled Resonators" box is shown here by the test: the result
+// display that offers it is not built.)
+TEST_F(LumpedWindowTest, ARefusedCoupledResonatorFormSaysWhyWhenItsViewIsChosen) {
+    struct row {
+        double width;
+        bool delivered;
+    };
+    for (const row r : {row{0.02, true}, row{0.20, false}}) {
+        SCOPED_TRACE(r.width);
+        clear_tables();
+        ASSERT_NO_FATAL_FAILURE(
+            design_between(design_case{"bw5", 2, 5, 0, 1}, 50.0, 50.0, filter_class::band_pass, 1.0, r.width));
+        synthesize_circuits(1);
+        ASSERT_EQ(synthesis_ok, 1);
+        ASSERT_EQ(cir[1].val, 1);
+        EXPECT_EQ(coupled_resonator_refusal(variant_res, 1).title.empty(), r.delivered);
+        TCirDraw* w = open();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(coupled_resonator_refusal(variant_res, 1).title.empty(), r.delivered);
+        RecordingNoticeSink sink;
+        w->Reso->SetVisible(true);
+        w->Reso->SetChecked(true);  // its click handler chooses the view
+        Application()->ProcessMessages();
+        ASSERT_NE(w->Working, nullptr);
+        EXPECT_EQ(w->Working, &w->record(view::view_res, 0));
+        if (r.delivered) {
+            EXPECT_TRUE(w->Working->val);
+            EXPECT_GT(w->Working->nele, 5);
+            EXPECT_TRUE(sink.notices.empty());
+        } else {
+            EXPECT_LT(w->Working->nele, 1);
+            ASSERT_EQ(sink.notices.size(), 1u);
+            EXPECT_EQ(sink.notices[0].title.rfind("The Coupled Resonator Ladder (C Coupled) Misses the Design's ", 0), 0u)
+                << sink.notices[0].title;
+            EXPECT_NE(sink.notices[0].title.find(" dB at "), std::string::npos) << sink.notices[0].title;
+            EXPECT_EQ(sink.notices[0].line1, "A Narrower Band or Another Form Is Needed");
+        }
+        w->Reso->SetChecked(false);
+        w->Reso->SetVisible(false);
+        w->Close();
+        Application()->ProcessMessages();
+    }
+}
+
 }  // namespace

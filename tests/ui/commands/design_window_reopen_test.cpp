@@ -103,9 +103,11 @@ protected:
 
     // A 4th-order Butterworth band pass synthesised into slot 1, its window open and its circuits
     // (the coupled-resonator forms among them) in the tables.
+    // A 2 % band: narrow enough that the synthesis hands over every coupled-resonator form (at
+    // 10 % most of them miss the design and are refused).
     void open_band_pass_window() {
         ASSERT_NO_FATAL_FAILURE(
-            design_between(design_case{"bw4", 2, 4, 0, 1}, 50.0, 50.0, filter_class::band_pass, 1e6, 1e5));
+            design_between(design_case{"bw4", 2, 4, 0, 1}, 50.0, 50.0, filter_class::band_pass, 1e6, 2e4));
         synthesize_circuits(1);
         ASSERT_EQ(synthesis_ok, 1);
         ASSERT_NE(open_lumped_window(1, 1), nullptr);
