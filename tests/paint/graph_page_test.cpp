@@ -298,7 +298,8 @@ TEST_F(GraphPage, CaptionKeepsClearOfTheControlsOnItsRow)
         const page_frame f{d->org.x, d->org.y, d->size.x, d->size.y};
         int notes_right = 0;
         const CanvasCall* caption = nullptr;
-        for (const CanvasCall& c : rec->of(CanvasOp::TextOut)) {
+        const std::vector<CanvasCall> texts = rec->of(CanvasOp::TextOut);  // `caption` points into it
+        for (const CanvasCall& c : texts) {
             if (c.text == r.note && *r.note != '\0') notes_right = c.box.Right;
             if (c.box.Top < f.top && c.font.size > 12) caption = &c;  // the only large text above the plot
         }
