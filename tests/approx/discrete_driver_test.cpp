@@ -86,8 +86,9 @@ void expect_sections_match(const char* what)
         const cld want = rational_value(gz, z);
         const long double scale = std::max(std::abs(want), 1e-3L);
         EXPECT_LT(std::abs(transfer_test::value_of(gzmp, z) - want) / scale, 1e9L * eps) << what << " cascade";
-        if (!gzms.repr)
+        if (!gzms.repr) {
             EXPECT_LT(std::abs(transfer_test::value_of(gzms, z) - want) / scale, 1e9L * eps) << what << " parallel";
+        }
     }
     for (int i = 1; i <= gzmp.npol; ++i) EXPECT_EQ(gzmp.section[i].num.co[gzmp.section[i].num.or], 1.0L) << what;
     EXPECT_EQ(gzmp.section[0].num.co[0], gzmp.k) << what;
@@ -457,8 +458,9 @@ TEST(SinxCorrection, HasUnitGainAtDcAndTheTabulatedRoots)
             EXPECT_EQ(c.num.or, item + 1);
             EXPECT_EQ(c.den.or, item + 1);
             EXPECT_NEAR(static_cast<double>(std::abs(rational_value(c, cld(1)))), 1.0, 8 * std::numeric_limits<double>::epsilon());
-            if (form == sinx_form::fir)
+            if (form == sinx_form::fir) {
                 for (int j = 0; j <= item; ++j) EXPECT_EQ(c.den.co[j], 0.0L);  // poles at the origin
+            }
         }
     const poly2l r1 = build_sinx_correction(0, sinx_form::recursive);
     EXPECT_EQ(r1.num.co[0], 0.0L);

@@ -324,8 +324,9 @@ TEST(SectionOrder, RandomCascadesKeepTheirValueAndPartsAndEndOrdered)
                 for (int e = d + 1; e <= m->npol; ++e) {
                     const polys2l& sd = m->section[d];
                     const polys2l& se = m->section[e];
-                    if (sd.den.or == 2 && se.den.or == 2 && sd.num.or == se.num.or && m->Q[d] > 0 && m->Q[e] > 0)
+                    if (sd.den.or == 2 && se.den.or == 2 && sd.num.or == se.num.or && m->Q[d] > 0 && m->Q[e] > 0) {
                         EXPECT_GE(m->Q[e], m->Q[d] * (1 - 1e-5L)) << d << " before " << e;
+                    }
                 }
             for (int pass = 5; pass <= section_order::pass_count; ++pass) section_order::run_pass(*m, pass, false);
             for (const auto s : test_points)
@@ -339,8 +340,9 @@ TEST(SectionOrder, RandomCascadesKeepTheirValueAndPartsAndEndOrdered)
                 else
                     EXPECT_FALSE(seen_allpass) << "section " << k << " follows an all-pass-like section";
             }
-            if (f == family::allpass)
+            if (f == family::allpass) {
                 for (int k = 1; k <= m->npol; ++k) EXPECT_TRUE(allpass_like(*m, k)) << "pairs kept, section " << k;
+            }
         }
     }
 }

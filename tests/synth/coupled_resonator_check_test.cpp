@@ -154,7 +154,7 @@ TEST_P(ResonatorFormCheck, NarrowBandsAreDeliveredWideBandsRefusedWithTheReason)
     EXPECT_EQ(delivered, t.delivered);
     EXPECT_EQ(refused, t.refused);
     // (The mutually coupled forms hold no plain resonator to detune.)
-    if (t.fraction <= 0.02L) EXPECT_GE(detuned, 12);
+    if (t.fraction <= 0.02L) { EXPECT_GE(detuned, 12); }
 }
 
 // Measured misses (pass band inside / at the edges, the best and the worst form): Butterworth 5

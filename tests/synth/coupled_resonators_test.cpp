@@ -209,8 +209,9 @@ TEST_P(CoupledResonatorResponse, EveryFormReproducesTheIdealBandPass)
         EXPECT_EQ(f.rl, rc.pc.prl);
         // Variant 2's end-section rewrite spreads the termination ratio over the ends and may
         // leave another source resistance; the response stays the design's.
-        if (rc.variant != 2)
+        if (rc.variant != 2) {
             EXPECT_NEAR(f.rg, rc.pc.prg, 1e-9L * rc.pc.prg);
+        }
         EXPECT_NEAR(s21(f, f0), ideal_s21(rc.pc, f0, rc.wfrac), 64 * eps / rc.wfrac);
         EXPECT_NEAR(s21(f, lower), ideal_s21(rc.pc, lower, rc.wfrac), 2 * rc.wfrac);
         EXPECT_NEAR(s21(f, upper), ideal_s21(rc.pc, upper, rc.wfrac), 2 * rc.wfrac);
@@ -531,8 +532,9 @@ TEST(CoupledResonatorLevel, TransformationKeepsTheResponseOfEveryForm)
                                  std::to_string(static_cast<double>(ratio)));
                     auto t = std::make_unique<circuit>(*c[k]);
                     t->param.prg = static_cast<double>(t->rg * ratio);
-                    if (t->transform_impedance_level())
+                    if (t->transform_impedance_level()) {
                         EXPECT_TRUE(nearly_equal(t->rg, t->param.prg, 1e-8));
+                    }
                     for (long double w : {0.5L * f0, 0.96L * f0, f0, 1.04L * f0, 2 * f0}) {
                         const long double a = s21(*c[k], w);
                         EXPECT_NEAR(s21(*t, w), a, (1 << 14) * eps * std::max(a, 1e-3L));

@@ -442,10 +442,11 @@ TEST_F(DesignWindowReopenTest, CoupledResonatorFormsAreRebuiltAsTheSynthesisMade
     // Every circuit the synthesis made for the window comes back; at least each kind's working one.
     EXPECT_GE(std::count(made.begin(), made.end(), true), variant_count);
     for (std::size_t i = 0; i < rebuilt.size(); ++i)
-        if (made[i])
+        if (made[i]) {
             EXPECT_TRUE(rebuilt[i] == synthesised[i])
             << "variant " << i / role_count << " role " << i % role_count << ": "
             << first_difference(rebuilt[i], synthesised[i]);
+        }
 }
 
 }  // namespace

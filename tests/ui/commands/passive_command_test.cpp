@@ -278,8 +278,9 @@ TEST_F(PassiveCommandTest, TheStripGoesOnlyWithRealTimeUpdatesOff) {
         auto_update = real_time;
         click();
         EXPECT_EQ(m->ErrorMemo->Visible(), real_time == 1);
-        if (real_time == 0 && m->WindowState() == wsNormal && !embedded_windows)
+        if (real_time == 0 && m->WindowState() == wsNormal && !embedded_windows) {
             EXPECT_EQ(m->ClientHeight(), m->design_client_height);
+        }
         lhavecir = 0;
     }
     m->ShowErrorStrip(false);

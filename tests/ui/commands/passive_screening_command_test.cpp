@@ -621,7 +621,7 @@ TEST_F(PassiveScreeningCommandTest, TwoSidedBandPassLaddersMeetTheDesignsRespons
             }
             EXPECT_GT(ladder_response_misfit(detuned, *ref), bound);
         }
-        if (t.zig_zag) ASSERT_NO_FATAL_FAILURE(first_window_meets_the_design_in_ngspice());
+        if (t.zig_zag) { ASSERT_NO_FATAL_FAILURE(first_window_meets_the_design_in_ngspice()); }
     }
 }
 

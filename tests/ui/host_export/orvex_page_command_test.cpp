@@ -252,7 +252,7 @@ TEST_F(OrvexCommandTest, LumpedOutcomesLeaveTheWindowAsItWas) {
         press(page);
         ASSERT_EQ(connections(), r.connects ? 1 : 0);
         // The re-display of the analysis windows is held during the export, and only then.
-        if (r.connects) EXPECT_EQ(seen[0].host_export_seen, 1);
+        if (r.connects) { EXPECT_EQ(seen[0].host_export_seen, 1); }
         EXPECT_EQ(host_export_running, 0);
         const calvera::host::recorded_document doc = host.document();
         ASSERT_EQ(doc.schematics.size(), r.built ? 1u : 0u) << doc.text();

@@ -191,8 +191,9 @@ TEST_F(DistributedBandPassTest, CoupledSectionsGetWidthsAndGapsOrARefusalOnEvery
             ASSERT_EQ(sink.notices.size(), 1u);
             const std::string text = sink.notices[0].line1 + " / " + sink.notices[0].line2;
             EXPECT_NE(text.find(k.refusal), std::string::npos) << text;
-            if (window() != nullptr && window()->WorkingBlock() != nullptr)
+            if (window() != nullptr && window()->WorkingBlock() != nullptr) {
                 EXPECT_NE(window()->WorkingBlock()->val, 1);
+            }
             continue;
         }
         ASSERT_NO_FATAL_FAILURE(design(k.topology, k.medium, k.band));
