@@ -646,14 +646,17 @@ struct zig_zag_case {
 };
 
 // "Zig Zag" band passes through "Synthesize Filter" between 50 and 50 ohm: the screening's power
-// balance compares the low-pass G with the band-pass reflection these designs keep at the
-// corresponding band frequency, so their ladders reach the windows (they ended in "No Circuits
-// Found"). Every ladder shown has the shape of the design's |G(jw)| from its own analysis, and
-// the first window's netlist, run as written by ngspice (its sweep card set), follows |G|
-// within 0.01 dB wherever |G| is above -40 dB of its peak. A reflection that does not belong
-// to G fails the balance.
+// balance holds the low-pass G to the reflection of the prototype input impedance the ladders
+// are extracted from, so their ladders reach the windows (they ended in "No Circuits Found":
+// the balance read the band-pass reflection these designs keep at the prototype frequency).
+// Every ladder shown has the shape of the design's |G(jw)| in its own analysis, and the first
+// window's netlist, run as written by ngspice (its sweep card set), follows |G| within 0.01 dB
+// wherever |G| is above -40 dB of its peak. A G that does not belong to that reflection fails
+// the balance.
 TEST_F(PassiveScreeningCommandTest, ZigZagBandPassesReachTheWindows) {
-    const zig_zag_case cases[] = {{"Elliptic", 4, 4}, {"Hourglass", 4, 4}};
+    const zig_zag_case cases[] = {
+        {"Elliptic", 5, 0}, {"Elliptic", 7, 0}, {"Hourglass", 5, 0}, {"Elliptic", 4, 4}, {"Hourglass", 4, 4},
+    };
     std::vector<std::string> netlists;  // each row's first window
     std::vector<poly2l> designs;  // each row's G(s)
     for (const zig_zag_case& t : cases) {
@@ -691,17 +694,17 @@ TEST_F(PassiveScreeningCommandTest, ZigZagBandPassesReachTheWindows) {
             }
             EXPECT_LE(static_cast<double>(hi / lo - 1), 1e-9);
         }
-        // The balance as the command ran it, and with a reflection 50 % off.
+        // The balance as the command ran it, and with G 20 % above the ladders' reflection.
         {
             passive_run probe;
             screening_values v = passive_screening_setup(probe);
             passive_power_balance(v);
             EXPECT_TRUE(v.powerok);
-            const poly2l kept = roproto;
-            roproto.num.scale_poly(1.5L);
+            const poly2l kept = gsproto_cir;
+            gsproto_cir.num.scale_poly(1.2L);
             screening_values off = passive_screening_setup(probe);
             passive_power_balance(off);
-            roproto = kept;
+            gsproto_cir = kept;
             EXPECT_FALSE(off.powerok);
         }
         // The band 0.4 .. 1 rad/s the edits entered. A window the run reused keeps the sweep it
