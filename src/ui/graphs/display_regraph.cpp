@@ -6,7 +6,6 @@
 #include "design/specification.h"
 #include "graph/plane_view.h"
 #include "platform/handler_guard.h"
-#include "ui/display_links.h"
 #include "ui/circuit_windows/active_window.h"
 #include "ui/circuit_windows/circuit_frame.h"
 #include "ui/graphs/frequency_window.h"
@@ -230,7 +229,7 @@ regraph_view current_regraph_view() {
     return v;
 }
 
-void regraph_continuous_displays_now(bool from_discrete) {
+void regraph_continuous_displays(bool from_discrete) {
     if (vanter_mode || host_export_running) return;
     clear_notice_flags();
     guarded_handler(1008, [&] {
@@ -262,7 +261,7 @@ void regraph_continuous_displays_now(bool from_discrete) {
     clear_notice_flags();
 }
 
-void regraph_all_displays_now(bool design_change) {
+void regraph_all_displays(bool design_change) {
     clear_notice_flags();
     hide_error_strip();
     TGZplane* zw = GZplane.get();
@@ -305,7 +304,7 @@ void regraph_all_displays_now(bool design_change) {
                 compute_discrete_transfer();
                 implementation.digital = 0;
                 byte_guard<bool> keep(regraph_running, true);
-                regraph_continuous_displays_now(true);
+                regraph_continuous_displays(true);
                 continue;
             }
             if (s.window == regraph_window::switched_cap && !min_cap_cleared) {
@@ -328,16 +327,4 @@ void regraph_all_displays_now(bool design_change) {
         }
         if (design_change && zw != nullptr && zw->Visible()) zw->SetFocus();
     });
-}
-
-namespace {
-
-void continuous_hook(bool from_discrete, bool) { regraph_continuous_displays_now(from_discrete); }
-void all_hook(bool design_change) { regraph_all_displays_now(design_change); }
-
-}  // namespace
-
-void install_display_regraph() {
-    display_hooks.regraph_continuous_displays = &continuous_hook;
-    display_hooks.regraph_all_displays = &all_hook;
 }
