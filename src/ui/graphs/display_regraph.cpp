@@ -94,11 +94,6 @@ void mark_stale(const regraph_step& s) {
     if (m & stale_window_result) mark_active_result_stale(s.slot);
 }
 
-bool discrete_window(regraph_window w) {
-    return w == regraph_window::disc_freq || w == regraph_window::disc_time || w == regraph_window::gzfunc ||
-           w == regraph_window::zplane;
-}
-
 // The main window's command of the step; the implementation mode set for the step makes it pick
 // the continuous or the discrete window.
 void run_command(const regraph_step& s) {
@@ -171,11 +166,6 @@ void run_active_step(const regraph_step& s, bool from_discrete) {
     mark_stale(s);
     refresh_controls();
     run_command(s);
-}
-
-bool splane_proto_checked() {
-    TGSplane* w = GSplane.get();
-    return w != nullptr && w->Proto->Checked();
 }
 
 // Step 4 of the continuous routine: a symmetric band design whose s-plane holds a moved root
