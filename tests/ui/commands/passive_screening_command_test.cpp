@@ -87,7 +87,7 @@ protected:
     // (ten rows) and the source either "Real" (the resistor edit, 50 ohm) or its table as the window
     // starts (1 ohm). The cut-off is entered again after the rows are typed, so that the lumped page
     // takes the load's magnitude at the cut-off, |50 + jL|, as the design's load resistance.
-    void complex_load(const std::string& henry, bool real_source) {
+    void complex_load(const std::string& henry, bool real_source, bool enter_cutoff = true) {
         check(m->ComplexCir, true);
         m->RefreshControls();
         if (real_source) {
@@ -104,7 +104,7 @@ protected:
             m->ZgridCirRL->SetCells(1, row_index, "50");
             m->ZgridCirRL->SetCells(2, row_index, henry);
         }
-        type_text(m->F1, "1");
+        if (enter_cutoff) type_text(m->F1, "1");
     }
 
     void plain_terminations() {
@@ -320,6 +320,36 @@ TEST_F(PassiveScreeningCommandTest, CompensatedVariantsReachTheResultWindows) {
             EXPECT_EQ(v.ltunzs, r.tune ? 1 : 0);
             EXPECT_EQ(cirb[slot].nele, v.nele);
         }
+    }
+    plain_terminations();
+}
+
+// Typing a table's rows runs no handler: "Synthesize Filter" takes the resistances from the
+// tables as they stand, so that the ladder is designed for the terminations it is analysed with
+// (the source table the window starts with, 1 ohm, and |50 + j20| for the load). It used to
+// design between the resistances of before (50 and 50 ohm), which the 1 ohm source table then
+// bent 15 dB off the design.
+TEST_F(PassiveScreeningCommandTest, TheLadderIsDesignedForTheTablesAsTheyStand) {
+    design("Butterworth", "Low Pass", 5, "50", "50");
+    complex_load("20", false, false);
+    ASSERT_EQ(rgvalue, 50.0);  // nothing has read the tables yet
+    sink_.notices.clear();
+    shows = 0;
+    lhavecir = 0;
+    click_and_look();
+    ASSERT_TRUE(sink_.notices.empty()) << sink_.notices.front().title << " " << sink_.notices.front().line2;
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(rgvalue, 1.0);
+    EXPECT_NEAR(rlvalue, std::abs(std::complex<double>(50, 20)), 1e-9 * rlvalue);
+    for (int slot : shown) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        const circuit& v = cir[slot];
+        // The variant works between the tables' resistances or their exchange.
+        const long double lo = std::min(v.rg, v.rl), hi = std::max(v.rg, v.rl);
+        if (v.rg > 0) {
+            EXPECT_NEAR(static_cast<double>(lo), 1.0, 1e-9);
+        }
+        EXPECT_NEAR(static_cast<double>(hi), rlvalue, 1e-9 * rlvalue);
     }
     plain_terminations();
 }
