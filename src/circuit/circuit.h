@@ -214,10 +214,13 @@ struct circuit {
     ::ampcomp ampcomp;
     // Designator tables (number_parts). `desig`[0] is the source resistor and
     // `desig`[nele + 1] the load resistor; `desigtl`, `desigtc`, `desigtr` the three parts of a
-    // compound element; `desigpas` the partner; `desigxpas` the extra partner, by `icr`. The
+    // compound element; `desigt2` the second tank of a compound that carries one (`ltank2`),
+    // its inductor and capacitor under one number after the compound's own; `desigpas` the
+    // partner; `desigxpas` the extra partner, by `icr`. The
     // "b" tables are the balanced form (`bdesig`[0] the second source resistor). The diplexer
     // triples take one number for their three slots.
     std::int32_t desig[positions], desigtl[positions], desigtc[positions], desigtr[positions];
+    std::int32_t desigt2[positions];
     std::int32_t desigpas[positions], desigxpas[positions];
     std::int32_t bdesig[positions], bdesigtl[positions], bdesigtc[positions],
         bdesigtr[positions];

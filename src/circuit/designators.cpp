@@ -78,6 +78,8 @@ void circuit::assign_part_numbers(int& counter, int& target)
             if (number_three(counter, target, c, desigtl[i], desigtc[i], desigtr[i], i, false,
                              false))
                 return;
+            if (ltank2[i] && one(desigt2[i], i, false, false))
+                return;
             if (lbal[i] && number_three(counter, target, c, bdesigtl[i], bdesigtc[i],
                                         bdesigtr[i], i, true, false))
                 return;

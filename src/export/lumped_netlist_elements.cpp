@@ -490,8 +490,16 @@ private:
     void series_tank(int t, int a)
     {
         const tank_values v = tank_of(t, false);
-        top_ = std::max(lower_, top_) + 1 + tank_inner_nodes(v);
+        // A second tank (a series resonator across the first) takes one more inner node, the
+        // lowest of the position, between its inductor and its capacitor.
+        const int second = c_.ltank2[t] ? 1 : 0;
+        top_ = std::max(lower_, top_) + 1 + tank_inner_nodes(v) + second;
         series_tank_branches(v, c_.desigtl[t], a, top_, false);
+        if (second) {
+            const int m = top_ - tank_inner_nodes(v) - 1;
+            line("L", c_.desigt2[t], a, m, c_.tl2[t]);
+            line("C", c_.desigt2[t], m, top_, c_.tc2[t]);
+        }
         node_ = top_;
         if (c_.lbal[t]) {
             const tank_values b = tank_of(t, true);
@@ -743,11 +751,14 @@ private:
         tank_node_ = top_ + d;
 
         const int m = tank_node_;
+        // A second tank (a parallel resonator) lies between the end of the tank's capacitor
+        // branch and the return, on a node of its own above every node this position uses.
+        const int back = c_.ltank2[t] ? std::max(top_, m + 2) + 1 : ret_;
         if (v.tc == 0.0L || (c_.ires[t] >= 1 && v.tl == 0.0L)) {
-            line("R", num, m, ret_, v.tr);
+            line("R", num, m, back, v.tr);
         } else {
             const bool rs = nz(v.tcrs), xr = nz(v.tcXr);
-            int hG = ret_, hH = ret_;
+            int hG = back, hH = back;
             if (rs && !xr) hG = m + 1;
             else if (xr && !rs) hG = hH = m + 1;
             else if (rs && xr) { hG = m + 1; hH = m + 2; }
@@ -760,8 +771,13 @@ private:
             if (nz(v.tcrp)) line("Rcp", num, m, hH, v.tcrp);
             if (xr) {
                 if (c_.icoup[t] == 0) ++top_;
-                line("LXp", num, hH, ret_, v.tcXr);
+                line("LXp", num, hH, back, v.tcXr);
             }
+        }
+        if (back != ret_) {
+            line("L", c_.desigt2[t], back, ret_, c_.tl2[t]);
+            line("C", c_.desigt2[t], back, ret_, c_.tc2[t]);
+            top_ = std::max(top_, back);
         }
 
         if (t > 2 && c_.icoup[t] < 0)

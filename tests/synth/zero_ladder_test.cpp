@@ -15,9 +15,11 @@
 #include "approx/hourglass.h"
 #include "approx/zero_table.h"
 #include "ui/dialogs/default_zero_sequence.h"
+#include "export/lumped_netlist.h"
 #include "ladder_synthesis_support.h"
 #include "support/ladder_at_complex.h"
 #include "support/ladder_fixtures.h"
+#include "support/ngspice_run.h"
 
 namespace {
 
@@ -2861,6 +2863,97 @@ TEST(HighLowQuadrupletLadder, EveryLadderDeliveredIsTheDesign)
         for (const complexl& z : {c.q, complexl(-c.q.re, c.q.im)})
             EXPECT_LE(abs(transfer_at_complex(a, z * band_centre)) / level, tol)
                 << "zero at " << static_cast<double>(z.re) << " " << static_cast<double>(z.im);
+    }
+}
+
+}  // namespace
+namespace {
+
+// The netlist of ladders whose sections carry a second tank (one-sided quadruplet ladders and
+// the "High / Low Pass" split with a quadruplet), run by ngspice as written (only its transient
+// cards left out) in one process: the load voltage the simulator finds is the program's
+// analysis of the ladder within 1e-3 dB over the band and its skirts. Written without the second
+// tanks, these netlists miss by tens of dB.
+circuit second_tank_ladder(const char* name)
+{
+    grid_run r;
+    circuit out;
+    for (const zero_case& z : quadruplet_cases) {
+        if (std::string(z.name) != name) continue;
+        zero_design(z);
+        synthesize(zs, r.k);
+        EXPECT_EQ(synthesis_ok, 1) << name;
+        out = normalised(r.k.ladder());
+        if (z.ideal_source && out.ori[1] == circuit::shunt) out.src = 'I';
+        return out;
+    }
+    const split_quad_case c{"5/3 above, dialog", 5, 3, complexl(0.3L, 1.6L), false, -1, true, true};
+    const band_polys f = split_quad_functions(c);
+    split_quad_design(c, f);
+    cutfr = static_cast<double>(band_centre);
+    synthesize(zs, r.k);
+    EXPECT_EQ(synthesis_ok, 1) << name;
+    out = normalised(r.k.ladder());
+    if (out.ori[1] == circuit::shunt) out.src = 'I';
+    return out;
+}
+
+TEST(SecondTankNetlist, NgspiceAgreesWithTheAnalysis)
+{
+    if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
+    const char* const names[] = {"Order6_SeriesTermFirst", "Order5_ReciprocalTermFirst",
+                                 "Order9_TwoQuadruplets", "High / Low 5/3"};
+    std::vector<circuit> ladders;
+    std::vector<std::string> decks, vectors;
+    for (const char* name : names) {
+        circuit c = second_tank_ladder(name);
+        ASSERT_FALSE(::testing::Test::HasFailure()) << name;
+        int second = 0;
+        for (int i = 1; i <= c.nele; ++i) second += c.typ[i] == circuit::compound && c.ltank2[i];
+        ASSERT_GE(second, 1) << name;
+        c.number_parts();
+        const double w0 = c.param.cutfr > 0 ? c.param.cutfr : 1.0;
+        netlist_graph_range range;
+        range.Minf = 0.2 * w0;
+        range.Maxf = 5.0 * w0;
+        range.Mint = 0.0;
+        range.Maxt = 1.0;
+        std::vector<std::string> lines;
+        write_netlist_analysis(c, range, lines);
+        std::string deck, load;
+        const std::string prefix = "R" + std::to_string(c.desig[c.nele + 1]) + " ";
+        for (const std::string& l : lines) {
+            if (l.rfind(".TRAN", 0) == 0 || l.rfind(".PLOT TRAN", 0) == 0) continue;
+            if (l.rfind(prefix, 0) == 0) {
+                int a = 0, b = 0;
+                if (std::sscanf(l.c_str() + prefix.size(), "%d %d", &a, &b) == 2) {
+                    load = "vr(" + std::to_string(a) + ") vi(" + std::to_string(a) + ")";
+                    if (b != 0) load += " vr(" + std::to_string(b) + ") vi(" + std::to_string(b) + ")";
+                }
+            }
+            deck += l + "\n";
+        }
+        ASSERT_FALSE(load.empty()) << deck;
+        ladders.push_back(c);
+        decks.push_back(deck);
+        vectors.push_back(load);
+    }
+    const calvera::testing::run_batch_result run = calvera::testing::run_batch(decks, vectors);
+    for (std::size_t k = 0; k < decks.size(); ++k) {
+        SCOPED_TRACE(names[k]);
+        const auto& rows = run.runs[k].rows;
+        ASSERT_GE(rows.size(), 50u) << run.log << decks[k];
+        double worst = 0;
+        for (const auto& row : rows) {
+            ASSERT_GE(row.size(), 3u);
+            const bool two = row.size() >= 5;
+            const std::complex<double> v(row[1] - (two ? row[3] : 0.0), row[2] - (two ? row[4] : 0.0));
+            const long double want = abs(ladders[k].transfer_at(2.0L * calvera::testing::pi * row[0]));
+            if (want < 1e-6L) continue;  // a notch: its depth is not the point here
+            worst = std::max(worst, std::fabs(20.0 * std::log10(std::abs(v) / static_cast<double>(want))));
+        }
+        std::printf("%s: %zu points, worst %.3g dB\n", names[k], rows.size(), worst);
+        EXPECT_LE(worst, 1e-3) << decks[k];
     }
 }
 
