@@ -54,22 +54,6 @@ bool unedited_valid(TCirDraw& w, view v) { return w.view_built(v) && w.record(v,
 // circuit, slot 1 of `cir`.
 bool diplexer_results() { return cir[1].param.diplex != 0 || cir[1].param.diplex2 != 0; }
 
-// Coupled-resonator forms were laid out for the variant (a band pass): one of the nine is in its
-// working or its restore record (a design file's reader fills the latter), or was refused with
-// the reason its view gives. The window then offers the "Coupled Resonators" box, so that a
-// refused form says why when it is chosen.
-bool resonator_forms_laid_out(int variant) {
-    for (int v = 0; v < variant_count; ++v) {
-        const auto form = static_cast<circuit_variant>(v);
-        if (!coupled_resonator_refusal(form, variant).title.empty()) return true;
-        for (circuit_role r : {role_working, role_def}) {
-            const circuit& c = design_objects().variant_table(form, r)[variant];
-            if (c.val != 0 && c.nele > 0) return true;
-        }
-    }
-    return false;
-}
-
 // Step 6: without a coupled-resonator circuit (coupling "C", no balance), a plain ladder shows
 // neither the resonator nor the tubular view; the check marks count whether shown or not.
 void fit_view_boxes_to_resonators(TCirDraw& w) {
@@ -184,6 +168,18 @@ bool lumped_window_on_screen() {
 }
 
 }  // namespace
+
+bool resonator_forms_laid_out(int variant) {
+    for (int v = 0; v < variant_count; ++v) {
+        const auto form = static_cast<circuit_variant>(v);
+        if (!coupled_resonator_refusal(form, variant).title.empty()) return true;
+        for (circuit_role r : {role_working, role_def}) {
+            const circuit& c = design_objects().variant_table(form, r)[variant];
+            if (c.val != 0 && c.nele > 0) return true;
+        }
+    }
+    return false;
+}
 
 void fit_cross_box(TCirDraw& w) {
     const circuit& plain = w.record(view::view_plain, 0);
