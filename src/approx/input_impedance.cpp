@@ -8,6 +8,7 @@
 #include "approx/main_window_controls.h"
 #include "approx/narrow_band.h"
 #include "approx/precise_impedance.h"
+#include "approx/prototype_driver.h"
 #include "approx/prototype_roots.h"
 #include "approx/spectral.h"
 #include "approx/transfer_gs.h"
@@ -290,9 +291,13 @@ void compute_input_impedance()
             f = factor(b.den - b.num * (4.0L * r), c);
         }
         const ::param& p = gs.param;
+        // The reflection form of "Hi/Lo 2" takes the low-pass denominator of a symmetric band
+        // design, which the prototype driver keeps for the prototype it rebuilt; for any other
+        // prototype what it holds is an earlier design's, and the design's own D stands.
         polyl e = cir.den;
         if (p.lapasshilo2 &&
-            (!even(p.norder) || !(nearly_equal(p.prg, p.prl, 1e-4) || p.lamatchz || c.asymmetric_k)))
+            (!even(p.norder) || !(nearly_equal(p.prg, p.prl, 1e-4) || p.lamatchz || c.asymmetric_k)) &&
+            lowpass_denominator_kept_for(cir.den))
             e = proto_work;
         roproto.num = f;
         roproto.den = e;

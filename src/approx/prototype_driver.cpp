@@ -1,5 +1,6 @@
 #include "approx/prototype_driver.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "approx/approximation_tables.h"
@@ -25,6 +26,17 @@
 #include "platform/controls_reading.h"
 
 namespace {
+
+// The band-pass denominator whose low-pass original `proto_work` holds (order -1 while none).
+polyl& kept_band_image()
+{
+    static polyl image = [] {
+        polyl p;
+        p.or = -1;
+        return p;
+    }();
+    return image;
+}
 
 long double magnitude_jw(const poly2l& f, long double w)
 {
@@ -143,6 +155,7 @@ bool bessel_stopband_variant()
 // The user-defined or moved prototype. Ends the run.
 void user_defined_prototype(bool proto_moved)
 {
+    kept_band_image().or = -1;
     if (!proto_moved) {
         gsproto.reset_to_unity();
         return;
@@ -244,7 +257,12 @@ void extract_prototype_zeros()
         }
         proto_work = gsproto.den;
         gsproto.lowpass_to_bandpass(r);
-    } else if (!kept_prototype_roots(gsproto, R, kept_poles)) {
+        kept_band_image() = gsproto.den;
+    } else {
+        // No low-pass original: nothing of an earlier design's stays marked as this one's.
+        kept_band_image().or = -1;
+    }
+    if (!symmetric_band_design() && !kept_prototype_roots(gsproto, R, kept_poles)) {
         // Where the generator kept the zeros (closed forms), they are the numerator's roots.
         polyl n = gsproto.num;
         R = n.roots_direct();
@@ -375,6 +393,20 @@ void final_stage(bool zigzag)
 }
 
 }  // namespace
+
+bool lowpass_denominator_kept_for(const polyl& band_den)
+{
+    const polyl& kept = kept_band_image();
+    if (kept.or < 1 || kept.or != band_den.or || proto_work.or < 1) return false;
+    const long double a = kept.co[kept.or];
+    const long double b = band_den.co[band_den.or];
+    if (a == 0.0L || b == 0.0L) return false;
+    long double largest = 0.0L;
+    for (int k = 0; k <= kept.or; ++k) largest = std::max(largest, std::fabs(kept.co[k] / a));
+    for (int k = 0; k <= kept.or; ++k)
+        if (std::fabs(kept.co[k] / a - band_den.co[k] / b) > 1e-9L * largest) return false;
+    return true;
+}
 
 void compute_prototype()
 {

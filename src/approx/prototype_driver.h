@@ -1,4 +1,6 @@
 #pragma once
+
+#include "numeric/poly.h"
 // The prototype driver: builds the normalised low-pass prototype of the current design.
 //
 // compute_prototype picks the generator or table of the filter type `itype`, turns the
@@ -16,6 +18,13 @@
 
 // No arguments, no result: all inputs and outputs are design state and main-window controls.
 void compute_prototype();
+
+// Whether `proto_work` holds the low-pass denominator of the prototype whose band-pass image
+// has the denominator `band_den` (compared in shape, up to a constant factor). The driver keeps
+// it only for the symmetric band designs it builds from a low-pass prototype; after any other
+// design, or a prototype that did not come from the driver, what it holds belongs to an earlier
+// design and must not be read as this one's.
+bool lowpass_denominator_kept_for(const polyl& band_den);
 
 // What the driver reaches outside the computational core, installed by the windows that own
 // it. Absent (null), a reader answers as an absent window would and a handler is not run.

@@ -83,7 +83,15 @@ bool document_host::load_if_changed() {
     }
     const std::optional<std::string> text = platform::read_whole_file(path, largest_project_file);
     if (!text) {
-        // No file yet: the project starts empty (or stays as it is).
+        // No project file. In the folder the host has been working in, the project stays as it
+        // is (its file is written again at the end of the next piece of work); a folder it has
+        // just moved to holds no project, so the host starts an empty one with the default
+        // units rather than exporting into the previous folder's.
+        if (moved_) {
+            host_.load(recorded_document{});
+            host_.policies().unit_multipliers = recording_policies{}.unit_multipliers;
+        }
+        moved_ = false;
         loaded_ = true;
         return true;
     }
@@ -95,7 +103,11 @@ bool document_host::load_if_changed() {
         return false;
     }
     host_.load(r.project.document);
+    // A file without unit lines keeps the units of the project it is read into; a project read
+    // in a folder the host has just moved to has the default ones then.
     if (!r.project.units.empty()) host_.policies().unit_multipliers = r.project.units;
+    else if (moved_) host_.policies().unit_multipliers = recording_policies{}.unit_multipliers;
+    moved_ = false;
     last_text_ = *text;
     loaded_ = true;
     return true;
@@ -162,8 +174,9 @@ bool document_host::save() {
 void document_host::set_folder(std::string folder) {
     if (folder == folder_) return;
     folder_ = std::move(folder);
-    // The project of another folder: read at the next connection.
+    // The project of another folder: read at the next connection, or none.
     loaded_ = false;
+    moved_ = true;
     last_text_.clear();
 }
 

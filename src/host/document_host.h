@@ -11,6 +11,8 @@
 // The folder is <documents>/Pellarin/Host. The project is read from project.host.txt at the
 // first connection of a run, and read again before a piece of work when the file on disk is no
 // longer what the host last wrote or read, so that a user can edit a tuned value and import it.
+// Moved to another folder, the host works on that folder's project: the one its file holds, or
+// an empty one with the default units when it has none.
 // A file that does not read (or is larger than 64 MiB) shows "ERROR!" / "Host Document Not
 // Read" / file and line; no host is connected then and the file is left untouched.
 //
@@ -58,7 +60,8 @@ public:
     bool save();
 
     const std::string& folder() const { return folder_; }
-    // Moves the host's files to another folder, whose project is read at the next connection.
+    // Moves the host's files to another folder, whose project is read at the next connection;
+    // a folder without a project file gives an empty project.
     void set_folder(std::string folder);
     recording_host& host() { return host_; }
 
@@ -68,6 +71,7 @@ private:
     std::string folder_;
     recording_host host_;
     bool loaded_ = false;
+    bool moved_ = false;     // set_folder has moved the host since its project was last read
     std::string last_text_;  // what the host last wrote or read as its project file
     // Shared with the factory, which may outlive this object; cleared by the destructor.
     std::shared_ptr<document_host*> self_;

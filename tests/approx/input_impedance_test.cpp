@@ -154,6 +154,11 @@ struct balance_case {
     int type;  // 1 (power difference), 2 (Butterworth mismatch)
     int n;
     double rg;
+    // "Hi/Lo 2" in its reflection form (odd orders, unequal terminations) on a prototype the
+    // driver did not rebuild from a low-pass one, while the work polynomial still holds the
+    // low-pass denominator an earlier design left (order 3, its poles elsewhere): rho must be
+    // this design's, with a denominator of its own order.
+    bool hilo2_after_other = false;
 };
 
 void PrintTo(const balance_case& c, std::ostream* os)
@@ -172,8 +177,14 @@ TEST_P(PowerBalance, ReflectionAndTransmissionAddUp)
     rgvalue = c.rg;
     gs.param.prg = c.rg;
     gs.param.prl = 1;
+    if (c.hilo2_after_other) {
+        proto_work = poly_of_roots({cld(-0.3L, 0.9L), cld(-0.3L, -0.9L), cld(-0.7L, 0.0L)});
+        gs.param.norder = c.n;
+        gs.param.lapasshilo2 = 1;
+    }
     compute_input_impedance();
     ASSERT_EQ(ro.val, 1);
+    EXPECT_EQ(roproto.den.or, c.n);
     const long double r = c.rg;
     const long double k1 = 1 / (r + 1);
     for (long double w : {0.0L, 0.3L, 0.9L, 1.0L, 1.2L, 3.0L}) {
@@ -195,6 +206,9 @@ const balance_case balance_cases[] = {
     {"PowerDifference_Order4_RgHalf", 1, 4, 0.5},
     {"Mismatch_Butterworth4_RgHalf", 2, 4, 0.5},
     {"Mismatch_Butterworth5_Rg3", 2, 5, 3.0},
+    {"HiLo2Reflection_Butterworth5_Equal", 2, 5, 1.0, true},
+    {"HiLo2Reflection_Butterworth5_Rg3", 2, 5, 3.0, true},
+    {"HiLo2Reflection_Butterworth4_RgHalf", 2, 4, 0.5, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminations, PowerBalance, ::testing::ValuesIn(balance_cases),

@@ -393,6 +393,22 @@ TEST_F(Driver, SymmetricBandDesignTakesTheBandPassImage)
     const long double W = std::fabs(w1 - 1.0L / w1) / r;
     EXPECT_GT(W, 1.0L);
     EXPECT_LT(magnitude_jw(gsproto, w1), 1e-6L);
+    // The kept low-pass denominator belongs to this prototype (its band-pass image is the
+    // circuit prototype's denominator) ...
+    EXPECT_TRUE(lowpass_denominator_kept_for(gsproto_cir.den));
+    EXPECT_FALSE(lowpass_denominator_kept_for(proto_work));
+    // ... and to no later design the driver builds without that rebuild, even one whose
+    // denominator happens to be the same band pass: proto_work is left as it was, unmarked.
+    const polyl low_kept = proto_work;
+    const polyl band = gsproto_cir.den;
+    ks.param.lapasshilo2 = 0;
+    gsproto.val = 0;
+    compute_prototype();
+    ASSERT_EQ(gsproto.val, 1);
+    EXPECT_FALSE(lowpass_denominator_kept_for(gsproto_cir.den));
+    EXPECT_FALSE(lowpass_denominator_kept_for(band));
+    ASSERT_EQ(proto_work.or, low_kept.or);
+    for (int k = 0; k <= low_kept.or; ++k) EXPECT_EQ(proto_work.co[k], low_kept.co[k]);
 }
 
 }  // namespace

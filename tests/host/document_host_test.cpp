@@ -1,6 +1,7 @@
 // The document host: each piece of work leaves the project file and a netlist per schematic;
-// the project is read at the first connection and again when the file changed on disk; a file
-// that does not read connects no host and stays as it was; failures and findings are told.
+// the project is read at the first connection and again when the file changed on disk, and it
+// follows the host's folder; a file that does not read connects no host and stays as it was;
+// failures and findings are told.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -186,6 +187,71 @@ TEST_F(DocumentHost, ProjectIsReadAtTheFirstConnectionAndWhenChanged) {
         ASSERT_TRUE(app);
     }
     EXPECT_EQ(h.host().document().schematics.at(0).elements.at(1).writes.at(0).value, "2.2e-09");
+}
+
+// The host follows its folder: moved to a folder without a project file it starts an empty
+// project with the default units (it used to go on with the previous folder's, so a new export
+// there was written beside the old folder's schematics, renamed "F1" when its name was taken);
+// a project file in the folder it moves to is read, one without unit lines with the default
+// units; moved back, it reads the first folder's project again. The program moves the host
+// by installing it with another documents folder.
+TEST_F(DocumentHost, ProjectFollowsTheFolder) {
+    const fs::path a = folder(), b = fs::path(scratch.path()) / "other" / "Host", c = fs::path(scratch.path()) / "third";
+    const auto names = [](document_host& h) {
+        std::vector<std::string> v;
+        for (const auto& s : h.host().document().schematics) v.push_back(s.name);
+        return v;
+    };
+    const auto file_names = [](const fs::path& p) {
+        const project_read r = read_project_text(read_all(p / project_file_name));
+        std::vector<std::string> v;
+        if (!r.ok) v.push_back("not read: " + r.reason);
+        for (const auto& s : r.project.document.schematics) v.push_back(s.name);
+        return v;
+    };
+    const std::map<std::int32_t, double> defaults = recording_policies{}.unit_multipliers;
+    document_host h(a.string());
+    h.host().policies().unit_multipliers[2] = 1e-12;  // the first project counts in pF
+    export_filter(h, "F");
+    ASSERT_EQ(file_names(a), std::vector<std::string>{"F"});
+
+    h.set_folder(b.string());
+    export_filter(h, "F");
+    EXPECT_EQ(names(h), std::vector<std::string>{"F"});
+    EXPECT_EQ(file_names(b), std::vector<std::string>{"F"});
+    EXPECT_EQ(h.host().policies().unit_multipliers, defaults);
+    EXPECT_NE(read_all(b / project_file_name).find("unit 2 1\n"), std::string::npos);
+    EXPECT_TRUE(fs::exists(b / "F.cir"));
+    EXPECT_EQ(file_names(a), std::vector<std::string>{"F"}) << "the first folder's project is left as it was";
+
+    // Back in the first folder: its project, with its units, and the next export beside it.
+    h.set_folder(a.string());
+    h.host().policies().unit_multipliers = defaults;
+    export_filter(h, "G");
+    EXPECT_EQ(names(h), (std::vector<std::string>{"F", "G"}));
+    EXPECT_EQ(h.host().policies().unit_multipliers.at(2), 1e-12);
+
+    // A folder whose project file has no unit lines: its project with the default units.
+    fs::create_directories(c);
+    write_all(c / project_file_name, std::string(document_format_line) + "\n");
+    h.set_folder(c.string());
+    {
+        const ref<application> app = h.connect();
+        ASSERT_TRUE(app);
+    }
+    EXPECT_TRUE(names(h).empty());
+    EXPECT_EQ(h.host().policies().unit_multipliers, defaults);
+
+    // The program's own host, moved by a later installation, starts empty in the new folder.
+    const std::string first_documents = scratch.path() + "/docs1", second_documents = scratch.path() + "/docs2";
+    document_host* installed = install_document_host(first_documents);
+    ASSERT_NE(installed, nullptr);
+    export_filter(*installed, "F");
+    ASSERT_EQ(install_document_host(second_documents), installed);
+    export_filter(*installed, "F");
+    EXPECT_EQ(names(*installed), std::vector<std::string>{"F"});
+    EXPECT_EQ(file_names(fs::path(second_documents) / "Pellarin" / "Host"), std::vector<std::string>{"F"});
+    EXPECT_TRUE(notices.notices.empty());
 }
 
 TEST_F(DocumentHost, FileThatDoesNotReadConnectsNoHostAndStays) {
