@@ -1,6 +1,6 @@
 // Shared by the tests of the design-value edits: the main window as the refresh tests build
-// it, with the band bookkeeping, graph ranges and result marks of those edits at known values
-// and counting doubles for the display updates the edits start.
+// it, with the band bookkeeping, graph ranges and result marks of those edits at known values,
+// and an open frequency-response window that shows whether an edit re-displayed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,10 +13,7 @@
 #include "numeric/notice.h"
 #include "numeric/number_text.h"
 #include "main_window/refresh_test_support.h"
-#include "ui/display_links.h"
-
-inline int continuous_regraphs = 0;
-inline int all_regraphs = 0;
+#include "ui/graphs/frequency_window.h"
 
 inline void reset_spec_edit_globals() {
     cutfr_unwarped = 0;
@@ -38,10 +35,6 @@ inline void reset_spec_edit_globals() {
     real_time_updates = 0;
     notice_shown = 0;
     layout_updating = design_busy = 0;
-    continuous_regraphs = all_regraphs = 0;
-    display_hooks = display_links{};
-    display_hooks.regraph_continuous_displays = [](bool, bool) { ++continuous_regraphs; };
-    display_hooks.regraph_all_displays = [](bool) { ++all_regraphs; };
 }
 
 inline constexpr long double eps = std::numeric_limits<long double>::epsilon();
@@ -64,9 +57,42 @@ protected:
         reset_spec_edit_globals();
     }
     void TearDown() override {
-        display_hooks = display_links{};
         reset_spec_edit_globals();
         RefreshTest::TearDown();
+    }
+    // Opens the frequency-response window as "Frequency Resp." does (the discrete one for a
+    // digital or switched-capacitor design) and marks its record stale. The re-display an edit
+    // starts recomputes the record through that same command, so redrawn() tells whether one ran.
+    // Without a graph range the window opens over two decades each side of the cut-off, on a
+    // logarithmic axis; a sampled design without a rate is sampled at ten times the cut-off.
+    TFreqGraf* open_frequency_display() {
+        if (!pass_frequency_entered) {
+            // The pass band as the user's entry in "Pass Band" leaves it, without a redraw.
+            const std::uint8_t automatic = auto_update;
+            auto_update = 0;
+            type_text(m->F1, m->F1->Text());
+            auto_update = automatic;
+        }
+        if (!(minf > 0 && maxf > minf)) {
+            logdef = 1;
+            minf = cutfr / 100;
+            maxf = cutfr * 100;
+        }
+        const bool sampled = implementation.digital || implementation.switchcap;
+        if (sampled && sample_interval == 0) sample_interval = static_cast<double>(two_pi) / (10 * cutfr);
+        m->FreqI->Click();
+        TFreqGraf* w = (sampled ? m->DiscFreqWindow : m->ContFreqWindow).get();
+        EXPECT_TRUE(w != nullptr && w->Visible() && w->current().val) << "the frequency window did not open";
+        if (w != nullptr) w->current().val = 0;
+        return w;
+    }
+    // Whether the window's record was computed afresh since it was opened or last asked; marks it
+    // stale again for the next question.
+    static bool redrawn(TFreqGraf* w) {
+        if (w == nullptr) return false;
+        const bool fresh = w->current().val != 0;
+        w->current().val = 0;
+        return fresh;
     }
     // Types a text into an edit: its change handler runs (also when the edit already shows it).
     static void type_text(TEdit* edit, const std::string& t) {

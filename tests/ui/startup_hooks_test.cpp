@@ -19,7 +19,6 @@
 #include "graph/graph_links.h"
 #include "synth/synthesis_controls.h"
 #include "synth/variant_synthesis.h"
-#include "ui/display_links.h"
 #include "ui/permanent_forms.h"
 #include "ui_test_support.h"
 
@@ -40,8 +39,6 @@ constexpr const char* custom_entry = "subsystem 7: the custom entry's biquad lin
 
 std::vector<Hook> every_hook() {
     return {
-        {HOOK(display_hooks.regraph_continuous_displays), nullptr},
-        {HOOK(display_hooks.regraph_all_displays), nullptr},
         {HOOK(approx_links.splane_roots_moved), nullptr},
         {HOOK(approx_links.prototype_roots_moved), nullptr},
         {HOOK(driver_links.update_prototype), nullptr},
@@ -93,11 +90,10 @@ class StartupHooks : public PermanentFormsTest {
 protected:
     void SetUp() override {
         PermanentFormsTest::SetUp();
-        saved_ = {display_hooks, approx_links, driver_links, stopband_links, prototype_plane,
+        saved_ = {approx_links, driver_links, stopband_links, prototype_plane,
                   plane_windows, zero_dialog, transfer_hooks, synthesis_controls, variant_controls, main_controls,
                   graph_hooks};
         // Start from nothing, so only what start-up installs counts.
-        display_hooks = {};
         approx_links = {};
         driver_links = {};
         stopband_links = {};
@@ -112,7 +108,6 @@ protected:
     }
     void TearDown() override {
         PermanentFormsTest::TearDown();
-        display_hooks = saved_.display;
         approx_links = saved_.approx;
         driver_links = saved_.driver;
         stopband_links = saved_.stopband;
@@ -126,7 +121,6 @@ protected:
         graph_hooks = saved_.graph;
     }
     struct Saved {
-        display_links display;
         approx_window_links approx;
         prototype_driver_links driver;
         stopband_prototype_links stopband;

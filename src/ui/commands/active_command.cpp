@@ -25,7 +25,6 @@
 #include "numeric/number_text.h"
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
-#include "ui/display_links.h"
 #include "ui/graphs/display_regraph.h"
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/main_window.h"

@@ -21,7 +21,7 @@
 #include "ui/circuit_windows/active_window.h"
 #include "ui/circuit_windows/line_window.h"
 #include "ui/circuit_windows/lumped_window.h"
-#include "ui/display_links.h"
+#include "ui/graphs/display_regraph.h"
 #include "ui/main_window/main_window.h"
 
 namespace {

@@ -6,7 +6,6 @@
 #include "design/specification.h"
 #include "graph/plane_view.h"
 #include "platform/handler_guard.h"
-#include "ui/display_links.h"
 #include "ui/circuit_windows/active_window.h"
 #include "ui/circuit_windows/circuit_frame.h"
 #include "ui/graphs/frequency_window.h"
@@ -95,11 +94,6 @@ void mark_stale(const regraph_step& s) {
     if (m & stale_window_result) mark_active_result_stale(s.slot);
 }
 
-bool discrete_window(regraph_window w) {
-    return w == regraph_window::disc_freq || w == regraph_window::disc_time || w == regraph_window::gzfunc ||
-           w == regraph_window::zplane;
-}
-
 // The main window's command of the step; the implementation mode set for the step makes it pick
 // the continuous or the discrete window.
 void run_command(const regraph_step& s) {
@@ -174,11 +168,6 @@ void run_active_step(const regraph_step& s, bool from_discrete) {
     run_command(s);
 }
 
-bool splane_proto_checked() {
-    TGSplane* w = GSplane.get();
-    return w != nullptr && w->Proto->Checked();
-}
-
 // Step 4 of the continuous routine: a symmetric band design whose s-plane holds a moved root
 // without a mirror partner cannot follow it; the notices say so and nothing is re-run.
 bool band_pass_refused(const regraph_view& v) {
@@ -230,7 +219,7 @@ regraph_view current_regraph_view() {
     return v;
 }
 
-void regraph_continuous_displays_now(bool from_discrete) {
+void regraph_continuous_displays(bool from_discrete) {
     if (vanter_mode || host_export_running) return;
     clear_notice_flags();
     guarded_handler(1008, [&] {
@@ -262,7 +251,7 @@ void regraph_continuous_displays_now(bool from_discrete) {
     clear_notice_flags();
 }
 
-void regraph_all_displays_now(bool design_change) {
+void regraph_all_displays(bool design_change) {
     clear_notice_flags();
     hide_error_strip();
     TGZplane* zw = GZplane.get();
@@ -305,7 +294,7 @@ void regraph_all_displays_now(bool design_change) {
                 compute_discrete_transfer();
                 implementation.digital = 0;
                 byte_guard<bool> keep(regraph_running, true);
-                regraph_continuous_displays_now(true);
+                regraph_continuous_displays(true);
                 continue;
             }
             if (s.window == regraph_window::switched_cap && !min_cap_cleared) {
@@ -328,16 +317,4 @@ void regraph_all_displays_now(bool design_change) {
         }
         if (design_change && zw != nullptr && zw->Visible()) zw->SetFocus();
     });
-}
-
-namespace {
-
-void continuous_hook(bool from_discrete, bool) { regraph_continuous_displays_now(from_discrete); }
-void all_hook(bool design_change) { regraph_all_displays_now(design_change); }
-
-}  // namespace
-
-void install_display_regraph() {
-    display_hooks.regraph_continuous_displays = &continuous_hook;
-    display_hooks.regraph_all_displays = &all_hook;
 }

@@ -10,7 +10,7 @@
 #include "design/specification.h"
 #include "graph/pole_zero.h"
 #include "platform/handler_guard.h"
-#include "ui/display_links.h"
+#include "ui/graphs/display_regraph.h"
 #include "ui/graphs/pole_zero_windows.h"
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/main_window.h"
@@ -144,7 +144,7 @@ void continuous_branch(TMain& main, bool any_visible) {
     show_result_window(w, keep_picture);
     if (!main.splane_guard) {
         main.splane_guard = 1;
-        if (w->RTU->Checked()) regraph_continuous_displays(false, false);
+        if (w->RTU->Checked()) regraph_continuous_displays(false);
     }
 }
 

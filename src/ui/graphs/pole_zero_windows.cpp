@@ -617,8 +617,6 @@ void clear_splane_boxes() {
 
 }  // namespace
 
-void install_display_regraph();  // ui/graphs/display_regraph.cpp
-
 void install_pole_zero_windows() {
     transfer_hooks.splane_window = &splane_state;
     approx_links.splane_roots_moved = &splane_moved;
@@ -626,5 +624,4 @@ void install_pole_zero_windows() {
     plane_windows.zplane_exists = &zplane_exists;
     plane_windows.clear_zplane_rtu = &clear_zplane_rtu;
     plane_windows.clear_splane_boxes = &clear_splane_boxes;
-    install_display_regraph();
 }

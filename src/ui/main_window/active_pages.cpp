@@ -14,7 +14,7 @@
 #include "numeric/number_text.h"
 #include "platform/handler_guard.h"
 #include "ui/control_helpers.h"
-#include "ui/display_links.h"
+#include "ui/graphs/display_regraph.h"
 #include "ui/main_window/main_refresh_rules.h"
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/main_window.h"
@@ -145,7 +145,7 @@ void TMain::op_amp_parameters(bool show) {
     if (show) SwOpAmpDef->BringToFront();
     SWparm->BringToFront();
     RefreshControls();
-    if (auto_update) regraph_continuous_displays(false, false);
+    if (auto_update) regraph_continuous_displays(false);
 }
 
 void TMain::SwOpAmpSetClick(TObject* /*Sender*/) { op_amp_parameters(true); }

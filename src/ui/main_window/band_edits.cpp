@@ -19,7 +19,7 @@
 #include "platform/controls_reading.h"
 #include "synth/ladder_synthesis.h"
 #include "platform/handler_guard.h"
-#include "ui/display_links.h"
+#include "ui/graphs/display_regraph.h"
 #include "ui/main_window/entry_fields.h"
 #include "ui/main_window/main_refresh_rules.h"
 #include "ui/main_window/main_state.h"
@@ -182,7 +182,7 @@ void TMain::click_followup(bool saved_auto) {
         if (switched_cap()) AutoResynthSwitchedCap();
         if (digital()) regraph_all_displays(true);
     } else {
-        regraph_continuous_displays(false, false);
+        regraph_continuous_displays(false);
         if (distributed()) AutoResynthLine();
     }
 }

@@ -16,7 +16,7 @@
 #include "numeric/number_text.h"
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
-#include "ui/display_links.h"
+#include "ui/graphs/display_regraph.h"
 #include "ui/main_window/main_refresh_rules.h"
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/main_window.h"
@@ -57,7 +57,7 @@ void TMain::FilTypeClick(TObject* Sender) {
         }
         RefreshDistributedTopologies();
         auto_update = automatic.saved();
-        if (auto_update) regraph_continuous_displays(false, false);
+        if (auto_update) regraph_continuous_displays(false);
     });
 }
 
@@ -177,7 +177,7 @@ void TMain::HiLoPassClick(TObject* Sender) {
                 if (switched_cap()) AutoResynthSwitchedCap();
                 if (digital()) regraph_all_displays(true);
             } else {
-                regraph_continuous_displays(false, false);
+                regraph_continuous_displays(false);
             }
         }
     });
@@ -245,7 +245,7 @@ void TMain::DipTypeClick(TObject* Sender) {
         BWdChange(Sender);
     }
     reapply_zero_ordering();
-    if (auto_update) regraph_continuous_displays(false, false);
+    if (auto_update) regraph_continuous_displays(false);
 }
 
 // ---- "Asymmetric"
@@ -275,7 +275,7 @@ void TMain::AsymmetricClick(TObject* Sender) {
         }
         RefreshDistributedTopologies();
         auto_update = automatic.saved();
-        if (auto_update) regraph_continuous_displays(false, false);
+        if (auto_update) regraph_continuous_displays(false);
     });
 }
 
@@ -285,7 +285,7 @@ void TMain::ClassesNClick(TObject* /*Sender*/) {
     if (controls_updating) return;
     ResetDesign();
     RefreshControls();
-    if (auto_update) regraph_continuous_displays(false, false);
+    if (auto_update) regraph_continuous_displays(false);
 }
 
 // ---- digital page

@@ -6,7 +6,7 @@
 #include "platform/clipboard.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
-#include "ui/display_links.h"
+#include "ui/graphs/display_regraph.h"
 #include "ui/main_window/main_refresh_rules.h"
 #include "platform/handler_guard.h"
 #include "ui/main_window/main_state.h"
@@ -80,13 +80,13 @@ void TMain::CusDefClick(TObject* /*Sender*/) {
     if (controls_updating) return;
     ResetDesign();
     RefreshControls();
-    if (auto_update) regraph_continuous_displays(false, false);
+    if (auto_update) regraph_continuous_displays(false);
 }
 
 void TMain::CusTypeClick(TObject* /*Sender*/) {
     if (controls_updating) return;
     ResetDesign();
-    if (auto_update) regraph_continuous_displays(false, false);
+    if (auto_update) regraph_continuous_displays(false);
 }
 
 void TMain::ClearNumClick(TObject* /*Sender*/) { CusNum->Lines()->Clear(); }

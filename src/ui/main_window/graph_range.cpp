@@ -12,7 +12,7 @@
 #include "numeric/number_text.h"
 #include "platform/handler_guard.h"
 #include "ui/commands/auto_resynthesis.h"
-#include "ui/display_links.h"
+#include "ui/graphs/display_regraph.h"
 #include "ui/main_window/main_refresh_rules.h"
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/main_window.h"
@@ -38,7 +38,7 @@ void run_display_update() {
         if (switched_cap() && Main != nullptr) Main->AutoResynthSwitchedCap();
         if (digital()) regraph_all_displays(true);
     } else {
-        regraph_continuous_displays(false, false);
+        regraph_continuous_displays(false);
     }
 }
 
@@ -136,7 +136,7 @@ void TMain::RegraphContinuousFromEdit(TEdit* edit) {
     guarded_handler(95, [&] {
         notice_shown = 0;
         const int caret = edit->SelStart();
-        regraph_continuous_displays(false, false);
+        regraph_continuous_displays(false);
         if (notice_shown) give_focus_back(*this, edit, caret);
         notice_shown = 0;
     });

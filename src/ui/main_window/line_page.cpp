@@ -18,7 +18,7 @@
 #include "numeric/number_text.h"
 #include "platform/handler_guard.h"
 #include "ui/control_helpers.h"
-#include "ui/display_links.h"
+#include "ui/graphs/display_regraph.h"
 #include "ui/main_window/main_refresh_rules.h"
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/main_window.h"
@@ -140,7 +140,7 @@ void TMain::Trn_Gen_BiasClick(TObject* /*Sender*/) {
     if (controls_updating) return;
     // Setting the twin runs its handler, which stores the option and marks the results stale.
     GenBias->SetChecked(Trn_Gen_Bias->Checked());
-    if (auto_update) regraph_continuous_displays(false, false);
+    if (auto_update) regraph_continuous_displays(false);
 }
 
 // The stub and layout options: controls, line results stale, re-synthesis.

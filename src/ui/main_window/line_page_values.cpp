@@ -15,7 +15,6 @@
 #include "numeric/nearly_equal.h"
 #include "numeric/number_text.h"
 #include "platform/controls_reading.h"
-#include "ui/display_links.h"
 #include "ui/main_window/main_refresh_rules.h"
 #include "platform/handler_guard.h"
 #include "ui/main_window/main_state.h"

@@ -14,7 +14,7 @@
 #include "design/specification.h"
 #include "numeric/number_text.h"
 #include "platform/handler_guard.h"
-#include "ui/display_links.h"
+#include "ui/graphs/display_regraph.h"
 #include "ui/main_window/main_refresh_rules.h"
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/main_window.h"
@@ -152,7 +152,7 @@ void TMain::GenBiasClick(TObject* /*Sender*/) {
         byte_guard updating(controls_updating, std::uint8_t{1});
         Trn_Gen_Bias->SetChecked(GenBias->Checked());
     }
-    if (auto_update) regraph_continuous_displays(false, false);
+    if (auto_update) regraph_continuous_displays(false);
 }
 
 // Options read by the variant search: results stale, controls, re-synthesis.
@@ -172,13 +172,13 @@ void TMain::SourceCmpClick(TObject* /*Sender*/) {
     ResetDesign();
     ResetDesign();
     RefreshControls();
-    if (auto_update) regraph_continuous_displays(false, false);
+    if (auto_update) regraph_continuous_displays(false);
 }
 
 void TMain::MagTrZClick(TObject* /*Sender*/) {
     ResetDesign();
     ResetDesign();
-    if (auto_update) regraph_continuous_displays(false, false);
+    if (auto_update) regraph_continuous_displays(false);
 }
 
 void TMain::bind_lumped_page() {

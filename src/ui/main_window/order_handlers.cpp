@@ -14,7 +14,7 @@
 #include "numeric/number_text.h"
 #include "ui/control_helpers.h"
 #include "platform/handler_guard.h"
-#include "ui/display_links.h"
+#include "ui/graphs/display_regraph.h"
 #include "ui/main_window/main_refresh_rules.h"
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/main_window.h"
@@ -26,7 +26,7 @@ using namespace calvera::ui::refresh;
 namespace {
 
 void redraw_if_automatic() {
-    if (auto_update) regraph_continuous_displays(false, false);
+    if (auto_update) regraph_continuous_displays(false);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include "synth/ladder_synthesis.h"
 #include "ui/main_window/terminations_box.h"
 #include "ui/control_helpers.h"
-#include "ui/display_links.h"
+#include "ui/graphs/display_regraph.h"
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/main_window.h"
 
@@ -118,7 +118,7 @@ constexpr int delete_row_failure_point = -429846956;
 constexpr int clear_form_failure_point = -429846955;
 
 void regraph_if_automatic() {
-    if (auto_update) regraph_continuous_displays(false, false);
+    if (auto_update) regraph_continuous_displays(false);
 }
 
 }  // namespace
@@ -191,7 +191,7 @@ void TMain::real_termination_change(TEdit* edit, TEdit* plain, bool regraph_from
     if (regraph_from_edit) {
         RegraphContinuousFromEdit(edit);
     } else {
-        regraph_continuous_displays(false, false);
+        regraph_continuous_displays(false);
     }
 }
 

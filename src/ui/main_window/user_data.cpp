@@ -15,7 +15,7 @@
 #include "platform/handler_guard.h"
 #include "numeric/number_text.h"
 #include "platform/shell_open.h"
-#include "ui/display_links.h"
+#include "ui/graphs/display_regraph.h"
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
@@ -26,7 +26,7 @@ namespace {
 constexpr const char* sample_data_address = "https://example.com/calvera/sample-data";
 
 void regraph() {
-    if (auto_update) regraph_continuous_displays(false, false);
+    if (auto_update) regraph_continuous_displays(false);
 }
 
 bool have_data() { return Rdata.or >= 0; }

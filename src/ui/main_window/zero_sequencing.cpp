@@ -12,7 +12,6 @@
 #include "numeric/notice.h"
 #include "platform/handler_guard.h"
 #include "numeric/roots.h"
-#include "ui/display_links.h"
 #include "ui/main_window/main_refresh_rules.h"
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/main_window.h"

@@ -25,7 +25,6 @@
 #include "../main_window/refresh_test_support.h"
 #include "ui/commands/active_command.h"
 #include "ui/commands/design_file_commands.h"
-#include "ui/display_links.h"
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/result_windows.h"
 

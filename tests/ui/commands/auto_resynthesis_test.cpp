@@ -148,23 +148,29 @@ TEST_F(AutoResynthesisTest, ActiveWindowsAreRebuiltInTheirOrderAndTheChoiceComes
     EXPECT_EQ(selected_text(m->ActType), "MFB");
 }
 
+// The open discrete frequency window is recomputed before the switched-capacitor windows are
+// rebuilt.
 TEST_F(AutoResynthesisTest, SwitchedCapacitorRunRegraphsFirst) {
     recorded_group = m->SwitchType;
+    impl("SwCap");
+    refresh();
+    impl("SwCap");  // (the refresh derives the flags from the lumped page)
+    TFreqGraf* display = open_frequency_display();
     m->AutoResynthSwitchedCap();
-    EXPECT_EQ(all_regraphs, 1);  // also with no switched-capacitor window open
+    EXPECT_TRUE(redrawn(display));  // also with no switched-capacitor window open
     EXPECT_TRUE(active_runs.empty());
     EXPECT_EQ(auto_update, 1);
     open_in<TCirAct>(m->CirActWindows, 11);  // parallel
     open_in<TCirAct>(m->CirActWindows, 10);  // cascade
     m->SwitchType->SetItemIndex(0);
     m->AutoResynthSwitchedCap();
-    EXPECT_EQ(all_regraphs, 2);
+    EXPECT_TRUE(redrawn(display));
     EXPECT_EQ(active_runs, (std::vector<int>{0, 1}));
     EXPECT_EQ(m->SwitchType->ItemIndex(), 0);
     // Real-time updates off: nothing at all.
     auto_update = 0;
     m->AutoResynthSwitchedCap();
-    EXPECT_EQ(all_regraphs, 2);
+    EXPECT_FALSE(redrawn(display));
     EXPECT_EQ(active_runs.size(), 2u);
 }
 

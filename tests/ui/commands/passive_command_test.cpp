@@ -760,7 +760,6 @@ protected:
         check(m->Equal, false);
         lopas = 0;
         hipas = 1;
-        continuous_regraphs = 0;
         dist_terminations = 0;
         m->RetryWithoutSourceSearch(run, true, false, true);
     }
@@ -789,12 +788,13 @@ TEST_F(RetryTest, OneNestedPlainRunAndTheBoxesBack) {
 // Checking "Set Src Res" again after the second run marks that run's results stale; the box's
 // handler redraws nothing meanwhile.
 TEST_F(RetryTest, TheResultsAreStaleWhenTheRetryReturns) {
+    TFreqGraf* display = open_frequency_display();
     const unsigned passes = passive_result_passes;
     retry();
     EXPECT_EQ(passive_result_passes, passes + 1);  // the nested run computed its results
     EXPECT_EQ(gs.val, 0);
     EXPECT_EQ(ro.val, 0);
-    EXPECT_EQ(continuous_regraphs, 0);
+    EXPECT_FALSE(redrawn(display));
 }
 
 TEST_F(RetryTest, AFailingNestedRunIsReportedThereAndTheRetryGoesOn) {

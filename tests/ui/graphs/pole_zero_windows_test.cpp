@@ -15,7 +15,7 @@
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
-#include "ui/display_links.h"
+#include "ui/graphs/display_regraph.h"
 #include "ui/graphs/display_regraph.h"
 #include "ui/graphs/frequency_window.h"
 #include "ui/graphs/time_window.h"
@@ -271,9 +271,8 @@ TEST_F(PoleZeroWindows, AnEditReRunsEveryOpenWindowInItsMode) {
     t->current().npts = 0;
     GSfunc->shown_function().val = 0;
     gsplane.val = 0;
-    ASSERT_NE(display_hooks.regraph_continuous_displays, nullptr);
     const implementation_flags before = implementation;
-    regraph_continuous_displays(false, false);
+    regraph_continuous_displays(false);
     EXPECT_GT(f->current().npts, 0);
     EXPECT_GT(f->base().npts, 0);
     EXPECT_TRUE(f->base().lasbase);
@@ -297,11 +296,11 @@ TEST_F(PoleZeroWindows, TheReDisplayWaitsWhileAnExportToTheHostRuns) {
     ASSERT_NE(f, nullptr);
     f->current().npts = 0;
     host_export_running = 1;
-    regraph_continuous_displays(false, false);
+    regraph_continuous_displays(false);
     host_export_running = 0;
     EXPECT_EQ(f->current().npts, 0);
     EXPECT_EQ(displays_regraphing, 0);
-    regraph_continuous_displays(false, false);
+    regraph_continuous_displays(false);
     EXPECT_GT(f->current().npts, 0);
 }
 
@@ -316,7 +315,7 @@ TEST_F(PoleZeroWindows, TheCommandsOfAReDisplayRunOutsideACircuitWindowsRefresh)
     const TNotifyEvent handler = Main->ActType->OnClick;
     Main->ActType->OnClick = [](TObject*) { seen.push_back(refill_netlists); };
     refill_netlists = 1;
-    regraph_continuous_displays(false, false);
+    regraph_continuous_displays(false);
     Main->ActType->OnClick = handler;
     EXPECT_EQ(refill_netlists, 1);
     ASSERT_FALSE(seen.empty());
@@ -347,7 +346,7 @@ TEST_F(PoleZeroWindows, OnlyARestoringDragLiftsTheBandPassCheck) {
         gsplane.param.plasym = 0;
         RecordingNoticeSink sink;
         restoring_passband = restoring;
-        regraph_continuous_displays(true, false);
+        regraph_continuous_displays(true);
         restoring_passband = 0;
         const bool refused = !sink.notices.empty() && sink.notices[0].line1 == first;
         EXPECT_EQ(refused, restoring == 0) << int(restoring);
@@ -357,7 +356,7 @@ TEST_F(PoleZeroWindows, OnlyARestoringDragLiftsTheBandPassCheck) {
 TEST_F(PoleZeroWindows, NoWindowRefreshesOnlyAndMarksNoPlaneCurrent) {
     gsplane.val = 0;
     gzplane.val = 0;
-    regraph_continuous_displays(false, false);
+    regraph_continuous_displays(false);
     EXPECT_EQ(gsplane.val, 0);  // no window recomputed it
     regraph_all_displays(true);
     EXPECT_EQ(gzplane.val, 0);
@@ -392,7 +391,7 @@ TEST_F(PoleZeroWindows, AFailingStepLeavesTheModeFlagsAndChoicesAsTheyWere) {
     };
     RecordingNoticeSink sink;
     const implementation_flags before = implementation;
-    regraph_continuous_displays(false, false);
+    regraph_continuous_displays(false);
     Main->ActType->OnClick = handler;
     EXPECT_GE(handler_runs, 1);
     EXPECT_TRUE(f->current().val);

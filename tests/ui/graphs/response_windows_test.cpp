@@ -127,7 +127,7 @@ TEST_F(ResponseWindows, TheReDisplayRefillsTheOpenWindows) {
     Main->ClearTimeResults();
     EXPECT_FALSE(f->current().val);
     EXPECT_FALSE(t->current().val);
-    regraph_continuous_displays_now(false);
+    regraph_continuous_displays(false);
     EXPECT_TRUE(f->current().val);
     EXPECT_TRUE(t->current().val);
 }

@@ -372,12 +372,13 @@ TEST_F(BandEditTest, FirParametersClearOnlyDigitalResults) {
 }
 
 TEST_F(BandEditTest, ValueEditsRedrawOnlyWhileAutomaticUpdatesAreOn) {
+    TFreqGraf* display = open_frequency_display();
     auto_update = 0;
     type_text(m->F1, "3");
-    EXPECT_EQ(continuous_regraphs, 0);
+    EXPECT_FALSE(redrawn(display));
     auto_update = 1;
     type_text(m->F1, "4");
-    EXPECT_EQ(continuous_regraphs, 1);
+    EXPECT_TRUE(redrawn(display));
     EXPECT_EQ(auto_update, 1);
     layout_updating = 1;
     type_text(m->F1, "5");  // ignored while the layout is updated

@@ -233,34 +233,45 @@ TEST_F(HandlerTest, OrderHiWrittenWhileShownIsMarked) {
     EXPECT_EQ(order_edit_last, 1);
 }
 
+// Each click marks G(s) and the circuits stale; with real-time updates on it also recomputes the
+// open frequency window (which computes G(s) afresh, so the stale mark is read with them off).
 TEST_F(HandlerTest, OptionClicksInvalidateAndRedraw) {
-    auto_update = 1;
+    TFreqGraf* display = open_frequency_display();
     for (TCheckBox* box : {m->Equal, m->EvenOrder, m->LinStop}) {
-        gs.val = 1;
-        lhavecir = 1;
-        box->SetChecked(!box->Checked());
-        EXPECT_EQ(gs.val, 0) << box->Name();
-        EXPECT_EQ(lhavecir, 0) << box->Name();
+        for (const std::uint8_t automatic : {0, 1}) {
+            auto_update = automatic;
+            gs.val = 1;
+            lhavecir = 1;
+            box->SetChecked(!box->Checked());
+            if (!automatic) {
+                EXPECT_EQ(gs.val, 0) << box->Name();
+            }
+            EXPECT_EQ(lhavecir, 0) << box->Name();
+            EXPECT_EQ(redrawn(display), automatic != 0) << box->Name();
+        }
     }
-    EXPECT_GE(continuous_regraphs, 3);
 }
 
 // The twelve option handlers have their own names, which the settings loader, the design-file
 // reader and the design panel call: each resets the design and redraws.
 TEST_F(HandlerTest, NamedOptionHandlersResetAndRedraw) {
-    auto_update = 1;
+    TFreqGraf* display = open_frequency_display();
     using handler = void (TMain::*)(TObject*);
     for (handler h : {&TMain::EqualClick, &TMain::BesEquiClick, &TMain::DelTimeClick, &TMain::GausTransClick,
                       &TMain::EvenOrderClick, &TMain::EvenPassClick, &TMain::EvenStopClick, &TMain::EquwClick,
                       &TMain::ConstrictPassbandClick, &TMain::BandSelectClick, &TMain::CustomClick,
                       &TMain::LinStopClick}) {
-        gs.val = 1;
-        lhavecir = 1;
-        const int before = continuous_regraphs;
-        (m->*h)(m);
-        EXPECT_EQ(gs.val, 0);
-        EXPECT_EQ(lhavecir, 0);
-        EXPECT_GT(continuous_regraphs, before);
+        for (const std::uint8_t automatic : {0, 1}) {
+            auto_update = automatic;
+            gs.val = 1;
+            lhavecir = 1;
+            (m->*h)(m);
+            if (!automatic) {
+                EXPECT_EQ(gs.val, 0);
+            }
+            EXPECT_EQ(lhavecir, 0);
+            EXPECT_EQ(redrawn(display), automatic != 0);
+        }
     }
 }
 

@@ -17,6 +17,14 @@ protected:
         SpecEditTest::SetUp();
         m->Show();  // the range edits do nothing more than store while the window is hidden
     }
+    // The frequency window open, then the range unset again (0 .. 0, linear axis), as these
+    // tests begin.
+    TFreqGraf* open_display() {
+        TFreqGraf* w = open_frequency_display();
+        minf = maxf = 0;
+        logdef = 0;
+        return w;
+    }
 };
 
 TEST(RangeChecks, FrequencyAndTimeNotices) {
@@ -86,46 +94,57 @@ TEST_F(GraphRangeTest, RangesAreStoredInRadiansAndSeconds) {
     EXPECT_EQ(minf_editing, 0);
 }
 
+// The open frequency window is recomputed over the range typed; a rejected range is stored
+// but leaves the window as it was.
 TEST_F(GraphRangeTest, RejectedRangeIsStoredButNotRedrawn) {
+    TFreqGraf* w = open_display();
     auto_update = 1;
     type_text(m->Maxf, "10");
-    ASSERT_EQ(continuous_regraphs, 1);
+    ASSERT_TRUE(redrawn(w));
+    EXPECT_EQ(w->current().xmax, 10);
     logdef = 1;
     RecordingNoticeSink sink;
     type_text(m->Minf, "0");
     EXPECT_EQ(minf, 0);
-    EXPECT_EQ(continuous_regraphs, 1);
+    EXPECT_FALSE(redrawn(w));
     ASSERT_EQ(sink.notices.size(), 1u);
     EXPECT_EQ(sink.notices[0].line1, "Initial Frequency Is 0.");
     type_text(m->Minf, "10");
     ASSERT_EQ(sink.notices.size(), 2u);
     EXPECT_EQ(sink.notices[1].line1, "Initial Frequency Is The Same As Final Frequency");
-    EXPECT_EQ(continuous_regraphs, 1);
+    EXPECT_FALSE(redrawn(w));
     type_text(m->Minf, "1");
-    EXPECT_EQ(continuous_regraphs, 2);
+    EXPECT_TRUE(redrawn(w));
+    EXPECT_EQ(w->current().xmin, 1);
+    EXPECT_EQ(w->current().xmax, 10);
     EXPECT_EQ(range_regraph, 0);
 }
 
 TEST_F(GraphRangeTest, WithoutAutomaticUpdatesRangesAreOnlyStored) {
+    TFreqGraf* w = open_display();
     auto_update = 0;
     RecordingNoticeSink sink;
     type_text(m->Maxt, "1");
     type_text(m->Mint, "5");  // would be rejected
     EXPECT_EQ(mint, 5);
     EXPECT_TRUE(sink.notices.empty());
-    EXPECT_EQ(continuous_regraphs, 0);
+    EXPECT_FALSE(redrawn(w));
 }
 
 TEST_F(GraphRangeTest, HiddenWindowStoresOnly) {
+    TFreqGraf* w = open_display();
     m->Hide();
     auto_update = 1;
     RecordingNoticeSink sink;
     type_text(m->Minf, "7");
     EXPECT_EQ(minf, 7);
-    EXPECT_EQ(continuous_regraphs, 0);
+    EXPECT_FALSE(redrawn(w));
     EXPECT_EQ(minf_editing, 0);
 }
 
+// An FIR design's range edit re-displays the discrete side: the open discrete window is
+// recomputed, and the continuous routine, which releases the stored lumped circuits from a
+// real-time pole-zero update, does not run.
 TEST_F(GraphRangeTest, FirDesignsRedrawEveryDisplay) {
     // Chosen on the page: the result-window arrangement the edit runs rebuilds the controls,
     // which derives the FIR code from them.
@@ -134,10 +153,16 @@ TEST_F(GraphRangeTest, FirDesignsRedrawEveryDisplay) {
     select(m->IIRFIR, "FIR");
     refresh();
     ASSERT_EQ(fir_mode, 1);
+    impl("Digital");  // (the refresh derives the flags from the lumped page)
+    TFreqGraf* discrete = open_display();
+    ASSERT_EQ(discrete, m->DiscFreqWindow.get());
+    cir[1].rtu = 1;
     auto_update = 1;
     type_text(m->Maxf, "10");
-    EXPECT_EQ(all_regraphs, 1);
-    EXPECT_EQ(continuous_regraphs, 0);
+    EXPECT_TRUE(redrawn(discrete));
+    EXPECT_EQ(discrete->current().xmax, 10);
+    EXPECT_EQ(cir[1].rtu, 1);
+    cir[1].rtu = 0;
 }
 
 TEST_F(GraphRangeTest, AutomaticLimitsCentredOnTheCutOff) {

@@ -351,9 +351,10 @@ TEST_F(ImplementationPagesTest, TCapsNameTheEqualPartsBox) {
 
 TEST_F(ImplementationPagesTest, SwitchedCapacitorEditsRegraphAndReRun) {
     page("SwCap");
-    active_runs = all_regraphs = 0;
+    TFreqGraf* display = open_frequency_display();
+    active_runs = 0;
     type_text(m->Sgain, "3");
-    EXPECT_EQ(all_regraphs, 1);
+    EXPECT_TRUE(redrawn(display));
     EXPECT_EQ(active_runs, 1);
     type_text(m->Srate, "0");
     EXPECT_EQ(active_runs, 1);

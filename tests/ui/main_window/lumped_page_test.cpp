@@ -154,12 +154,13 @@ TEST_F(LumpedPageTest, AThrowingInnerHandlerLeavesTheGuardAsItWas) {
 }
 
 TEST_F(LumpedPageTest, VsgAnalysisHasATwinOnTheLinePage) {
+    TFreqGraf* display = open_frequency_display();
     design_objects().cir_tf_init[4].val = 1;
     m->GenBias->SetChecked(true);
     EXPECT_EQ(vsg_analysis, 1);
     EXPECT_TRUE(m->Trn_Gen_Bias->Checked());
     EXPECT_EQ(design_objects().cir_tf_init[4].val, 0);
-    EXPECT_EQ(continuous_regraphs, 1);
+    EXPECT_TRUE(redrawn(display));
     m->GenBias->SetChecked(false);
     EXPECT_EQ(vsg_analysis, 0);
     EXPECT_FALSE(m->Trn_Gen_Bias->Checked());
@@ -168,19 +169,21 @@ TEST_F(LumpedPageTest, VsgAnalysisHasATwinOnTheLinePage) {
 TEST_F(LumpedPageTest, OptionsMarkStaleAndReRun) {
     struct option_case {
         TCheckBox* box;
-        int runs, regraphs;
+        int runs;
+        bool redrawn;  // the open frequency window is recomputed
     };
     const option_case cases[] = {
-        {m->ZigRes, 1, 0}, {m->BridgeT, 1, 0}, {m->CirAltOri, 1, 0}, {m->Qcomp, 1, 0},
-        {m->SourceCmp, 0, 1}, {m->MagTrZ, 0, 1}, {m->MinInd, 1, 0},
+        {m->ZigRes, 1, false}, {m->BridgeT, 1, false}, {m->CirAltOri, 1, false}, {m->Qcomp, 1, false},
+        {m->SourceCmp, 0, true}, {m->MagTrZ, 0, true}, {m->MinInd, 1, false},
     };
+    TFreqGraf* display = open_frequency_display();
     for (const option_case& c : cases) {
-        lumped_runs = continuous_regraphs = 0;
+        lumped_runs = 0;
         lhavecir = 1;
         implementation.passive = 1;
         c.box->SetChecked(!c.box->Checked());
         EXPECT_EQ(lumped_runs, c.runs) << c.box->Name();
-        EXPECT_EQ(continuous_regraphs, c.regraphs) << c.box->Name();
+        EXPECT_EQ(redrawn(display), c.redrawn) << c.box->Name();
         EXPECT_EQ(lhavecir, 0) << c.box->Name();
     }
 }

@@ -137,16 +137,17 @@ TEST_F(UserDataTest, RateOfZeroKeepsTheInterval) {
 }
 
 TEST_F(UserDataTest, DataTransmissionBoxesExcludeEachOther) {
+    TFreqGraf* display = open_frequency_display();
     auto_update = 1;
     check(m->RootRaise, true);
     m->DataTrans3->SetChecked(true);
     EXPECT_FALSE(m->RootRaise->Checked());
     EXPECT_TRUE(m->DataTrans3->Checked());
-    EXPECT_EQ(continuous_regraphs, 1);
+    EXPECT_TRUE(redrawn(display));
     m->DataTrans->SetChecked(true);
     EXPECT_FALSE(m->DataTrans3->Checked());
     EXPECT_TRUE(m->DataTrans->Checked());
-    EXPECT_EQ(continuous_regraphs, 1);  // "Data Transmission Filter 1" does not redraw
+    EXPECT_FALSE(redrawn(display));  // "Data Transmission Filter 1" does not redraw
     m->RootRaise->SetChecked(true);
     EXPECT_FALSE(m->DataTrans->Checked());
     EXPECT_TRUE(m->RootRaise->Checked());
