@@ -131,6 +131,40 @@ double mean_stub_length(const transline& tl) {
     return mean != 0 && std::isfinite(mean) ? mean : static_cast<double>(tl.dstub[1][1].stubSo);
 }
 
+namespace {
+
+// The drawing across the target: centred on paper; on the screen at least a unit from the left
+// edge, centred when it fits, else scrolled by the bar (whose page is the window's share of
+// the total width); the clipboard bitmap as wide as the drawing with its margins.
+void place_across(dist_frame& f, const dist_target& t) {
+    const int W = t.width;
+    if (t.print) {
+        f.x0 = W / 2 - f.drawing_width / 2;
+    } else {
+        f.offset = 0;
+        if (!t.copy) {
+            f.bar_visible = W < f.total_width;
+            f.page_size = std::clamp(W * 500 / std::max(1, f.total_width), 1, 499);
+            if (f.bar_visible)
+                f.offset = std::clamp(W * std::clamp(t.scroll_position, 0, 500) / std::max(1, f.page_size), 0,
+                                      std::max(0, 2 * f.base + f.drawing_width - W));
+        }
+        f.x0 = std::max(f.base, W / 2 - f.drawing_width / 2) - f.offset;
+    }
+    f.clip_width = std::max(W, 2 * f.x0 + f.drawing_width);
+}
+
+}  // namespace
+
+void widen_distributed_frame(dist_frame& f, const dist_target& t, int right_end) {
+    const int drawing_width = right_end - f.x0 - f.base + f.h / 2;
+    if (drawing_width <= f.drawing_width) return;
+    const int margin = f.total_width - f.drawing_width;
+    f.drawing_width = drawing_width;
+    f.total_width = drawing_width + std::max(margin, 0);
+    place_across(f, t);
+}
+
 dist_frame distributed_frame_of(const transline& tl, const dist_target& t, dist_diplexer_carry* carry) {
     dist_frame f;
     const int Ns = last_position(tl);
@@ -173,19 +207,7 @@ dist_frame distributed_frame_of(const transline& tl, const dist_target& t, dist_
         f.font_size = large ? f.h / 8 * 6 / 7 : f.h / 8;
     }
     f.font_size = std::max(1, std::min(f.h / 7, f.font_size));
-
-    if (t.print) {
-        f.x0 = W / 2 - f.drawing_width / 2;
-    } else {
-        if (!t.copy) {
-            f.bar_visible = W < f.total_width;
-            f.page_size = std::clamp(W * 500 / std::max(1, f.total_width), 1, 499);
-            if (f.bar_visible)
-                f.offset = std::clamp(W * std::clamp(t.scroll_position, 0, 500) / std::max(1, f.page_size), 0,
-                                      std::max(0, 2 * f.base + f.drawing_width - W));
-        }
-        f.x0 = std::max(f.base, W / 2 - f.drawing_width / 2) - f.offset;
-    }
+    place_across(f, t);
 
     const int H = t.height, h = f.h;
     f.balanced = tl.has_marked_positions();
@@ -220,7 +242,6 @@ dist_frame distributed_frame_of(const transline& tl, const dist_target& t, dist_
     }
     if (t.copy) y -= 2 * t.button_row_height;
     f.t = y;
-    f.clip_width = std::max(W, 2 * f.x0 + f.drawing_width);
     f.clip_height = H - 2 * t.button_row_height;
     if (dip) f.clip_height = std::max(f.clip_height, 3 * h / 2 + y);
     if (dip && t.copy && carry != nullptr) {

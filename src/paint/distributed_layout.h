@@ -10,7 +10,9 @@
 // truncate toward zero; every coordinate derived from design data goes through to_pixel
 // (nearest, a tie down, clamped to +-65,000).
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "circuit/lines/records.h"
@@ -105,9 +107,12 @@ std::vector<dist_item> line_annotation_items(const transline& tl, int x, int y, 
 
 // ---- the schematic stub ----
 // The stub st of tl at its anchor (`draw_x`, `draw_y`) with its text column; row and position
-// say where it stands. Absent stubs get `stubori` 1 when shorted, else 0.
+// say where it stands. Absent stubs get `stubori` 1 when shorted, else 0. shorten: pixels by
+// which the far end comes nearer the rails than the stub's length draws it (a line keeps a
+// quarter unit, a lumped element's leads a fifth).
 std::vector<dist_item> schematic_stub_items(tstub& st, int row, int position, const transline& tl, bool print,
-                                            int page_width, int page_height, const text_measure& measure);
+                                            int page_width, int page_height, const text_measure& measure,
+                                            int shorten = 0);
 
 // ---- the frame ----
 struct dist_target {
@@ -119,6 +124,9 @@ struct dist_target {
     int scroll_height = 0;
     int button_row_height = 0;
     int text_size_class = 7;  // 6 with large fonts
+    // The controls standing over the drawing on the screen (client rectangles): a stub drawn
+    // upwards is shortened until its marks stand clear of them.
+    std::vector<TRect> covered;
 };
 
 struct dist_frame {
@@ -140,6 +148,9 @@ struct dist_frame {
     int clip_height = 0;
     bool balanced = false;
     int stamp_y = -1;  // a diplexer's high channel on the clipboard: the stamp's row
+    // The lowest y the schematic's stubs may reach (0: no limit): the top of the text rows at
+    // the foot of the window (time stamp, warning, annotation).
+    int floor_y = 0;
 };
 
 // The diplexer value the low channel hands to the high channel: a drawing call takes it as
@@ -162,9 +173,33 @@ dist_frame distributed_frame_of(const transline& tl, const dist_target& t, dist_
 // The mean `stubSo` of the present stubs of rows 1..8 (the second table's row-1 stub when 0).
 double mean_stub_length(const transline& tl);
 
-// Source side, schematic walk and load side, writing the drawing members of tl.
+// Widens the drawing (never narrows it) until what it draws up to x = right_end (the frame's
+// coordinates) shows with half a unit to spare at the window's right edge when the bar is at its
+// end (the drawing width ends a unit short of that edge there), and places the drawing across
+// the target again: scroll bar, page, offset, origin, clipboard width.
+void widen_distributed_frame(dist_frame& f, const dist_target& t, int right_end);
+
+// What shapes mark on the canvas: the cells of their texts (the value labels of element
+// symbols included) and of their closed shapes, and their straight strokes.
+struct dist_marks {
+    std::vector<TRect> boxes;
+    std::vector<std::pair<TPoint, TPoint>> strokes;
+    // The lowest and right-most y and x any mark reaches (INT_MIN without marks).
+    int bottom() const;
+    int right() const;
+};
+using dist_mark_measure = std::function<dist_marks(const std::vector<dist_item>&)>;
+// The marks of the texts (measured) and the polylines and rectangles of shapes; element symbols
+// are left out.
+dist_marks plain_marks(const std::vector<dist_item>& items, const text_measure& measure);
+
+// Source side, schematic walk and load side, writing the drawing members of tl. marks tells
+// what the stubs mark (plain_marks when empty): the notes of the segment after a stub move right
+// of it, a stub drawn downwards is shortened until its marks end above `floor_y`, one drawn
+// upwards until they stand clear of the covering controls.
 std::vector<dist_item> distributed_schematic_items(transline& tl, const transline& saved, const dist_frame& f,
-                                                   const dist_target& t, const text_measure& measure);
+                                                   const dist_target& t, const text_measure& measure,
+                                                   const dist_mark_measure& marks = {});
 
 // The layout view: the fitted walk and its dimension block ("Total Width:", "Total Height:",
 // scale bar). Restores `draw_unit`.

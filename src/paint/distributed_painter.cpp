@@ -10,6 +10,7 @@
 #include "paint/primitives.h"
 #include "paint/stroke_font.h"
 #include "paint/symbols.h"
+#include "platform/canvas_recording.h"
 
 namespace {
 
@@ -93,6 +94,63 @@ std::string material_text(const transline& tl) {
     const int index = tl.param.Ersel;
     if (index >= choice->Items()->Count()) return {};
     return choice->Items()->Strings(index);
+}
+
+// What the shapes would mark on the drawing canvas, recorded instead of drawn.
+dist_marks recorded_marks(const std::vector<dist_item>& items, bool print, int digits) {
+    TCanvas& canvas = *drawing_canvas();
+    const TCanvasHandle kept = canvas.Handle();
+    const auto surface = std::make_shared<RecordingSurface>();
+    canvas.SetHandle(surface);
+    on_scope_exit restore([&] { canvas.SetHandle(kept); });
+    draw_distributed_items(items, print, digits);
+    dist_marks m;
+    for (const CanvasCall& c : surface->calls) {
+        switch (c.op) {
+            case CanvasOp::TextOut:
+                if (c.text.find_first_not_of(' ') != std::string::npos) m.boxes.push_back(c.box);
+                break;
+            case CanvasOp::LineTo:
+                if (c.last) m.strokes.emplace_back(c.from, *c.last);
+                break;
+            case CanvasOp::Polyline:
+            case CanvasOp::Polygon:
+                for (std::size_t k = 1; k < c.points.size(); ++k) m.strokes.emplace_back(c.points[k - 1], c.points[k]);
+                break;
+            case CanvasOp::Rectangle:
+            case CanvasOp::Ellipse:
+            case CanvasOp::Arc:
+            case CanvasOp::Pie: m.boxes.push_back(c.box); break;
+            default: break;
+        }
+    }
+    return m;
+}
+
+// The schematic as it fits the window: its stubs end above the text rows at the foot of the
+// window and below the controls standing over it, and the frame is as wide as everything it
+// draws (labels included), so the scroll bar reaches the right end. The foot rows depend on the
+// bar, and the bar on the width: a second walk follows a change of either.
+std::vector<dist_item> fitted_schematic(transline& tl, const transline& saved, dist_frame& f, const dist_target& t,
+                                        bool paper) {
+    const int digits = tl.param.sigdig;
+    const dist_mark_measure marks = [&](const std::vector<dist_item>& items) {
+        return recorded_marks(items, paper, digits);
+    };
+    std::vector<dist_item> items;
+    for (int walk = 0; walk < 3; ++walk) {
+        if (!t.print) {
+            // The foot rows alone set text_bottom_y, which the frame's texts set again later.
+            distributed_frame_texts(tl, f, t, tl.has_negative_values(), std::string(), sized_drawing_measure());
+            f.floor_y = tl.text_bottom_y - 2;
+        }
+        items = distributed_schematic_items(tl, saved, f, t, drawing_measure(), marks);
+        if (t.print) break;
+        const dist_frame before = f;
+        widen_distributed_frame(f, t, marks(items).right());
+        if (f.x0 == before.x0 && f.bar_visible == before.bar_visible) break;
+    }
+    return items;
 }
 
 }  // namespace
@@ -214,7 +272,13 @@ void draw_distributed_circuit(transline& tl, const transline& saved, TForm* wind
             t.scroll_position = bar->Position();
             t.scroll_height = bar->Height();
         }
-        const dist_frame f = distributed_frame_of(tl, t, carry);
+        if (screen && window != nullptr)
+            for (int i = 0; i < window->ControlCount(); ++i) {
+                const TControl* c = window->Controls(i);
+                if (c != nullptr && c->Visible() && c != bar)
+                    t.covered.push_back({c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()});
+            }
+        dist_frame f = distributed_frame_of(tl, t, carry);
         tl.draw_unit = f.h;
         tl.draw_font_size = f.font_size;
 
@@ -259,7 +323,7 @@ void draw_distributed_circuit(transline& tl, const transline& saved, TForm* wind
         tl.mean_stub_len = mean_stub_length(tl);
 
         if (!tl.layout) {
-            const std::vector<dist_item> items = distributed_schematic_items(tl, saved, f, t, drawing_measure());
+            const std::vector<dist_item> items = fitted_schematic(tl, saved, f, t, paper);
             draw_distributed_items(items, paper, tl.param.sigdig);
         } else {
             const layout_view v = distributed_layout_view(tl, f, t, sized_drawing_measure());

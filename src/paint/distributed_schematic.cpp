@@ -7,6 +7,7 @@
 // the walk never writes sentinels into the design.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "circuit/lines/coupled_layout.h"
 #include "numeric/nearly_equal.h"
@@ -22,9 +23,15 @@ constexpr long double two_pi = 2 * std::numbers::pi_v<long double>;
 class schematic {
 public:
     schematic(transline& tl, const transline& saved, const dist_frame& f, const dist_target& t,
-              const text_measure& measure)
-        : tl_(tl), saved_(saved), f_(f), t_(t), measure_(measure), h_(f.h) {}
+              const text_measure& measure, const dist_mark_measure& marks)
+        : tl_(tl), saved_(saved), f_(f), t_(t), measure_(measure), marks_(marks), h_(f.h) {}
     std::vector<dist_item> run();
+    // Stubs of the same direction are shortened alike, by the most that one of them needs: a
+    // first walk finds it, the second draws with it.
+    void shorten_alike(const schematic& first) {
+        least_shortening_[0] = first.most_shortening_[0];
+        least_shortening_[1] = first.most_shortening_[1];
+    }
 
 private:
     int last() const { return std::min(tl_.Ns, transline::positions - 2); }
@@ -93,8 +100,14 @@ private:
     void load_side(int x_end);
     void annotation(int x, int y, int index, bool all);
     void draw_stub(int row, int i);
-    // How far the annotation of segment i, written from annotation_x, moves right to clear the
-    // labels of the stubs of `rows` at position i (0 when they do not meet).
+    // The stub of row at position i, shortened where its marks would reach below the floor or
+    // (drawn upwards) under a covering control.
+    std::vector<dist_item> stub_items(int row, int i);
+    dist_marks marks_of(const std::vector<dist_item>& items) const {
+        return marks_ ? marks_(items) : plain_marks(items, measure_);
+    }
+    // How far the annotation of segment i, written from annotation_x, moves right to clear what
+    // the stubs of `rows` at position i mark (0 when they do not meet).
     int stub_label_room(const std::vector<int>& rows, int i, int annotation_x);
     void segment(int j, int xa, int xb, bool last_segment);
     void lumped_segment(int j, int xa, int xb, bool last_segment);
@@ -114,11 +127,15 @@ private:
     const dist_frame& f_;
     const dist_target& t_;
     const text_measure& measure_;
+    const dist_mark_measure& marks_;
     std::vector<dist_item> out_;
     int h_;
     int u_ = 0, v_ = 0;  // the upper and lower rail
     int x_ = 0;
     int w_table_ = 0, table_bottom_ = 0;
+    // Shortening of the stubs drawn downwards [0] and upwards [1]: at least, and the most used.
+    int least_shortening_[2] = {0, 0};
+    int most_shortening_[2] = {0, 0};
 };
 
 void schematic::annotation(int x, int y, int index, bool all) {
@@ -142,28 +159,117 @@ std::vector<TRect> text_boxes(const std::vector<dist_item>& items, const text_me
     return out;
 }
 
+// The part of the segment p-q inside r (edges included), as a and b; false when it misses r.
+bool clip_segment(TPoint p, TPoint q, const TRect& r, TPoint& a, TPoint& b) {
+    double t0 = 0, t1 = 1;
+    const double dx = q.X - p.X, dy = q.Y - p.Y;
+    const double pk[4] = {-dx, dx, -dy, dy};
+    const double qk[4] = {static_cast<double>(p.X - r.Left), static_cast<double>(r.Right - p.X),
+                          static_cast<double>(p.Y - r.Top), static_cast<double>(r.Bottom - p.Y)};
+    for (int k = 0; k < 4; ++k) {
+        if (pk[k] == 0) {
+            if (qk[k] < 0) return false;
+            continue;
+        }
+        const double t = qk[k] / pk[k];
+        if (pk[k] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    a = {static_cast<int>(std::lround(p.X + t0 * dx)), static_cast<int>(std::lround(p.Y + t0 * dy))};
+    b = {static_cast<int>(std::lround(p.X + t1 * dx)), static_cast<int>(std::lround(p.Y + t1 * dy))};
+    return true;
+}
+
+bool boxes_meet(const TRect& a, const TRect& b) {
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+// The right-most x of what the marks put inside r, or INT_MIN when nothing.
+int rightmost_inside(const dist_marks& m, const TRect& r) {
+    int x = std::numeric_limits<int>::min();
+    for (const TRect& box : m.boxes)
+        if (boxes_meet(box, r)) x = std::max(x, box.Right);
+    for (const auto& [p, q] : m.strokes) {
+        TPoint a, b;
+        if (clip_segment(p, q, {r.Left, r.Top, r.Right - 1, r.Bottom - 1}, a, b)) x = std::max({x, a.X + 1, b.X + 1});
+    }
+    return x;
+}
+
+// The top-most y of what the marks put inside r, or INT_MAX when nothing.
+int topmost_inside(const dist_marks& m, const TRect& r) {
+    int y = std::numeric_limits<int>::max();
+    for (const TRect& box : m.boxes)
+        if (boxes_meet(box, r)) y = std::min(y, box.Top);
+    for (const auto& [p, q] : m.strokes) {
+        TPoint a, b;
+        if (clip_segment(p, q, {r.Left, r.Top, r.Right - 1, r.Bottom - 1}, a, b)) y = std::min({y, a.Y, b.Y});
+    }
+    return y;
+}
+
+std::vector<dist_item> schematic::stub_items(int row, int i) {
+    tstub& st = tl_.stub[row][i];
+    const bool up = st.stublup != 0;
+    int shorten = least_shortening_[up];
+    std::vector<dist_item> items =
+        schematic_stub_items(st, row, i, tl_, t_.print, t_.width, t_.height, measure_, shorten);
+    if (!up && f_.floor_y <= 0) return items;
+    if (up && t_.covered.empty()) return items;
+    // A few steps: a shortened line moves its labels rigidly, so one step mostly suffices.
+    for (int step = 0; step < 4; ++step) {
+        const dist_marks m = marks_of(items);
+        int over = 0;
+        if (!up) {
+            over = m.bottom() - f_.floor_y;
+        } else {
+            for (const TRect& r : t_.covered) {
+                const int top = topmost_inside(m, r);
+                if (top != std::numeric_limits<int>::max()) over = std::max(over, r.Bottom + 1 - top);
+            }
+        }
+        if (over <= 0) break;
+        shorten += over;
+        std::vector<dist_item> shorter =
+            schematic_stub_items(st, row, i, tl_, t_.print, t_.width, t_.height, measure_, shorten);
+        if (shorter == items) break;  // as short as a stub is drawn
+        items = std::move(shorter);
+    }
+    if (st.stubval) most_shortening_[up] = std::max(most_shortening_[up], shorten);
+    return items;
+}
+
 int schematic::stub_label_room(const std::vector<int>& rows, int i, int annotation_x) {
     const tseg& g = tl_.seg[i];
     const int ay = g.iport >= 1 && g.iport <= 3 ? u_ - 2 * (v_ - u_) / 3 : u_;
     const std::vector<TRect> notes =
         text_boxes(line_annotation_items(tl_, annotation_x, ay, i, false, false, t_.print, t_.width, measure_), measure_);
-    int room = 0;
+    dist_marks m;
     for (int row : rows) {
-        tstub probe = tl_.stub[row][i];
-        for (const TRect& label :
-             text_boxes(schematic_stub_items(probe, row, i, tl_, t_.print, t_.width, t_.height, measure_), measure_))
-            for (const TRect& note : notes)
-                if (label.Top < note.Bottom && note.Top < label.Bottom && label.Left < note.Right + room &&
-                    note.Left + room < label.Right)
-                    room = std::max(room, label.Right - note.Left + h_ / 10);
+        const dist_marks s = marks_of(stub_items(row, i));
+        m.boxes.insert(m.boxes.end(), s.boxes.begin(), s.boxes.end());
+        m.strokes.insert(m.strokes.end(), s.strokes.begin(), s.strokes.end());
+    }
+    // Each move puts a note right of a mark it met, so the room only grows and ends.
+    int room = 0;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const TRect& note : notes) {
+            const int x = rightmost_inside(m, {note.Left + room, note.Top, note.Right + room, note.Bottom});
+            if (x == std::numeric_limits<int>::min()) continue;
+            room = std::max(room, x - note.Left + h_ / 10);
+            moved = true;
+        }
     }
     return room;
 }
 
 void schematic::draw_stub(int row, int i) {
-    tstub& st = tl_.stub[row][i];
     const bool selected = tl_.sel_pos == i && tl_.sel_row == row;
-    for (dist_item it : schematic_stub_items(st, row, i, tl_, t_.print, t_.width, t_.height, measure_)) {
+    for (dist_item it : stub_items(row, i)) {
         it.wide = it.wide || selected;
         add(it);
     }
@@ -607,13 +713,15 @@ std::vector<dist_item> schematic::run() {
         s_prev = s;
     }
 
-    // The last segment, to the load. Without positions only the terminations are drawn.
+    // The last segment, to the load. Without positions only the terminations are drawn. Its
+    // notes stand right of the last stub's marks, and the load right of the notes.
     const int x_last = tl_.pos_x[std::max(Ns, 0)];
     int G = G0;
     if (Ns >= 1) {
         const tseg& g = tl_.seg[Ns];
         if (!g.seglseg && g.So == 0) G = 3 * h / 2;
     }
+    G += s_prev;
     tl_.load_x = x_last + G + h / 2;
     tl_.load_y = u_ - h / 2;
     if (Ns >= 1) segment(Ns, x_last, x_last + G, true);
@@ -623,8 +731,38 @@ std::vector<dist_item> schematic::run() {
 
 }  // namespace
 
+int dist_marks::bottom() const {
+    int y = std::numeric_limits<int>::min();
+    for (const TRect& b : boxes) y = std::max(y, b.Bottom);
+    for (const auto& [p, q] : strokes) y = std::max({y, p.Y + 1, q.Y + 1});
+    return y;
+}
+
+int dist_marks::right() const {
+    int x = std::numeric_limits<int>::min();
+    for (const TRect& b : boxes) x = std::max(x, b.Right);
+    for (const auto& [p, q] : strokes) x = std::max({x, p.X + 1, q.X + 1});
+    return x;
+}
+
+dist_marks plain_marks(const std::vector<dist_item>& items, const text_measure& measure) {
+    dist_marks m;
+    m.boxes = text_boxes(items, measure);
+    for (const dist_item& it : items) {
+        if (it.part == dist_part::line || it.part == dist_part::dotted || it.part == dist_part::polygon)
+            for (std::size_t k = 1; k < it.path.size(); ++k) m.strokes.emplace_back(it.path[k - 1], it.path[k]);
+        if (it.part == dist_part::rect) m.boxes.push_back({it.x, it.y, it.x2 + 1, it.y2 + 1});
+        if (it.part == dist_part::dot) m.boxes.push_back({it.x - it.r, it.y - it.r, it.x + it.r + 1, it.y + it.r + 1});
+    }
+    return m;
+}
+
 std::vector<dist_item> distributed_schematic_items(transline& tl, const transline& saved, const dist_frame& f,
-                                                   const dist_target& t, const text_measure& measure) {
-    schematic s(tl, saved, f, t, measure);
+                                                   const dist_target& t, const text_measure& measure,
+                                                   const dist_mark_measure& marks) {
+    schematic first(tl, saved, f, t, measure, marks);
+    first.run();
+    schematic s(tl, saved, f, t, measure, marks);
+    s.shorten_alike(first);
     return s.run();
 }

@@ -223,7 +223,8 @@ std::vector<dist_item> line_annotation_items(const transline& tl, int x, int y, 
 }
 
 std::vector<dist_item> schematic_stub_items(tstub& st, int row, int position, const transline& tl, bool print,
-                                            int page_width, int page_height, const text_measure& measure) {
+                                            int page_width, int page_height, const text_measure& measure,
+                                            int shorten) {
     std::vector<dist_item> out;
     const double ref = tl.mean_stub_len;
     if (ref == 0) return out;
@@ -251,6 +252,7 @@ std::vector<dist_item> schematic_stub_items(tstub& st, int row, int position, co
     }
     int c = static_cast<int>(u * q);
     if (g.seglseg && g.segtc != 0 && up && !absent && !st.stublump) c = std::max(c, 69);
+    if (shorten > 0 && !st.stublump) c = std::max(std::min(c, u / 4), c - (shorten * 1000 + 865) / 866);
 
     const bool changed = st.stublhZo || st.stublhSo || st.stublhRo || st.stublhGo || st.stublhVo;
     auto add = [&](dist_item it) {
@@ -286,6 +288,7 @@ std::vector<dist_item> schematic_stub_items(tstub& st, int row, int position, co
         int ys = up ? ye - u / 2 : ye + u;
         if (g.seglseg && g.segtc != 0) ys -= 2 * u / 5;
         if (st.stubindex < 0) ys -= 3 * u / 5;
+        if (shorten > 0) ys = up ? std::min(ys + shorten, ye - u / 5) : std::max(ys - shorten, ye + u / 5);
         int xs = (back ? sx - 5 * c / 2 : sx + 5 * c / 2) - u / 2;
         if (!back) xs += u / 10;
         xs = back ? std::min(xs, sx + u / 10 - template_width) : std::max(xs, sx + (template_width - u) / 2);

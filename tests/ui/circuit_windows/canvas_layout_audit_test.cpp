@@ -46,7 +46,7 @@ const std::vector<CanvasException> exceptions = {
      "circle with its bar"},
     {"0.000", "(line)",
      "the series amplitude equaliser has no design yet: its placeholder capacitor reads 0 beside its lead"},
-    {"*th Order Band Pass *", "ResBox",
+    {"* Order Band Pass *", "ResBox",
      "at the distributed window's default width the coupled-resonator box and the controls at the left leave "
      "no room for the title on its line, and the substrate lines stand below it: the box covers the title's "
      "right end until the window is widened"},
@@ -142,6 +142,7 @@ TEST_F(CanvasLayout, EveryDistributedBandPass) {
         }
         for (const std::string& topology : Main->ETDistribTop->Items()->items()) {
             Main->ETDistribTop->SetItemIndex(Main->ETDistribTop->Items()->IndexOf(topology));
+            Main->ETDistribTop->OnChange(Main->ETDistribTop);
             Application()->ProcessMessages();
             press(Main->DrawTrans);
             TCirTline* line = first_visible(Main->CirTlineWindows);
@@ -155,20 +156,19 @@ TEST_F(CanvasLayout, EveryDistributedBandPass) {
     EXPECT_GE(windows, 5);
 }
 
-// The interdigital filter, chosen in the list as a user does, at the page's default band pass
-// and as third-order Butterworth band passes of 5 % on stripline and on microstrip: the labels of
-// each resonator's grounded line below the rails and the notes of the coupled pair beside it do
-// not overlap (the pair's notes move right of the labels). The labels' clash with the time stamp
-// at the bottom is not looked at here.
-TEST_F(CanvasLayout, InterdigitalResonatorLabelsStandClearOfTheCoupledPairsNotes) {
+// The interdigital and combline filters, chosen in the list as a user does, at the page's
+// default band pass, at 10 % and as third-order Butterworth band passes of 5 % on stripline and
+// on microstrip: each resonator's grounded line or loading capacitor below the rails, with its
+// labels, stands clear of the coupled pairs' notes beside it (the notes move right of it), ends
+// above the time stamp and the scroll bar (a long line is drawn shorter), and the scroll range
+// reaches the load at the right end.
+TEST_F(CanvasLayout, InterdigitalAndComblineResonatorsStandClearOfTheNotesAndTheFoot) {
     RecordingNoticeSink sink;
     ASSERT_TRUE(click(Main->FilImp, "Distrib"));
     ASSERT_TRUE(click(Main->HiLoPass, "Band Pass"));
-    const int interdigital = Main->ETDistribTop->Items()->IndexOf("Interdigital");
-    ASSERT_GE(interdigital, 0);
-    Main->ETDistribTop->SetItemIndex(interdigital);
-    Main->ETDistribTop->OnChange(Main->ETDistribTop);
-    for (const char* state : {"20 %", "5 % stripline", "5 % microstrip"}) {
+    int delivered = 0;
+    for (const char* state : {"20 %", "10 %", "5 % stripline", "5 % microstrip"}) {
+        if (std::string(state) == "10 %") Main->F2->SetText("100M");
         if (std::string(state) == "5 % stripline") {
             Main->Order->SetText("3");
             Main->F2->SetText("50M");
@@ -178,20 +178,40 @@ TEST_F(CanvasLayout, InterdigitalResonatorLabelsStandClearOfTheCoupledPairsNotes
             ASSERT_TRUE(click(Main->PhysType, "Microstrip"));
         }
         Application()->ProcessMessages();
-        sink.notices.clear();
-        press(Main->DrawTrans);
-        for (const notice& n : sink.notices) ADD_FAILURE() << state << ": " << n.line1 << " / " << n.line2;
-        TCirTline* line = first_visible(Main->CirTlineWindows);
-        ASSERT_NE(line, nullptr) << state;
-        ++audited_;
-        const std::string stamp = std::string(line->WorkingBlock()->timestamp).substr(0, 10);
-        ASSERT_EQ(stamp.size(), 10u) << state;
-        for (const std::string& f : canvas_audit::audit_canvas(*line, exceptions, true, false))
-            if (f.find("\" overlaps \"") != std::string::npos && f.find(stamp) == std::string::npos)
-                found_.emplace(layout_audit::without_place(f), state);
-        line->Hide();
-        Application()->ProcessMessages();
+        for (const char* topology : {"Interdigital", "Combline"}) {
+            const int index = Main->ETDistribTop->Items()->IndexOf(topology);
+            ASSERT_GE(index, 0) << topology;
+            Main->ETDistribTop->SetItemIndex(index);
+            Main->ETDistribTop->OnChange(Main->ETDistribTop);
+            Application()->ProcessMessages();
+            sink.notices.clear();
+            press(Main->DrawTrans);
+            TCirTline* line = first_visible(Main->CirTlineWindows);
+            const std::string name = std::string(topology) + " " + state;
+            if (line == nullptr) {
+                // A refusal says why; the interdigital filter is delivered in every state here.
+                EXPECT_FALSE(sink.notices.empty()) << name;
+                EXPECT_NE(std::string(topology), "Interdigital") << name;
+                continue;
+            }
+            for (const notice& n : sink.notices) ADD_FAILURE() << name << ": " << n.line1 << " / " << n.line2;
+            ++delivered;
+            audit(*line, name, true);
+            // Scrolled to its end, the window shows the load's resistor value whole.
+            line->ScrollBar->SetPosition(line->ScrollBar->Max());
+            Application()->ProcessMessages();
+            bool load_seen = false;
+            const std::string load = line->WorkingBlock()->rl == 50 ? "50.00 " : "";
+            for (const canvas_audit::drawn_text& t : canvas_audit::texts_of(canvas_audit::painted(*line)))
+                load_seen = load_seen || (t.text == load && t.box.Right <= line->ClientWidth() && t.box.Left >= 0 &&
+                                          t.box.Top > line->WorkingBlock()->top_rail_y - 70);
+            EXPECT_TRUE(load_seen) << name << ": the load's value is out of the scroll range";
+            line->ScrollBar->SetPosition(0);
+            line->Hide();
+            Application()->ProcessMessages();
+        }
     }
+    EXPECT_GE(delivered, 5);
 }
 
 // Every active topology as a low pass and as a band pass.
