@@ -28,6 +28,7 @@ enum class dist_part : std::uint8_t {
     dot,       // a filled junction dot of radius r at (x, y)
     ground,    // a ground symbol of size r at (x, y); `up` points it up; `side` -1/+1 adds a lead
     via,       // a via pad of size r at (x, y): `side` -1 left, +1 right, 0 vertical (`up`)
+    hole,      // a via hole: a circle of radius r about (x, y) in the via colour
     inductor,  // element symbols from (x, y): orientation 0 vertical, 1 horizontal, span su
     capacitor,
     resistor,

@@ -192,6 +192,17 @@ void draw_distributed_items(const std::vector<dist_item>& items, bool print, int
                 else
                     draw_via_pad_vertical(it.x, it.y, it.r, it.up);
                 break;
+            case dist_part::hole: {
+                // The via colour and a pen three times the outline's, as the via pads have it.
+                const TColor color = canvas.Pen()->Color();
+                const int width = canvas.Pen()->Width();
+                canvas.Pen()->SetColor(RGB(63, 0, 0));
+                canvas.Pen()->SetWidth(3 * width);
+                draw_ellipse(it.x, it.y, it.r, it.r);
+                canvas.Pen()->SetColor(color);
+                canvas.Pen()->SetWidth(width);
+                break;
+            }
             case dist_part::inductor:
                 draw_inductor_plain(it.x, it.y, 0, it.su, it.orientation, it.value, it.changed, it.q,
                                     it.q_as_resistance, it.rs, it.rp, 0, digits, it.sn);

@@ -1,13 +1,18 @@
-// The physical layout of a distributed filter as placed shapes: line sections as rectangles to
-// scale, stubs as rectangles, delta or radial sectors, lumped parts as symbols, coupled pairs,
-// grounds and via pads at shorted ends, and a port triangle at each end. The walk records
-// every shape and widens the extents as it places them, so the measuring pass and the drawing
-// pass are one computation.
+// The physical layout of a distributed filter as placed shapes. The metal is the layout
+// outline the DXF and Sonnet writers walk (circuit/lines/layout_outline.h, coupled_layout.h),
+// brought to the view's scale: lines, stubs with their straight, delta and radial shapes,
+// junction pieces, corners and via pads as grey rectangles and polygons, the via holes as
+// circles. Beside the metal the view marks what the outline leaves out: a symbol for each
+// lumped part in its gap, a white placeholder for a piece without a realisable width, and a
+// port triangle at each end. The walk widens its extents as it places the shapes, so the
+// measuring pass and the drawing pass are one computation.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "circuit/lines/coupled_layout.h"
+#include "circuit/lines/layout_columns.h"
+#include "circuit/lines/layout_outline.h"
 #include "paint/distributed_layout.h"
 #include "paint/graphics_form.h"
 
@@ -16,8 +21,6 @@ namespace {
 int px(long double v) { return to_pixel(v); }
 
 int sign_of(int v) { return v < 0 ? -1 : 1; }
-
-bool valid_width(const tseg& g) { return g.segWid > 0 && g.segGap >= 0; }
 
 // The walk's state: cursor, centre line, extents and the shapes placed so far.
 class walker {
@@ -28,13 +31,6 @@ public:
 private:
     const tseg& seg(int i) const { return tl_.seg[std::clamp(i, 0, transline::positions - 1)]; }
     const tstub& stub(int row, int i) const { return tl_.stub[row][std::clamp(i, 0, transline::positions - 1)]; }
-    // The row-2 stub when it is a present line section, else the row-1 stub.
-    const tstub& first_stub(int i) const {
-        const tstub& s2 = stub(2, i);
-        return s2.stubval && s2.stublseg ? s2 : stub(1, i);
-    }
-    bool stacked(int i) const { return stub(2, i).stubval && stub(2, i).stublseg; }
-
     void widen_x(int x) { right_ = std::max(right_, x); }
     void widen_y(int y) {
         top_ = std::min(top_, y);
@@ -114,13 +110,6 @@ private:
         else
             widen(x, y - size / 2, x + side * size, y + size / 2);
     }
-    // A via pad (via set) or a ground symbol of size u/5 at the far end of a shorted piece.
-    void shorted_end(int x, int y, bool up, bool via_pad, int via_size) {
-        if (via_pad)
-            via(x, y, via_size, 0, up);
-        else
-            ground(x, y, u_ / 5, up);
-    }
     // A port marker: a mark beside the conductor, not part of it, so it leaves the extents (and
     // the totals drawn from them) to the conductor pattern.
     void triangle(int x, int y, int dx, int b) {
@@ -131,34 +120,22 @@ private:
         add(it);
     }
 
-    void junction(int i);
     // A coupled-resonator band pass: the rectangles of its layout to scale, a port mark at
     // each feed's wall end.
     layout_walk coupled_run();
     layout_walk no_walk();
-    void stub_shape(int i, int length);
-    void stacked_piece(int i, int l1, int t);
-    void line_of(int i);
+    // The symbols of the lumped part of column i in its gap (series) or across the line
+    // (shunt), from (x, y) over `length` pixels.
+    void lumped_marks(int i, bool series, int x, int y, int length);
+    friend class view_sink;
 
     const transline& tl_;
     int x0_, y0_, pen_;
     layout_walk out_;
-    int Ns_ = -1;
     int u_ = 0;
     long double N_ = 1e-5L;
     long double s_ = 0;
-    int X_ = 0, Y_ = 0;
     int top_ = 0, bottom_ = 0, right_ = 0;
-    int Wg_ = 0, Wl_ = 0;
-    int hp_ = 0;      // half width of the previous line
-    int prev_w_ = 0;  // drawn width of the previous line
-    int t_ = 0;       // junction half width, as the last junction left it
-    int V_ = 0;       // stub width of the present position
-    int PW_ = 0;      // width of the previous position's stub (when no line lies between)
-    int hc_ = 0;
-    int Wi_ = 0, Li_ = 0;
-    int corner_ = 0;  // width of a final bend of a coupled partner
-    int last_w_ = 0;
 };
 
 long double pixels_per_metre(long double u, long double N) { return N != 0 ? u / N : 0; }
@@ -295,8 +272,98 @@ layout_walk walker::coupled_run() {
     return out_;
 }
 
+// The outline in the view's pixels: metres from the input port's point (the outline's
+// (L, L), L its mean length) at s pixels per metre from the walk's start point.
+class view_sink final : public calvera::layout::layout_outline_sink {
+public:
+    view_sink(walker& w, long double origin) : w_(w), origin_(origin) {}
+
+    void polyline(const std::vector<calvera::layout::dpoint>& points) override {
+        std::vector<TPoint> path;
+        path.reserve(points.size());
+        for (const calvera::layout::dpoint& p : points) path.push_back({X(p.x), Y(p.y)});
+        if (path.empty()) return;
+        // An upright rectangle stays a rectangle item (its outline drawn on its pixel edges).
+        if (path.size() == 4 && path[0].X == path[1].X && path[1].Y == path[2].Y && path[2].X == path[3].X
+            && path[3].Y == path[0].Y) {
+            w_.rect(path[0].X, path[0].Y, path[2].X, path[2].Y, layout_grey);
+            return;
+        }
+        w_.polygon(std::move(path), layout_grey);
+    }
+    void circle(double x, double y, double r) override {
+        dist_item it;
+        it.part = dist_part::hole;
+        it.x = X(x);
+        it.y = Y(y);
+        it.r = std::max(1, px(w_.s_ * r));
+        w_.add(it);
+        w_.widen(it.x - it.r, it.y - it.r, it.x + it.r, it.y + it.r);
+    }
+    void port(double x, double y, bool output) override {
+        const int a = px(0.86602L * 0.2L * w_.u_), b = px(0.1L * w_.u_);
+        w_.triangle(X(x), Y(y), output ? a : -a, b);
+    }
+    void lumped(int i, bool series, double x, double y, double length) override {
+        const int x0 = X(x), y0 = Y(y);
+        w_.lumped_marks(i, series, x0, y0, series ? X(x + length) - x0 : Y(y + length) - y0);
+    }
+    void no_width(int i, bool stub, double x, double y, double length) override {
+        (void)i;
+        const int x0 = X(x), y0 = Y(y);
+        if (stub) {
+            const int h = w_.u_ / 10;
+            w_.rect(x0 - h, y0, x0 + h, Y(y + length), clWhite);
+        } else {
+            const int L = X(x + length) - x0, h = std::max(1, L / 20);
+            w_.rect(x0, y0 - h, x0 + L, y0 + h, clWhite);
+        }
+    }
+
+private:
+    int X(double x) const { return w_.x0_ + px(w_.s_ * (static_cast<long double>(x) - origin_)); }
+    int Y(double y) const { return w_.y0_ + px(w_.s_ * (static_cast<long double>(y) - origin_)); }
+    walker& w_;
+    long double origin_;
+};
+
+void walker::lumped_marks(int i, bool series, int x, int y, int length) {
+    const int n = std::abs(length);
+    if (n == 0) return;
+    const tstub& st = stub(1, i);
+    if (!series) {
+        // A shunt part from the line's edge to its via pad.
+        const tstub* p = calvera::layout::primary_stub(tl_, i);
+        const bool inductor = p != nullptr && p->stublump ? p->stublshort != 0 : st.stublshort != 0;
+        symbol(inductor ? dist_part::inductor : dist_part::capacitor, x, length < 0 ? y - n : y, 0, n);
+        return;
+    }
+    if (calvera::layout::series_lumped(tl_, i)) {
+        symbol(st.stublshort ? dist_part::inductor : dist_part::capacitor, x, y, 1, n);
+        return;
+    }
+    const tseg& g = seg(i);
+    if (g.lind && !g.lcap) {
+        symbol(dist_part::inductor, x, y, 1, n);
+    } else if (g.lcap && !g.lind && g.lumppar) {
+        // A capacitor to ground beneath the gap's middle.
+        line(x, y, x + n, y);
+        symbol(dist_part::capacitor, x + n / 2, y, 0, n);
+        ground(x + n / 2, y + 4 * n / 5, n / 5, false);
+    } else if (g.lcap && !g.lind) {
+        symbol(dist_part::capacitor, x, y, 1, n);
+    } else if (g.lumppar) {
+        symbol(dist_part::capacitor, x, y - n / 4, 1, n);
+        symbol(dist_part::inductor, x, y + n / 4, 1, n);
+        line(x, y - n / 4, x, y + n / 4);
+        line(x + n, y - n / 4, x + n, y + n / 4);
+    } else {
+        symbol(dist_part::capacitor, x, y, 1, n / 2);
+        symbol(dist_part::inductor, x + n / 2, y, 1, n - n / 2);
+    }
+}
+
 layout_walk walker::run() {
-    Ns_ = std::min(tl_.Ns, transline::positions - 2);
     u_ = tl_.draw_unit;
     if (is_coupled_form(tl_.topology_kind)) return coupled_run();
     top_ = y0_;
@@ -307,303 +374,12 @@ layout_walk walker::run() {
     N_ = layout_mean_length(tl_);
     s_ = pixels_per_metre(u_, N_);
     out_.scale = static_cast<double>(s_);
-
-    const tseg& g0 = seg(0);
-    Wg_ = px(s_ * (g0.So != 0 ? g0.segWid : tl_.Widrg));
-    Wl_ = px(s_ * tl_.Widrl);
-    hp_ = Wg_ / 2;
-    X_ = x0_;
-    Y_ = y0_;
-    {
-        const int a = px(0.86602L * 0.2L * u_), b = px(0.1L * u_);
-        const int d = g0.iport != 0 && g0.So > 0 ? px(s_ * g0.segWid / 2) : 0;
-        triangle(x0_, y0_ + d, -a, b);
-    }
-    for (int i = 0; i <= Ns_; ++i) {
-        const tseg& g = seg(i);
-        if (g.lump) {
-            Wi_ = 0;
-            Li_ = g.lcap && g.lind && !g.lumppar ? 2 * u_ : u_;
-        } else {
-            Wi_ = valid_width(g) ? px(s_ * g.segWid) : px(s_ * g.So) / 10;
-            Li_ = px(s_ * g.So);
-        }
-        V_ = 0;
-        PW_ = 0;
-        if (stub(1, i).stubval) junction(i);
-        if (g.So != 0) line_of(i);
-    }
-    // Output port marker.
-    {
-        const tseg& last = seg(std::max(Ns_, 0));
-        const int a = px(0.86602L * 0.2L * u_), b = px(0.1L * u_);
-        int ye = Y_ + last_w_ / 2;
-        if (last.iport == 0 && last.So > 0)
-            ye = Y_;
-        else if (last.iport == 1 && last.So > 0)
-            ye = Y_ + t_ + last_w_ / 2;
-        triangle(right_ - corner_, ye, a, b);
-    }
+    view_sink sink(*this, static_cast<long double>(tl_.mean_length()));
+    calvera::layout::write_layout_outline(tl_, sink);
     out_.width = right_ - x0_;
     out_.y_min = top_;
     out_.y_max = std::max(bottom_, top_ + 1);
     return out_;
-}
-
-void walker::junction(int i) {
-    const tseg& g = seg(i);
-    const tstub& S = first_stub(i);
-    const bool has_prev = i > 0;
-    const tstub* P = has_prev ? &first_stub(i - 1) : nullptr;
-    const bool P_present = P != nullptr && P->stubval;
-    const tseg& gm1 = seg(i - 1);
-    int l = px(s_ * S.stubSo);
-
-    int J = 0;
-    if (i > 0 && gm1.So != 0) J = std::max(J, prev_w_);
-    if (i == 0 || (i == 1 && seg(0).So == 0) || (i == 2 && seg(0).So == 0 && seg(1).So == 0)) J = std::max(J, Wg_);
-    if ((i == Ns_ && g.So == 0) || (i == Ns_ - 1 && seg(Ns_).So == 0 && seg(Ns_ - 1).So == 0)) J = std::max(J, Wl_);
-    if (g.So != 0) J = std::max(J, Wi_);
-    if (i < Ns_ && g.So == 0 && stub(1, i + 1).stubval && seg(i + 1).So != 0)
-        J = std::max(J, px(s_ * seg(i + 1).segWid));
-    if (i > 1 && seg(i - 2).So != 0 && P_present && gm1.So == 0) J = std::max(J, px(s_ * seg(i - 2).segWid));
-    t_ = J / 2;
-
-    auto stub_width = [&](const tstub& st, int floor) {
-        if (st.stublump) return 0;
-        int v = px(s_ * st.stubWid);
-        if (v < 0) v = u_ / 5;
-        return std::max(v, floor);
-    };
-    V_ = stub_width(S, 2);
-    PW_ = P_present && gm1.So == 0 ? stub_width(*P, 1) : 0;
-    hc_ = i == Ns_ && g.So == 0 ? px(s_ * tl_.Widrl / 2) : px(s_ * g.segWid / 2);
-
-    // A stub at either end of the filter joins its port's feed: no line comes before it (or
-    // after it), and its junction piece steps from the feed's width to the line's, as the
-    // layout outline (and so the DXF file) has it.
-    bool input_end = true;
-    for (int k = 0; k < i && input_end; ++k) input_end = seg(k).So == 0;
-    const bool output_end = i == Ns_ && g.So == 0;
-    const bool inner = i > 0 && ((gm1.So == 0 && i != 1) || (g.So == 0 && i != Ns_));
-    if (inner || input_end || output_end) {
-        const tstub& r1 = stub(1, i);
-        const bool block = inner && (g.So != 0 || (i == Ns_ && !(r1.stubori == 1 && !stub(2, i).stubval)));
-        if (block) {
-            const int k = std::max(px(s_ * S.stubWid / 2), P != nullptr ? px(s_ * P->stubWid / 2) : 0);
-            if (k == 0)
-                line(X_, Y_ - t_, X_, Y_ + t_);
-            else
-                rect(X_ - k, Y_ - t_, X_ + k, Y_ + t_, layout_grey);
-        } else {
-            const int sg = r1.stublpointup ? 1 : -1;
-            polygon({{X_, Y_ + sg * hp_},
-                     {X_ + V_ / 2, Y_ + sg * hp_},
-                     {X_ + V_ / 2, Y_ + sg * hc_},
-                     {X_ + V_ - 2, Y_ + sg * hc_},
-                     {X_ + V_ - 2, Y_ - sg * t_},
-                     {X_, Y_ - sg * t_}},
-                    layout_grey);
-        }
-    }
-    const bool beside_previous = P_present && gm1.So == 0 && !(P->stublump && P->stubori == 1);
-    if (beside_previous || S.stublpointup) l = -l;
-    if (!beside_previous) X_ += V_ / 2;
-    stub_shape(i, l);
-}
-
-void walker::stub_shape(int i, int l) {
-    const tstub& S = first_stub(i);
-    const bool up = l < 0;
-    const int dir = up ? -1 : 1;
-    if (S.stublump) {
-        const bool inductor = S.stublshort && (S.stubori == 0 || (S.stubori == 1 && S.stublseg));
-        const int near = up ? Y_ - t_ - u_ : Y_ + t_;
-        const int far = up ? Y_ - t_ - u_ : Y_ + t_ + u_;
-        if (inductor || S.stubori == 0) {
-            symbol(inductor ? dist_part::inductor : dist_part::capacitor, X_, near, 0, u_);
-            if (!stacked(i)) ground(X_, far, u_ / 5, up);
-        } else if (!stacked(i)) {
-            symbol(dist_part::capacitor, X_, Y_, 1, u_);
-            X_ += u_;
-        }
-    } else {
-        const int e = (std::abs(t_) - 1) * dir;
-        const TColor fill = S.stubWid > 0 ? layout_grey : clWhite;
-        if (S.stubradang != 0 && S.stubishape != 0) {
-            for (dist_item it : sector_stub_items(S, u_, N_, X_, Y_, l, e)) {
-                if (it.part == dist_part::polygon) it.fill = fill;
-                for (const TPoint& p : it.path) widen(p.X, p.Y, p.X, p.Y);
-                add(it);
-            }
-        } else {
-            rect(X_ - V_ / 2, Y_ + e, X_ + V_ / 2, Y_ + l + e, fill);
-        }
-        int reach = l;
-        if (S.stubishape == 2) reach = dir * std::abs(px(s_ * (S.stubSo - std::cos(S.stubradang / 2) * S.stubradin)));
-        const int far = up ? Y_ - t_ + l : Y_ + t_ + l;
-        if (S.stublshort) {
-            const int half = px(s_ * S.stubWid / 2);
-            widen_y(Y_ + e + reach + dir * half);
-            if (!stacked(i)) shorted_end(X_, far, up, S.stubviaind != 0, std::max(1, px(s_ * S.stubWid)));
-        } else {
-            widen_y(Y_ + e + reach);
-        }
-    }
-    if (stacked(i)) stacked_piece(i, l, up ? -t_ : t_);
-}
-
-void walker::stacked_piece(int i, int l1, int t) {
-    const tstub& r1 = stub(1, i);
-    const int dir = l1 < 0 ? -1 : 1;
-    const int l2 = dir * std::abs(px(s_ * r1.stubSo));
-    const bool valid = r1.stubWid > 0;
-    const int W2 = std::max(1, valid ? px(s_ * r1.stubWid) : px(s_ * r1.stubSo / 5));
-    const int start = Y_ + l1 + t;
-    const int end = start + l2;
-    if (!r1.stublump) {
-        const TColor fill = valid ? layout_grey : clWhite;
-        if (r1.stubishape != 0 && r1.stubradang != 0) {
-            for (dist_item it : sector_stub_items(r1, u_, N_, X_, Y_ + l1, l2, t)) {
-                if (it.part == dist_part::polygon) it.fill = fill;
-                for (const TPoint& p : it.path) widen(p.X, p.Y, p.X, p.Y);
-                add(it);
-            }
-        } else if (W2 == 1 && valid) {
-            line(X_, start, X_, end);
-        } else {
-            rect(X_ - W2 / 2, start, X_ + W2 / 2, end, fill);
-        }
-        if (r1.stublshort) shorted_end(X_, end, dir < 0, r1.stubviaind != 0, std::max(1, px(s_ * r1.stubWid)));
-        return;
-    }
-    // A lumped piece continues beyond the first piece's far end.
-    const bool up = dir < 0;
-    if (r1.stublshort) {
-        const int y = up ? start - u_ : start;
-        symbol(dist_part::inductor, X_, y, 0, u_);
-        if (!r1.stublseg) via(X_, start + dir * u_, u_ / 5, 0, up);
-    } else {
-        const int y = (up ? start - u_ : start) - dir * u_ / 5;
-        symbol(dist_part::capacitor, X_, y, 0, u_);
-        ground(X_, up ? y : y + u_, u_ / 5, up);
-    }
-}
-
-void walker::line_of(int i) {
-    const tseg& g = seg(i);
-    const bool valid = valid_width(g);
-    if (stub(1, i).stubval) X_ += std::max(V_, PW_) / 2;
-    int w = Wi_;
-    if (g.iport <= 1 && !g.lump && (i != 0 || seg(1).iport <= 1) && (i != Ns_ || seg(Ns_ - 1).iport <= 1) && w % 2 != 0)
-        w += 1;
-    w += 1;
-    const int a = w / 2;
-    const int L = Li_;
-    const int prev_iport = i > 0 ? seg(i - 1).iport : 0;
-    corner_ = 0;
-    if (g.lump) {
-        const int u = u_;
-        if (g.lind && !g.lcap) {
-            symbol(dist_part::inductor, X_, Y_, 1, u);
-        } else if (g.lcap && !g.lind && g.lumppar) {
-            line(X_, Y_, X_ + u, Y_);
-            symbol(dist_part::capacitor, X_ + u / 2, Y_, 0, u);
-            ground(X_ + u / 2, Y_ + 4 * u / 5, u / 5, false);
-            widen_y(Y_ + std::max(a, 6 * u / 5));
-            widen_y(Y_ - a);
-        } else if (g.lcap && !g.lind) {
-            symbol(dist_part::capacitor, X_, Y_, 1, u);
-        } else if (g.lumppar) {
-            symbol(dist_part::capacitor, X_, Y_ - u / 4, 1, u);
-            symbol(dist_part::inductor, X_, Y_ + u / 4, 1, u);
-            line(X_, Y_ - u / 4, X_, Y_ + u / 4);
-            line(X_ + u, Y_ - u / 4, X_ + u, Y_ + u / 4);
-            widen_y(Y_ + std::max(a, 3 * u / 5));
-            widen_y(Y_ - std::max(a, 3 * u / 5));
-        } else {
-            symbol(dist_part::capacitor, X_, Y_, 1, u);
-            symbol(dist_part::inductor, X_ + u, Y_, 1, u);
-        }
-    } else if (g.iport == 0 && prev_iport == 0) {
-        const TColor fill = valid ? layout_grey : clWhite;
-        if (w > 1 || !valid) {
-            if (a == 0)
-                line(X_ - V_ / 2, Y_, X_ + L, Y_);
-            else
-                rect(X_, Y_ - a, X_ + L, Y_ + a, fill);
-            if (g.segtc != 0) {
-                const int yc = Y_ - a - u_ / 5;
-                symbol(dist_part::capacitor, X_ + u_ / 5, yc, 1, L - 2 * u_ / 5);
-                line(X_, Y_ - a, X_ + u_ / 5, yc);
-                line(X_ + L, Y_ - a, X_ + L - u_ / 5, yc);
-            }
-            if (i < Ns_ && seg(i + 1).iport > 1) Y_ -= stub(1, i).stubval ? 2 * a : a;
-        } else {
-            line(X_, Y_, X_ + L, Y_);
-        }
-    } else {
-        // Coupled sections, and the plain section that ends a coupled run.
-        if (i > 0 && (g.iport > 1 || prev_iport > 1) && w < prev_w_) Y_ += prev_w_ - w;
-        if (g.iport == 1 && i > 0 && ((i % 2 == 0 && prev_w_ < w) || (i % 2 != 0 && prev_w_ > w))) t_ += prev_w_ - w;
-        const TColor fill = valid ? layout_grey : clWhite;
-        const int top = Y_ + t_;
-        if (w <= 1 && valid)
-            line(X_, top, X_ + L, top);
-        else
-            rect(X_, top, X_ + L, top + w, fill);
-        const int via_size = px(s_ * g.segWid);
-        if (g.iport == 2) {
-            if (g.viaind != 0)
-                via(X_ + L, top + w / 2, via_size, 1, false);
-            else
-                ground(X_ + L, top + w / 2, u_ / 10, true, 1);
-        }
-        if (g.iport == 0) {
-            Y_ += a;
-        } else {
-            const int gap = std::max(px(s_ * g.segGap), 1);
-            const bool above = g.iport == 1 && i % 2 == 0;
-            const int offset = above ? -(w + gap) : w + gap;
-            const int ptop = top + offset;
-            if (w <= 1 && valid)
-                line(X_, ptop, X_ + L, ptop);
-            else
-                rect(X_, ptop, X_ + L, ptop + w, fill);
-            const bool left_end = g.iport == 2 || (g.iport == 1 && g.seglrev);
-            if (g.iport == 2 || !g.lostub) {
-                const int ex = left_end ? X_ : X_ + L;
-                const int side = left_end ? -1 : 1;
-                const bool gup = g.iport == 1 ? i % 2 == 0 : false;
-                if (g.viaind != 0)
-                    via(ex, ptop + w / 2, via_size, side, gup);
-                else
-                    ground(ex, ptop + w / 2, u_ / 10, g.iport == 2 ? true : gup, side);
-            }
-            if (g.lostub) {
-                // The partner turns a mitred corner and runs on as a stub of width w.
-                const bool down = i % 2 != 0;
-                const int cx = g.seglrev ? X_ - w : X_ + L;
-                const int y1 = down ? ptop + w : ptop;
-                const int y2 = down ? y1 + L : y1 - L;
-                rect(cx, y1, cx + w, y2, fill);
-                const int vs = down ? 1 : -1, hs = g.seglrev ? -1 : 1;
-                const int xb = g.seglrev ? cx + w : cx, yb = down ? ptop : ptop + w;
-                const int leg = std::max(w - 1, 0);
-                polygon({{xb, yb}, {xb, yb + vs * leg}, {xb + hs * leg, yb + vs * leg}}, fill);
-                widen_y(Y_ - u_);
-                widen_y(Y_ + u_ + 2 * w + gap);
-                widen_x(cx + w);
-                if (!g.seglrev) corner_ = w;
-            }
-            if (g.iport > 1) Y_ += offset;
-        }
-    }
-    prev_w_ = w;
-    last_w_ = w;
-    hp_ = px(s_ * g.segWid / 2);
-    X_ += L;
-    widen_x(X_);
 }
 
 }  // namespace

@@ -121,60 +121,77 @@ TEST(DistributedLayoutWalk, SectionsAreRectanglesToScale) {
     const layout_walk w = walk(*t);
     const auto rects = of_part(w.items, dist_part::rect);
     ASSERT_EQ(rects.size(), 5u);
-    const double s = w.scale;
-    int x = 100;
+    const long double s = w.scale;
+    // Each edge is the nearest pixel of its distance from the input port (ties either way), so
+    // the rounding of one piece does not carry into the next: the five pieces end at 20 mm to
+    // the pixel.
+    const double near = 0.5 + 1e-6;
+    long double start = 0;
     for (int i = 0; i <= 4; ++i) {
-        const int L = to_pixel(s * t->seg[i].So);
-        int wd = to_pixel(s * t->seg[i].segWid);
-        if (wd % 2 != 0) wd += 1;
-        wd += 1;
-        EXPECT_EQ(rects[i].x, x) << i;
-        EXPECT_EQ(rects[i].x2, x + L) << i;
-        EXPECT_EQ(rects[i].y2 - rects[i].y, 2 * (wd / 2)) << i;
+        const long double end = start + t->seg[i].So;
+        const long double half = t->seg[i].segWid / 2;
+        EXPECT_NEAR(rects[i].x, static_cast<double>(100 + s * start), near) << i;
+        EXPECT_NEAR(rects[i].x2, static_cast<double>(100 + s * end), near) << i;
+        EXPECT_NEAR(rects[i].y, static_cast<double>(300 - s * half), near) << i;
+        EXPECT_NEAR(rects[i].y2, static_cast<double>(300 + s * half), near) << i;
+        if (i > 0) EXPECT_EQ(rects[i].x, rects[i - 1].x2) << "pieces meet";
         EXPECT_EQ(rects[i].fill, layout_grey);
-        x += L;
+        start = end;
     }
-    // The width is the sections' pixel lengths: 20 mm to within the rounding of five pieces.
-    EXPECT_EQ(w.width, x - 100);
-    EXPECT_NEAR(w.width / w.scale, 0.020, 5 / w.scale);
-    // Port triangles at both ends.
+    EXPECT_NEAR(w.width, static_cast<double>(s * 0.020L), near);
+    // Port triangles at both ends, their tips on the centre line.
     const auto tri = of_part(w.items, dist_part::polygon);
-    ASSERT_GE(tri.size(), 2u);
+    ASSERT_EQ(tri.size(), 2u);
     EXPECT_EQ(tri.front().path[0], (TPoint{100, 300}));
-    EXPECT_EQ(tri.back().path[0].X, x);
+    EXPECT_EQ(tri.back().path[0], (TPoint{100 + w.width, 300}));
 }
 
-TEST(DistributedLayoutWalk, ASectionWithoutWidthIsWhiteAndATenthOfItsLength) {
+TEST(DistributedLayoutWalk, APieceWithoutWidthIsAWhitePlaceholder) {
+    // A section: a tenth of its length high; a stub: a fifth of the unit wide.
     auto t = stepped_lowpass();
     t->seg[2].segWid = 0;
     const layout_walk w = walk(*t);
     const auto rects = of_part(w.items, dist_part::rect);
     ASSERT_EQ(rects.size(), 5u);
-    const int L = to_pixel(w.scale * t->seg[2].So);
-    int wd = L / 10;
-    if (wd % 2 != 0) wd += 1;
-    wd += 1;
+    const int L = rects[2].x2 - rects[2].x;
+    EXPECT_NEAR(L, w.scale * 0.006, 1.0);
     EXPECT_EQ(rects[2].fill, clWhite);
-    EXPECT_EQ(rects[2].y2 - rects[2].y, 2 * (wd / 2));
+    EXPECT_EQ(rects[2].y2 - rects[2].y, 2 * (L / 20));
+    for (int i : {0, 1, 3, 4}) EXPECT_EQ(rects[i].fill, layout_grey) << i;
+
+    auto b = stub_bandpass();
+    b->stub[1][2].stubWid = -1;
+    const layout_walk v = walk(*b);
+    int white = 0;
+    for (const dist_item& r : of_part(v.items, dist_part::rect))
+        if (r.fill == clWhite) {
+            ++white;
+            EXPECT_EQ(r.x2 - r.x, 2 * (70 / 10));
+            EXPECT_NEAR(r.y2 - r.y, v.scale * 0.004, 1.0);
+        }
+    EXPECT_EQ(white, 1);
+    EXPECT_EQ(of_part(v.items, dist_part::hole).size(), 2u) << "no via for the stub without metal";
 }
 
-TEST(DistributedLayoutWalk, StubsAreAtLeastTwoPixelsAndEndInViasOrGrounds) {
+TEST(DistributedLayoutWalk, ShortedStubsEndInTheirViaPads) {
+    // With or without a via inductance in the analysis, the layout (and its DXF file) holds
+    // a pad and a via at each shorted end; a stub far below a pixel stays a hairline.
     for (bool vias : {true, false}) {
         auto t = stub_bandpass(vias);
-        for (int i = 1; i <= 3; ++i) t->stub[1][i].stubWid = 1e-9L;  // far below a pixel
-        t->stub[1][2].stubWid = -1;                                  // no valid width: u/5
+        t->stub[1][1].stubWid = 1e-9L;
         const layout_walk w = walk(*t);
-        const auto rects = of_part(w.items, dist_part::rect);
-        int narrow = 0, fifth = 0;
-        for (const dist_item& r : rects) {
-            const int width = r.x2 - r.x;
-            if (r.y2 - r.y > width && width == 2) ++narrow;
-            if (width == 70 / 5 && r.fill == clWhite) ++fifth;
+        const auto holes = of_part(w.items, dist_part::hole);
+        ASSERT_EQ(holes.size(), 3u) << vias;
+        EXPECT_TRUE(of_part(w.items, dist_part::ground).empty()) << vias;
+        int pads = 0, hairlines = 0;
+        for (const dist_item& r : of_part(w.items, dist_part::rect)) {
+            // A pad: its middle under the via's circle.
+            for (const dist_item& h : holes)
+                if (std::abs((r.x + r.x2) / 2 - h.x) <= h.r && std::abs((r.y + r.y2) / 2 - h.y) <= h.r) ++pads;
+            if (r.x2 == r.x && r.y2 - r.y > 10) ++hairlines;
         }
-        EXPECT_EQ(narrow, 2) << vias;
-        EXPECT_EQ(fifth, 1) << vias;
-        EXPECT_EQ(of_part(w.items, vias ? dist_part::via : dist_part::ground).size(), 3u) << vias;
-        EXPECT_TRUE(of_part(w.items, vias ? dist_part::ground : dist_part::via).empty()) << vias;
+        EXPECT_EQ(pads, 3) << vias;
+        EXPECT_EQ(hairlines, 1) << vias;
     }
 }
 
@@ -183,21 +200,15 @@ TEST(DistributedLayoutWalk, AnUpwardShortedStubEndsInItsViaAboveTheLine) {
         auto t = stub_bandpass(true);
         for (int i = 1; i <= 3; ++i) t->stub[1][i].stublpointup = up;
         const layout_walk w = walk(*t);
-        const auto vias = of_part(w.items, dist_part::via);
-        ASSERT_EQ(vias.size(), 3u);
-        const int l = to_pixel(w.scale * 0.004L);
-        for (const dist_item& v : vias) {
-            EXPECT_EQ(v.up, up);
-            // The far end lies the stub's length beyond the line's edge.
-            if (up)
-                EXPECT_LT(v.y, 300 - l + 1);
-            else
-                EXPECT_GT(v.y, 300 + l - 1);
-        }
+        const auto holes = of_part(w.items, dist_part::hole);
+        ASSERT_EQ(holes.size(), 3u);
+        // The via lies the stub's length beyond the line's edge (0.3 mm from its centre).
+        const double far = w.scale * (0.0003 + 0.004);
+        for (const dist_item& v : holes) EXPECT_NEAR(v.y, up ? 300 - far : 300 + far, 0.5 + 1e-6);
         if (up)
-            EXPECT_LT(w.y_min, 300 - l);
+            EXPECT_LT(w.y_min, 300 - far);
         else
-            EXPECT_GT(w.y_max, 300 + l);
+            EXPECT_GT(w.y_max, 300 + far);
     }
 }
 

@@ -85,6 +85,15 @@ layout_view view_of(transline& t) {
     });
 }
 
+// A via pad: a rectangle of the layout whose middle lies under a via hole's circle.
+bool holds_hole(const dist_item& rect, const std::vector<dist_item>& items) {
+    for (const dist_item& h : items)
+        if (h.part == dist_part::hole && std::abs((rect.x + rect.x2) / 2 - h.x) <= h.r + 1
+            && std::abs((rect.y + rect.y2) / 2 - h.y) <= h.r + 1)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 TEST_F(DistributedRender, SteppedLowPass) {
@@ -118,17 +127,22 @@ TEST_F(DistributedRender, ShortedStubBandPassOnVias) {
     const RasterImage l = render(*t, true, "distributed_stubs_layout.png");
     scale_bar_probes(l);
     const layout_view v = view_of(*t);
-    int vias = 0;
+    // Each stub ends in a grey pad with its via hole drawn round the via's centre.
+    int vias = 0, pads = 0;
     for (const dist_item& it : v.walk.items) {
-        if (it.part == dist_part::via) {
+        if (it.part == dist_part::hole) {
             ++vias;
-            EXPECT_TRUE(inked(l, it.x, it.y + it.r / 2)) << "via pad at the stub end";
+            EXPECT_TRUE(inked(l, it.x + it.r, it.y)) << "via hole at the stub end";
         }
         if (it.part == dist_part::rect) {
-            EXPECT_TRUE(grey(l, (it.x + it.x2) / 2, (it.y + it.y2) / 2));
+            if (holds_hole(it, v.walk.items))
+                ++pads;
+            else
+                EXPECT_TRUE(grey(l, (it.x + it.x2) / 2, (it.y + it.y2) / 2));
         }
     }
     EXPECT_EQ(vias, 3);
+    EXPECT_EQ(pads, 3);
 }
 
 TEST_F(DistributedRender, CoupledLineBandPass) {
@@ -143,13 +157,18 @@ TEST_F(DistributedRender, CoupledLineBandPass) {
     const RasterImage l = render(*t, true, "distributed_coupled_layout.png");
     scale_bar_probes(l);
     const layout_view v = view_of(*t);
-    int rects = 0;
+    int rects = 0, pads = 0;
     for (const dist_item& it : v.walk.items)
         if (it.part == dist_part::rect && it.fill == layout_grey) {
+            if (holds_hole(it, v.walk.items)) {
+                ++pads;
+                continue;
+            }
             ++rects;
             EXPECT_TRUE(grey(l, (it.x + it.x2) / 2, (it.y + it.y2) / 2));
         }
     EXPECT_EQ(rects, 2 + 2 * 2) << "two feeds and two coupled pairs";
+    EXPECT_EQ(pads, 2 * 2) << "a via pad at each shorted end of the pairs";
 }
 
 TEST_F(DistributedRender, BothViewsPrintedToPdfCarryTheirTexts) {

@@ -75,6 +75,7 @@ public:
     {
         const double L = t_.mean_length();
         double X = L, Y = L;
+        out_.port(X, Y, false);
         const tstub* previous = nullptr;
         for (int i = 0; i <= last_; ++i) {
             const tstub* P = primary_stub(t_, i);
@@ -84,6 +85,7 @@ public:
             if (t_.seg[i].So > 0 || gap) segment_step(i, gap, L, X, Y);
             previous = P;
         }
+        out_.port(X, Y, true);
     }
 
 private:
@@ -168,29 +170,38 @@ private:
         up = up || S.stublpointup;
         const double W = static_cast<double>(S.stubWid);
         double Ls = static_cast<double>(S.stubSo);
-        if (!(W > 0) || !(Ls > 0)) return;
-        before = after = 0;
+        if (!(Ls > 0)) return;
+        double b = 0, a = 0;
         if (!second) {
-            before = static_cast<double>(t_.Widrg);
+            b = static_cast<double>(t_.Widrg);
             for (int k = i - 1; k >= 0; --k)
                 if (t_.seg[k].So > 0) {
-                    before = static_cast<double>(t_.seg[k].segWid);
+                    b = static_cast<double>(t_.seg[k].segWid);
                     break;
                 }
-            after = static_cast<double>(t_.Widrl);
+            a = static_cast<double>(t_.Widrl);
             for (int k = i; k <= last_; ++k)
                 if (t_.seg[k].So > 0) {
-                    after = static_cast<double>(t_.seg[k].segWid);
+                    a = static_cast<double>(t_.seg[k].segWid);
                     break;
                 }
         }
-        double r = std::max(before, after) / 2;
+        double r = std::max(b, a) / 2;
         if (up) {
             Ls = -Ls;
             r = -r;
         }
+        if (!(W > 0)) {
+            if (!S.stublump) out_.no_width(i, true, x, y + r, Ls);
+            return;
+        }
+        before = b;
+        after = a;
         if (S.stublump) {
-            if (S.stubori == 0) out_.via(x + W / 2, y + r + Ls, W, 0);
+            if (S.stubori == 0) {
+                out_.lumped(i, false, x + W / 2, y + r, Ls);
+                out_.via(x + W / 2, y + r + Ls, W, 0);
+            }
             return;
         }
         const double angle = static_cast<double>(S.stubradang);
@@ -234,7 +245,15 @@ private:
     {
         const double W = static_cast<double>(G.segWid);
         const double Ls = static_cast<double>(G.So);
-        if (!(W > 0) || !(Ls > 0) || G.lump) return;
+        if (!(Ls > 0)) return;
+        if (G.lump) {
+            out_.lumped(i, true, x, y, Ls);
+            return;
+        }
+        if (!(W > 0)) {
+            out_.no_width(i, false, x, y, Ls);
+            return;
+        }
         out_.rectangle(x, y, Ls, W);
         if (G.iport == 0) return;
         const bool odd = i % 2 == 1;

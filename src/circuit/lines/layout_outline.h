@@ -30,6 +30,18 @@ public:
     // A ground via of radius r about (x, y).
     virtual void circle(double x, double y, double r) = 0;
 
+    // What a drawing of the outline marks beside the metal; files leave these out.
+    // The input (output false) or output port: the middle of its line's free end.
+    virtual void port(double /*x*/, double /*y*/, bool /*output*/) {}
+    // A lumped part of column i, which has no metal of its own. Series: the gap from (x, y) on
+    // the line's centre along the line for `length`. Shunt: from the line's edge at (x, y)
+    // across the line (negative: upwards) for `length` to its ground via, when it has one.
+    virtual void lumped(int /*i*/, bool /*series*/, double /*x*/, double /*y*/, double /*length*/) {}
+    // A section (stub false) or stub of column i without a realisable width, so without metal:
+    // a section from (x, y) on its centre line along the line for `length`; a stub from its
+    // left edge at (x, y) on the line's edge across the line for the signed `length`.
+    virtual void no_width(int /*i*/, bool /*stub*/, double /*x*/, double /*y*/, double /*length*/) {}
+
     // x the left edge, y the centre line, w wide and t high.
     void rectangle(double x, double y, double w, double t);
     // A square of side `size` about (x, y) without its corner number k (1 to 4).
@@ -38,9 +50,9 @@ public:
     void via(double x, double y, double d, int placement);
 };
 
-// Walks the filter's layout into the sink. A coupled-resonator band pass gives the rectangles
-// and vias of its own layout (coupled_layout.h); another special topology (`topology_kind`
-// non-zero) has no outline.
+// Walks the filter's layout into the sink, the ports and marks with it. A coupled-resonator
+// band pass gives the rectangles and vias of its own layout (coupled_layout.h); another
+// special topology (`topology_kind` non-zero) has no outline.
 void write_layout_outline(const transline& t, layout_outline_sink& sink);
 
 // Whether the outline holds ground vias (shorted stubs and segments, lumped shunt parts).

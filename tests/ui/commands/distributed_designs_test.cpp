@@ -364,16 +364,23 @@ protected:
         worst_pixels = std::max({worst_pixels, pixel_w, pixel_h});
         EXPECT_LT(std::fabs(outline.width() - e_dxf.width()), 1e-12);
         EXPECT_LT(std::fabs(outline.height() - e_dxf.height()), 1e-12);
-        // The view's two port marks point at the ports: at either end of the conductors, on the
-        // centre line of the DXF file's port line.
+        // The view's two port marks point at the ports: at either end of the conductors (or of
+        // the symbol of a series lumped part that ends the filter, whose gap the DXF file
+        // leaves), on the centre line of the DXF file's port line.
+        extent reach = drawn;
+        for (const dist_item& it : v.walk.items)
+            if ((it.part == dist_part::capacitor || it.part == dist_part::inductor) && it.orientation == 1) {
+                reach.add(it.x, it.y);
+                reach.add(it.x + it.su, it.y);
+            }
         int marks = 0;
         for (const dist_item& it : v.walk.items) {
             if (it.part != dist_part::polygon || it.path.size() != 3 || it.fill != layout_grey) continue;
             ++marks;
             const TPoint& tip = it.path[0];
-            const double dx = std::min(std::fabs(tip.X - drawn.x0), std::fabs(tip.X - drawn.x1));
+            const double dx = std::min(std::fabs(tip.X - reach.x0), std::fabs(tip.X - reach.x1));
             const double dy = std::fabs(tip.Y - drawn.y0 - dxf_line * v.walk.scale);
-            EXPECT_LE(dx, pixel_bound) << tip.X << " px, conductors " << drawn.x0 << " to " << drawn.x1;
+            EXPECT_LE(dx, pixel_bound) << tip.X << " px, the layout " << reach.x0 << " to " << reach.x1;
             EXPECT_LE(dy, pixel_bound) << tip.Y << " px, the port line at " << drawn.y0 + dxf_line * v.walk.scale;
             worst_pixels = std::max({worst_pixels, dx, dy});
         }
@@ -585,14 +592,7 @@ TEST_F(DistributedDesigns, BandsMeetTheirEdgesOrAreRefusedWithTheReason)
                 ++band_passes;
                 ++band_passes_by_form[row.topology];
             }
-            // The view of a translated band pass or a high pass does not lay out every junction
-            // to the outline's scale yet: a junction of an open and a shorted stub draws its
-            // lines to the junction's centre where the outline starts the wider stub, and the
-            // series pieces of the high passes are drawn as symbols.
-            const std::string form = row.topology;
-            const bool view_to_scale =
-                cls == "Band Pass" && form != "Lumped Translation" && form != "Inductor Translation";
-            expect_layouts_agree(t, layouts, view_to_scale);
+            expect_layouts_agree(t, layouts);
         });
         if (shown == 0) {
             ++refused;

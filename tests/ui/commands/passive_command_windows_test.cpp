@@ -2,12 +2,16 @@
 // which found variant, the cascade, the release of the windows a run no longer fills, the
 // real-time marks, the view boxes and tube types a circuit offers, the bytes a failed set-up
 // leaves, and the whole command from the button (pictures lumped_results_*.png in the build
-// folder show the windows as the user sees them), a lumped diplexer's channel included.
+// folder show the windows as the user sees them), a lumped diplexer's channels included, each
+// sent to the host by its window's "Tavik >".
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -36,6 +40,7 @@
 #include "ui/commands/passive_command_windows.h"
 #include "ui/main_window/result_windows.h"
 #include "../circuit_windows/lumped_window_fixture.h"
+#include "../host_export/recorded_host_session.h"
 #include "../ui_test_support.h"
 
 namespace {
@@ -708,6 +713,84 @@ protected:
         Main->DrawCircuit->Click();
         Application()->ProcessMessages();
     }
+    // "Tavik >" of a channel's window into a host, as the user presses it. The host schematic
+    // holds the window's ladder and nothing else: its branches from the source, (L, C) of each
+    // element read through its parameter texts from the schematic's value equations, are `lc`
+    // (L, C of each branch, 0 for none: scipy's values of tools/gen_diplexer_reference.py) within
+    // 1e-9, every element present and none with a fixed value. The window's parts bear the
+    // numbers they have in the host, each with its value equation holding the window's value
+    // (12 significant digits).
+    void expect_channel_in_host(TCirDraw* w, const std::vector<double>& lc) {
+        recorded_host_session session;
+        minf = 0.1 * two_pi;  // the window's own analysis range
+        sink_.notices.clear();
+        w->Tavikdirect->Click();
+        for (const auto& n : sink_.notices) ADD_FAILURE() << "Tavik >: " << n.line1 << " | " << n.line2;
+        const calvera::host::recorded_document d = session.host.document();
+        ASSERT_EQ(d.schematics.size(), 1u);
+        const calvera::host::recorded_schematic& s = d.schematics[0];
+        std::map<std::string, double> equations;
+        for (const auto& e : s.equations) {
+            const std::size_t at = e.text.find('=');
+            double v = 0;
+            const char* end = e.text.data() + e.text.size();
+            const auto r = at == std::string::npos ? std::from_chars_result{end, std::errc::invalid_argument}
+                                                   : std::from_chars(e.text.data() + at + 1, end, v);
+            EXPECT_TRUE(r.ec == std::errc() && r.ptr == end) << e.text;
+            equations[e.text.substr(0, at)] = v;
+        }
+        std::vector<std::array<double, 2>> host;
+        for (const auto& e : s.elements) {
+            if (e.model == "PORT" || e.model == "GND") continue;
+            std::array<double, 2> b{0, 0};
+            for (const auto& write : e.writes) {
+                if (write.parameter != "L" && write.parameter != "C") continue;
+                double& slot = b[write.parameter == "L" ? 0 : 1];
+                if (write.operation != "text") {
+                    ADD_FAILURE() << e.name << " " << write.parameter << " fixed at " << write.value;
+                    continue;
+                }
+                std::string name = write.value;  // a quoted text
+                if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+                    name = name.substr(1, name.size() - 2);
+                const auto q = equations.find(name);
+                if (q == equations.end())
+                    ADD_FAILURE() << e.name << " names no equation " << write.value;
+                else
+                    slot = q->second;
+            }
+            host.push_back(b);
+        }
+        ASSERT_EQ(2 * host.size(), lc.size()) << "branches in the host";
+        for (std::size_t i = 0; i < host.size(); ++i)
+            for (std::size_t j = 0; j < 2; ++j) {
+                const double want = lc[2 * i + j];
+                if (want == 0)
+                    EXPECT_EQ(host[i][j], 0.0) << "branch " << i;
+                else
+                    EXPECT_NEAR(host[i][j] / want, 1.0, 1e-9) << "branch " << i << (j == 0 ? " L" : " C");
+            }
+        const circuit& c = *w->Working;
+        for (int i = 1; i <= c.nele; ++i) {
+            const int n = c.orvex_part_numbers[i];
+            EXPECT_GT(n, 0) << "part " << i;
+            auto value_of = [&](const char* letter) {
+                const auto q = equations.find(letter + std::to_string(n));
+                return q == equations.end() ? -1.0 : q->second;
+            };
+            const bool compound = c.typ[i] == circuit::compound;
+            const std::pair<const char*, long double> parts[] = {
+                {compound || c.typ[i] == circuit::inductor ? "L" : "C", compound ? c.tl[i] : c.siz[i]},
+                {"C", compound ? c.tc[i] : 0.0L}};
+            for (const auto& [letter, value] : parts)
+                if (value != 0)
+                    EXPECT_NEAR(value_of(letter) / static_cast<double>(value), 1.0, 1e-11)
+                        << "part " << i << " " << letter << n;
+        }
+        EXPECT_EQ(equations.size(),
+                  static_cast<std::size_t>(std::count_if(lc.begin(), lc.end(), [](double v) { return v != 0; })))
+            << "value equations";
+    }
     static std::string ripple_text(double v) {
         char b[32];
         std::snprintf(b, sizeof b, "%g", v);
@@ -820,7 +903,8 @@ double joined_channel_db(const circuit& channel, const circuit& partner, double 
 // less 6.02 dB; the Chebyshev I pair crosses near -3.4 dB). Each window's "Freq" curve and
 // ngspice on each window's netlist give the channel's closed form; the joined check refuses a
 // pair that does not cross at the design's crossover (a detuned or shifted high channel, the low
-// channel's dual as partner).
+// channel's dual as partner). Each window's "Tavik >" puts its own ladder into the host, every
+// element with scipy's value and the window's part numbers.
 TEST_F(DiplexerChannelTest, TheButtonShowsBothChannelsOfALowHighDiplexer) {
     const bool spice = !calvera::testing::find_ngspice().empty();
     for (const diplexer_reference_row& row : diplexer_reference()) {
@@ -859,6 +943,19 @@ TEST_F(DiplexerChannelTest, TheButtonShowsBothChannelsOfALowHighDiplexer) {
                 EXPECT_NEAR(static_cast<double>(c.siz[i]) / (*values)[static_cast<std::size_t>(i - 1)], 1.0, 1e-9)
                     << (high ? "high " : "low ") << i;
             }
+        }
+
+        // Each window's "Tavik >" puts its own channel into the host.
+        for (const auto& [w, values, high] :
+             {std::tuple<TCirDraw*, const std::vector<double>*, bool>{lo, &row.low, false}, {hi, &row.high, true}}) {
+            SCOPED_TRACE(high ? "high channel in the host" : "low channel in the host");
+            std::vector<double> lc;
+            for (std::size_t i = 0; i < values->size(); ++i) {
+                const bool inductor = (i % 2 == 0) != high;
+                lc.push_back(inductor ? (*values)[i] : 0);
+                lc.push_back(inductor ? 0 : (*values)[i]);
+            }
+            expect_channel_in_host(w, lc);
         }
 
         // Each window names its own channel: a low or a high pass at the crossover (a centre
@@ -969,8 +1066,8 @@ double band_channel_db(const band_reference_row& row, bool stop, double f0, doub
 // the prototype's ladder under each band's transformation, checked there against lp2bp/lp2bs):
 // every resonator and tank of both ladders, and the channels joined at the common port from the
 // design's 50 ohm source. Each window's "Freq" curve and ngspice on each window's netlist give
-// its channel's closed form. The joined check refuses a band-pass partner moved onto the first
-// channel's band.
+// its channel's closed form, and its "Tavik >" puts its own ladder into the host. The joined
+// check refuses a band-pass partner moved onto the first channel's band.
 TEST_F(DiplexerChannelTest, TheButtonShowsBothChannelsOfABandDiplexer) {
     const bool spice = !calvera::testing::find_ngspice().empty();
     for (const band_reference_row& row : band_reference()) {
@@ -1004,6 +1101,13 @@ TEST_F(DiplexerChannelTest, TheButtonShowsBothChannelsOfABandDiplexer) {
                 EXPECT_NEAR(b[i][0] / (*values)[2 * i], 1.0, 1e-9) << name << " L " << i;
                 EXPECT_NEAR(b[i][1] / (*values)[2 * i + 1], 1.0, 1e-9) << name << " C " << i;
             }
+        }
+
+        for (const auto& [w, values, name] :
+             {std::tuple<TCirDraw*, const std::vector<double>*, const char*>{one, &row.first, "first"},
+              {two, &row.second, "second"}}) {
+            SCOPED_TRACE(std::string(name) + " channel in the host");
+            expect_channel_in_host(w, *values);
         }
 
         double worst = 0;
@@ -1155,8 +1259,8 @@ double joined_three_db(const circuit& channel, const circuit& p1, const circuit&
 // ideal source at the common port into 50 ohm and titled with its own band. Against scipy
 // (tools/gen_diplexer_reference.py --three): every branch of the three ladders, and the three
 // joined at the common port from the design's 50 ohm source; each window's "Freq" curve and
-// ngspice on its netlist give its channel's closed form; the joined check refuses the middle
-// channel moved onto the low one's band.
+// ngspice on its netlist give its channel's closed form, and its "Tavik >" puts its own ladder
+// into the host; the joined check refuses the middle channel moved onto the low one's band.
 TEST_F(DiplexerChannelTest, TheButtonShowsTheThreeChannelsOfATriplexer) {
     const bool spice = !calvera::testing::find_ngspice().empty();
     for (const triplexer_reference_row& row : triplexer_reference()) {
@@ -1225,6 +1329,7 @@ TEST_F(DiplexerChannelTest, TheButtonShowsTheThreeChannelsOfATriplexer) {
                         EXPECT_NEAR(br[i][static_cast<std::size_t>(j)] / want, 1.0, 1e-9) << i << " " << j;
                 }
             EXPECT_NE(filter_title_text(c.param).find(words[k]), std::string::npos) << filter_title_text(c.param);
+            expect_channel_in_host(w[k], *values[k]);
         }
 
         double worst = 0;

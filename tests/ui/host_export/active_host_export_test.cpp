@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <complex>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "host/export_result.h"
 #include "host/export_state.h"
 #include "host/recording_host.h"
+#include "paint/active_painter.h"
 #include "../main_window/refresh_test_support.h"
 #include "support/ngspice_run.h"
 #include "ui/main_window/main_state.h"
@@ -111,6 +113,52 @@ TEST_F(ActiveHostExportTest, TavikEntriesReachTheActiveExporter) {
     EXPECT_EQ(names(), std::vector<std::string>{"Pellarin Filter"});
     EXPECT_TRUE(w->Current() == *shown);
     EXPECT_EQ(host.live_handles(), 0);
+    calvera::host::set_host_instance_id(calvera::guid{});
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+}
+
+// Closing the export page, in every way the user can, leaves the window's working circuit as it
+// was: a value the user changed after an "Append to Tavik" stays (the page's copy of the circuit
+// from that export never goes back), and so does every other stage value. What the window's
+// activation clears when the page goes (the painter's record of where each part was last drawn,
+// filled again at the next paint) is the only difference allowed.
+TEST_F(ActiveHostExportTest, ClosingThePageLeavesTheCircuitAsItWas) {
+    RecordingNoticeSink sink;
+    TCirAct* w = m->SallenKeyWindow().get();
+    ASSERT_NE(w, nullptr);
+    const calvera::guid id = *calvera::parse_guid("{0A0B0C0D-1111-2222-3333-444455551154}");
+    calvera::host::recording_host host;
+    const calvera::host::scoped_host_registration registration = host.register_as(id);
+    calvera::host::set_host_instance_id(id);
+    const auto without_hits = [](const Actcir& a) {
+        auto copy = std::make_unique<Actcir>(a);
+        reset_active_hit_tables(*copy);
+        return copy;
+    };
+    struct way {
+        const char* name;
+        void (*close)(TOrvexpage&);
+    };
+    const way ways[] = {
+        {"Cancel", [](TOrvexpage& p) { p.TavikCancel->Click(); }},
+        {"the page's close box", [](TOrvexpage& p) { p.Close(); }},
+        {"Save and Close", [](TOrvexpage& p) { p.Taviksave->Click(); }},
+    };
+    for (const way& x : ways) {
+        SCOPED_TRACE(x.name);
+        choose_export(w, "Tavik Setup");
+        ASSERT_TRUE(w->OrvexPage && w->OrvexPage->Visible());
+        w->OrvexPage->TavikOK->Click();  // the page keeps its copy of the circuit
+        ASSERT_FALSE(host.document().schematics.empty());
+        w->Current().stages[1].R[1] *= 1.25L;  // the user's change after the export
+        w->Repaint();
+        const auto before = std::make_unique<Actcir>(w->Current());
+        x.close(*w->OrvexPage.get());
+        Application()->ProcessMessages();
+        EXPECT_FALSE(w->OrvexPage && w->OrvexPage->Visible());
+        EXPECT_EQ(w->Current().stages[1].R[1], before->stages[1].R[1]);
+        EXPECT_TRUE(*without_hits(w->Current()) == *without_hits(*before));
+    }
     calvera::host::set_host_instance_id(calvera::guid{});
     for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
 }
