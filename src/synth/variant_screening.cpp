@@ -297,6 +297,14 @@ void passive_power_balance(screening_values& v) {
         long double y = s1.lzig ? static_cast<long double>(bw2) / cutfr : 0.985L;
         if (p1.norderhi != 0) x = y = static_cast<long double>(bw2) / cutfr;
         const double ratio = bw / cutfr;
+        // The minimum-inductor band passes ("Zig Zag", odd "Hi/Lo 2") keep a band-pass
+        // reflection in `roproto` (odd orders with one reflection zero moved, which is no
+        // longer the reflection of G) while G stays the low-pass prototype, and the synthesis
+        // has cleared the ladders' zig-zag flag by now. Their ladders are extracted from the
+        // prototype input impedance Z = `zs`, so the reflection they realise is (Z - 1) / (Z + 1),
+        // taken at the prototype point of G.
+        const bool zs_reflection = !s1.lzig && p1.norderhi == 0 && bpass && roproto.den.or > gsproto_cir.den.or &&
+                                   zs.num.or >= 1 && zs.num.or <= gsproto_cir.den.or;
         const bool precise_case =
             ((norder >= 6 && ratio < 0.04999) || (norder >= 8 && ratio < 0.14999) ||
              (norder >= 10 && ratio < 0.29999) || (norder >= 12 && ratio < 0.99999) || norder >= 14) &&
@@ -314,6 +322,9 @@ void passive_power_balance(screening_values& v) {
             } else if (precise_case) {
                 const complexp z = make_complexp(precise(0.0L), precise(y));
                 P = to_long_double(abs(poly2p_work.evaluate(z)));
+            } else if (zs_reflection) {
+                const complexl z = zs.evaluate(complexl(0, x));
+                P = abs((z - complexl(1, 0)) / (z + complexl(1, 0)));
             } else {
                 P = s1.lzig ? abs(ro.evaluate(complexl(0, y))) : abs(roproto.evaluate(complexl(0, y)));
             }

@@ -520,23 +520,9 @@ struct two_sided_check_case {
     bool zig_zag = false;    // "Zig Zag" (shown for equal even orders)
 };
 
-// The first result window's netlist text, run as written by ngspice: the load voltage's shape
-// (fitted at its largest sample) is |G| of the design within 0.01 dB wherever |G| is above
-// -40 dB of its peak.
-void first_window_meets_the_design_in_ngspice() {
-    if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
-    TCirDraw* w = Main->CirDrawWindows[1].get();
-    ASSERT_TRUE(w != nullptr && w->Visible());
-    // The netlist sweeps the plotted range: a decade either side of the band.
-    const double range[2] = {minf, maxf};
-    minf = cutfr / 10;
-    maxf = cutfr * 10;
-    w->NetList->Click();
-    Application()->ProcessMessages();
-    minf = range[0];
-    maxf = range[1];
-    std::string text;
-    for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) text += w->DataNet->Lines()->Strings(i) + "\n";
+// A netlist text run as written by ngspice: the load voltage's shape (fitted at its largest
+// sample) is |g| within 0.01 dB wherever |g| is above -40 dB of its peak.
+void netlist_follows_the_design(const std::string& text, const poly2l& g) {
     const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
     ASSERT_EQ(run.status, 0) << run.log << text;
     const calvera::testing::raw_plot* ac = run.plot("AC");
@@ -550,7 +536,7 @@ void first_window_meets_the_design_in_ngspice() {
     std::vector<long double> want(f->size());
     std::size_t top = 0;
     for (std::size_t j = 0; j < f->size(); ++j) {
-        want[j] = gs.magnitude(complexl(0, 2 * M_PI * (*f)[j].real()));
+        want[j] = g.magnitude(complexl(0, 2 * M_PI * (*f)[j].real()));
         if (want[j] > want[top]) top = j;
     }
     const double level = std::abs((*v)[top]) / static_cast<double>(want[top]);
@@ -563,7 +549,32 @@ void first_window_meets_the_design_in_ngspice() {
     }
     EXPECT_GT(compared, 50);
     EXPECT_LE(worst_db, 0.01);
+}
 
+// The first result window's netlist text as the window writes it, over a decade either side of
+// the centre w0 (rad/s).
+std::string first_window_netlist(long double w0) {
+    TCirDraw* w = Main->CirDrawWindows[1].get();
+    if (w == nullptr || !w->Visible()) return {};
+    // The netlist sweeps the plotted range.
+    const double range[2] = {minf, maxf};
+    minf = static_cast<double>(w0 / 10);
+    maxf = static_cast<double>(w0 * 10);
+    w->NetList->Click();
+    Application()->ProcessMessages();
+    minf = range[0];
+    maxf = range[1];
+    std::string text;
+    for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) text += w->DataNet->Lines()->Strings(i) + "\n";
+    return text;
+}
+
+// The first result window's netlist, run as written by ngspice, follows |G| of the design.
+void first_window_meets_the_design_in_ngspice() {
+    if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
+    const std::string text = first_window_netlist(cutfr);
+    ASSERT_FALSE(text.empty());
+    netlist_follows_the_design(text, gs);
 }
 
 // A two-sided band pass is extracted in band form, so every variant of it is checked before it is
@@ -626,3 +637,93 @@ TEST_F(PassiveScreeningCommandTest, TwoSidedBandPassLaddersMeetTheDesignsRespons
 }
 
 }  // namespace band_form_check_file
+
+namespace zig_zag_file {
+
+struct zig_zag_case {
+    const char* type;
+    int order, order_hi;  // order_hi 0: "Asymmetric" off
+};
+
+// "Zig Zag" band passes through "Synthesize Filter" between 50 and 50 ohm: the screening's power
+// balance holds the low-pass G to the reflection of the prototype input impedance the ladders
+// are extracted from, so their ladders reach the windows (they ended in "No Circuits Found":
+// the balance read the band-pass reflection these designs keep at the prototype frequency).
+// Every ladder shown has the shape of the design's |G(jw)| in its own analysis, and the first
+// window's netlist, run as written by ngspice (its sweep card set), follows |G| within 0.01 dB
+// wherever |G| is above -40 dB of its peak. A G that does not belong to that reflection fails
+// the balance.
+TEST_F(PassiveScreeningCommandTest, ZigZagBandPassesReachTheWindows) {
+    const zig_zag_case cases[] = {
+        {"Elliptic", 5, 0}, {"Elliptic", 7, 0}, {"Hourglass", 5, 0}, {"Elliptic", 4, 4}, {"Hourglass", 4, 4},
+    };
+    std::vector<std::string> netlists;  // each row's first window
+    std::vector<poly2l> designs;  // each row's G(s)
+    for (const zig_zag_case& t : cases) {
+        SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + "/" + std::to_string(t.order_hi));
+        design(t.type, "Band Pass", t.order, "50", "50");
+        if (t.order_hi != 0) {
+            m->Asymmetric->SetChecked(true);
+            m->RefreshControls();
+            type_text(m->OrderHi, std::to_string(t.order_hi));
+            m->RefreshControls();
+        }
+        ASSERT_TRUE(m->ZigZag->Visible());
+        m->ZigZag->SetChecked(true);
+        m->RefreshControls();
+        sink_.notices.clear();
+        gs.val = 0;
+        click_and_look();
+        for (const auto& n : sink_.notices) ADD_FAILURE() << n.title << " " << n.line1 << " " << n.line2;
+        ASSERT_EQ(shows, 1);
+        ASSERT_FALSE(shown.empty());
+        const long double k = 0.5L;
+        for (int slot : shown) {
+            SCOPED_TRACE("slot " + std::to_string(slot));
+            EXPECT_EQ(cir[slot].disperr, 0);
+            circuit a = cir_bas[slot];
+            a.nores = 1;
+            long double lo = 1e300L, hi = 0;
+            for (int j = 0; j < 50; ++j) {
+                const long double w = 0.25L * std::pow(16.0L, j / 49.0L);
+                const long double g = gs.magnitude(complexl(0, w));
+                if (g < 1e-3L) continue;
+                const long double r = abs(a.transfer_at(w)) / (k * g);
+                lo = std::min(lo, r);
+                hi = std::max(hi, r);
+            }
+            EXPECT_LE(static_cast<double>(hi / lo - 1), 1e-9);
+        }
+        // The balance as the command ran it, and with G 20 % above the ladders' reflection.
+        {
+            passive_run probe;
+            screening_values v = passive_screening_setup(probe);
+            passive_power_balance(v);
+            EXPECT_TRUE(v.powerok);
+            const poly2l kept = gsproto_cir;
+            gsproto_cir.num.scale_poly(1.2L);
+            screening_values off = passive_screening_setup(probe);
+            passive_power_balance(off);
+            gsproto_cir = kept;
+            EXPECT_FALSE(off.powerok);
+        }
+        // The band 0.4 .. 1 rad/s the edits entered. A window the run reused keeps the sweep it
+        // had, so the sweep card alone is set to a decade either side of 1 rad/s.
+        std::string text = band_form_check_file::first_window_netlist(1.0L);
+        ASSERT_FALSE(text.empty());
+        const std::size_t card = text.find(".AC ");
+        ASSERT_NE(card, std::string::npos) << text;
+        text.replace(card, text.find('\n', card) - card, ".AC DEC 200 0.0159154943092 1.59154943092");
+        netlists.push_back(text);
+        designs.push_back(gs);
+        m->ZigZag->SetChecked(false);
+        m->Asymmetric->SetChecked(false);
+    }
+    if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
+    for (std::size_t i = 0; i < netlists.size(); ++i) {
+        SCOPED_TRACE(std::string("netlist of row ") + std::to_string(i));
+        band_form_check_file::netlist_follows_the_design(netlists[i], designs[i]);
+    }
+}
+
+}  // namespace zig_zag_file
