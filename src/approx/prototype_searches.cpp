@@ -6,6 +6,7 @@
 
 #include "approx/main_window_controls.h"
 #include "approx/prototype_driver.h"
+#include "approx/prototype_roots.h"
 #include "approx/zero_table.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
@@ -22,6 +23,20 @@ constexpr long double h = 1e-4L;  // the difference step of both searches
 long double magnitude_jw(const poly2l& f, long double w)
 {
     return f.magnitude_jw(w);
+}
+
+// |G(jw)| as the response windows evaluate it: from the kept zeros and poles where the
+// denominator was found in multi-precision (a sharp Elliptic design, whose 80-bit coefficients
+// lose the attenuation within the narrow transition: an order-17 design of 1 dB and 40 dB read
+// 1.2 dB at its stop edge), otherwise from the coefficients.
+long double response_magnitude_jw(const poly2l& f, long double w)
+{
+    static rootl zeros;
+    static rootl poles;
+    if (!kept_prototype_roots(f, zeros, poles)) return f.magnitude_jw(w);
+    static polyml cascade;
+    prototype_cascade(cascade, f);
+    return cascade.magnitude_jw(w);
 }
 
 void busy_cursor(bool busy)
@@ -327,7 +342,7 @@ tail_result run_prototype_searches(bool plane_moved, bool& zigzag)
             stoprip = static_cast<double>(std::fabs(db20(magnitude_jw(gsproto, passf))));
         else
             stoprip = static_cast<double>(
-                std::fabs(db20(magnitude_jw(gsproto, passf_work / cutdel))));
+                std::fabs(db20(response_magnitude_jw(gsproto, passf_work / cutdel))));
     }
 
     // 4. Stop-band attenuation search, 5. second edge correction.

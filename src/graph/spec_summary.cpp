@@ -20,17 +20,28 @@ std::string V(double v, const char* unit = "")
     return format_value(v, 4, true, unit);
 }
 
+// The significant digits that tell v from a reference it lies within 1 % of: enough that three
+// digits of the difference show (a stop band edge 3e-5 above the pass band edge has the ratio
+// 1.0000274, never "1"); four otherwise.
+int digits_apart(double v, double reference)
+{
+    const double gap = reference != 0 ? std::fabs(v / reference - 1) : 0;
+    if (!(gap > 0 && gap < 0.01)) return 4;
+    return std::min(15, static_cast<int>(std::ceil(-std::log10(gap))) + 3);
+}
+
+// A band edge ratio: "%.4g", with the digits that tell it from 1 where it lies that close.
+std::string ratio_value(double r)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*g", digits_apart(r, 1.0), r);
+    return buf;
+}
+
 std::string printf_text(const char* format, double v)
 {
     char buf[96];
     std::snprintf(buf, sizeof buf, format, v);
-    return buf;
-}
-
-std::string printf_text(const char* format, double a, double b)
-{
-    char buf[160];
-    std::snprintf(buf, sizeof buf, format, a, b);
     return buf;
 }
 
@@ -185,21 +196,22 @@ void right_rows(const param& p, const summary_values& d, std::vector<summary_row
             std::string t;
             if (p.plasym && !p.fir) {
                 if (p.norderhi > k && p.norder > k && !nearly_equal_double(d.rl, d.rh, 1e-5)) {
-                    t = printf_text("Low Stop Ratio = %.4g, High Stop Ratio = %.4g", d.rl, d.rh);
+                    t = "Low Stop Ratio = " + ratio_value(d.rl) + ", High Stop Ratio = " + ratio_value(d.rh);
                 } else if (p.norderhi > k && p.norder <= 2) {
-                    t = printf_text("High Stop Ratio = %.4g", d.rh);
+                    t = "High Stop Ratio = " + ratio_value(d.rh);
                     m = band_mark;
                 } else if (p.norder > k && p.norderhi == 1) {
-                    t = printf_text("Low Stop Ratio = %.4g", d.rl);
+                    t = "Low Stop Ratio = " + ratio_value(d.rl);
                     m = band_mark;
                 }
             }
-            if (t.empty()) t = printf_text("Stop Band Ratio = %.4g", d.rl);
+            if (t.empty()) t = "Stop Band Ratio = " + ratio_value(d.rl);
             add(2, t);
         }
         if (!p.diplex && !p.diplex2 && (!p.fir || p.ftype == 8) && p.npass == 0 && !(p.plasym && p.norderhi != 0)) {
+            // The stop band edge as many digits as tell it from the pass band edge.
             add(3, std::string(p.lopas || p.hipas ? "Stop Band Frequency = " : "Stop Band Width = ") +
-                       V(d.freq(d.stop), d.unit));
+                       format_value(d.freq(d.stop), digits_apart(d.rl, 1.0), true, d.unit));
             m = 1;
         }
         const int lower = (p.diplex || p.diplex2 || p.npass != 0) ? 3 : 4;

@@ -11,6 +11,7 @@
 
 #include "approx_test_support.h"
 #include "prototype_test_support.h"
+#include "elliptic_ratio_rows.h"
 
 using namespace approx_test;
 
@@ -112,15 +113,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DegreeEquation,
 // the first term of the nome series alone put 9e-7, 2e-7 and 5e-9 off.
 TEST_F(EllipticRatio, MatchesTheMultiPrecisionTable)
 {
-    struct row {
-        int n;
-        long double Ap;
-        int As;
-        long double ratio;
-    };
-    static constexpr row table[] = {
-#include "elliptic_ratio_table.inc"
-    };
+    using row = elliptic_ratio_row;
+    const auto& table = elliptic_ratio_table;
     long double worst = 0;
     for (const row& t : table) {
         const long double r = ratio(t.n, false, t.Ap, t.As);

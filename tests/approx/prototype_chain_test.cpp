@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <complex>
 
 #include "approx/hourglass.h"
 #include "approx/prototype_driver.h"
+#include "approx/prototype_roots.h"
 #include "approx/prototype_update.h"
 #include "approx/stopband_prototype.h"
 #include "approx/transfer_gs.h"
@@ -20,6 +22,7 @@
 #include "driver_test_support.h"
 #include "numeric/notice.h"
 #include "numeric/polyml.h"
+#include "elliptic_ratio_rows.h"
 
 namespace {
 
@@ -196,6 +199,42 @@ TEST_F(Chain, StopBandInDbLeavesTheRatioTheGeneratorUsed)
         EXPECT_NEAR(static_cast<double>(-db_at(gsproto, passf)), stopdb, type == 5 ? 0.1 : 1e-6) << type;
         if (type == 6) { EXPECT_EQ(passf, passfdb); }
     }
+}
+
+// The sharpest elliptic designs given in dB (the stop edge within 1e-3 of the pass edge from
+// order 13 on): the edge ratio is the degree equation's (tools/gen_elliptic_ratio_table.py, mpmath),
+// and the attenuation the design reports reaching, which its heading prints, is the asked one
+// and is what G(s) has there (its response from the kept zeros and poles), with the standard
+// cut-off.
+TEST_F(Chain, SharpEllipticInDbReportsTheAttenuationItReaches)
+{
+    using row = elliptic_ratio_row;
+    const auto& table = elliptic_ratio_table;
+    int checked = 0;
+    for (const row& r : table) {
+        if (r.n % 2 == 0 || r.n < 13 || !((r.Ap == 1 && r.As == 40) || (r.Ap == 0.1L && r.As == 60))) continue;
+        driver_design(6, r.n);
+        dbrip = -r.Ap;
+        driver_links = {};
+        install_prototype_chain();
+        ldb = 1;
+        stopdb = r.As;
+        passf = passf_base = 0;
+        passfref = 0;
+        notices.notices.clear();
+        gsproto.val = gsproto_cir.val = ks.val = 0;
+        update_prototype();
+        const std::string name =
+            std::to_string(r.n) + " " + std::to_string(static_cast<double>(r.Ap)) + " dB " + std::to_string(r.As) + " dB";
+        ASSERT_EQ(gsproto.val, 1) << name;
+        ++checked;
+        EXPECT_NEAR(static_cast<double>((passf - r.ratio) / r.ratio), 0.0, 1e-12) << name;
+        EXPECT_NEAR(stoprip, r.As, 0.01) << name;
+        static polyml cascade;
+        prototype_cascade(cascade, gsproto);
+        EXPECT_NEAR(static_cast<double>(-db20(cascade.magnitude_jw(passf_work / cutdel))), r.As, 0.01) << name;
+    }
+    EXPECT_EQ(checked, 8);
 }
 
 // The same design without the chain: the search cannot run.

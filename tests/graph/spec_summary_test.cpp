@@ -1,6 +1,7 @@
 // The specification summary rows and the transformation lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <numbers>
 #include <ostream>
@@ -78,6 +79,34 @@ TEST(SpecSummary, EllipticLowPassRightColumn)
                             L(4, "Pass Band Ripple = 0.5 dB"), Rt(2, "Stop Band Ratio = 1.25"),
                             Rt(3, "Stop Band Frequency = 1.250 KRad/Sec"), Rt(4, "Stop Band Attenuation = 60 dB")}));
     EXPECT_EQ(build_spec_summary(p, true).left_shift, 100);
+}
+
+// A stop band edge within 1 % of the pass band edge is written with the digits that tell the two
+// apart (three digits of the difference): the ratio of an order-17 elliptic design of 1 dB and
+// 40 dB (1.0000274366 by the degree equation) is not "1", nor its edge the pass band frequency.
+// Wider ratios keep four digits; frequencies keep their trailing zeros as every summary value.
+TEST(SpecSummary, ANarrowStopBandRatioIsToldFromOne)
+{
+    struct row {
+        double ratio;
+        const char* ratio_text;
+        const char* stop_text;
+    };
+    for (const row r : {row{1.25, "Stop Band Ratio = 1.25", "Stop Band Frequency = 1.250 KRad/Sec"},
+                        row{1.0123456, "Stop Band Ratio = 1.012", "Stop Band Frequency = 1.012 KRad/Sec"},
+                        row{1.0098765, "Stop Band Ratio = 1.00988", "Stop Band Frequency = 1.00988 KRad/Sec"},
+                        row{1.00052998914, "Stop Band Ratio = 1.00053", "Stop Band Frequency = 1.000530 KRad/Sec"},
+                        row{1.0000274366, "Stop Band Ratio = 1.0000274", "Stop Band Frequency = 1.0000274 KRad/Sec"},
+                        row{1.0000062433, "Stop Band Ratio = 1.00000624", "Stop Band Frequency = 1.00000624 KRad/Sec"}}) {
+        param p = low_pass(6, 17);
+        p.passf = r.ratio;
+        p.stopfreq = 1000 * r.ratio;
+        p.stoprip = -40;
+        const spec_summary s = build_spec_summary(p, false);
+        EXPECT_NE(std::find(s.rows.begin(), s.rows.end(), Rt(2, r.ratio_text)), s.rows.end()) << r.ratio_text;
+        EXPECT_NE(std::find(s.rows.begin(), s.rows.end(), Rt(3, r.stop_text)), s.rows.end()) << r.stop_text;
+        EXPECT_NE(std::find(s.rows.begin(), s.rows.end(), Rt(4, "Stop Band Attenuation = 40 dB")), s.rows.end());
+    }
 }
 
 TEST(SpecSummary, ChebyshevTwoHighPassScalesItsRatios)
