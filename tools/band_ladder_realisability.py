@@ -28,6 +28,12 @@ band, c, the number of expansions with positive elements (0: no ladder of this t
 realises it) and |P / E| over its largest value on the grid.
 
   band_ladder_realisability.py [--write FILE | --check FILE]
+  band_ladder_realisability.py --orders N H ZEROS   (zeros above the band, comma separated)
+
+--orders prints the element order of every expansion with positive elements, from the load end
+(C, L, a series tank T or a shunt resonator S, each with s for series or p for shunt and a
+resonator with its zero), one ladder a line, to compare with the orders another expansion
+takes.
 """
 import sys
 
@@ -300,7 +306,31 @@ def cxx_list(xs):
     return "{" + ", ".join("%sL" % x for x in xs) + "}"
 
 
+def element_order(path):
+    out = []
+    for op, kind, _ in path:
+        where = "s" if kind == 1 else "p"
+        if op.startswith("resonator"):
+            zero = float(op.split()[1].replace("mpf(", "").strip("')"))
+            out.append(("T" if kind == 1 else "S") + where + "%.2f" % zero)
+        elif op.startswith("inf"):
+            out.append(("L" if kind == 1 else "C") + where)
+        else:
+            out.append(("C" if kind == 1 else "L") + where)
+    return " ".join(out)
+
+
+def print_orders(N, H, upper):
+    ok, _ = analyse(N, H, upper, [], 0.2)
+    for order in sorted(element_order(path) for path in ok):
+        print(order)
+    print("%d ladders with positive elements" % len(ok), file=sys.stderr)
+    return 0
+
+
 def main(argv):
+    if len(argv) == 5 and argv[1] == "--orders":
+        return print_orders(int(argv[2]), int(argv[3]), [float(x) for x in argv[4].split(",")])
     table = []
     for N, H, up, lo, c, count, fails, want in rows():
         print("N %d H %d upper %s lower %s: %d ladders with positive elements" % (N, H, up, lo, count),

@@ -246,8 +246,18 @@ bool synthesis_run::hilo2_reflection_form() const
 // expansion and far below the misfit of a ladder of another response.
 bool synthesis_run::realises_input_impedance() const
 {
-    if (hilo2_reflection_form() || dist_terminations || !(cir_.rl > 0.0L)) return true;
+    if (dist_terminations || !(cir_.rl > 0.0L)) return true;
     if (!(cir_.rg > 0.0L)) return realises_design_transfer();
+    // The reflection form is extracted from (1 + rho) / (1 - rho), not from Z(s); of an odd
+    // order from its reciprocal, which the ladder seen from its load end then is.
+    const bool reflection_form = hilo2_reflection_form();
+    poly2l z_rho;
+    if (reflection_form) {
+        z_rho.num = ro.den + ro.num;
+        z_rho.den = ro.den - ro.num;
+        if (zin_.param.norder % 2 == 1) z_rho.reciprocal();
+    }
+    const poly2l& z = reflection_form ? z_rho : zin_;
     circuit t = cir_;
     t.nores = 1;
     t.src = 'V';
@@ -259,7 +269,7 @@ bool synthesis_run::realises_input_impedance() const
                                          1e-6L, 1e-2L);
     for (long double w : {0.2L, 0.45L, 0.7L, 0.85L, 0.95L, 1.0L, 1.05L, 1.2L, 1.5L, 2.2L, 5.0L}) {
         const complexl got = t.output_impedance_at(w);
-        const complexl want = zin_.evaluate(complexl(0.0L, w));
+        const complexl want = z.evaluate(complexl(0.0L, w));
         const complexl rg = (got - one) / (got + one);
         const complexl rw = (want - one) / (want + one);
         if (!(abs(rg - rw) <= bound)) return false;
@@ -349,8 +359,10 @@ void synthesis_run::extraction_pass()
     const bool plain_order = norderhi == 0 || zin_.param.lapasshilo;
     int start = n;
     if (hilo2_mode) {
-        zwork_.num = ro.num + ro.den;
-        zwork_.den = ro.num - ro.den;
+        // Z = (1 + rho) / (1 - rho) = (D + N) / (D - N) for rho = N / D; the ladder takes the
+        // order of N (the band pass's), whatever the order of the Z(s) handed in.
+        zwork_.num = ro.den + ro.num;
+        zwork_.den = ro.den - ro.num;
         zwork_.param = cir_.param;
         if (ro.param.prl == ro.param.prg) zwork_.den.co[0] = 0;
         start = std::min(ro.num.or, n);

@@ -491,7 +491,8 @@ bool synthesis_run::zero_sequences()
     // 1, 2.
     zwork_ = zin_;
     zrem_.clear();
-    const int n = zin_.num.or;
+    // The reflection form of "Hi/Lo 2" is a ladder of the reflection coefficient's order.
+    const int n = hilo2_reflection_form() && ro.val ? ro.num.or : zin_.num.or;
     // The extraction needs two scratch positions beyond the ladder.
     if (n > max_ladder_positions)
         return refuse(failure_level::C, "Error!", "Filter Circuit", "Is Too Large to Synthesize");
@@ -534,13 +535,7 @@ bool synthesis_run::zero_sequences()
     if (gprzero.or > sequence_capacity)
         return refuse(failure_level::C, "Error!", "Too Many Transmission Zeros",
                       "At Most 20 Can be Synthesized");
-    // Two-sided High / Low Pass ladders with transmission zeros in the reflection form of
-    // "Hi/Lo 2" (odd orders, unequal terminations) are not built here (the impedance check of the
-    // finished ladder does not cover that form): such designs are refused rather than given plain
-    // elements where a section is due. Of an even order the form is the split of Z(s).
     const bool two_sided = norderhi != 0 || saved_.norderhi != 0;
-    const bool high_low_zeros =
-        zin_.param.lapasshilo && gprzero.or > 0 && zin_.param.lapasshilo2 && hilo2_reflection_form();
     // Off-axis zeros of a two-sided band pass take the double-tank section; its ladder is
     // checked against the design after the pass, which distributed terminations skip: refused.
     // The High / Low Pass split takes them as the one-sided section (its pole set +-s +-jw that
@@ -548,7 +543,7 @@ bool synthesis_run::zero_sequences()
     // and the split has no two-port form of it: refused.
     const bool two_sided_quads = complex_zero_count_ > 0 && two_sided;
     if ((two_sided_quads && (dist_terminations || (zin_.param.lapasshilo && !built_for_ideal_source()))) ||
-        (two_sided && (!zin_.param.bpass || high_low_zeros)))
+        (two_sided && !zin_.param.bpass))
         return refuse_design(failure_level::C);
     ncomplexzeros_ = complex_zero_count_;
     cir_start_ = cir_;

@@ -28,6 +28,17 @@ inline constexpr std::uint8_t T = circuit::compound;
 inline constexpr std::uint8_t S = circuit::series;
 inline constexpr std::uint8_t P = circuit::shunt;
 
+// The first position whose element is not a positive value (a tank: either of its values), or
+// 0 when every element is positive.
+inline int first_non_positive_element(const circuit& c)
+{
+    for (int i = 1; i <= c.nele; ++i) {
+        const bool positive = c.typ[i] == circuit::compound ? c.tl[i] > 0.0L && c.tc[i] > 0.0L : c.siz[i] > 0.0L;
+        if (!positive) return i;
+    }
+    return 0;
+}
+
 inline std::unique_ptr<circuit> ladder(const std::vector<part>& parts, char source, long double rg,
                                 long double rl, double cutoff)
 {

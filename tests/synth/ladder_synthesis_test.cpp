@@ -488,8 +488,9 @@ TEST_F(LadderSynthesis, UnitLadderExpandsIntoUnitElements)
     for (int i = 1; i <= 9; ++i) EXPECT_LE(std::fabs(normalised_value(k.ladder(), i) - 1), 64 * eps) << i;
 }
 
-// "Hi/Lo 2" builds the ladder from the reflection coefficient, Z = (N + D)/(N - D) (its
-// reciprocal for odd orders), first position an inductor: the response is the design's.
+// "Hi/Lo 2" builds the ladder from the reflection coefficient rho = N/D, Z = (1 + rho)/(1 - rho)
+// = (D + N)/(D - N) (its reciprocal for odd orders), first position an inductor: the response is
+// the design's, and every element is positive.
 TEST_F(LadderSynthesis, HiLo2LadderFromTheReflectionCoefficient)
 {
     for (const design_case& d : {design_case{"Butterworth3", 2, 3, 0, 1}, design_case{"Butterworth4", 2, 4, 0, 2},
@@ -502,6 +503,7 @@ TEST_F(LadderSynthesis, HiLo2LadderFromTheReflectionCoefficient)
         EXPECT_TRUE(box.notices.empty());
         const circuit a = analysed(k.ladder());
         EXPECT_EQ(a.typ[a.nele], circuit::inductor);
+        for (int i = 1; i <= a.nele; ++i) EXPECT_GT(a.siz[i], 0.0L) << i;
         const long double R = a.rg / a.rl;
         const long double dc = 2 * std::sqrt(R) / (1 + R);
         const long double g0 = gsproto_cir.magnitude(complexl(0, 0));

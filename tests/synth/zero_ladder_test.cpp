@@ -16,6 +16,7 @@
 #include "approx/zero_table.h"
 #include "ui/dialogs/default_zero_sequence.h"
 #include "ladder_synthesis_support.h"
+#include "support/ladder_fixtures.h"
 
 namespace {
 
@@ -2673,14 +2674,7 @@ TEST(IdealSourceBandLadders, BuiltWhereThePassHoldsThem)
         ASSERT_EQ(synthesis_ok, 1);
         EXPECT_TRUE(g.notices.notices.empty());
         circuit a = normalised(g.k.ladder());
-        for (int i = 1; i <= a.nele; ++i) {
-            if (a.typ[i] == circuit::compound) {
-                EXPECT_GT(a.tl[i], 0.0L) << i;
-                EXPECT_GT(a.tc[i], 0.0L) << i;
-            } else {
-                EXPECT_GT(a.siz[i], 0.0L) << i;
-            }
-        }
+        EXPECT_EQ(calvera::testing::first_non_positive_element(a), 0);
         if (a.ori[1] == circuit::shunt) a.src = 'I';
         long double got[std::size(grid)];
         long double top = 0;
@@ -2721,9 +2715,10 @@ void fill_high_low2(param& p)
 // such: between terminations the ladder and its dual reproduce |P / E| with a resonator tuned to
 // each zero in its half (as expect_high_low_ladder checks), from an ideal source the transfer
 // has the shape of |P / E|. Of an odd order (and between unequal terminations) the form takes
-// its ladder from the reflection coefficient with one reflection zero moved across the axis (the
-// minimum-inductor form); with zeros that form is not built, and those designs are refused with
-// the orders put back.
+// its ladder from (1 + rho) / (1 - rho), rho the reflection coefficient with one reflection zero
+// moved across the axis (the minimum-inductor form); for the odd designs here the expansion gives
+// no ladder that returns that function (between terminations) or that places every zero (from an
+// ideal source), and they are refused with the orders put back.
 TEST(HiLo2ZeroLadder, EvenOrdersAreBuiltOddOrdersRefused)
 {
     struct hilo2_case {

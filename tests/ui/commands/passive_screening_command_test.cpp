@@ -21,6 +21,7 @@
 #include "synth/termination_search.h"
 #include "synth/variant_screening.h"
 #include "synth/variant_synthesis.h"
+#include "support/ladder_fixtures.h"
 #include "support/ngspice_run.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/main_window/main_window.h"
@@ -577,6 +578,36 @@ void first_window_meets_the_design_in_ngspice() {
     netlist_follows_the_design(text, gs);
 }
 
+// Every ladder the last click showed meets the reference the run held the variants to (the
+// design's G(s) about its band), with positive elements; the same ladder with one element
+// detuned by 2 % does not.
+void shown_ladders_meet_the_design() {
+    const ladder_reference direct = two_sided_band_reference();
+    EXPECT_EQ(direct.band, ladder_band::direct);
+    EXPECT_EQ(direct.design, &gs);
+    const long double bound = ladder_check_bound(direct.order);
+    for (int slot : shown) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        circuit a = cir_bas[slot];
+        EXPECT_EQ(calvera::testing::first_non_positive_element(a), 0);
+        if (!(a.rg > 0.0L)) drive_from_ideal_source(a);
+        EXPECT_LE(ladder_response_misfit(a, direct), bound);
+        // A detuned element: the first plain inductor or capacitor, or a tank's inductance.
+        circuit detuned = a;
+        for (int i = 1; i <= detuned.nele; ++i) {
+            if (detuned.typ[i] == circuit::inductor || detuned.typ[i] == circuit::capacitor) {
+                detuned.siz[i] *= 1.02L;
+                break;
+            }
+            if (detuned.typ[i] == circuit::compound) {
+                detuned.tl[i] *= 1.02L;
+                break;
+            }
+        }
+        EXPECT_GT(ladder_response_misfit(detuned, direct), bound);
+    }
+}
+
 // A two-sided band pass is extracted in band form, so every variant of it is checked before it is
 // handed over against the design's own G(s) at its own frequencies (a log grid about the band,
 // the band itself and beside each notch): every ladder the command shows meets it, and the same
@@ -607,32 +638,63 @@ TEST_F(PassiveScreeningCommandTest, TwoSidedBandPassLaddersMeetTheDesignsRespons
         for (const auto& n : sink_.notices) ADD_FAILURE() << n.title << " " << n.line1 << " " << n.line2;
         ASSERT_EQ(shows, 1);
         ASSERT_FALSE(shown.empty());
-        // The reference the run held the variants to: the design's G(s) about its band.
-        const ladder_reference direct = two_sided_band_reference();
-        EXPECT_EQ(direct.band, ladder_band::direct);
-        EXPECT_EQ(direct.design, &gs);
-        const ladder_reference* ref = &direct;
-        const long double bound = ladder_check_bound(ref->order);
-        for (int slot : shown) {
-            SCOPED_TRACE("slot " + std::to_string(slot));
-            circuit a = cir_bas[slot];
-            if (!(a.rg > 0.0L)) drive_from_ideal_source(a);
-            EXPECT_LE(ladder_response_misfit(a, *ref), bound);
-            // A detuned element: the first plain inductor or capacitor, or a tank's inductance.
-            circuit detuned = a;
-            for (int i = 1; i <= detuned.nele; ++i) {
-                if (detuned.typ[i] == circuit::inductor || detuned.typ[i] == circuit::capacitor) {
-                    detuned.siz[i] *= 1.02L;
-                    break;
-                }
-                if (detuned.typ[i] == circuit::compound) {
-                    detuned.tl[i] *= 1.02L;
-                    break;
-                }
-            }
-            EXPECT_GT(ladder_response_misfit(detuned, *ref), bound);
-        }
+        ASSERT_NO_FATAL_FAILURE(shown_ladders_meet_the_design());
         if (t.zig_zag) { ASSERT_NO_FATAL_FAILURE(first_window_meets_the_design_in_ngspice()); }
+    }
+}
+
+
+// "Hi/Lo 2" of an odd order, or between unequal terminations, is the ladder of (1 + rho) / (1 - rho)
+// for the reflection coefficient rho of the minimum-inductor form, of rho's (band-pass) order.
+// With transmission zeros these designs were refused; where the expansion places every zero
+// with positive elements the ladder is shown, meets the design's G(s) (the run's check and ngspice
+// on the window's netlist as written), and a detuned element misses it. Where the expansion
+// leaves a zero unplaced (the odd Elliptic designs here), the design is still refused.
+TEST_F(PassiveScreeningCommandTest, HiLo2ReflectionFormWithZerosMeetsTheDesign) {
+    struct hilo2_case {
+        const char* type;
+        int order;
+        const char* source;
+        const char* load;
+        bool built;
+    };
+    const hilo2_case cases[] = {
+        {"Chebyshev II", 5, "50", "50", true}, {"Elliptic", 4, "50", "30", true}, {"Elliptic", 6, "30", "50", true},
+        {"Elliptic", 5, "50", "50", false},    {"Elliptic", 7, "50", "50", false},
+    };
+    struct range_kept {
+        double f0 = minf, f1 = maxf;
+        ~range_kept() {
+            minf = f0;
+            maxf = f1;
+        }
+    } kept;
+    for (const hilo2_case& t : cases) {
+        SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + " " + t.source + "/" + t.load + " ohm");
+        design(t.type, "Band Pass", t.order, t.source, t.load);
+        m->RefreshControls();
+        ASSERT_TRUE(m->PasHiLo2->Visible());
+        m->PasHiLo2->SetChecked(true);
+        m->RefreshControls();
+        sink_.notices.clear();
+        gs.val = 0;
+        // The result windows open on the plotted range of the frequency view.
+        minf = cutfr / 10;
+        maxf = cutfr * 10;
+        click_and_look();
+        m->PasHiLo2->SetChecked(false);
+        ASSERT_GT(gprzero.or, 0);
+        if (!t.built) {
+            EXPECT_EQ(shows, 0);
+            ASSERT_EQ(sink_.notices.size(), 1u);
+            EXPECT_EQ(sink_.notices[0].line1, "Unable to Compute Desired Filter");
+            continue;
+        }
+        for (const auto& n : sink_.notices) ADD_FAILURE() << n.title << " " << n.line1 << " " << n.line2;
+        ASSERT_EQ(shows, 1);
+        ASSERT_FALSE(shown.empty());
+        ASSERT_NO_FATAL_FAILURE(shown_ladders_meet_the_design());
+        ASSERT_NO_FATAL_FAILURE(first_window_meets_the_design_in_ngspice());
     }
 }
 
