@@ -281,7 +281,13 @@ layout_view distributed_layout_view(transline& tl, const dist_frame& f, const di
     const int width = std::max(1, w.width);
     if (tl.param.zoom || t.print) {
         const int I = fitted(static_cast<long double>(A) / D * 0.95L * unit);
-        const int Q = fitted(static_cast<long double>(t.width) / width * 0.95L * unit);
+        // The width the layout may take: the page's whole width when printing (the layout is
+        // centred on it), the client right of the schematic's left edge in the window.
+        // The port marks stand a fifth of the unit beyond each end of the conductors and
+        // scale with it, so they count in the width to fit.
+        const int room = t.print ? t.width : std::max(1, t.width - x0);
+        const long double marked = width + 2 * 0.86602L * 0.2L * unit;
+        const int Q = fitted(static_cast<long double>(room) / marked * 0.95L * unit);
         if (t.print) x0 = (t.width - static_cast<int>(static_cast<long double>(width) * Q / unit)) / 2;
         unit = std::min(I, Q);
         tl.draw_unit = unit;

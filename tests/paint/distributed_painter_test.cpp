@@ -134,7 +134,9 @@ TEST(DistributedLayoutWalk, SectionsAreRectanglesToScale) {
         EXPECT_NEAR(rects[i].x2, static_cast<double>(100 + s * end), near) << i;
         EXPECT_NEAR(rects[i].y, static_cast<double>(300 - s * half), near) << i;
         EXPECT_NEAR(rects[i].y2, static_cast<double>(300 + s * half), near) << i;
-        if (i > 0) EXPECT_EQ(rects[i].x, rects[i - 1].x2) << "pieces meet";
+        if (i > 0) {
+            EXPECT_EQ(rects[i].x, rects[i - 1].x2) << "pieces meet";
+        }
         EXPECT_EQ(rects[i].fill, layout_grey);
         start = end;
     }
@@ -620,8 +622,22 @@ TEST_F(DistributedFrameTexts, LayoutFitUsesTheClientWidth) {
     const dist_target target = window_target(400, 800);
     const dist_frame f = distributed_frame_of(*t, target, nullptr);
     const layout_view v = distributed_layout_view(*t, f, target, sized_fixed_measure);
-    EXPECT_LE(v.walk.width, 400);
-    EXPECT_GE(v.walk.width, 400 * 90 / 100 * 70 / 100);
+    EXPECT_LE(v.x0 + v.walk.width, 400) << "the layout's right end stays inside the window";
+    EXPECT_GE(v.walk.width, (400 - v.x0) * 80 / 100);
+    // A wide window: the fitted layout fills the width right of the left edge, not past it.
+    for (const int w : {700, 1600}) {
+        const dist_target wide = window_target(w, 500);
+        const layout_view lv =
+            distributed_layout_view(*t, distributed_frame_of(*t, wide, nullptr), wide, sized_fixed_measure);
+        EXPECT_GT(lv.x0, 0);
+        int right = 0;  // the right-most pixel drawn, port marks included
+        for (const dist_item& it : lv.walk.items) {
+            right = std::max({right, it.x, it.x2});
+            for (const TPoint& q : it.path) right = std::max(right, q.X);
+        }
+        EXPECT_LE(right, w) << w;
+        EXPECT_GE(right, (w - lv.x0) * 80 / 100) << w;
+    }
     EXPECT_EQ(t->draw_unit, 0) << "the unit is put back";
     EXPECT_TRUE(text_item(v.totals, "Total Width:") != nullptr);
     const long double total = v.walk.width / v.walk.scale;
