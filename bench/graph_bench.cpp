@@ -10,17 +10,17 @@
 #include "design/design_state.h"
 #include "design/graph_records.h"
 #include "design/main_values.h"
+#include "design/specification.h"
 #include "graph/freq_response.h"
-#include "graph/graph_links.h"
 #include "graph/time_response.h"
 #include "numeric/notice.h"
 #include "numeric/sections.h"
 
 namespace {
 
-void keep_design() {}
-
-// The Butterworth low pass of order n at w0 as G(s) with its cascade and parallel forms.
+// The Butterworth low pass of order n at w0 as G(s) with its cascade and parallel forms, and
+// the specification it stands for (the fills' transfer-function driver checks it and keeps the
+// function).
 void butterworth(int n, long double w0)
 {
     polyl den;
@@ -53,19 +53,16 @@ void butterworth(int n, long double w0)
     gs.param.cutfr = static_cast<double>(w0);
     gsmp = to_sections(gs);
     gsms = to_parallel(gsmp, gs);
-}
-
-void setup()
-{
-    graph_hooks.recompute_continuous = &keep_design;
-    graph_hooks.recompute_discrete = &keep_design;
+    cutfr = static_cast<double>(w0);
+    pass_frequency_entered = 1;
+    norder = n;
+    dbcut = -3.0103;
 }
 
 // The continuous frequency fill of the Butterworth low pass of the given order over points + 1
 // points from low to high (logarithmic or linear).
 void frequency_fill(benchmark::State& state, int order, double low, double high, bool logarithmic, int points)
 {
-    setup();
     butterworth(order, 1);
     minf = low;
     maxf = high;
@@ -116,7 +113,6 @@ BENCHMARK(cascade_response_500_order_8)->Unit(benchmark::kMicrosecond);
 
 void continuous_time_fill_5000(benchmark::State& state)
 {
-    setup();
     butterworth(8, 1);
     mint = 0;
     maxt = 100;
@@ -134,7 +130,6 @@ BENCHMARK(continuous_time_fill_5000)->Unit(benchmark::kMillisecond);
 // than the cap, so the fill runs exactly sample_cap samples through three filters.
 void discrete_time_fill_at_cap(benchmark::State& state)
 {
-    setup();
     RecordingNoticeSink quiet;
     gz = poly2l(1.0L);
     gz.val = 1;

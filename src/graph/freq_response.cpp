@@ -16,7 +16,6 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "graph/discrete_form.h"
-#include "graph/graph_links.h"
 #include "graph/range_checks.h"
 #include "graph/record_fill.h"
 #include "numeric/constants.h"

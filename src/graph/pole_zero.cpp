@@ -12,7 +12,6 @@
 #include "design/design_state.h"
 #include "design/graph_records.h"
 #include "design/specification.h"
-#include "graph/graph_links.h"
 #include "graph/record_fill.h"
 #include "numeric/constants.h"
 #include "numeric/roots.h"
@@ -246,7 +245,7 @@ void compute_continuous_pole_zero_plot()
     if (gsplane.val) return;
     stamp_graph_record(gsplane);
     update_gs_copies = 0;
-    graph_hooks.recompute_continuous();
+    compute_continuous_transfer();
     if (!gs.val) {
         gsplane.val = 0;
         return;
@@ -269,7 +268,7 @@ void compute_discrete_pole_zero_plot()
     stamp_graph_record(gzplane);
     if (gzplane.val) return;
     update_gz_copies = 0;
-    graph_hooks.recompute_discrete();
+    compute_discrete_transfer();
     if (!gz.val) {
         gzplane.val = 0;
         return;

@@ -5,7 +5,6 @@
 #include "approx/transfer_drivers.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
-#include "graph/graph_links.h"
 #include "design/specification.h"
 #include "numeric/constants.h"
 
@@ -50,10 +49,10 @@ bool recompute_design(data& record, bool discrete)
 {
     if (discrete) {
         update_gz_copies = 0;
-        graph_hooks.recompute_discrete();
+        compute_discrete_transfer();
     } else {
         update_gs_copies = 0;
-        graph_hooks.recompute_continuous();
+        compute_continuous_transfer();
     }
     if ((discrete ? gz.val : gs.val) != 0) return true;
     record.val = 0;

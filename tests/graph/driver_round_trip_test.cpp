@@ -21,7 +21,6 @@ TEST(DriverRoundTrip, ButterworthStepFromTheDriverMatchesScipy)
     ASSERT_NE(ref, nullptr);
 
     graph_test::graph_guard graph_state;
-    graph_hooks = graph_links{};  // the real drivers
     driver_tests::driver_state_guard driver_state;
     driver_tests::driver_design(2, driver_tests::filter_class::low, 4, ref->w0, 300, 1e-4);
     implementation = implementation_flags{};  // an analogue design of no implementation yet

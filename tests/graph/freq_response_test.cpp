@@ -7,6 +7,7 @@
 #include <complex>
 
 #include "graph/freq_response.h"
+#include "platform/controls.h"
 #include "graph_reference.inc"
 #include "graph_test_support.h"
 
@@ -87,10 +88,18 @@ TEST(ContinuousFrequencyResponse, VsgIncludesTheTerminationDivider)
     implementation.passive = 1;
     rgvalue = 50;
     rlvalue = 150;
+    // The lumped page's boxes as typed (the specification checks read them).
+    TForm page(nullptr);
+    TEdit* source = new TEdit(&page);
+    TEdit* load = new TEdit(&page);
+    source->SetText("50");
+    load->SetText("150");
+    main_controls.GenResistor = source;
+    main_controls.LoadResistor = load;
     vsg_analysis = 1;
     auto r = fresh_record();
     fill_continuous_freq_response(*r);
-    ASSERT_TRUE(r->val);
+    ASSERT_TRUE(r->val) << (guard.notices.notices.empty() ? "" : guard.notices.notices[0].line1);
     EXPECT_NEAR(r->y[3][0], 0.75 / std::sqrt(1 + 0.01), 1e-14);
 }
 

@@ -21,10 +21,8 @@
 
 namespace graph_test {
 
-// The drivers' stand-ins: the prepared functions stay as the test set them.
-inline void keep_design() {}
-
-// Everything the fills read or write, saved and put back; the drivers replaced by stand-ins.
+// Everything the fills read or write, saved and put back (the transfer-function drivers the fills
+// call re-derive the band edges and run the specification checks).
 class graph_guard {
 public:
     graph_guard()
@@ -38,8 +36,6 @@ public:
     {
         save_scalars();
         graph_hooks = graph_links{};
-        graph_hooks.recompute_continuous = &keep_design;
-        graph_hooks.recompute_discrete = &keep_design;
         main_controls = main_window_controls{};
         layout_updating = 0;
         real_time_updates = auto_update = 0;
@@ -79,7 +75,8 @@ private:
     X(mint) X(maxt) X(minf) X(maxf) X(logdef) X(lhz) X(time_points) X(freq_points) X(vsg_analysis) \
     X(implementation) X(rgvalue) X(rlvalue) X(TRg) X(TRl) X(layout_updating) X(real_time_updates)  \
     X(auto_update) X(lcsvdata) X(itype) X(timefrez) X(freqfrez) X(rofreqfrez) X(planefrez)         \
-    X(planezfrez) X(update_gs_copies) X(update_gz_copies)
+    X(planezfrez) X(update_gs_copies) X(update_gz_copies) X(cutfr) X(bw) X(bw1) X(bw2) X(entered_centre) X(ntpass) \
+    X(spec_checked) X(notice_shown) X(pass_frequency_entered) X(norder) X(dbcut)
 #define CALVERA_DECLARE(name) decltype(::name) name##_{};
     CALVERA_GRAPH_SCALARS(CALVERA_DECLARE)
 #undef CALVERA_DECLARE
@@ -117,6 +114,12 @@ inline void load_continuous(const std::vector<double>& num, const std::vector<do
     gs = poly2l(poly_of(num), poly_of(den));
     gs.val = 1;
     gs.param.cutfr = w0;
+    // The specification it was designed for, as the frequency edits store it: the driver the
+    // fills call derives the band from it and checks it.
+    cutfr = w0;
+    pass_frequency_entered = 1;
+    norder = static_cast<std::int32_t>(den.size()) - 1;
+    dbcut = -3.0103;
     gsmp = to_sections(gs);
     gsms = to_parallel(gsmp, gs);
     gsmp.val = gsms.val = 1;

@@ -165,7 +165,8 @@ TEST(ContinuousTimeResponse, ItimepIsClampedToTheCurveCapacity)
 TEST(ContinuousTimeResponse, DistributedDesignAndRangeErrorsAreRefusedWithTheirNotices)
 {
     graph_guard guard;
-    load_continuous({1}, {1, 1}, 0);
+    load_continuous({1}, {1, 1}, 1);
+    gs.param.cutfr = 0;  // a function whose block holds no cut-off: refused as a distributed response
     auto r = time_fill(compute_continuous_time_response, 0, 5, 10);
     EXPECT_FALSE(r->val);
     mint = -1;
