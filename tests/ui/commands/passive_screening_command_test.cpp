@@ -23,10 +23,13 @@
 #include "synth/termination_search.h"
 #include "synth/variant_screening.h"
 #include "synth/variant_synthesis.h"
+#include "support/ladder_at_complex.h"
 #include "support/ladder_fixtures.h"
 #include "support/ngspice_run.h"
 #include "ui/circuit_windows/lumped_window.h"
+#include "ui/dialogs/zeros_dialog.h"
 #include "ui/main_window/main_window.h"
+#include "ui/permanent_forms.h"
 
 namespace {
 
@@ -971,3 +974,84 @@ TEST_F(PassiveScreeningCommandTest, ZigZagBandPassesReachTheWindows) {
 }
 
 }  // namespace zig_zag_file
+
+
+namespace high_low_quadruplet_file {
+
+// A two-sided Butterworth band pass 5/3 with "High / Low Pass" and the quadruplet 0.3, 1.6
+// typed into the add-zeros dialog, through "Synthesize Filter". The quadruplet lies above the
+// band, so it takes its four zeros from the low-pass side and G keeps the three zeros at the
+// origin of the high-pass order (it took two from each side, which no High / Low ladder
+// realises: "Unable to Compute Desired Filter"). From an ideal source the ladders are built:
+// G holds the entered zeros +-0.3 +-j1.6 (times the centre), every ladder shown vanishes there
+// (walked by hand at the complex frequency) and has the shape of |G(jw)| in its own analysis.
+// Between two terminations the split with off-axis zeros has no ladder and is refused with a
+// notice.
+TEST_F(PassiveScreeningCommandTest, HighLowQuadrupletFromTheDialogIsBuiltFromAnIdealSource) {
+    for (const char* source : {"0", "50"}) {
+        SCOPED_TRACE(std::string("source ") + source);
+        design("Butterworth", "Band Pass", 5, source, "50");
+        m->Asymmetric->SetChecked(true);
+        m->RefreshControls();
+        type_text(m->OrderHi, "3");
+        m->RefreshControls();
+        ASSERT_TRUE(m->PasHiLo->Visible());
+        m->PasHiLo->SetChecked(true);
+        m->RefreshControls();
+        Main->ZerosClick(Main->Zeros);
+        AddZeros->Zero[1]->SetText("0.3, 1.6");
+        AddZeros->OKClick(AddZeros->OK);
+        ASSERT_EQ(zerosor(), 1);
+        EXPECT_EQ(Main->Zeros->Caption(), "Have Quadruplet Zeros");
+        sink_.notices.clear();
+        gs.val = 0;
+        click_and_look();
+        m->PasHiLo->SetChecked(false);
+        m->Asymmetric->SetChecked(false);
+        // The caption names the kind of zeros entered, whatever the run's outcome.
+        EXPECT_EQ(Main->Zeros->Caption(), "Have Quadruplet Zeros");
+        if (std::string(source) != "0") {
+            ASSERT_EQ(sink_.notices.size(), 1u);
+            EXPECT_EQ(sink_.notices.front().line1, "Unable to Compute Desired Filter");
+            EXPECT_TRUE(shown.empty());
+            continue;
+        }
+        for (const auto& n : sink_.notices) ADD_FAILURE() << n.title << " " << n.line1 << " " << n.line2;
+        ASSERT_EQ(shows, 1);
+        ASSERT_FALSE(shown.empty());
+        const long double w0 = cutfr;
+        // G(s): the entered quadruplet and the high-pass order's three zeros at the origin.
+        const rootl r = gs.num.roots();
+        int at_origin = 0, at_quad = 0;
+        for (int i = 1; i <= r.or; ++i) {
+            const complexl z = r.root[i];
+            if (abs(z) < 1e-6L * w0) ++at_origin;
+            if (std::fabs(std::fabs(z.re) - 0.3L * w0) < 1e-9L * w0 && std::fabs(std::fabs(z.im) - 1.6L * w0) < 1e-9L * w0)
+                ++at_quad;
+        }
+        EXPECT_EQ(r.or, 7);
+        EXPECT_EQ(at_origin, 3);
+        EXPECT_EQ(at_quad, 4);
+        for (int slot : shown) {
+            SCOPED_TRACE("slot " + std::to_string(slot));
+            circuit a = cir_bas[slot];
+            a.nores = 1;
+            const long double level = abs(transfer_at_complex(a, complexl(0, w0)));
+            ASSERT_GT(level, 0.0L);
+            for (const complexl& q : {complexl(0.3L, 1.6L), complexl(-0.3L, 1.6L)})
+                EXPECT_LE(abs(transfer_at_complex(a, q * w0)) / level, 1e-9L) << static_cast<double>(q.re);
+            long double lo = 1e300L, hi = 0;
+            for (int j = 0; j < 50; ++j) {
+                const long double w = 0.25L * std::pow(16.0L, j / 49.0L);
+                const long double g = gs.magnitude(complexl(0, w));
+                if (g < 1e-3L) continue;
+                const long double ratio = abs(a.transfer_at(w)) / g;
+                lo = std::min(lo, ratio);
+                hi = std::max(hi, ratio);
+            }
+            EXPECT_LE(static_cast<double>(hi / lo - 1), 1e-9);
+        }
+    }
+}
+
+}  // namespace high_low_quadruplet_file
