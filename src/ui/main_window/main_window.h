@@ -22,6 +22,7 @@ namespace calvera::file {
 struct design_read_state;
 }
 class passive_run;
+struct synthesis_calls;
 
 class TMain : public TForm, public calvera::ui::ControlSet, public ResultWindowTables {
 public:
@@ -256,7 +257,9 @@ public:
     void AbandonDrawCircuit(bool savedAutoUpdate);
     void FinishDrawCircuit(bool savedAutoUpdate);
     bool CheckStopBandZeroLimit();
-    void RetryWithoutSourceSearch(passive_run& run, bool savedLowPass, bool savedHighPass, bool savedEqualize);
+    // The second run without "Set Src Res" calls the synthesis the first one called.
+    void RetryWithoutSourceSearch(passive_run& run, const synthesis_calls& calls, bool savedLowPass, bool savedHighPass,
+                                  bool savedEqualize);
 
     // ---- "Synthesize Filter" of the active and switched-capacitor pages (active_command.cpp)
     void DrawActiveClick(TObject* Sender);
