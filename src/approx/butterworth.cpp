@@ -2,6 +2,7 @@
 
 #include "approx/butterworth.h"
 
+#include "approx/main_window_controls.h"
 #include "approx/stopband_shared.h"
 #include "approx/zero_table.h"
 #include "design/design_state.h"
@@ -11,6 +12,7 @@
 #include "numeric/notice.h"
 #include "numeric/poly.h"
 #include "numeric/roots.h"
+#include "platform/controls_reading.h"
 
 namespace {
 
@@ -102,6 +104,7 @@ void butterworth_prototype()
 
     // Each stop-band zero takes its share of the denominator's power of s.
     if (norderhi != 0 && nz != 0) {
+        const bool high_low = bpass && is_checked_and_visible(main_controls.PasHiLo);
         polyl& d = ks.den;
         for (int i = 1; i <= used; ++i) {
             const long double re = zerosco(i);
@@ -109,6 +112,11 @@ void butterworth_prototype()
             if (re < c_0 && im == c_0) {
                 shift_poly_down(d, 1);
                 keep_leading_only(d);
+            } else if (im != c_0 && high_low) {
+                // A "High / Low Pass" ladder realises each quadruplet in the half on its side,
+                // so the quadruplet takes its four zeros from that side alone, as an axis zero
+                // takes its two: below the band from the origin, above it from infinity.
+                if (hipas ? abs(complexl(re, im)) > c_1 : abs(complexl(re, im)) < c_1) shift_poly_down(d, 4);
             } else if (im != c_0) {
                 shift_poly_down(d, 2);
                 keep_leading_only(d);

@@ -40,12 +40,41 @@ void circuit::optimize_complex_termination(std::uint8_t side, int n)
     // The network joins the ladder's positions: it must fit in the element table.
     if (nele < 0 || nele + n > max_elements) return;
     const int last = which == 0 ? ntabzs : ntabzl;
-    const long double R = which == 0 ? rg : rl;
+    const long double side_resistance = which == 0 ? rg : rl;
     const long double delta = 1e-6L;
 
+    // The search runs at the impedance level of the side's resistance: the start reactance,
+    // the step limits and the stop errors are figures relative to it (1 for the resistance
+    // itself). Run in ohms they would hold a 50 ohm network to steps of 2 ohm and stop errors
+    // of 1e-4 ohm^2, and the search would end far from any useful network.
+    const long double level =
+        std::isfinite(side_resistance) && side_resistance > c_0 ? side_resistance : c_1;
+    const long double R = side_resistance / level;
+
     // Working and best copies of the circuit with the network as their only elements (the
-    // copies are large: they live on the heap).
+    // copies are large: they live on the heap), their terminations and loss resistances at the
+    // search's level.
     auto work = std::make_unique<circuit>(*this);
+    work->nele = n;
+    work->rg /= level;
+    work->rl /= level;
+    work->brg /= level;
+    for (int i = 0; i < table_size; ++i) {
+        work->zs[i] = work->zs[i] / level;
+        work->zl[i] = work->zl[i] / level;
+    }
+    work->param.rsind /= level;
+    work->param.rpind /= level;
+    work->param.rscap /= level;
+    work->param.rpcap /= level;
+    for (int j = 1; j <= n; ++j) {
+        work->sizrs[j] /= level;
+        work->sizrp[j] /= level;
+    }
+    // The termination as it is, without a network: a network that leaves it further from the
+    // resistance is no compensation and is not placed.
+    work->nele = 0;
+    const long double bare_error = work->termination_mismatch(which, last);
     work->nele = n;
     auto best = std::make_unique<circuit>(*work);
     long double best_error = 1e300L;
@@ -62,17 +91,23 @@ void circuit::optimize_complex_termination(std::uint8_t side, int n)
         return e;
     };
 
-    // Start cycles: every element a capacitor of reactance -R, orientations alternating so
-    // that the element next to the ladder differs from the ladder's end element.
+    // Start cycles, one per choice of element kinds: in cycle k element j starts as an
+    // inductor of reactance R when bit j - 1 of k - 1 is set, else as a capacitor of reactance
+    // -R (the first cycle all capacitors); orientations alternate so that the element next to
+    // the ladder differs from the ladder's end element. The cycles cover every choice up to four
+    // elements and an even spread of them beyond. (Starting every cycle from capacitors left
+    // the search where a network with an inductor was needed: a series capacitor next to an
+    // inductive load only adds reactance below the cut-off.)
     const int end = which == 0 ? 1 : nele;
     const bool end_is_shunt = nele >= 1 && ori[end] == shunt;
     const long long cycles = n >= 62 ? (1LL << 62) : (1LL << n);
     const long long stride = cycles / 10 > 1 ? cycles / 10 : 1;
     for (long long k = 1; k <= cycles; k += stride) {
         for (int j = 1; j <= n; ++j) {
-            work->siz[j] = -R;
-            work->sizq[j] = param.qcap;
-            work->typ[j] = capacitor;
+            const bool inductor_start = j <= 62 && (((k - 1) >> (j - 1)) & 1) != 0;
+            work->siz[j] = inductor_start ? R : -R;
+            work->sizq[j] = inductor_start ? param.qind : param.qcap;
+            work->typ[j] = inductor_start ? inductor : capacitor;
             const bool odd = (j % 2) == 1;
             work->ori[j] = (odd == end_is_shunt) ? series : shunt;
         }
@@ -121,14 +156,18 @@ void circuit::optimize_complex_termination(std::uint8_t side, int n)
         if (std::fabs(last_error) > std::fabs(p)) ++worse;
     }
 
-    // No trial was ever scored (a mismatch that is not a number): nothing is placed.
-    if (!improved) return;
+    // No trial was ever scored (a mismatch that is not a number), or the best network matches
+    // worse than none: nothing is placed.
+    if (!improved || !(best_error < bare_error)) return;
 
-    // The values as capacitances and inductances with their loss resistances at the cut-off.
+    // The values as capacitances and inductances with their loss resistances at the cut-off,
+    // back at the circuit's impedance level.
     *work = *best;
     const long double cut = static_cast<long double>(param.cutfr);
     for (int j = 1; j <= n; ++j) {
-        long double v = work->siz[j];
+        work->sizrs[j] *= level;
+        work->sizrp[j] *= level;
+        long double v = work->siz[j] * level;
         work->typ[j] = v > c_0 ? inductor : capacitor;
         if (v < c_0) v = -c_1 / v;
         v = cut != c_0 ? v / cut : v;

@@ -347,3 +347,64 @@ bool pass_band_meets(const pass_band_fit& f)
 {
     return f.inside_db <= pass_band_inside_tolerance_db && f.edge_db <= pass_band_edge_tolerance_db;
 }
+
+namespace {
+
+// The transducer gain of the circuit at w between the terminations its analysis uses.
+long double transducer_gain(const circuit& c, long double w)
+{
+    const complexl H = c.transfer_at(w);
+    const complexl zs = c.analysed_source_at(w);
+    const complexl zl = c.analysed_load_at(w);
+    const long double h2 = H.re * H.re + H.im * H.im;
+    const long double zl2 = zl.re * zl.re + zl.im * zl.im;
+    const long double zs2 = zs.re * zs.re + zs.im * zs.im;
+    const bool ideal = !(zs.re > 0.0L);
+    if (c.src == 'I') {
+        // Load current over source current; a Norton source makes |Is Zs|^2 / (4 Re Zs) available.
+        return ideal ? h2 * zl.re : 4.0L * zs.re * zl.re * h2 / zs2;
+    }
+    // Load voltage over source voltage; a Thevenin source makes |Vs|^2 / (4 Re Zs) available.
+    return ideal ? h2 * zl.re / zl2 : 4.0L * zs.re * zl.re * h2 / zl2;
+}
+
+}  // namespace
+
+termination_fit complex_termination_fit(const circuit& shown, const circuit& designed, const ladder_reference& ref)
+{
+    const long double inf = std::numeric_limits<long double>::infinity();
+    termination_fit f{inf, ref.w0};
+    struct sample {
+        long double w, got, want;
+    };
+    std::vector<sample> s;
+    const bool two_images = ref.band == ladder_band::band_pass || ref.band == ladder_band::band_stop;
+    if (ref.band == ladder_band::direct)
+        for (long double w : direct_samples(ref)) s.push_back({w, transducer_gain(shown, w), transducer_gain(designed, w)});
+    for (int k = 1; k <= 20 && ref.band != ladder_band::direct; ++k) {
+        const long double x = 0.05L * k;
+        for (bool upper : {true, false}) {
+            if (!upper && !two_images) break;
+            const long double w = ladder_frequency(ref, x, upper);
+            if (!(w > 0.0L) || !std::isfinite(w)) continue;
+            s.push_back({w, transducer_gain(shown, w), transducer_gain(designed, w)});
+        }
+    }
+    long double peak = 0;
+    for (const sample& p : s) {
+        if (!positive_finite(p.want)) return f;
+        peak = std::max(peak, p.want);
+    }
+    if (s.empty()) return f;
+    const long double floor = peak * std::pow(10.0L, -0.35L);
+    f.worst_db = 0;
+    for (const sample& p : s) {
+        if (p.want < floor) continue;
+        const long double miss = positive_finite(p.got) ? std::fabs(10.0L * std::log10(p.got / p.want)) : inf;
+        if (!(miss <= f.worst_db)) {
+            f.worst_db = miss;
+            f.at = p.w;
+        }
+    }
+    return f;
+}

@@ -151,3 +151,25 @@ pass_band_fit band_pass_pass_band_fit(const circuit& c, const ladder_reference& 
 inline constexpr long double pass_band_inside_tolerance_db = 0.5L;
 inline constexpr long double pass_band_edge_tolerance_db = 1.0L;
 bool pass_band_meets(const pass_band_fit& f);
+
+// A ladder shown between complex termination tables was designed between two plain
+// resistances (the magnitudes of the tables at the cut-off) and, where the user asked for it,
+// given a compensation network for the tables. Between the real terminations it is held to the
+// same ladder between the resistances it was designed for (`designed`: the ladder before the
+// compensation, which the closing check has held to the prototype). Both are compared as
+// transducer gains: the power into the load's resistive part over the power the source makes
+// available (under an ideal source: the power into the load per unit source voltage or current).
+// The samples are the images of the prototype frequencies 0.05, 0.10, ..., 1 (both sides of a
+// band centre) where the designed ladder is within 3.5 dB of its largest gain there: the pass
+// band with its edges, whatever the class and the type. The largest departure in dB and where
+// it lies (rad/s); infinity when a gain is not finite and positive.
+struct termination_fit {
+    long double worst_db = 0;
+    long double at = 0;
+};
+termination_fit complex_termination_fit(const circuit& shown, const circuit& designed, const ladder_reference& ref);
+
+// What the real terminations may move the pass band by: 1 dB, a common pass-band ripple, so that
+// a response an engineer would take for the design's passes, and one the load visibly bends
+// (a reactive load that the compensation cannot cancel over the band) is refused.
+inline constexpr long double complex_termination_tolerance_db = 1.0L;

@@ -3,12 +3,20 @@
 #include "synth/variant_finishing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
 
+#include "approx/spec_checks.h"
 #include "circuit/circuit.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/options_file.h"
+#include "synth/ladder_synthesis.h"
+#include "synth/response_check.h"
+#include "synth/variant_synthesis.h"
 
 namespace {
 
@@ -83,21 +91,68 @@ void build_balanced_forms(int slot, passive_run& run) {
     run.add_found(slot);
 }
 
+namespace {
+
+// A variant shown between complex termination tables: one channel (a multiplexer's channels
+// are driven from an ideal source at their common port) with a table that its analysis reads.
+bool between_complex_terminations(int slot) {
+    const circuit& c = cir[slot];
+    if (c.param.diplex != 0 || c.param.diplex2 != 0) return false;
+    return c.lzmode != 0 || (c.nores == 0 && (c.ntabzs >= 0 || c.ntabzl >= 0));
+}
+
+// The ladder of cir[slot] as it was designed: between its plain resistances, analysed as the
+// variant check analyses it (the zero-source ladders from an ideal source).
+std::unique_ptr<circuit> designed_ladder(int slot) {
+    auto d = std::make_unique<circuit>(cir[slot]);
+    d->ntabzs = d->ntabzl = d->ntab = -1;
+    d->lzmode = 0;
+    d->nores = 1;
+    if ((zero_source_slots() && slot >= 5) || !(d->rg > 0.0L)) drive_from_ideal_source(*d);
+    return d;
+}
+
+}  // namespace
+
 void finish_passive_variants(passive_run& run, const variant_finishing_inputs& inputs) {
     // The release threshold: the screening's count, not updated when a slot is dropped here.
     const int success_count = run.usable_count;
     const variant_finishing_side& controls = inputs.side(run.distributed);
+    const ladder_reference* ref = last_ladder_reference();
+    run.complex_termination_refusal.clear();
+    long double closest = std::numeric_limits<long double>::infinity();
+    // The windows 1..count are reused for the found variants; a window above the count goes,
+    // unless a graph range change is re-running the displays.
+    const auto release = [&](int i) {
+        if (i > success_count && range_regraph == 0 && passive_windows.release_slot_window != nullptr)
+            passive_windows.release_slot_window(i, run.distributed);
+    };
     for (int i = passive_slots - 1; i >= 1; --i) {
         if (cir[i].nele < 1) run.usable[i] = 0;
         if (run.usable[i] == 0) {
-            // The windows 1..count are reused for the found variants; a window above the count
-            // goes, unless a graph range change is re-running the displays.
-            if (i > success_count && range_regraph == 0 && passive_windows.release_slot_window != nullptr)
-                passive_windows.release_slot_window(i, run.distributed);
+            release(i);
             continue;
         }
+        const bool complex_ends = !run.distributed && ref != nullptr && between_complex_terminations(i);
+        const std::unique_ptr<circuit> designed = complex_ends ? designed_ladder(i) : nullptr;
         compensate_variant_impedances(i, controls);
         tune_variant_elements(i, controls);
+        if (designed != nullptr) {
+            // Between the real terminations, the variant (with its compensation) must keep the
+            // response it was designed for; one the terminations bend is not handed over.
+            const termination_fit f = complex_termination_fit(cir[i], *designed, *ref);
+            if (!(f.worst_db <= complex_termination_tolerance_db)) {
+                if (!(f.worst_db >= closest)) {
+                    closest = f.worst_db;
+                    run.complex_termination_refusal =
+                        "Between the Complex Terminations the Closest Circuit Misses the Design by " +
+                        miss_text(f.worst_db) + " at " + frequency_text(f.at);
+                }
+                run.usable[i] = 0;
+                release(i);
+                continue;
+            }
+        }
         build_balanced_forms(i, run);
     }
 }

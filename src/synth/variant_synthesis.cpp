@@ -417,10 +417,26 @@ bool build_second_channel(const diplexer_plan& plan, std::uint8_t copy_results)
     return refuse("The Joined Diplexer Channels", "Do Not Keep Their Responses in Band");
 }
 
-// Whether slots 5 to 8 hold the zero-source ladders: the trigger of the zero-source stage.
+}  // namespace
+
 bool zero_source_slots()
 {
     return 0.05L * static_cast<long double>(cir[1].param.prl) > static_cast<long double>(cir[1].param.prg);
+}
+
+std::string miss_text(long double db)
+{
+    if (!std::isfinite(db)) return "an Unbounded Amount";
+    return value_to_label_text(std::round(db * 100.0L) / 100.0L, 4) + " dB";
+}
+
+namespace {
+
+// A frequency of the design as its edits show it: hertz with a prefix, or rad/s.
+std::string frequency_text(long double w)
+{
+    if (lhz) return format_value(w / two_pi, 4, true, "Hz");
+    return value_to_label_text(w, 4) + " rad/s";
 }
 
 // A two-sided band pass is extracted in band form, with no prototype under a class
@@ -473,20 +489,6 @@ std::string resonator_form_name(circuit_variant v)
         "C Coupled", "L Coupled", "C Coupled, End Coupled", "L Coupled, End Coupled", "C Coupled, Swap End LC",
         "L Coupled, Swap End LC", "M Coupled, Swap End LC", "M Coupled", "M Coupled, End Coupled"};
     return names[v];
-}
-
-// A miss in dB with two decimals ("0.52 dB", "1.5 dB").
-std::string miss_text(long double db)
-{
-    if (!std::isfinite(db)) return "an Unbounded Amount";
-    return value_to_label_text(std::round(db * 100.0L) / 100.0L, 4) + " dB";
-}
-
-// A frequency of the design as its edits show it: hertz with a prefix, or rad/s.
-std::string frequency_text(long double w)
-{
-    if (lhz) return format_value(w / two_pi, 4, true, "Hz");
-    return value_to_label_text(w, 4) + " rad/s";
 }
 
 // The coupled-resonator forms are narrow-band approximations of the band-pass ladder: each one

@@ -54,6 +54,13 @@ struct resonator_refusal {
 };
 resonator_refusal coupled_resonator_refusal(circuit_variant v, int slot);
 
+// Whether slots 5 to 8 hold the zero-source ladders (built for an ideal source): the trigger of
+// the zero-source stage.
+bool zero_source_slots();
+
+// A miss in dB with two decimals for a notice ("0.52 dB", "1.5 dB"; "an Unbounded Amount").
+std::string miss_text(long double db);
+
 // The run's two work circuits, built by the first run that passes the entry guard; null before.
 circuit* variant_work_pair();
 

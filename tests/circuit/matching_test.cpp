@@ -262,6 +262,20 @@ TEST(ComplexTermination, NothingToDoOrNoRoom)
     EXPECT_EQ(c->nele, 48);
 }
 
+// A network is placed only when it brings the termination closer to the resistance than it is
+// on its own: a load table that already is the resistance keeps the ladder as it is (every trial
+// network only moves it away).
+TEST(ComplexTermination, AMatchedLoadGetsNoNetwork)
+{
+    auto c = ladder_with_rl_load(5);
+    for (int k = 0; k <= c->ntabzl; ++k) c->zl[k] = complexl(c->rl, 0);
+    const auto before = std::make_unique<circuit>(*c);
+    for (int n : {1, 2, 3}) {
+        c->optimize_complex_termination(1, n);
+        EXPECT_TRUE(*c == *before) << n;
+    }
+}
+
 TEST(ComplexTermination, UnscorableTrialsPlaceNothing)
 {
     auto c = ladder_with_rl_load(3);

@@ -448,8 +448,11 @@ TEST_F(VariantFinishing, CompensationLowersTheLoadMismatch) {
     // element across the load, then a series element) can do: 57.196 ohm^2, found by scipy's
     // Nelder-Mead over all four inductor/capacitor choices from a grid of starts. The closed
     // form of the load alone: the mean of (w L)^2 over the band, 544.712 ohm^2.
+    // The search runs at the load's resistance level and starts from every choice of element
+    // kinds, so it reaches that best network (a search in ohms from capacitors alone stopped at
+    // three quarters of the load's own mismatch).
     EXPECT_NEAR(before, 544.712L, 1e-3L);
-    EXPECT_LT(after, 0.75L * before);
+    EXPECT_LT(after, 57.20L);
     EXPECT_GT(after, 57.19L);
     // The balanced forms show the compensated ladder.
     EXPECT_EQ(cirb[k].nele, c.nele);

@@ -16,6 +16,7 @@
 #include "approx/zero_table.h"
 #include "ui/dialogs/default_zero_sequence.h"
 #include "ladder_synthesis_support.h"
+#include "support/ladder_at_complex.h"
 #include "support/ladder_fixtures.h"
 
 namespace {
@@ -404,39 +405,6 @@ std::vector<zero_case> zero_cases()
 // decides the form of the section (series term first at one position, the reciprocal's term
 // first elsewhere).
 class QuadrupletLadder : public ladder_run<zero_case> {};
-
-// The transfer of a ladder of plain elements and compound elements (with or without a second
-// tank) at a complex frequency s, walked from the load (voltage 1) to the source: a series
-// branch adds its voltage, a shunt branch its current. Load voltage per source voltage, or per
-// source current when the ladder is driven by a current source.
-complexl transfer_at_complex(const circuit& c, complexl s)
-{
-    const complexl one(1, 0);
-    auto l_of = [&](long double x) { return s * x; };
-    auto c_of = [&](long double x) { return one / (s * x); };
-    auto par = [](complexl a, complexl b) { return a * b / (a + b); };
-    complexl v = one, i = one / c.rl;
-    for (int p = c.nele; p >= 1; --p) {
-        const bool series = c.ori[p] == circuit::series;
-        complexl b;
-        if (c.typ[p] == circuit::inductor) {
-            b = l_of(c.siz[p]);
-        } else if (c.typ[p] == circuit::capacitor) {
-            b = c_of(c.siz[p]);
-        } else if (series) {
-            b = par(l_of(c.tl[p]), c_of(c.tc[p]));
-            if (c.ltank2[p]) b = par(b, l_of(c.tl2[p]) + c_of(c.tc2[p]));
-        } else {
-            b = l_of(c.tl[p]) + c_of(c.tc[p]);
-            if (c.ltank2[p]) b += par(l_of(c.tl2[p]), c_of(c.tc2[p]));
-        }
-        if (series)
-            v += i * b;
-        else
-            i += v / b;
-    }
-    return c.src == 'I' ? one / i : one / (v + i * c.rg);
-}
 
 TEST_P(QuadrupletLadder, LadderReproducesTheIdealResponse)
 {

@@ -202,6 +202,11 @@ void run_command(TMain& main, passive_run& run, const TObject* sender, const syn
         return;
     }
     if (!dist_terminations && !gs.val) read_lumped_terminations(main.GenResistor, main.LoadResistor, rgvalue, rlvalue);
+    // Between complex terminations the ladder is designed for the tables as they stand when the
+    // command runs (typing a table's rows runs no handler): resistances kept from before would
+    // give a ladder for other terminations than the ones it is analysed and exported with. New
+    // resistances make the design be computed again.
+    if (!dist_terminations && main.TakeComplexLumpedTerminations()) gs.val = 0;
     if (!dist_terminations) read_part_losses_from_window(main);
     record_previous_results(run);
     prototype_failed = 0;

@@ -206,19 +206,36 @@ void TMain::apply_stop_zeros() {
     if (!layout_updating && zerosor() > 0 && AddZeros != nullptr) AddZeros->ApplyZeros();
 }
 
-void TMain::store_terminations() {
-    // With "Complex Terminate" ticked each side whose "Z Definition" is not "Real" takes the
-    // magnitude of its impedance table at the cut-off; otherwise its resistor edit stands.
+namespace {
+
+// With "Complex Terminate" ticked each side whose "Z Definition" is not "Real" takes the
+// magnitude of its impedance table at the cut-off; otherwise its resistor edit stands.
+long double termination_side_value(bool complex, TStringGrid* grid, TRadioGroup* zdef, TRadioGroup* xdef,
+                                   TEdit* resistor) {
     constexpr int real_definition = 3;
-    auto side = [](bool complex, TStringGrid* grid, TRadioGroup* zdef, TRadioGroup* xdef, TEdit* resistor) {
-        if (complex && zdef->ItemIndex() != real_definition)
-            return default_termination_from_grid(grid, zdef, xdef, cutfr);
-        return parse_value(resistor->Text());
-    };
+    if (complex && zdef->ItemIndex() != real_definition) return default_termination_from_grid(grid, zdef, xdef, cutfr);
+    return parse_value(resistor->Text());
+}
+
+}  // namespace
+
+void TMain::store_lumped_terminations() {
     const bool lumped = on(ComplexCir);
-    rgvalue = static_cast<double>(side(lumped, ZgridCirRS, ZdefCirRS, XdefCirRS, GenResistor));
-    rlvalue = static_cast<double>(side(lumped, ZgridCirRL, ZdefCirRL, XdefCirRL, LoadResistor));
+    rgvalue = static_cast<double>(termination_side_value(lumped, ZgridCirRS, ZdefCirRS, XdefCirRS, GenResistor));
+    rlvalue = static_cast<double>(termination_side_value(lumped, ZgridCirRL, ZdefCirRL, XdefCirRL, LoadResistor));
     if (rlvalue == 0 && rgvalue != 0) rlvalue = rgvalue * 1e15;
+}
+
+bool TMain::TakeComplexLumpedTerminations() {
+    if (!on(ComplexCir)) return false;
+    const double rg = rgvalue, rl = rlvalue;
+    store_lumped_terminations();
+    return rg != rgvalue || rl != rlvalue;
+}
+
+void TMain::store_terminations() {
+    store_lumped_terminations();
+    const auto side = termination_side_value;
     const bool line = on(ComplexTrn);
     // In matching mode "Line Zo" supplies the distributed source.
     TRg = side(line, ZgridTrnRS, ZdefTrnRS, XdefTrnRS, Zmode ? ETZo : ETRg);

@@ -257,6 +257,10 @@ public:
     void AbandonDrawCircuit(bool savedAutoUpdate);
     void FinishDrawCircuit(bool savedAutoUpdate);
     bool CheckStopBandZeroLimit();
+    // With "Complex Terminate" ticked on the lumped page: the source and load resistances taken
+    // again from the tables as they stand (each side's magnitude at the cut-off, or its resistor
+    // edit for a "Real" side); true when either changed.
+    bool TakeComplexLumpedTerminations();
     // The second run without "Set Src Res" calls the synthesis the first one called.
     void RetryWithoutSourceSearch(passive_run& run, const synthesis_calls& calls, bool savedLowPass, bool savedHighPass,
                                   bool savedEqualize);
@@ -716,6 +720,7 @@ private:
                           long double& ratio, long double& ratio_copy, int fail_point);
     void click_followup(bool saved_auto);
     void store_terminations();
+    void store_lumped_terminations();
     void clear_band_results(bool with_active);
     void apply_stop_zeros();
     bool run_range_edit(TEdit* edit, bool frequency, bool check_visible);

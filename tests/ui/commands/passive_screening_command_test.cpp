@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -22,11 +24,14 @@
 #include "synth/termination_search.h"
 #include "synth/variant_screening.h"
 #include "synth/variant_synthesis.h"
+#include "support/ladder_at_complex.h"
 #include "support/ladder_fixtures.h"
 #include "support/ngspice_run.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/commands/passive_command.h"
+#include "ui/dialogs/zeros_dialog.h"
 #include "ui/main_window/main_window.h"
+#include "ui/permanent_forms.h"
 
 namespace {
 
@@ -89,6 +94,35 @@ protected:
         type_text(m->GenResistor, source);
         type_text(m->LoadResistor, load);
         gs.val = 0;
+    }
+    // "Complex Terminate" with a load table of 50 ohm in series with L henry from 0.1 to 1 rad/s
+    // (ten rows) and the source either "Real" (the resistor edit, 50 ohm) or its table as the window
+    // starts (1 ohm). The cut-off is entered again after the rows are typed, so that the lumped page
+    // takes the load's magnitude at the cut-off, |50 + jL|, as the design's load resistance.
+    void complex_load(const std::string& henry, bool real_source, bool enter_cutoff = true) {
+        check(m->ComplexCir, true);
+        m->RefreshControls();
+        if (real_source) {
+            select(m->ZdefCirRS, "Real");
+            m->ZdefCirRSClick(nullptr);
+            m->GenResistorz->SetText("50");
+        } else {
+            select(m->ZdefCirRS, "Polar");
+        }
+        select(m->ZdefCirRL, "Cartesian");
+        select(m->XdefCirRL, "Ind");
+        for (int row_index = 1; row_index <= 10; ++row_index) {
+            m->ZgridCirRL->SetCells(0, row_index, std::to_string(0.1 * row_index));
+            m->ZgridCirRL->SetCells(1, row_index, "50");
+            m->ZgridCirRL->SetCells(2, row_index, henry);
+        }
+        if (enter_cutoff) type_text(m->F1, "1");
+    }
+
+    void plain_terminations() {
+        select(m->ZdefCirRS, "Polar");
+        check(m->ComplexCir, false);
+        m->RefreshControls();
     }
     RecordingNoticeSink sink_;
 };
@@ -257,10 +291,10 @@ TEST_F(PassiveScreeningCommandTest, DiplexerMakesOnePlainSynthesisRun) {
     m->SetSource->SetChecked(false);
 }
 
-// With "Complex Terminate" and the load's "Impedance Compensate" checked and a table of 50 ohm
-// in series with 20 H from 0.1 to 1 rad/s in the load grid, the variants handed to the result
-// windows carry the compensation network of the typed order, their load end marked tuned
-// ("Element Tune" marks the source end too), and their balanced forms show the same ladder.
+// With "Impedance Compensate" of the load checked (a 20 H load, a 50 ohm source), the variants
+// handed to the result windows carry the compensation network of the typed order, their load end
+// marked tuned ("Element Tune" marks the source end too), and their balanced forms show the same
+// ladder.
 TEST_F(PassiveScreeningCommandTest, CompensatedVariantsReachTheResultWindows) {
     struct row {
         const char* order;
@@ -274,15 +308,7 @@ TEST_F(PassiveScreeningCommandTest, CompensatedVariantsReachTheResultWindows) {
         SCOPED_TRACE(std::string("order ") + r.order + (r.compensate ? " compensated" : " not compensated") +
                      (r.tune ? " tuned" : ""));
         design("Butterworth", "Low Pass", 5, "50", "50");
-        check(m->ComplexCir, true);
-        m->RefreshControls();
-        select(m->ZdefCirRL, "Cartesian");
-        select(m->XdefCirRL, "Ind");
-        for (int row_index = 1; row_index <= 10; ++row_index) {
-            m->ZgridCirRL->SetCells(0, row_index, std::to_string(0.1 * row_index));
-            m->ZgridCirRL->SetCells(1, row_index, "50");
-            m->ZgridCirRL->SetCells(2, row_index, "20");
-        }
+        complex_load("20", true);
         check(m->ZCirRLcomp, r.compensate);
         m->ZorCirRL->SetText(r.order);
         check(m->ZtuneCir, r.tune);
@@ -303,8 +329,166 @@ TEST_F(PassiveScreeningCommandTest, CompensatedVariantsReachTheResultWindows) {
             EXPECT_EQ(cirb[slot].nele, v.nele);
         }
     }
-    check(m->ComplexCir, false);
-    m->RefreshControls();
+    plain_terminations();
+}
+
+// Typing a table's rows runs no handler: "Synthesize Filter" takes the resistances from the
+// tables as they stand, so that the ladder is designed for the terminations it is analysed with
+// (the source table the window starts with, 1 ohm, and |50 + j20| for the load). It used to
+// design between the resistances of before (50 and 50 ohm), which the 1 ohm source table then
+// bent 15 dB off the design.
+TEST_F(PassiveScreeningCommandTest, TheLadderIsDesignedForTheTablesAsTheyStand) {
+    design("Butterworth", "Low Pass", 5, "50", "50");
+    complex_load("20", false, false);
+    ASSERT_EQ(rgvalue, 50.0);  // nothing has read the tables yet
+    sink_.notices.clear();
+    shows = 0;
+    lhavecir = 0;
+    click_and_look();
+    ASSERT_TRUE(sink_.notices.empty()) << sink_.notices.front().title << " " << sink_.notices.front().line2;
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(rgvalue, 1.0);
+    EXPECT_NEAR(rlvalue, std::abs(std::complex<double>(50, 20)), 1e-9 * rlvalue);
+    for (int slot : shown) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        const circuit& v = cir[slot];
+        // The variant works between the tables' resistances or their exchange.
+        const long double lo = std::min(v.rg, v.rl), hi = std::max(v.rg, v.rl);
+        if (v.rg > 0) {
+            EXPECT_NEAR(static_cast<double>(lo), 1.0, 1e-9);
+        }
+        EXPECT_NEAR(static_cast<double>(hi), rlvalue, 1e-9 * rlvalue);
+    }
+    plain_terminations();
+}
+
+// The transducer gain (power into the load's resistance over the power the source makes
+// available) of a ladder from `rs` into 50 ohm + j w L, from its load voltage under a 1 V source.
+double transducer_gain_db(std::complex<double> v_load, double rs, double w, double henry) {
+    const std::complex<double> zl(50.0, w * henry);
+    return 10 * std::log10(4 * rs * zl.real() * std::norm(v_load) / std::norm(zl));
+}
+
+// The closed form of the design between the resistances it was built for: a Butterworth 5 from
+// rs into rl, 4 rs rl / (rs + rl)^2 / (1 + w^10).
+double butterworth_gain_db(double rs, double rl, double w) {
+    return 10 * std::log10(4 * rs * rl / ((rs + rl) * (rs + rl)) / (1 + std::pow(w, 10)));
+}
+
+// The first result window's netlist run by ngspice with its tabulated load written as the branch
+// it tabulates (50 ohm in series with L henry): its transducer gain keeps the Butterworth 5 of
+// the design (from rs into |50 + jL|) within 1 dB over the pass band, and returns the worst
+// departure in dB.
+double first_window_departure_in_ngspice(double henry, double rs) {
+    TCirDraw* w = Main->CirDrawWindows[1].get();
+    EXPECT_TRUE(w != nullptr && w->Visible());
+    if (w == nullptr) return 1e9;
+    const double range[2] = {minf, maxf};
+    minf = 0.05;
+    maxf = 1.0;
+    w->NetList->Click();
+    Application()->ProcessMessages();
+    minf = range[0];
+    maxf = range[1];
+    // The load: the line whose value is the load table; its nodes go to a resistor and an
+    // inductor in series.
+    std::string text;
+    int load_node = 0;
+    for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) {
+        std::string line = w->DataNet->Lines()->Strings(i);
+        if (line.rfind("R", 0) == 0 && line.find("TABLE(") != std::string::npos && line.find(" 0 {") != std::string::npos) {
+            load_node = std::stoi(line.substr(line.find(' ') + 1));
+            char branch[160];
+            std::snprintf(branch, sizeof branch, "RLOAD %d 900 50\nLLOAD 900 0 %.12g", load_node, henry);
+            line = branch;
+        }
+        text += line + "\n";
+    }
+    EXPECT_GT(load_node, 0) << text;
+    const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
+    EXPECT_EQ(run.status, 0) << run.log << text;
+    const calvera::testing::raw_plot* ac = run.plot("AC");
+    if (ac == nullptr) return 1e9;
+    const auto* f = ac->vector("frequency");
+    const auto* v = ac->vector("v(" + std::to_string(load_node) + ")");
+    EXPECT_TRUE(f && v) << text;
+    if (!f || !v) return 1e9;
+    const double rl = std::abs(std::complex<double>(50, henry));
+    double worst = 0;
+    int compared = 0;
+    for (std::size_t j = 0; j < f->size(); ++j) {
+        const double wj = 2 * M_PI * (*f)[j].real();
+        if (wj < 0.05 || wj > 1.0) continue;
+        ++compared;
+        worst = std::max(worst, std::abs(transducer_gain_db((*v)[j], rs, wj, henry) - butterworth_gain_db(rs, rl, wj)));
+    }
+    EXPECT_GT(compared, 100);
+    return worst;
+}
+
+// Between complex terminations a variant is handed over only when its response between the real
+// terminations keeps the design's pass band within 1 dB (against the same ladder between the
+// resistances it was built for); otherwise "No Circuits Found" says by how much the closest one
+// misses and where. Small, medium and large reactances, with and without the compensation
+// network, from a 50 ohm source and from the source table the window starts with (1 ohm). The
+// refused rows were all shown before the check (3.2 dB and more below the design at the band
+// edge). One delivered row is run in ngspice, its load as the R-L branch it tabulates.
+TEST_F(PassiveScreeningCommandTest, ComplexTerminationsKeepTheDesignOrAreRefused) {
+    struct row {
+        const char* henry;
+        bool real_source;
+        const char* order;  // "" no compensation
+        bool delivered;
+        bool spice;
+    };
+    const row rows[] = {
+        {"0.5", true, "", true, false},   // 0.015 dB
+        {"20", true, "", true, false},    // 0.83 dB
+        {"50", true, "", false, false},   // 2.2 dB
+        {"200", true, "", false, false},  // 3.2 dB
+        {"0.5", true, "3", true, false},
+        {"50", true, "3", false, false},  // 1.38 dB: three elements are not enough
+        {"50", true, "6", true, true},    // 0.44 dB
+        {"200", true, "3", false, false}, // 3.7 dB
+        {"20", false, "", true, false},   // from the 1 ohm source table: 0.30 dB
+        {"200", false, "", false, false},
+    };
+    const bool spice = !calvera::testing::find_ngspice().empty();
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.henry) + " H" + (r.real_source ? ", 50 ohm source" : ", source table") +
+                     (*r.order ? std::string(", compensated with ") + r.order : std::string(", not compensated")));
+        design("Butterworth", "Low Pass", 5, "50", "50");
+        complex_load(r.henry, r.real_source);
+        EXPECT_NEAR(rlvalue, std::abs(std::complex<double>(50, std::stod(r.henry))), 1e-9 * rlvalue);
+        EXPECT_EQ(rgvalue, r.real_source ? 50.0 : 1.0);
+        check(m->ZCirRLcomp, *r.order != 0);
+        if (*r.order) m->ZorCirRL->SetText(r.order);
+        check(m->ZtuneCir, false);
+        sink_.notices.clear();
+        shows = 0;
+        lhavecir = 0;
+        click_and_look();
+        if (r.delivered) {
+            ASSERT_TRUE(sink_.notices.empty()) << sink_.notices.front().title << " " << sink_.notices.front().line2;
+            ASSERT_FALSE(shown.empty());
+            for (int slot : shown) EXPECT_EQ(cir[slot].ltunzl, *r.order ? 1 : 0) << slot;
+            if (r.spice && spice) {
+                const double departure = first_window_departure_in_ngspice(std::stod(r.henry), rgvalue);
+                std::printf("ngspice, %s H compensated with %s: %.4f dB from the design\n", r.henry, r.order, departure);
+                EXPECT_LE(departure, 1.0);
+            }
+        } else {
+            ASSERT_EQ(sink_.notices.size(), 1u);
+            EXPECT_EQ(sink_.notices[0].title, "No Circuits Found");
+            EXPECT_EQ(sink_.notices[0].line1, "that meet your design requirements");
+            EXPECT_EQ(sink_.notices[0].line2.rfind(
+                          "Between the Complex Terminations the Closest Circuit Misses the Design by ", 0),
+                      0u)
+                << sink_.notices[0].line2;
+            EXPECT_TRUE(shown.empty());
+        }
+    }
+    plain_terminations();
 }
 
 // A synthesis that leaves no variant: the program's notice stage tells the user, with the hint of
@@ -789,3 +973,84 @@ TEST_F(PassiveScreeningCommandTest, ZigZagBandPassesReachTheWindows) {
 }
 
 }  // namespace zig_zag_file
+
+
+namespace high_low_quadruplet_file {
+
+// A two-sided Butterworth band pass 5/3 with "High / Low Pass" and the quadruplet 0.3, 1.6
+// typed into the add-zeros dialog, through "Synthesize Filter". The quadruplet lies above the
+// band, so it takes its four zeros from the low-pass side and G keeps the three zeros at the
+// origin of the high-pass order (it took two from each side, which no High / Low ladder
+// realises: "Unable to Compute Desired Filter"). From an ideal source the ladders are built:
+// G holds the entered zeros +-0.3 +-j1.6 (times the centre), every ladder shown vanishes there
+// (walked by hand at the complex frequency) and has the shape of |G(jw)| in its own analysis.
+// Between two terminations the split with off-axis zeros has no ladder and is refused with a
+// notice.
+TEST_F(PassiveScreeningCommandTest, HighLowQuadrupletFromTheDialogIsBuiltFromAnIdealSource) {
+    for (const char* source : {"0", "50"}) {
+        SCOPED_TRACE(std::string("source ") + source);
+        design("Butterworth", "Band Pass", 5, source, "50");
+        m->Asymmetric->SetChecked(true);
+        m->RefreshControls();
+        type_text(m->OrderHi, "3");
+        m->RefreshControls();
+        ASSERT_TRUE(m->PasHiLo->Visible());
+        m->PasHiLo->SetChecked(true);
+        m->RefreshControls();
+        Main->ZerosClick(Main->Zeros);
+        AddZeros->Zero[1]->SetText("0.3, 1.6");
+        AddZeros->OKClick(AddZeros->OK);
+        ASSERT_EQ(zerosor(), 1);
+        EXPECT_EQ(Main->Zeros->Caption(), "Have Quadruplet Zeros");
+        sink_.notices.clear();
+        gs.val = 0;
+        click_and_look();
+        m->PasHiLo->SetChecked(false);
+        m->Asymmetric->SetChecked(false);
+        // The caption names the kind of zeros entered, whatever the run's outcome.
+        EXPECT_EQ(Main->Zeros->Caption(), "Have Quadruplet Zeros");
+        if (std::string(source) != "0") {
+            ASSERT_EQ(sink_.notices.size(), 1u);
+            EXPECT_EQ(sink_.notices.front().line1, "Unable to Compute Desired Filter");
+            EXPECT_TRUE(shown.empty());
+            continue;
+        }
+        for (const auto& n : sink_.notices) ADD_FAILURE() << n.title << " " << n.line1 << " " << n.line2;
+        ASSERT_EQ(shows, 1);
+        ASSERT_FALSE(shown.empty());
+        const long double w0 = cutfr;
+        // G(s): the entered quadruplet and the high-pass order's three zeros at the origin.
+        const rootl r = gs.num.roots();
+        int at_origin = 0, at_quad = 0;
+        for (int i = 1; i <= r.or; ++i) {
+            const complexl z = r.root[i];
+            if (abs(z) < 1e-6L * w0) ++at_origin;
+            if (std::fabs(std::fabs(z.re) - 0.3L * w0) < 1e-9L * w0 && std::fabs(std::fabs(z.im) - 1.6L * w0) < 1e-9L * w0)
+                ++at_quad;
+        }
+        EXPECT_EQ(r.or, 7);
+        EXPECT_EQ(at_origin, 3);
+        EXPECT_EQ(at_quad, 4);
+        for (int slot : shown) {
+            SCOPED_TRACE("slot " + std::to_string(slot));
+            circuit a = cir_bas[slot];
+            a.nores = 1;
+            const long double level = abs(transfer_at_complex(a, complexl(0, w0)));
+            ASSERT_GT(level, 0.0L);
+            for (const complexl& q : {complexl(0.3L, 1.6L), complexl(-0.3L, 1.6L)})
+                EXPECT_LE(abs(transfer_at_complex(a, q * w0)) / level, 1e-9L) << static_cast<double>(q.re);
+            long double lo = 1e300L, hi = 0;
+            for (int j = 0; j < 50; ++j) {
+                const long double w = 0.25L * std::pow(16.0L, j / 49.0L);
+                const long double g = gs.magnitude(complexl(0, w));
+                if (g < 1e-3L) continue;
+                const long double ratio = abs(a.transfer_at(w)) / g;
+                lo = std::min(lo, ratio);
+                hi = std::max(hi, ratio);
+            }
+            EXPECT_LE(static_cast<double>(hi / lo - 1), 1e-9);
+        }
+    }
+}
+
+}  // namespace high_low_quadruplet_file
