@@ -4,6 +4,7 @@
 #include "export/lumped_netlist.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "export/netlist_analysis.h"
@@ -15,9 +16,16 @@ constexpr double hz_divisor = 6.283185307179586;  // 2 pi
 
 }  // namespace
 
-void write_netlist_analysis(const circuit& c, const netlist_graph_range& range,
+void write_netlist_analysis(const circuit& given, const netlist_graph_range& range,
                             std::vector<std::string>& lines)
 {
+    // The designators are the part numbers. A circuit handed over without them (a synthesis
+    // result, a design file's record) would name every part alike, which a simulator refuses
+    // ("device already exists"): the netlist numbers its own copy, as the window numbers the
+    // circuit it shows, so both give the same names.
+    const auto numbered = std::make_unique<circuit>(given);
+    numbered->number_parts();
+    const circuit& c = *numbered;
     lines.clear();
     const int P = netlist_value_digits(c.param.sigdig);
     int lower = 0;

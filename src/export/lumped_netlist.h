@@ -28,7 +28,8 @@ struct netlist_graph_range {
 // The whole netlist of the circuit into `lines` (cleared first): for a matching network the
 // title and the element lines; for a filter the title, the source and source resistors, the
 // element lines with the load resistor, the ".AC" card, the plot and transient cards (not for a
-// diplexer channel) and ".END". The circuit is only read.
+// diplexer channel) and ".END". The circuit is only read; the part names are those its part
+// numbering (`number_parts`) gives, whether or not the caller numbered it.
 void write_netlist_analysis(const circuit& c, const netlist_graph_range& range,
                             std::vector<std::string>& lines);
 

@@ -536,6 +536,12 @@ bool synthesis_run::zero_sequences()
         return refuse(failure_level::C, "Error!", "Too Many Transmission Zeros",
                       "At Most 20 Can be Synthesized");
     const bool two_sided = norderhi != 0 || saved_.norderhi != 0;
+    // "Hi/Lo 2" of an odd order with transmission zeros: the minimum-inductor G(s) has its highest
+    // zero pair moved to infinity, and its stop band no longer holds the attenuation the design
+    // states (Chebyshev II 5, stop ratio 1.2: lobes at about -12 dB against 19.05 dB). A ladder
+    // of it would be delivered as that design: refused.
+    const bool odd_hilo2_zeros = zin_.param.lapasshilo2 && zin_.param.norder % 2 == 1 && gprzero.or > 0 &&
+                                 hilo2_reflection_form();
     // Off-axis zeros of a two-sided band pass take the double-tank section; its ladder is
     // checked against the design after the pass, which distributed terminations skip: refused.
     // The High / Low Pass split takes them as the one-sided section (its pole set +-s +-jw that
@@ -543,7 +549,7 @@ bool synthesis_run::zero_sequences()
     // and the split has no two-port form of it: refused.
     const bool two_sided_quads = complex_zero_count_ > 0 && two_sided;
     if ((two_sided_quads && (dist_terminations || (zin_.param.lapasshilo && !built_for_ideal_source()))) ||
-        (two_sided && !zin_.param.bpass))
+        (two_sided && (!zin_.param.bpass || odd_hilo2_zeros)))
         return refuse_design(failure_level::C);
     ncomplexzeros_ = complex_zero_count_;
     cir_start_ = cir_;

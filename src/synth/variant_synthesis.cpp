@@ -492,51 +492,74 @@ std::string resonator_form_name(circuit_variant v)
 }
 
 // The coupled-resonator forms are narrow-band approximations of the band-pass ladder: each one
-// built (working record of slots 1..8) is held to the design in its pass band and at its edges
+// built (working record of slot k) is held to the design in its pass band and at its edges
 // (`band_pass_pass_band_fit`, `pass_band_meets`); one that misses, or has an element
 // that cannot be built, or has no band-pass design to be held to, loses all six records of its
 // slot and keeps the reason for the window that would show it.
-void check_resonator_forms()
+void hold_resonator_forms(const ladder_reference* ref, int k)
 {
-    const ladder_reference* ref = last_ladder_reference();
     const bool band = ref != nullptr && ref->band == ladder_band::band_pass && ref->prototype != nullptr;
     const bool zero_source = zero_source_slots();
-    for (int v = 0; v < variant_count; ++v)
-        for (int k = 0; k < slot_count; ++k) {
-            resonator_refusal& refusal = resonator_refusals()[v][k];
-            refusal = {};
-            if (k == 0) continue;
-            const auto variant = static_cast<circuit_variant>(v);
-            circuit& c = design_objects().variant_table(variant, role_working)[k];
-            if (!c.val || c.nele < 1) continue;
-            const std::string title = "The Coupled Resonator Ladder (" + resonator_form_name(variant) + ")";
-            if (!ladder_elements_implementable(c)) {
-                refusal = {title + " Is Not Implementable", "Use a Narrower Band or Another Form"};
-            } else if (!band) {
-                refusal = {title + " Was Not Checked", "No Band Pass Design to Hold It To"};
-            } else {
-                circuit a = c;
-                if ((zero_source && k >= 5) || !(a.rg > 0.0L)) drive_from_ideal_source(a);
-                analyse_alone(a);
-                const pass_band_fit f = band_pass_pass_band_fit(a, *ref);
-                if (pass_band_meets(f)) continue;
-                // The part that misses its bound by more names the place.
-                const bool inside =
-                    !(f.edge_db / pass_band_edge_tolerance_db > f.inside_db / pass_band_inside_tolerance_db);
-                refusal = {title + " Misses the Design's " + (inside ? "Pass Band" : "Band Edge") + " by " +
-                               miss_text(inside ? f.inside_db : f.edge_db) + " at " +
-                               frequency_text(inside ? f.inside_at : f.edge_at),
-                           "A Narrower Band or Another Form Is Needed"};
-            }
-            for (int r = 0; r < role_count; ++r) {
-                circuit& x = design_objects().variant_table(variant, static_cast<circuit_role>(r))[k];
-                x.val = 0;
-                x.nele = -1;
-            }
+    for (int v = 0; v < variant_count; ++v) {
+        resonator_refusal& refusal = resonator_refusals()[v][k];
+        refusal = {};
+        const auto variant = static_cast<circuit_variant>(v);
+        circuit& c = design_objects().variant_table(variant, role_working)[k];
+        if (!c.val || c.nele < 1) continue;
+        const std::string title = "The Coupled Resonator Ladder (" + resonator_form_name(variant) + ")";
+        if (!ladder_elements_implementable(c)) {
+            refusal = {title + " Is Not Implementable", "Use a Narrower Band or Another Form"};
+        } else if (!band) {
+            refusal = {title + " Was Not Checked", "No Band Pass Design to Hold It To"};
+        } else {
+            circuit a = c;
+            if ((zero_source && k >= 5) || !(a.rg > 0.0L)) drive_from_ideal_source(a);
+            analyse_alone(a);
+            const pass_band_fit f = band_pass_pass_band_fit(a, *ref);
+            if (pass_band_meets(f)) continue;
+            // The part that misses its bound by more names the place.
+            const bool inside =
+                !(f.edge_db / pass_band_edge_tolerance_db > f.inside_db / pass_band_inside_tolerance_db);
+            refusal = {title + " Misses the Design's " + (inside ? "Pass Band" : "Band Edge") + " by " +
+                           miss_text(inside ? f.inside_db : f.edge_db) + " at " +
+                           frequency_text(inside ? f.inside_at : f.edge_at),
+                       "A Narrower Band or Another Form Is Needed"};
         }
+        for (int r = 0; r < role_count; ++r) {
+            circuit& x = design_objects().variant_table(variant, static_cast<circuit_role>(r))[k];
+            x.val = 0;
+            x.nele = -1;
+        }
+    }
+}
+
+// The forms of the run's result slots (1..8), held to the run's own reference.
+void check_resonator_forms()
+{
+    for (int v = 0; v < variant_count; ++v) resonator_refusals()[v][0] = {};
+    for (int k = 1; k < slot_count; ++k) hold_resonator_forms(last_ladder_reference(), k);
 }
 
 }  // namespace
+
+void check_reopened_resonator_forms(int slot)
+{
+    if (slot < 1 || slot >= slot_count) return;
+    // The design the slot's band-pass ladder was synthesised for: its normalised prototype G
+    // (kept in the file) under the band transformation about the ladder's own centre and width.
+    const circuit& def = cir_def[slot];
+    ladder_reference ref;
+    const bool band = def.param.bpass && !def.param.bstop && def.param.norderhi == 0 && !def.lzig &&
+                      gsproto_cir.val && gsproto_cir.den.or >= 1 && def.param.cutfr > 0 && def.param.bw > 0;
+    if (band) {
+        ref.prototype = &gsproto_cir;
+        ref.band = ladder_band::band_pass;
+        ref.order = gsproto_cir.den.or;
+        ref.w0 = def.param.cutfr;
+        ref.bw = def.param.bw;
+    }
+    hold_resonator_forms(band ? &ref : nullptr, slot);
+}
 
 resonator_refusal coupled_resonator_refusal(circuit_variant v, int slot)
 {

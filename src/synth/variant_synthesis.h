@@ -54,6 +54,13 @@ struct resonator_refusal {
 };
 resonator_refusal coupled_resonator_refusal(circuit_variant v, int slot);
 
+// The coupled-resonator forms of result slot `slot` (1..8) that a design file's reader laid out
+// again from the slot's prototype values, held to the design as the variant run holds its own:
+// against the prototype G kept with the design under the band transformation about the slot's
+// band-pass ladder. A form that misses, cannot be built, or has no band-pass design to be held
+// to is emptied in all six records and keeps its reason (`coupled_resonator_refusal`).
+void check_reopened_resonator_forms(int slot);
+
 // Whether slots 5 to 8 hold the zero-source ladders (built for an ideal source): the trigger of
 // the zero-source stage.
 bool zero_source_slots();

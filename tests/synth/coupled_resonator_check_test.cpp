@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "chain_design.h"
 #include "export/lumped_netlist.h"
@@ -241,6 +242,76 @@ TEST_F(ResonatorFormCheck, DeliveredFormMeetsTheButterworthClosedFormInNgspice)
     // The miss is real (a narrow-band form, not the ladder itself): a few tenths of a dB at the
     // edges, as the check measured.
     EXPECT_GT(edge, 0.05);
+}
+
+// The part names of a netlist's element lines (the first word of each line that is no card,
+// comment or continuation), upper-cased as SPICE reads them.
+std::vector<std::string> part_names(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> names;
+    for (const std::string& l : lines) {
+        if (l.empty() || l[0] == '.' || l[0] == '*' || l[0] == '+') continue;
+        std::string name = l.substr(0, l.find(' '));
+        for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        names.push_back(name);
+    }
+    return names;
+}
+
+// Every delivered form of a 2 % Butterworth band pass, written as the synthesis hands it over
+// (its parts never numbered by a window): each netlist names every part once, and all of them
+// run in one ngspice process as written (only their transient cards left out, the run compares
+// frequency responses), their load voltage following the program's own analysis of the form.
+TEST_F(ResonatorFormCheck, FormsWrittenUnnumberedNameEachPartOnceAndRunInNgspice)
+{
+    ASSERT_NO_FATAL_FAILURE(run(2, 0.02L));
+    netlist_graph_range range;
+    range.Minf = 0.97;  // rad/s: the band and its skirts down to about 50 dB
+    range.Maxf = 1.03;
+    range.Mint = 0;
+    range.Maxt = 100;
+    std::vector<std::string> decks, vectors;
+    std::vector<circuit> analysed_forms;
+    for (int v = 0; v < variant_count; ++v) {
+        SCOPED_TRACE(testing::Message() << "variant " << v);
+        const circuit& c = form(v, 1);
+        ASSERT_TRUE(c.val);
+        ASSERT_GT(c.nele, 3);
+        std::vector<std::string> lines;
+        write_netlist_analysis(c, range, lines);
+        std::vector<std::string> names = part_names(lines);
+        ASSERT_GT(names.size(), 5u);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << calvera::testing::netlist_text_of(lines);
+        std::string deck, node;
+        for (const std::string& l : lines) {
+            if (l.rfind(".TRAN", 0) == 0 || l.rfind(".PLOT TRAN", 0) == 0) continue;
+            if (l.rfind(".SAVE V(", 0) == 0) node = l.substr(8, l.find(')') - 8);
+            deck += l + "\n";
+        }
+        ASSERT_FALSE(node.empty()) << deck;
+        decks.push_back(deck);
+        vectors.push_back("v(" + node + ")");
+        analysed_forms.push_back(analysed(c));
+    }
+    if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
+    const calvera::testing::run_batch_result spice = calvera::testing::run_batch(decks, vectors);
+    EXPECT_EQ(spice.log.find("already exists"), std::string::npos) << spice.log;
+    for (std::size_t i = 0; i < decks.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "variant " << i);
+        const std::vector<std::vector<double>>& rows = spice.runs[i].rows;
+        ASSERT_GE(rows.size(), 3u) << spice.log << decks[i];
+        // Level of each over its first point: ngspice and the program's analysis alike.
+        const auto own = [&](double hz) { return abs(analysed_forms[i].transfer_at(hz * 2 * M_PI)); };
+        const double first = std::hypot(rows[0][1], rows[0][2]);
+        const long double own_first = own(rows[0][0]);
+        for (const std::vector<double>& r : rows) {
+            ASSERT_EQ(r.size(), 3u);
+            const double got = 20 * std::log10(std::hypot(r[1], r[2]) / first);
+            const double want = static_cast<double>(20 * std::log10(own(r[0]) / own_first));
+            EXPECT_NEAR(got, want, 1e-3) << r[0] << " Hz";
+        }
+    }
 }
 
 }  // namespace

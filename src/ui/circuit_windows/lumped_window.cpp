@@ -175,6 +175,7 @@ TCirDraw::TCirDraw(TComponent* owner) : TCirFrame(owner, frame_points), base_(st
     ResCon->SetName("ResCon");
     ResCon->SetParent(ResBox);
     ResCon->SetBounds(112, 130, 80, 17);
+    ResCon->SetEnabled(false);
     IndRangetxt = make_label(this, ResBox, "IndRangetxt", "");
     IndRangetxt->SetBounds(8, 130, 100, 14);
 
@@ -556,6 +557,7 @@ void TCirDraw::paint_window() {
     IndSel->SetLeft(PartsSel->Left());
     Acomp->SetLeft(AmpEqu->Left() + 5);
     Acomps->SetLeft(Acomp->Left());
+    show_view_choices();
     int q_top = std::max(PartsSel->Top(), IndSel->Top()) + PartsSel->Height();
     if (ResBox->Visible())
         q_top = bottom_of(ResBox);
@@ -601,6 +603,7 @@ void TCirDraw::paint_window() {
     if (PanelMirroring) return;
     // The title and the summary start below the third row of buttons.
     formula_env().strip_height = circuit_windows::title_strip_height(Annote);
+    if (draw_refused_resonator_view()) return;
     {
         // The painter tests the same guard byte: it is given back for the drawing. The design
         // panel's view window draws into the panel's lumped view.
@@ -613,6 +616,30 @@ void TCirDraw::paint_window() {
     }
     Original->fsiz = Working->fsiz;
     base_record().fsiz = Working->fsiz;
+}
+
+// The parameter box of the chosen view: the coupled-resonator view shows its end options and its
+// coupling, the tubular view its tube types. The resonator impedance is left out of the
+// coupled-resonator box: no computation takes a new impedance ("Recalc" is not built).
+void TCirDraw::show_view_choices() {
+    const bool resonators = is_checked_and_visible(Reso);
+    const bool tubes = !resonators && is_checked_and_visible(Tubular);
+    if (!resonators && !tubes) {
+        ResBox->SetVisible(false);
+        return;
+    }
+    for (TControl* c : std::initializer_list<TControl*>{EndSwap, EndCup, ResCup}) c->SetVisible(resonators);
+    for (TControl* c : std::initializer_list<TControl*>{ResContxt, ResCon}) c->SetVisible(!resonators);
+    TubeType->SetVisible(tubes);
+    ResBox->SetCaption(resonators ? "Coupled Resonator Parameters" : "Tubular Parameters");
+    // The coupled-resonator box as wide as its caption or its end options.
+    const int caption = Main != nullptr ? Main->Canvas()->TextWidth(ResBox->Caption()) + 20 : 0;
+    const int width = resonators ? std::max(right_of(EndSwap) + 8, caption) : TubeType->Left() + TubeType->Width() + 2;
+    if (ResBox->Width() != width) {
+        ResBox->SetWidth(width);
+        ResBox->SetLeft(ClientWidth() - width - 5);
+    }
+    ResBox->SetVisible(true);
 }
 
 // The check-box row: "Balance" left of the digits, "Balance 1" left of it, then the
@@ -708,19 +735,47 @@ void TCirDraw::ZoomClick(TObject*) {
     Repaint();
 }
 
+// The reason a chosen coupled-resonator view holds no circuit: the refusal of its form, or
+// none when the view holds one (or is not a coupled-resonator view).
+resonator_refusal TCirDraw::refused_resonator_form() {
+    if (!is_checked_and_visible(Reso) || (Working->val && Working->nele > 0)) return {};
+    const rules::view v = CurrentView().v;
+    for (const variant_view& vv : variant_views)
+        if (vv.v == v) {
+            resonator_refusal why = coupled_resonator_refusal(vv.variant, SourceSlot);
+            if (why.title.empty()) why = {"No Coupled Resonator Circuit", "The Synthesis Built None for This Form"};
+            return why;
+        }
+    return {};
+}
+
+// An empty coupled-resonator view draws its reason where the schematic would stand, not an
+// empty ladder under a cleared title.
+bool TCirDraw::draw_refused_resonator_view() {
+    const resonator_refusal why = refused_resonator_form();
+    if (why.title.empty()) return false;
+    TImage* const box = calvera::ui::panel_paint_box(this);
+    TCanvas& canvas = box != nullptr ? *box->Canvas() : *Canvas();
+    const int top = formula_env().strip_height;
+    canvas.Brush()->SetColor(clWindow);
+    canvas.FillRect(TRect{0, top, ClientWidth(), ClientHeight()});
+    canvas.Font()->SetColor(clWindowText);
+    canvas.Font()->SetSize(10);
+    const int line = canvas.TextHeight("Ag") + 4;
+    // Below the parameter box, which stands over the right of the drawing.
+    const int y = std::max(top + 3 * line, ResBox->Visible() ? bottom_of(ResBox) + line : 0);
+    canvas.TextOut(20, y, why.title);
+    canvas.TextOut(20, y + line, why.line);
+    if (box != nullptr) box->Invalidate();
+    return true;
+}
+
 // A coupled-resonator view chosen whose form the synthesis refused (it missed the design): the
 // window shows no circuit there, and says why.
 void TCirDraw::explain_refused_resonator_form() {
-    if (!is_checked_and_visible(Reso)) return;
     SelectCircuitView();
-    if (Working->val && Working->nele > 0) return;
-    const rules::view v = CurrentView().v;
-    for (const variant_view& vv : variant_views) {
-        if (vv.v != v) continue;
-        const resonator_refusal why = coupled_resonator_refusal(vv.variant, SourceSlot);
-        if (!why.title.empty()) show_notice(why.title, why.line);
-        return;
-    }
+    const resonator_refusal why = refused_resonator_form();
+    if (!why.title.empty()) show_notice(why.title, why.line);
 }
 
 void TCirDraw::SigDigChange(TObject*) {

@@ -17,6 +17,7 @@
 #include "circuit/window_rules.h"
 #include "numeric/param.h"
 #include "platform/controls.h"
+#include "synth/variant_synthesis.h"
 #include "ui/circuit_windows/circuit_frame.h"
 
 class TCirDraw : public TCirFrame {
@@ -144,6 +145,9 @@ private:
     void copy_records_from(const TCirDraw& source);
     void clear_selection_flags();
     void place_check_row();
+    void show_view_choices();
+    resonator_refusal refused_resonator_form();
+    bool draw_refused_resonator_view();
     void set_up();
     void resize_window();
 

@@ -15,6 +15,7 @@
 #include "file/window_records.h"
 #include "numeric/number_text.h"
 #include "platform/handler_guard.h"
+#include "synth/variant_synthesis.h"
 #include "file/transline_record.h"
 #include "ui/circuit_windows/line_window.h"
 #include "active/window_rules.h"
@@ -101,6 +102,8 @@ void reopen_lumped_window(TCirDraw& w, int slot, const saved_geometry& place, co
         byte_guard paint(painting_suspended, std::uint8_t{1});
         // "Balance" offers the balanced form only when the slot holds one.
         w.Balance->SetVisible(cirb[slot].nele > 0);
+        // "Coupled Resonators" offers the forms laid out again for the slot, as after a run.
+        w.Reso->SetVisible(resonator_forms_laid_out(slot));
         byte_guard from_file(w.FromDesignFile, std::uint8_t{1});
         w.FormCreate(Main);
     }
@@ -488,6 +491,9 @@ void bring_records_up_to_date(TMain& main, const calvera::file::design_read_stat
     complete_lumped_views(design_objects(), state.has_product_header, state.file_version);
     upgrade_middle_records(age);
     complete_default_views(design_objects(), state.has_product_header, state.file_version);
+    // The coupled-resonator forms just laid out again are held to the design as a run holds
+    // them: a form that misses is emptied and says why when its view is chosen.
+    for (int s = 1; s < circuit_slots; ++s) check_reopened_resonator_forms(s);
     upgrade_late_records(age);
     // The panel's saved requirement row 7 was once kept in row 3 of its shown list.
     TVanterBasic* panel = main.MainBasic;

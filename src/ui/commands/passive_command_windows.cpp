@@ -169,6 +169,18 @@ bool lumped_window_on_screen() {
 
 }  // namespace
 
+bool resonator_forms_laid_out(int variant) {
+    for (int v = 0; v < variant_count; ++v) {
+        const auto form = static_cast<circuit_variant>(v);
+        if (!coupled_resonator_refusal(form, variant).title.empty()) return true;
+        for (circuit_role r : {role_working, role_def}) {
+            const circuit& c = design_objects().variant_table(form, r)[variant];
+            if (c.val != 0 && c.nele > 0) return true;
+        }
+    }
+    return false;
+}
+
 void fit_cross_box(TCirDraw& w) {
     const circuit& plain = w.record(view::view_plain, 0);
     if (plain.lcrossonly != 0 && plain.lcrosstub == 0 && w.Cross->Visible()) {
@@ -200,6 +212,9 @@ void ShowLumpedResult(TCirDraw* window, bool no_repaint, int caption_number, int
     if (!range_regraph) {
         // "Balance" offers the balanced form only when the run built one for the variant.
         w.Balance->SetVisible(cirb[variant].nele > 0);
+        // "Coupled Resonators" is offered for the forms the run laid out (a cross-coupled
+        // tubular ladder shows it anyway, below).
+        w.Reso->SetVisible(resonator_forms_laid_out(variant));
     }
     w.FormCreate(Main);
     if (!alive) return;

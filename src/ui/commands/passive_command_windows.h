@@ -52,6 +52,12 @@ bool ShowDistributedResult(TCirTline* window, bool no_repaint, int caption_numbe
 // shown in neither of those views checks it.
 void fit_cross_box(TCirDraw& w);
 
+// Coupled-resonator forms were laid out for the variant (a band pass): one of the nine is in its
+// working or its restore record (a design file's reader fills the latter), or was refused with
+// the reason its view gives. The window then offers the "Coupled Resonators" box, so that a
+// refused form says why when it is chosen.
+bool resonator_forms_laid_out(int variant);
+
 // The window stage of the matching networks: candidate k (1..4) of `set` goes to the lumped
 // window of slot k when it is shown, captioned "Lumped Matching Network n" with n counting down
 // from the number of shown candidates as k falls; the window of a candidate not shown is

@@ -130,6 +130,21 @@ void calvera::ui::mirror_lumped_view(TVanterBasic& panel, TForm& window) {
     if (view->NetBox->Visible()) v::mirror_controls(*w, *view, netlist_row());
     // The range text only while the window shows it.
     if (w->IndRangetxt->Visible()) view->IndRangetxt->SetCaption(w->IndRangetxt->Caption());
+    // The resonator box as the window lays it out: each control of the view's box takes the
+    // place, size and visibility of its twin in the window's box; one the window's box does not
+    // hold (its spinner and "Recalc": nothing recalculates the forms at another impedance) stays
+    // hidden.
+    for (int i = 0; i < view->ResBox->ControlCount(); ++i) {
+        TControl* c = view->ResBox->Controls(i);
+        const TControl* twin = w->ResBox->FindChildControl(c->Name());
+        if (twin == nullptr) {
+            c->SetVisible(false);
+            continue;
+        }
+        c->SetBounds(twin->Left(), twin->Top(), twin->Width(), twin->Height());
+        c->SetVisible(twin->Visible());
+    }
+    view->ResCup->SetColumns(w->ResCup->Columns());
     // The schematic stays under the controls that were sent to the back.
     if (view->CirPaint != nullptr) view->CirPaint->SendToBack();
 }

@@ -26,6 +26,7 @@
 #include "synth/variant_synthesis.h"
 #include "ui/circuit_windows/circuit_window_common.h"
 #include "ui/circuit_windows/lumped_window.h"
+#include "ui/commands/passive_command_windows.h"
 #include "export/lumped_netlist.h"
 #include "host/export_result.h"
 #include "../host_export/recorded_host_session.h"
@@ -1118,37 +1119,61 @@ TEST_F(LumpedWindowTest, TheHintSwitchReachesTheOpenWindows) {
     EXPECT_EQ(w->CloseNet->Hint(), "Close Net List Window");
 }
 
-// The coupled-resonator view of a band pass: a 2 % band's form is in the window and shows
-// without a notice; a 20 % band's was refused by the synthesis, so its view holds no circuit and
-// choosing it says why. (The "Coupled Resonators" box is shown here by the test: the result
-// display that offers it is not built.)
+// The coupled-resonator view of a band pass, as the result display offers it: a 2 % band's form
+// is in the window and shows without a notice; a 20 % band's was refused by the synthesis, so its
+// view holds no circuit and choosing it says why. Choosing the view opens its parameter box (end
+// options and coupling, no tube types); a low pass is offered no coupled-resonator box at all.
 TEST_F(LumpedWindowTest, ARefusedCoupledResonatorFormSaysWhyWhenItsViewIsChosen) {
     struct row {
+        filter_class kind;
         double width;
-        bool delivered;
+        bool offered, delivered;
     };
-    for (const row r : {row{0.02, true}, row{0.20, false}}) {
+    for (const row r : {row{filter_class::band_pass, 0.02, true, true}, row{filter_class::band_pass, 0.20, true, false},
+                        row{filter_class::low_pass, 0.0, false, false}}) {
         SCOPED_TRACE(r.width);
         clear_tables();
-        ASSERT_NO_FATAL_FAILURE(
-            design_between(design_case{"bw5", 2, 5, 0, 1}, 50.0, 50.0, filter_class::band_pass, 1.0, r.width));
+        ASSERT_NO_FATAL_FAILURE(design_between(design_case{"bw5", 2, 5, 0, 1}, 50.0, 50.0, r.kind, 1.0, r.width));
         synthesize_circuits(1);
         ASSERT_EQ(synthesis_ok, 1);
         ASSERT_EQ(cir[1].val, 1);
-        EXPECT_EQ(coupled_resonator_refusal(variant_res, 1).title.empty(), r.delivered);
+        EXPECT_EQ(coupled_resonator_refusal(variant_res, 1).title.empty(), r.delivered || !r.offered);
         TCirDraw* w = open();
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(coupled_resonator_refusal(variant_res, 1).title.empty(), r.delivered);
+        bool placed = true;
+        ShowLumpedResult(w, false, 1, 1, 1, &placed);
+        Application()->ProcessMessages();
+        ASSERT_EQ(w->Reso->Visible(), r.offered);
+        EXPECT_FALSE(w->ResBox->Visible());
+        if (!r.offered) {
+            w->Close();
+            Application()->ProcessMessages();
+            continue;
+        }
         RecordingNoticeSink sink;
-        w->Reso->SetVisible(true);
         w->Reso->SetChecked(true);  // its click handler chooses the view
         Application()->ProcessMessages();
         ASSERT_NE(w->Working, nullptr);
         EXPECT_EQ(w->Working, &w->record(view::view_res, 0));
+        EXPECT_TRUE(w->ResBox->Visible());
+        EXPECT_EQ(w->ResBox->Caption(), "Coupled Resonator Parameters");
+        EXPECT_TRUE(w->EndSwap->Visible());
+        EXPECT_TRUE(w->EndCup->Visible());
+        EXPECT_TRUE(w->ResCup->Visible());
+        EXPECT_FALSE(w->TubeType->Visible());
         if (r.delivered) {
             EXPECT_TRUE(w->Working->val);
             EXPECT_GT(w->Working->nele, 5);
             EXPECT_TRUE(sink.notices.empty());
+            // "Swap End LC" with "M" coupling is another of the nine forms, delivered too.
+            w->EndSwap->SetChecked(true);
+            w->ResCup->SetItemIndex(2);
+            Application()->ProcessMessages();
+            EXPECT_EQ(w->Working, &w->record(view::view_ESMres, 0));
+            EXPECT_GT(w->Working->nele, 5);
+            EXPECT_TRUE(sink.notices.empty());
+            w->EndSwap->SetChecked(false);
+            w->ResCup->SetItemIndex(0);
         } else {
             EXPECT_LT(w->Working->nele, 1);
             ASSERT_EQ(sink.notices.size(), 1u);
@@ -1158,7 +1183,8 @@ TEST_F(LumpedWindowTest, ARefusedCoupledResonatorFormSaysWhyWhenItsViewIsChosen)
             EXPECT_EQ(sink.notices[0].line1, "A Narrower Band or Another Form Is Needed");
         }
         w->Reso->SetChecked(false);
-        w->Reso->SetVisible(false);
+        Application()->ProcessMessages();
+        EXPECT_FALSE(w->ResBox->Visible());
         w->Close();
         Application()->ProcessMessages();
     }

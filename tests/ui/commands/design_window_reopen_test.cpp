@@ -12,6 +12,7 @@
 #include <cmath>
 #include <numbers>
 #include <vector>
+#include <sstream>
 #include <string>
 
 #include "design/axis_scaling.h"
@@ -498,6 +499,90 @@ TEST_F(DesignWindowReopenTest, CoupledResonatorFormsOfAnOpenedFileAreTheSynthesi
                 EXPECT_EQ(reopened[i].rfind("n 0 ", 0), 0u) << "variant " << i / role_count << " role " << i % role_count;
             }
         }
+    }
+}
+
+// A band-pass design file opened again: the coupled-resonator forms its reading lays out again
+// are held to the design as the synthesis held them. A 2 % band's forms come back delivered; a
+// 10 % band's forms, which the synthesis refused, come back refused with the same reasons (laid
+// out again unchecked they were shown as valid circuits), the window offers its box and a
+// refused view says why; a file that keeps no prototype gives nothing to hold them to, so none is
+// delivered.
+TEST_F(DesignWindowReopenTest, ReopenedCoupledResonatorFormsAreHeldToTheDesignAsTheSynthesisHeldThem) {
+    struct row {
+        const char* name;
+        double width;
+        bool keep_prototype;
+    };
+    const auto verdicts = [] {
+        std::vector<std::string> titles;
+        for (int v = 0; v < variant_count; ++v)
+            titles.push_back(coupled_resonator_refusal(static_cast<circuit_variant>(v), 1).title);
+        return titles;
+    };
+    for (const row r : {row{"2 % band", 2e4, true}, row{"10 % band", 1e5, true}, row{"no prototype", 2e4, false}}) {
+        SCOPED_TRACE(r.name);
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+        clear_tables();
+        ASSERT_NO_FATAL_FAILURE(
+            design_between(design_case{"bw4", 2, 4, 0, 1}, 50.0, 50.0, filter_class::band_pass, 1e6, r.width));
+        synthesize_circuits(1);
+        ASSERT_EQ(synthesis_ok, 1);
+        const std::vector<std::string> synthesised = verdicts();
+        const auto refused = static_cast<int>(
+            std::count_if(synthesised.begin(), synthesised.end(), [](const std::string& t) { return !t.empty(); }));
+        EXPECT_EQ(refused > 0, r.width > 5e4) << refused;
+        ASSERT_NE(open_lumped_window(1, 1), nullptr);
+        calvera::ui::store_lumped_window_circuits(*window(1), 1);
+        std::string saved = current_design_text(*Main);
+        if (!r.keep_prototype) {
+            std::string kept;
+            std::istringstream lines(saved);
+            for (std::string line; std::getline(lines, line);)
+                if (line.rfind("gsproto_cir", 0) != 0) kept += line + "\n";
+            ASSERT_NE(kept.size(), saved.size());
+            saved = kept;
+        }
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+        clear_tables();
+        gsproto_cir.val = 0;
+        ASSERT_TRUE(Main->read_filter_file(saved)) << Main->design_read_refusal;
+        Application()->ProcessMessages();
+        TCirDraw* w = window(1);
+        ASSERT_NE(w, nullptr);
+        const std::vector<std::string> reopened = verdicts();
+        for (int v = 0; v < variant_count; ++v) {
+            SCOPED_TRACE(testing::Message() << "variant " << v);
+            if (r.keep_prototype)
+                EXPECT_EQ(reopened[static_cast<std::size_t>(v)], synthesised[static_cast<std::size_t>(v)]);
+            else
+                EXPECT_NE(reopened[static_cast<std::size_t>(v)].find(") Was Not Checked"), std::string::npos)
+                    << reopened[static_cast<std::size_t>(v)];
+            // A refused form holds no circuit in any of its six records; a delivered one its own.
+            for (int role = 0; role < role_count; ++role) {
+                const circuit& c = design_objects().variant_table(static_cast<circuit_variant>(v),
+                                                                  static_cast<circuit_role>(role))[1];
+                if (reopened[static_cast<std::size_t>(v)].empty())
+                    EXPECT_TRUE(c.val && c.nele > 3) << "role " << role;
+                else
+                    EXPECT_TRUE(!c.val && c.nele < 1) << "role " << role;
+            }
+        }
+        // The window offers the forms; the C-coupled view shows its circuit or says why not.
+        ASSERT_TRUE(w->Reso->Visible());
+        RecordingNoticeSink sink;
+        w->Reso->SetChecked(true);
+        Application()->ProcessMessages();
+        EXPECT_EQ(w->Working, &w->record(lumped_window_rules::view::view_res, 0));
+        if (reopened[variant_res].empty()) {
+            EXPECT_GT(w->Working->nele, 3);
+            EXPECT_TRUE(sink.notices.empty());
+        } else {
+            EXPECT_LT(w->Working->nele, 1);
+            ASSERT_EQ(sink.notices.size(), 1u);
+            EXPECT_EQ(sink.notices[0].title, reopened[variant_res]);
+        }
+        w->Reso->SetChecked(false);
     }
 }
 

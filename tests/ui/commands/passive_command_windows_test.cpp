@@ -386,7 +386,7 @@ TEST_F(ResultWindowStageTest, ViewBoxesAndTubeTypesFollowTheCircuit) {
         int tube_items;            // the tube-type list before
         int inductor_lead, low_pass_approx;  // element counts of the two tubular circuits
         // afterwards
-        bool reso_after, tubular_after, cross_checked, cross_enabled, boxes_shown;
+        bool reso_after, tubular_after, cross_checked, cross_enabled, reso_shown, tubular_shown;
         std::vector<std::string> tubes;
     };
     const std::vector<std::string> four = {"Inductor Lead", "Capacitor Lead", "Minimum Parts", "Shunt Outer L"};
@@ -395,23 +395,25 @@ TEST_F(ResultWindowStageTest, ViewBoxesAndTubeTypesFollowTheCircuit) {
     const std::vector<std::string> two = {"Inductor Lead", "Shunt Outer L"};
     const row rows[] = {
         {"plain ladder, no resonators: both marks go", 0, 0, false, true, true, false, 4, 0, 0,
-         false, false, false, true, false, four},
-        {"resonators exist: the marks stay", 0, 0, true, true, true, false, 4, 0, 0, true, true, false, true, false,
-         four},
+         false, false, false, true, false, false, four},
+        {"resonators exist: the marks stay, the resonator box is offered", 0, 0, true, true, true, false, 4, 0, 0,
+         true, true, false, true, true, false, four},
         {"cross-coupled tubular keeps its marks and shows the boxes", 0, 1, false, true, true, false, 4, 3, 0, true,
-         true, false, true, true, two},
+         true, false, true, true, true, two},
         {"cross only, box shown: checked and fixed", 1, 0, false, false, false, true, 4, 0, 0, false, false, true,
-         false, false, four},
+         false, false, false, four},
         {"cross only, box hidden: checked, enabled", 1, 0, false, false, false, false, 4, 0, 0, false, false, true,
-         true, false, four},
-        {"two tubes back to four", 0, 0, false, false, false, false, 2, 3, 1, false, false, false, true, false, four},
-        {"two tubes back to five", 0, 0, false, false, false, false, 2, 3, 2, false, false, false, true, false, five},
+         true, false, false, four},
+        {"two tubes back to four", 0, 0, false, false, false, false, 2, 3, 1, false, false, false, true, false, false,
+         four},
+        {"two tubes back to five", 0, 0, false, false, false, false, 2, 3, 2, false, false, false, true, false, false,
+         five},
         {"five tubes, empty low pass approx: four", 0, 0, false, false, false, false, 5, 3, 0, false, false, false,
-         true, false, four},
+         true, false, false, four},
         {"five tubes, one-element low pass approx: unchanged", 0, 0, false, false, false, false, 5, 3, 1, false, false,
-         false, true, false, five},
+         false, true, false, false, five},
         {"one-element inductor lead: list unchanged", 0, 1, false, false, false, false, 4, 1, 0, false, false, false,
-         true, true, four},
+         true, true, true, four},
     };
     ASSERT_NO_FATAL_FAILURE(variants());
     for (const row& r : rows) {
@@ -444,8 +446,8 @@ TEST_F(ResultWindowStageTest, ViewBoxesAndTubeTypesFollowTheCircuit) {
         EXPECT_EQ(w->Tubular->Checked(), r.tubular_after);
         EXPECT_EQ(w->Cross->Checked(), r.cross_checked);
         EXPECT_EQ(w->Cross->Enabled(), r.cross_enabled);
-        EXPECT_EQ(w->Reso->Visible(), r.boxes_shown);
-        EXPECT_EQ(w->Tubular->Visible(), r.boxes_shown);
+        EXPECT_EQ(w->Reso->Visible(), r.reso_shown);
+        EXPECT_EQ(w->Tubular->Visible(), r.tubular_shown);
         std::vector<std::string> after;
         for (int i = 0; i < tubes->Count(); ++i) after.push_back(tubes->Strings(i));
         EXPECT_EQ(after, r.tubes);

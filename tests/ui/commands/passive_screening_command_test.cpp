@@ -828,12 +828,12 @@ TEST_F(PassiveScreeningCommandTest, TwoSidedBandPassLaddersMeetTheDesignsRespons
 }
 
 
-// "Hi/Lo 2" of an odd order, or between unequal terminations, is the ladder of (1 + rho) / (1 - rho)
-// for the reflection coefficient rho of the minimum-inductor form, of rho's (band-pass) order.
-// With transmission zeros these designs were refused; where the expansion places every zero
-// with positive elements the ladder is shown, meets the design's G(s) (the run's check and ngspice
-// on the window's netlist as written), and a detuned element misses it. Where the expansion
-// leaves a zero unplaced (the odd Elliptic designs here), the design is still refused.
+// "Hi/Lo 2" between unequal terminations is the ladder of (1 + rho) / (1 - rho) for the
+// reflection coefficient rho, of rho's (band-pass) order. With transmission zeros these designs
+// were refused; now the ladder is shown, meets the design's G(s) (the run's check and ngspice on
+// the window's netlist as written), and a detuned element misses it. Of an odd order the
+// minimum-inductor G(s) (its highest zero pair moved to infinity) misses the stop-band
+// attenuation the design states, and those designs stay refused.
 TEST_F(PassiveScreeningCommandTest, HiLo2ReflectionFormWithZerosMeetsTheDesign) {
     struct hilo2_case {
         const char* type;
@@ -843,8 +843,9 @@ TEST_F(PassiveScreeningCommandTest, HiLo2ReflectionFormWithZerosMeetsTheDesign) 
         bool built;
     };
     const hilo2_case cases[] = {
-        {"Chebyshev II", 5, "50", "50", true}, {"Elliptic", 4, "50", "30", true}, {"Elliptic", 6, "30", "50", true},
-        {"Elliptic", 5, "50", "50", false},    {"Elliptic", 7, "50", "50", false},
+        {"Elliptic", 4, "50", "30", true},          {"Elliptic", 6, "30", "50", true},
+        {"Chebyshev II", 5, "50", "50", false},     {"Elliptic", 5, "50", "50", false},
+        {"Elliptic", 7, "50", "50", false},
     };
     struct range_kept {
         double f0 = minf, f1 = maxf;
