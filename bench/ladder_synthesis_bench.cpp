@@ -128,7 +128,7 @@ void termination_search(benchmark::State& state)
         hipas = 0;
         bpass = 1;
         passive_run run;
-        termination_resistance_search(run);
+        termination_resistance_search(run, {&synthesize_circuits, &compute_continuous_transfer});
         runs = run.search->trial_runs + 2;
         benchmark::DoNotOptimize(cir[1].rg);
     }

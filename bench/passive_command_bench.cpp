@@ -7,10 +7,12 @@
 
 #include <chrono>
 
+#include "approx/transfer_drivers.h"
 #include "design/design_state.h"
 #include "numeric/notice.h"
 #include "synth/termination_search.h"
 #include "synth/variant_synthesis.h"
+#include "ui/commands/passive_command.h"
 
 namespace {
 
@@ -53,7 +55,7 @@ void BM_SetSourceSearchFromTheWindow(benchmark::State& state) {
             state.SkipWithError("the design is not set up");
             return;
         }
-        passive_command_controls.synthesize = &counting_synthesis;
+        const synthesis_calls counting{&counting_synthesis, &compute_continuous_transfer};
         for (auto _ : state) {
             // A typed source marks the design as changed, as a user edit does.
             state.PauseTiming();
@@ -63,13 +65,12 @@ void BM_SetSourceSearchFromTheWindow(benchmark::State& state) {
             runs = 0;
             synthesis_seconds = 0;
             notices.notices.clear();
-            m.DrawCircuit->Click();
+            synthesize_passive_filter(m, m.DrawCircuit, counting);
             if (!notices.notices.empty()) {
                 state.SkipWithError((notices.notices.front().title + " " + notices.notices.front().line1).c_str());
                 break;
             }
         }
-        passive_command_controls.synthesize = nullptr;
         state.counters["runs"] = runs;
         state.counters["synthesis_ms"] = synthesis_seconds * 1000;
         state.counters["rg2"] = static_cast<double>(cir[2].rg);

@@ -7,24 +7,14 @@
 #include <memory>
 
 #include "approx/main_window_controls.h"
-#include "approx/transfer_drivers.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "numeric/nearly_equal.h"
 #include "numeric/notice.h"
 #include "platform/controls_reading.h"
-#include "synth/variant_synthesis.h"
 
 namespace {
-
-void run_synthesis(std::uint8_t copy_results) {
-    if (passive_command_controls.synthesize != nullptr) {
-        passive_command_controls.synthesize(copy_results);
-    } else {
-        synthesize_circuits(copy_results);
-    }
-}
 
 void set_box(TCheckBox* box, bool checked) {
     if (box == nullptr) return;
@@ -61,7 +51,7 @@ void reset_variant_rows() {
 
 // One trial of the search: the forced class, G(s) and the reflection rebuilt for the present
 // source, the prototype and K(s) taken as they are.
-void trial_run(termination_search_state& st) {
+void trial_run(termination_search_state& st, const synthesis_calls& calls) {
     lopas = st.forced_lopas;
     hipas = st.forced_hipas;
     gs.val = 0;
@@ -71,7 +61,7 @@ void trial_run(termination_search_state& st) {
     gsproto.val = 1;
     ks.val = 1;
     ++st.trial_runs;
-    run_synthesis(1);
+    calls.synthesize(1);
 }
 
 // The odd-order Hourglass "Zig Zag" ladder whose outer elements came out negative. Only positions
@@ -102,13 +92,13 @@ long double limit_search_update(long double x, long double delta) {
     return std::max(std::min(delta, hi), lo);
 }
 
-stage_answer passive_synthesis_runs(passive_run& run) {
+stage_answer passive_synthesis_runs(passive_run& run, const synthesis_calls& calls) {
     // A diplexer channel is built for an ideal source at the common port: no source resistance
     // to search, only the plain run.
     const bool diplexer = diplex || diplex2;
     const bool set_source_on = !diplexer && is_checked_and_visible(passive_command_controls.SetSource);
     const long double source = run.distributed ? TRg : static_cast<long double>(rgvalue);
-    if (!plain_run_first(rgvalue, rlvalue, set_source_on, norderhi, source)) return termination_resistance_search(run);
+    if (!plain_run_first(rgvalue, rlvalue, set_source_on, norderhi, source)) return termination_resistance_search(run, calls);
 
     if (set_source_on) ro.val = 0;
     reset_variant_rows();
@@ -121,7 +111,7 @@ stage_answer passive_synthesis_runs(passive_run& run) {
         rgvalue = static_cast<double>(TRg);
         rlvalue = static_cast<double>(TRl);
         for (int s = 0; s < slot_count; ++s) cir[s].val = 0;
-        run_synthesis(1);
+        calls.synthesize(1);
         for (int s = 0; s < slot_count; ++s) cir[s].val = 0;
         ks.val = gsproto.val = ro.val = gs.val = 0;
         rgvalue = rg;
@@ -129,7 +119,7 @@ stage_answer passive_synthesis_runs(passive_run& run) {
         dist_terminations = 1;
     }
     const double rl = rlvalue;
-    run_synthesis(run.distributed ? 0 : 1);
+    calls.synthesize(run.distributed ? 0 : 1);
     rlvalue = rl;
     if (!synthesis_ok) {
         synthesis_ok = 1;
@@ -142,7 +132,7 @@ stage_answer passive_synthesis_runs(passive_run& run) {
     if (zig_zag_needs_repeat()) {
         gsproto.val = ks.val = gs.val = 0;
         cir[2].val = cir[1].val = 0;
-        run_synthesis(1);
+        calls.synthesize(1);
     }
     if (!set_source_on) return stage_answer::go_on;
     // The ladder shows the requested terminations when its source stands to its load as the
@@ -156,10 +146,10 @@ stage_answer passive_synthesis_runs(passive_run& run) {
     const long double load = run.distributed ? TRl : static_cast<long double>(rlvalue);
     const long double wanted = load != 0 ? c.rl * source / load : c.rl;
     if (nearly_equal(effective, wanted, 1e-4)) return stage_answer::go_on;
-    return termination_resistance_search(run);
+    return termination_resistance_search(run, calls);
 }
 
-stage_answer termination_resistance_search(passive_run& run) {
+stage_answer termination_resistance_search(passive_run& run, const synthesis_calls& calls) {
     auto state = std::make_shared<termination_search_state>();
     run.search = state;
     termination_search_state& st = *state;
@@ -173,7 +163,7 @@ stage_answer termination_resistance_search(passive_run& run) {
         cir[2].val = cir[1].val = 0;
         ro.val = gs.val = gsproto_cir.val = gsproto.val = ks.val = 0;
     }
-    run_synthesis(1);
+    calls.synthesize(1);
     st.reference_ladder = cir[1];
     st.saved_equalize = is_checked_and_visible(passive_command_controls.Equal);
     run.keep_box(passive_command_controls.Equal, st.saved_equalize);
@@ -203,7 +193,7 @@ stage_answer termination_resistance_search(passive_run& run) {
     st.ro = ro;
     st.roproto = roproto;
     st.robiq = robiq;
-    run_synthesis(1);
+    calls.synthesize(1);
 
     auto best_ladder = std::make_unique<circuit>();
     for (;;) {
@@ -223,7 +213,7 @@ stage_answer termination_resistance_search(passive_run& run) {
             // difference is then taken one-sided, between x and x + step.
             const bool one_sided = x - step <= 0;
             set_source(one_sided ? x : x - step);
-            trial_run(st);
+            trial_run(st, calls);
             set_source(x);
             if (!st.termination_rerun) st.primary_variant = (x < RL) == (cir[1].rg < cir[1].rl) ? 1 : 2;
             const int k = st.primary_variant;
@@ -239,7 +229,7 @@ stage_answer termination_resistance_search(passive_run& run) {
                 return stage_answer::stop;
             }
             set_source(x + step);
-            trial_run(st);
+            trial_run(st, calls);
             set_source(x);
             const long double R2 = cir[k].rg;
             const long double deriv = (R2 - R1) / (one_sided ? step : 2 * step);
@@ -253,7 +243,7 @@ stage_answer termination_resistance_search(passive_run& run) {
             set_source(x - delta);
             if (source_value() < 0) counter = limit + 100;
         }
-        trial_run(st);
+        trial_run(st, calls);
         const int k = st.primary_variant;
         if (std::fabs(cir[k].rg - rs_target) < best) *best_ladder = cir[k];
         cir[k] = *best_ladder;
@@ -292,11 +282,7 @@ stage_answer termination_resistance_search(passive_run& run) {
     set_source(rs_user);
     gs.val = 0;
     set_box(passive_command_controls.Equal, st.saved_equalize);
-    if (passive_command_controls.recompute_transfer != nullptr) {
-        passive_command_controls.recompute_transfer();
-    } else {
-        compute_continuous_transfer();
-    }
+    calls.recompute_transfer();
     run.search_ran = true;
     return stage_answer::go_on;
 }

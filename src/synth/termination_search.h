@@ -36,10 +36,6 @@ struct passive_command_control_links {
     // The lumped frequency and time results are stale (TMain::ClearLumpedFrequencyResults and
     // TMain::ClearLumpedTimeResults); nothing while null.
     void (*clear_lumped_results)() = nullptr;
-    // The variant synthesis the runs call; null: synthesize_circuits. Tests put a double here.
-    void (*synthesize)(std::uint8_t copy_results) = nullptr;
-    // G(s) rebuilt at the normal end of the search; null: compute_continuous_transfer.
-    void (*recompute_transfer)() = nullptr;
 };
 inline constinit passive_command_control_links passive_command_controls{};
 
@@ -85,11 +81,20 @@ long double limit_search_update(long double x, long double delta);
 
 // ---- the stages ----------------------------------------------------------------------------------
 
+// What the runs and the search call: the variant synthesis of the present design
+// (synthesize_circuits) and the rebuild of G(s) at the normal end of a search
+// (compute_continuous_transfer). The command passes those two; the search's own tests pass a
+// model whose ladder source is a known function of the design source.
+struct synthesis_calls {
+    void (*synthesize)(std::uint8_t copy_results);
+    void (*recompute_transfer)();
+};
+
 // The synthesis runs and, when needed, the search. Stop: the run ended (the ladder synthesis
 // failed after its notice, or the search gave up and the command ran again without it).
-stage_answer passive_synthesis_runs(passive_run& run);
+stage_answer passive_synthesis_runs(passive_run& run, const synthesis_calls& calls);
 // The termination-resistance search on its own (entered from passive_synthesis_runs).
-stage_answer termination_resistance_search(passive_run& run);
+stage_answer termination_resistance_search(passive_run& run, const synthesis_calls& calls);
 // The variant completion after a search, then the specification snapshot back into the
 // variants and the orders back.
 void finish_variant_set(passive_run& run);

@@ -17,6 +17,7 @@
 #include "platform/handler_guard.h"
 #include "synth/passive_run.h"
 #include "synth/termination_search.h"
+#include "synth/variant_synthesis.h"
 
 namespace {
 
@@ -50,7 +51,9 @@ TEST(TerminationSearchDesign, TwoSidedBandPassReachesTheEnteredSource) {
 
     passive_run run;
     run.begin_synthesis_stage();
-    ASSERT_EQ(passive_synthesis_runs(run), stage_answer::go_on);
+    // The real variant synthesis and G(s) rebuild.
+    const synthesis_calls ladder{&synthesize_circuits, &compute_continuous_transfer};
+    ASSERT_EQ(passive_synthesis_runs(run, ladder), stage_answer::go_on);
     ASSERT_TRUE(run.search_ran);
     const termination_search_state& st = *run.search;
     // The first pass: the measured slot within 1 % of the entered source.

@@ -74,8 +74,6 @@ protected:
         passive_command_controls = passive_command_control_links{};
         passive_command_controls.SetSource = set_source_;
         passive_command_controls.Equal = equal_;
-        passive_command_controls.synthesize = &double_synthesis;
-        passive_command_controls.recompute_transfer = [] { ++recomputes; };
         fake = synthesis_double{};
         recomputes = 0;
         dist_terminations = 0;
@@ -95,6 +93,8 @@ protected:
             for (circuit& c : *t) c.clear();
     }
     byte_guard<passive_command_control_links> links_{passive_command_controls};
+    // The model synthesis the runs and the search call, and the count of G(s) rebuilds.
+    synthesis_calls model_{&double_synthesis, [] { ++recomputes; }};
     byte_guard<std::int32_t> norder_{norder}, norderhi_{norderhi}, itype_{itype};
     byte_guard<double> rg_{rgvalue}, rl_{rlvalue};
     byte_guard<long double> trg_{TRg}, trl_{TRl};
@@ -154,7 +154,7 @@ TEST(TerminationSearchDecision, UpdateStaysBetweenAFifthAndThreeTimesTheSource) 
 TEST_F(TerminationSearch, EqualTerminationsRunPlainFirstAndNeedNoSearch) {
     rgvalue = rlvalue = 50;
     passive_run run;
-    EXPECT_EQ(passive_synthesis_runs(run), stage_answer::go_on);
+    EXPECT_EQ(passive_synthesis_runs(run, model_), stage_answer::go_on);
     ASSERT_EQ(fake.sources.size(), 1u);
     EXPECT_EQ(fake.copy_args[0], 1);
     EXPECT_FALSE(run.search_ran);
@@ -165,14 +165,14 @@ TEST_F(TerminationSearch, EqualTerminationsSearchWhenTheLadderShowsAnotherSource
     rgvalue = rlvalue = 50;
     fake.ladder_source = [](long double x) { return 0.8L * x; };
     passive_run run;
-    EXPECT_EQ(passive_synthesis_runs(run), stage_answer::go_on);
+    EXPECT_EQ(passive_synthesis_runs(run, model_), stage_answer::go_on);
     EXPECT_GT(fake.sources.size(), 3u);
     EXPECT_TRUE(run.search_ran);
 }
 
 TEST_F(TerminationSearch, UnequalTerminationsWithSetSourceSearchAtOnce) {
     passive_run run;
-    EXPECT_EQ(passive_synthesis_runs(run), stage_answer::go_on);
+    EXPECT_EQ(passive_synthesis_runs(run, model_), stage_answer::go_on);
     ASSERT_NE(run.search, nullptr);
     // The first run is the search's set-up run, at the entered source.
     EXPECT_EQ(fake.sources[0], 30.0L);
@@ -204,7 +204,7 @@ TEST_F(TerminationSearch, OneOrderUnequalTerminationsSearchOnlyWhenTheLadderMiss
         fake.ladder_source = r.ladder_source;
         clear_rows();
         passive_run run;
-        passive_synthesis_runs(run);
+        passive_synthesis_runs(run, model_);
         EXPECT_EQ(run.search_ran || run.search != nullptr, r.search);
         if (!r.search) { EXPECT_EQ(fake.sources.size(), 1u); }
     }
@@ -226,7 +226,7 @@ TEST_F(TerminationSearch, TheTrialsRunInTheClassTheDesignIsComputedIn) {
         fake = synthesis_double{};
         clear_rows();
         passive_run run;
-        ASSERT_EQ(termination_resistance_search(run), stage_answer::go_on);
+        ASSERT_EQ(termination_resistance_search(run, model_), stage_answer::go_on);
         EXPECT_EQ(run.search->forced_lopas, r.lopas);
         EXPECT_EQ(run.search->forced_hipas, r.hipas);
         EXPECT_EQ(lopas, r.lopas);
@@ -241,7 +241,7 @@ TEST_F(TerminationSearch, TheTrialsRunInTheClassTheDesignIsComputedIn) {
 TEST_F(TerminationSearch, BothPassesReachTheirTargets) {
     fake.ladder_source = [](long double x) { return 0.7L * x + 0.004L * x * x; };
     passive_run run;
-    ASSERT_EQ(termination_resistance_search(run), stage_answer::go_on);
+    ASSERT_EQ(termination_resistance_search(run, model_), stage_answer::go_on);
     const termination_search_state& st = *run.search;
     EXPECT_TRUE(st.termination_rerun);
     EXPECT_NEAR(static_cast<double>(st.first_run_primary.rg), 30.0, 0.3);
@@ -266,7 +266,7 @@ TEST_F(TerminationSearch, LoadsOutsideTheIterationRangeMakeNoIteration) {
         rlvalue = load;
         rgvalue = load * 0.6;
         passive_run run;
-        ASSERT_EQ(termination_resistance_search(run), stage_answer::go_on);
+        ASSERT_EQ(termination_resistance_search(run, model_), stage_answer::go_on);
         EXPECT_EQ(run.search->counter, 0);
         // Two set-up runs, the closing trial of each pass.
         EXPECT_EQ(fake.sources.size(), 4u);
@@ -284,7 +284,7 @@ TEST_F(TerminationSearch, NoTrialRunsAtANegativeSource) {
     rgvalue = 1;  // 1 / 15 below the step of 0.25
     fake.ladder_source = [](long double x) { return 1.1L * x; };
     passive_run run;
-    ASSERT_EQ(termination_resistance_search(run), stage_answer::go_on);
+    ASSERT_EQ(termination_resistance_search(run, model_), stage_answer::go_on);
     EXPECT_GE(*std::min_element(fake.sources.begin(), fake.sources.end()), 0.0L);
     EXPECT_NEAR(static_cast<double>(run.search->first_run_primary.rg), 1.0, 0.01 * 50);
 }
@@ -294,7 +294,7 @@ TEST_F(TerminationSearch, AFailureOnTheFirstTrialEndsTheRun) {
     equal_->SetChecked(true);
     passive_run run;
     run.begin_synthesis_stage();
-    EXPECT_EQ(termination_resistance_search(run), stage_answer::stop);
+    EXPECT_EQ(termination_resistance_search(run, model_), stage_answer::stop);
     // "Delay Equalize" is off during the search and comes back with the run record.
     EXPECT_FALSE(equal_->Checked());
     run.put_back();
@@ -323,7 +323,7 @@ TEST_F(TerminationSearch, AnUnreachableSourceCallsTheRetryOnce) {
         // The search has put the source back before the retry.
         EXPECT_EQ(rgvalue, 30.0);
     };
-    EXPECT_EQ(termination_resistance_search(run), stage_answer::stop);
+    EXPECT_EQ(termination_resistance_search(run, model_), stage_answer::stop);
     EXPECT_EQ(retries, 1);
     EXPECT_FALSE(low);
     EXPECT_FALSE(high);
@@ -490,14 +490,14 @@ TEST_F(TerminationSearch, DistributedDesignRunsPreliminaryThenMain) {
     std::vector<double> lumped_sources;
     static std::vector<double>* seen = nullptr;
     seen = &lumped_sources;
-    passive_command_controls.synthesize = [](std::uint8_t copy) {
+    model_.synthesize = [](std::uint8_t copy) {
         seen->push_back(rgvalue);
         double_synthesis(copy);
     };
     set_source_->SetChecked(false);
     passive_run run;
     run.distributed = true;
-    EXPECT_EQ(passive_synthesis_runs(run), stage_answer::go_on);
+    EXPECT_EQ(passive_synthesis_runs(run, model_), stage_answer::go_on);
     ASSERT_EQ(fake.copy_args.size(), 2u);
     EXPECT_EQ(fake.copy_args[0], 1);
     EXPECT_EQ(fake.copy_args[1], 0);
@@ -529,12 +529,12 @@ TEST_F(TerminationSearch, ZigZagRepeatOnlyForNegativeOuterElements) {
         fake.elements = r.elements;
         static long double first = 0;
         first = r.first;
-        passive_command_controls.synthesize = [](std::uint8_t copy) {
+        model_.synthesize = [](std::uint8_t copy) {
             double_synthesis(copy);
             cir[1].siz[1] = first;
         };
         passive_run run;
-        EXPECT_EQ(passive_synthesis_runs(run), stage_answer::go_on);
+        EXPECT_EQ(passive_synthesis_runs(run, model_), stage_answer::go_on);
         EXPECT_EQ(fake.sources.size(), r.runs);
     }
 }
@@ -544,7 +544,7 @@ TEST_F(TerminationSearch, FailedMainRunStops) {
     rgvalue = rlvalue = 50;
     fake.fail_at = 0;
     passive_run run;
-    EXPECT_EQ(passive_synthesis_runs(run), stage_answer::stop);
+    EXPECT_EQ(passive_synthesis_runs(run, model_), stage_answer::stop);
     EXPECT_EQ(synthesis_ok, 1);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "approx/entry_checks.h"
+#include "approx/transfer_drivers.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -25,6 +26,7 @@
 #include "synth/termination_search.h"
 #include "synth/variant_finishing.h"
 #include "synth/variant_screening.h"
+#include "synth/variant_synthesis.h"
 #include "ui/commands/passive_command_windows.h"
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/main_window.h"
@@ -118,7 +120,7 @@ void abandon(TMain& main, passive_run& run) {
 }
 
 // The synthesis stage up to the found list; false when the run ended on the way.
-bool synthesis_stage(TMain& main, passive_run& run) {
+bool synthesis_stage(TMain& main, passive_run& run, const synthesis_calls& calls) {
     run.begin_synthesis_stage();
     busy_cursor_keeper busy;
     // The prototype computation gave up after its own notice.
@@ -134,7 +136,7 @@ bool synthesis_stage(TMain& main, passive_run& run) {
     if ((diplex || diplex2) && prototype_gave_up()) return false;
     // Every class, the diplexers too, is synthesised here (a diplexer channel is a singly
     // terminated ladder: the synthesis runs make its plain run and never search a source).
-    if (stops(passive_synthesis_runs(run))) {
+    if (stops(passive_synthesis_runs(run, calls))) {
         abandon(main, run);
         return false;
     }
@@ -161,7 +163,7 @@ bool synthesis_stage(TMain& main, passive_run& run) {
     return true;
 }
 
-void run_command(TMain& main, passive_run& run, const TObject* sender) {
+void run_command(TMain& main, passive_run& run, const TObject* sender, const synthesis_calls& calls) {
     // The bytes the window stage holds while it builds windows come back on every way out.
     run.hold(painting_suspended);
     run.hold(creating_result_window);
@@ -171,8 +173,8 @@ void run_command(TMain& main, passive_run& run, const TObject* sender) {
     // Guards: the main window is being created, a design read or the controls rebuilt.
     if (layout_updating || controls_updating || startup_pending) return;
     run.distributed = dist_terminations != 0;
-    run.retry_without_source_search = [&main, &run](bool low, bool high, bool equalize) {
-        main.RetryWithoutSourceSearch(run, low, high, equalize);
+    run.retry_without_source_search = [&main, &run, &calls](bool low, bool high, bool equalize) {
+        main.RetryWithoutSourceSearch(run, calls, low, high, equalize);
     };
     begin_command_pass(sender);
     // A field whose text is no valid value stops the command before anything reads the value
@@ -212,7 +214,7 @@ void run_command(TMain& main, passive_run& run, const TObject* sender) {
         abort_passive_synthesis(run);
         return;
     }
-    if (!synthesis_stage(main, run)) return;
+    if (!synthesis_stage(main, run, calls)) return;
     // The result windows are built with automatic updates back on.
     auto_update = run.saved_auto_update() ? 1 : 0;
     // A diplexer's found channel gets its window like any other variant.
@@ -231,10 +233,14 @@ void run_command(TMain& main, passive_run& run, const TObject* sender) {
 
 }  // namespace
 
-void TMain::DrawCircuitClick(TObject* Sender) {
+const synthesis_calls ladder_synthesis_calls{&synthesize_circuits, &compute_continuous_transfer};
+
+void TMain::DrawCircuitClick(TObject* Sender) { synthesize_passive_filter(*this, Sender, ladder_synthesis_calls); }
+
+void synthesize_passive_filter(TMain& main, TObject* sender, const synthesis_calls& calls) {
     passive_run run;
     try {
-        run_command(*this, run, Sender);
+        run_command(main, run, sender, calls);
     } catch (...) {
         // The failure point first, as the failure found the auto-update byte: a failure inside
         // an automatic re-run keeps the point a callee recorded. Then the run's state goes back
@@ -260,7 +266,8 @@ void TMain::FinishDrawCircuit(bool savedAutoUpdate) {
 
 bool TMain::CheckStopBandZeroLimit() { return check_stopband_zero_limit(); }
 
-void TMain::RetryWithoutSourceSearch(passive_run& run, bool savedLowPass, bool savedHighPass, bool savedEqualize) {
+void TMain::RetryWithoutSourceSearch(passive_run& run, const synthesis_calls& calls, bool savedLowPass, bool savedHighPass,
+                                     bool savedEqualize) {
     show_notice("WARNING", "Unable to Compute Desired Termination Resistance");
     lopas = savedLowPass ? 1 : 0;
     hipas = savedHighPass ? 1 : 0;
@@ -270,7 +277,7 @@ void TMain::RetryWithoutSourceSearch(passive_run& run, bool savedLowPass, bool s
     run.keep_box(SetSource, true);
     SetSource->SetChecked(false);
     // The second run cannot enter the search again: "Set Src Res" is clear.
-    DrawCircuitClick(this);
+    synthesize_passive_filter(*this, this, calls);
     SetSource->SetChecked(true);
     AbandonDrawCircuit(run.saved_auto_update());
 }

@@ -3,6 +3,9 @@
 // which its stages plug (synth/passive_run.h), its exits, its closing steps and its catch-all.
 // The TMain members are declared in ui/main_window/main_window.h.
 #include "platform/controls_std.h"
+#include "synth/termination_search.h"
+
+class TMain;
 
 // The command's failure point.
 inline constexpr int passive_command_failure_point = 19;
@@ -12,3 +15,12 @@ inline constexpr int passive_command_failure_point = 19;
 // as a plain decimal number. Setting an edit's text runs its change handler when the text
 // changes, before edit k + 1 is looked at; `iseq`[k] is read when edit k is written.
 void write_zero_positions(const TCheckBox* auto_sequence, TEdit* const (&zero)[11], TEdit* const (&position)[11]);
+
+// The synthesis "Synthesize Filter" calls: the variant synthesis of the design and the rebuild of
+// G(s) after a termination-resistance search.
+extern const synthesis_calls ladder_synthesis_calls;
+
+// The command's body (TMain::DrawCircuitClick passes `ladder_synthesis_calls`). `calls` is the
+// synthesis its runs, the termination-resistance search and the second run without the search
+// call.
+void synthesize_passive_filter(TMain& main, TObject* sender, const synthesis_calls& calls);

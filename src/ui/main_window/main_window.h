@@ -22,6 +22,7 @@ namespace calvera::file {
 struct design_read_state;
 }
 class passive_run;
+struct synthesis_calls;
 
 class TMain : public TForm, public calvera::ui::ControlSet, public ResultWindowTables {
 public:
@@ -260,7 +261,9 @@ public:
     // again from the tables as they stand (each side's magnitude at the cut-off, or its resistor
     // edit for a "Real" side); true when either changed.
     bool TakeComplexLumpedTerminations();
-    void RetryWithoutSourceSearch(passive_run& run, bool savedLowPass, bool savedHighPass, bool savedEqualize);
+    // The second run without "Set Src Res" calls the synthesis the first one called.
+    void RetryWithoutSourceSearch(passive_run& run, const synthesis_calls& calls, bool savedLowPass, bool savedHighPass,
+                                  bool savedEqualize);
 
     // ---- "Synthesize Filter" of the active and switched-capacitor pages (active_command.cpp)
     void DrawActiveClick(TObject* Sender);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "approx/transfer_drivers.h"
 #include "circuit/circuit.h"
 #include "platform/controls_reading.h"
 #include "platform/forms_modal.h"
@@ -37,6 +38,13 @@
 namespace {
 
 using cursor = calvera::platform::RecordingSystemActions::cursor;
+
+// The real variant synthesis, with every ladder it builds dropped: the no-circuit path.
+const synthesis_calls no_ladder_kept{[](std::uint8_t copy) {
+                                         synthesize_circuits(copy);
+                                         for (int s = 1; s < passive_slots; ++s) cir[s].clear();
+                                     },
+                                     &compute_continuous_transfer};
 
 // The system actions with a look at the moment the hourglass goes up: what the run holds then,
 // or a cursor that cannot be shown.
@@ -434,18 +442,13 @@ TEST_F(PassiveCommandTest, TheNormalEndHandsTheFoundSlotsToTheWindows) {
 TEST_F(PassiveCommandTest, NoVariantLeftShowsTheNoticeAfterTheWindowStage) {
     ASSERT_NO_FATAL_FAILURE(synthesise_the_design());
     // Every ladder the variant synthesis builds is dropped.
-    byte_guard<passive_command_control_links> controls(passive_command_controls);
-    passive_command_controls.synthesize = [](std::uint8_t copy) {
-        synthesize_circuits(copy);
-        for (int s = 1; s < passive_slots; ++s) cir[s].clear();
-    };
     type_text(m->GenResistor, "100");
     m->Fshunt->OnClick = nullptr;
     m->Fshunt->SetChecked(false);
     m->Fseries->SetChecked(true);
     gs.val = 0;
     lhavecir = 0;
-    click();
+    synthesize_passive_filter(*m, m->DrawCircuit, no_ladder_kept);
     ASSERT_EQ(sink.notices.size(), 1u) << all_notices();
     EXPECT_EQ(sink.notices[0].title, "No Circuits Found");
     EXPECT_EQ(sink.notices[0].line1, "that meet your design requirements");
@@ -653,7 +656,6 @@ TEST_P(FailureAtEveryStage, PutsEveryRecordItemBackAndReportsOnce) {
     check(m->Equal, true);
     ASSERT_TRUE(is_checked_and_visible(m->Equal));
     WatchedSystem system;
-    byte_guard<passive_command_control_links> controls(passive_command_controls);
     calvera::platform::ScopedServices scope(calvera::platform::service_set{
         &services_.folders, &services_.registry, &services_.launcher, &services_.clipboard, &system});
     std::string failing_line;
@@ -680,10 +682,6 @@ TEST_P(FailureAtEveryStage, PutsEveryRecordItemBackAndReportsOnce) {
         // dropped: the no-circuit notice follows.
         ASSERT_NO_FATAL_FAILURE(synthesise_the_design());
         ASSERT_EQ(gs.val, 1);
-        passive_command_controls.synthesize = [](std::uint8_t copy) {
-            synthesize_circuits(copy);
-            for (int s = 1; s < passive_slots; ++s) cir[s].clear();
-        };
         failing_line = "that meet your design requirements";
     }
     FailingNoticeSink failing(failing_line.empty() ? "no notice fails" : failing_line);
@@ -697,7 +695,11 @@ TEST_P(FailureAtEveryStage, PutsEveryRecordItemBackAndReportsOnce) {
     rgvalue = rlvalue = 50;
     const int norder_before = norder;
     const long double TRg_before = TRg;
-    click();
+    if (stage == "no circuit") {
+        synthesize_passive_filter(*m, m->DrawCircuit, no_ladder_kept);
+    } else {
+        click();
+    }
     for (const notice& n : failing.notices) ADD_FAILURE() << n.title << " / " << n.line1;
     EXPECT_EQ(failing.failures, failing_line.empty() ? 0 : 1);
     EXPECT_EQ(failing.reports, (std::vector<int>{19}));
@@ -761,7 +763,7 @@ protected:
         lopas = 0;
         hipas = 1;
         dist_terminations = 0;
-        m->RetryWithoutSourceSearch(run, true, false, true);
+        m->RetryWithoutSourceSearch(run, ladder_synthesis_calls, true, false, true);
     }
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "approx/transfer_drivers.h"
 #include "circuit/circuit.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
@@ -27,6 +28,7 @@
 #include "support/ladder_fixtures.h"
 #include "support/ngspice_run.h"
 #include "ui/circuit_windows/lumped_window.h"
+#include "ui/commands/passive_command.h"
 #include "ui/dialogs/zeros_dialog.h"
 #include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
@@ -39,10 +41,16 @@ namespace {
 std::vector<int> shown;
 int shows = 0;
 
-void click_and_look() {
+// Without `calls` the button is clicked (the command calls the real synthesis); with them the
+// command runs on that synthesis.
+void click_and_look(const synthesis_calls* calls = nullptr) {
     for (int v = 1; v < passive_slots; ++v) cir[v].icount = 0;
     const unsigned passes = passive_result_passes;
-    Main->DrawCircuit->Click();
+    if (calls != nullptr) {
+        synthesize_passive_filter(*Main, Main->DrawCircuit, *calls);
+    } else {
+        Main->DrawCircuit->Click();
+    }
     shows = static_cast<int>(passive_result_passes - passes);
     shown.clear();
     for (int v = passive_slots - 1; v >= 1; --v) {
@@ -228,14 +236,12 @@ TEST_F(PassiveScreeningCommandTest, AnUnreachableSourceWarnsAndRunsOnceWithoutTh
     ASSERT_TRUE(m->Equal->Visible());
     m->SetSource->SetChecked(true);
     m->Equal->SetChecked(true);
-    const passive_command_control_links saved = passive_command_controls;
-    passive_command_controls.synthesize = &fixed_source_synthesis;
+    const synthesis_calls fixed_source{&fixed_source_synthesis, &compute_continuous_transfer};
     double_runs.clear();
     auto_update = 1;
     gs.val = 0;
     sink_.notices.clear();
-    click_and_look();
-    passive_command_controls = saved;
+    click_and_look(&fixed_source);
     ASSERT_GE(sink_.notices.size(), 1u);
     EXPECT_EQ(sink_.notices[0].title, "WARNING");
     EXPECT_EQ(sink_.notices[0].line1, "Unable to Compute Desired Termination Resistance");
@@ -275,11 +281,9 @@ TEST_F(PassiveScreeningCommandTest, DiplexerMakesOnePlainSynthesisRun) {
             m->DipType->SetItemIndex(k.dip_type);
             m->RefreshControls();
             m->SetSource->SetChecked(set_source);
-            const passive_command_control_links saved = passive_command_controls;
-            passive_command_controls.synthesize = &fixed_source_synthesis;
+            const synthesis_calls fixed_source{&fixed_source_synthesis, &compute_continuous_transfer};
             double_runs.clear();
-            click_and_look();
-            passive_command_controls = saved;
+            click_and_look(&fixed_source);
             EXPECT_EQ(double_runs.size(), k.runs);
         }
     }
@@ -487,22 +491,16 @@ TEST_F(PassiveScreeningCommandTest, ComplexTerminationsKeepTheDesignOrAreRefused
     plain_terminations();
 }
 
-// A Custom design of the prototype 1 / (s^2 + s / 2 + 1) entered on the Custom page, between
-// 50 ohm: no passive ladder gives its peak, and the notice names the source resistances outside
-// the band the peak forbids; the closing steps follow.
-// A load far from its resistance (50 ohm in series with 200 H from 0.1 to 1 rad/s) spoils every
-// variant's response: with RS above RL and "1st Ele Shunt" unticked the notice suggests a shunt
-// first element, and the closing steps follow.
 // A synthesis that leaves no variant: the program's notice stage tells the user, with the hint of
 // the design's settings, and the closing steps follow ("Synthesize Filter" marks its windows as
 // current). RS above RL with "1st Ele Shunt" unticked suggests a shunt first element.
 TEST_F(PassiveScreeningCommandTest, NoVariantLeftShowsTheNoticeWithItsHint) {
     // Every ladder the synthesis builds is dropped.
-    byte_guard<passive_command_control_links> controls(passive_command_controls);
-    passive_command_controls.synthesize = [](std::uint8_t copy) {
-        synthesize_circuits(copy);
-        for (int s = 1; s < passive_slots; ++s) cir[s].clear();
-    };
+    const synthesis_calls dropping{[](std::uint8_t copy) {
+                                       synthesize_circuits(copy);
+                                       for (int s = 1; s < passive_slots; ++s) cir[s].clear();
+                                   },
+                                   &compute_continuous_transfer};
     struct row {
         const char* source;
         bool shunt;
@@ -515,7 +513,7 @@ TEST_F(PassiveScreeningCommandTest, NoVariantLeftShowsTheNoticeWithItsHint) {
         sink_.notices.clear();
         shows = 0;
         lhavecir = 0;
-        click_and_look();
+        click_and_look(&dropping);
         ASSERT_EQ(sink_.notices.size(), 1u);
         EXPECT_EQ(sink_.notices[0].title, "No Circuits Found");
         EXPECT_EQ(sink_.notices[0].line1, "that meet your design requirements");
@@ -618,10 +616,12 @@ TEST_F(PassiveScreeningCommandTest, SetSourceOnAnAsymmetricBandPassReachesTheEnt
         {"Chebyshev II", 7, 3, "1.5", true},   {"Elliptic", 5, 5, "1.2", false},
         {"Hourglass", 3, 3, "1.2", false},
     };
-    // Put back on every way out, a failed assertion included.
-    byte_guard<passive_command_control_links> controls(passive_command_controls);
-    const passive_command_control_links saved_controls = passive_command_controls;
+    const synthesis_calls counting{&counting_synthesis, &compute_continuous_transfer};
     for (const two_sided_case& t : cases) {
+        // The first case through the button itself: the command calls the real synthesis (its
+        // runs are not counted; the source found from the ladder shows the search ran). The
+        // others count the runs of the same synthesis.
+        const bool button = &t == &cases[0];
         SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + "/" + std::to_string(t.order_hi) +
                      " upper stop " + t.upper_stop);
         design(t.type, "Band Pass", t.order, "30", "50");
@@ -634,20 +634,20 @@ TEST_F(PassiveScreeningCommandTest, SetSourceOnAnAsymmetricBandPassReachesTheEnt
         m->RefreshControls();
         ASSERT_TRUE(m->SetSource->Visible());
         m->SetSource->SetChecked(true);
-        passive_command_controls.synthesize = &counting_synthesis;
         synthesis_runs = 0;
         sink_.notices.clear();
         shows = 0;
         shown.clear();
         gs.val = 0;
-        click_and_look();
-        passive_command_controls.synthesize = saved_controls.synthesize;
+        click_and_look(button ? nullptr : &counting);
         ASSERT_TRUE(sink_.notices.empty()) << sink_.notices.front().title << " " << sink_.notices.front().line1;
         ASSERT_EQ(shows, 1);
         ASSERT_FALSE(shown.empty());
         // A search makes two set-up runs and at most 17 per pass; no search, one run.
-        EXPECT_EQ(synthesis_runs > 1, t.searched);
-        EXPECT_LE(synthesis_runs, t.searched ? 36 : 1);
+        if (!button) {
+            EXPECT_EQ(synthesis_runs > 1, t.searched);
+            EXPECT_LE(synthesis_runs, t.searched ? 36 : 1);
+        }
         // The screening's power balance of the set as the windows show it.
         {
             passive_run probe;

@@ -78,7 +78,6 @@ protected:
         calvera::ui::install_vanter_views();
     }
     void TearDown() override {
-        passive_command_controls = saved_controls_;
         VanterPanelFixture::TearDown();
     }
     TCirDraw* view() { return Main->CirDrawWindows[0].get(); }
@@ -92,7 +91,6 @@ protected:
         };
     }
     int paints = 0, drawings = 0;
-    const passive_command_control_links saved_controls_ = passive_command_controls;
 };
 
 TEST_F(PanelViewsTest, FirstLumpedRunKeepsItsWindowHiddenInSlotZeroAndDrawsIntoTheView) {
@@ -267,16 +265,19 @@ TEST_F(PanelViewsTest, ARefusedRunBlanksTheViewAndShowsNoEarlierCircuit) {
     open();
     ASSERT_NE(view(), nullptr);
     ASSERT_GT(ink(panel().CirPaint), 50);
-    // The ladder synthesis refuses the next run after its notice (as it refuses a ladder too
-    // large to build).
-    passive_command_controls.synthesize = [](std::uint8_t) {
-        show_notice("Error!", "Filter Circuit", "Is Too Large to Synthesize");
-        synthesis_ok = 0;
-    };
+    // The next run is refused after its notice: an even-order Chebyshev I between equal
+    // terminations with neither "Comp Src" nor "Even Order Mod".
+    const bool source_cmp = Main->SourceCmp->Checked(), even_order = Main->EvenOrder->Checked();
+    panel().ForceOrder->SetChecked(true);
+    panel().BasOrd->SetText("4");
+    Main->SourceCmp->SetChecked(false);
+    Main->EvenOrder->SetChecked(false);
     auto_update = 1;
     RecordingNoticeSink notices;
-    panel().Butter_Basic->Click();
-    EXPECT_EQ(notices.notices.size(), 1u);
+    panel().Cheb1_Basic->Click();
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].line1,
+              "\"Comp Src\" or \"Even Order Mod\" must be checked for even order Chebyshev I circuits");
     EXPECT_EQ(view(), nullptr);
     for (std::size_t s = 1; s < circuit_slots; ++s) EXPECT_FALSE(Main->CirDrawWindows[s]) << s;
     EXPECT_EQ(ink(panel().CirPaint), 0);
@@ -286,7 +287,9 @@ TEST_F(PanelViewsTest, ARefusedRunBlanksTheViewAndShowsNoEarlierCircuit) {
     panel().VanterUpdate(1);
     EXPECT_EQ(ink(panel().CirPaint), 0);
     // The next accepted run shows the design again.
-    passive_command_controls = saved_controls_;
+    panel().ForceOrder->SetChecked(false);
+    Main->SourceCmp->SetChecked(source_cmp);
+    Main->EvenOrder->SetChecked(even_order);
     panel().Butter_Basic->Click();
     ASSERT_NE(view(), nullptr);
     EXPECT_GT(ink(panel().CirPaint), 50);
