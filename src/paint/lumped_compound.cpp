@@ -122,6 +122,18 @@ lumped_item resistor(const compound_values& v, int x, int y, int u, int orientat
     return it;
 }
 
+// The second tank of a position that carries one: its inductor and capacitor under the
+// designator that follows the compound's own.
+compound_values second_tank_values(const circuit& c, int index) {
+    const int i = std::clamp(index, 0, circuit::positions - 1);
+    compound_values v;
+    v.L = c.tl2[i];
+    v.C = c.tc2[i];
+    v.pl = c.desigt2[i];
+    v.pc = c.desigt2[i];
+    return v;
+}
+
 bool cross_member(const circuit& c, int index) {
     return index >= 0 && cross_section_of(c).on && c.xcoup[std::clamp(index, 0, circuit::positions - 1)] != 0;
 }
@@ -203,6 +215,18 @@ std::vector<lumped_item> lumped_compound_items(int x, int y, int u, const circui
             out.push_back(dot(x + 3 * t, yt, t / 2));
             out.push_back(dot(x + 17 * t, yt, t / 2));
         }
+        if (!twin && c.ltank2[std::clamp(index, 0, circuit::positions - 1)] != 0) {
+            // The second tank, a series resonator across the first: above it (above its
+            // resistor when it has one), over the element's whole span.
+            const compound_values s = second_tank_values(c, index);
+            const int y2 = y - (v.L != 0 && v.C != 0 && v.R != 0 ? 15 : 9) * t;
+            out.push_back(wire({{x, y}, {x, y2}}));
+            out.push_back(wire({{x + 20 * t, y}, {x + 20 * t, y2}}));
+            out.push_back(inductor(s, x, y2, u, 1));
+            out.push_back(capacitor(s, x + 10 * t, y2, u, 1, 1));
+            out.push_back(dot(x, y, u / 20));
+            out.push_back(dot(x + 20 * t, y, u / 20));
+        }
         return out;
     }
 
@@ -245,6 +269,19 @@ std::vector<lumped_item> lumped_compound_items(int x, int y, int u, const circui
         }
     } else {
         replaced_resistor(ires >= 1 ? x + u / 2 : x, y + u, false);
+    }
+    if (index >= 0 && !cross && c.ltank2[std::clamp(index, 0, circuit::positions - 1)] != 0) {
+        // The second tank, a parallel resonator between the capacitor and the return: in the
+        // third row, the inductor left of the lead with its texts on the left, the capacitor
+        // right of it.
+        const compound_values s = second_tank_values(c, index);
+        const int yt = y + 2 * u, yb = y + 3 * u, xl = x - u / 4, xr = x + u / 4;
+        out.push_back(wire({{xl, yt}, {xr, yt}}));
+        out.push_back(wire({{xl, yb}, {xr, yb}}));
+        out.push_back(inductor(s, xl, yt, -u, 0));
+        out.push_back(capacitor(s, xr, yt, u, 0, 1));
+        out.push_back(dot(x, yt, u / 20));
+        out.push_back(dot(x, yb, u / 20));
     }
     if (index >= 0 && c.icoup[index] != 0) {
         const int nb = std::clamp(index + (c.icoup[index] > 0 ? 1 : -1), 0, circuit::positions - 1);
@@ -291,6 +328,8 @@ std::vector<lumped_item> lumped_compound_items(int x, int y, int u, const circui
             ((index > 1 && complete_shunt(c, index - 1)) || (index < n && complete_shunt(c, index + 1))))
             offset = u / 2;
         if (index > 1 && c.lbal2[index - 1] != 0 && c.icoup[index - 1] >= 1) offset += u / 8;
+        // Below the third row when a second tank takes one.
+        if (index >= 0 && lumped_rows(c) == 3) offset += u + u / 4;
         text(x, y + 41 * t / 2 + offset);
     }
     return out;

@@ -120,6 +120,9 @@ int lumped_rows(const circuit& c) {
         if (c.lbal[i] != 0 || c.lbal2[i] != 0) return 2;
     if (network_a(c) && !cross3(c)) return 2;
     const cross_section x = cross_section_of(c);
+    // A shunt compound with a second tank hangs it in a third row.
+    for (int i = 1; i <= n; ++i)
+        if (compound(c, i) && shunt(c, i) && c.ltank2[i] != 0 && (!x.on || c.xcoup[i] == 0)) return 3;
     for (int i = 1; i <= n; ++i) {
         if (!(compound(c, i) && shunt(c, i))) continue;
         if (!x.on || i < x.first) return 2;

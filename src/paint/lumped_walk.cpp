@@ -425,6 +425,10 @@ void walk::position(int Y) {
         } else if (ser && !(cross3() && Y == x_.last + 1)) {
             line({{x, yb_}, {x + (kind == circuit::compound ? 2 * u : u), yb_}});
         }
+        // Under a third row (another shunt element's second tank) a shunt compound without
+        // one reaches the return with a lead.
+        if (kind == circuit::compound && !ser && rows_ == 3 && c_.ltank2[Y] == 0 && c_.lbal[Y] == 0)
+            line({{x, y0_ + 2 * u}, {x, yb_}});
     }
     // A coupled shunt capacitor after a balanced position crosses its upper lead with that of
     // the shunt element two positions back (which must exist).

@@ -23,6 +23,7 @@
 #include "ui/circuit_windows/active_window.h"
 #include "ui/circuit_windows/line_window.h"
 #include "ui/circuit_windows/lumped_window.h"
+#include "ui/dialogs/zeros_dialog.h"
 #include "ui/graphs/frequency_window.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/result_windows.h"
@@ -124,6 +125,56 @@ TEST_F(CanvasLayout, LumpedWindowInEveryView) {
     TCirDraw* frozen = first_visible(Main->FrozenCirDraw);
     ASSERT_NE(frozen, nullptr);
     audit(*frozen, "frozen", true);
+}
+
+// Ladders whose sections carry a second tank: the High / Low band pass 5/3 with the quadruplet
+// 0.3, 1.6 from an ideal source (the second tank across a series tank) and the Butterworth low
+// pass 5 with the quadruplet 0.8, 1.2 (the second tank under a shunt tank, in a third row).
+TEST_F(CanvasLayout, SecondTanksStandClearOfTheOtherTexts) {
+    ModalScript notices;
+    struct second_tank_design {
+        const char* cls;
+        const char* f2;
+        bool high_low;
+        const char* zero;
+    };
+    for (const second_tank_design& d : {second_tank_design{"Band Pass", "0.4", true, "0.3, 1.6"},
+                                        second_tank_design{"Low Pass", nullptr, false, "0.8, 1.2"}}) {
+        SCOPED_TRACE(d.cls);
+        ASSERT_TRUE(click(Main->FilImp, "Lumped"));
+        ASSERT_TRUE(click(Main->FilType, "Butterworth"));
+        ASSERT_TRUE(click(Main->HiLoPass, d.cls));
+        Main->RefreshControls();
+        Main->Order->SetText("5");
+        Main->F1->SetText("1");
+        if (d.f2 != nullptr) Main->F2->SetText(d.f2);
+        Main->GenResistor->SetText("0");
+        Main->LoadResistor->SetText("50");
+        if (d.high_low) {
+            Main->Asymmetric->SetChecked(true);
+            Main->RefreshControls();
+            Main->OrderHi->SetText("3");
+            Main->RefreshControls();
+            ASSERT_TRUE(Main->PasHiLo->Visible());
+            Main->PasHiLo->SetChecked(true);
+            Main->RefreshControls();
+        }
+        Main->ZerosClick(Main->Zeros);
+        AddZeros->Zero[1]->SetText(d.zero);
+        AddZeros->OKClick(AddZeros->OK);
+        press(Main->DrawCircuit);
+        TCirDraw* w = first_visible(Main->CirDrawWindows);
+        ASSERT_NE(w, nullptr);
+        const circuit& c = w->base_record();
+        int second = 0;
+        for (int i = 1; i <= c.nele; ++i) second += c.typ[i] == circuit::compound && c.ltank2[i];
+        EXPECT_EQ(second, 1);
+        audit(*w, std::string("second tank ") + d.cls, true);
+        if (d.high_low) {
+            Main->PasHiLo->SetChecked(false);
+            Main->Asymmetric->SetChecked(false);
+        }
+    }
 }
 
 // Every distributed band-pass topology the page offers.
