@@ -1324,6 +1324,9 @@ std::string lumped_leg_unsupported(const circuit& c) {
         const bool resistor_across_pair = c.lpas[i] && c.pastyp[i] == res_kind && c.ires[i] > 0 &&
                                           c.ori[i] == circuit::series && !(c.cbal && !c.lbal[i]) && i < n;
         if (c.lpas[i] && !bridging_arm && !resistor_across_pair) return "Pass Elements do Not Export to Tavik Yet";
+        // A compound's second tank has no drawing in the host schematic; without it the
+        // schematic would be another circuit.
+        if (c.typ[i] == compound_kind && c.ltank2[i]) return "Second Tanks do Not Export to Tavik Yet";
         if (c.ipas[i] == 0 || !circuit::is_extra_index(c.icr[i])) continue;
         const int kind = c.xpastyp[c.icr[i]];
         if (c.ipas[i] < 0 || i + c.ipas[i] + 1 > n || (kind != cap_kind && kind != ind_kind && kind != res_kind))

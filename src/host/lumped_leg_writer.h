@@ -20,9 +20,10 @@
 // series resonator pair (its value a number: no equation defines a pass resistor) and the
 // table-held elements that span several positions, stacked in rows, an element opened inside
 // another one 300 nearer the rail. The amplitude equalisers follow the last position. Not drawn
-// yet: cross-coupled ladders and the pass elements lumped_leg_unsupported names; that function
-// names the first of these a circuit holds, so that the exporter refuses the design with a
-// notice instead of building a schematic with a part missing.
+// yet: cross-coupled ladders, a compound's second tank and the pass elements
+// lumped_leg_unsupported names; that function names the first of these a circuit holds, so
+// that the exporter refuses the design with a notice instead of building a schematic with a
+// part missing.
 #include <cstdint>
 #include <string>
 

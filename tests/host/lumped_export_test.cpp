@@ -719,6 +719,16 @@ TEST(LumpedExportFrame, PartsNotDrawnYetAreRefusedBeforeTheHost) {
          },
          "Pass Elements do Not Export to Tavik Yet"},
         {"cross coupling", [](circuit& c) { c.lcross = 1; }, "Cross-Coupled Ladders do Not Export to Tavik Yet"},
+        {"second tank of a compound",
+         [](circuit& c) {
+             c.typ[3] = circuit::compound;
+             c.tl[3] = 1e-8L;
+             c.tc[3] = 1e-12L;
+             c.tl2[3] = 2e-8L;
+             c.tc2[3] = 3e-12L;
+             c.ltank2[3] = 1;
+         },
+         "Second Tanks do Not Export to Tavik Yet"},
         {"series equaliser of a resistance only",
          [](circuit& c) {
              c.lres = 1;
