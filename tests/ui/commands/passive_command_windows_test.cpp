@@ -782,10 +782,12 @@ protected:
             const std::pair<const char*, long double> parts[] = {
                 {compound || c.typ[i] == circuit::inductor ? "L" : "C", compound ? c.tl[i] : c.siz[i]},
                 {"C", compound ? c.tc[i] : 0.0L}};
-            for (const auto& [letter, value] : parts)
-                if (value != 0)
+            for (const auto& [letter, value] : parts) {
+                if (value != 0) {
                     EXPECT_NEAR(value_of(letter) / static_cast<double>(value), 1.0, 1e-11)
                         << "part " << i << " " << letter << n;
+                }
+            }
         }
         EXPECT_EQ(equations.size(),
                   static_cast<std::size_t>(std::count_if(lc.begin(), lc.end(), [](double v) { return v != 0; })))
