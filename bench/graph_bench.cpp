@@ -19,8 +19,8 @@
 namespace {
 
 // The Butterworth low pass of order n at w0 as G(s) with its cascade and parallel forms, and
-// the specification it stands for (the fills' transfer-function driver checks it and keeps the
-// function).
+// the design entries it stands for (the fills' transfer-function driver checks them and keeps
+// the function).
 void butterworth(int n, long double w0)
 {
     polyl den;

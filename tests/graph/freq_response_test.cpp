@@ -88,7 +88,7 @@ TEST(ContinuousFrequencyResponse, VsgIncludesTheTerminationDivider)
     implementation.passive = 1;
     rgvalue = 50;
     rlvalue = 150;
-    // The lumped page's boxes as typed (the specification checks read them).
+    // The lumped page's boxes as typed (the checks of the design entries read them).
     TForm page(nullptr);
     TEdit* source = new TEdit(&page);
     TEdit* load = new TEdit(&page);

@@ -22,7 +22,7 @@
 namespace graph_test {
 
 // Everything the fills read or write, saved and put back (the transfer-function drivers the fills
-// call re-derive the band edges and run the specification checks).
+// call re-derive the band edges and run the checks of the design entries).
 class graph_guard {
 public:
     graph_guard()
@@ -114,8 +114,8 @@ inline void load_continuous(const std::vector<double>& num, const std::vector<do
     gs = poly2l(poly_of(num), poly_of(den));
     gs.val = 1;
     gs.param.cutfr = w0;
-    // The specification it was designed for, as the frequency edits store it: the driver the
-    // fills call derives the band from it and checks it.
+    // The design entries it was made for, as the frequency edits store them: the driver the
+    // fills call derives the band from them and checks them.
     cutfr = w0;
     pass_frequency_entered = 1;
     norder = static_cast<std::int32_t>(den.size()) - 1;
