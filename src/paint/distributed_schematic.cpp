@@ -187,28 +187,27 @@ bool boxes_meet(const TRect& a, const TRect& b) {
     return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
 
-// The right-most x of what the marks put inside r, or INT_MIN when nothing.
-int rightmost_inside(const dist_marks& m, const TRect& r) {
-    int x = std::numeric_limits<int>::min();
+// How far what the marks put inside r reaches: its right-most x (INT_MIN when nothing) and its
+// top-most y (INT_MAX when nothing).
+struct marks_reach {
+    int right = std::numeric_limits<int>::min();
+    int top = std::numeric_limits<int>::max();
+};
+marks_reach reach_inside(const dist_marks& m, const TRect& r) {
+    marks_reach out;
     for (const TRect& box : m.boxes)
-        if (boxes_meet(box, r)) x = std::max(x, box.Right);
+        if (boxes_meet(box, r)) {
+            out.right = std::max(out.right, box.Right);
+            out.top = std::min(out.top, box.Top);
+        }
     for (const auto& [p, q] : m.strokes) {
         TPoint a, b;
-        if (clip_segment(p, q, {r.Left, r.Top, r.Right - 1, r.Bottom - 1}, a, b)) x = std::max({x, a.X + 1, b.X + 1});
+        if (clip_segment(p, q, {r.Left, r.Top, r.Right - 1, r.Bottom - 1}, a, b)) {
+            out.right = std::max({out.right, a.X + 1, b.X + 1});
+            out.top = std::min({out.top, a.Y, b.Y});
+        }
     }
-    return x;
-}
-
-// The top-most y of what the marks put inside r, or INT_MAX when nothing.
-int topmost_inside(const dist_marks& m, const TRect& r) {
-    int y = std::numeric_limits<int>::max();
-    for (const TRect& box : m.boxes)
-        if (boxes_meet(box, r)) y = std::min(y, box.Top);
-    for (const auto& [p, q] : m.strokes) {
-        TPoint a, b;
-        if (clip_segment(p, q, {r.Left, r.Top, r.Right - 1, r.Bottom - 1}, a, b)) y = std::min({y, a.Y, b.Y});
-    }
-    return y;
+    return out;
 }
 
 std::vector<dist_item> schematic::stub_items(int row, int i) {
@@ -227,7 +226,7 @@ std::vector<dist_item> schematic::stub_items(int row, int i) {
             over = m.bottom() - f_.floor_y;
         } else {
             for (const TRect& r : t_.covered) {
-                const int top = topmost_inside(m, r);
+                const int top = reach_inside(m, r).top;
                 if (top != std::numeric_limits<int>::max()) over = std::max(over, r.Bottom + 1 - top);
             }
         }
@@ -258,7 +257,7 @@ int schematic::stub_label_room(const std::vector<int>& rows, int i, int annotati
     for (bool moved = true; moved;) {
         moved = false;
         for (const TRect& note : notes) {
-            const int x = rightmost_inside(m, {note.Left + room, note.Top, note.Right + room, note.Bottom});
+            const int x = reach_inside(m, {note.Left + room, note.Top, note.Right + room, note.Bottom}).right;
             if (x == std::numeric_limits<int>::min()) continue;
             room = std::max(room, x - note.Left + h_ / 10);
             moved = true;
