@@ -612,7 +612,7 @@ void synthesis_run::set_check_reference(long double f0, long double w0, long dou
 
 // The closing check of both ladders as they are handed over: an element that cannot be built
 // (a value that is no finite number, a plain inductor or capacitor that is not positive) ends the
-// run with "Circuit is not implementable"; a ladder whose response,
+// run with "Circuit is not implementable" and that element as the reason; a ladder whose response,
 // analysed between its own terminations, is not the design's with "Unable to Compute Desired
 // Filter". A ladder driven from an ideal source is analysed so (a current source when it starts
 // with a shunt element).
@@ -622,13 +622,13 @@ bool synthesis_run::closing_check()
     // A copied "Act Z" ladder has no extraction behind it: without elements or without a design
     // response to hold it to, it is not the design's.
     if (act_z_copy_ && (!check_response_ || cir_.nele < 1)) return refuse_design(failure_level::C);
-    bool buildable = true;
+    const char* unbuildable = nullptr;
     bool realised = true;
     int checked = 0, missed = 0;
     for (const circuit* c : {&cir_, &dual_}) {
         if (!c->val || c->nele < 1) continue;
-        if (!ladder_elements_implementable(*c)) {
-            buildable = false;
+        if (const char* why = unbuildable_element_reason(*c)) {
+            if (unbuildable == nullptr) unbuildable = why;
             continue;
         }
         if (!check_response_) continue;
@@ -646,12 +646,13 @@ bool synthesis_run::closing_check()
     // does, and the variant check drops every variant that misses (each is held to the same
     // reference). Otherwise a ladder that misses ends the run.
     if (missed > 0 && !(complex_terminations_ && missed < checked)) realised = false;
-    if (!buildable) {
-        // As the other refusals of a finished design: the notice only where one may be shown.
+    if (unbuildable != nullptr) {
+        // As the other refusals of a finished design: the notice only where one may be shown,
+        // with the element that cannot be built as its reason.
         const bool show = !quiet_synthesis && !auto_update && !notice_shown;
         const std::uint8_t shown_before = notice_shown;
         if (show) {
-            show_notice("Error!", "Circuit is not implementable");
+            show_notice("Error!", "Circuit is not implementable", unbuildable);
             notice_shown = 1;
         }
         fail_ladder_synthesis(saved_, failure_level::C, zin_, cir_, dual_);

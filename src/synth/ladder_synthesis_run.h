@@ -146,6 +146,8 @@ private:
     bool high_pass_due(int i, bool first_lc) const;
     bool not_implementable();
     bool hilo2_reflection_form() const;
+    bool trial_pass_usable();
+    void choose_reflection_zeros();
     bool realises_input_impedance() const;
     bool realises_design_transfer() const;
     int zero_pair_section(poly2l& zw, int& i, int& forced_kind, bool plain_order);
