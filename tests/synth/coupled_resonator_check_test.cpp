@@ -174,6 +174,41 @@ INSTANTIATE_TEST_SUITE_P(Bands, ResonatorFormCheck,
                                            band_case{"Chebyshev20", 3, 0.20L, 0, 18}),
                          [](const ::testing::TestParamInfo<band_case>& i) { return std::string(i.param.name); });
 
+// A delivered form keeps the held form as its restore copy (what the lumped window's "Restore"
+// brings back); and every record of a form is held, not only the working one: a balanced record
+// that misses (as a design file's reader could lay one out) takes the whole form with it, with
+// the reason, while the other forms of the slot stay delivered.
+TEST_F(ResonatorFormCheck, EveryRecordOfAFormIsHeldAndADeliveredFormKeepsItsRestoreCopy)
+{
+    ASSERT_NO_FATAL_FAILURE(run(2, 0.02L));
+    for (int v = 0; v < variant_count; ++v) {
+        SCOPED_TRACE(testing::Message() << "variant " << v);
+        const circuit& c = form(v, 1);
+        const circuit& restore = form(v, 1, role_def);
+        ASSERT_TRUE(c.val);
+        EXPECT_TRUE(restore.val);
+        EXPECT_EQ(restore.defdat, 1);
+        ASSERT_EQ(restore.nele, c.nele);
+        for (int i = 1; i <= c.nele; ++i) {
+            EXPECT_EQ(restore.typ[i], c.typ[i]) << i;
+            EXPECT_EQ(restore.siz[i], c.siz[i]) << i;
+            EXPECT_EQ(restore.tl[i], c.tl[i]) << i;
+            EXPECT_EQ(restore.tc[i], c.tc[i]) << i;
+        }
+    }
+    circuit detuned = form(variant_res, 1);
+    ASSERT_TRUE(detune_middle_resonator(detuned));
+    form(variant_res, 1, role_b) = detuned;
+    check_reopened_resonator_forms(1);
+    const resonator_refusal why = coupled_resonator_refusal(variant_res, 1);
+    EXPECT_EQ(why.title.rfind("The Coupled Resonator Ladder (C Coupled) Misses the Design's ", 0), 0u) << why.title;
+    for (int r = 0; r < role_count; ++r) EXPECT_LT(form(variant_res, 1, static_cast<circuit_role>(r)).nele, 1) << r;
+    for (int v = 1; v < variant_count; ++v) {
+        EXPECT_TRUE(coupled_resonator_refusal(static_cast<circuit_variant>(v), 1).title.empty()) << v;
+        EXPECT_TRUE(form(v, 1).val) << v;
+    }
+}
+
 // Outside the program's analysis: the delivered 2 % Butterworth form's netlist as written, run
 // in ngspice, against the Butterworth closed form. The load voltage over its value at the centre
 // keeps the design's attenuation within the check's bounds; and ngspice agrees with the
