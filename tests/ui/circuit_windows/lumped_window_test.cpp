@@ -1221,6 +1221,16 @@ TEST_F(LumpedWindowTest, RestoreOnACoupledResonatorViewBringsBackTheDeliveredFor
     ASSERT_TRUE(w->Reso->Visible());
     w->Reso->SetChecked(true);
     Application()->ProcessMessages();
+    // "Recalc" stands in the box beside the coupling, shown disabled: nothing recalculates the
+    // forms at another resonator impedance.
+    ASSERT_TRUE(w->ResBox->Visible());
+    EXPECT_EQ(w->Recalc->Parent(), w->ResBox);
+    EXPECT_TRUE(w->Recalc->Visible());
+    EXPECT_FALSE(w->Recalc->Enabled());
+    EXPECT_EQ(w->Recalc->Hint(), "Recalculate Resonator at New Impedance");
+    EXPECT_LE(w->Recalc->Left() + w->Recalc->Width(), w->ResBox->Width());
+    EXPECT_LE(w->Recalc->Top() + w->Recalc->Height(), w->ResBox->Height());
+    EXPECT_GE(w->Recalc->Left(), w->ResCup->Left() + w->ResCup->Width());
     struct pick {
         bool swap, end;
         int coupling;
