@@ -531,7 +531,7 @@ void hold_resonator_forms(const ladder_reference* ref, int k)
         };
         for (int r = 0; r < role_count && refusal.title.empty(); ++r) {
             const circuit& x = record(r);
-            if (r == role_working || (x.val && x.nele >= 1)) refusal = miss(x);
+            if (x.val && x.nele >= 1) refusal = miss(x);
         }
         if (refusal.title.empty()) {
             circuit& restore = record(role_def);
