@@ -902,7 +902,9 @@ TEST_F(PassiveScreeningCommandTest, TwoSidedBandPassLaddersMeetTheDesignsRespons
 // the window's netlist as written, its level too: the share of the source voltage the design
 // keeps at the peak of |G|), and a detuned element misses it. Chebyshev II 4 between 30 and 50
 // ohm ended in "Circuit is not implementable" (a negative shunt capacitor at the source end): its
-// ladder is built from rho with some of its zeros mirrored, which keeps |rho| and G(s). Of an odd order the
+// ladder is built from rho with some of its zeros mirrored, which keeps |rho| and G(s). Of an
+// odd order the refusal says why (it said "Unable to Compute Desired Filter" / "Save Filter and
+// Email it to Pellarin Support"). Of an odd order the
 // minimum-inductor G(s) (its highest zero pair moved to infinity) misses the stop-band
 // attenuation the design states, and those designs stay refused.
 TEST_F(PassiveScreeningCommandTest, HiLo2ReflectionFormWithZerosMeetsTheDesign) {
@@ -944,7 +946,8 @@ TEST_F(PassiveScreeningCommandTest, HiLo2ReflectionFormWithZerosMeetsTheDesign) 
         if (!t.built) {
             EXPECT_EQ(shows, 0);
             ASSERT_EQ(sink_.notices.size(), 1u);
-            EXPECT_EQ(sink_.notices[0].line1, "Unable to Compute Desired Filter");
+            EXPECT_EQ(sink_.notices[0].line1, "Odd Order Hi/Lo 2 With Zeros Misses the Stop Band Attenuation");
+            EXPECT_EQ(sink_.notices[0].line2, "Try an Even Order or Clear Hi/Lo 2");
             continue;
         }
         for (const auto& n : sink_.notices) ADD_FAILURE() << n.title << " " << n.line1 << " " << n.line2;
