@@ -118,6 +118,14 @@ TEST_F(AutoResynthesisTest, WindowsOfSlotsOneToEightCount) {
     EXPECT_EQ(passes(), before + 1);
     EXPECT_EQ(order_of(m->CirDrawWindows[1].get()), 5);
     EXPECT_FALSE(m->CirDrawWindows[8]);
+    // Hidden windows do not count.
+    for (TRef<TCirDraw>& w : m->CirDrawWindows)
+        if (w) w->Hide();
+    ASSERT_NO_FATAL_FAILURE(order_quietly(3));
+    before = passes();
+    m->AutoResynthLumped();
+    EXPECT_EQ(passes(), before);
+    EXPECT_EQ(order_of(m->CirDrawWindows[1].get()), 5);
     // The same for a line window of slot 8.
     auto* line = new TCirTline(m);
     line->Show();
@@ -128,16 +136,8 @@ TEST_F(AutoResynthesisTest, WindowsOfSlotsOneToEightCount) {
     before = passes();
     m->AutoResynthLine();
     EXPECT_EQ(passes(), before + 1);
-    EXPECT_EQ(order_of(m->CirTlineWindows[1].get()), 5);
+    EXPECT_EQ(order_of(m->CirTlineWindows[1].get()), 3);
     EXPECT_FALSE(line_alive);
-    // Hidden windows do not count.
-    for (std::size_t s = 1; s <= 8; ++s)
-        if (m->CirDrawWindows[s]) m->CirDrawWindows[s]->Hide();
-    ASSERT_NO_FATAL_FAILURE(order_quietly(3));
-    before = passes();
-    m->AutoResynthLumped();
-    EXPECT_EQ(passes(), before);
-    EXPECT_EQ(m->CirDrawWindows[1] ? order_of(m->CirDrawWindows[1].get()) : 5, 5);
     EXPECT_TRUE(sink.notices.empty()) << sink.notices.front().line1;
 }
 
