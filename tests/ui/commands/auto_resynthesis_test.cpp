@@ -148,14 +148,14 @@ TEST_F(AutoResynthesisTest, WindowsOfSlotsOneToEightCount) {
 // keeps the circuit it showed.
 TEST_F(AutoResynthesisTest, AFailureLeavesRealTimeUpdatesOn) {
     struct failure_case {
-        const char* where;
+        int point;  // the failure point reported
         bool in_command, active;
-        int point;
+        const char* where;
     };
     const failure_case cases[] = {
-        {"lumped command", true, false, 19},
-        {"lumped re-synthesis", false, false, 63},
-        {"active re-synthesis", false, true, 65},
+        {19, true, false, "lumped command"},
+        {63, false, false, "lumped re-synthesis"},
+        {65, false, true, "active re-synthesis"},
     };
     synthesise(m->DrawCircuit);
     TCirAct* thomas = nullptr;
