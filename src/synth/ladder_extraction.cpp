@@ -251,12 +251,12 @@ bool synthesis_run::trial_pass_usable()
 // the imaginary axis) may lie in either half plane: mirroring a real zero or a conjugate pair
 // (z -> -conj z) keeps |rho(jw)|, so the same G(s) between the same terminations, and changes
 // the ladder. For some designs the ladder of the design's own N has a negative element while
-// another choice gives one of positive elements in the same element order (Chebyshev II 4 between
-// 30 and 50 ohm: the shunt capacitor before the source-end inductor is negative for every ladder
-// of that order from the design's N, and positive for others). The design's N is kept when its
-// pass builds; otherwise the mirror sets are tried in turn and the first whose pass builds
-// becomes the design's rho. When none does, rho stays as it was and the run goes on to its
-// refusal. The state of the run is left as it was found.
+// another choice gives one of positive elements in the same element order (Chebyshev II 4
+// between 30 and 50 ohm: the shunt capacitor next to the shunt inductor at the 50 ohm end is
+// negative for every ladder of that order from the design's N, and positive for others). The
+// design's N is kept when its pass builds; otherwise the mirror sets are tried in turn and the
+// first whose pass builds becomes the design's rho. When none does, rho stays as it was and the
+// run goes on to its refusal. The state of the run is left as it was found.
 void synthesis_run::choose_reflection_zeros()
 {
     const circuit entry = cir_;

@@ -901,7 +901,7 @@ TEST_F(PassiveScreeningCommandTest, TwoSidedBandPassLaddersMeetTheDesignsRespons
 // were refused; now the ladder is shown, meets the design's G(s) (the run's check and ngspice on
 // the window's netlist as written, its level too: the share of the source voltage the design
 // keeps at the peak of |G|), and a detuned element misses it. Chebyshev II 4 between 30 and 50
-// ohm ended in "Circuit is not implementable" (a negative shunt capacitor at the source end): its
+// ohm ended in "Circuit is not implementable" (a negative shunt capacitor at the 50 ohm end): its
 // ladder is built from rho with some of its zeros mirrored, which keeps |rho| and G(s). Of an
 // odd order the refusal says why (it said "Unable to Compute Desired Filter" / "Save Filter and
 // Email it to Pellarin Support"). Of an odd order the
