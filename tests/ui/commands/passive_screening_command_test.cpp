@@ -1085,6 +1085,8 @@ struct reference_row {
     const char* source;
     const char* load;
     double q;         // the part Q of every inductor and capacitor; 0: lossless
+    double lower, upper;  // the band edges (rad/s) of the band classes
+    bool resonators;  // its coupled-resonator forms are held to it too
     double level;     // |V_load / V_source| where |G| = 1
     double stop_db;   // the attenuation the design states beyond its stop edges
     double gain;
@@ -1102,9 +1104,11 @@ std::complex<double> reference_at(const reference_row& r, std::complex<double> s
     return h;
 }
 
-// The band of the edits (0.4 .. 1 rad/s) or the cut-off 1 rad/s, as the prototype frequency of w.
-double prototype_x(const std::string& cls, double w) {
-    const double w0 = std::sqrt(0.4), B = 0.6;
+// The prototype frequency of w (rad/s) in the row's class: about the cut-off 1 rad/s or the
+// row's band.
+double prototype_x(const reference_row& r, double w) {
+    const std::string cls = r.cls;
+    const double w0 = std::sqrt(r.lower * r.upper), B = r.upper - r.lower;
     if (cls == "Low Pass") return w;
     if (cls == "High Pass") return 1 / w;
     if (cls == "Band Pass") return std::fabs((w * w - w0 * w0) / (w * B));
@@ -1117,16 +1121,18 @@ struct netlist_miss {
     int compared = 0, stop_points = 0;
 };
 
-// A window's netlist run as written by ngspice, its sweep card set to 0.05 .. 20 rad/s: per
-// frequency (rad/s) the load voltage's magnitude for the 1 V source. Empty when it did not run.
-std::vector<std::pair<double, double>> ngspice_load_voltage(std::string text) {
+const char* const wide_sweep = ".AC DEC 200 0.00795774715459 3.18309886184";  // 0.05 .. 20 rad/s
+
+// A window's netlist run as written by ngspice with the sweep card given: per frequency (rad/s)
+// the load voltage's magnitude for the 1 V source. Empty when it did not run.
+std::vector<std::pair<double, double>> ngspice_load_voltage(std::string text, const std::string& sweep = wide_sweep) {
     std::vector<std::pair<double, double>> out;
     const std::size_t card = text.find(".AC ");
     if (card == std::string::npos || text.find(".SAVE V(") == std::string::npos) {
         ADD_FAILURE() << text;
         return out;
     }
-    text.replace(card, text.find('\n', card) - card, ".AC DEC 200 0.00795774715459 3.18309886184");
+    text.replace(card, text.find('\n', card) - card, sweep);
     const std::size_t at = text.find(".SAVE V(");
     const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
     EXPECT_EQ(run.status, 0) << run.log << text;
@@ -1141,10 +1147,20 @@ std::vector<std::pair<double, double>> ngspice_load_voltage(std::string text) {
     return out;
 }
 
+// The sweep of a row: a narrow band linearly from 0.9 to 1.1 times its centre, else the wide one.
+std::string row_sweep(const reference_row& r) {
+    const double w0 = std::sqrt(r.lower * r.upper);
+    if (std::string(r.cls) == "Low Pass" || std::string(r.cls) == "High Pass" || r.upper - r.lower > 0.1 * w0)
+        return wide_sweep;
+    char card[96];
+    std::snprintf(card, sizeof card, ".AC LIN 2001 %.12g %.12g", 0.9 * w0 / (2 * M_PI), 1.1 * w0 / (2 * M_PI));
+    return card;
+}
+
 // The netlist's response against the reference in absolute level.
 netlist_miss netlist_against(const std::string& text, const reference_row& r) {
     netlist_miss miss;
-    for (const auto& [w, got] : ngspice_load_voltage(text)) {
+    for (const auto& [w, got] : ngspice_load_voltage(text, row_sweep(r))) {
         // Parts of quality Q: the lossless response at s' = jw (1 - j / Q).
         const std::complex<double> s = r.q > 0 ? std::complex<double>(w / r.q, w) : std::complex<double>(0, w);
         const double want = r.level * std::abs(reference_at(r, s));
@@ -1152,7 +1168,7 @@ netlist_miss netlist_against(const std::string& text, const reference_row& r) {
             ++miss.compared;
             miss.pass_db = std::max(miss.pass_db, std::fabs(20 * std::log10(got / want)));
         }
-        if (prototype_x(r.cls, w) >= r.ratio * (1 + 1e-9)) {
+        if (prototype_x(r, w) >= r.ratio * (1 + 1e-9)) {
             ++miss.stop_points;
             miss.stop_short = std::max(miss.stop_short, 20 * std::log10(got / r.level) + r.stop_db);
         }
@@ -1160,18 +1176,32 @@ netlist_miss netlist_against(const std::string& text, const reference_row& r) {
     return miss;
 }
 
+class LumpedReferenceTest : public PassiveScreeningCommandTest {
+protected:
+    // The row's design in the main window, a band class's edges typed into F1 (the upper) and F2
+    // (the lower), as design() types 1 and 0.4.
+    void enter(const reference_row& r) {
+        design(r.type, r.cls, r.order, r.source, r.load);
+        if (!m->F2->Visible()) return;
+        type_text(m->F1, std::to_string(r.upper));
+        type_text(m->F2, std::to_string(r.lower));
+        EXPECT_NEAR(static_cast<double>(cutfr), std::sqrt(r.lower * r.upper), 1e-12);
+        EXPECT_NEAR(static_cast<double>(bw), r.upper - r.lower, 1e-12);
+    }
+};
+
 // Lumped designs through "Synthesize Filter": band passes and band stops from an ideal source and
 // between unequal terminations, and ladders whose parts have a finite Q (the window's netlist
 // writes each part's loss resistance). Every result window's netlist, run as written by
 // ngspice, has the response scipy gives for the design entered, in absolute level (the
 // divider's, and for lossy parts the dissipation loss as well): within 0.01 dB wherever it is
 // above -40 dB, and beyond the stop edges at least the attenuation the design states.
-TEST_F(PassiveScreeningCommandTest, ShownLaddersHaveTheEnteredDesignsResponseInNgspice) {
+TEST_F(LumpedReferenceTest, ShownLaddersHaveTheEnteredDesignsResponseInNgspice) {
     if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
     const kept_graph_range kept;
     for (const reference_row& r : reference_rows) {
         SCOPED_TRACE(r.name);
-        design(r.type, r.cls, r.order, r.source, r.load);
+        ASSERT_NO_FATAL_FAILURE(enter(r));
         ASSERT_EQ(m->F3->Text(), "1.2");
         ASSERT_EQ(m->F3txt->Caption(), "Stop Band Ratio");
         const std::string q = r.q > 0 ? std::to_string(static_cast<int>(r.q)) : "Inf";
@@ -1261,6 +1291,93 @@ TEST_F(PassiveScreeningCommandTest, ZigZagAndTwoSidedLaddersKeepTheEnteredRipple
             EXPECT_NEAR(bottom - top, -0.5, 0.01);
         }
     }
+}
+
+
+// The panel text of a lumped window's netlist.
+std::string panel_text(TCirDraw* w) {
+    std::string text;
+    for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) text += w->DataNet->Lines()->Strings(i) + "\n";
+    return text;
+}
+
+// The coupled-resonator forms of narrow band passes through "Synthesize Filter": with the netlist
+// panel open on the plain ladder, each form chosen in the window ("Coupled Resonators", the end
+// options and the coupling) rewrites the panel for that form (it kept the plain ladder's). A
+// form handed over is a narrow-band approximation of the design: its netlist, run as written by
+// ngspice, is within 0.5 dB of scipy's response in absolute level inside the band (prototype
+// frequencies up to 0.9) and within 1 dB at the edges; a form refused holds no circuit and the
+// window says why.
+TEST_F(LumpedReferenceTest, CoupledResonatorFormsMeetTheEnteredDesignInNgspice) {
+    if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
+    int rows = 0;
+    for (const reference_row& r : reference_rows) {
+        if (!r.resonators) continue;
+        ++rows;
+        SCOPED_TRACE(r.name);
+        ASSERT_NO_FATAL_FAILURE(enter(r));
+        sink_.notices.clear();
+        click_and_look();
+        ASSERT_TRUE(windows_without_notice());
+        TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(cir[shown.front()].icount)].get();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->Reso->Visible());
+        if (!w->NetBox->Visible()) w->NetList->Click();
+        Application()->ProcessMessages();
+        ASSERT_TRUE(w->NetBox->Visible());
+        const std::string plain = panel_text(w);
+        int delivered = 0;
+        w->Reso->SetChecked(true);
+        Application()->ProcessMessages();
+        for (int end = 0; end < 3; ++end) {
+            w->EndCup->SetChecked(end == 1);
+            w->EndSwap->SetChecked(end == 2);
+            for (int coupling = 0; coupling < 3; ++coupling) {
+                SCOPED_TRACE("end " + std::to_string(end) + ", coupling " + std::to_string(coupling));
+                sink_.notices.clear();
+                w->ResCup->SetItemIndex(coupling);
+                w->ViewBoxClick(w->ResCup);
+                Application()->ProcessMessages();
+                ASSERT_NE(w->Working, nullptr);
+                ASSERT_TRUE(w->NetBox->Visible());
+                // The panel as the view change left it is the netlist the panel gives when closed
+                // and opened again.
+                const std::string followed = panel_text(w);
+                w->NetList->Click();
+                w->NetList->Click();
+                Application()->ProcessMessages();
+                ASSERT_TRUE(w->NetBox->Visible());
+                EXPECT_EQ(followed, panel_text(w));
+                if (w->Working->nele < 1) {
+                    EXPECT_FALSE(sink_.notices.empty());
+                    continue;
+                }
+                EXPECT_TRUE(sink_.notices.empty());
+                EXPECT_NE(panel_text(w), plain);
+                ++delivered;
+                double inside = 0, edges = 0;
+                for (const auto& [wr, got] : ngspice_load_voltage(panel_text(w), row_sweep(r))) {
+                    const double x = prototype_x(r, wr);
+                    if (x > 1) continue;
+                    const double e = std::fabs(20 * std::log10(got / (r.level * std::abs(reference_at(r, {0, wr})))));
+                    (x <= 0.9 ? inside : edges) = std::max(x <= 0.9 ? inside : edges, e);
+                }
+                std::printf("[ resonators ] %s, end %d, coupling %d: %.3f dB inside, %.3f dB at the edges\n", r.name,
+                            end, coupling, inside, edges);
+                EXPECT_LE(inside, 0.5);
+                EXPECT_LE(edges, 1.0);
+            }
+        }
+        EXPECT_GT(delivered, 0);
+        w->EndCup->SetChecked(false);
+        w->EndSwap->SetChecked(false);
+        w->ResCup->SetItemIndex(0);
+        w->Reso->SetChecked(false);
+        Application()->ProcessMessages();
+        // Back on the plain ladder, the panel lists it again.
+        EXPECT_EQ(panel_text(w), plain);
+    }
+    EXPECT_EQ(rows, 2);
 }
 
 }  // namespace lumped_reference_file
