@@ -1380,4 +1380,67 @@ TEST_F(LumpedReferenceTest, CoupledResonatorFormsMeetTheEnteredDesignInNgspice) 
     EXPECT_EQ(rows, 2);
 }
 
+
+// Parts of unequal quality (the inductors' Q and the capacitors' Q typed apart, one of them
+// "Inf"): the result windows analyse the ladder with the losses the parasitics page gives, and
+// the netlist writes the same. Every window's netlist, run as written by ngspice, is within
+// 0.01 dB of the window's own analysis wherever that is above -40 dB, and its pass band lies
+// below scipy's lossless response by at least 0.05 dB at the edge (the losses are in both).
+TEST_F(LumpedReferenceTest, UnequalPartLossesReachTheNetlistAndTheWindowsAnalysis) {
+    if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
+    struct loss_row {
+        const char* row;  // a lossless row of the reference table
+        const char* inductor_q;
+        const char* capacitor_q;
+    };
+    const loss_row rows[] = {
+        {"Chebyshev band stop 30 into 50 ohm", "100", "Inf"},
+        {"elliptic band pass 30 into 50 ohm", "Inf", "50"},
+        {"Chebyshev band pass from an ideal source", "100", "400"},
+    };
+    for (const loss_row& t : rows) {
+        SCOPED_TRACE(std::string(t.row) + ", Q " + t.inductor_q + " / " + t.capacitor_q);
+        const auto found = std::find_if(std::begin(reference_rows), std::end(reference_rows),
+                                        [&](const reference_row& r) { return std::string(r.name) == t.row; });
+        ASSERT_NE(found, std::end(reference_rows));
+        const reference_row& r = *found;
+        ASSERT_EQ(r.q, 0.0);
+        ASSERT_NO_FATAL_FAILURE(enter(r));
+        Main->Lqdef->SetText(t.inductor_q);
+        Main->Cqdef->SetText(t.capacitor_q);
+        sink_.notices.clear();
+        click_and_look();
+        Main->Lqdef->SetText("Inf");
+        Main->Cqdef->SetText("Inf");
+        ASSERT_TRUE(windows_without_notice());
+        for (int slot : shown) {
+            SCOPED_TRACE("slot " + std::to_string(slot));
+            TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(cir[slot].icount)].get();
+            ASSERT_NE(w, nullptr);
+            const std::string text = band_form_check_file::window_netlist(cir[slot].icount, 1.0L);
+            ASSERT_NE(text.find("hertz > 0 ?"), std::string::npos);
+            const circuit& shown_circuit = *w->Working;
+            ASSERT_EQ(shown_circuit.nores, 0);
+            double worst = 0, below_at_edge = HUGE_VAL;
+            int compared = 0;
+            for (const auto& [wr, got] : ngspice_load_voltage(text, row_sweep(r))) {
+                const double own = static_cast<double>(abs(shown_circuit.transfer_at(wr)));
+                if (own < 0.01 * r.level) continue;
+                ++compared;
+                worst = std::max(worst, std::fabs(20 * std::log10(got / own)));
+                const double x = prototype_x(r, wr);
+                if (x > 0.95 && x <= 1.0)
+                    below_at_edge = std::min(below_at_edge,
+                                             20 * std::log10(r.level * std::abs(reference_at(r, {0, wr})) / got));
+            }
+            std::printf("[ losses ] %s, Q %s / %s, slot %d: %.3g dB from the window's analysis, %.3f dB below "
+                        "the lossless edge\n",
+                        t.row, t.inductor_q, t.capacitor_q, slot, worst, below_at_edge);
+            EXPECT_GT(compared, 100);
+            EXPECT_LE(worst, 0.01);
+            EXPECT_GE(below_at_edge, 0.05);
+        }
+    }
+}
+
 }  // namespace lumped_reference_file
