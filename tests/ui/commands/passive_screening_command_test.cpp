@@ -1188,6 +1188,16 @@ protected:
         EXPECT_NEAR(static_cast<double>(cutfr), std::sqrt(r.lower * r.upper), 1e-12);
         EXPECT_NEAR(static_cast<double>(bw), r.upper - r.lower, 1e-12);
     }
+    // "Synthesize Filter" with the parasitics page's part Qs typed ("Inf" for none), given back
+    // to "Inf" after.
+    void click_with_part_qs(const std::string& inductor_q, const std::string& capacitor_q) {
+        Main->Lqdef->SetText(inductor_q);
+        Main->Cqdef->SetText(capacitor_q);
+        sink_.notices.clear();
+        click_and_look();
+        Main->Lqdef->SetText("Inf");
+        Main->Cqdef->SetText("Inf");
+    }
 };
 
 // Lumped designs through "Synthesize Filter": band passes and band stops from an ideal source and
@@ -1205,12 +1215,7 @@ TEST_F(LumpedReferenceTest, ShownLaddersHaveTheEnteredDesignsResponseInNgspice) 
         ASSERT_EQ(m->F3->Text(), "1.2");
         ASSERT_EQ(m->F3txt->Caption(), "Stop Band Ratio");
         const std::string q = r.q > 0 ? std::to_string(static_cast<int>(r.q)) : "Inf";
-        Main->Lqdef->SetText(q);
-        Main->Cqdef->SetText(q);
-        sink_.notices.clear();
-        click_and_look();
-        Main->Lqdef->SetText("Inf");
-        Main->Cqdef->SetText("Inf");
+        click_with_part_qs(q, q);
         ASSERT_TRUE(windows_without_notice());
         for (int slot : shown) {
             SCOPED_TRACE("slot " + std::to_string(slot));
@@ -1406,12 +1411,7 @@ TEST_F(LumpedReferenceTest, UnequalPartLossesReachTheNetlistAndTheWindowsAnalysi
         const reference_row& r = *found;
         ASSERT_EQ(r.q, 0.0);
         ASSERT_NO_FATAL_FAILURE(enter(r));
-        Main->Lqdef->SetText(t.inductor_q);
-        Main->Cqdef->SetText(t.capacitor_q);
-        sink_.notices.clear();
-        click_and_look();
-        Main->Lqdef->SetText("Inf");
-        Main->Cqdef->SetText("Inf");
+        click_with_part_qs(t.inductor_q, t.capacitor_q);
         ASSERT_TRUE(windows_without_notice());
         for (int slot : shown) {
             SCOPED_TRACE("slot " + std::to_string(slot));
