@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "approx/main_window_controls.h"
@@ -37,6 +38,45 @@ long double response_magnitude_jw(const poly2l& f, long double w)
     static polyml cascade;
     prototype_cascade(cascade, f);
     return cascade.magnitude_jw(w);
+}
+
+// The least attenuation (dB, positive) of |G(jw)| over the stop band w >= edge, |G| as
+// response_magnitude_jw evaluates it. The odd-order minimum-inductor G(s) has its highest zero
+// pair moved to infinity, and the lobe beyond its last finite zero rises above |G| at the edge:
+// a log grid over three decades from the edge finds the highest sample, a golden-section search
+// between its neighbours the lobe's top.
+long double lowest_stop_band_attenuation(const poly2l& f, long double edge)
+{
+    static rootl zeros;
+    static rootl poles;
+    static polyml cascade;
+    const bool kept = kept_prototype_roots(f, zeros, poles);
+    if (kept) prototype_cascade(cascade, f);
+    const auto at = [&](long double w) { return kept ? cascade.magnitude_jw(w) : f.magnitude_jw(w); };
+    constexpr int samples = 6000;
+    const auto grid = [&](int i) { return edge * pow10l(3.0L * i / samples); };
+    int top = 0;
+    long double highest = at(edge);
+    for (int i = 1; i <= samples; ++i) {
+        const long double m = at(grid(i));
+        if (m > highest) {
+            highest = m;
+            top = i;
+        }
+    }
+    if (top > 0 && top < samples) {
+        const long double g = (std::sqrt(5.0L) - 1.0L) / 2.0L;
+        long double a = grid(top - 1), b = grid(top + 1);
+        for (int k = 0; k < 80 && b - a > 1e-15L * b; ++k) {
+            const long double c = b - g * (b - a), d = a + g * (b - a);
+            if (at(c) > at(d))
+                b = d;
+            else
+                a = c;
+        }
+        highest = std::max(highest, at((a + b) / 2));
+    }
+    return std::fabs(db20(highest));
 }
 
 void busy_cursor(bool busy)
@@ -303,6 +343,23 @@ tail_result stopband_attenuation_search(long double tol, bool& second_correction
     return tail_result::proceed;
 }
 
+// An odd-order "Zig Zag" or "Hi/Lo 2" design whose stop band falls short of the entered
+// attenuation: refused with the attenuation it reaches and the shortfall.
+tail_result refuse_short_stop_band(long double lowest)
+{
+    const bool hilo2 = is_checked_and_visible(main_controls.PasHiLo2);
+    char line[96];
+    std::snprintf(line, sizeof line, "Odd Order Stop Band Reaches %.2f dB, %.2f dB Short",
+                  static_cast<double>(lowest), static_cast<double>(stopdb - lowest));
+    show_notice("Error!", line,
+                hilo2 ? "Try an Even Order or Clear Hi/Lo 2" : "Try an Even Order or Clear Zig Zag");
+    prototype_failed = 1;
+    ro.val = 0;
+    gs.val = 0;
+    invalidate_prototype();
+    return tail_result::failed;
+}
+
 }  // namespace
 
 prototype_search_state& search_state()
@@ -340,6 +397,8 @@ tail_result run_prototype_searches(bool plane_moved, bool& zigzag)
             stoprip = 1.0;
         else if (itype == 5 && evenor != 0)
             stoprip = static_cast<double>(std::fabs(db20(magnitude_jw(gsproto, passf))));
+        else if (zigzag && ldb == 0)
+            stoprip = static_cast<double>(lowest_stop_band_attenuation(gsproto, passf_work / cutdel));
         else
             stoprip = static_cast<double>(
                 std::fabs(db20(response_magnitude_jw(gsproto, passf_work / cutdel))));
@@ -349,9 +408,13 @@ tail_result run_prototype_searches(bool plane_moved, bool& zigzag)
     if (ldb != 0 && !(constrictvar != 0 && zigzag) &&
         ((itype == 6 && stopband_ratio_found == 0) || ((itype == 5 || itype == 4) && zigzag))) {
         bool second_correction = false;
-        const tail_result r = stopband_attenuation_search(tol, second_correction);
-        if (r != tail_result::proceed) return r;
-        if (second_correction) return edge_correction(true);
+        tail_result r = stopband_attenuation_search(tol, second_correction);
+        if (r == tail_result::proceed && second_correction) r = edge_correction(true);
+        if (r != tail_result::proceed || !zigzag) return r;
+        // The search holds |G| at the stop edge to the entered attenuation; the minimum-inductor
+        // G(s) rises above it beyond the edge.
+        const long double lowest = lowest_stop_band_attenuation(gsproto, passf_work / cutdel);
+        if (lowest < stopdb - 0.05L) return refuse_short_stop_band(lowest);
     }
     return tail_result::proceed;
 }

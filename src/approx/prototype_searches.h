@@ -6,10 +6,13 @@
 //   2. stop-band-ratio search: Hourglass, Elliptic and Chebyshev I with entered zeros, given by
 //      their stop-band ratio, are redesigned with the ratio and the zeros scaled by S until the
 //      prototype rescaled by S has the pass-band edge attenuation at w = 1;
-//   3. the achieved stop-band attenuation `stoprip`;
+//   3. the achieved stop-band attenuation `stoprip`: |G| at the stop edge, and for the odd-order
+//      minimum-inductor G(s) ("Zig Zag", "Hi/Lo 2") given by its ratio the least attenuation
+//      over the whole stop band, which a lobe beyond the edge sets;
 //   4. stop-band attenuation search: Elliptic (and zig-zag Hourglass or Chebyshev II) designs
 //      given by their attenuation are redesigned with a varied stop-band ratio until `stoprip`
-//      equals `stopdb`;
+//      equals `stopdb`; an odd-order minimum-inductor design whose stop band then falls short of
+//      `stopdb` beyond the edge is refused with what it reaches;
 //   5. second pass-band edge correction after the attenuation search of an Hourglass design.
 //
 // The two searches get each trial design from a nested prototype update (driver_links), so a

@@ -537,10 +537,10 @@ bool synthesis_run::zero_sequences()
                       "At Most 20 Can be Synthesized");
     const bool two_sided = norderhi != 0 || saved_.norderhi != 0;
     // "Hi/Lo 2" of an odd order with transmission zeros: the minimum-inductor G(s) has its highest
-    // zero pair moved to infinity, and its stop band no longer holds the attenuation the design
-    // states, which is |G| at the stop band edge while a lobe beyond it rises higher (Chebyshev
-    // II 5, stop ratio 1.2: lobes at about -12 dB against 19.05 dB; Elliptic 5 and 7: 32.95 and
-    // 55.21 dB against 33.87 and 56.07 dB). A ladder of it would be delivered as that design:
+    // zero pair moved to infinity, and a lobe beyond the stop band edge rises above |G| at the
+    // edge (Chebyshev II 5, stop ratio 1.2: lobes at about -12 dB against 19.05 dB at the edge;
+    // Elliptic 5 and 7: 32.95 and 55.21 dB against 33.87 and 56.07 dB). A ladder of it would be
+    // delivered as the design of the entered zeros and stop band:
     // refused, with that reason where the design states a stop band (the types with zeros of
     // their own); zeros entered into another type are refused as any design without a ladder.
     const bool odd_hilo2_zeros = zin_.param.lapasshilo2 && zin_.param.norder % 2 == 1 && gprzero.or > 0 &&

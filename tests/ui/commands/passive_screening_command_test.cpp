@@ -19,6 +19,7 @@
 #include "design/main_values.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
+#include "graph/spec_summary.h"
 #include "platform/handler_guard.h"
 #include "../spec_edits_support.h"
 #include "synth/ladder_synthesis.h"
@@ -1374,6 +1375,85 @@ TEST_F(PassiveScreeningCommandTest, ZigZagAndTwoSidedLaddersKeepTheEnteredRipple
     }
 }
 
+
+// Odd-order "Zig Zag" band passes through "Synthesize Filter" between 50 and 50 ohm. Their
+// minimum-inductor G(s) has its highest zero pair moved to infinity, and beyond the stop edge a
+// lobe rises above |G| at the edge. Given by the stop-band ratio (1.2, edges 0.3677 and 1.0877
+// rad/s), the attenuation the window's summary states is the least over the whole stop band:
+// every window's netlist, run as written by ngspice on a dense sweep, reaches it within 0.01 dB
+// on either side (the summary stated |G| at the edge: 33.87, 56.07 and 27.91 dB against 32.95,
+// 55.21 and 27.10 dB in ngspice). Given by the attenuation (40 dB), the design is refused with
+// what it reaches and the shortfall: it was delivered as 40 dB while its netlist reached 39.00
+// dB in ngspice (Elliptic 5), 39.30 dB (Elliptic 7) and 39.40 dB (Hourglass 5).
+TEST_F(PassiveScreeningCommandTest, OddZigZagStatesTheStopBandItsLaddersReach) {
+    if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
+    struct odd_zig_zag_row {
+        const char* type;
+        int order;
+        const char* attenuation;  // "Atten (dB)" entry; nullptr: ratio 1.2
+        const char* refusal;      // the notice's first line when refused
+    };
+    const odd_zig_zag_row rows[] = {
+        {"Elliptic", 5, nullptr, nullptr},
+        {"Elliptic", 7, nullptr, nullptr},
+        {"Hourglass", 5, nullptr, nullptr},
+        {"Elliptic", 5, "40", "Odd Order Stop Band Reaches 39.00 dB, 1.00 dB Short"},
+        {"Elliptic", 7, "40", "Odd Order Stop Band Reaches 39.30 dB, 0.70 dB Short"},
+        {"Hourglass", 5, "40", "Odd Order Stop Band Reaches 39.40 dB, 0.60 dB Short"},
+    };
+    // The band 0.4 .. 1 rad/s: centre sqrt(0.4), width 0.6; the stop edges of ratio 1.2.
+    const double stop_width = 1.2 * 0.6;
+    const double lower_edge = (std::sqrt(stop_width * stop_width + 1.6) - stop_width) / 2;
+    const double upper_edge = lower_edge + stop_width;
+    for (const odd_zig_zag_row& t : rows) {
+        SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + (t.attenuation ? " at 40 dB" : " ratio 1.2"));
+        design(t.type, "Band Pass", t.order, "50", "50");
+        if (t.attenuation != nullptr) {
+            click(m->StopBand, "Atten (dB)");
+            m->RefreshControls();
+            type_text(m->F3, t.attenuation);
+        }
+        m->RefreshControls();
+        sink_.notices.clear();
+        ASSERT_TRUE(m->ZigZag->Visible());
+        m->ZigZag->SetChecked(true);
+        m->RefreshControls();
+        click_and_look();
+        m->ZigZag->SetChecked(false);
+        click(m->StopBand, "Ratio");
+        if (t.refusal != nullptr) {
+            EXPECT_EQ(shows, 0);
+            EXPECT_TRUE(shown.empty());
+            ASSERT_FALSE(sink_.notices.empty());
+            EXPECT_EQ(sink_.notices[0].title, "Error!");
+            EXPECT_EQ(sink_.notices[0].line1, t.refusal);
+            EXPECT_EQ(sink_.notices[0].line2, "Try an Even Order or Clear Zig Zag");
+            continue;
+        }
+        ASSERT_TRUE(windows_without_notice());
+        for (int slot : shown) {
+            SCOPED_TRACE("slot " + std::to_string(slot));
+            double stated = -1;
+            for (const summary_row& r : build_spec_summary(cir[slot].param, false).rows)
+                if (r.text.rfind("Stop Band Attenuation = ", 0) == 0) stated = std::stod(r.text.substr(24));
+            ASSERT_GT(stated, 0);
+            double lowest[2] = {HUGE_VAL, HUGE_VAL};  // below and above the band
+            int points[2] = {0, 0};
+            for (const auto& [w, v] : ngspice_load_voltage(band_form_check_file::window_netlist(cir[slot].icount, 1.0L),
+                                                           ".AC DEC 20000 0.0159154943092 0.795774715459")) {
+                const int side = w <= lower_edge ? 0 : w >= upper_edge ? 1 : -1;
+                if (side < 0) continue;
+                ++points[side];
+                lowest[side] = std::min(lowest[side], -20 * std::log10(v / 0.5));
+            }
+            std::printf("[ stop band ] slot %d: stated %.2f dB, ngspice %.4f / %.4f dB\n", slot, stated, lowest[0],
+                        lowest[1]);
+            EXPECT_GT(points[0], 1000);
+            EXPECT_GT(points[1], 1000);
+            EXPECT_NEAR(std::min(lowest[0], lowest[1]), stated, 0.01);
+        }
+    }
+}
 
 // The panel text of a lumped window's netlist.
 std::string panel_text(TCirDraw* w) {
