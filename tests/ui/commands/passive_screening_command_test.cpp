@@ -7,6 +7,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,21 @@ protected:
         type_text(m->GenResistor, source);
         type_text(m->LoadResistor, load);
         gs.val = 0;
+    }
+    // A Butterworth band pass 5/3 into 50 ohm with "Asymmetric" and "High / Low Pass" ticked and
+    // the quadruplet 0.3, 1.6 typed into the add-zeros dialog.
+    void high_low_quadruplet_band_pass(const std::string& source) {
+        design("Butterworth", "Band Pass", 5, source, "50");
+        m->Asymmetric->SetChecked(true);
+        m->RefreshControls();
+        type_text(m->OrderHi, "3");
+        m->RefreshControls();
+        ASSERT_TRUE(m->PasHiLo->Visible());
+        m->PasHiLo->SetChecked(true);
+        m->RefreshControls();
+        Main->ZerosClick(Main->Zeros);
+        AddZeros->Zero[1]->SetText("0.3, 1.6");
+        AddZeros->OKClick(AddZeros->OK);
     }
     // "Complex Terminate" with a load table of 50 ohm in series with L henry from 0.1 to 1 rad/s
     // (ten rows) and the source either "Real" (the resistor edit, 50 ohm) or its table as the window
@@ -1034,6 +1050,14 @@ TEST_F(PassiveScreeningCommandTest, ZigZagBandPassesReachTheWindows) {
 
 namespace high_low_quadruplet_file {
 
+// |T(s)| of a ladder against |T(j w0)|, walked by hand at the complex frequency (infinite when
+// the ladder passes nothing at w0).
+long double level_against_centre(const circuit& a, const complexl& s, long double w0) {
+    const long double level = abs(transfer_at_complex(a, complexl(0, w0)));
+    EXPECT_GT(level, 0.0L);
+    return level > 0 ? abs(transfer_at_complex(a, s)) / level : std::numeric_limits<long double>::infinity();
+}
+
 // A two-sided Butterworth band pass 5/3 with "High / Low Pass" and the quadruplet 0.3, 1.6
 // typed into the add-zeros dialog, through "Synthesize Filter". The quadruplet lies above the
 // band, so it takes its four zeros from the low-pass side and G keeps the three zeros at the
@@ -1046,17 +1070,7 @@ namespace high_low_quadruplet_file {
 TEST_F(PassiveScreeningCommandTest, HighLowQuadrupletFromTheDialogIsBuiltFromAnIdealSource) {
     for (const char* source : {"0", "50"}) {
         SCOPED_TRACE(std::string("source ") + source);
-        design("Butterworth", "Band Pass", 5, source, "50");
-        m->Asymmetric->SetChecked(true);
-        m->RefreshControls();
-        type_text(m->OrderHi, "3");
-        m->RefreshControls();
-        ASSERT_TRUE(m->PasHiLo->Visible());
-        m->PasHiLo->SetChecked(true);
-        m->RefreshControls();
-        Main->ZerosClick(Main->Zeros);
-        AddZeros->Zero[1]->SetText("0.3, 1.6");
-        AddZeros->OKClick(AddZeros->OK);
+        high_low_quadruplet_band_pass(source);
         ASSERT_EQ(zerosor(), 1);
         EXPECT_EQ(Main->Zeros->Caption(), "Have Quadruplet Zeros");
         sink_.notices.clear();
@@ -1092,10 +1106,8 @@ TEST_F(PassiveScreeningCommandTest, HighLowQuadrupletFromTheDialogIsBuiltFromAnI
             SCOPED_TRACE("slot " + std::to_string(slot));
             circuit a = cir_bas[slot];
             a.nores = 1;
-            const long double level = abs(transfer_at_complex(a, complexl(0, w0)));
-            ASSERT_GT(level, 0.0L);
             for (const complexl& q : {complexl(0.3L, 1.6L), complexl(-0.3L, 1.6L)})
-                EXPECT_LE(abs(transfer_at_complex(a, q * w0)) / level, 1e-9L) << static_cast<double>(q.re);
+                EXPECT_LE(level_against_centre(a, q * w0, w0), 1e-9L) << static_cast<double>(q.re);
             long double lo = 1e300L, hi = 0;
             for (int j = 0; j < 50; ++j) {
                 const long double w = 0.25L * std::pow(16.0L, j / 49.0L);
@@ -1293,6 +1305,18 @@ std::vector<ladder> shown_ladders() {
     return out;
 }
 
+// Clicks "Synthesize Filter" and gives the ladders shown, when the click showed them without a
+// notice (named by `what` in the failure).
+std::vector<ladder> delivered_ladders(std::vector<notice>& notices, const std::string& what) {
+    notices.clear();
+    gs.val = 0;
+    click_and_look();
+    for (const auto& n : notices) ADD_FAILURE() << what << ": " << n.title << " " << n.line1 << " " << n.line2;
+    EXPECT_EQ(shows, 1) << what;
+    EXPECT_FALSE(shown.empty()) << what;
+    return shown_ladders();
+}
+
 void expect_same_ladders(const std::vector<ladder>& got, const std::vector<ladder>& fresh) {
     ASSERT_EQ(got.size(), fresh.size());
     for (std::size_t v = 0; v < got.size(); ++v) {
@@ -1339,19 +1363,19 @@ TEST_F(PassiveScreeningCommandTest, HiddenBandPassOptionsDoNotSteerALowOrHighPas
     using namespace hidden_band_options_file;
     struct option_case {
         const char* name;
-        const char* type;
+        std::vector<TCheckBox* TMain::*> boxes;  // ticked in the band pass, in this order
+        const char* order_hi;                    // the high-pass order typed, if any
+        const char* type;                        // the band pass's type, order and terminations
         int order;
         const char* source;
         const char* load;
-        std::vector<TCheckBox* TMain::*> boxes;
-        const char* order_hi;
     };
     const option_case cases[] = {
-        {"Asymmetric 5/3", "Butterworth", 5, "50", "50", {&TMain::Asymmetric}, "3"},
-        {"High / Low Pass", "Butterworth", 5, "50", "50", {&TMain::PasHiLo}, nullptr},
-        {"Asymmetric 5/3 and High / Low Pass", "Butterworth", 5, "0", "50", {&TMain::Asymmetric, &TMain::PasHiLo}, "3"},
-        {"Hi/Lo 2", "Elliptic", 4, "50", "30", {&TMain::PasHiLo2}, nullptr},
-        {"Zig Zag", "Elliptic", 6, "50", "50", {&TMain::ZigZag}, nullptr},
+        {"Asymmetric 5/3", {&TMain::Asymmetric}, "3", "Butterworth", 5, "50", "50"},
+        {"High / Low Pass", {&TMain::PasHiLo}, nullptr, "Butterworth", 5, "50", "50"},
+        {"Asymmetric 5/3 and High / Low Pass", {&TMain::Asymmetric, &TMain::PasHiLo}, "3", "Butterworth", 5, "0", "50"},
+        {"Hi/Lo 2", {&TMain::PasHiLo2}, nullptr, "Elliptic", 4, "50", "30"},
+        {"Zig Zag", {&TMain::ZigZag}, nullptr, "Elliptic", 6, "50", "50"},
     };
     for (const option_case& t : cases) {
         for (const char* cls : {"Low Pass", "High Pass"}) {
@@ -1390,23 +1414,15 @@ TEST_F(PassiveScreeningCommandTest, HiddenBandPassOptionsDoNotSteerALowOrHighPas
                 EXPECT_TRUE((m->*box)->Checked());
                 EXPECT_FALSE((m->*box)->Visible());
             }
-            gs.val = 0;
-            click_and_look();
-            for (const auto& n : sink_.notices) ADD_FAILURE() << n.title << " " << n.line1 << " " << n.line2;
-            ASSERT_EQ(shows, 1);
-            ASSERT_FALSE(shown.empty());
-            const std::vector<ladder> after = shown_ladders();
+            const std::vector<ladder> after = delivered_ladders(sink_.notices, "after the class change");
+            ASSERT_FALSE(after.empty());
             const double w = static_cast<double>(cutfr);
 
             TearDown();
             SetUp();
             design("Butterworth", cls, 5, "50", "50");
-            gs.val = 0;
-            click_and_look();
-            for (const auto& n : sink_.notices) ADD_FAILURE() << "fresh: " << n.title << " " << n.line1 << " " << n.line2;
-            ASSERT_EQ(shows, 1);
+            expect_same_ladders(after, delivered_ladders(sink_.notices, "fresh start"));
             EXPECT_EQ(static_cast<double>(cutfr), w);
-            expect_same_ladders(after, shown_ladders());
             for (const ladder& l : after) expect_butterworth_values(l, 5, 50, w, std::string(cls) == "High Pass");
         }
     }
@@ -1421,6 +1437,7 @@ TEST_F(PassiveScreeningCommandTest, HiddenBandPassOptionsDoNotSteerALowOrHighPas
 // under s -> w^2 / s for a high pass), walked by hand at the complex frequency.
 TEST_F(PassiveScreeningCommandTest, HiddenHighLowBoxesDoNotPlaceTheZerosOfALowOrHighPass) {
     using namespace hidden_band_options_file;
+    using high_low_quadruplet_file::level_against_centre;
     const auto enter_zeros = [](const char* text) {
         Main->ZerosClick(Main->Zeros);
         for (int k = 1; k <= TAddZeros::box_count; ++k) AddZeros->Zero[k]->SetText("");
@@ -1432,19 +1449,9 @@ TEST_F(PassiveScreeningCommandTest, HiddenHighLowBoxesDoNotPlaceTheZerosOfALowOr
         SCOPED_TRACE(cls);
         TearDown();
         SetUp();
-        design("Butterworth", "Band Pass", 5, "0", "50");
-        m->Asymmetric->SetChecked(true);
-        m->RefreshControls();
-        type_text(m->OrderHi, "3");
-        m->RefreshControls();
-        ASSERT_TRUE(m->PasHiLo->Visible());
-        m->PasHiLo->SetChecked(true);
-        m->RefreshControls();
-        enter_zeros("0.3, 1.6");
-        gs.val = 0;
-        click_and_look();
-        for (const auto& n : sink_.notices) ADD_FAILURE() << "band pass: " << n.title << " " << n.line1 << " " << n.line2;
-        ASSERT_EQ(shows, 1);
+        high_low_quadruplet_band_pass("0");
+        ASSERT_EQ(zerosor(), 1);
+        ASSERT_FALSE(delivered_ladders(sink_.notices, "band pass").empty());
         sink_.notices.clear();
 
         click(m->HiLoPass, cls);
@@ -1452,12 +1459,8 @@ TEST_F(PassiveScreeningCommandTest, HiddenHighLowBoxesDoNotPlaceTheZerosOfALowOr
         enter_zeros("0.8, 1.2");
         EXPECT_TRUE(m->Asymmetric->Checked() && !m->Asymmetric->Visible());
         EXPECT_TRUE(m->PasHiLo->Checked() && !m->PasHiLo->Visible());
-        gs.val = 0;
-        click_and_look();
-        for (const auto& n : sink_.notices) ADD_FAILURE() << n.title << " " << n.line1 << " " << n.line2;
-        ASSERT_EQ(shows, 1);
-        ASSERT_FALSE(shown.empty());
-        const std::vector<ladder> after = shown_ladders();
+        const std::vector<ladder> after = delivered_ladders(sink_.notices, "after the class change");
+        ASSERT_FALSE(after.empty());
         const long double w0 = cutfr;
         complexl q(0.8L, 1.2L);
         if (std::string(cls) == "High Pass") q = complexl(0.8L, -1.2L) * (1.0L / (0.8L * 0.8L + 1.2L * 1.2L));
@@ -1465,21 +1468,15 @@ TEST_F(PassiveScreeningCommandTest, HiddenHighLowBoxesDoNotPlaceTheZerosOfALowOr
             SCOPED_TRACE("slot " + std::to_string(slot));
             circuit a = cir_bas[slot];
             a.nores = 1;
-            const long double level = abs(transfer_at_complex(a, complexl(0, w0)));
-            ASSERT_GT(level, 0.0L);
             for (const complexl& z : {q, complexl(-q.re, q.im), complexl(q.re, -q.im)})
-                EXPECT_LE(abs(transfer_at_complex(a, z * w0)) / level, 1e-9L) << static_cast<double>(z.re);
+                EXPECT_LE(level_against_centre(a, z * w0, w0), 1e-9L) << static_cast<double>(z.re);
         }
 
         TearDown();
         SetUp();
         design("Butterworth", cls, 5, "0", "50");
         enter_zeros("0.8, 1.2");
-        gs.val = 0;
-        click_and_look();
-        for (const auto& n : sink_.notices) ADD_FAILURE() << "fresh: " << n.title << " " << n.line1 << " " << n.line2;
-        ASSERT_EQ(shows, 1);
+        expect_same_ladders(after, delivered_ladders(sink_.notices, "fresh start"));
         EXPECT_EQ(cutfr, w0);
-        expect_same_ladders(after, shown_ladders());
     }
 }
