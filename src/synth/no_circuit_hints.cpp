@@ -187,8 +187,9 @@ stage_answer no_circuit_notice_stage(passive_run& run, const no_circuit_boxes& b
         n.line2 = dropped;
         n.has_line2 = true;
     }
-    // Lumped variants dropped because the complex terminations bend their response: the reason.
-    if (!run.distributed && !run.complex_termination_refusal.empty()) {
+    // Variants dropped between complex terminations (their response bent, or no check that
+    // holds them there): the reason.
+    if (!run.complex_termination_refusal.empty()) {
         n.line2 = run.complex_termination_refusal;
         n.has_line2 = true;
     }

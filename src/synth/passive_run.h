@@ -107,7 +107,8 @@ public:
     int found_count() const { return found_next - 1; }
     void add_found(int slot);
     // Why the per-variant stage dropped variants between complex terminations (the closest of
-    // them, with its miss), "" when it dropped none: the notice's reason when no variant is left.
+    // them, with its miss in the pass band or its rise in the stop band, or that the kind cannot
+    // be checked there), "" when it dropped none: the notice's reason when no variant is left.
     std::string complex_termination_refusal;
 
     // The command's retry without "Set Src Res" (savedLowPass, savedHighPass, savedEqualize),

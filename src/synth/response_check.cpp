@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "circuit/termination_tables.h"
 #include "numeric/complexl.h"
 #include "numeric/polyml.h"
 
@@ -368,6 +369,27 @@ long double transducer_gain(const circuit& c, long double w)
     return ideal ? h2 * zl.re / zl2 : 4.0L * zs.re * zl.re * h2 / zl2;
 }
 
+// The span (rad/s) over which every table the circuit's analysis reads holds rows; the whole
+// axis without one.
+struct termination_span {
+    long double lo = 0;
+    long double hi = std::numeric_limits<long double>::infinity();
+};
+termination_span analysed_table_span(const circuit& c)
+{
+    termination_span span;
+    for (bool source : {true, false}) {
+        const bool read = c.lzmode != 0 || (c.nores == 0 && (source ? c.ntabzs : c.ntabzl) >= 0);
+        if (!read) continue;
+        const termination_table_view t = termination_side(c, source);
+        if (t.count < 0) continue;
+        const auto [lo, hi] = std::minmax_element(t.freq, t.freq + t.count + 1);
+        span.lo = std::max(span.lo, *lo);
+        span.hi = std::min(span.hi, *hi);
+    }
+    return span;
+}
+
 }  // namespace
 
 termination_fit complex_termination_fit(const circuit& shown, const circuit& designed, const ladder_reference& ref)
@@ -406,5 +428,48 @@ termination_fit complex_termination_fit(const circuit& shown, const circuit& des
             f.at = p.w;
         }
     }
+    if (ref.band == ladder_band::direct) return f;
+    // The stop band, side by side (a band class has one below and one above its centre), from
+    // the farthest sample in: the mask at a sample is the designed ladder's largest gain there
+    // or farther out.
+    const termination_span span = analysed_table_span(shown);
+    f.span_lo = span.lo;
+    f.span_hi = span.hi;
+    for (bool upper : {true, false}) {
+        if (!upper && !two_images) break;
+        long double mask = 0;
+        for (int k = 40; k >= 1; --k) {
+            const long double x = std::pow(10.0L, k / 40.0L);
+            const long double w = ladder_frequency(ref, x, upper);
+            if (!(w > 0.0L) || !std::isfinite(w)) continue;
+            const long double want = transducer_gain(designed, w);
+            if (!std::isfinite(want) || want < 0.0L) {
+                f.stop_db = inf;
+                f.stop_at = w;
+                return f;
+            }
+            mask = std::max(mask, want);
+            if (!(want < floor)) continue;
+            if (!(span.lo <= w && w <= span.hi)) {
+                ++f.stop_unchecked;
+                continue;
+            }
+            ++f.stop_checked;
+            const long double got = transducer_gain(shown, w);
+            const long double rise = !std::isfinite(got) ? inf
+                                     : got <= mask   ? 0.0L
+                                     : mask > 0.0L   ? 10.0L * std::log10(got / mask)
+                                                     : inf;
+            if (rise > f.stop_db) {
+                f.stop_db = rise;
+                f.stop_at = w;
+            }
+        }
+    }
     return f;
+}
+
+bool complex_termination_meets(const termination_fit& f)
+{
+    return f.worst_db <= complex_termination_tolerance_db && f.stop_db <= complex_termination_stop_tolerance_db;
 }

@@ -163,9 +163,26 @@ bool pass_band_meets(const pass_band_fit& f);
 // band centre) where the designed ladder is within 3.5 dB of its largest gain there: the pass
 // band with its edges, whatever the class and the type. The largest departure in dB and where
 // it lies (rad/s); infinity when a gain is not finite and positive.
+//
+// The stop band is held where the load is known: at the images of the prototype frequencies
+// 10^(k/40) up to 10 (one decade beyond the pass-band edge) that lie inside the span of the
+// tables the analysis reads (outside it a table's end values are held, which says nothing of
+// the real load) and where the designed ladder is more than 3.5 dB below its peak. There the
+// gain between the tables must stay below the designed ladder's stop-band mask: at each sample
+// the largest gain the designed ladder reaches there or farther out (its stop-band level for an
+// equiripple stop band, its own attenuation for a monotone one; a transmission zero leaves the
+// level of the ripple around it). `stop_db` is how far the gain rises above the mask (0 when it
+// never does), `stop_at` where; `stop_checked` counts the samples held, `stop_unchecked` those
+// that lay outside the span. `span_lo`, `span_hi`: the span, rad/s.
 struct termination_fit {
     long double worst_db = 0;
     long double at = 0;
+    long double stop_db = 0;
+    long double stop_at = 0;
+    int stop_checked = 0;
+    int stop_unchecked = 0;
+    long double span_lo = 0;
+    long double span_hi = 0;
 };
 termination_fit complex_termination_fit(const circuit& shown, const circuit& designed, const ladder_reference& ref);
 
@@ -173,3 +190,12 @@ termination_fit complex_termination_fit(const circuit& shown, const circuit& des
 // a response an engineer would take for the design's passes, and one the load visibly bends
 // (a reactive load that the compensation cannot cancel over the band) is refused.
 inline constexpr long double complex_termination_tolerance_db = 1.0L;
+
+// What the real terminations may lift the stop band by: 1 dB of the design's attenuation (a
+// stop band of 40 dB kept at 39 dB or more), less than a part's tolerance moves it, while a
+// load that lets the stop band up by a few dB is refused.
+inline constexpr long double complex_termination_stop_tolerance_db = 1.0L;
+
+// The variant meets the design between the tables: its pass band and its stop band (inside the
+// tables' span) within their tolerances.
+bool complex_termination_meets(const termination_fit& f);

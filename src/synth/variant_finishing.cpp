@@ -93,12 +93,36 @@ void build_balanced_forms(int slot, passive_run& run) {
 
 namespace {
 
-// A variant shown between complex termination tables: one channel (a multiplexer's channels
-// are driven from an ideal source at their common port) with a table that its analysis reads.
+// A record with a termination table that its analysis reads.
+bool reads_tables(const circuit& c) { return c.lzmode != 0 || (c.nores == 0 && (c.ntabzs >= 0 || c.ntabzl >= 0)); }
+
+// A variant shown between complex termination tables: one channel with a table that its
+// analysis reads.
 bool between_complex_terminations(int slot) {
     const circuit& c = cir[slot];
     if (c.param.diplex != 0 || c.param.diplex2 != 0) return false;
-    return c.lzmode != 0 || (c.nores == 0 && (c.ntabzs >= 0 || c.ntabzl >= 0));
+    return reads_tables(c);
+}
+
+// Why a variant between complex tables cannot be handed over, "" when it can be checked here.
+// A multiplexer's channels are joined at an ideal source at their common port and held to the
+// design together there (each its own band, the pairs crossing at their shared edges) with
+// plain loads only; one channel held alone between the tables would say nothing of the joined
+// response. A distributed variant is realised in lines after this stage, and the line circuit
+// is held to the design between plain resistances only: the lumped ladder between the tables
+// is not what would be shown.
+std::string unchecked_complex_terminations(int slot, bool distributed) {
+    int channels[2];
+    const int count = variant_channels(slot, channels);
+    bool tables = false;
+    for (int i = 0; i < count; ++i) {
+        const circuit& c = cir[channels[i]];
+        tables = tables || c.lzmode != 0 || c.ntabzs >= 0 || c.ntabzl >= 0;
+    }
+    if (!tables) return {};
+    if (distributed) return "Between Complex Terminations a Distributed Circuit Cannot Be Checked Against the Design";
+    if (count > 1) return "Between Complex Terminations the Channels Cannot Be Checked Against the Design";
+    return {};
 }
 
 // The ladder of cir[slot] as it was designed: between its plain resistances, analysed as the
@@ -137,16 +161,31 @@ void finish_passive_variants(passive_run& run, const variant_finishing_inputs& i
         const std::unique_ptr<circuit> designed = complex_ends ? designed_ladder(i) : nullptr;
         compensate_variant_impedances(i, controls);
         tune_variant_elements(i, controls);
+        // Variants between tables that cannot be checked are not handed over.
+        if (const std::string why = unchecked_complex_terminations(i, run.distributed); !why.empty()) {
+            run.complex_termination_refusal = why;
+            closest = -std::numeric_limits<long double>::infinity();
+            run.usable[i] = 0;
+            release(i);
+            continue;
+        }
         if (designed != nullptr) {
             // Between the real terminations, the variant (with its compensation) must keep the
             // response it was designed for; one the terminations bend is not handed over.
             const termination_fit f = complex_termination_fit(cir[i], *designed, *ref);
-            if (!(f.worst_db <= complex_termination_tolerance_db)) {
-                if (!(f.worst_db >= closest)) {
-                    closest = f.worst_db;
+            if (!complex_termination_meets(f)) {
+                // The closest variant is the one whose larger excess over its tolerance is least.
+                const bool pass_missed = !(f.worst_db <= complex_termination_tolerance_db);
+                const long double excess = std::max(f.worst_db - complex_termination_tolerance_db,
+                                                    f.stop_db - complex_termination_stop_tolerance_db);
+                if (!(excess >= closest)) {
+                    closest = excess;
                     run.complex_termination_refusal =
-                        "Between the Complex Terminations the Closest Circuit Misses the Design by " +
-                        miss_text(f.worst_db) + " at " + frequency_text(f.at);
+                        pass_missed ? "Between the Complex Terminations the Closest Circuit Misses the Design by " +
+                                          miss_text(f.worst_db) + " at " + frequency_text(f.at)
+                                    : "Between the Complex Terminations the Closest Circuit Rises " +
+                                          miss_text(f.stop_db) + " Above the Design's Stop Band at " +
+                                          frequency_text(f.stop_at);
                 }
                 run.usable[i] = 0;
                 release(i);

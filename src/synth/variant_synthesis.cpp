@@ -491,11 +491,14 @@ std::string resonator_form_name(circuit_variant v)
     return names[v];
 }
 
-// The coupled-resonator forms are narrow-band approximations of the band-pass ladder: each one
-// built (working record of slot k) is held to the design in its pass band and at its edges
-// (`band_pass_pass_band_fit`, `pass_band_meets`); one that misses, or has an element
-// that cannot be built, or has no band-pass design to be held to, loses all six records of its
-// slot and keeps the reason for the window that would show it.
+// The coupled-resonator forms are narrow-band approximations of the band-pass ladder: each
+// record of slot k that holds one (the working form, its restore copy and the balanced forms a
+// design file's reader lays out) is held to the design in its pass band and at its edges
+// (`band_pass_pass_band_fit`, `pass_band_meets`); a form one of whose records misses, or has an
+// element that cannot be built, or that has no band-pass design to be held to, loses all six
+// records of its slot and keeps the reason for the window that would show it. A form handed over
+// without a restore copy (the run builds the working form only) gets the held form as its restore
+// copy, which "Restore" brings back after an edit.
 void hold_resonator_forms(const ladder_reference* ref, int k)
 {
     const bool band = ref != nullptr && ref->band == ladder_band::band_pass && ref->prototype != nullptr;
@@ -504,31 +507,44 @@ void hold_resonator_forms(const ladder_reference* ref, int k)
         resonator_refusal& refusal = resonator_refusals()[v][k];
         refusal = {};
         const auto variant = static_cast<circuit_variant>(v);
-        circuit& c = design_objects().variant_table(variant, role_working)[k];
+        const auto record = [variant, k](int r) -> circuit& {
+            return design_objects().variant_table(variant, static_cast<circuit_role>(r))[k];
+        };
+        circuit& c = record(role_working);
         if (!c.val || c.nele < 1) continue;
         const std::string title = "The Coupled Resonator Ladder (" + resonator_form_name(variant) + ")";
-        if (!ladder_elements_implementable(c)) {
-            refusal = {title + " Is Not Implementable", "Use a Narrower Band or Another Form"};
-        } else if (!band) {
-            refusal = {title + " Was Not Checked", "No Band Pass Design to Hold It To"};
-        } else {
-            circuit a = c;
+        const auto miss = [&](const circuit& x) -> resonator_refusal {
+            if (!ladder_elements_implementable(x)) return {title + " Is Not Implementable", "Use a Narrower Band or Another Form"};
+            if (!band) return {title + " Was Not Checked", "No Band Pass Design to Hold It To"};
+            circuit a = x;
             if ((zero_source && k >= 5) || !(a.rg > 0.0L)) drive_from_ideal_source(a);
             analyse_alone(a);
             const pass_band_fit f = band_pass_pass_band_fit(a, *ref);
-            if (pass_band_meets(f)) continue;
+            if (pass_band_meets(f)) return {};
             // The part that misses its bound by more names the place.
             const bool inside =
                 !(f.edge_db / pass_band_edge_tolerance_db > f.inside_db / pass_band_inside_tolerance_db);
-            refusal = {title + " Misses the Design's " + (inside ? "Pass Band" : "Band Edge") + " by " +
-                           miss_text(inside ? f.inside_db : f.edge_db) + " at " +
-                           frequency_text(inside ? f.inside_at : f.edge_at),
-                       "A Narrower Band or Another Form Is Needed"};
+            return {title + " Misses the Design's " + (inside ? "Pass Band" : "Band Edge") + " by " +
+                        miss_text(inside ? f.inside_db : f.edge_db) + " at " +
+                        frequency_text(inside ? f.inside_at : f.edge_at),
+                    "A Narrower Band or Another Form Is Needed"};
+        };
+        for (int r = 0; r < role_count && refusal.title.empty(); ++r) {
+            const circuit& x = record(r);
+            if (x.val && x.nele >= 1) refusal = miss(x);
+        }
+        if (refusal.title.empty()) {
+            circuit& restore = record(role_def);
+            if (!restore.val || restore.nele < 1) {
+                restore = c;
+                restore.defdat = 1;
+                c.defdat = 0;
+            }
+            continue;
         }
         for (int r = 0; r < role_count; ++r) {
-            circuit& x = design_objects().variant_table(variant, static_cast<circuit_role>(r))[k];
-            x.val = 0;
-            x.nele = -1;
+            record(r).val = 0;
+            record(r).nele = -1;
         }
     }
 }

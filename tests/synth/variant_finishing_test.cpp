@@ -2,7 +2,8 @@
 // with how many elements, the element-tuning mark, the balanced forms against direct calls of
 // their builders, the found list and the release of failed slots' windows, and that the
 // compensation pays off on a Butterworth ladder with an inductive load (mismatch before and
-// after, computed independently from the element values).
+// after, computed independently from the element values), and the stop band of a ladder between
+// its tables held inside the tables' span only.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "design/main_values.h"
 #include "ladder_fixtures.h"
 #include "synth/passive_run.h"
+#include "synth/response_check.h"
 #include "synth/variant_finishing.h"
 
 namespace {
@@ -358,6 +360,24 @@ TEST_F(VariantFinishing, ReleaseOfFailedSlots) {
     }
 }
 
+// A distributed variant is realised in lines after this stage and held to the design between
+// plain resistances only: between complex tables it is not handed over, and the reason is kept
+// for the notice. Without tables the same variants are found.
+TEST_F(VariantFinishing, DistributedVariantsBetweenComplexTablesAreRefused) {
+    for (const bool tables : {false, true}) {
+        SCOPED_TRACE(tables ? "load table" : "plain load");
+        passive_run run;
+        run.distributed = true;
+        usable_run(run, {2, 5});
+        for (int s : {2, 5}) put_variant(s, false, tables);
+        finish_passive_variants(run, {});
+        EXPECT_EQ(run.found_count(), tables ? 0 : 2);
+        EXPECT_EQ(run.usable[2], tables ? 0 : 1);
+        EXPECT_EQ(run.complex_termination_refusal,
+                  tables ? "Between Complex Terminations a Distributed Circuit Cannot Be Checked Against the Design" : "");
+    }
+}
+
 TEST_F(VariantFinishing, NoSuccessfulSlotReleasesEveryWindow) {
     count_releases();
     passive_run run;
@@ -457,6 +477,110 @@ TEST_F(VariantFinishing, CompensationLowersTheLoadMismatch) {
     // The balanced forms show the compensated ladder.
     EXPECT_EQ(cirb[k].nele, c.nele);
     ASSERT_EQ(run.found_count(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The transducer gain of a lossless ladder of plain elements from R0 into a resistance rl at w,
+// walked by hand from the load (no line of the program's analysis).
+long double walked_gain(const circuit& c, long double rl, long double w) {
+    using cd = std::complex<long double>;
+    cd v = 1.0L, i = 1.0L / rl;
+    for (int p = c.nele; p >= 1; --p) {
+        const cd z = c.typ[p] == circuit::inductor ? cd(0, w * c.siz[p]) : 1.0L / cd(0, w * c.siz[p]);
+        if (c.ori[p] == circuit::series)
+            v += i * z;
+        else
+            i += v / z;
+    }
+    return 4 * R0 / rl / std::norm(v + i * R0);
+}
+
+// A load table of resistances: rows log-spaced from lo to hi times the cut-off, the resistance r
+// below 1.5 times the cut-off and `high` from there on; between rows the resistance is linear in
+// w, beyond the last row held.
+struct resistance_table {
+    long double lo, hi, r, high;
+    long double row(int i) const { return lo * std::pow(hi / lo, i / 40.0L); }
+    long double value(int i) const { return row(i) < 1.5L ? r : high; }
+    long double at(long double x) const {
+        if (x >= row(40)) return value(40);
+        for (int i = 0; i < 40; ++i)
+            if (x <= row(i + 1)) return value(i) + (value(i + 1) - value(i)) * (x - row(i)) / (row(i + 1) - row(i));
+        return value(40);
+    }
+};
+
+circuit between_table(const circuit& designed, const resistance_table& t) {
+    circuit c = designed;
+    c.nores = 0;
+    c.ntabzl = 40;
+    for (int i = 0; i <= 40; ++i) {
+        c.zlomega[i] = t.row(i) * wc;
+        c.zl[i] = complexl(t.value(i), 0.0L);
+    }
+    return c;
+}
+
+// The stop band between the tables: a load equal to the design's resistance over 0.1 .. 20
+// times the cut-off keeps it exactly (every one of the 40 samples held); the same table over
+// 0.1 .. 1 leaves all 40 unheld; a load that doubles above 1.5 times the cut-off lifts the stop
+// band by what the hand walk gives: behind a series inductor 2.7 dB at ten times the cut-off
+// (towards 3 dB far out: the load current no longer depends on the load), behind a shunt
+// capacitor 0.86 dB near the step (the capacitor's reactance still comparable with the load),
+// within the tolerance.
+TEST(ComplexTerminationFit, TheStopBandIsHeldInsideTheTablesSpan) {
+    struct row {
+        const char* name;
+        bool series_end;
+        long double hi, high_factor;
+        int checked, unchecked;
+        bool meets;
+    };
+    const row rows[] = {
+        {"equal load, whole stop band", false, 20, 1, 40, 0, true},
+        {"equal load, table ends at the cut-off", false, 1, 1, 0, 40, true},
+        {"doubled load behind a series inductor", true, 20, 2, 40, 0, false},
+        {"doubled load behind a shunt capacitor", false, 20, 2, 40, 0, true},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        synth_test::fixture f{"Butterworth5", butterworth_g(ladder_size)};
+        f.series_first = r.series_end;
+        circuit designed = synth_test::build(f);
+        designed.nores = 1;
+        const resistance_table table{0.1L, r.hi, designed.rl, r.high_factor * designed.rl};
+        const circuit shown = between_table(designed, table);
+        ladder_reference ref;
+        ref.band = ladder_band::low_pass;
+        ref.w0 = wc;
+        ref.order = ladder_size;
+        const termination_fit fit = complex_termination_fit(shown, designed, ref);
+        EXPECT_LT(fit.worst_db, 1e-9L);
+        EXPECT_EQ(fit.stop_checked, r.checked);
+        EXPECT_EQ(fit.stop_unchecked, r.unchecked);
+        // The hand walk over the same samples (the images of 10^(k/40), k = 1 .. 40, more than
+        // 3.5 dB below the pass band, inside the table): the largest rise above the design's
+        // own monotone attenuation.
+        const long double peak = walked_gain(designed, designed.rl, 0.05L * wc);
+        long double want = 0, where = 0;
+        for (int k = 1; k <= 40; ++k) {
+            const long double x = std::pow(10.0L, k / 40.0L);
+            const long double design = walked_gain(designed, designed.rl, x * wc);
+            if (!(design < peak * std::pow(10.0L, -0.35L)) || x > r.hi) continue;
+            const long double rise = 10 * std::log10(walked_gain(designed, table.at(x), x * wc) / design);
+            if (rise > want) {
+                want = rise;
+                where = x;
+            }
+        }
+        std::printf("%s: %.4Lf dB above the design at %.3Lf times the cut-off\n", r.name, want, where);
+        EXPECT_NEAR(static_cast<double>(fit.stop_db), static_cast<double>(want), 1e-6);
+        if (want > 0) EXPECT_NEAR(static_cast<double>(fit.stop_at / wc), static_cast<double>(where), 1e-9);
+        EXPECT_EQ(complex_termination_meets(fit), r.meets);
+    }
 }
 
 }  // namespace

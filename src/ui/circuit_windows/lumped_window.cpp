@@ -122,7 +122,6 @@ TCirDraw::TCirDraw(TComponent* owner) : TCirFrame(owner, frame_points), base_(st
     build_tools({tool::sfil, tool::zout, tool::reflect, tool::roout, tool::exit});
     Comp = make_button(this, nullptr, "Comp", "Comp", "");
     build_tools({tool::tavik});
-    Recalc = make_button(this, nullptr, "Recalc", "Recalc", "");
 
     ExportFil = make_combo(this, "ExportFil", "Export", "Export the Schematic", 100);
     Tune = make_combo(this, "Tune", "", "Standard Part Tuning", 100);
@@ -178,6 +177,10 @@ TCirDraw::TCirDraw(TComponent* owner) : TCirFrame(owner, frame_points), base_(st
     ResCon->SetEnabled(false);
     IndRangetxt = make_label(this, ResBox, "IndRangetxt", "");
     IndRangetxt->SetBounds(8, 130, 100, 14);
+    // The resonator-impedance recalculation: beside the coupling choice, shown disabled (no
+    // computation takes a new resonator impedance).
+    Recalc = make_button(this, ResBox, "Recalc", "Recalc", "Recalculate Resonator at New Impedance");
+    Recalc->SetBounds(76, 64, 56, 20);
 
     Dispr = new TRadioButton(this);
     Dispr->SetName("Dispr");
@@ -211,7 +214,6 @@ TCirDraw::TCirDraw(TComponent* owner) : TCirFrame(owner, frame_points), base_(st
     Sensitive->SetVisible(false);
     MCarlo->SetVisible(false);
     Comp->SetVisible(false);
-    Recalc->SetVisible(false);
     Exit->SetVisible(false);
 
     for (TCheckBox* box : {Cross, Reso, Tubular, EndSwap, EndCup, Acomp, Acomps})
@@ -618,9 +620,9 @@ void TCirDraw::paint_window() {
     base_record().fsiz = Working->fsiz;
 }
 
-// The parameter box of the chosen view: the coupled-resonator view shows its end options and its
-// coupling, the tubular view its tube types. The resonator impedance is left out of the
-// coupled-resonator box: no computation takes a new impedance ("Recalc" is not built).
+// The parameter box of the chosen view: the coupled-resonator view shows its end options, its
+// coupling and "Recalc" (disabled: no computation takes a new resonator impedance, so the
+// impedance edit is left out of this box), the tubular view its tube types.
 void TCirDraw::show_view_choices() {
     const bool resonators = is_checked_and_visible(Reso);
     const bool tubes = !resonators && is_checked_and_visible(Tubular);
@@ -628,13 +630,14 @@ void TCirDraw::show_view_choices() {
         ResBox->SetVisible(false);
         return;
     }
-    for (TControl* c : std::initializer_list<TControl*>{EndSwap, EndCup, ResCup}) c->SetVisible(resonators);
+    for (TControl* c : std::initializer_list<TControl*>{EndSwap, EndCup, ResCup, Recalc}) c->SetVisible(resonators);
     for (TControl* c : std::initializer_list<TControl*>{ResContxt, ResCon}) c->SetVisible(!resonators);
     TubeType->SetVisible(tubes);
     ResBox->SetCaption(resonators ? "Coupled Resonator Parameters" : "Tubular Parameters");
-    // The coupled-resonator box as wide as its caption or its end options.
+    // The coupled-resonator box as wide as its caption, its end options or "Recalc".
     const int caption = Main != nullptr ? Main->Canvas()->TextWidth(ResBox->Caption()) + 20 : 0;
-    const int width = resonators ? std::max(right_of(EndSwap) + 8, caption) : TubeType->Left() + TubeType->Width() + 2;
+    const int width = resonators ? std::max({right_of(EndSwap) + 8, right_of(Recalc) + 8, caption})
+                                 : TubeType->Left() + TubeType->Width() + 2;
     if (ResBox->Width() != width) {
         ResBox->SetWidth(width);
         ResBox->SetLeft(ClientWidth() - width - 5);

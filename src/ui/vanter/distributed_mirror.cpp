@@ -30,11 +30,12 @@ void font_size(const TControl& from, TControl& to) {
     take<TButton>(from, to, [](const TButton& a, TButton& b) { b.Font()->SetSize(a.Font()->Size()); });
 }
 
-// The group boxes, then the coupling choice.
+// The group boxes, then the coupling choice. The resonator box is enabled as the window's is (the
+// window shows it disabled: none of its controls changes the computation).
 const std::vector<v::mirror_row>& first_rows() {
     static const std::vector<v::mirror_row> rows = {
         {{"NetBox", "AnnoteBox", "ResBox", "SonExportOpt"},
-         {P::visible, P::left, P::top, P::height, P::width, P::tab_order, P::parent_color, P::color},
+         {P::visible, P::left, P::top, P::height, P::width, P::tab_order, P::parent_color, P::color, P::enabled},
          nullptr},
         // The window shows one load note at a time (none while hints are off): the view too.
         {{"SonExpNote1", "SonExpNote2"}, {P::visible}, nullptr},

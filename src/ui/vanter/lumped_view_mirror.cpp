@@ -47,6 +47,7 @@ const button_rule buttons[] = {
     {"Reflect", false},   {"Roout", false},     {"Exit", false},      {"Sfil", false},       {"MCarlo", true},
     {"ResDef1", true},    {"Ltune", true},      {"Tavik", true},      {"Freeze", false},     {"Tavikdirect", false},
     {"PrintDat", true},   {"CopyDat", true},    {"SaveDat", true},    {"Close1", true},    {"CSTdirect", true},
+    {"Recalc", true},
 };
 
 const std::vector<v::mirror_row>& rows() {
@@ -131,9 +132,9 @@ void calvera::ui::mirror_lumped_view(TVanterBasic& panel, TForm& window) {
     // The range text only while the window shows it.
     if (w->IndRangetxt->Visible()) view->IndRangetxt->SetCaption(w->IndRangetxt->Caption());
     // The resonator box as the window lays it out: each control of the view's box takes the
-    // place, size and visibility of its twin in the window's box; one the window's box does not
-    // hold (its spinner and "Recalc": nothing recalculates the forms at another impedance) stays
-    // hidden.
+    // place, size and visibility of its twin in the window's box ("Recalc" shows disabled as the
+    // window's does: nothing recalculates the forms at another impedance); one the window's box
+    // does not hold (its spinner) stays hidden.
     for (int i = 0; i < view->ResBox->ControlCount(); ++i) {
         TControl* c = view->ResBox->Controls(i);
         const TControl* twin = w->ResBox->FindChildControl(c->Name());

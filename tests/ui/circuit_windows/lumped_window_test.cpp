@@ -23,6 +23,7 @@
 #include "platform/qt_mirror.h"
 #include "synth/ladder_synthesis_support.h"
 #include "synth/passive_run.h"
+#include "synth/response_check.h"
 #include "synth/variant_synthesis.h"
 #include "ui/circuit_windows/circuit_window_common.h"
 #include "ui/circuit_windows/lumped_window.h"
@@ -1188,6 +1189,96 @@ TEST_F(LumpedWindowTest, ARefusedCoupledResonatorFormSaysWhyWhenItsViewIsChosen)
         w->Close();
         Application()->ProcessMessages();
     }
+}
+
+// The network a view shows: terminations, source and each position's kind, orientation and
+// values (the display settings the paint writes aside).
+bool same_network(const circuit& a, const circuit& b) {
+    if (a.nele != b.nele || a.rg != b.rg || a.rl != b.rl || a.src != b.src) return false;
+    for (int i = 1; i <= std::min(a.nele, circuit::max_elements); ++i)
+        if (a.typ[i] != b.typ[i] || a.ori[i] != b.ori[i] || a.siz[i] != b.siz[i] || a.tl[i] != b.tl[i] ||
+            a.tc[i] != b.tc[i] || a.icoup[i] != b.icoup[i])
+            return false;
+    return true;
+}
+
+// "Restore" on a coupled-resonator view after an edit: the view shows again the form the
+// synthesis handed over and held, for the plain, "End Coupled" and "Swap End LC" forms and each
+// coupling; the restored form still meets the design, no refusal is drawn, and the other views
+// keep their records (an edit of the C form stays in the C form's view).
+TEST_F(LumpedWindowTest, RestoreOnACoupledResonatorViewBringsBackTheDeliveredForm) {
+    ASSERT_NO_FATAL_FAILURE(
+        design_between(design_case{"bw5", 2, 5, 0, 1}, 50.0, 50.0, filter_class::band_pass, 1.0, 0.02));
+    synthesize_circuits(1);
+    ASSERT_EQ(synthesis_ok, 1);
+    const ladder_reference* ref = last_ladder_reference();
+    ASSERT_NE(ref, nullptr);
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    bool placed = true;
+    ShowLumpedResult(w, false, 1, 1, 1, &placed);
+    Application()->ProcessMessages();
+    ASSERT_TRUE(w->Reso->Visible());
+    w->Reso->SetChecked(true);
+    Application()->ProcessMessages();
+    // "Recalc" stands in the box beside the coupling, shown disabled: nothing recalculates the
+    // forms at another resonator impedance.
+    ASSERT_TRUE(w->ResBox->Visible());
+    EXPECT_EQ(w->Recalc->Parent(), w->ResBox);
+    EXPECT_TRUE(w->Recalc->Visible());
+    EXPECT_FALSE(w->Recalc->Enabled());
+    EXPECT_EQ(w->Recalc->Hint(), "Recalculate Resonator at New Impedance");
+    EXPECT_LE(w->Recalc->Left() + w->Recalc->Width(), w->ResBox->Width());
+    EXPECT_LE(w->Recalc->Top() + w->Recalc->Height(), w->ResBox->Height());
+    EXPECT_GE(w->Recalc->Left(), w->ResCup->Left() + w->ResCup->Width());
+    struct pick {
+        bool swap, end;
+        int coupling;
+        view v;
+        circuit_variant variant;
+    };
+    const pick picks[] = {{false, false, 0, view::view_res, variant_res},
+                          {false, true, 1, view::view_ELres, variant_ELres},
+                          {true, false, 2, view::view_ESMres, variant_ESMres},
+                          {true, true, 0, view::view_ESres, variant_ESres}};
+    const circuit plain = w->record(view::view_plain, 0);
+    const circuit c_form = w->record(view::view_res, 0);
+    for (const pick& p : picks) {
+        SCOPED_TRACE(testing::Message() << "variant " << p.variant);
+        w->EndSwap->SetChecked(p.swap);
+        w->EndCup->SetChecked(p.end);
+        w->ResCup->SetItemIndex(p.coupling);
+        Application()->ProcessMessages();
+        ASSERT_EQ(w->Working, &w->record(p.v, 0));
+        const circuit delivered = design_objects().variant_table(p.variant, role_working)[1];
+        ASSERT_TRUE(delivered.val);
+        ASSERT_GT(delivered.nele, 5);
+        ASSERT_TRUE(same_network(*w->Working, delivered));
+        // An edit: the second position's values half as large again, marked as edited.
+        w->Working->siz[2] *= 1.5L;
+        w->Working->tl[2] *= 1.5L;
+        w->Working->altcir = 1;
+        w->Repaint();
+        Application()->ProcessMessages();
+        ASSERT_TRUE(w->ResDef1->Visible());
+        ASSERT_FALSE(same_network(*w->Working, delivered));
+        RecordingNoticeSink sink;
+        w->ResDef1->Click();
+        Application()->ProcessMessages();
+        EXPECT_FALSE(w->ResDef1->Visible());
+        ASSERT_EQ(w->Working, &w->record(p.v, 0));
+        EXPECT_TRUE(w->Working->val);
+        EXPECT_TRUE(same_network(*w->Working, delivered));
+        EXPECT_TRUE(pass_band_meets(band_pass_pass_band_fit(analysed(*w->Working), *ref)));
+        EXPECT_TRUE(sink.notices.empty());
+    }
+    EXPECT_TRUE(same_network(w->record(view::view_plain, 0), plain));
+    // The C form, shown again, is the one handed over: the later edits stayed in their views.
+    w->EndSwap->SetChecked(false);
+    w->EndCup->SetChecked(false);
+    w->ResCup->SetItemIndex(0);
+    Application()->ProcessMessages();
+    EXPECT_TRUE(same_network(*w->Working, c_form));
 }
 
 }  // namespace

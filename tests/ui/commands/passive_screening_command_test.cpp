@@ -12,6 +12,7 @@
 
 #include "approx/transfer_drivers.h"
 #include "circuit/circuit.h"
+#include "circuit/lines/records.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -117,6 +118,47 @@ protected:
             m->ZgridCirRL->SetCells(2, row_index, henry);
         }
         if (enter_cutoff) type_text(m->F1, "1");
+    }
+
+    // "Complex Terminate" with a load table of `rows` rows log-spaced from lo to hi rad/s, each
+    // the resistance r and the inductance or capacitance x, read as the "Cartesian" (in series)
+    // or "Parallel" definition; the source "Real", 50 ohm. The cut-off is entered again after.
+    void complex_load_table(const char* zdef, const char* xdef, double r, double x, double lo, double hi,
+                            int rows) {
+        check(m->ComplexCir, true);
+        m->RefreshControls();
+        select(m->ZdefCirRS, "Real");
+        m->ZdefCirRSClick(nullptr);
+        m->GenResistorz->SetText("50");
+        select(m->ZdefCirRL, zdef);
+        select(m->XdefCirRL, xdef);
+        for (int row_index = 1; row_index <= rows; ++row_index) {
+            const double w = lo * std::pow(hi / lo, (row_index - 1) / double(rows - 1));
+            char text[3][40];
+            std::snprintf(text[0], sizeof text[0], "%.12g", w);
+            std::snprintf(text[1], sizeof text[1], "%.12g", r);
+            std::snprintf(text[2], sizeof text[2], "%.12g", x);
+            for (int col = 0; col < 3; ++col) m->ZgridCirRL->SetCells(col, row_index, text[col]);
+        }
+        type_text(m->F1, "1");
+    }
+
+    // "Synthesize Filter" with no current results and no notices yet.
+    void synthesize_afresh() {
+        sink_.notices.clear();
+        shows = 0;
+        lhavecir = 0;
+        click_and_look();
+    }
+    // Ten load rows of 50 ohm in series with `henry` at step, 2 step, ... 10 step.
+    void series_rl_rows(TRadioGroup* zdef, TRadioGroup* xdef, TStringGrid* grid, double step, const char* henry) {
+        select(zdef, "Cartesian");
+        select(xdef, "Ind");
+        for (int row_index = 1; row_index <= 10; ++row_index) {
+            grid->SetCells(0, row_index, std::to_string(step * row_index));
+            grid->SetCells(1, row_index, "50");
+            grid->SetCells(2, row_index, henry);
+        }
     }
 
     void plain_terminations() {
@@ -379,13 +421,25 @@ double butterworth_gain_db(double rs, double rl, double w) {
 // it tabulates (50 ohm in series with L henry): its transducer gain keeps the Butterworth 5 of
 // the design (from rs into |50 + jL|) within 1 dB over the pass band, and returns the worst
 // departure in dB.
+struct spice_fit {
+    double pass_db = 1e9;  // largest departure where the closed form is within 3.5 dB of its peak
+    double stop_db = 1e9;  // largest rise above the closed form where it is further down (0: none)
+};
+spice_fit first_window_in_ngspice(double henry, double rs, double wmax);
+
 double first_window_departure_in_ngspice(double henry, double rs) {
+    return first_window_in_ngspice(henry, rs, 1.0).pass_db;
+}
+
+// The same over 0.05 .. wmax rad/s, the pass band and the stop band apart.
+spice_fit first_window_in_ngspice(double henry, double rs, double wmax) {
+    spice_fit out;
     TCirDraw* w = Main->CirDrawWindows[1].get();
     EXPECT_TRUE(w != nullptr && w->Visible());
-    if (w == nullptr) return 1e9;
+    if (w == nullptr) return out;
     const double range[2] = {minf, maxf};
     minf = 0.05;
-    maxf = 1.0;
+    maxf = wmax;
     w->NetList->Click();
     Application()->ProcessMessages();
     minf = range[0];
@@ -408,22 +462,27 @@ double first_window_departure_in_ngspice(double henry, double rs) {
     const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
     EXPECT_EQ(run.status, 0) << run.log << text;
     const calvera::testing::raw_plot* ac = run.plot("AC");
-    if (ac == nullptr) return 1e9;
+    if (ac == nullptr) return out;
     const auto* f = ac->vector("frequency");
     const auto* v = ac->vector("v(" + std::to_string(load_node) + ")");
     EXPECT_TRUE(f && v) << text;
-    if (!f || !v) return 1e9;
+    if (!f || !v) return out;
     const double rl = std::abs(std::complex<double>(50, henry));
-    double worst = 0;
+    const double peak = butterworth_gain_db(rs, rl, 0);
+    out.pass_db = out.stop_db = 0;
     int compared = 0;
     for (std::size_t j = 0; j < f->size(); ++j) {
         const double wj = 2 * M_PI * (*f)[j].real();
-        if (wj < 0.05 || wj > 1.0) continue;
+        if (wj < 0.05 || wj > wmax) continue;
         ++compared;
-        worst = std::max(worst, std::abs(transducer_gain_db((*v)[j], rs, wj, henry) - butterworth_gain_db(rs, rl, wj)));
+        const double got = transducer_gain_db((*v)[j], rs, wj, henry), want = butterworth_gain_db(rs, rl, wj);
+        if (want >= peak - 3.5)
+            out.pass_db = std::max(out.pass_db, std::abs(got - want));
+        else
+            out.stop_db = std::max(out.stop_db, got - want);
     }
     EXPECT_GT(compared, 100);
-    return worst;
+    return out;
 }
 
 // Between complex terminations a variant is handed over only when its response between the real
@@ -464,10 +523,7 @@ TEST_F(PassiveScreeningCommandTest, ComplexTerminationsKeepTheDesignOrAreRefused
         check(m->ZCirRLcomp, *r.order != 0);
         if (*r.order) m->ZorCirRL->SetText(r.order);
         check(m->ZtuneCir, false);
-        sink_.notices.clear();
-        shows = 0;
-        lhavecir = 0;
-        click_and_look();
+        synthesize_afresh();
         if (r.delivered) {
             ASSERT_TRUE(sink_.notices.empty()) << sink_.notices.front().title << " " << sink_.notices.front().line2;
             ASSERT_FALSE(shown.empty());
@@ -1055,3 +1111,163 @@ TEST_F(PassiveScreeningCommandTest, HighLowQuadrupletFromTheDialogIsBuiltFromAnI
 }
 
 }  // namespace high_low_quadruplet_file
+
+namespace {
+
+// The transducer gain in dB of a ladder of plain inductors and capacitors from `rs` into
+// 50 ohm + j w L, walked by hand from the load (no line of the program's analysis).
+double walked_gain_db(const circuit& c, double rs, double w, double henry) {
+    using cd = std::complex<double>;
+    const cd zl(50.0, w * henry);
+    cd v = 1.0, i = 1.0 / zl;
+    for (int p = c.nele; p >= 1; --p) {
+        const double x = static_cast<double>(c.siz[p]);
+        const cd z = c.typ[p] == circuit::inductor ? cd(0, w * x) : 1.0 / cd(0, w * x);
+        if (c.ori[p] == circuit::series)
+            v += i * z;
+        else
+            i += v / z;
+    }
+    // Load power per available power: a Thevenin source 1 V behind rs, a Norton one 1 A beside it.
+    const double load = zl.real() / std::norm(zl);
+    return 10 * std::log10(c.src == 'I' ? 4 * load / (std::norm(i + v / rs) * rs) : 4 * rs * load / std::norm(v + i * rs));
+}
+
+// A load table that reaches into the stop band holds the stop band there: between 50 ohm and
+// 50 ohm + L (rows 0.1 .. 10 rad/s) a Butterworth 5 must keep, at every sample more than 3.5 dB
+// down, at most 1 dB above the design's own attenuation. With 20 H the pass band stays within
+// 0.83 dB (the pass band check lets it through) but the stop band rises 2 dB at 1.33 rad/s: it
+// was delivered before the stop band was held. Beyond a table the load is not known, so the
+// same 20 H over 0.1 .. 1 rad/s leaves the stop band unheld and the variant is shown. The
+// delivered 5 H ladder is run in ngspice with its load as the R-L branch, against the closed
+// form 4 rs rl / (rs + rl)^2 / (1 + w^10); the refused 20 H ladder is walked by hand against the
+// same closed form.
+TEST_F(PassiveScreeningCommandTest, TheStopBandIsHeldInsideTheTablesSpan) {
+    struct row {
+        double henry, top;  // the load's inductance; the table's last row, rad/s
+        bool delivered;
+    };
+    const row rows[] = {{5, 10, true}, {20, 10, false}, {20, 1, true}};
+    const bool spice = !calvera::testing::find_ngspice().empty();
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.henry) + " H to " + std::to_string(r.top) + " rad/s");
+        design("Butterworth", "Low Pass", 5, "50", "50");
+        complex_load_table("Cartesian", "Ind", 50, r.henry, 0.1, r.top, 41);
+        const double rl = std::abs(std::complex<double>(50, r.henry));
+        EXPECT_NEAR(rlvalue, rl, 1e-6 * rl);
+        check(m->ZCirRLcomp, false);
+        check(m->ZtuneCir, false);
+        synthesize_afresh();
+        if (r.delivered) {
+            ASSERT_TRUE(sink_.notices.empty()) << sink_.notices.front().line2;
+            ASSERT_FALSE(shown.empty());
+            if (spice && r.top > 1) {
+                const spice_fit f = first_window_in_ngspice(r.henry, 50, r.top);
+                std::printf("ngspice, %g H: pass band %.4f dB from the closed form, stop band %.4f dB above it\n",
+                            r.henry, f.pass_db, f.stop_db);
+                EXPECT_LE(f.pass_db, 1.0);
+                EXPECT_LE(f.stop_db, 1.0);
+            }
+        } else {
+            ASSERT_EQ(sink_.notices.size(), 1u);
+            EXPECT_EQ(sink_.notices[0].title, "No Circuits Found");
+            EXPECT_EQ(sink_.notices[0].line2.rfind("Between the Complex Terminations the Closest Circuit Rises ", 0), 0u)
+                << sink_.notices[0].line2;
+            EXPECT_NE(sink_.notices[0].line2.find(" Above the Design's Stop Band at "), std::string::npos);
+            EXPECT_TRUE(shown.empty());
+            // Every ladder the run built lets the stop band up by more than the tolerance.
+            int walked = 0;
+            for (int s = 1; s <= 8; ++s) {
+                const circuit& c = cir[s];
+                if (c.val == 0 || c.nele != 5) continue;
+                ++walked;
+                double rise = -1e9;
+                for (double x = 1.06; x <= 10; x *= 1.02) {
+                    const double want = butterworth_gain_db(50, rl, x);
+                    if (want < butterworth_gain_db(50, rl, 0) - 3.5) rise = std::max(rise, walked_gain_db(c, 50, x, r.henry) - want);
+                }
+                std::printf("walked slot %d: %.3f dB above the closed form\n", s, rise);
+                EXPECT_GT(rise, 1.0) << s;
+            }
+            EXPECT_GE(walked, 1);
+        }
+    }
+    plain_terminations();
+}
+
+// A diplexer's channels between complex tables are not checked against the design there (the
+// check at the common port takes plain loads): "Synthesize Filter" refuses them with the reason
+// (both channels were shown unchecked). With plain terminations the same design is delivered.
+TEST_F(PassiveScreeningCommandTest, DiplexerChannelsBetweenComplexTerminationsAreRefused) {
+    for (const bool tables : {false, true}) {
+        SCOPED_TRACE(tables ? "between tables" : "between resistances");
+        design("Butterworth", "Diplexer 1", 5, "50", "50");
+        m->DipType->SetItemIndex(0);
+        m->RefreshControls();
+        check(m->ComplexCir, tables);
+        m->RefreshControls();
+        if (tables) {
+            series_rl_rows(m->ZdefCirRL, m->XdefCirRL, m->ZgridCirRL, 0.2, "0.5");
+        }
+        sink_.notices.clear();
+        lhavecir = 0;
+        click_and_look();
+        Application()->ProcessMessages();
+        const bool channels_shown = Main->CirDrawWindows[1] && Main->CirDrawWindows[1]->Visible() &&
+                                    Main->CirDrawWindows[2] && Main->CirDrawWindows[2]->Visible();
+        if (!tables) {
+            for (const auto& n : sink_.notices) ADD_FAILURE() << n.title << " | " << n.line1 << " | " << n.line2;
+            EXPECT_TRUE(channels_shown);
+        } else {
+            ASSERT_EQ(sink_.notices.size(), 1u);
+            EXPECT_EQ(sink_.notices[0].title, "No Circuits Found");
+            EXPECT_EQ(sink_.notices[0].line2, "Between Complex Terminations the Channels Cannot Be Checked Against the Design");
+            EXPECT_FALSE(Main->CirDrawWindows[1] && Main->CirDrawWindows[1]->Visible());
+        }
+        Main->CloseResultWindows();
+        check(m->ComplexCir, false);
+        m->RefreshControls();
+    }
+    plain_terminations();
+}
+
+// The distributed page offers no complex terminations: its refresh hides "Complex Terminate" and
+// clears it, so a box ticked and a table typed are undone before "Synthesize Filter" reads them,
+// and the delivered line circuit (Butterworth 5, 1 GHz, ideal lines) works between the page's
+// resistances with no table, which is what the variant stage held. (A variant that did reach the
+// variant stage with a table is refused there: tests/synth/variant_finishing_test.cpp.)
+TEST_F(PassiveScreeningCommandTest, DistributedCircuitsAreDeliveredWithoutTables) {
+    for (const bool tables : {false, true}) {
+        SCOPED_TRACE(tables ? "box ticked, table typed" : "plain terminations");
+        click(m->FilImp, "Distrib");
+        click(m->FilType, "Butterworth");
+        click(m->HiLoPass, "Low Pass");
+        m->RefreshControls();
+        m->PhysType->SetItemIndex(0);
+        type_text(m->Order, "5");
+        type_text(m->F1, "1G");
+        m->ComplexTrn->SetChecked(tables);
+        if (tables) {
+            series_rl_rows(m->ZdefTrnRL, m->XdefTrnRL, m->ZgridTrnRL, 0.2e9, "1e-9");
+        }
+        sink_.notices.clear();
+        lhavetrn = 0;
+        gs.val = 0;
+        Main->DrawTrans->Click();
+        Application()->ProcessMessages();
+        for (const auto& n : sink_.notices) ADD_FAILURE() << n.title << " | " << n.line1 << " | " << n.line2;
+        EXPECT_FALSE(m->ComplexTrn->Checked());
+        EXPECT_FALSE(m->ComplexTrn->Visible());
+        ASSERT_TRUE(Main->CirTlineWindows[1] && Main->CirTlineWindows[1]->Visible());
+        const transline& t = Main->CirTlineWindows[1]->trn();
+        EXPECT_EQ(t.ntabzs, -1);
+        EXPECT_EQ(t.ntabzl, -1);
+        EXPECT_EQ(t.lzmode, 0);
+        Main->CloseResultWindows();
+        lhavetrn = 0;
+    }
+    click(m->FilImp, "Lumped");
+    m->RefreshControls();
+}
+
+}  // namespace

@@ -348,7 +348,12 @@ TEST_F(DistributedViewTest, TheRefreshCopiesTheWindowOntoTheViewAndForwardsNothi
             EXPECT_EQ(a->Visible(), b->Visible());
             EXPECT_EQ(a->BoundsRect(), b->BoundsRect());
             EXPECT_EQ(a->Color(), b->Color());
+            EXPECT_EQ(a->Enabled(), b->Enabled());
         }
+        // The resonator box changes nothing in the computation ("Recalc" among its controls): it
+        // shows disabled in the window and in the view alike.
+        EXPECT_FALSE(w->ResBox->Enabled());
+        EXPECT_FALSE(v.ResBox->Enabled());
         for (const char* name : {"Balance", "Reso", "Zoom", "EndCup", "Layout", "Acomp"}) {
             SCOPED_TRACE(name);
             const auto* a = dynamic_cast<TCheckBox*>(w->FindComponent(name));

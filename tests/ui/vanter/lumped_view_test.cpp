@@ -272,11 +272,13 @@ TEST_F(LumpedViewTest, TheRefreshCopiesTheWindowOntoTheViewAndEchoesNothing) {
                 EXPECT_EQ(b->Color(), fore);
         }
         for (const char* name : {"Print", "Copy", "Annote", "NetList", "MCarlo", "ResDef1", "Ltune", "PrintDat",
-                                 "CopyDat", "SaveDat", "Close1"}) {
+                                 "CopyDat", "SaveDat", "Close1", "Recalc"}) {
             EXPECT_EQ(in_view<TButton>(name)->Visible(), in_window<TButton>(name)->Visible()) << name;
             EXPECT_EQ(in_view<TButton>(name)->Caption(), in_window<TButton>(name)->Caption()) << name;
+            EXPECT_EQ(in_view<TButton>(name)->Enabled(), in_window<TButton>(name)->Enabled()) << name;
             expect_same(*in_window<TButton>(name), *in_view<TButton>(name), true, true);
         }
+        EXPECT_FALSE(in_view<TButton>("Recalc")->Enabled());
         for (const char* name : {"Sparam", "Sensitive", "Frequency", "Impedance", "Zout", "Time", "Reflect", "Roout",
                                  "Exit", "Sfil", "Freeze", "Tavikdirect"}) {
             EXPECT_FALSE(in_view<TButton>(name)->Visible()) << name;
