@@ -190,11 +190,9 @@ void run_command(TMain& main, passive_run& run, const TObject* sender, const syn
     };
     begin_command_pass(sender);
     // A field whose text is no valid value stops the command before anything reads the value
-    // the field's handler kept.
-    if (typed_entries_refused()) {
-        refused();
-        return;
-    }
+    // the field's handler kept. The design still stands on the values kept, so its windows stay
+    // (the notice names the field); every refusal of a readable entry below closes them.
+    if (typed_entries_refused()) return;
     // The open lumped windows 1..4 already show the current design: refresh them instead.
     if (lhavecir && !dist_terminations) {
         int refreshed = 0;
