@@ -283,10 +283,13 @@ void rebuild_symmetric_partnered(circuit& r, const circuit& s, int i, bool induc
     r.icoup[e] = -1;
 }
 
-// Rule F: a series element halved over the two lines.
+// Rule F: a series element halved over the two lines. A compound with a second tank stays
+// whole on the main line: a second tank has no twin on the return line, and halving only its
+// first tank would put another branch in the arm.
 void split_series_element(circuit& r, const circuit& s, int i)
 {
     if (r.ori[i] != circuit::series) return;
+    if (r.typ[i] == circuit::compound && r.ltank2[i] != 0) return;
     r.lbal[i] = 1;
     r.bwo[i] = s.wo[i];
     switch (r.typ[i]) {

@@ -445,6 +445,16 @@ namespace {
 
 bool empty_circuit(const circuit& c) { return c.nele <= 0; }
 
+// A balanced copy that halves a series compound carrying a second tank over the two lines (as
+// files written before such a compound stayed whole hold it) is another circuit than its ladder.
+bool halves_second_tank(const circuit& b) {
+    for (int i = 1; i <= std::min(b.nele, circuit::max_elements); ++i)
+        if (b.typ[i] == circuit::compound && b.ori[i] == circuit::series && b.ltank2[i] != 0 &&
+            (b.lbal[i] != 0 || b.lbal2[i] != 0))
+            return true;
+    return false;
+}
+
 // The coupled-resonator kinds in the order they are rebuilt: the kind, the end option of the
 // transform (0 none, 1 end coupled, 2 swapped end), the pair of result forms it takes (0: forms
 // 1 and 2, 1: forms 3 and 4, 2: the two tidied copies), whether its coupling value is taken from
@@ -585,6 +595,11 @@ void rebuild_resonator_forms(design_state& d, int s) {
 void complete_lumped_views(design_state& d, bool has_product_header, double file_version) {
     if (!has_product_header || !(file_version >= 8.1)) return;
     for (int s = 1; s < window_record_slots; ++s) {
+        // A balanced copy of another circuit is built again, its second form with it.
+        if (!empty_circuit(d.cir[s]) && halves_second_tank(d.cirb[s])) {
+            d.cirb[s].clear();
+            d.cir2b[s].clear();
+        }
         if (empty_circuit(d.cirb[s]) && !empty_circuit(d.cir[s])) d.cirb[s] = circuit::prepare_display_copy(d.cir[s]);
         if (empty_circuit(d.cir2b[s]) && !empty_circuit(d.cir[s]))
             d.cir2b[s] = circuit::prepare_split_copy(d.cir[s], d.cirb[s]);
@@ -595,6 +610,10 @@ void complete_lumped_views(design_state& d, bool has_product_header, double file
 void complete_default_views(design_state& d, bool has_product_header, double file_version) {
     if (!has_product_header || !(file_version >= 7.2)) return;
     for (int s = 1; s < window_record_slots; ++s) {
+        if (!empty_circuit(d.cir_def[s]) && halves_second_tank(d.cir_defb[s])) {
+            d.cir_defb[s].clear();
+            d.cir_def2b[s].clear();
+        }
         if (empty_circuit(d.cir_defb[s]) && !empty_circuit(d.cir_def[s]))
             d.cir_defb[s] = circuit::prepare_display_copy(d.cir_def[s]);
         if (empty_circuit(d.cir_def2b[s]) && !empty_circuit(d.cir_def[s]))

@@ -143,10 +143,11 @@ void apply_window_records(const window_records& records, design_state& state);
 // The lumped slots 1 … 8 completed from what a file read, in two steps that the reading runs
 // between the upgrades of older files. Files without the product header line are not completed.
 // First (version 8.1 and later): an empty balanced, second balanced or default circuit is derived
-// from the slot's circuit.
+// from the slot's circuit; so are both balanced circuits when the balanced one halves a series
+// compound with a second tank (an older rule that made another circuit).
 void complete_lumped_views(design_state& state, bool has_product_header, double file_version);
 // Then (version 7.2 and later): an empty balanced or second balanced default circuit from the
-// default circuit; and a band-pass slot whose prototype values are all positive gets the
+// default circuit (both again when the balanced one halves a series second tank); and a band-pass slot whose prototype values are all positive gets the
 // coupled-resonator forms the file does not carry: each kind's transform runs again on the
 // prototype values of the default circuit, and the form standing for the slot's orientation fills
 // the kind's default, balanced and second balanced circuits that are empty, and from them its

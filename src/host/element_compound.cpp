@@ -94,8 +94,11 @@ void round_values(branch& k) {
     k.c = r.value(2), k.qc = r.value(3), k.l = r.value(4), k.ql = r.value(5), k.r = r.value(6);
 }
 
-std::string number_name(const char* letter, std::int32_t n) {
-    return c_format("%s%lld", letter, n < 0 ? -static_cast<long long>(n) : static_cast<long long>(n));
+// A variable name: the letter, the element's name mark (if any) and the number's magnitude.
+std::string number_name(const char* letter, const element_build& b) {
+    const std::string mark = b.name_mark != 0 ? std::string(1, b.name_mark) : std::string{};
+    const std::int32_t n = b.number;
+    return c_format("%s%s%lld", letter, mark.c_str(), n < 0 ? -static_cast<long long>(n) : static_cast<long long>(n));
 }
 
 // One host model for the whole branch: "SLC"/"PLC", with Q "SLCQ"/"PLCQ", with R
@@ -112,13 +115,13 @@ void add_one_model(branch& k, const char* plain_model) {
     if (!ps) return;
     const bool named = plain_model == nullptr && b.number != 0;
     if (named)
-        set_text(*ps, "C", number_name("C", b.number));
+        set_text(*ps, "C", number_name("C", b));
     else
         set_tuned(*ps, "C", k.c);
     if (k.reference)
         set_text(*ps, "L", inductor_reference(k.l));
     else if (named)
-        set_text(*ps, "L", number_name("L", b.number));
+        set_text(*ps, "L", number_name("L", b));
     else
         set_tuned(*ps, "L", k.l);
     if (plain_model != nullptr) {

@@ -140,9 +140,10 @@ bool add_orvex_element(elements& into, wires& lines, const element_request& requ
     detail::element_build b{into, lines, request, request.design != nullptr ? *request.design : no_design()};
 
     b.number = request.number;
+    b.name_mark = request.name_mark;
     if (b.number >= 1900) {
         b.number -= 10000;
-        b.p_numbering = true;
+        b.name_mark = 'p';
     }
     if (request.kind == 70) return false;
     b.mode = request.mode;

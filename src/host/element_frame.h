@@ -60,6 +60,9 @@ struct element_request {
     // The number in the element's schematic variable names ("C3", "L3"); 0 = numbers are
     // written instead. 1900 or more: the number less 10000, with "p" after the letter.
     std::int32_t number = 0;
+    // A letter written after the parameter's letter in those names ("Ct3", "Lt3" with 't');
+    // 0: none (or the "p" of the rule above).
+    char name_mark = 0;
     // Capacitor: with value 2 = -1000 the capacitance variable. Inductor and compound: value 2
     // (value 4) is a signed inductor number (reference mode).
     std::uint8_t flag = 0;

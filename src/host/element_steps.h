@@ -31,9 +31,11 @@ struct element_build {
     wires& lines;
     element_request request;
     const param& design;
-    // The element number less 10000 when it was 1900 or more; p_numbering is then set.
+    // The element number less 10000 when it was 1900 or more; the name mark is then 'p'.
+    // Otherwise the request's mark: the letter after the parameter's letter in the element's
+    // variable names (0: none).
     std::int32_t number = 0;
-    bool p_numbering = false;
+    char name_mark = 0;
     // Mode codes -300 to -400; the mode then counts as 0.
     bool gap_tuning = false;
     std::int32_t gap_submode = 0;

@@ -61,7 +61,7 @@ bool write_main_value(const element_build& b, parameters& ps, const char* name) 
     } else if (b.request.flag != 0 && b.v(2) == -1000.0 && b.kind() == capacitor_kind) {
         main->set_value_text(c_format("C%d", n));
     } else if (n != 0) {
-        const std::string prefix = std::string(name) + (b.p_numbering ? "p" : "");
+        const std::string prefix = std::string(name) + (b.name_mark != 0 ? std::string(1, b.name_mark) : "");
         main->set_value_text(c_format("%s%lld", prefix.c_str(), magnitude(n)));
     } else if (b.kind() == port_kind && b.v(3) > 0.5) {
         if (b.v(3) == 2.0)

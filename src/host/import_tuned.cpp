@@ -38,6 +38,7 @@ std::optional<int> part_number(const std::string& name, std::size_t from) {
 struct tuned_value {
     char letter = 0;
     bool companion = false;
+    bool second_tank = false;  // "Lt%d", "Ct%d": a compound's second tank
     int number = 0;
     long double value = 0;
 };
@@ -86,7 +87,10 @@ void apply_lumped(circuit& c, const tuned_value& t) {
             continue;
         }
         const std::uint8_t own = t.letter == 'L' ? circuit::inductor : circuit::capacitor;
-        if (t.companion) {
+        if (t.second_tank) {
+            if (c.typ[j] != circuit::compound || !c.ltank2[j]) continue;
+            (t.letter == 'L' ? c.tl2[j] : c.tc2[j]) = v;
+        } else if (t.companion) {
             if (c.ipas[j] != 0) {
                 const int k = c.icr[j];
                 if (k < 0 || k >= circuit::positions) continue;
@@ -220,7 +224,8 @@ bool import_tuned_lumped(circuit& c, const std::string& name) {
     const auto accept = [](const std::string& var, tuned_value& t, std::size_t& from) {
         if (t.letter != 'L' && t.letter != 'C' && t.letter != 'K') return false;
         t.companion = t.letter != 'K' && var.size() > 1 && var[1] == 'p';
-        from = t.companion ? 2 : 1;
+        t.second_tank = t.letter != 'K' && var.size() > 1 && var[1] == 't';
+        from = t.companion || t.second_tank ? 2 : 1;
         return true;
     };
     const auto factor_of = [&](char letter) {

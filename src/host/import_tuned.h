@@ -1,8 +1,8 @@
 #pragma once
 // "Import Tuned": the values the user tuned or optimised in the host, read back from the
 // exported schematic's equations ("L3=12.5", "K4=0.2", "W2=0.6" ...) into the window's lumped
-// circuit or distributed line. An equation names its value by a letter (and for a companion part a "p") followed
-// by the part number the export stored at each position; its value is in the project's units
+// circuit or distributed line. An equation names its value by a letter (and for a companion part a "p", for a
+// compound's second tank a "t") followed by the part number the export stored at each position; its value is in the project's units
 // and is turned into SI units here.
 //
 // Only equations flagged for tuning or optimisation are read. One is skipped when its name's

@@ -107,8 +107,10 @@ int lumped_element_width(const circuit& c, int i) {
     const std::uint8_t kind = c.typ[i];
     const bool last = i >= c.nele;
     if (kind == resonator) {
+        // A second tank hangs under the branch as one more symbol.
         if (c.tl[i] != 0 && c.tc[i] != 0)
-            return full_resonator_width(resonator_inductor(c, i), resonator_capacitor(c, i), c.tr[i]);
+            return full_resonator_width(resonator_inductor(c, i), resonator_capacitor(c, i), c.tr[i]) +
+                   (c.ltank2[i] != 0 ? 1000 : 0);
         if (c.ires[i] == 0) return 1000 + present_part_span(c, i);
         if (c.ires[i] > 1) return 1000 + std::max(present_part_span(c, i), span_of(capacitor, plain_part(c, i + 1)));
         return 1000;
@@ -186,6 +188,8 @@ int lumped_schematic_scale(const circuit& c) {
             const bool third_row = c.tl[i] != 0 && c.tc[i] != 0 && (c.tcrp[i] != 0 || c.tr[i] != 0);
             double rows = third_row ? 3 : 2;
             if (c.lbal[i]) rows += 1;
+            // A second tank stands in a row of its own above it.
+            if (c.ltank2[i]) rows += 1;
             series_rows = std::max(series_rows, rows);
         }
         if (c.lbal[i]) across = std::max(across, 2.0);

@@ -25,7 +25,8 @@ void element_pin_offsets(std::uint8_t kind, std::uint8_t code, long double q, lo
                          long double par, int& offset, int& span);
 
 // The length of position i's shunt branch from the main line towards the return line: 1000
-// for a series part, the span of a shunt part's symbol group otherwise. Positions -1 and -2 are
+// for a series part, the span of a shunt part's symbol group otherwise (a compound's second
+// tank under it one symbol more). Positions -1 and -2 are
 // the two junction resonators of a multiplexer's common port; position 0, other negative
 // positions and positions past the tables give 1000.
 int lumped_element_width(const circuit& c, int i);

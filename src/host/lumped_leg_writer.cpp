@@ -33,6 +33,14 @@ double d(long double v) { return static_cast<double>(v); }
 // v moved away from zero to the next multiple of 100.
 int away100(int v) { return v < 0 ? -(((-v) + 99) / 100) * 100 : ((v + 99) / 100) * 100; }
 
+// How far above the rail a series position's second tank stands: over the one symbol of a
+// lossless tank, or over the parts a lossy tank stacks above the rail.
+int second_tank_rise(const circuit& c, int i) {
+    const bool lossless = c.tcq[i] == 0 && c.tlq[i] == 0 && c.tr[i] == 0 && c.tcrs[i] == 0 && c.tcrp[i] == 0 &&
+                          c.tlrs[i] == 0 && c.tlrp[i] == 0 && c.tcXr[i] == 0 && c.tlXr[i] == 0;
+    return lossless ? 800 : 2600;
+}
+
 struct offsets {
     int side = 0, span = 1000;
 };
@@ -142,6 +150,7 @@ private:
     bool pair_inductor_shared(int i) const;
     void resonators(int i);
     void shunt_tank(int i);
+    void second_tank(int i, int x_element);
     void bridging_arm(int i);
     void pass_resistor(int i);
     int table_slot(int i) const;
@@ -298,6 +307,13 @@ void leg_writer::layout_plan() {
         const double v = d(c_.CapGnd) / unit(2);
         equation(c_format("C0=%.12g", v), 1400, row_y(0), v);
     }
+    // Second tanks above series positions move the rows up, clear of the tank's row.
+    int rise = 0;
+    for (int i = 1; i <= n_; ++i)
+        if (c_.typ[i] == compound_kind && c_.ltank2[i] && c_.ori[i] == circuit::series)
+            rise = std::max(rise, second_tank_rise(c_, i) + 100);
+    eq_y_ -= rise;
+    note_y_ -= rise;
     // Pass elements move the rows of the element loop up.
     for (int i = 1; i <= n_; ++i)
         if ((c_.lpas[i] && i < ncol_) || c_.ipas[i] != 0) {
@@ -455,6 +471,12 @@ void leg_writer::value_equations(int i) {
                 if (!partner_shared) main_equation(c_.typ[i + 1], c_.siz[i + 1], 2400);
             }
             if (typ == compound_kind && !(tank && c_.tc[i] == 0)) main_equation(cap_kind, c_.tc[i], 2400);
+            // A compound's second tank: its own pair "Lt%d", "Ct%d" beside the position's values.
+            if (typ == compound_kind && c_.ltank2[i]) {
+                const double l2 = d(c_.tl2[i]) / unit(3), c2 = d(c_.tc2[i]) / unit(2);
+                equation(c_format("Lt%d=%.12g", eq_row_, l2), 3400, y, l2);
+                equation(c_format("Ct%d=%.12g", eq_row_, c2), 4400, y, c2);
+            }
         }
     }
     q_equations_numbered();
@@ -633,6 +655,7 @@ void leg_writer::resonators(int i) {
     // A compound position drawn as its own resonator.
     if (c_.lcross && i == c_.ifirstcross) return;
     if (c_.ori[i] == circuit::series && !lead_gap_) x_ += 500;
+    const int x_element = x_;
     double r = d(c_.tr[i]);
     if (c_.tc[i] != 0 && c_.tl[i] != 0)
         r = c_.ori[i] == circuit::series ? d(par_combine3(c_.tr[i], c_.tlrp[i], c_.tcrp[i]))
@@ -672,6 +695,37 @@ void leg_writer::resonators(int i) {
             x_ += extra_top_;
         }
     }
+    second_tank(i, x_element);
+}
+
+// The second tank of a compound position, a lossless series resonator L-C as the analysis has
+// it, its parts named "Lt%d" and "Ct%d" by the position's number. Across a series position's
+// tank it stands in a row above the rail, from the node before the element's lead to the node
+// after its other lead (clear of the parts a lossy tank raises above the rail); under a shunt
+// position's branch (tl + tc + (tl2 || tc2)) it is a parallel resonator between the branch's
+// lower end and the return, which lumped_element_width counts in.
+void leg_writer::second_tank(int i, int x_element) {
+    if (!c_.ltank2[i]) return;
+    const auto values = {std::pair<int, double>{1, d(c_.wo[i])}, {2, d(c_.tc2[i])}, {4, d(c_.tl2[i])}};
+    element_request r = element_request::of(compound_kind, 0, 0, 0, values, c_.param, eq_row_);
+    r.name_mark = 't';
+    if (c_.ori[i] == circuit::series) {
+        const int xl = x_element - 500, xr = x_element + 1500 + extra_top_;
+        const int y2 = y_top_ - second_tank_rise(c_, i);
+        r.x = xl + 300;
+        r.y = y2;
+        r.code = 3;
+        add_orvex_element(*elements_, *wires_, r);
+        wire(xl, y_top_, xl, y2);
+        wire(xl, y2, xl + 300, y2);
+        wire(xl + 1600, y2, xr, y2);
+        wire(xr, y2, xr, y_top_);
+        return;
+    }
+    r.x = x_;
+    r.y = y_top_ + y_shift_ + lumped_element_width(c_, i) - 1000;
+    r.code = 2;
+    add_orvex_element(*elements_, *wires_, r);
 }
 
 // A shunt compound with one reactive part, resonating with the element of the next position:
@@ -1309,6 +1363,10 @@ bool write_orvex_lumped_leg(schematic& target, circuit& cir, std::int32_t x0, st
 std::string lumped_leg_unsupported(const circuit& c) {
     const int n = clamp_count(c.nele);
     if (c.lcross) return "Cross-Coupled Ladders do Not Export to Tavik Yet";
+    // The host drives port 1 with a voltage behind the port's resistance: a ladder designed for
+    // an ideal current source (no source resistance) would be driven by a short instead.
+    if (!c.param.diplex && !c.param.diplex2 && c.src == 'I' && c.rg == 0 && c.ntabzs < 0 && !c.lzmode)
+        return "Ideal Current Sources do Not Export to Tavik";
     if (detail::lumped_equaliser_parts(c).undrawable) return "Amplitude Equalizers do Not Export to Tavik Yet";
     for (int i = 1; i <= n; ++i) {
         // A bridging arm ends at the right pin of position i + 2 and has its copy under a
@@ -1324,9 +1382,16 @@ std::string lumped_leg_unsupported(const circuit& c) {
         const bool resistor_across_pair = c.lpas[i] && c.pastyp[i] == res_kind && c.ires[i] > 0 &&
                                           c.ori[i] == circuit::series && !(c.cbal && !c.lbal[i]) && i < n;
         if (c.lpas[i] && !bridging_arm && !resistor_across_pair) return "Pass Elements do Not Export to Tavik Yet";
-        // A compound's second tank has no drawing in the host schematic; without it the
-        // schematic would be another circuit.
-        if (c.typ[i] == compound_kind && c.ltank2[i]) return "Second Tanks do Not Export to Tavik Yet";
+        // A compound's second tank is drawn where it stands alone in its branch, with both
+        // parts of its first tank and no balanced twin: linked to a neighbour, the tank's
+        // branch would take the neighbour in (which the schematic cannot show), and a twin's
+        // half would need a second tank of its own.
+        if (c.typ[i] == compound_kind && c.ltank2[i]) {
+            if (c.ires[i] != 0 || c.icoup[i] != 0 || c.xcoup[i] != 0)
+                return "Linked Second Tanks do Not Export to Tavik";
+            if (c.lbal[i] || c.lbal2[i]) return "Balanced Second Tanks do Not Export to Tavik";
+            if (c.tl[i] == 0 || c.tc[i] == 0) return "Second Tanks Beside One Part do Not Export to Tavik";
+        }
         if (c.ipas[i] == 0 || !circuit::is_extra_index(c.icr[i])) continue;
         const int kind = c.xpastyp[c.icr[i]];
         if (c.ipas[i] < 0 || i + c.ipas[i] + 1 > n || (kind != cap_kind && kind != ind_kind && kind != res_kind))

@@ -19,11 +19,15 @@
 // bridging arm of a bridged-T section with its "Cp%d"/"Lp%d" equation, a resistor across a
 // series resonator pair (its value a number: no equation defines a pass resistor) and the
 // table-held elements that span several positions, stacked in rows, an element opened inside
-// another one 300 nearer the rail. The amplitude equalisers follow the last position. Not drawn
-// yet: cross-coupled ladders, a compound's second tank and the pass elements
-// lumped_leg_unsupported names; that function names the first of these a circuit holds, so
-// that the exporter refuses the design with a notice instead of building a schematic with a
-// part missing.
+// another one 300 nearer the rail. A compound's second tank (lossless, as the analysis has it)
+// takes its own equations "Lt%d" and "Ct%d" under the position's number: a series resonator in
+// a row above a series position, a parallel resonator under a shunt position's branch. The
+// amplitude equalisers follow the last position. Not drawn yet: cross-coupled ladders, a second
+// tank linked to a neighbour, with a balanced twin or beside a one-part tank, the pass elements
+// lumped_leg_unsupported names, and (a single filter's) ideal current source, which the host's
+// port, a voltage behind its resistance, cannot stand for; that function names the first of these a circuit
+// holds, so that the exporter refuses the design with a notice instead of building a schematic
+// with a part missing or another circuit.
 #include <cstdint>
 #include <string>
 

@@ -114,6 +114,17 @@ int lumped_column_count(const circuit& c, lumped_diplexer_carry* carry) {
     return std::max(cols, 0);
 }
 
+bool lumped_balanced_second_tank(const circuit& c) {
+    const int n = element_count(c);
+    bool balanced = c.cbal != 0;
+    for (int i = 1; i <= n && !balanced; ++i) balanced = c.lbal[i] != 0 || c.lbal2[i] != 0;
+    if (!balanced) return false;
+    const cross_section x = cross_section_of(c);
+    for (int i = 1; i <= n; ++i)
+        if (compound(c, i) && shunt(c, i) && c.ltank2[i] != 0 && (!x.on || c.xcoup[i] == 0)) return true;
+    return false;
+}
+
 int lumped_rows(const circuit& c) {
     const int n = element_count(c);
     for (int i = 1; i <= n; ++i)

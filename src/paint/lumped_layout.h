@@ -121,6 +121,11 @@ bool complete_shunt(const circuit& c, int i);
 
 int lumped_column_count(const circuit& c, lumped_diplexer_carry* carry);
 int lumped_rows(const circuit& c);
+
+// A balanced ladder (cbal or a balanced twin) with a shunt compound's second tank: its drawing
+// has no row for the tank between the rails, so the ladder is not drawn and a notice stands in
+// its place. Its analysis and netlist hold the whole circuit.
+bool lumped_balanced_second_tank(const circuit& c);
 // Column count, unit, origin, scroll bar, rows, label font and clipboard size of one drawing.
 lumped_frame lumped_frame_of(const circuit& c, const lumped_target& t, lumped_diplexer_carry* carry);
 

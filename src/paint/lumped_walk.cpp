@@ -936,6 +936,25 @@ void walk::stage_labels(int Y) {
 
 lumped_layout layout_lumped_ladder(circuit& c, const circuit& base, const lumped_frame& f, const lumped_target& t,
                                    lumped_diplexer_carry* carry) {
+    if (lumped_balanced_second_tank(c)) {
+        // No drawing rather than another circuit: the notice where the ladder would start.
+        lumped_layout out;
+        const char* const lines[] = {"A Shunt Second Tank Has No Balanced Drawing Yet", "Clear Balance to See the Ladder"};
+        int y = f.y0;
+        for (const char* line : lines) {
+            lumped_item it;
+            it.part = lumped_part::text;
+            it.x = f.x0;
+            it.y = y;
+            it.text = line;
+            it.align = 'L';
+            out.items.push_back(std::move(it));
+            y += f.u / 2;
+        }
+        out.px = f.x0;
+        out.yb = f.y0 + f.u;
+        return out;
+    }
     return walk(c, base, f, t, carry).run();
 }
 

@@ -111,6 +111,37 @@ TEST(BalancedForm, SplitLadderHasTheSingleEndedResponse)
     }
 }
 
+// Second tanks on the series tank (a series resonator across it) and on a shunt compound (a
+// parallel resonator under it): the balanced form keeps the single-ended response, and the
+// input impedance too.
+TEST(BalancedForm, SecondTanksKeepTheSingleEndedResponse)
+{
+    auto s = make(plain_ladder());
+    s->nores = 1;
+    s->ltank2[3] = 1;
+    s->tl2[3] = 3e-6L;
+    s->tc2[3] = 2e-9L;
+    s->typ[4] = T;
+    s->tl[4] = 0.8e-6L;
+    s->tc[4] = 1.5e-9L;
+    s->ltank2[4] = 1;
+    s->tl2[4] = 1e-6L;
+    s->tc2[4] = -0.7e-9L;
+    const auto r = make(circuit::prepare_display_copy(*s));
+    // The series compound stays whole on the main line; the other series elements are halved.
+    EXPECT_EQ(r->lbal[3], 0);
+    EXPECT_EQ(r->tl[3], s->tl[3]);
+    EXPECT_EQ(r->tc[3], s->tc[3]);
+    EXPECT_EQ(r->lbal[2], 1);
+    EXPECT_EQ(r->siz[2], s->siz[2] / 2);
+    for (long double w : {2e5L, 1e6L, 3e6L, 1e7L}) {
+        const complexl h = s->transfer_at(w);
+        EXPECT_TRUE(rel_near(r->transfer_at(w), to_cx(h), 256)) << w;
+        const complexl z = s->input_impedance_at(w);
+        EXPECT_TRUE(rel_near(r->input_impedance_at(w), to_cx(z), 256)) << w;
+    }
+}
+
 // Series 10 nH coupled inductor, shunt 4 pF, series 12 nH.
 circuit coupled_tee()
 {

@@ -158,6 +158,37 @@ std::vector<design> designs()
          1e5, 1e7},
         {"no_source_resistor",
          [] { return ladder(low_pass(butterworth_g(3), R0, wc, true), 'V', 0.0L, R0, wc); }, 1e5, 1e7},
+        // The balanced form of a ladder with second tanks on a series tank and on a shunt
+        // series resonator (the series one stays whole on the main line).
+        {"balanced_second_tanks",
+         [] {
+             auto c = ladder({{L, S, 8e-6L}, {T, S, 3e-6L, 2e-9L}, {T, P, 2e-6L, 5e-9L}, {L, S, 8e-6L}}, 'V', R0, R0, wc);
+             c->ltank2[2] = c->ltank2[3] = 1;
+             c->tl2[2] = 1.5e-6L;
+             c->tc2[2] = 1e-9L;
+             c->tl2[3] = 1e-6L;
+             c->tc2[3] = 2e-9L;
+             auto b = std::make_unique<circuit>(circuit::prepare_display_copy(*c));
+             b->number_parts();
+             return b;
+         },
+         1e5, 1e7},
+        // A shunt tank of one part and its resistor, linked to the shunt capacitor after it, with
+        // a second tank: the capacitor lies across the tank's inductor, the resistor and the
+        // second tank follow it to the return ((L || C) + R + (L2 || C2), as analysed).
+        {"linked_second_tank",
+         [] {
+             auto c = ladder({{L, S, 8e-6L}, {T, P, 2e-6L, 0}, {C, P, 3e-9L}, {L, S, 8e-6L}}, 'V', R0, R0, wc);
+             c->ires[2] = 1;
+             c->ires[3] = -1;
+             c->tr[2] = 5;
+             c->ltank2[2] = 1;
+             c->tl2[2] = 1e-6L;
+             c->tc2[2] = 2e-9L;
+             c->number_parts();
+             return c;
+         },
+         1e5, 1e7},
     };
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "circuit_record_support.h"
+#include "support/ladder_fixtures.h"
 #include "design/main_values.h"
 #include "synth/ladder_synthesis_support.h"
 #include "synth/variant_synthesis.h"
@@ -182,6 +183,47 @@ TEST_F(SlotCompletion, VersionGates) {
         EXPECT_EQ(cir_defb[3].nele > 0, r.defaults) << r.header << " " << r.version;
         EXPECT_EQ(filled_resonator_tables(3) > 0, r.defaults) << r.header << " " << r.version;
     }
+}
+
+// A balanced copy read from a file that halves a series compound carrying a second tank over
+// the two lines (the rule before such a compound stayed whole) is another circuit: both balanced
+// circuits are built again from the slot's circuit, and then respond as it does. A copy that
+// keeps the compound whole is kept as it was read.
+TEST(SecondTankBalancedCopy, AnOlderHalvingIsBuiltAgainOnOpening) {
+    namespace fx = calvera::testing;
+    circuit lp = *fx::ladder({{fx::L, fx::S, 8e-6L}, {fx::C, fx::P, 3e-9L}, {fx::T, fx::S, 3e-6L, 2e-9L}, {fx::C, fx::P, 3e-9L}},
+                             'V', 50, 50, 1e6);
+    lp.ltank2[3] = 1;
+    lp.tl2[3] = 1.5e-6L;
+    lp.tc2[3] = 1e-9L;
+    lp.nores = 1;
+    const int s = 5;
+    for (const bool halved : {true, false}) {
+        SCOPED_TRACE(halved ? "halved" : "whole");
+        cir[s] = cir_def[s] = lp;
+        cirb[s] = cir_defb[s] = circuit::prepare_display_copy(lp);
+        if (halved) {
+            for (circuit* b : {&cirb[s], &cir_defb[s]}) {
+                b->lbal[3] = 1;
+                b->tl[3] = b->btl[3] = lp.tl[3] / 2;
+                b->tc[3] = b->btc[3] = lp.tc[3] * 2;
+            }
+        }
+        cirb[s].Gn = cir_defb[s].Gn = 77;  // marks what was read
+        cir2b[s] = cir_def2b[s] = cirb[s];
+        calvera::file::complete_lumped_views(design_objects(), true, 14.0);
+        calvera::file::complete_default_views(design_objects(), true, 14.0);
+        for (const circuit* b : {&cirb[s], &cir_defb[s], &cir2b[s], &cir_def2b[s]}) {
+            EXPECT_EQ(b->Gn == 77, !halved);
+            EXPECT_EQ(b->lbal[3], 0);
+            EXPECT_EQ(b->cbal, 1);
+            for (long double w : {2e5L, 1e6L, 3e6L, 1e7L}) {
+                const complexl want = lp.transfer_at(w), got = b->transfer_at(w);
+                EXPECT_LE(static_cast<double>(abs(got - want) / abs(want)), 1e-12) << static_cast<double>(w);
+            }
+        }
+    }
+    for (circuit_table* t : {&cir, &cir_def, &cirb, &cir_defb, &cir2b, &cir_def2b}) (*t)[s].clear();
 }
 
 // No forms for a slot that is no band pass or holds a prototype value of 0 or below.

@@ -454,6 +454,26 @@ TEST(ImportTuned, CompanionCompoundAndIgnoredNames) {
     EXPECT_EQ(c->siz[5], before->siz[5]);  // R5 changes nothing
 }
 
+// A compound's second tank answers to "Lt%d"/"Ct%d" under the position's number; the first
+// tank's "L%d"/"C%d" and a position without a second tank stay as they were.
+TEST(ImportTuned, SecondTankNamesReachOnlyTheSecondTank) {
+    import_bench b({"Lt6=4", "Ct6=0.5", "Lt2=8"});
+    auto c = tuned_fixture();
+    c->ltank2[6] = 1;
+    c->tl2[6] = 3e-9L;
+    c->tc2[6] = 2e-12L;
+    const auto before = std::make_unique<circuit>(*c);
+    ASSERT_TRUE(import_tuned_lumped(*c, "F"));
+    EXPECT_DOUBLE_EQ(static_cast<double>(c->tl2[6]), 4e-9);
+    EXPECT_DOUBLE_EQ(static_cast<double>(c->tc2[6]), 0.5e-12);
+    EXPECT_EQ(c->tl[6], before->tl[6]);
+    EXPECT_EQ(c->tc[6], before->tc[6]);
+    EXPECT_EQ(c->siz[2], before->siz[2]);        // position 2 carries no second tank
+    EXPECT_EQ(c->passiz[2], before->passiz[2]);
+    EXPECT_EQ(c->tl2[2], before->tl2[2]);
+    EXPECT_TRUE(all_released(b.host));
+}
+
 TEST(ImportTuned, InductorCompanionNameLeavesACapacitorCompanionAndTheOwnPartAlone) {
     import_bench b({"Lp2=7", "K6=0.5"});
     auto c = tuned_fixture();

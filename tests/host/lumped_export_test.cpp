@@ -71,6 +71,11 @@ std::unique_ptr<circuit> evaluated_copy(const circuit& c, const recorded_schemat
             // A tank's missing part stays missing.
             if (c.tl[i] != 0) copy->tl[i] = value("L" + k, c.tl[i]);
             if (c.tc[i] != 0) copy->tc[i] = value("C" + k, c.tc[i]);
+            // A second tank's parts are named after the position with a "t".
+            if (c.ltank2[i]) {
+                copy->tl2[i] = value("Lt" + k, c.tl2[i]);
+                copy->tc2[i] = value("Ct" + k, c.tc2[i]);
+            }
         }
         // A bottom-rail copy of the top element's value refers to the same variable.
         if (c.lbal[i] && c.siz[i] == c.bsiz[i]) copy->bsiz[i] = copy->siz[i];
@@ -387,6 +392,42 @@ std::unique_ptr<circuit> balanced_pair_with_resistor() {
 
 std::unique_ptr<circuit> balanced_equal_inductor_elliptic() { return balanced(equal_inductor_elliptic()); }
 
+// Second tanks of compound positions. Across the series tank of position 2 of the elliptic-like
+// ladder, a series resonator at 1.45 MHz (tl || tc || (tl2 + tc2)); it shorts the arm there.
+std::unique_ptr<circuit> second_tank_series() {
+    auto c = elliptic5();
+    c->ltank2[2] = 1;
+    c->tl2[2] = 3e-6L;
+    c->tc2[2] = 4e-9L;
+    return c;
+}
+// Under a shunt series resonator, a parallel resonator at 3.6 MHz (tl + tc + (tl2 || tc2)),
+// with a negative capacitance as the synthesis gives some second tanks.
+std::unique_ptr<circuit> second_tank_shunt() {
+    auto c = ladder({{L, S, 8e-6L}, {T, P, 2e-6L, 5e-9L}, {L, S, 8e-6L}, {C, P, 2e-9L}}, 'V', 50, 50, 2 * M_PI * 1e6);
+    c->ltank2[2] = 1;
+    c->tl2[2] = 1e-6L;
+    c->tc2[2] = -2e-9L;
+    return c;
+}
+// Both with losses on their first tanks: the series tank drawn as separate lossy parts above
+// the rail, the shunt branch as a column of lossy parts; the second tank stays lossless.
+std::unique_ptr<circuit> lossy_second_tanks() {
+    auto c = second_tank_series();
+    c->tlrs[2] = 1.5L;
+    c->tcrp[2] = 5e4L;
+    c->typ[3] = circuit::compound;
+    c->tl[3] = 2e-6L;
+    c->tc[3] = 4e-9L;
+    c->tlrs[3] = 0.8L;
+    c->ltank2[3] = 1;
+    c->tl2[3] = 1.5e-6L;
+    c->tc2[3] = 1e-9L;
+    return c;
+}
+// On two rails: the shunt branch with its second tank reaches from rail to rail.
+std::unique_ptr<circuit> balanced_second_tank_shunt() { return balanced(second_tank_shunt()); }
+
 class ExportedLadder : public ::testing::TestWithParam<ladder_case> {};
 
 TEST_P(ExportedLadder, RespondsInNgspiceAsTheAnalysisOfItsEquations) {
@@ -421,6 +462,16 @@ TEST_P(ExportedLadder, RespondsInNgspiceAsTheAnalysisOfItsEquations) {
         const bool own = eq.count(letter + std::to_string(n)) == 1;
         const bool shared_compound = c->typ[i] == circuit::compound && eq.count("C" + std::to_string(n)) == 1;
         EXPECT_TRUE(own || shared_compound) << "position " << i << "\n" << doc.text();
+        // A second tank has its own two equations, and one element refers to each.
+        if (c->typ[i] == circuit::compound && c->ltank2[i]) {
+            for (const std::string name : {"Lt" + std::to_string(n), "Ct" + std::to_string(n)}) {
+                EXPECT_EQ(eq.count(name), 1u) << name << "\n" << doc.text();
+                int referring = 0;
+                for (const recorded_element& e : s.elements)
+                    for (const recorded_parameter_write& w : e.writes) referring += w.value.find(name) != std::string::npos;
+                EXPECT_EQ(referring, 1) << name << "\n" << doc.text();
+            }
+        }
     }
 
     const document_netlist n = write_document_netlist(s);
@@ -431,6 +482,18 @@ TEST_P(ExportedLadder, RespondsInNgspiceAsTheAnalysisOfItsEquations) {
     const fixtures::node_simulation sim = fixtures::simulate_nodes(n.text, nodes);
     ASSERT_EQ(sim.points.size(), 41u) << sim.log << n.text;
     const std::unique_ptr<circuit> evaluated = evaluated_copy(*c, s);
+    // The equations hold the ladder's own values.
+    const auto same = [](const char* what, int i, long double want, long double got) {
+        EXPECT_LE(std::fabs(static_cast<double>(got - want)), 1e-9 * std::fabs(static_cast<double>(want)))
+            << what << " of position " << i;
+    };
+    for (int i = 1; i <= c->nele; ++i) {
+        same("value", i, c->siz[i], evaluated->siz[i]);
+        same("tank inductance", i, c->tl[i], evaluated->tl[i]);
+        same("tank capacitance", i, c->tc[i], evaluated->tc[i]);
+        same("second tank inductance", i, c->tl2[i], evaluated->tl2[i]);
+        same("second tank capacitance", i, c->tc2[i], evaluated->tc2[i]);
+    }
     evaluated->src = 'V';  // the host drives port 1 with a voltage behind its resistance
     double worst = 0;
     for (const auto& p : sim.points) {
@@ -446,9 +509,10 @@ TEST_P(ExportedLadder, RespondsInNgspiceAsTheAnalysisOfItsEquations) {
     bool stripped = bare->ampcomp.lacomp || bare->ampcomp.lacomps;
     bare->ampcomp.lacomp = bare->ampcomp.lacomps = 0;
     for (int i = 1; i <= bare->nele; ++i) {
-        stripped = stripped || bare->lpas[i] || bare->ipas[i];
+        stripped = stripped || bare->lpas[i] || bare->ipas[i] || bare->ltank2[i];
         bare->lpas[i] = 0;
         bare->ipas[i] = 0;
+        bare->ltank2[i] = 0;
     }
     if (stripped) {
         double change = 0;
@@ -489,7 +553,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ladder_case{"table_held_resistor", table_held_resistor, 1e5, 1e7},
                       ladder_case{"balanced_table_held", balanced_table_held, 1e5, 1e7},
                       ladder_case{"balanced_bridged_t", balanced_bridged_t, 1e5, 1e7},
-                      ladder_case{"balanced_pair_with_resistor", balanced_pair_with_resistor, 2e6, 2e7}),
+                      ladder_case{"balanced_pair_with_resistor", balanced_pair_with_resistor, 2e6, 2e7},
+                      ladder_case{"second_tank_series", second_tank_series, 1e5, 1e7},
+                      ladder_case{"second_tank_shunt", second_tank_shunt, 1e5, 1e7},
+                      ladder_case{"lossy_second_tanks", lossy_second_tanks, 1e5, 1e7},
+                      ladder_case{"balanced_second_tank_shunt", balanced_second_tank_shunt, 1e5, 1e7}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the frame ---------------------------------------------------------------------------
@@ -719,16 +787,47 @@ TEST(LumpedExportFrame, PartsNotDrawnYetAreRefusedBeforeTheHost) {
          },
          "Pass Elements do Not Export to Tavik Yet"},
         {"cross coupling", [](circuit& c) { c.lcross = 1; }, "Cross-Coupled Ladders do Not Export to Tavik Yet"},
-        {"second tank of a compound",
+        {"ideal current source",
+         [](circuit& c) {
+             c.src = 'I';
+             c.rg = 0;
+         },
+         "Ideal Current Sources do Not Export to Tavik"},
+        {"second tank of a linked shunt resonator",
+         [](circuit& c) {
+             // The shunt capacitor of position 2 becomes a resonator linked to position 3.
+             c.typ[2] = circuit::compound;
+             c.tl[2] = 1e-8L;
+             c.tc[2] = 1e-12L;
+             c.tl2[2] = 2e-8L;
+             c.tc2[2] = 3e-12L;
+             c.ltank2[2] = 1;
+             c.ires[2] = 1;
+             c.ires[3] = -1;
+         },
+         "Linked Second Tanks do Not Export to Tavik"},
+        {"second tank of a balanced series tank",
          [](circuit& c) {
              c.typ[3] = circuit::compound;
-             c.tl[3] = 1e-8L;
-             c.tc[3] = 1e-12L;
+             c.tl[3] = c.btl[3] = 1e-8L;
+             c.tc[3] = c.btc[3] = 1e-12L;
              c.tl2[3] = 2e-8L;
              c.tc2[3] = 3e-12L;
              c.ltank2[3] = 1;
+             c.lbal[3] = 1;
+             c.cbal = 1;
          },
-         "Second Tanks do Not Export to Tavik Yet"},
+         "Balanced Second Tanks do Not Export to Tavik"},
+        {"second tank beside a one-part tank",
+         [](circuit& c) {
+             c.typ[2] = circuit::compound;
+             c.tl[2] = 0;
+             c.tc[2] = 1e-12L;
+             c.tl2[2] = 2e-8L;
+             c.tc2[2] = 3e-12L;
+             c.ltank2[2] = 1;
+         },
+         "Second Tanks Beside One Part do Not Export to Tavik"},
         {"series equaliser of a resistance only",
          [](circuit& c) {
              c.lres = 1;

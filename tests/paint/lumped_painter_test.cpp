@@ -232,6 +232,58 @@ TEST(LumpedWalk, BalancedLadderDrawsSeriesElementsTwice) {
     EXPECT_EQ(resistors[1].value, c.brg);
 }
 
+// A shunt compound with a second tank: single-ended it takes a third row; on a balanced ladder
+// (the balance flag or a balanced twin) no row holds it between the rails, and a notice stands
+// where the ladder would be, with no element drawn.
+TEST(LumpedWalk, BalancedShuntSecondTankGivesANoticeInsteadOfAnotherCircuit) {
+    // The shunt-first Butterworth 5 with its middle shunt capacitor a series resonator that
+    // carries a second tank.
+    const auto with_tank = [] {
+        circuit c = butterworth5();
+        EXPECT_EQ(c.ori[3], circuit::shunt);
+        c.typ[3] = circuit::compound;
+        c.tl[3] = 1e-9L;
+        c.tc[3] = c.siz[3];
+        c.ltank2[3] = 1;
+        c.tl2[3] = 2e-9L;
+        c.tc2[3] = 1e-12L;
+        return c;
+    };
+    const struct {
+        bool drawn;
+        const char* name;
+        void (*mark)(circuit&);
+    } cases[] = {
+        {true, "single-ended", [](circuit&) {}},
+        {false, "balanced", [](circuit& c) { c.cbal = 1; }},
+        {false, "balanced twin only", [](circuit& c) { c.lbal[2] = 1; }},
+        {true, "balanced, second tank on a series tank",
+         [](circuit& c) {
+             c.cbal = 1;
+             c.ltank2[3] = 0;
+             c.typ[2] = circuit::compound;
+             c.tl[2] = 1e-9L;
+             c.tc[2] = 1e-12L;
+             c.ltank2[2] = 1;
+             c.tl2[2] = 2e-9L;
+             c.tc2[2] = 1e-12L;
+         }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        circuit c = with_tank();
+        k.mark(c);
+        EXPECT_EQ(lumped_balanced_second_tank(c), !k.drawn);
+        const walked w = walk_of(c);
+        const lumped_item* notice = text_item(w.layout.items, "A Shunt Second Tank Has No Balanced Drawing Yet");
+        EXPECT_EQ(notice != nullptr, !k.drawn);
+        EXPECT_EQ(of_part(w.layout.items, lumped_part::compound).empty(), !k.drawn);
+        EXPECT_EQ(of_part(w.layout.items, lumped_part::position).empty(), !k.drawn);
+        if (!k.drawn) { EXPECT_TRUE(text_item(w.layout.items, "Clear Balance to See the Ladder") != nullptr); }
+        if (k.drawn && c.ltank2[3]) { EXPECT_EQ(w.frame.rows, 3); }
+    }
+}
+
 TEST(LumpedWalk, BridgingEndsAtOnePositionStackATenthOfAUnitApart) {
     circuit c = butterworth5();
     for (int i : {1, 2, 3}) {

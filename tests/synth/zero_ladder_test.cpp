@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@
 #include "approx/zero_table.h"
 #include "ui/dialogs/default_zero_sequence.h"
 #include "export/lumped_netlist.h"
+#include "host/document_checks.h"
+#include "host/document_netlist.h"
+#include "host/export_lumped.h"
+#include "host/export_result.h"
+#include "host/guid.h"
+#include "host/host_test_support.h"
 #include "ladder_synthesis_support.h"
 #include "support/ladder_at_complex.h"
 #include "support/ladder_fixtures.h"
@@ -2954,6 +2961,75 @@ TEST(SecondTankNetlist, NgspiceAgreesWithTheAnalysis)
         }
         std::printf("%s: %zu points, worst %.3g dB\n", names[k], rows.size(), worst);
         EXPECT_LE(worst, 1e-3) << decks[k];
+    }
+}
+
+// The same ladders exported into the recording host: the host schematic's netlist (the
+// document host's, from the elements, wires and equations as drawn) run by ngspice gives the
+// program's |G| within 1e-3 dB, and each second tank's two equations hold its values. The
+// host drives port 1 with a voltage behind its resistance: the ladder that starts with a shunt
+// branch from an ideal source is driven by a current source and is refused with a notice (the
+// doubly terminated ladder of the same form stands in for it).
+TEST(SecondTankHostExport, NgspiceOfTheSchematicAgreesWithTheAnalysis)
+{
+    if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
+    using namespace calvera::host;
+    const calvera::guid host_id = *calvera::parse_guid("{0A0B0C0D-1111-2222-3333-444455550152}");
+    const char* const names[] = {"Order6_SeriesTermFirst", "Order5_ReciprocalTermFirst", "Order9_TwoQuadruplets",
+                                 "High / Low 5/3", "Doubly_Order6_Position4"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        circuit c = second_tank_ladder(name);
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        c.number_parts();
+        const double w0 = c.param.cutfr > 0 ? c.param.cutfr : 1.0;
+        circuit leg2, leg3;
+        calvera::host::testing::export_bench bench(host_id);
+        const export_result r = export_lumped_to_orvex(c, leg2, leg3, false, {0.2 * w0, 5 * w0, 280, true});
+        if (c.src == 'I' && c.rg == 0) {
+            EXPECT_EQ(r.kind, export_result_kind::not_exportable);
+            EXPECT_EQ(r.line1, "Ideal Current Sources do Not Export to Tavik");
+            EXPECT_TRUE(bench.host.calls().empty());
+            continue;
+        }
+        ASSERT_EQ(r, export_result::built()) << r.line1;
+        const recorded_document doc = bench.host.document();
+        ASSERT_EQ(doc.schematics.size(), 1u);
+        const recorded_schematic& s = doc.schematics[0];
+        const document_findings findings = check_schematic(doc, s);
+        EXPECT_TRUE(findings.clean()) << doc.text();
+        const std::map<std::string, std::string> eq = schematic_equations(s);
+        const auto value = [&](const std::string& n) {
+            double v = 0;
+            std::vector<std::string> undefined;
+            EXPECT_TRUE(eq.count(n) && evaluate_expression(n, eq, v, undefined)) << n << "\n" << doc.text();
+            return v;
+        };
+        int tanks = 0;
+        for (int i = 1; i <= c.nele; ++i) {
+            if (c.typ[i] != circuit::compound || !c.ltank2[i]) continue;
+            ++tanks;
+            const std::string k = std::to_string(c.orvex_part_numbers[i]);
+            ASSERT_NE(k, "0") << "position " << i;
+            EXPECT_LE(std::fabs(value("Lt" + k) - static_cast<double>(c.tl2[i])), 1e-9 * std::fabs(static_cast<double>(c.tl2[i])));
+            EXPECT_LE(std::fabs(value("Ct" + k) - static_cast<double>(c.tc2[i])), 1e-9 * std::fabs(static_cast<double>(c.tc2[i])));
+        }
+        EXPECT_GE(tanks, 1);
+        const document_netlist n = write_document_netlist(s);
+        ASSERT_TRUE(n.commented.empty()) << n.text;
+        ASSERT_EQ(n.port_nodes.size(), 2u) << n.text;
+        std::vector<int> nodes;
+        for (const auto& [port, node] : n.port_nodes) nodes.push_back(node);
+        const calvera::testing::node_simulation sim = calvera::testing::simulate_nodes(n.text, nodes);
+        ASSERT_GE(sim.points.size(), 250u) << sim.log << n.text;
+        double worst = 0;
+        for (const auto& p : sim.points) {
+            const long double want = abs(c.transfer_at(2.0L * calvera::testing::pi * p.f));
+            if (want < 1e-6L) continue;  // a notch: its depth is not the point here
+            worst = std::max(worst, std::fabs(20.0 * std::log10(std::abs(p.v[1]) / static_cast<double>(want))));
+        }
+        std::printf("%s: %zu points, worst %.3g dB\n", name, sim.points.size(), worst);
+        EXPECT_LE(worst, 1e-3) << n.text;
     }
 }
 

@@ -42,20 +42,7 @@ bool any_visible(const std::array<TRef<W>, N>& table) {
     return false;
 }
 
-// A command of the main window, or the test double standing in for it.
-void run_command(TMain& m, void (*double_)(TMain&), void (TMain::*command)(TObject*)) {
-    if (double_ != nullptr) {
-        double_(m);
-    } else {
-        (m.*command)(&m);
-    }
-}
-
-void draw_circuit(TMain& m) { run_command(m, resynthesis_doubles.draw_circuit, &TMain::DrawCircuitClick); }
-void draw_trans(TMain& m) { run_command(m, resynthesis_doubles.draw_trans, &TMain::DrawTransClick); }
-void draw_active(TMain& m) { run_command(m, resynthesis_doubles.draw_active, &TMain::DrawActiveClick); }
-
-// P1 and P2 of the lumped, line and active runs: a fresh check pass and the message strip away.
+// The start of the lumped, line and active runs: a fresh check pass and the message strip away.
 void prepare_run(TMain& m) {
     spec_checked = false;
     notice_shown = 0;
@@ -97,20 +84,21 @@ void rebuild_shown(TMain& m, TRadioGroup* group, const topology_item (&order)[N]
     for (const topology_item& t : order) {
         if (!shown_window(m, t.code)) continue;
         group->SetItemIndex(t.item);
-        draw_active(m);
+        m.DrawActiveClick(&m);
     }
 }
 
-// The lumped and line runs: the command once when a window of `table` is on screen.
+// The lumped and line runs: the synthesis command once, as its button runs it, when a window of
+// `table` is on screen.
 template <class Table>
-void rerun_for_windows(TMain& m, const Table& table, int failure_point, void (*command)(TMain&)) {
+void rerun_for_windows(TMain& m, const Table& table, int failure_point, void (TMain::*command)(TObject*)) {
     if (!auto_update || vanter_mode) return;
     guarded_handler(failure_point, [&] {
         {
             byte_guard automatic(auto_update, std::uint8_t{0});
             const bool wanted = any_visible(table);
             prepare_run(m);
-            if (wanted) command(m);
+            if (wanted) (m.*command)(&m);
         }
         auto_update = 1;
         bring_main_forward(m);
@@ -135,12 +123,12 @@ void from_edit(TMain& m, TEdit* edit, F&& base) {
 
 void TMain::AutoResynthLumped() {
     lhavecir = 0;
-    if (implementation.passive) rerun_for_windows(*this, CirDrawWindows, lumped_failure_point, draw_circuit);
+    if (implementation.passive) rerun_for_windows(*this, CirDrawWindows, lumped_failure_point, &TMain::DrawCircuitClick);
 }
 
 void TMain::AutoResynthLine() {
     lhavetrn = 0;
-    if (implementation.transline) rerun_for_windows(*this, CirTlineWindows, line_failure_point, draw_trans);
+    if (implementation.transline) rerun_for_windows(*this, CirTlineWindows, line_failure_point, &TMain::DrawTransClick);
 }
 
 void TMain::AutoResynthActive() {

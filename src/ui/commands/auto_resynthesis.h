@@ -6,15 +6,6 @@
 class TMain;
 class TEdit;
 
-// The synthesis commands the re-synthesis re-runs. An empty entry runs TMain's own command
-// (DrawCircuitClick, DrawTransClick, DrawActiveClick); tests put counting doubles in.
-struct resynthesis_commands {
-    void (*draw_circuit)(TMain&) = nullptr;
-    void (*draw_trans)(TMain&) = nullptr;
-    void (*draw_active)(TMain&) = nullptr;
-};
-inline constinit resynthesis_commands resynthesis_doubles{};
-
 // The edit gets the focus back (the "Freq Scale" group first when the main window is the active
 // form) with its caret at the end, then at `caret`; a hidden or disabled edit only gets its caret
 // back (graph_range.cpp).

@@ -113,10 +113,14 @@ void TMain::PasHiLo2Click(TObject* /*Sender*/) { high_low_click(PasHiLo2, PasHiL
 
 void TMain::alternative_form_click(TCheckBox* clicked, TCheckBox* other) {
     if (controls_updating) return;
-    byte_guard updating(controls_updating, std::uint8_t{1});
-    if (rules::keep_one_checked(clicked->Checked(), other->Checked()) && !other->Checked()) other->SetChecked(true);
-    RefreshControls();
-    ResetDesign();
+    {
+        byte_guard updating(controls_updating, std::uint8_t{1});
+        if (rules::keep_one_checked(clicked->Checked(), other->Checked()) && !other->Checked()) other->SetChecked(true);
+        RefreshControls();
+        ResetDesign();
+    }
+    // After the guard: the synthesis command does nothing while the controls are being set, so
+    // a re-synthesis inside it would leave the open windows on the forms chosen before.
     AutoResynthLumped();
 }
 

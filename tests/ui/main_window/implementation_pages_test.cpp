@@ -1,6 +1,8 @@
 // The distributed, active, switched-capacitor and digital pages' handlers in the main window:
 // values reach the design in their units, the pairs stay consistent, the results are marked
-// stale and the open windows are re-synthesised (counting doubles stand in for the commands).
+// stale and the open windows are re-synthesised: the windows are opened by the pages' buttons
+// and a re-synthesis is a pass of the real command that fills them again (a line window) or a
+// circuit the window's command synthesised afresh (an active or switched-capacitor window).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,50 +15,42 @@
 #include "design/mode_flags.h"
 #include "numeric/constants.h"
 #include "platform/controls_reading.h"
-#include "../spec_edits_support.h"
-#include "ui/commands/auto_resynthesis.h"
-#include "ui/circuit_windows/active_window.h"
-#include "ui/circuit_windows/line_window.h"
+#include "../resynthesis_support.h"
 
 namespace {
 
-int line_runs = 0;
-int active_runs = 0;
-void count_line(TMain&) { ++line_runs; }
-void count_active(TMain&) { ++active_runs; }
-
-class ImplementationPagesTest : public SpecEditTest {
+class ImplementationPagesTest : public ResynthesisTest {
 protected:
-    void SetUp() override {
-        SpecEditTest::SetUp();
-        line_runs = active_runs = 0;
-        resynthesis_doubles = {};
-        resynthesis_doubles.draw_trans = count_line;
-        resynthesis_doubles.draw_active = count_active;
-    }
-    void TearDown() override {
-        for (TForm* w : opened) delete w;
-        resynthesis_doubles = {};
-        auto_update = 0;
-        SpecEditTest::TearDown();
-    }
-    // The page of the implementation in front, a result window of it open, real-time updates on.
+    // The page of the implementation in front, its result window opened by the page's button,
+    // real-time updates on.
     void page(const std::string& name) {
+        show_page(name);
         impl(name);
-        refresh();
+        if (name == "Distrib") {
+            synthesise(m->DrawTrans);
+            ASSERT_TRUE(m->CirTlineWindows[1] && m->CirTlineWindows[1]->Visible());
+        }
+        if (name == "Active") {
+            active = open_active(m->ActType, m->DrawActive, "Thomas 1");
+            ASSERT_TRUE(active);
+        }
+        if (name == "SwCap") {
+            // A pass band the default switch rate (10 GHz) samples.
+            quietly([&] { type_text(m->F1, "1G"); });
+            active = open_active(m->SwitchType, m->DrawSwitch, "Cascade");
+            ASSERT_TRUE(active);
+        }
         impl(name);
-        if (name == "Distrib") open(new TCirTline(m), m->CirTlineWindows[1]);
-        if (name == "Active") open(new TCirAct(m), m->CirActWindows[0]);
-        if (name == "SwCap") open(new TCirAct(m), m->CirActWindows[10]);
+        rebuilt(active.get());
+        count_from_here();
         auto_update = 1;
     }
-    template <class W, class Ref>
-    void open(W* w, Ref& slot) {
-        w->Show();
-        slot = w;
-        opened.push_back(w);
+    unsigned line_runs() const { return runs(); }
+    void hide_line_windows() {
+        for (TRef<TCirTline>& w : m->CirTlineWindows)
+            if (w) w->Hide();
     }
-    std::vector<TForm*> opened;
+    TRef<TCirAct> active;  // the active or switched-capacitor window of the page
 };
 
 TEST_F(ImplementationPagesTest, LineTerminationsAndTheLineImpedance) {
@@ -79,7 +73,7 @@ TEST_F(ImplementationPagesTest, LineTerminationsAndTheLineImpedance) {
         EXPECT_EQ(TRl, c.rl) << c.load;
         EXPECT_EQ(TZo, c.zo) << c.load;
     }
-    EXPECT_GT(line_runs, 0);
+    EXPECT_GT(line_runs(), 0u);
     // In matching mode "Line Zo" supplies the source.
     Zmode = 1;
     type_text(m->ETZo, "37");
@@ -91,35 +85,37 @@ TEST_F(ImplementationPagesTest, LinePairsStayConsistent) {
     page("Distrib");
     check(m->Tseries, false);
     check(m->Tshunt, true);
-    line_runs = 0;
+    count_from_here();
     m->Tshunt->SetChecked(false);
     EXPECT_TRUE(m->Tseries->Checked());
-    EXPECT_EQ(line_runs, 2);  // once in each handler of the pair
+    EXPECT_EQ(line_runs(), 2u);  // once in each handler of the pair
     check(m->ETrad, true);
     check(m->ETdel, false);
-    line_runs = 0;
+    count_from_here();
     m->ETdel->SetChecked(true);
     EXPECT_TRUE(m->ETdel->Checked());
     EXPECT_FALSE(m->ETrad->Checked());
-    EXPECT_EQ(line_runs, 1);  // the radial box's handler found the guard set
+    EXPECT_EQ(line_runs(), 1u);  // the radial box's handler found the guard set
     EXPECT_EQ(controls_updating, 0);
 }
 
 TEST_F(ImplementationPagesTest, LineOptionsMarkStaleAndReRun) {
     page("Distrib");
     for (TCheckBox* box : {m->ETsegs, m->ETequal, m->ETsplit, m->ETStubEqu, m->ETSetAlias, m->ETcomb}) {
-        line_runs = 0;
+        count_from_here();
         lhavetrn = 1;
         box->SetChecked(!box->Checked());
-        EXPECT_EQ(line_runs, 1) << box->Name();
-        EXPECT_EQ(lhavetrn, 0) << box->Name();
+        EXPECT_EQ(line_runs(), 1u) << box->Name();
+        // Marked stale: the run synthesised afresh (with the results current the command would
+        // only have redrawn the windows) and left the new results current.
+        EXPECT_EQ(lhavetrn, 1) << box->Name();
     }
     // While a design is read nothing runs.
     design_loading = 1;
-    line_runs = 0;
+    count_from_here();
     m->ETequal->SetChecked(!m->ETequal->Checked());
     design_loading = 0;
-    EXPECT_EQ(line_runs, 0);
+    EXPECT_EQ(line_runs(), 0u);
 }
 
 TEST_F(ImplementationPagesTest, VsgAnalysisFollowsFromTheLinePage) {
@@ -145,7 +141,7 @@ TEST_F(ImplementationPagesTest, SubstrateGeometryIsCheckedBeforeAReRun) {
     struct substrate_case {
         TEdit* edit;
         const char* text;
-        int runs;
+        unsigned runs;
     };
     text(m->Strip_Thick, "2.54 um");
     text(m->Diel_Height, "1.27 mm");
@@ -158,12 +154,13 @@ TEST_F(ImplementationPagesTest, SubstrateGeometryIsCheckedBeforeAReRun) {
         {m->Suspend_Height, "0", 0},
     };
     for (const substrate_case& c : cases) {
-        line_runs = 0;
+        count_from_here();
         lhavetrn = 1;
         implementation.transline = 1;
         type_text(c.edit, c.text);
-        EXPECT_EQ(line_runs, c.runs) << c.edit->Name() << " " << c.text;
-        EXPECT_EQ(lhavetrn, 0) << c.edit->Name() << " " << c.text;  // stale in every case
+        EXPECT_EQ(line_runs(), c.runs) << c.edit->Name() << " " << c.text;
+        // Stale in every case; a run makes the new results current.
+        EXPECT_EQ(lhavetrn, c.runs) << c.edit->Name() << " " << c.text;
     }
 }
 
@@ -185,21 +182,28 @@ TEST_F(ImplementationPagesTest, PhysicalTypeLaysOutTheSubstrateAndReappliesTheLi
         const char* item;
         bool cover_shown, unbalanced_shown, suspend_shown;
         long double upper_limit;
+        bool current;  // the re-run builds the design (else it is refused with its reason)
     };
     const type_case cases[] = {
-        {"Microstrip", true, false, false, 0.005L},
-        {"Suspend", true, false, true, 0.005L},
-        {"RGLC", false, false, false, 0},  // no physical line: no limit
-        {"Stripline", false, true, false, 0.005L},
+        {"Microstrip", true, false, false, 0.005L, true},
+        {"Suspend", true, false, true, 0.005L, true},
+        {"RGLC", false, false, false, 0, true},  // no physical line: no limit
+        // The stripline cannot present the inductors' impedance on this substrate: the re-run is
+        // refused with its reason.
+        {"Stripline", false, true, false, 0.005L, false},
     };
     for (const type_case& c : cases) {
         line_width_table_state().valid = true;
-        line_runs = 0;
+        const long builds = line_width_table_state().builds;
+        count_from_here();
         lhavetrn = 1;
+        RecordingNoticeSink sink;
         click(m->PhysType, c.item);
-        EXPECT_FALSE(line_width_table_state().valid) << c.item;  // the width table is rebuilt
-        EXPECT_EQ(line_runs, 1) << c.item;  // one re-run: the limits add none of their own
-        EXPECT_EQ(lhavetrn, 0) << c.item;
+        EXPECT_EQ(sink.notices.size(), c.current ? 0u : 1u) << c.item;
+        // The width table is not kept: marked invalid, or built afresh by the re-run.
+        EXPECT_TRUE(!line_width_table_state().valid || line_width_table_state().builds > builds) << c.item;
+        EXPECT_EQ(line_runs(), 1u) << c.item;  // one re-run: the limits add none of their own
+        EXPECT_EQ(lhavetrn, c.current ? 1 : 0) << c.item;  // stale, then current after a built run
         EXPECT_EQ(auto_update, 1) << c.item;
         EXPECT_EQ(layout_updating, 0) << c.item;
         EXPECT_EQ(m->ETCover->Visible(), c.cover_shown) << c.item;
@@ -209,11 +213,19 @@ TEST_F(ImplementationPagesTest, PhysicalTypeLaysOutTheSubstrateAndReappliesTheLi
         EXPECT_EQ(lines_state().width_upper_limit, c.upper_limit) << c.item;
     }
     // While the controls are rebuilt the type changes nothing.
-    line_runs = 0;
+    count_from_here();
     line_width_table_state().valid = true;
+    const long builds = line_width_table_state().builds;
     quiet_physical_type(m, 2);
     EXPECT_TRUE(line_width_table_state().valid);
-    EXPECT_EQ(line_runs, 0);
+    EXPECT_EQ(line_width_table_state().builds, builds);
+    EXPECT_EQ(line_runs(), 0u);
+    // With no line window on screen nothing re-runs: the type's own mark on the table is seen.
+    hide_line_windows();
+    line_width_table_state().valid = true;
+    click(m->PhysType, selected_text(m->PhysType) == "Microstrip" ? "Suspend" : "Microstrip");
+    EXPECT_FALSE(line_width_table_state().valid);
+    EXPECT_EQ(line_runs(), 0u);
 }
 
 TEST_F(ImplementationPagesTest, GeometryLimitsInMetresAndApplyLimitsReRunsOnce) {
@@ -234,28 +246,28 @@ TEST_F(ImplementationPagesTest, GeometryLimitsInMetresAndApplyLimitsReRunsOnce) 
     };
     for (const limit_case& c : cases) {
         ETunits = c.unit;
-        line_runs = 0;
+        count_from_here();
         type_text(c.edit, c.text);
         EXPECT_NEAR(static_cast<double>(entered_limits[c.which]), static_cast<double>(c.entered), 1e-15) << c.text;
         EXPECT_EQ(applied_limits[c.which], entered_limits[c.which]) << c.text;
-        EXPECT_EQ(line_runs, 1) << c.text;
+        EXPECT_EQ(line_runs(), 1u) << c.text;
     }
     EXPECT_NEAR(static_cast<double>(lines_state().width_upper_limit), 0.000254, 1e-15);
     EXPECT_NEAR(static_cast<double>(lines_state().width_lower_limit), 60e-6, 1e-18);
     // The texts are read in the page's unit when the limits are applied again: mils here.
     ETunits = 3;
     // "Apply Limits" off: every applied limit is 0, the entered ones stay, and one re-run.
-    line_runs = 0;
+    count_from_here();
     m->ETlimits->SetChecked(false);
-    EXPECT_EQ(line_runs, 1);
+    EXPECT_EQ(line_runs(), 1u);
     EXPECT_EQ(limits_applying, 0);
     for (int which = 0; which < 4; ++which) EXPECT_EQ(applied_limits[which], 0) << which;
     EXPECT_EQ(lines_state().width_upper_limit, 0);
     EXPECT_NEAR(static_cast<double>(entered_limits[0]), 0.000254, 1e-15);
     // On again: applied, once more one re-run.
-    line_runs = 0;
+    count_from_here();
     m->ETlimits->SetChecked(true);
-    EXPECT_EQ(line_runs, 1);
+    EXPECT_EQ(line_runs(), 1u);
     EXPECT_EQ(applied_limits[0], entered_limits[0]);
     // A design being read stores nothing through the handlers.
     design_loading = 1;
@@ -263,9 +275,9 @@ TEST_F(ImplementationPagesTest, GeometryLimitsInMetresAndApplyLimitsReRunsOnce) 
     design_loading = 0;
     EXPECT_NEAR(static_cast<double>(entered_limits[0]), 0.000254, 1e-15);
     // The radial "Apply Limits" re-runs once too.
-    line_runs = 0;
+    count_from_here();
     m->ETradlimits->SetChecked(!m->ETradlimits->Checked());
-    EXPECT_EQ(line_runs, 1);
+    EXPECT_EQ(line_runs(), 1u);
     ETunits = 0;
 }
 
@@ -276,25 +288,36 @@ TEST_F(ImplementationPagesTest, DielectricMaterialsSetErVelocityAndLoss) {
     check(m->ER_Loss, true);
     ASSERT_TRUE(m->ER_Loss->Visible());
     // A pick: Er, the second list, the loss list and the velocity, with one re-run.
-    line_runs = 0;
+    count_from_here();
     line_width_table_state().valid = true;
+    const long builds = line_width_table_state().builds;
     m->ETVo_Select->select_from_view(2);  // GaAs
     EXPECT_EQ(m->ETVo->Text(), "12.9");
     EXPECT_EQ(m->ETVo_Select2->ItemIndex(), 2);
     EXPECT_EQ(m->Diel_Loss_Select->Text(), "GaAs:                       0.0005");
     EXPECT_NEAR(static_cast<double>(PVo), 100.0 / std::sqrt(12.9), 1e-12);
     EXPECT_NEAR(static_cast<double>(TVo), 299792458.0 / std::sqrt(12.9), 1e-4);
-    EXPECT_FALSE(line_width_table_state().valid);
-    EXPECT_EQ(line_runs, 1);
+    EXPECT_TRUE(!line_width_table_state().valid || line_width_table_state().builds > builds);
+    EXPECT_EQ(line_runs(), 1u);
     EXPECT_EQ(controls_updating, 0);
+    // With no line window on screen nothing re-runs: the pick's own mark on the table is seen.
+    hide_line_windows();
+    line_width_table_state().valid = true;
+    m->ETVo_Select->select_from_view(1);
+    EXPECT_FALSE(line_width_table_state().valid);
+    EXPECT_EQ(line_runs(), 1u);
+    for (TRef<TCirTline>& w : m->CirTlineWindows)
+        if (w) w->Show();
+    m->ETVo_Select->select_from_view(2);  // GaAs again, with its window
+    EXPECT_EQ(line_runs(), 2u);
     // A typed value in the second list reaches the first list and the velocity.
-    line_runs = 0;
+    count_from_here();
     m->ETVo_Select2->text_from_view("3.5");
     EXPECT_EQ(m->ETVo_Select->ItemIndex(), -1);
     EXPECT_EQ(m->ETVo_Select->Text(), "3.5");
     EXPECT_EQ(m->ETVo->Text(), "3.5");
     EXPECT_NEAR(static_cast<double>(PVo), 100.0 / std::sqrt(3.5), 1e-12);
-    EXPECT_EQ(line_runs, 1);
+    EXPECT_EQ(line_runs(), 1u);
     // An Er of 0 stores no velocity.
     m->ETVo_Select->text_from_view("0");
     EXPECT_NEAR(static_cast<double>(PVo), 100.0 / std::sqrt(3.5), 1e-12);
@@ -324,40 +347,43 @@ TEST_F(ImplementationPagesTest, ActiveGainAndConstants) {
     struct edit_case {
         TEdit* edit;
         const char* text;
-        int runs;
+        bool runs;
     };
     const edit_case cases[] = {
-        {m->Again, "2", 1}, {m->Again, "0", 0},  // a zero gain only marks the results stale
-        {m->Arcon, "20k", 1}, {m->Arcon, "0", 0}, {m->Acomp, "3", 1},
+        {m->Again, "2", true}, {m->Arcon, "20k", true}, {m->Acomp, "3", true},
+        // A zero gain or resistance only marks the results stale (last: the command would be
+        // refused with them on the page).
+        {m->Arcon, "0", false}, {m->Again, "0", false},
+
     };
     for (const edit_case& c : cases) {
-        active_runs = 0;
         implementation.active = 1;
         type_text(c.edit, c.text);
-        EXPECT_EQ(active_runs, c.runs) << c.edit->Name() << " " << c.text;
+        EXPECT_EQ(rebuilt(active.get()), c.runs) << c.edit->Name() << " " << c.text;
     }
 }
 
 TEST_F(ImplementationPagesTest, TCapsNameTheEqualPartsBox) {
     page("Active");
     check(m->Tcaps, false);  // (the box has no guard: its handler runs here too)
-    active_runs = 0;
+    rebuilt(active.get());
     m->Tcaps->SetChecked(true);
     EXPECT_EQ(m->PosPart->Caption(), "Equal Caps Gain");
+    EXPECT_TRUE(rebuilt(active.get()));
     m->Tcaps->SetChecked(false);
     EXPECT_EQ(m->PosPart->Caption(), "Equal Resis Gain");
-    EXPECT_EQ(active_runs, 2);
+    EXPECT_TRUE(rebuilt(active.get()));
 }
 
 TEST_F(ImplementationPagesTest, SwitchedCapacitorEditsRegraphAndReRun) {
     page("SwCap");
     TFreqGraf* display = open_frequency_display();
-    active_runs = 0;
+    rebuilt(active.get());
     type_text(m->Sgain, "3");
     EXPECT_TRUE(redrawn(display));
-    EXPECT_EQ(active_runs, 1);
+    EXPECT_TRUE(rebuilt(active.get()));
     type_text(m->Srate, "0");
-    EXPECT_EQ(active_runs, 1);
+    EXPECT_FALSE(rebuilt(active.get()));
     m->SwOpAmpSet->Click();
     EXPECT_TRUE(m->SwOpAmpDef->Visible());
     m->SwActSet->Click();

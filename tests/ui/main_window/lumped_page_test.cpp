@@ -1,6 +1,7 @@
 // The lumped page's handlers in the main window: the terminations reach the design, the
 // exclusive pairs stay consistent, the results are marked stale and the open lumped windows are
-// re-synthesised (a counting double stands in for "Synthesize Filter").
+// re-synthesised: the lumped windows are opened by "Synthesize Filter" and each re-synthesis is
+// a pass of the real command that fills them again.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -10,33 +11,20 @@
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
-#include "../spec_edits_support.h"
-#include "ui/commands/auto_resynthesis.h"
-#include "ui/circuit_windows/lumped_window.h"
+#include "../resynthesis_support.h"
 
 namespace {
 
-int lumped_runs = 0;
-void count_lumped(TMain&) { ++lumped_runs; }
-
-class LumpedPageTest : public SpecEditTest {
+class LumpedPageTest : public ResynthesisTest {
 protected:
     void SetUp() override {
-        SpecEditTest::SetUp();
-        lumped_runs = 0;
-        resynthesis_doubles = {};
-        resynthesis_doubles.draw_circuit = count_lumped;
-        window = new TCirDraw(m);
-        window->Show();
-        m->CirDrawWindows[1] = window;
+        ResynthesisTest::SetUp();
+        synthesise(m->DrawCircuit);
+        window = m->CirDrawWindows[1].get();
+        ASSERT_TRUE(window != nullptr && window->Visible());
         implementation.passive = 1;
         auto_update = 1;
-    }
-    void TearDown() override {
-        delete window;
-        resynthesis_doubles = {};
-        auto_update = 0;
-        SpecEditTest::TearDown();
+        count_from_here();
     }
     // Typing with real-time updates on; the refresh re-derives the implementation flags from the
     // page, which the tests set by hand.
@@ -50,6 +38,8 @@ protected:
         box->SetChecked(checked);
         controls_updating = saved;
     }
+    // The re-syntheses since the mark: the passes of the command that filled the open windows.
+    unsigned lumped_runs() const { return runs(); }
     TCirDraw* window = nullptr;
 };
 
@@ -58,7 +48,7 @@ TEST_F(LumpedPageTest, TerminationsReachTheDesign) {
         const char* source;
         const char* load;
         double rg, rl;
-        int runs;  // re-syntheses of both typings
+        unsigned runs;  // re-syntheses of both typings
     };
     const termination_case cases[] = {
         {"50", "75", 50, 75, 2},
@@ -67,17 +57,20 @@ TEST_F(LumpedPageTest, TerminationsReachTheDesign) {
         {"1k", "2k", 1000, 2000, 2},
     };
     for (const termination_case& c : cases) {
-        lumped_runs = 0;
+        count_from_here();
         type_in(m->LoadResistor, "1");
         type_in(m->GenResistor, c.source);
         type_in(m->LoadResistor, c.load);
         EXPECT_EQ(rgvalue, c.rg) << c.source;
         EXPECT_EQ(rlvalue, c.rl) << c.load;
-        EXPECT_EQ(lumped_runs, c.runs + 1) << c.source << " " << c.load;  // + the "1" typed first
+        EXPECT_EQ(lumped_runs(), c.runs + 1) << c.source << " " << c.load;  // + the "1" typed first
     }
 }
 
 TEST_F(LumpedPageTest, ResistanceEditsKeepThePrototypeCurrent) {
+    // With no window on screen nothing is re-synthesised: the marks the edit leaves are seen.
+    for (TRef<TCirDraw>& w : m->CirDrawWindows)
+        if (w) w->Hide();
     gsproto.val = gprzero.val = roproto.val = gsprotom.val = 1;
     gs.val = gslcl.val = 1;
     lhavecir = 1;
@@ -89,15 +82,23 @@ TEST_F(LumpedPageTest, ResistanceEditsKeepThePrototypeCurrent) {
     EXPECT_EQ(gs.val, 0);
     EXPECT_EQ(gslcl.val, 0);
     EXPECT_EQ(lhavecir, 0);
+    EXPECT_EQ(lumped_runs(), 0u);
+    // With the window on screen the same edit re-synthesises it for the new source.
+    window->Show();
+    lhavecir = 1;
+    type_in(m->GenResistor, "100");
+    EXPECT_EQ(lumped_runs(), 1u);
+    EXPECT_EQ(window->base_record().rg, 100);
+    EXPECT_EQ(lhavecir, 1);
 }
 
 TEST_F(LumpedPageTest, UnfinishedEntriesDoNotReRun) {
     type_in(m->GenResistor, "50");
-    lumped_runs = 0;
+    count_from_here();
     // "." alone with a zero load: an open load, no refresh and no re-synthesis.
     type_in(m->LoadResistor, ".");
     EXPECT_EQ(rlvalue, 5e16);
-    EXPECT_EQ(lumped_runs, 0);
+    EXPECT_EQ(lumped_runs(), 0u);
     // While the program writes the edits nothing is stored.
     controls_updating = 1;
     m->GenResistor->SetText("20");
@@ -108,17 +109,17 @@ TEST_F(LumpedPageTest, UnfinishedEntriesDoNotReRun) {
 TEST_F(LumpedPageTest, FirstElementPairKeepsOneChecked) {
     set_box(m->Fshunt, true);
     set_box(m->Fseries, false);  // (the pair's handlers have no guard: they run here too)
-    lumped_runs = 0;
+    count_from_here();
     m->Fshunt->SetChecked(false);  // the click
     EXPECT_TRUE(m->Fseries->Checked());
     // The series box's handler ran in full inside: one re-synthesis in each handler.
-    EXPECT_EQ(lumped_runs, 2);
+    EXPECT_EQ(lumped_runs(), 2u);
     set_box(m->Fshunt, true);
-    lumped_runs = 0;
+    count_from_here();
     m->Fseries->SetChecked(false);
     EXPECT_TRUE(m->Fshunt->Checked());
     EXPECT_FALSE(m->Fseries->Checked());
-    EXPECT_EQ(lumped_runs, 1);
+    EXPECT_EQ(lumped_runs(), 1u);
 }
 
 TEST_F(LumpedPageTest, HighLowPairsExcludeEachOtherAndTheEqualisingOptions) {
@@ -127,7 +128,7 @@ TEST_F(LumpedPageTest, HighLowPairsExcludeEachOtherAndTheEqualisingOptions) {
     EXPECT_TRUE(m->PasHiLo2->Checked());
     EXPECT_FALSE(m->PasHiLo->Checked());
     for (TCheckBox* b : {m->EqualInd, m->ZigZag, m->CapGround}) EXPECT_FALSE(b->Checked()) << b->Name();
-    EXPECT_EQ(lumped_runs, 1);  // the other box's handler returned at once
+    EXPECT_EQ(lumped_runs(), 1u);  // the other box's handler returned at once
     EXPECT_EQ(controls_updating, 0);
     // Unchecking changes nothing else.
     set_box(m->EqualInd, true);
@@ -141,7 +142,7 @@ TEST_F(LumpedPageTest, AlternativeFormsKeepOneSelected) {
     m->Type2->SetChecked(false);
     EXPECT_TRUE(m->Type1->Checked());
     EXPECT_EQ(controls_updating, 0);
-    EXPECT_EQ(lumped_runs, 1);
+    EXPECT_EQ(lumped_runs(), 1u);
 }
 
 TEST_F(LumpedPageTest, AThrowingInnerHandlerLeavesTheGuardAsItWas) {
@@ -169,7 +170,7 @@ TEST_F(LumpedPageTest, VsgAnalysisHasATwinOnTheLinePage) {
 TEST_F(LumpedPageTest, OptionsMarkStaleAndReRun) {
     struct option_case {
         TCheckBox* box;
-        int runs;
+        unsigned runs;
         bool redrawn;  // the open frequency window is recomputed
     };
     const option_case cases[] = {
@@ -178,13 +179,15 @@ TEST_F(LumpedPageTest, OptionsMarkStaleAndReRun) {
     };
     TFreqGraf* display = open_frequency_display();
     for (const option_case& c : cases) {
-        lumped_runs = 0;
+        count_from_here();
         lhavecir = 1;
         implementation.passive = 1;
         c.box->SetChecked(!c.box->Checked());
-        EXPECT_EQ(lumped_runs, c.runs) << c.box->Name();
+        EXPECT_EQ(lumped_runs(), c.runs) << c.box->Name();
         EXPECT_EQ(redrawn(display), c.redrawn) << c.box->Name();
-        EXPECT_EQ(lhavecir, 0) << c.box->Name();
+        // Marked stale: a re-run synthesises afresh (with the results current the command would
+        // only have redrawn the windows) and leaves the new results current.
+        EXPECT_EQ(lhavecir, c.runs ? 1 : 0) << c.box->Name();
     }
 }
 
