@@ -182,9 +182,9 @@ void run_command(TMain& main, passive_run& run, const TObject* sender, const syn
     };
     // A design the user asked for and the program refused (its notice says why) leaves no
     // window of an earlier design open: under the new entries its circuit would read as the
-    // result of what was typed. An automatic re-run that is refused keeps them, as it keeps
-    // its notices quiet.
-    const bool asked = auto_update == 0;
+    // result of what was typed. An automatic re-run for the open windows (an edit with
+    // real-time updates) that is refused keeps them, as it keeps its notices quiet.
+    const bool asked = auto_update == 0 && automatic_rerun == 0;
     const auto refused = [&] {
         if (asked && !retried) close_live_circuit_windows(main, run.distributed);
     };
