@@ -4,8 +4,11 @@
 #include "export/lumped_netlist.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "export/netlist_analysis.h"
 #include "export/netlist_text.h"
@@ -13,6 +16,57 @@
 namespace {
 
 constexpr double hz_divisor = 6.283185307179586;  // 2 pi
+
+// The root of a node in the union of nodes joined by a direct-current path.
+std::string dc_root(std::map<std::string, std::string>& up, const std::string& n)
+{
+    std::string r = n;
+    while (up[r] != r) r = up[r];
+    up[n] = r;
+    return r;
+}
+
+// A section coupled to the rest only magnetically (a balanced ladder of coupled coils has whole
+// sections between the windings with no direct-current path to ground) leaves the simulator's
+// operating point singular, so that no analysis runs. Each such group of nodes gets a resistor to
+// ground of `value` (the size of the parallel dummy resistors, which changes no response). The
+// element lines from `first` on are read: resistors, inductors and voltage sources conduct at DC;
+// capacitors, current sources and couplings do not.
+void add_direct_current_returns(std::vector<std::string>& lines, std::size_t first, long double value, int P)
+{
+    std::map<std::string, std::string> up;
+    std::vector<std::string> order;
+    const auto seen = [&](const std::string& n) {
+        if (up.emplace(n, n).second) order.push_back(n);
+    };
+    seen("0");
+    for (std::size_t i = first; i < lines.size(); ++i) {
+        const std::string& l = lines[i];
+        if (l.empty() || l[0] == '*' || l[0] == '.' || l[0] == '+') continue;
+        std::istringstream words(l);
+        std::string name, a, b;
+        if (!(words >> name >> a >> b)) continue;
+        const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        if (kind == 'K') continue;
+        seen(a);
+        seen(b);
+        if (kind == 'C' || kind == 'I') continue;
+        up[dc_root(up, a)] = dc_root(up, b);
+    }
+    const std::string ground = dc_root(up, "0");
+    std::vector<std::string> returns;
+    std::map<std::string, bool> given;
+    for (const std::string& n : order) {
+        const std::string r = dc_root(up, n);
+        if (r == ground || given[r]) continue;
+        given[r] = true;
+        returns.push_back(netlist_text("Rdc%d %s 0 %.*G", static_cast<int>(returns.size()) + 1, n.c_str(), P,
+                                       static_cast<double>(value)));
+    }
+    if (returns.empty()) return;
+    lines.emplace_back("* Direct-current returns of the magnetically coupled sections");
+    lines.insert(lines.end(), returns.begin(), returns.end());
+}
 
 }  // namespace
 
@@ -75,6 +129,7 @@ void write_netlist_analysis(const circuit& given, const netlist_graph_range& ran
 
     int load_return = 0;
     write_lumped_elements(c, lines, lower, node, top, lower_rail_return, &load_return);
+    add_direct_current_returns(lines, 2, netlist_dummy_reference(c) * 1e9L, P);
 
     lines.emplace_back("*");
     lines.push_back(netlist_text(".AC DEC 200 %.*G %.*G", P, range.Minf / hz_divisor, P, range.Maxf / hz_divisor));

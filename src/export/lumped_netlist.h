@@ -38,6 +38,11 @@ void write_netlist_analysis(const circuit& c, const netlist_graph_range& range,
 // upper-rail node in use; they are read and updated. `lower_rail_return` is the node on which
 // the lower rail starts: 3 when the frame wrote the lower-rail source resistor, else 0.
 // `load_return`, when given, receives the node the load resistor returns to.
+// The reference of the netlist's dummy resistors (ohms): the design's load resistance, else the
+// source resistance (doubled for a balanced circuit), else the load resistance, else 50 ohm. The
+// parallel dummies are 1e9 times it, the series ones 1e-9 times it.
+long double netlist_dummy_reference(const circuit& c);
+
 void write_lumped_elements(const circuit& c, std::vector<std::string>& lines, int& lower,
                            int& node, int& top, int lower_rail_return, int* load_return = nullptr);
 

@@ -12,6 +12,15 @@
 #include "export/netlist_text.h"
 #include "numeric/guarded.h"
 
+long double netlist_dummy_reference(const circuit& c)
+{
+    long double ref = c.param.prl;
+    if (ref == 0.0L) ref = c.cbal ? 2.0L * c.rg : c.rg;
+    if (ref == 0.0L) ref = c.rl;
+    if (ref == 0.0L) ref = 50.0L;
+    return ref;
+}
+
 namespace {
 
 constexpr long double two_pi = 6.283185307179586476925286766559L;
@@ -28,12 +37,7 @@ public:
         : c_(c), out_(lines), lower_(lower), node_(node), top_(top), ret_(ret), load_return_(load_return),
           n_(std::clamp<int>(c.nele, 0, circuit::max_elements)), P_(netlist_value_digits(c.param.sigdig))
     {
-        // The reference of the dummy resistors: the design's load resistance, else the source
-        // resistance (doubled for a balanced circuit), else the load resistance, else 50 ohm.
-        long double ref = c.param.prl;
-        if (ref == 0.0L) ref = c.cbal ? 2.0L * c.rg : c.rg;
-        if (ref == 0.0L) ref = c.rl;
-        if (ref == 0.0L) ref = 50.0L;
+        const long double ref = netlist_dummy_reference(c);
         parallel_dummy_ = ref * 1e9L;
         series_dummy_ = ref * 1e-9L;
     }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -355,7 +356,8 @@ class ResonatorFormsAtOneGigahertz : public ResonatorForms,
                                      public ::testing::WithParamInterface<outside_case> {};
 
 // Each coupled-resonator form the synthesis hands over for a narrow band at 1 GHz (every coupling
-// kind, with and without "End Coupled" and "Swap End LC", in slots 1 and 2): its netlist as
+// kind, with and without "End Coupled" and "Swap End LC", in slots 1 and 2), and its two balanced
+// forms as a reopened design file shows them: its netlist as
 // written (the sweep card made a dense linear one over the band and its skirts, the transient
 // cards left out) runs in one ngspice process; the load voltage follows the lumped window's own
 // analysis of the form within 1e-3 dB, and, with its level fitted at the centre as the check fits
@@ -400,7 +402,8 @@ TEST_P(ResonatorFormsAtOneGigahertz, DeliveredFormsMeetTheDesignInNgspice)
     range.Maxt = 1e-6;
     std::vector<std::string> decks, vectors, names;
     std::vector<const circuit*> forms;
-    int refused = 0;
+    std::deque<circuit> balanced;
+    int delivered = 0, refused = 0;
     for (int k = 1; k <= 2; ++k)
         for (int v = 0; v < variant_count; ++v) {
             SCOPED_TRACE(testing::Message() << "variant " << v << " slot " << k);
@@ -431,22 +434,39 @@ TEST_P(ResonatorFormsAtOneGigahertz, DeliveredFormsMeetTheDesignInNgspice)
             ASSERT_TRUE(c.val);
             ASSERT_GT(c.nele, 3);
             ASSERT_GT(c.rg, 0.0L);
-            std::vector<std::string> lines;
-            write_netlist_analysis(c, range, lines);
-            std::string deck, node;
-            for (const std::string& l : lines) {
-                if (l.rfind(".TRAN", 0) == 0 || l.rfind(".PLOT TRAN", 0) == 0) continue;
-                if (l.rfind(".SAVE V(", 0) == 0) node = l.substr(8, l.find(')') - 8);
-                deck += (l.rfind(".AC ", 0) == 0 ? std::string(sweep) : l) + "\n";
+            ++delivered;
+            // The form, and its "Balance" and "Balance 1" forms as a design file's reader lays
+            // them out from it (their sections coupled only magnetically in the M forms).
+            balanced.push_back(circuit::prepare_display_copy(c));
+            balanced.push_back(circuit::prepare_split_copy(c, balanced.back()));
+            const circuit* const shown[] = {&c, &balanced[balanced.size() - 2], &balanced.back()};
+            static const char* const role_names[] = {"", " Balance", " Balance 1"};
+            for (int r = 0; r < 3; ++r) {
+                const circuit& x = *shown[r];
+                ASSERT_TRUE(x.val) << r;
+                ASSERT_GT(x.nele, 3) << r;
+                std::vector<std::string> lines;
+                write_netlist_analysis(x, range, lines);
+                std::string deck, out;
+                for (const std::string& l : lines) {
+                    if (l.rfind(".TRAN", 0) == 0 || l.rfind(".PLOT TRAN", 0) == 0) continue;
+                    if (l.rfind(".PLOT AC VDB(", 0) == 0) out = l.substr(13, l.find(')') - 13);
+                    deck += (l.rfind(".AC ", 0) == 0 ? std::string(sweep) : l) + "\n";
+                }
+                ASSERT_FALSE(out.empty()) << deck;
+                ASSERT_NE(deck.find(sweep), std::string::npos) << deck;
+                // Only the balanced mutually coupled forms have sections without a direct-current
+                // path to ground, and only they get resistors to ground for them.
+                const bool mutual = v == variant_Mres || v == variant_EMres || v == variant_ESMres;
+                EXPECT_EQ(deck.find("\nRdc") != std::string::npos, mutual && r > 0) << deck;
+                decks.push_back(deck);
+                vectors.push_back("v(" + out + ")");
+                forms.push_back(&x);
+                names.push_back(std::string(resonator_form_name_for_test(v)) + " slot " + std::to_string(k) +
+                                role_names[r]);
             }
-            ASSERT_FALSE(node.empty()) << deck;
-            ASSERT_NE(deck.find(sweep), std::string::npos) << deck;
-            decks.push_back(deck);
-            vectors.push_back("v(" + node + ")");
-            forms.push_back(&c);
-            names.push_back(std::string(resonator_form_name_for_test(v)) + " slot " + std::to_string(k));
         }
-    EXPECT_EQ(static_cast<int>(forms.size()), t.delivered);
+    EXPECT_EQ(delivered, t.delivered);
     EXPECT_EQ(refused, 18 - t.delivered);
     if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
     const calvera::testing::run_batch_result spice = calvera::testing::run_batch(decks, vectors);
@@ -486,7 +506,11 @@ TEST_P(ResonatorFormsAtOneGigahertz, DeliveredFormsMeetTheDesignInNgspice)
                                      std::fabs(at(w2) - static_cast<double>(edge_want)));
         std::printf("[ measured ] %s: ngspice - window %.2e dB, inside %.3f dB, edges %.3f dB (%.3f / %.3f dB)\n",
                     names[i].c_str(), own, inside, edge, at(w1), at(w2));
-        EXPECT_LE(own, 1e-3);
+        // The balanced forms within 1e-2 dB: the writer's series dummy resistors (1e-9 of the
+        // reference in series with the coils of an all-inductor loop) condition the simulator's
+        // matrix, and its result moves with them (the "L, Swap End LC" balanced form of slot 1:
+        // 5.3e-3 dB, 4e-5 dB with 1e-6-ohm dummies, 1.9 dB with 1e-12-ohm ones).
+        EXPECT_LE(own, names[i].find(" Balance") == std::string::npos ? 1e-3 : 1e-2) << decks[i];
         EXPECT_LE(inside, static_cast<double>(pass_band_inside_tolerance_db));
         EXPECT_LE(edge, static_cast<double>(pass_band_edge_tolerance_db));
     }

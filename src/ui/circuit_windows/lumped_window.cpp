@@ -817,7 +817,7 @@ void TCirDraw::ResDef1Click(TObject*) {
 }
 
 // A view box, a coupling or tube choice or the Res/Q choice changed: the paint chooses the
-// records again. The "Balance" boxes are remembered for the window's number.
+// records again, and an open netlist panel is written for them. The "Balance" boxes are remembered for the window's number.
 void TCirDraw::ViewBoxClick(TObject* sender) {
     if (controls_updating) return;
     if (sender == Balance) lcirinit[WindowNumber].balcheck = Balance->Checked() ? 1 : 0;
@@ -826,6 +826,9 @@ void TCirDraw::ViewBoxClick(TObject* sender) {
     ScrollBar->SetPosition(0);
     Repaint();
     explain_refused_resonator_form();
+    // An open netlist panel follows the view: it lists the circuit the window now draws, not
+    // the one chosen before.
+    if (!filling_result_windows) refill_open_netlist();
 }
 
 // ---- the netlist panel and the annotation box -------------------------------------------------

@@ -1279,6 +1279,13 @@ TEST_F(LumpedWindowTest, RestoreOnACoupledResonatorViewBringsBackTheDeliveredFor
     w->ResCup->SetItemIndex(0);
     Application()->ProcessMessages();
     EXPECT_TRUE(same_network(*w->Working, c_form));
+    // The run builds no balanced coupled-resonator forms: "Balance" (offered as the command
+    // offers it beside a balanced ladder) shows no circuit there.
+    w->Balance->SetVisible(true);
+    w->Balance->SetChecked(true);
+    Application()->ProcessMessages();
+    EXPECT_EQ(w->Working, &w->record(view::view_res, 2));
+    EXPECT_LT(w->Working->nele, 1);
 }
 
 }  // namespace

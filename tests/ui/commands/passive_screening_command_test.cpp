@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "approx/transfer_drivers.h"
@@ -61,6 +63,18 @@ void click_and_look(const synthesis_calls* calls = nullptr) {
         if (w != nullptr && w->Visible()) shown.push_back(v);
     }
 }
+
+// The plotted range of the frequency view, given back at the end of a test that sets it.
+struct kept_graph_range {
+    double f0 = minf, f1 = maxf;
+    kept_graph_range() = default;
+    kept_graph_range(const kept_graph_range&) = delete;
+    kept_graph_range& operator=(const kept_graph_range&) = delete;
+    ~kept_graph_range() {
+        minf = f0;
+        maxf = f1;
+    }
+};
 
 class PassiveScreeningCommandTest : public SpecEditTest {
 protected:
@@ -118,6 +132,15 @@ protected:
             m->ZgridCirRL->SetCells(2, row_index, henry);
         }
         if (enter_cutoff) type_text(m->F1, "1");
+    }
+
+    // The last click showed result windows, once, and no notice.
+    ::testing::AssertionResult windows_without_notice() const {
+        if (!sink_.notices.empty())
+            return ::testing::AssertionFailure() << sink_.notices.front().title << " " << sink_.notices.front().line1
+                                                 << " " << sink_.notices.front().line2;
+        if (shows != 1 || shown.empty()) return ::testing::AssertionFailure() << shows << " window passes";
+        return ::testing::AssertionSuccess();
     }
 
     // "Complex Terminate" with a load table of `rows` rows log-spaced from lo to hi rad/s, each
@@ -794,8 +817,8 @@ void netlist_follows_the_design(const std::string& text, const poly2l& g) {
 
 // The first result window's netlist text as the window writes it, over a decade either side of
 // the centre w0 (rad/s).
-std::string first_window_netlist(long double w0) {
-    TCirDraw* w = Main->CirDrawWindows[1].get();
+std::string window_netlist(int window, long double w0) {
+    TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(window)].get();
     if (w == nullptr || !w->Visible()) return {};
     // The netlist sweeps the plotted range.
     const double range[2] = {minf, maxf};
@@ -809,6 +832,8 @@ std::string first_window_netlist(long double w0) {
     for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) text += w->DataNet->Lines()->Strings(i) + "\n";
     return text;
 }
+
+std::string first_window_netlist(long double w0) { return window_netlist(1, w0); }
 
 // The first result window's netlist, run as written by ngspice, follows |G| of the design.
 void first_window_meets_the_design_in_ngspice() {
@@ -903,13 +928,7 @@ TEST_F(PassiveScreeningCommandTest, HiLo2ReflectionFormWithZerosMeetsTheDesign) 
         {"Chebyshev II", 5, "50", "50", false},     {"Elliptic", 5, "50", "50", false},
         {"Elliptic", 7, "50", "50", false},
     };
-    struct range_kept {
-        double f0 = minf, f1 = maxf;
-        ~range_kept() {
-            minf = f0;
-            maxf = f1;
-        }
-    } kept;
+    const kept_graph_range kept;
     for (const hilo2_case& t : cases) {
         SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + " " + t.source + "/" + t.load + " ohm");
         design(t.type, "Band Pass", t.order, t.source, t.load);
@@ -1112,13 +1131,386 @@ TEST_F(PassiveScreeningCommandTest, HighLowQuadrupletFromTheDialogIsBuiltFromAnI
 
 }  // namespace high_low_quadruplet_file
 
+namespace lumped_reference_file {
+
+struct reference_row {
+    const char* name;
+    const char* type;
+    const char* cls;
+    int order;
+    double ripple, ratio;
+    const char* source;
+    const char* load;
+    double q;         // the part Q of every inductor and capacitor; 0: lossless
+    double lower, upper;  // the band edges (rad/s) of the band classes
+    bool resonators;  // its coupled-resonator forms are held to it too
+    double level;     // |V_load / V_source| where |G| = 1
+    double stop_db;   // the attenuation the design states beyond its stop edges
+    double gain;
+    std::vector<std::complex<double>> zeros, poles;
+};
+
+const reference_row reference_rows[] = {
+#include "lumped_response_reference_table.inc"
+};
+
+std::complex<double> reference_at(const reference_row& r, std::complex<double> s) {
+    std::complex<double> h = r.gain;
+    for (const auto& z : r.zeros) h *= s - z;
+    for (const auto& p : r.poles) h /= s - p;
+    return h;
+}
+
+// The prototype frequency of w (rad/s) in the row's class: about the cut-off 1 rad/s or the
+// row's band.
+double prototype_x(const reference_row& r, double w) {
+    const std::string cls = r.cls;
+    const double w0 = std::sqrt(r.lower * r.upper), B = r.upper - r.lower;
+    if (cls == "Low Pass") return w;
+    if (cls == "High Pass") return 1 / w;
+    if (cls == "Band Pass") return std::fabs((w * w - w0 * w0) / (w * B));
+    return std::fabs(w * B / (w0 * w0 - w * w));
+}
+
+struct netlist_miss {
+    double pass_db = 0;     // worst |error| where the reference is above -40 dB of its level
+    double stop_short = -HUGE_VAL;  // worst shortfall of the attenuation beyond the stop edges
+    int compared = 0, stop_points = 0;
+};
+
+const char* const wide_sweep = ".AC DEC 200 0.00795774715459 3.18309886184";  // 0.05 .. 20 rad/s
+
+// A window's netlist run as written by ngspice with the sweep card given: per frequency (rad/s)
+// the load voltage's magnitude for the 1 V source. Empty when it did not run.
+std::vector<std::pair<double, double>> ngspice_load_voltage(std::string text, const std::string& sweep = wide_sweep) {
+    std::vector<std::pair<double, double>> out;
+    const std::size_t card = text.find(".AC ");
+    if (card == std::string::npos || text.find(".SAVE V(") == std::string::npos) {
+        ADD_FAILURE() << text;
+        return out;
+    }
+    text.replace(card, text.find('\n', card) - card, sweep);
+    const std::size_t at = text.find(".SAVE V(");
+    const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
+    EXPECT_EQ(run.status, 0) << run.log << text;
+    const calvera::testing::raw_plot* ac = run.plot("AC");
+    const auto* f = ac != nullptr ? ac->vector("frequency") : nullptr;
+    const auto* v = ac != nullptr ? ac->vector("v(" + std::to_string(std::stoi(text.substr(at + 8))) + ")") : nullptr;
+    if (f == nullptr || v == nullptr) {
+        ADD_FAILURE() << run.log << text;
+        return out;
+    }
+    for (std::size_t j = 0; j < f->size(); ++j) out.emplace_back(2 * M_PI * (*f)[j].real(), std::abs((*v)[j]));
+    return out;
+}
+
+// The sweep of a row: a narrow band linearly from 0.9 to 1.1 times its centre, else the wide one.
+std::string row_sweep(const reference_row& r) {
+    const double w0 = std::sqrt(r.lower * r.upper);
+    if (std::string(r.cls) == "Low Pass" || std::string(r.cls) == "High Pass" || r.upper - r.lower > 0.1 * w0)
+        return wide_sweep;
+    char card[96];
+    std::snprintf(card, sizeof card, ".AC LIN 2001 %.12g %.12g", 0.9 * w0 / (2 * M_PI), 1.1 * w0 / (2 * M_PI));
+    return card;
+}
+
+// The netlist's response against the reference in absolute level.
+netlist_miss netlist_against(const std::string& text, const reference_row& r) {
+    netlist_miss miss;
+    for (const auto& [w, got] : ngspice_load_voltage(text, row_sweep(r))) {
+        // Parts of quality Q: the lossless response at s' = jw (1 - j / Q).
+        const std::complex<double> s = r.q > 0 ? std::complex<double>(w / r.q, w) : std::complex<double>(0, w);
+        const double want = r.level * std::abs(reference_at(r, s));
+        if (want > 0.01 * r.level) {
+            ++miss.compared;
+            miss.pass_db = std::max(miss.pass_db, std::fabs(20 * std::log10(got / want)));
+        }
+        if (prototype_x(r, w) >= r.ratio * (1 + 1e-9)) {
+            ++miss.stop_points;
+            miss.stop_short = std::max(miss.stop_short, 20 * std::log10(got / r.level) + r.stop_db);
+        }
+    }
+    return miss;
+}
+
+class LumpedReferenceTest : public PassiveScreeningCommandTest {
+protected:
+    // The row's design in the main window, a band class's edges typed into F1 (the upper) and F2
+    // (the lower), as design() types 1 and 0.4.
+    void enter(const reference_row& r) {
+        design(r.type, r.cls, r.order, r.source, r.load);
+        if (!m->F2->Visible()) return;
+        type_text(m->F1, std::to_string(r.upper));
+        type_text(m->F2, std::to_string(r.lower));
+        EXPECT_NEAR(static_cast<double>(cutfr), std::sqrt(r.lower * r.upper), 1e-12);
+        EXPECT_NEAR(static_cast<double>(bw), r.upper - r.lower, 1e-12);
+    }
+    // "Synthesize Filter" with the parasitics page's part Qs typed ("Inf" for none), given back
+    // to "Inf" after.
+    void click_with_part_qs(const std::string& inductor_q, const std::string& capacitor_q) {
+        Main->Lqdef->SetText(inductor_q);
+        Main->Cqdef->SetText(capacitor_q);
+        sink_.notices.clear();
+        click_and_look();
+        Main->Lqdef->SetText("Inf");
+        Main->Cqdef->SetText("Inf");
+    }
+};
+
+// Lumped designs through "Synthesize Filter": band passes and band stops from an ideal source and
+// between unequal terminations, and ladders whose parts have a finite Q (the window's netlist
+// writes each part's loss resistance). Every result window's netlist, run as written by
+// ngspice, has the response scipy gives for the design entered, in absolute level (the
+// divider's, and for lossy parts the dissipation loss as well): within 0.01 dB wherever it is
+// above -40 dB, and beyond the stop edges at least the attenuation the design states.
+TEST_F(LumpedReferenceTest, ShownLaddersHaveTheEnteredDesignsResponseInNgspice) {
+    if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
+    const kept_graph_range kept;
+    for (const reference_row& r : reference_rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_NO_FATAL_FAILURE(enter(r));
+        ASSERT_EQ(m->F3->Text(), "1.2");
+        ASSERT_EQ(m->F3txt->Caption(), "Stop Band Ratio");
+        const std::string q = r.q > 0 ? std::to_string(static_cast<int>(r.q)) : "Inf";
+        click_with_part_qs(q, q);
+        ASSERT_TRUE(windows_without_notice());
+        for (int slot : shown) {
+            SCOPED_TRACE("slot " + std::to_string(slot));
+            const std::string text = band_form_check_file::window_netlist(cir[slot].icount, 1.0L);
+            ASSERT_FALSE(text.empty());
+            // The losses are in the netlist when the parts have them, and only then.
+            EXPECT_EQ(text.find("hertz > 0 ?") != std::string::npos, r.q > 0);
+            const netlist_miss miss = netlist_against(text, r);
+            std::printf("[ reference ] %s, slot %d: %.3g dB over %d points, stop margin %.3g dB\n", r.name, slot,
+                        miss.pass_db, miss.compared, -miss.stop_short);
+            EXPECT_GT(miss.compared, 100);
+            EXPECT_LE(miss.pass_db, 0.01);
+            EXPECT_GT(miss.stop_points, 50);
+            EXPECT_LE(miss.stop_short, 0.01);
+        }
+    }
+}
+
+
+struct ripple_row {
+    const char* type;
+    int order, order_hi;  // order_hi 0: "Asymmetric" off
+    bool zig_zag;
+    const char* source;   // into 50 ohm; "0" an ideal source
+};
+
+// The ladders whose response is not a band transformation of a classical prototype: "Zig Zag"
+// (its transmission zeros spread above the lowest) and the two-sided band passes of unequal
+// orders. What the design entries state of them is their pass band: over the edges 0.4 .. 1
+// rad/s, equal ripple of 0.5 dB below the divider of the terminations. Every result window's
+// netlist, run as written by ngspice, keeps it within 0.01 dB: its highest point at the divider
+// (from an ideal source, wherever it is) and its lowest 0.5 dB below.
+TEST_F(PassiveScreeningCommandTest, ZigZagAndTwoSidedLaddersKeepTheEnteredRippleInNgspice) {
+    if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
+    const ripple_row rows[] = {
+        {"Elliptic", 5, 0, true, "50"}, {"Elliptic", 7, 0, true, "50"}, {"Elliptic", 4, 4, true, "50"},
+        {"Elliptic", 5, 3, false, "30"}, {"Elliptic", 5, 3, false, "0"}, {"Elliptic", 3, 5, false, "30"},
+        {"Chebyshev I", 5, 3, false, "30"},
+    };
+    for (const ripple_row& t : rows) {
+        SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + "/" + std::to_string(t.order_hi) +
+                     (t.zig_zag ? " Zig Zag" : "") + " from " + t.source + " ohm");
+        design(t.type, "Band Pass", t.order, t.source, "50");
+        if (t.order_hi != 0) {
+            m->Asymmetric->SetChecked(true);
+            m->RefreshControls();
+            type_text(m->OrderHi, std::to_string(t.order_hi));
+            m->RefreshControls();
+        }
+        if (t.zig_zag) {
+            ASSERT_TRUE(m->ZigZag->Visible());
+            m->ZigZag->SetChecked(true);
+            m->RefreshControls();
+        }
+        sink_.notices.clear();
+        click_and_look();
+        m->ZigZag->SetChecked(false);
+        m->Asymmetric->SetChecked(false);
+        ASSERT_TRUE(windows_without_notice());
+        const double rs = std::stod(t.source), level = rs == 0 ? 1.0 : 50 / (rs + 50);
+        for (int slot : shown) {
+            SCOPED_TRACE("slot " + std::to_string(slot));
+            double top = -HUGE_VAL, bottom = HUGE_VAL;
+            int in_band = 0;
+            for (const auto& [w, v] :
+                 ngspice_load_voltage(band_form_check_file::window_netlist(cir[slot].icount, 1.0L))) {
+                if (w < 0.4 || w > 1.0) continue;
+                ++in_band;
+                const double db = 20 * std::log10(v / level);
+                top = std::max(top, db);
+                bottom = std::min(bottom, db);
+            }
+            std::printf("[ ripple ] slot %d: %.4f .. %.4f dB over %d points\n", slot, bottom, top, in_band);
+            EXPECT_GT(in_band, 70);
+            // From an ideal source the ladder's level is its own (the source delivers any power):
+            // the ripple is held, not the level.
+            if (rs != 0) { EXPECT_NEAR(top, 0.0, 0.01); }
+            EXPECT_NEAR(bottom - top, -0.5, 0.01);
+        }
+    }
+}
+
+
+// The panel text of a lumped window's netlist.
+std::string panel_text(TCirDraw* w) {
+    std::string text;
+    for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) text += w->DataNet->Lines()->Strings(i) + "\n";
+    return text;
+}
+
+// The coupled-resonator forms of narrow band passes through "Synthesize Filter": with the netlist
+// panel open on the plain ladder, each form chosen in the window ("Coupled Resonators", the end
+// options and the coupling) rewrites the panel for that form (it kept the plain ladder's). A
+// form handed over is a narrow-band approximation of the design: its netlist, run as written by
+// ngspice, is within 0.5 dB of scipy's response in absolute level inside the band (prototype
+// frequencies up to 0.9) and within 1 dB at the edges; a form refused holds no circuit and the
+// window says why.
+TEST_F(LumpedReferenceTest, CoupledResonatorFormsMeetTheEnteredDesignInNgspice) {
+    if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
+    int rows = 0;
+    for (const reference_row& r : reference_rows) {
+        if (!r.resonators) continue;
+        ++rows;
+        SCOPED_TRACE(r.name);
+        ASSERT_NO_FATAL_FAILURE(enter(r));
+        sink_.notices.clear();
+        click_and_look();
+        ASSERT_TRUE(windows_without_notice());
+        TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(cir[shown.front()].icount)].get();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->Reso->Visible());
+        if (!w->NetBox->Visible()) w->NetList->Click();
+        Application()->ProcessMessages();
+        ASSERT_TRUE(w->NetBox->Visible());
+        const std::string plain = panel_text(w);
+        int delivered = 0;
+        w->Reso->SetChecked(true);
+        Application()->ProcessMessages();
+        for (int end = 0; end < 3; ++end) {
+            w->EndCup->SetChecked(end == 1);
+            w->EndSwap->SetChecked(end == 2);
+            for (int coupling = 0; coupling < 3; ++coupling) {
+                SCOPED_TRACE("end " + std::to_string(end) + ", coupling " + std::to_string(coupling));
+                sink_.notices.clear();
+                w->ResCup->SetItemIndex(coupling);
+                w->ViewBoxClick(w->ResCup);
+                Application()->ProcessMessages();
+                ASSERT_NE(w->Working, nullptr);
+                ASSERT_TRUE(w->NetBox->Visible());
+                // The panel as the view change left it is the netlist the panel gives when closed
+                // and opened again.
+                const std::string followed = panel_text(w);
+                w->NetList->Click();
+                w->NetList->Click();
+                Application()->ProcessMessages();
+                ASSERT_TRUE(w->NetBox->Visible());
+                EXPECT_EQ(followed, panel_text(w));
+                if (w->Working->nele < 1) {
+                    EXPECT_FALSE(sink_.notices.empty());
+                    continue;
+                }
+                EXPECT_TRUE(sink_.notices.empty());
+                EXPECT_NE(panel_text(w), plain);
+                ++delivered;
+                double inside = 0, edges = 0;
+                for (const auto& [wr, got] : ngspice_load_voltage(panel_text(w), row_sweep(r))) {
+                    const double x = prototype_x(r, wr);
+                    if (x > 1) continue;
+                    const double e = std::fabs(20 * std::log10(got / (r.level * std::abs(reference_at(r, {0, wr})))));
+                    (x <= 0.9 ? inside : edges) = std::max(x <= 0.9 ? inside : edges, e);
+                }
+                std::printf("[ resonators ] %s, end %d, coupling %d: %.3f dB inside, %.3f dB at the edges\n", r.name,
+                            end, coupling, inside, edges);
+                EXPECT_LE(inside, 0.5);
+                EXPECT_LE(edges, 1.0);
+            }
+        }
+        EXPECT_GT(delivered, 0);
+        w->EndCup->SetChecked(false);
+        w->EndSwap->SetChecked(false);
+        w->ResCup->SetItemIndex(0);
+        w->Reso->SetChecked(false);
+        Application()->ProcessMessages();
+        // Back on the plain ladder, the panel lists it again.
+        EXPECT_EQ(panel_text(w), plain);
+    }
+    EXPECT_EQ(rows, 2);
+}
+
+
+// Parts of unequal quality (the inductors' Q and the capacitors' Q typed apart, one of them
+// "Inf"): the result windows analyse the ladder with the losses the parasitics page gives, and
+// the netlist writes the same. Every window's netlist, run as written by ngspice, is within
+// 0.01 dB of the window's own analysis wherever that is above -40 dB, and its pass band lies
+// below scipy's lossless response by at least 0.05 dB at the edge (the losses are in both).
+TEST_F(LumpedReferenceTest, UnequalPartLossesReachTheNetlistAndTheWindowsAnalysis) {
+    if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
+    struct loss_row {
+        const char* row;  // a lossless row of the reference table
+        const char* inductor_q;
+        const char* capacitor_q;
+    };
+    const loss_row rows[] = {
+        {"Chebyshev band stop 30 into 50 ohm", "100", "Inf"},
+        {"elliptic band pass 30 into 50 ohm", "Inf", "50"},
+        {"Chebyshev band pass from an ideal source", "100", "400"},
+    };
+    for (const loss_row& t : rows) {
+        SCOPED_TRACE(std::string(t.row) + ", Q " + t.inductor_q + " / " + t.capacitor_q);
+        const auto found = std::find_if(std::begin(reference_rows), std::end(reference_rows),
+                                        [&](const reference_row& r) { return std::string(r.name) == t.row; });
+        ASSERT_NE(found, std::end(reference_rows));
+        const reference_row& r = *found;
+        ASSERT_EQ(r.q, 0.0);
+        ASSERT_NO_FATAL_FAILURE(enter(r));
+        click_with_part_qs(t.inductor_q, t.capacitor_q);
+        ASSERT_TRUE(windows_without_notice());
+        for (int slot : shown) {
+            SCOPED_TRACE("slot " + std::to_string(slot));
+            TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(cir[slot].icount)].get();
+            ASSERT_NE(w, nullptr);
+            const std::string text = band_form_check_file::window_netlist(cir[slot].icount, 1.0L);
+            ASSERT_NE(text.find("hertz > 0 ?"), std::string::npos);
+            const circuit& shown_circuit = *w->Working;
+            ASSERT_EQ(shown_circuit.nores, 0);
+            double worst = 0, below_at_edge = HUGE_VAL;
+            int compared = 0;
+            for (const auto& [wr, got] : ngspice_load_voltage(text, row_sweep(r))) {
+                const double own = static_cast<double>(abs(shown_circuit.transfer_at(wr)));
+                if (own < 0.01 * r.level) continue;
+                ++compared;
+                worst = std::max(worst, std::fabs(20 * std::log10(got / own)));
+                const double x = prototype_x(r, wr);
+                if (x > 0.95 && x <= 1.0)
+                    below_at_edge = std::min(below_at_edge,
+                                             20 * std::log10(r.level * std::abs(reference_at(r, {0, wr})) / got));
+            }
+            std::printf("[ losses ] %s, Q %s / %s, slot %d: %.3g dB from the window's analysis, %.3f dB below "
+                        "the lossless edge\n",
+                        t.row, t.inductor_q, t.capacitor_q, slot, worst, below_at_edge);
+            EXPECT_GT(compared, 100);
+            EXPECT_LE(worst, 0.01);
+            EXPECT_GE(below_at_edge, 0.05);
+        }
+    }
+}
+
+}  // namespace lumped_reference_file
+
 namespace {
 
-// The transducer gain in dB of a ladder of plain inductors and capacitors from `rs` into
-// 50 ohm + j w L, walked by hand from the load (no line of the program's analysis).
-double walked_gain_db(const circuit& c, double rs, double w, double henry) {
+// A ladder of plain inductors and capacitors walked by hand from its load zl (voltage 1) to its
+// input: the voltage and current there (no line of the program's analysis).
+struct walked_input {
+    std::complex<double> v, i;
+};
+walked_input walk_to_input(const circuit& c, double w, std::complex<double> zl) {
     using cd = std::complex<double>;
-    const cd zl(50.0, w * henry);
     cd v = 1.0, i = 1.0 / zl;
     for (int p = c.nele; p >= 1; --p) {
         const double x = static_cast<double>(c.siz[p]);
@@ -1128,6 +1520,13 @@ double walked_gain_db(const circuit& c, double rs, double w, double henry) {
         else
             i += v / z;
     }
+    return {v, i};
+}
+
+// The transducer gain in dB of such a ladder from `rs` into 50 ohm + j w L.
+double walked_gain_db(const circuit& c, double rs, double w, double henry) {
+    const std::complex<double> zl(50.0, w * henry);
+    const auto [v, i] = walk_to_input(c, w, zl);
     // Load power per available power: a Thevenin source 1 V behind rs, a Norton one 1 A beside it.
     const double load = zl.real() / std::norm(zl);
     return 10 * std::log10(c.src == 'I' ? 4 * load / (std::norm(i + v / rs) * rs) : 4 * rs * load / std::norm(v + i * rs));
@@ -1195,38 +1594,94 @@ TEST_F(PassiveScreeningCommandTest, TheStopBandIsHeldInsideTheTablesSpan) {
     plain_terminations();
 }
 
-// A diplexer's channels between complex tables are not checked against the design there (the
-// check at the common port takes plain loads): "Synthesize Filter" refuses them with the reason
-// (both channels were shown unchecked). With plain terminations the same design is delivered.
-TEST_F(PassiveScreeningCommandTest, DiplexerChannelsBetweenComplexTerminationsAreRefused) {
-    for (const bool tables : {false, true}) {
-        SCOPED_TRACE(tables ? "between tables" : "between resistances");
+// The joined transducer gains in dB of a two-channel diplexer of plain inductors and
+// capacitors from `rs`, each channel into 50 ohm + j w L, walked by hand: each channel from its
+// load to the common port, the two in parallel there behind the source (no line of the
+// program's analysis).
+std::array<double, 2> walked_diplexer_db(const circuit& first, const circuit& second, double rs, double w, double henry) {
+    using cd = std::complex<double>;
+    const cd zl(50.0, w * henry);
+    cd v_in[2], z_in[2];
+    for (int k = 0; k < 2; ++k) {
+        const walked_input in = walk_to_input(k == 0 ? first : second, w, zl);
+        v_in[k] = in.v;
+        z_in[k] = in.v / in.i;
+    }
+    const cd zp = 1.0 / (1.0 / z_in[0] + 1.0 / z_in[1]);
+    const cd port = zp / (zp + rs);
+    std::array<double, 2> out{};
+    for (int k = 0; k < 2; ++k)
+        out[static_cast<std::size_t>(k)] = 10 * std::log10(4 * rs * zl.real() * std::norm(port / v_in[k]) / std::norm(zl));
+    return out;
+}
+
+// A low/high "Diplexer 1" between complex tables is held as one circuit: both channels joined at
+// the common port and driven from the design's 50 ohm source, each channel's transducer gain
+// into 50 ohm + L against the same joined pair between plain loads, in its pass band within
+// 1 dB and in its stop band (inside the table) at most 1 dB above. 0.5 H over 0.1 .. 10 rad/s is
+// delivered; 10 H over 0.1 .. 1 keeps the pass bands (0.58 dB) but lets the low channel's stop
+// band up 1.55 dB near 0.95 rad/s, and 20 H misses the pass band by 1.22 dB: both refused (both
+// were shown unchecked, the channels' own check holding them between plain loads only).
+// Without a table the diplexer is delivered. Outside truth: the pair walked by hand against the
+// closed form of the constant-resistance Butterworth pair, 4 rs rl / (rs + rl)^2 / (1 + x^10)
+// and x^10 times that (x the frequency over the crossover).
+TEST_F(PassiveScreeningCommandTest, DiplexerChannelsAreHeldBetweenComplexTerminations) {
+    struct row {
+        double henry, top;  // 0: no table
+        bool delivered;
+        const char* reason;
+    };
+    const row rows[] = {{0, 0, true, ""},
+                        {0.5, 10, true, ""},
+                        {10, 1, false, " Above the Design's Stop Band at "},
+                        {20, 1, false, "Between the Complex Terminations the Closest Circuit Misses the Design by "}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.henry) + " H to " + std::to_string(r.top) + " rad/s");
         design("Butterworth", "Diplexer 1", 5, "50", "50");
         m->DipType->SetItemIndex(0);
         m->RefreshControls();
-        check(m->ComplexCir, tables);
-        m->RefreshControls();
-        if (tables) {
-            series_rl_rows(m->ZdefCirRL, m->XdefCirRL, m->ZgridCirRL, 0.2, "0.5");
-        }
-        sink_.notices.clear();
-        lhavecir = 0;
-        click_and_look();
+        if (r.henry > 0) complex_load_table("Cartesian", "Ind", 50, r.henry, 0.1, r.top, 41);
+        check(m->ZCirRLcomp, false);
+        check(m->ZtuneCir, false);
+        synthesize_afresh();
         Application()->ProcessMessages();
         const bool channels_shown = Main->CirDrawWindows[1] && Main->CirDrawWindows[1]->Visible() &&
                                     Main->CirDrawWindows[2] && Main->CirDrawWindows[2]->Visible();
-        if (!tables) {
+        // The pair as the synthesis left it, walked by hand.
+        const circuit& low = cir[1];
+        const circuit& high = cir[2];
+        ASSERT_EQ(low.nele, 5);
+        ASSERT_EQ(high.nele, 5);
+        const double wc = cutfr, rl = static_cast<double>(low.rl), rs = 50;
+        const double level = 10 * std::log10(4 * rs * rl / ((rs + rl) * (rs + rl)));
+        double pass = 0, stop = -1e9;
+        for (double w = 0.1 * wc; w <= (r.top > 0 ? r.top : 10.0); w *= 1.01) {
+            const double x = w / wc;
+            const std::array<double, 2> got = walked_diplexer_db(low, high, rs, w, r.henry);
+            const double want[2] = {level - 10 * std::log10(1 + std::pow(x, 10)),
+                                    level - 10 * std::log10(1 + std::pow(x, -10))};
+            for (int k = 0; k < 2; ++k) {
+                if (want[k] >= level - 3.5)
+                    pass = std::max(pass, std::abs(got[static_cast<std::size_t>(k)] - want[k]));
+                else
+                    stop = std::max(stop, got[static_cast<std::size_t>(k)] - want[k]);
+            }
+        }
+        std::printf("walked pair, %g H to %g rad/s: pass bands %.3f dB from the closed form, stop bands %.3f dB above it\n",
+                    r.henry, r.top, pass, stop);
+        if (r.delivered) {
             for (const auto& n : sink_.notices) ADD_FAILURE() << n.title << " | " << n.line1 << " | " << n.line2;
             EXPECT_TRUE(channels_shown);
+            EXPECT_LE(pass, 1.0);
+            EXPECT_LE(stop, 1.0);
         } else {
             ASSERT_EQ(sink_.notices.size(), 1u);
             EXPECT_EQ(sink_.notices[0].title, "No Circuits Found");
-            EXPECT_EQ(sink_.notices[0].line2, "Between Complex Terminations the Channels Cannot Be Checked Against the Design");
+            EXPECT_NE(sink_.notices[0].line2.find(r.reason), std::string::npos) << sink_.notices[0].line2;
             EXPECT_FALSE(Main->CirDrawWindows[1] && Main->CirDrawWindows[1]->Visible());
+            EXPECT_GT(std::max(pass, stop), 1.0);
         }
         Main->CloseResultWindows();
-        check(m->ComplexCir, false);
-        m->RefreshControls();
     }
     plain_terminations();
 }
