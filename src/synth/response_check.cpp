@@ -351,22 +351,27 @@ bool pass_band_meets(const pass_band_fit& f)
 
 namespace {
 
-// The transducer gain of the circuit at w between the terminations its analysis uses.
-long double transducer_gain(const circuit& c, long double w)
+// The transducer gain at w of a load voltage or current H between the source zs and the load zl
+// the analysis used: the power into the load's resistive part over the power the source makes
+// available (under an ideal source: per unit source voltage or current).
+long double transducer_gain(complexl H, complexl zs, complexl zl, char src)
 {
-    const complexl H = c.transfer_at(w);
-    const complexl zs = c.analysed_source_at(w);
-    const complexl zl = c.analysed_load_at(w);
     const long double h2 = H.re * H.re + H.im * H.im;
     const long double zl2 = zl.re * zl.re + zl.im * zl.im;
     const long double zs2 = zs.re * zs.re + zs.im * zs.im;
     const bool ideal = !(zs.re > 0.0L);
-    if (c.src == 'I') {
+    if (src == 'I') {
         // Load current over source current; a Norton source makes |Is Zs|^2 / (4 Re Zs) available.
         return ideal ? h2 * zl.re : 4.0L * zs.re * zl.re * h2 / zs2;
     }
     // Load voltage over source voltage; a Thevenin source makes |Vs|^2 / (4 Re Zs) available.
     return ideal ? h2 * zl.re / zl2 : 4.0L * zs.re * zl.re * h2 / zl2;
+}
+
+// The transducer gain of the circuit at w between the terminations its analysis uses.
+long double transducer_gain(const circuit& c, long double w)
+{
+    return transducer_gain(c.transfer_at(w), c.analysed_source_at(w), c.analysed_load_at(w), c.src);
 }
 
 // The span (rad/s) over which every table the circuit's analysis reads holds rows; the whole
@@ -390,9 +395,12 @@ termination_span analysed_table_span(const circuit& c)
     return span;
 }
 
-}  // namespace
+using gain_at = std::function<long double(long double)>;
 
-termination_fit complex_termination_fit(const circuit& shown, const circuit& designed, const ladder_reference& ref)
+// The fit of `shown` against `designed` (transducer gains at w) on the band of `ref`, the stop
+// band inside `span` (see complex_termination_fit).
+termination_fit fit_between_tables(const gain_at& shown, const gain_at& designed, termination_span span,
+                                   const ladder_reference& ref)
 {
     const long double inf = std::numeric_limits<long double>::infinity();
     termination_fit f{inf, ref.w0};
@@ -402,14 +410,14 @@ termination_fit complex_termination_fit(const circuit& shown, const circuit& des
     std::vector<sample> s;
     const bool two_images = ref.band == ladder_band::band_pass || ref.band == ladder_band::band_stop;
     if (ref.band == ladder_band::direct)
-        for (long double w : direct_samples(ref)) s.push_back({w, transducer_gain(shown, w), transducer_gain(designed, w)});
+        for (long double w : direct_samples(ref)) s.push_back({w, shown(w), designed(w)});
     for (int k = 1; k <= 20 && ref.band != ladder_band::direct; ++k) {
         const long double x = 0.05L * k;
         for (bool upper : {true, false}) {
             if (!upper && !two_images) break;
             const long double w = ladder_frequency(ref, x, upper);
             if (!(w > 0.0L) || !std::isfinite(w)) continue;
-            s.push_back({w, transducer_gain(shown, w), transducer_gain(designed, w)});
+            s.push_back({w, shown(w), designed(w)});
         }
     }
     long double peak = 0;
@@ -432,7 +440,6 @@ termination_fit complex_termination_fit(const circuit& shown, const circuit& des
     // The stop band, side by side (a band class has one below and one above its centre), from
     // the farthest sample in: the mask at a sample is the designed ladder's largest gain there
     // or farther out.
-    const termination_span span = analysed_table_span(shown);
     f.span_lo = span.lo;
     f.span_hi = span.hi;
     for (bool upper : {true, false}) {
@@ -442,7 +449,7 @@ termination_fit complex_termination_fit(const circuit& shown, const circuit& des
             const long double x = std::pow(10.0L, k / 40.0L);
             const long double w = ladder_frequency(ref, x, upper);
             if (!(w > 0.0L) || !std::isfinite(w)) continue;
-            const long double want = transducer_gain(designed, w);
+            const long double want = designed(w);
             if (!std::isfinite(want) || want < 0.0L) {
                 f.stop_db = inf;
                 f.stop_at = w;
@@ -455,7 +462,7 @@ termination_fit complex_termination_fit(const circuit& shown, const circuit& des
                 continue;
             }
             ++f.stop_checked;
-            const long double got = transducer_gain(shown, w);
+            const long double got = shown(w);
             const long double rise = !std::isfinite(got) ? inf
                                      : got <= mask   ? 0.0L
                                      : mask > 0.0L   ? 10.0L * std::log10(got / mask)
@@ -467,6 +474,61 @@ termination_fit complex_termination_fit(const circuit& shown, const circuit& des
         }
     }
     return f;
+}
+
+// Channel k of two or three joined at the common port as the analysis takes them (channel k
+// first, a triplexer's middle channel flagged), driven from a voltage source rs; the records keep
+// their own terminations and loss setting.
+std::vector<circuit> joined_at_port(const std::vector<joined_channel>& ch, std::size_t k, long double rs)
+{
+    std::vector<circuit> j;
+    const std::size_t n = ch.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t m = (k + i) % n;
+        circuit c = *ch[m].ladder;
+        c.param.diplex = n == 2 ? 1 : 0;
+        c.param.diplex2 = n == 2 ? 0 : 1;
+        c.param.dipmid = n == 3 && m == 2 ? 1 : 0;
+        j.push_back(c);
+    }
+    j[0].rg = rs;
+    j[0].src = 'V';
+    return j;
+}
+
+long double joined_transducer_gain(const std::vector<circuit>& j, long double w)
+{
+    const circuit& c = j[0];
+    const complexl H = c.transfer_with_partners_at(&j[1], j.size() == 3 ? &j[2] : nullptr, w);
+    return transducer_gain(H, c.analysed_source_at(w), c.analysed_load_at(w), c.src);
+}
+
+}  // namespace
+
+termination_fit complex_termination_fit(const circuit& shown, const circuit& designed, const ladder_reference& ref)
+{
+    return fit_between_tables([&shown](long double w) { return transducer_gain(shown, w); },
+                              [&designed](long double w) { return transducer_gain(designed, w); },
+                              analysed_table_span(shown), ref);
+}
+
+termination_fit joined_termination_fit(const std::vector<joined_channel>& shown,
+                                       const std::vector<joined_channel>& designed, std::size_t k, long double rs)
+{
+    const long double inf = std::numeric_limits<long double>::infinity();
+    if (shown.size() != designed.size() || (shown.size() != 2 && shown.size() != 3) || k >= shown.size())
+        return termination_fit{inf, 0};
+    const std::vector<circuit> a = joined_at_port(shown, k, rs);
+    const std::vector<circuit> d = joined_at_port(designed, k, rs);
+    // The span every channel's tables share.
+    termination_span span;
+    for (const circuit& c : a) {
+        const termination_span t = analysed_table_span(c);
+        span.lo = std::max(span.lo, t.lo);
+        span.hi = std::min(span.hi, t.hi);
+    }
+    return fit_between_tables([&a](long double w) { return joined_transducer_gain(a, w); },
+                              [&d](long double w) { return joined_transducer_gain(d, w); }, span, shown[k].band);
 }
 
 bool complex_termination_meets(const termination_fit& f)

@@ -11,6 +11,7 @@
 // ideal source, differs from |S21| by a constant), and every sample must then agree within the
 // rounding that the 80-bit extraction explains for the design's order.
 
+#include <cstddef>
 #include <vector>
 
 #include "circuit/circuit.h"
@@ -185,6 +186,13 @@ struct termination_fit {
     long double span_hi = 0;
 };
 termination_fit complex_termination_fit(const circuit& shown, const circuit& designed, const ladder_reference& ref);
+
+// The same for channel k of a multiplexer's channels joined at their common port and driven
+// from a voltage source rs: its joined transducer gain between the tables (`shown`: the channels
+// as delivered) against the same joined channels between their plain loads (`designed`),
+// sampled on channel k's own band, the stop band inside the span all channels' tables share.
+termination_fit joined_termination_fit(const std::vector<joined_channel>& shown,
+                                       const std::vector<joined_channel>& designed, std::size_t k, long double rs);
 
 // The stop band of a band-pass G(s) against an attenuation entered in dB: on each side of the
 // pass band (centre w0, width B, rad/s), from the first frequency where the attenuation below

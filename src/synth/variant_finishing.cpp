@@ -8,12 +8,14 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "approx/spec_checks.h"
 #include "circuit/circuit.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/options_file.h"
+#include "synth/diplexer_channels.h"
 #include "synth/ladder_synthesis.h"
 #include "synth/response_check.h"
 #include "synth/variant_synthesis.h"
@@ -104,25 +106,71 @@ bool between_complex_terminations(int slot) {
     return reads_tables(c);
 }
 
-// Why a variant between complex tables cannot be handed over, "" when it can be checked here.
-// A multiplexer's channels are joined at an ideal source at their common port and held to the
-// design together there (each its own band, the pairs crossing at their shared edges) with
-// plain loads only; one channel held alone between the tables would say nothing of the joined
-// response. A distributed variant is realised in lines after this stage, and the line circuit
-// is held to the design between plain resistances only: the lumped ladder between the tables
-// is not what would be shown.
-std::string unchecked_complex_terminations(int slot, bool distributed) {
-    int channels[2];
-    const int count = variant_channels(slot, channels);
+// A distributed variant between complex tables cannot be handed over: it is realised in lines
+// after this stage, and the line circuit is held to the design between plain resistances only
+// (the lumped ladder between the tables is not what would be shown).
+bool distributed_between_tables(int slot, bool distributed) {
+    const circuit& c = cir[slot];
+    return distributed && (c.lzmode != 0 || c.ntabzs >= 0 || c.ntabzl >= 0);
+}
+
+// The channels of a lumped multiplexer between complex tables, held together at their common
+// port: the channels as the synthesis left them (before the compensation) with their tables
+// taken off, each joined with its partners and driven from the design's source as the channel
+// check does.
+struct multiplexer_hold {
+    bool active = false;
+    diplexer_plan plan;
+    std::vector<circuit> designed;
+    long double source = 0;
+};
+
+multiplexer_hold hold_multiplexer(bool distributed) {
+    multiplexer_hold h;
+    if (distributed || !(cir[1].param.diplex || cir[1].param.diplex2)) return h;
+    h.plan = lumped_diplexer_plan();
+    const int n = h.plan.kind == diplexer_kind::none ? 2 : h.plan.channels();
     bool tables = false;
-    for (int i = 0; i < count; ++i) {
-        const circuit& c = cir[channels[i]];
-        tables = tables || c.lzmode != 0 || c.ntabzs >= 0 || c.ntabzl >= 0;
+    for (int k = 1; k <= n; ++k) tables = tables || reads_tables(cir[k]);
+    if (!tables) return h;
+    h.active = true;
+    for (int k = 1; k <= n; ++k) {
+        circuit d = cir[k];
+        d.ntabzs = d.ntabzl = d.ntab = -1;
+        d.lzmode = 0;
+        d.nores = 1;
+        h.designed.push_back(d);
     }
-    if (!tables) return {};
-    if (distributed) return "Between Complex Terminations a Distributed Circuit Cannot Be Checked Against the Design";
-    if (count > 1) return "Between Complex Terminations the Channels Cannot Be Checked Against the Design";
-    return {};
+    h.source = rgvalue > 0 ? static_cast<long double>(rgvalue) : cir[1].rl;
+    return h;
+}
+
+// How far a fit passes the worse of its two tolerances, dB (negative when it meets both).
+long double excess_over_tolerance(const termination_fit& f) {
+    return std::max(f.worst_db - complex_termination_tolerance_db, f.stop_db - complex_termination_stop_tolerance_db);
+}
+
+// The worst channel's fit between the tables; infinity in the pass band when the plan gives no
+// channel bands to hold them to.
+termination_fit multiplexer_fit(const multiplexer_hold& h) {
+    const long double inf = std::numeric_limits<long double>::infinity();
+    if (h.plan.kind == diplexer_kind::none || !h.plan.valid) return termination_fit{inf, 0};
+    const channel_band bands[3] = {h.plan.first, h.plan.second, h.plan.third};
+    std::vector<joined_channel> shown, designed;
+    for (std::size_t k = 0; k < h.designed.size(); ++k) {
+        ladder_reference r;
+        r.band = bands[k].band;
+        r.w0 = bands[k].w0;
+        r.bw = bands[k].bw;
+        shown.push_back({&cir[static_cast<int>(k) + 1], r});
+        designed.push_back({&h.designed[k], r});
+    }
+    termination_fit worst;
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        const termination_fit f = joined_termination_fit(shown, designed, k, h.source);
+        if (k == 0 || !(excess_over_tolerance(f) <= excess_over_tolerance(worst))) worst = f;
+    }
+    return worst;
 }
 
 // The ladder of cir[slot] as it was designed: between its plain resistances, analysed as the
@@ -145,6 +193,10 @@ void finish_passive_variants(passive_run& run, const variant_finishing_inputs& i
     const ladder_reference* ref = last_ladder_reference();
     run.complex_termination_refusal.clear();
     long double closest = std::numeric_limits<long double>::infinity();
+    // A multiplexer's channels are one circuit: held once, before any compensation.
+    const multiplexer_hold multiplexer = hold_multiplexer(run.distributed);
+    bool multiplexer_checked = false;
+    termination_fit multiplexer_result;
     // The windows 1..count are reused for the found variants; a window above the count goes,
     // unless a graph range change is re-running the displays.
     const auto release = [&](int i) {
@@ -161,23 +213,27 @@ void finish_passive_variants(passive_run& run, const variant_finishing_inputs& i
         const std::unique_ptr<circuit> designed = complex_ends ? designed_ladder(i) : nullptr;
         compensate_variant_impedances(i, controls);
         tune_variant_elements(i, controls);
-        // Variants between tables that cannot be checked are not handed over.
-        if (const std::string why = unchecked_complex_terminations(i, run.distributed); !why.empty()) {
-            run.complex_termination_refusal = why;
+        // A distributed variant between tables cannot be checked: it is not handed over.
+        if (distributed_between_tables(i, run.distributed)) {
+            run.complex_termination_refusal =
+                "Between Complex Terminations a Distributed Circuit Cannot Be Checked Against the Design";
             closest = -std::numeric_limits<long double>::infinity();
             run.usable[i] = 0;
             release(i);
             continue;
         }
-        if (designed != nullptr) {
+        if (designed != nullptr || multiplexer.active) {
             // Between the real terminations, the variant (with its compensation) must keep the
             // response it was designed for; one the terminations bend is not handed over.
-            const termination_fit f = complex_termination_fit(cir[i], *designed, *ref);
+            if (multiplexer.active && !multiplexer_checked) {
+                multiplexer_result = multiplexer_fit(multiplexer);
+                multiplexer_checked = true;
+            }
+            const termination_fit f = multiplexer.active ? multiplexer_result : complex_termination_fit(cir[i], *designed, *ref);
             if (!complex_termination_meets(f)) {
                 // The closest variant is the one whose larger excess over its tolerance is least.
                 const bool pass_missed = !(f.worst_db <= complex_termination_tolerance_db);
-                const long double excess = std::max(f.worst_db - complex_termination_tolerance_db,
-                                                    f.stop_db - complex_termination_stop_tolerance_db);
+                const long double excess = excess_over_tolerance(f);
                 if (!(excess >= closest)) {
                     closest = excess;
                     run.complex_termination_refusal =

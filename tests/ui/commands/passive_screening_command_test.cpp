@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -1584,11 +1585,13 @@ TEST_F(PassiveScreeningCommandTest, AnEnteredStopBandAttenuationIsKeptOrTheRunIs
 
 namespace {
 
-// The transducer gain in dB of a ladder of plain inductors and capacitors from `rs` into
-// 50 ohm + j w L, walked by hand from the load (no line of the program's analysis).
-double walked_gain_db(const circuit& c, double rs, double w, double henry) {
+// A ladder of plain inductors and capacitors walked by hand from its load zl (voltage 1) to its
+// input: the voltage and current there (no line of the program's analysis).
+struct walked_input {
+    std::complex<double> v, i;
+};
+walked_input walk_to_input(const circuit& c, double w, std::complex<double> zl) {
     using cd = std::complex<double>;
-    const cd zl(50.0, w * henry);
     cd v = 1.0, i = 1.0 / zl;
     for (int p = c.nele; p >= 1; --p) {
         const double x = static_cast<double>(c.siz[p]);
@@ -1598,6 +1601,13 @@ double walked_gain_db(const circuit& c, double rs, double w, double henry) {
         else
             i += v / z;
     }
+    return {v, i};
+}
+
+// The transducer gain in dB of such a ladder from `rs` into 50 ohm + j w L.
+double walked_gain_db(const circuit& c, double rs, double w, double henry) {
+    const std::complex<double> zl(50.0, w * henry);
+    const auto [v, i] = walk_to_input(c, w, zl);
     // Load power per available power: a Thevenin source 1 V behind rs, a Norton one 1 A beside it.
     const double load = zl.real() / std::norm(zl);
     return 10 * std::log10(c.src == 'I' ? 4 * load / (std::norm(i + v / rs) * rs) : 4 * rs * load / std::norm(v + i * rs));
@@ -1665,38 +1675,94 @@ TEST_F(PassiveScreeningCommandTest, TheStopBandIsHeldInsideTheTablesSpan) {
     plain_terminations();
 }
 
-// A diplexer's channels between complex tables are not checked against the design there (the
-// check at the common port takes plain loads): "Synthesize Filter" refuses them with the reason
-// (both channels were shown unchecked). With plain terminations the same design is delivered.
-TEST_F(PassiveScreeningCommandTest, DiplexerChannelsBetweenComplexTerminationsAreRefused) {
-    for (const bool tables : {false, true}) {
-        SCOPED_TRACE(tables ? "between tables" : "between resistances");
+// The joined transducer gains in dB of a two-channel diplexer of plain inductors and
+// capacitors from `rs`, each channel into 50 ohm + j w L, walked by hand: each channel from its
+// load to the common port, the two in parallel there behind the source (no line of the
+// program's analysis).
+std::array<double, 2> walked_diplexer_db(const circuit& first, const circuit& second, double rs, double w, double henry) {
+    using cd = std::complex<double>;
+    const cd zl(50.0, w * henry);
+    cd v_in[2], z_in[2];
+    for (int k = 0; k < 2; ++k) {
+        const walked_input in = walk_to_input(k == 0 ? first : second, w, zl);
+        v_in[k] = in.v;
+        z_in[k] = in.v / in.i;
+    }
+    const cd zp = 1.0 / (1.0 / z_in[0] + 1.0 / z_in[1]);
+    const cd port = zp / (zp + rs);
+    std::array<double, 2> out{};
+    for (int k = 0; k < 2; ++k)
+        out[static_cast<std::size_t>(k)] = 10 * std::log10(4 * rs * zl.real() * std::norm(port / v_in[k]) / std::norm(zl));
+    return out;
+}
+
+// A low/high "Diplexer 1" between complex tables is held as one circuit: both channels joined at
+// the common port and driven from the design's 50 ohm source, each channel's transducer gain
+// into 50 ohm + L against the same joined pair between plain loads, in its pass band within
+// 1 dB and in its stop band (inside the table) at most 1 dB above. 0.5 H over 0.1 .. 10 rad/s is
+// delivered; 10 H over 0.1 .. 1 keeps the pass bands (0.58 dB) but lets the low channel's stop
+// band up 1.55 dB near 0.95 rad/s, and 20 H misses the pass band by 1.22 dB: both refused (both
+// were shown unchecked, the channels' own check holding them between plain loads only).
+// Without a table the diplexer is delivered. Outside truth: the pair walked by hand against the
+// closed form of the constant-resistance Butterworth pair, 4 rs rl / (rs + rl)^2 / (1 + x^10)
+// and x^10 times that (x the frequency over the crossover).
+TEST_F(PassiveScreeningCommandTest, DiplexerChannelsAreHeldBetweenComplexTerminations) {
+    struct row {
+        double henry, top;  // 0: no table
+        bool delivered;
+        const char* reason;
+    };
+    const row rows[] = {{0, 0, true, ""},
+                        {0.5, 10, true, ""},
+                        {10, 1, false, " Above the Design's Stop Band at "},
+                        {20, 1, false, "Between the Complex Terminations the Closest Circuit Misses the Design by "}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.henry) + " H to " + std::to_string(r.top) + " rad/s");
         design("Butterworth", "Diplexer 1", 5, "50", "50");
         m->DipType->SetItemIndex(0);
         m->RefreshControls();
-        check(m->ComplexCir, tables);
-        m->RefreshControls();
-        if (tables) {
-            series_rl_rows(m->ZdefCirRL, m->XdefCirRL, m->ZgridCirRL, 0.2, "0.5");
-        }
-        sink_.notices.clear();
-        lhavecir = 0;
-        click_and_look();
+        if (r.henry > 0) complex_load_table("Cartesian", "Ind", 50, r.henry, 0.1, r.top, 41);
+        check(m->ZCirRLcomp, false);
+        check(m->ZtuneCir, false);
+        synthesize_afresh();
         Application()->ProcessMessages();
         const bool channels_shown = Main->CirDrawWindows[1] && Main->CirDrawWindows[1]->Visible() &&
                                     Main->CirDrawWindows[2] && Main->CirDrawWindows[2]->Visible();
-        if (!tables) {
+        // The pair as the synthesis left it, walked by hand.
+        const circuit& low = cir[1];
+        const circuit& high = cir[2];
+        ASSERT_EQ(low.nele, 5);
+        ASSERT_EQ(high.nele, 5);
+        const double wc = cutfr, rl = static_cast<double>(low.rl), rs = 50;
+        const double level = 10 * std::log10(4 * rs * rl / ((rs + rl) * (rs + rl)));
+        double pass = 0, stop = -1e9;
+        for (double w = 0.1 * wc; w <= (r.top > 0 ? r.top : 10.0); w *= 1.01) {
+            const double x = w / wc;
+            const std::array<double, 2> got = walked_diplexer_db(low, high, rs, w, r.henry);
+            const double want[2] = {level - 10 * std::log10(1 + std::pow(x, 10)),
+                                    level - 10 * std::log10(1 + std::pow(x, -10))};
+            for (int k = 0; k < 2; ++k) {
+                if (want[k] >= level - 3.5)
+                    pass = std::max(pass, std::abs(got[static_cast<std::size_t>(k)] - want[k]));
+                else
+                    stop = std::max(stop, got[static_cast<std::size_t>(k)] - want[k]);
+            }
+        }
+        std::printf("walked pair, %g H to %g rad/s: pass bands %.3f dB from the closed form, stop bands %.3f dB above it\n",
+                    r.henry, r.top, pass, stop);
+        if (r.delivered) {
             for (const auto& n : sink_.notices) ADD_FAILURE() << n.title << " | " << n.line1 << " | " << n.line2;
             EXPECT_TRUE(channels_shown);
+            EXPECT_LE(pass, 1.0);
+            EXPECT_LE(stop, 1.0);
         } else {
             ASSERT_EQ(sink_.notices.size(), 1u);
             EXPECT_EQ(sink_.notices[0].title, "No Circuits Found");
-            EXPECT_EQ(sink_.notices[0].line2, "Between Complex Terminations the Channels Cannot Be Checked Against the Design");
+            EXPECT_NE(sink_.notices[0].line2.find(r.reason), std::string::npos) << sink_.notices[0].line2;
             EXPECT_FALSE(Main->CirDrawWindows[1] && Main->CirDrawWindows[1]->Visible());
+            EXPECT_GT(std::max(pass, stop), 1.0);
         }
         Main->CloseResultWindows();
-        check(m->ComplexCir, false);
-        m->RefreshControls();
     }
     plain_terminations();
 }
