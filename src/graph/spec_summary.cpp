@@ -191,10 +191,15 @@ void right_rows(const param& p, const summary_values& d, std::vector<summary_row
     auto add = [&](int row, std::string text) { rows.push_back({1, row, std::move(text), false}); };
     const int k = d.k;
     const int band_mark = p.npass != 0 ? 1 : 2;
+    // Unequal terminations of "Hi/Lo 2" mark the block asymmetric for the approximation without
+    // an asymmetric band: its stop band is the symmetric one, with the attenuation it achieves in
+    // stoprip, while stopdb and stopdbhi hold only the attenuation entries (60 dB by default for
+    // a design given by its ratio). Only a band entered as asymmetric takes the two-sided rows.
+    const bool asymmetric = p.plasym && !(p.lapasshilo2 && !p.plasymCheck);
     if ((!p.fir && stop_band_type(p)) || (p.fir && p.ftype >= 6)) {
         if ((!p.fir && p.itype >= 4) || (p.fir && p.ftype == 8)) {
             std::string t;
-            if (p.plasym && !p.fir) {
+            if (asymmetric && !p.fir) {
                 if (p.norderhi > k && p.norder > k && !nearly_equal_double(d.rl, d.rh, 1e-5)) {
                     t = "Low Stop Ratio = " + ratio_value(d.rl) + ", High Stop Ratio = " + ratio_value(d.rh);
                 } else if (p.norderhi > k && p.norder <= 2) {
@@ -208,7 +213,7 @@ void right_rows(const param& p, const summary_values& d, std::vector<summary_row
             if (t.empty()) t = "Stop Band Ratio = " + ratio_value(d.rl);
             add(2, t);
         }
-        if (!p.diplex && !p.diplex2 && (!p.fir || p.ftype == 8) && p.npass == 0 && !(p.plasym && p.norderhi != 0)) {
+        if (!p.diplex && !p.diplex2 && (!p.fir || p.ftype == 8) && p.npass == 0 && !(asymmetric && p.norderhi != 0)) {
             // The stop band edge as many digits as tell it from the pass band edge.
             add(3, std::string(p.lopas || p.hipas ? "Stop Band Frequency = " : "Stop Band Width = ") +
                        format_value(d.freq(d.stop), digits_apart(d.rl, 1.0), true, d.unit));
@@ -216,16 +221,16 @@ void right_rows(const param& p, const summary_values& d, std::vector<summary_row
         }
         const int lower = (p.diplex || p.diplex2 || p.npass != 0) ? 3 : 4;
         if (!p.fir && (p.norder > 1 || p.norderhi > 1)) {
-            const bool both = p.plasym && p.norderhi > k && p.norder > k;
+            const bool both = asymmetric && p.norderhi > k && p.norder > k;
             const bool same = nearly_equal_double(p.stopdb, p.stopdbhi, 1e-5);
             if (both && !same)
                 add(3, "Low Stop Atten = " + V(std::fabs(p.stopdb), "dB") + ", High Stop Atten = " +
                            V(std::fabs(p.stopdbhi), "dB"));
             else if (both)
                 add(lower, "Stop Band Attenuation = " + V(std::fabs(p.stopdb), "dB"));
-            else if (p.plasym && p.norderhi > k && p.norder <= 2)
+            else if (asymmetric && p.norderhi > k && p.norder <= 2)
                 add(3, "High Stop Atten = " + V(std::fabs(p.stopdbhi), "dB"));
-            else if (p.plasym && p.norder > k && p.norderhi == 1)
+            else if (asymmetric && p.norder > k && p.norderhi == 1)
                 add(3, "Low Stop Atten = " + V(std::fabs(p.stopdb), "dB"));
             else
                 add(lower, "Stop Band Attenuation = " + V(std::fabs(p.stoprip), "dB"));

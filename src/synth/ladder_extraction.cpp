@@ -39,6 +39,7 @@ bool synthesis_run::extract()
     // counts as out of range; the last pass that gave one is kept.
     const bool quadruplet_passes = complex_zero_count_ > 0 && (norderhi == 0 || zin_.param.lapasshilo);
     const bool position_search = zero_position_search_applies();
+    if (hilo2_reflection_form() && gprzero.or > 0 && ro.val) choose_reflection_zeros();
     const rootl position_base = synth_zeros;
     bool kept = false;
     bool kept_source_recomputed = false;
@@ -212,15 +213,7 @@ bool synthesis_run::search_zero_positions(const rootl& base)
         if (distinct) {
             synth_zeros = base;
             for (int j = 1; j <= m; ++j) synth_zeros.iseq[j] = seq[j];
-            zeros_left_ = gprzero.or;
-            zwork_ = zin_;
-            pass_failed_ = section_unbuilt_ = tank_misplaced_ = false;
-            out_of_range_ = false;
-            trial_pass_ = true;
-            extraction_pass();
-            trial_pass_ = false;
-            if (!pass_failed_) after_pass();
-            if (pass_usable()) return true;
+            if (trial_pass_usable()) return true;
         }
         int j = 1;
         while (j <= m && seq[j] == top) seq[j++] = 1;
@@ -237,6 +230,103 @@ bool synthesis_run::hilo2_reflection_form() const
     const ::param& p = zin_.param;
     return p.lapasshilo2 && (p.norder % 2 == 1 || (!nearly_equal_double(p.prg, p.prl, 1e-4) && !p.lamatchz &&
                                                     p.prg != 0 && p.prl != 0));
+}
+
+// One quiet pass with the zeros and the reflection coefficient as they stand: whether it places
+// every zero with positive elements and gives back the function it was extracted from.
+bool synthesis_run::trial_pass_usable()
+{
+    zeros_left_ = gprzero.or;
+    zwork_ = zin_;
+    pass_failed_ = section_unbuilt_ = tank_misplaced_ = false;
+    out_of_range_ = false;
+    trial_pass_ = true;
+    extraction_pass();
+    trial_pass_ = false;
+    if (!pass_failed_) after_pass();
+    return pass_usable();
+}
+
+// The reflection form of "Hi/Lo 2" builds its ladder from rho = N / D. Its zeros (those of N off
+// the imaginary axis) may lie in either half plane: mirroring a real zero or a conjugate pair
+// (z -> -conj z) keeps |rho(jw)|, so the same G(s) between the same terminations, and changes
+// the ladder. For some designs the ladder of the design's own N has a negative element while
+// another choice gives one of positive elements in the same element order (Chebyshev II 4
+// between 30 and 50 ohm: the shunt capacitor next to the shunt inductor at the 50 ohm end is
+// negative for every ladder of that order from the design's N, and positive for others). The
+// design's N is kept when its pass builds; otherwise the mirror sets are tried in turn and the
+// first whose pass builds becomes the design's rho. When none does, rho stays as it was and the
+// run goes on to its refusal. The state of the run is left as it was found.
+void synthesis_run::choose_reflection_zeros()
+{
+    const circuit entry = cir_;
+    const poly2l entry_work = zwork_, entry_rem = zrem_;
+    const rootl entry_zeros = synth_zeros;
+    const zero_search entry_search = search_;
+    const int entry_left = zeros_left_, entry_complex = ncomplexzeros_;
+    const bool entry_source = source_recomputed_;
+    const long double entry_carry = carry_const_;
+    const auto restore = [&] {
+        cir_ = entry;
+        zwork_ = entry_work;
+        zrem_ = entry_rem;
+        synth_zeros = entry_zeros;
+        search_ = entry_search;
+        zeros_left_ = entry_left;
+        ncomplexzeros_ = entry_complex;
+        source_recomputed_ = entry_source;
+        carry_const_ = entry_carry;
+        pass_failed_ = section_unbuilt_ = tank_misplaced_ = out_of_range_ = false;
+    };
+    const bool builds = trial_pass_usable();
+    restore();
+    if (builds) return;
+    const polyl n0 = ro.num;
+    if (n0.or < 1 || n0.co[n0.or] == 0.0L) return;
+    const rootl z = n0.roots();
+    long double scale = 0.0L;
+    for (int k = 1; k <= z.or; ++k) scale = std::max(scale, abs(z.root[k]));
+    const long double tol = 1e-9L * std::max(scale, 1.0L);
+    // The mirror classes: a real zero off the origin, or a conjugate pair off the axis (by its
+    // member of positive imaginary part). Each zero names the class it belongs to.
+    constexpr int max_classes = 8;
+    complexl key[max_classes];
+    int classes = 0;
+    int member[rootl::capacity] = {};
+    for (int k = 1; k <= z.or && k < rootl::capacity; ++k) {
+        const complexl r = z.root[k];
+        member[k] = -1;
+        if (std::fabs(r.re) <= tol) continue;
+        const complexl upper(r.re, std::fabs(r.im) <= tol ? 0.0L : std::fabs(r.im));
+        int c = 0;
+        while (c < classes && abs(key[c] - upper) > tol) ++c;
+        if (c == classes) {
+            if (classes == max_classes) return;
+            key[classes++] = upper;
+        }
+        member[k] = c;
+    }
+    bool kept = false;
+    for (unsigned mask = 1; mask < (1u << classes) && !kept; ++mask) {
+        rootl m = z;
+        for (int k = 1; k <= z.or && k < rootl::capacity; ++k)
+            if (member[k] >= 0 && (mask >> member[k]) & 1u) m.root[k] = complexl(-z.root[k].re, z.root[k].im);
+        polyl n;
+        m.expand(n);
+        if (n.or != n0.or) continue;
+        for (int k = 0; k <= n.or; ++k) n.co[k] *= n0.co[n0.or];
+        // The same magnitude on the axis, or the roots were not found well enough to mirror.
+        bool same = true;
+        for (long double w : {0.3L, 0.7L, 1.0L, 1.4L, 3.0L}) {
+            const long double a = abs(n0.evaluate(complexl(0.0L, w))), b = abs(n.evaluate(complexl(0.0L, w)));
+            if (!(std::fabs(a - b) <= 1e-9L * std::max(a, 1e-300L))) same = false;
+        }
+        if (!same) continue;
+        ro.num = n;
+        kept = trial_pass_usable();
+        restore();
+    }
+    if (!kept) ro.num = n0;
 }
 
 // Whether the extracted ladder, seen from its load end with its source resistance at the far

@@ -137,14 +137,14 @@ bool synthesis_run::unable_exit(failure_level level)
     return false;
 }
 
-// A design this synthesis cannot build a ladder for: "Unable to Compute Desired Filter" where a
-// notice may be shown, and in every case the ladders marked empty and the saved values back, so
+// A design this synthesis cannot build a ladder for: "Unable to Compute Desired Filter" (or the
+// reason given) where a notice may be shown, and in every case the ladders marked empty and the saved values back, so
 // that no stale or partial ladder counts as a result.
-bool synthesis_run::refuse_design(failure_level level)
+bool synthesis_run::refuse_design(failure_level level, const char* line1, const char* line2)
 {
     const bool show = !quiet_synthesis && !auto_update && !notice_shown;
     const std::uint8_t shown_before = notice_shown;
-    if (show) notify(unable_title, unable_line1, unable_line2);
+    if (show) notify(line1 == unable_line1 ? unable_title : "Error!", line1, line2);
     fail_ladder_synthesis(saved_, level, zin_, cir_, dual_);
     if (!show) notice_shown = shown_before;
     return false;
@@ -538,10 +538,17 @@ bool synthesis_run::zero_sequences()
     const bool two_sided = norderhi != 0 || saved_.norderhi != 0;
     // "Hi/Lo 2" of an odd order with transmission zeros: the minimum-inductor G(s) has its highest
     // zero pair moved to infinity, and its stop band no longer holds the attenuation the design
-    // states (Chebyshev II 5, stop ratio 1.2: lobes at about -12 dB against 19.05 dB). A ladder
-    // of it would be delivered as that design: refused.
+    // states, which is |G| at the stop band edge while a lobe beyond it rises higher (Chebyshev
+    // II 5, stop ratio 1.2: lobes at about -12 dB against 19.05 dB; Elliptic 5 and 7: 32.95 and
+    // 55.21 dB against 33.87 and 56.07 dB). A ladder of it would be delivered as that design:
+    // refused, with that reason where the design states a stop band (the types with zeros of
+    // their own); zeros entered into another type are refused as any design without a ladder.
     const bool odd_hilo2_zeros = zin_.param.lapasshilo2 && zin_.param.norder % 2 == 1 && gprzero.or > 0 &&
                                  hilo2_reflection_form();
+    const bool states_stop_band = zin_.param.itype >= 4 && zin_.param.itype <= 6;
+    if (two_sided && zin_.param.bpass && odd_hilo2_zeros && states_stop_band)
+        return refuse_design(failure_level::C, "Odd Order Hi/Lo 2 With Zeros Misses the Stop Band Attenuation",
+                             "Try an Even Order or Clear Hi/Lo 2");
     // Off-axis zeros of a two-sided band pass take the double-tank section; its ladder is
     // checked against the design after the pass, which distributed terminations skip: refused.
     // The High / Low Pass split takes them as the one-sided section (its pole set +-s +-jw that
@@ -612,7 +619,7 @@ void synthesis_run::set_check_reference(long double f0, long double w0, long dou
 
 // The closing check of both ladders as they are handed over: an element that cannot be built
 // (a value that is no finite number, a plain inductor or capacitor that is not positive) ends the
-// run with "Circuit is not implementable"; a ladder whose response,
+// run with "Circuit is not implementable" and that element as the reason; a ladder whose response,
 // analysed between its own terminations, is not the design's with "Unable to Compute Desired
 // Filter". A ladder driven from an ideal source is analysed so (a current source when it starts
 // with a shunt element).
@@ -622,13 +629,13 @@ bool synthesis_run::closing_check()
     // A copied "Act Z" ladder has no extraction behind it: without elements or without a design
     // response to hold it to, it is not the design's.
     if (act_z_copy_ && (!check_response_ || cir_.nele < 1)) return refuse_design(failure_level::C);
-    bool buildable = true;
+    const char* unbuildable = nullptr;
     bool realised = true;
     int checked = 0, missed = 0;
     for (const circuit* c : {&cir_, &dual_}) {
         if (!c->val || c->nele < 1) continue;
-        if (!ladder_elements_implementable(*c)) {
-            buildable = false;
+        if (const char* why = unbuildable_element_reason(*c)) {
+            if (unbuildable == nullptr) unbuildable = why;
             continue;
         }
         if (!check_response_) continue;
@@ -646,12 +653,13 @@ bool synthesis_run::closing_check()
     // does, and the variant check drops every variant that misses (each is held to the same
     // reference). Otherwise a ladder that misses ends the run.
     if (missed > 0 && !(complex_terminations_ && missed < checked)) realised = false;
-    if (!buildable) {
-        // As the other refusals of a finished design: the notice only where one may be shown.
+    if (unbuildable != nullptr) {
+        // As the other refusals of a finished design: the notice only where one may be shown,
+        // with the element that cannot be built as its reason.
         const bool show = !quiet_synthesis && !auto_update && !notice_shown;
         const std::uint8_t shown_before = notice_shown;
         if (show) {
-            show_notice("Error!", "Circuit is not implementable");
+            show_notice("Error!", "Circuit is not implementable", unbuildable);
             notice_shown = 1;
         }
         fail_ladder_synthesis(saved_, failure_level::C, zin_, cir_, dual_);

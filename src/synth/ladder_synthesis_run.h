@@ -120,7 +120,7 @@ private:
     bool refuse(failure_level level, const char* title, const char* line1, const char* line2);
     bool silent_exit();
     bool unable_exit(failure_level level);
-    bool refuse_design(failure_level level);
+    bool refuse_design(failure_level level, const char* line1 = unable_line1, const char* line2 = unable_line2);
     bool convert_compound(int i, int lower, band_image cls, bool split_allowed);
 
     bool set_up();
@@ -146,6 +146,8 @@ private:
     bool high_pass_due(int i, bool first_lc) const;
     bool not_implementable();
     bool hilo2_reflection_form() const;
+    bool trial_pass_usable();
+    void choose_reflection_zeros();
     bool realises_input_impedance() const;
     bool realises_design_transfer() const;
     int zero_pair_section(poly2l& zw, int& i, int& forced_kind, bool plain_order);

@@ -97,22 +97,29 @@ long double ladder_check_bound(int order)
 
 bool ladder_elements_implementable(const circuit& c)
 {
-    if (c.nele < 1) return true;
+    return unbuildable_element_reason(c) == nullptr;
+}
+
+const char* unbuildable_element_reason(const circuit& c)
+{
+    const char* not_a_number = "An Element Value Is Not a Number";
+    if (c.nele < 1) return nullptr;
     const int n = std::min<int>(c.nele, circuit::max_elements);
     for (int i = 1; i <= n; ++i) {
         if (c.typ[i] == circuit::compound) {
-            if (!std::isfinite(c.tl[i]) || !std::isfinite(c.tc[i])) return false;
-            if (c.ltank2[i] && (!std::isfinite(c.tl2[i]) || !std::isfinite(c.tc2[i]))) return false;
+            if (!std::isfinite(c.tl[i]) || !std::isfinite(c.tc[i])) return not_a_number;
+            if (c.ltank2[i] && (!std::isfinite(c.tl2[i]) || !std::isfinite(c.tc2[i]))) return not_a_number;
         } else if (c.typ[i] == circuit::capacitor || c.typ[i] == circuit::inductor ||
                    c.typ[i] == circuit::resistor || c.typ[i] == circuit::merged) {
-            if (!std::isfinite(c.siz[i])) return false;
-            if ((c.typ[i] == circuit::capacitor || c.typ[i] == circuit::inductor) && !(c.siz[i] > 0.0L)) return false;
+            if (!std::isfinite(c.siz[i])) return not_a_number;
+            if (c.typ[i] == circuit::capacitor && !(c.siz[i] > 0.0L)) return "A Capacitor Comes Out Negative";
+            if (c.typ[i] == circuit::inductor && !(c.siz[i] > 0.0L)) return "An Inductor Comes Out Negative";
         }
         if (c.lpas[i] && (c.pastyp[i] == circuit::capacitor || c.pastyp[i] == circuit::inductor) &&
             !std::isfinite(c.passiz[i]))
-            return false;
+            return not_a_number;
     }
-    return true;
+    return nullptr;
 }
 
 long double ladder_response_misfit(const circuit& c, const ladder_reference& ref)

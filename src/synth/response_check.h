@@ -63,6 +63,11 @@ long double ladder_check_bound(int order);
 // by construction (their branch as a whole is what is realised).
 bool ladder_elements_implementable(const circuit& c);
 
+// Why a ladder is not implementable, as the notice's second line: the first element from the
+// source end that cannot be built ("A Capacitor Comes Out Negative", "An Inductor Comes Out
+// Negative", "An Element Value Is Not a Number"); nullptr when every element can be built.
+const char* unbuildable_element_reason(const circuit& c);
+
 // The largest relative misfit of the ladder's response against the reference over the check's
 // samples (see above); infinity when the ladder gives no finite response at the reference sample.
 // The circuit is analysed lossless, with its own terminations and source kind.

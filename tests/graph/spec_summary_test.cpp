@@ -162,6 +162,48 @@ TEST(SpecSummary, BandPassEdges)
               "Lower Corner Frequency = 900.0 Rad/Sec      Contains Stop Band Zeros");
 }
 
+// Unequal terminations of "Hi/Lo 2" mark the block asymmetric for the approximation, but the band
+// stays symmetric: its right column is the symmetric one with the attenuation achieved (stoprip),
+// not the attenuation entry (a Chebyshev II 4 band pass by its ratio 1.2 between 30 and 50 ohm
+// said "Stop Band Attenuation = 60 dB", the entry's default, and no stop band width). A band
+// entered as asymmetric keeps its two-sided rows.
+TEST(SpecSummary, HiLo2TerminationsKeepTheSymmetricStopRows)
+{
+    param p;
+    p.bpass = 1;
+    p.itype = 5;
+    p.norder = p.norderhi = 4;
+    // The band by its centre and width, the stop band by its ratio (its width 240).
+    p.cutfr = 1000;
+    p.bw = 200;
+    p.cenfreq = p.stcut = 1;
+    p.passf = p.passfhi = 1.2;
+    p.stopfreq = 240;
+    // The attenuation entries at their default, the attenuation achieved.
+    p.stopdb = p.stopdbhi = -60;
+    p.stoprip = -14.37;
+    p.lapasshilo2 = p.plasym = 1;
+    const rows right_column = [&] {
+        rows out;
+        for (const summary_row& r : build_spec_summary(p, false).rows)
+            if (r.column == 1) out.push_back(r);
+        return out;
+    }();
+    EXPECT_EQ(right_column, (rows{Rt(2, "Stop Band Ratio = 1.2"), Rt(3, "Stop Band Width = 240.0 Rad/Sec"),
+                                  Rt(4, "Stop Band Attenuation = 14.37 dB")}));
+    // Entered as asymmetric (the check box), with or without "Hi/Lo 2": the two-sided rows.
+    for (const std::uint8_t hilo2 : {0, 1}) {
+        p.lapasshilo2 = hilo2;
+        p.plasymCheck = 1;
+        bool two_sided_attenuation = false;
+        for (const summary_row& r : build_spec_summary(p, false).rows) {
+            EXPECT_NE(r.text, "Stop Band Attenuation = 14.37 dB");
+            if (r.text == "Stop Band Attenuation = 60 dB") two_sided_attenuation = true;
+        }
+        EXPECT_TRUE(two_sided_attenuation) << int(hilo2);
+    }
+}
+
 TEST(SpecSummary, MultiBandRow)
 {
     param p;

@@ -118,6 +118,61 @@ INSTANTIATE_TEST_SUITE_P(Classes, ClosingCheckMeasure,
 // A notch one and a half per cent from the design's zero (as the even-order elliptic ladders
 // had it): the sample beside the zero sees it. One shunt series resonator between 1 ohm
 // terminations, its notch at the design's zero and 1.5 % below it.
+// The reason a ladder cannot be built names the first element from the source end that is not:
+// a plain capacitor or inductor that is not positive, or a value (a compound's part too) that is
+// no finite number. A compound's parts may be negative (its branch is what is realised).
+TEST(ClosingCheckMeasure, UnbuildableElementIsNamed)
+{
+    struct reason_case {
+        const char* name;
+        int position;  // the element changed in a ladder of L, C, compound, L (1..4), 0: none
+        long double value;
+        const char* reason;
+    };
+    const long double nan = std::nanl("");
+    const reason_case cases[] = {
+        {"buildable", 0, 0, nullptr},
+        {"negative inductor", 1, -2, "An Inductor Comes Out Negative"},
+        {"zero capacitor", 2, 0, "A Capacitor Comes Out Negative"},
+        {"negative tank inductance", 3, -1, nullptr},
+        {"tank inductance not a number", 3, nan, "An Element Value Is Not a Number"},
+        {"last inductor not a number", 4, nan, "An Element Value Is Not a Number"},
+    };
+    for (const reason_case& t : cases) {
+        SCOPED_TRACE(t.name);
+        circuit c;
+        c.nele = 4;
+        const std::uint8_t kinds[] = {circuit::inductor, circuit::capacitor, circuit::compound, circuit::inductor};
+        for (int i = 1; i <= 4; ++i) {
+            c.typ[i] = kinds[i - 1];
+            c.ori[i] = i % 2 == 1 ? circuit::series : circuit::shunt;
+            c.siz[i] = 1;
+        }
+        c.tl[3] = 2;
+        c.tc[3] = 0.5L;
+        if (t.position == 3)
+            c.tl[3] = t.value;
+        else if (t.position != 0)
+            c.siz[t.position] = t.value;
+        const char* got = unbuildable_element_reason(c);
+        if (t.reason == nullptr) {
+            EXPECT_EQ(got, nullptr) << got;
+        } else {
+            ASSERT_NE(got, nullptr);
+            EXPECT_STREQ(got, t.reason);
+        }
+        EXPECT_EQ(ladder_elements_implementable(c), t.reason == nullptr);
+    }
+    // Two unbuildable elements: the first from the source end is named.
+    circuit c;
+    c.nele = 2;
+    c.typ[1] = circuit::capacitor;
+    c.typ[2] = circuit::inductor;
+    c.siz[1] = -1;
+    c.siz[2] = -1;
+    EXPECT_STREQ(unbuildable_element_reason(c), "A Capacitor Comes Out Negative");
+}
+
 TEST(ClosingCheckMeasure, MisplacedNotchIsSeen)
 {
     const long double z = 3.4784L;
@@ -418,19 +473,23 @@ struct extreme_case {
     double stop_db;  // the stop band in dB (0: as the ratio 1.5)
     const char* line1;
     bool design_refused = false;  // the specification checks refuse it before any synthesis
+    const char* line2 = nullptr;  // the reason a refusal gives, where it names one
 };
 
 // Allowed but extreme specifications of the fifth order, through the chain: a stop band below the
 // ripple or a ripple of 1e-6 dB gave a ladder whose first series inductor is negative (the
-// response was the design's, the ladder cannot be built): refused. A stop band of 400 dB gave a
+// response was the design's, the ladder cannot be built): refused, the notice naming the
+// negative inductor as its reason. A stop band of 400 dB gave a
 // shunt capacitor of -13 F and a response off by orders of magnitude: the elliptic and Chebyshev
 // II designs are now built right (the resonator poles are taken to the rounding of Z(s), see the
 // zero step).
 TEST_F(ChainDesign, ExtremeSpecificationsGiveNoLadderOfAnotherResponse)
 {
-    for (const extreme_case& e : {extreme_case{"ChebyshevIIStop01dB", 4, 0.5L, 0.1, "Circuit is not implementable"},
+    for (const extreme_case& e : {extreme_case{"ChebyshevIIStop01dB", 4, 0.5L, 0.1, "Circuit is not implementable", false,
+                                               "An Inductor Comes Out Negative"},
                                   extreme_case{"EllipticStop01dB", 6, 0.5L, 0.1, nullptr, true},
-                                  extreme_case{"EllipticRipple1e-6dB", 6, 1e-6L, 0, "Circuit is not implementable"},
+                                  extreme_case{"EllipticRipple1e-6dB", 6, 1e-6L, 0, "Circuit is not implementable", false,
+                                               "An Inductor Comes Out Negative"},
                                   extreme_case{"EllipticStop400dB", 6, 0.5L, 400, nullptr},
                                   extreme_case{"ChebyshevIIStop400dB", 4, 0.5L, 400, nullptr}}) {
         SCOPED_TRACE(e.name);
@@ -468,6 +527,7 @@ TEST_F(ChainDesign, ExtremeSpecificationsGiveNoLadderOfAnotherResponse)
         EXPECT_EQ(synthesis_ok, 0);
         ASSERT_EQ(notices.notices.size(), 1u);
         EXPECT_EQ(notices.notices[0].line1, e.line1);
+        if (e.line2 != nullptr) EXPECT_EQ(notices.notices[0].line2, e.line2);
         EXPECT_EQ(k.ladder().val, 0);
         EXPECT_EQ(k.dual().val, 0);
     }

@@ -797,8 +797,9 @@ struct two_sided_check_case {
 };
 
 // A netlist text run as written by ngspice: the load voltage's shape (fitted at its largest
-// sample) is |g| within 0.01 dB wherever |g| is above -40 dB of its peak.
-void netlist_follows_the_design(const std::string& text, const poly2l& g) {
+// sample) is |g| within 0.01 dB wherever |g| is above -40 dB of its peak. `level`, when given,
+// receives the fit: |V(load)| / |g| (the netlist's source has unit amplitude).
+void netlist_follows_the_design(const std::string& text, const poly2l& g, double* level_out = nullptr) {
     const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
     ASSERT_EQ(run.status, 0) << run.log << text;
     const calvera::testing::raw_plot* ac = run.plot("AC");
@@ -816,6 +817,7 @@ void netlist_follows_the_design(const std::string& text, const poly2l& g) {
         if (want[j] > want[top]) top = j;
     }
     const double level = std::abs((*v)[top]) / static_cast<double>(want[top]);
+    if (level_out != nullptr) *level_out = level;
     double worst_db = 0;
     int compared = 0;
     for (std::size_t j = 0; j < f->size(); ++j) {
@@ -848,11 +850,21 @@ std::string window_netlist(int window, long double w0) {
 std::string first_window_netlist(long double w0) { return window_netlist(1, w0); }
 
 // The first result window's netlist, run as written by ngspice, follows |G| of the design.
-void first_window_meets_the_design_in_ngspice() {
+// With `rg` and `rl` (ohm) its level too: at the peak of |G| the load takes the share
+// Rl / (Rg + Rl) of the source voltage, as a straight connection of the two ends would, the
+// mismatch the design keeps there (|rho| = |Rg - Rl| / (Rg + Rl)); within 0.01 dB.
+void first_window_meets_the_design_in_ngspice(double rg = 0, double rl = 0) {
     if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
     const std::string text = first_window_netlist(cutfr);
     ASSERT_FALSE(text.empty());
-    netlist_follows_the_design(text, gs);
+    double level = 0;
+    netlist_follows_the_design(text, gs, &level);
+    if (!(rg > 0 && rl > 0)) return;
+    // The peak of |G| over a fine grid across a decade either side of the centre.
+    long double peak = 0;
+    for (int k = 0; k <= 40000; ++k)
+        peak = std::max(peak, gs.magnitude(complexl(0, cutfr * std::pow(10.0L, -1 + k / 20000.0L))));
+    EXPECT_NEAR(20 * std::log10(level * static_cast<double>(peak) / (rl / (rg + rl))), 0.0, 0.01);
 }
 
 // Every ladder the last click showed meets the reference the run held the variants to (the
@@ -924,7 +936,12 @@ TEST_F(PassiveScreeningCommandTest, TwoSidedBandPassLaddersMeetTheDesignsRespons
 // "Hi/Lo 2" between unequal terminations is the ladder of (1 + rho) / (1 - rho) for the
 // reflection coefficient rho, of rho's (band-pass) order. With transmission zeros these designs
 // were refused; now the ladder is shown, meets the design's G(s) (the run's check and ngspice on
-// the window's netlist as written), and a detuned element misses it. Of an odd order the
+// the window's netlist as written, its level too: the share of the source voltage the design
+// keeps at the peak of |G|), and a detuned element misses it. Chebyshev II 4 between 30 and 50
+// ohm ended in "Circuit is not implementable" (a negative shunt capacitor at the 50 ohm end): its
+// ladder is built from rho with some of its zeros mirrored, which keeps |rho| and G(s). Of an
+// odd order the refusal says why (it said "Unable to Compute Desired Filter" / "Save Filter and
+// Email it to Pellarin Support"). Of an odd order the
 // minimum-inductor G(s) (its highest zero pair moved to infinity) misses the stop-band
 // attenuation the design states, and those designs stay refused.
 TEST_F(PassiveScreeningCommandTest, HiLo2ReflectionFormWithZerosMeetsTheDesign) {
@@ -937,6 +954,7 @@ TEST_F(PassiveScreeningCommandTest, HiLo2ReflectionFormWithZerosMeetsTheDesign) 
     };
     const hilo2_case cases[] = {
         {"Elliptic", 4, "50", "30", true},          {"Elliptic", 6, "30", "50", true},
+        {"Chebyshev II", 4, "30", "50", true},      {"Chebyshev II", 4, "50", "30", true},
         {"Chebyshev II", 5, "50", "50", false},     {"Elliptic", 5, "50", "50", false},
         {"Elliptic", 7, "50", "50", false},
     };
@@ -959,14 +977,15 @@ TEST_F(PassiveScreeningCommandTest, HiLo2ReflectionFormWithZerosMeetsTheDesign) 
         if (!t.built) {
             EXPECT_EQ(shows, 0);
             ASSERT_EQ(sink_.notices.size(), 1u);
-            EXPECT_EQ(sink_.notices[0].line1, "Unable to Compute Desired Filter");
+            EXPECT_EQ(sink_.notices[0].line1, "Odd Order Hi/Lo 2 With Zeros Misses the Stop Band Attenuation");
+            EXPECT_EQ(sink_.notices[0].line2, "Try an Even Order or Clear Hi/Lo 2");
             continue;
         }
         for (const auto& n : sink_.notices) ADD_FAILURE() << n.title << " " << n.line1 << " " << n.line2;
         ASSERT_EQ(shows, 1);
         ASSERT_FALSE(shown.empty());
         ASSERT_NO_FATAL_FAILURE(shown_ladders_meet_the_design());
-        ASSERT_NO_FATAL_FAILURE(first_window_meets_the_design_in_ngspice());
+        ASSERT_NO_FATAL_FAILURE(first_window_meets_the_design_in_ngspice(std::stod(t.source), std::stod(t.load)));
     }
 }
 
