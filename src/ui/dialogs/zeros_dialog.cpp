@@ -17,6 +17,7 @@
 #include "design/options_file.h"
 #include "design/specification.h"
 #include "numeric/notice.h"
+#include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
 #include "synth/synthesis_controls.h"
 #include "ui/control_helpers.h"
@@ -48,8 +49,11 @@ zero_sequence_inputs current_sequence_inputs() {
     in.N = norder;
     in.H = norderhi;
     in.itype = itype;
-    in.asym = control_checked(main_controls.Asymmetric);
-    in.pashilo = control_checked(main_controls.PasHiLo);
+    // "Asymmetric" and "High / Low Pass" steer the positions only while they show: a class that
+    // hides them (a low or high pass after a band pass) is sequenced as the prototype and the
+    // ladder synthesis read it, which count a hidden box as unchecked.
+    in.asym = is_checked_and_visible(main_controls.Asymmetric);
+    in.pashilo = is_checked_and_visible(main_controls.PasHiLo);
     in.diplexer = diplex || diplex2;
     in.rs = dist_terminations ? static_cast<double>(TRg) : rgvalue;
     in.rl = dist_terminations ? static_cast<double>(TRl) : rlvalue;

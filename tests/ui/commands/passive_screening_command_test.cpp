@@ -8,6 +8,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,6 +110,21 @@ protected:
         type_text(m->GenResistor, source);
         type_text(m->LoadResistor, load);
         gs.val = 0;
+    }
+    // A Butterworth band pass 5/3 into 50 ohm with "Asymmetric" and "High / Low Pass" ticked and
+    // the quadruplet 0.3, 1.6 typed into the add-zeros dialog.
+    void high_low_quadruplet_band_pass(const std::string& source) {
+        design("Butterworth", "Band Pass", 5, source, "50");
+        m->Asymmetric->SetChecked(true);
+        m->RefreshControls();
+        type_text(m->OrderHi, "3");
+        m->RefreshControls();
+        ASSERT_TRUE(m->PasHiLo->Visible());
+        m->PasHiLo->SetChecked(true);
+        m->RefreshControls();
+        Main->ZerosClick(Main->Zeros);
+        AddZeros->Zero[1]->SetText("0.3, 1.6");
+        AddZeros->OKClick(AddZeros->OK);
     }
     // "Complex Terminate" with a load table of 50 ohm in series with L henry from 0.1 to 1 rad/s
     // (ten rows) and the source either "Real" (the resistor edit, 50 ohm) or its table as the window
@@ -1084,6 +1100,14 @@ TEST_F(PassiveScreeningCommandTest, ZigZagBandPassesReachTheWindows) {
 
 namespace high_low_quadruplet_file {
 
+// |T(s)| of a ladder against |T(j w0)|, walked by hand at the complex frequency (infinite when
+// the ladder passes nothing at w0).
+long double level_against_centre(const circuit& a, const complexl& s, long double w0) {
+    const long double level = abs(transfer_at_complex(a, complexl(0, w0)));
+    EXPECT_GT(level, 0.0L);
+    return level > 0 ? abs(transfer_at_complex(a, s)) / level : std::numeric_limits<long double>::infinity();
+}
+
 // A two-sided Butterworth band pass 5/3 with "High / Low Pass" and the quadruplet 0.3, 1.6
 // typed into the add-zeros dialog, through "Synthesize Filter". The quadruplet lies above the
 // band, so it takes its four zeros from the low-pass side and G keeps the three zeros at the
@@ -1096,17 +1120,7 @@ namespace high_low_quadruplet_file {
 TEST_F(PassiveScreeningCommandTest, HighLowQuadrupletFromTheDialogIsBuiltFromAnIdealSource) {
     for (const char* source : {"0", "50"}) {
         SCOPED_TRACE(std::string("source ") + source);
-        design("Butterworth", "Band Pass", 5, source, "50");
-        m->Asymmetric->SetChecked(true);
-        m->RefreshControls();
-        type_text(m->OrderHi, "3");
-        m->RefreshControls();
-        ASSERT_TRUE(m->PasHiLo->Visible());
-        m->PasHiLo->SetChecked(true);
-        m->RefreshControls();
-        Main->ZerosClick(Main->Zeros);
-        AddZeros->Zero[1]->SetText("0.3, 1.6");
-        AddZeros->OKClick(AddZeros->OK);
+        high_low_quadruplet_band_pass(source);
         ASSERT_EQ(zerosor(), 1);
         EXPECT_EQ(Main->Zeros->Caption(), "Have Quadruplet Zeros");
         sink_.notices.clear();
@@ -1142,10 +1156,8 @@ TEST_F(PassiveScreeningCommandTest, HighLowQuadrupletFromTheDialogIsBuiltFromAnI
             SCOPED_TRACE("slot " + std::to_string(slot));
             circuit a = cir_bas[slot];
             a.nores = 1;
-            const long double level = abs(transfer_at_complex(a, complexl(0, w0)));
-            ASSERT_GT(level, 0.0L);
             for (const complexl& q : {complexl(0.3L, 1.6L), complexl(-0.3L, 1.6L)})
-                EXPECT_LE(abs(transfer_at_complex(a, q * w0)) / level, 1e-9L) << static_cast<double>(q.re);
+                EXPECT_LE(level_against_centre(a, q * w0, w0), 1e-9L) << static_cast<double>(q.re);
             long double lo = 1e300L, hi = 0;
             for (int j = 0; j < 50; ++j) {
                 const long double w = 0.25L * std::pow(16.0L, j / 49.0L);
@@ -1826,3 +1838,200 @@ TEST_F(PassiveScreeningCommandTest, DistributedCircuitsAreDeliveredWithoutTables
 }
 
 }  // namespace
+
+namespace hidden_band_options_file {
+
+// One shown ladder: kind, orientation and value of each element, in order.
+struct element {
+    int typ;
+    int ori;
+    long double value;
+};
+using ladder = std::vector<element>;
+
+std::vector<ladder> shown_ladders() {
+    std::vector<ladder> out;
+    for (int slot : shown) {
+        const circuit& c = cir_bas[slot];
+        ladder l;
+        for (int i = 1; i <= c.nele; ++i) l.push_back({c.typ[i], c.ori[i], c.siz[i]});
+        out.push_back(l);
+    }
+    return out;
+}
+
+// Clicks "Synthesize Filter" and gives the ladders shown, when the click showed them without a
+// notice (named by `what` in the failure).
+std::vector<ladder> delivered_ladders(std::vector<notice>& notices, const std::string& what) {
+    notices.clear();
+    gs.val = 0;
+    click_and_look();
+    for (const auto& n : notices) ADD_FAILURE() << what << ": " << n.title << " " << n.line1 << " " << n.line2;
+    EXPECT_EQ(shows, 1) << what;
+    EXPECT_FALSE(shown.empty()) << what;
+    return shown_ladders();
+}
+
+void expect_same_ladders(const std::vector<ladder>& got, const std::vector<ladder>& fresh) {
+    ASSERT_EQ(got.size(), fresh.size());
+    for (std::size_t v = 0; v < got.size(); ++v) {
+        SCOPED_TRACE("ladder " + std::to_string(v));
+        ASSERT_EQ(got[v].size(), fresh[v].size());
+        for (std::size_t i = 0; i < got[v].size(); ++i) {
+            EXPECT_EQ(got[v][i].typ, fresh[v][i].typ) << i;
+            EXPECT_EQ(got[v][i].ori, fresh[v][i].ori) << i;
+            // Relative within 1e-9 (an ideal source's resistor is 0 in both).
+            const long double a = got[v][i].value, b = fresh[v][i].value;
+            EXPECT_LE(std::fabs(static_cast<double>(a - b)), 1e-9 * std::fabs(static_cast<double>(b))) << i;
+        }
+    }
+}
+
+// The doubly terminated Butterworth prototype of order n between r ohm at w rad/s, from the
+// closed form g_k = 2 sin((2k - 1) pi / 2n): a low pass has L = g r / w and C = g / (r w), a
+// high pass L = r / (g w) and C = 1 / (g r w). The reactive elements alternate between shunt
+// and series from either end.
+void expect_butterworth_values(const ladder& l, int n, double r, double w, bool high_pass) {
+    std::vector<element> lc;
+    for (const element& e : l)
+        if (e.typ == circuit::inductor || e.typ == circuit::capacitor) lc.push_back(e);
+    ASSERT_EQ(static_cast<int>(lc.size()), n);
+    for (int k = 1; k <= n; ++k) {
+        const element& e = lc[static_cast<std::size_t>(k - 1)];
+        const double g = 2 * std::sin((2 * k - 1) * M_PI / (2 * n));
+        const bool ind = e.typ == circuit::inductor;
+        const double expected = high_pass ? (ind ? r / (g * w) : 1 / (g * r * w)) : (ind ? g * r / w : g / (r * w));
+        EXPECT_LE(std::fabs(static_cast<double>(e.value) / expected - 1), 1e-9)
+            << "element " << k << ": " << static_cast<double>(e.value) << " against " << expected;
+        if (k > 1) EXPECT_NE(e.ori, lc[static_cast<std::size_t>(k - 2)].ori) << "element " << k;
+    }
+}
+
+}  // namespace hidden_band_options_file
+
+// Options that only band passes show ("Asymmetric" with its high-pass order, "High / Low Pass",
+// "Hi/Lo 2", "Zig Zag") are ticked in a band pass that is synthesised; the class is then
+// changed to a low or high pass (and the type to Butterworth 5 between 50 ohm): the options stay
+// ticked while hidden and must not steer the new design. Each result equals the ladders a fresh
+// start builds for the same entries, and its values are the textbook Butterworth prototype.
+TEST_F(PassiveScreeningCommandTest, HiddenBandPassOptionsDoNotSteerALowOrHighPass) {
+    using namespace hidden_band_options_file;
+    struct option_case {
+        const char* name;
+        std::vector<TCheckBox* TMain::*> boxes;  // ticked in the band pass, in this order
+        const char* order_hi;                    // the high-pass order typed, if any
+        const char* type;                        // the band pass's type, order and terminations
+        int order;
+        const char* source;
+        const char* load;
+    };
+    const option_case cases[] = {
+        {"Asymmetric 5/3", {&TMain::Asymmetric}, "3", "Butterworth", 5, "50", "50"},
+        {"High / Low Pass", {&TMain::PasHiLo}, nullptr, "Butterworth", 5, "50", "50"},
+        {"Asymmetric 5/3 and High / Low Pass", {&TMain::Asymmetric, &TMain::PasHiLo}, "3", "Butterworth", 5, "0", "50"},
+        {"Hi/Lo 2", {&TMain::PasHiLo2}, nullptr, "Elliptic", 4, "50", "30"},
+        {"Zig Zag", {&TMain::ZigZag}, nullptr, "Elliptic", 6, "50", "50"},
+    };
+    for (const option_case& t : cases) {
+        for (const char* cls : {"Low Pass", "High Pass"}) {
+            SCOPED_TRACE(std::string(t.name) + ", then " + cls);
+            TearDown();
+            SetUp();
+            design(t.type, "Band Pass", t.order, t.source, t.load);
+            for (TCheckBox* TMain::*box : t.boxes) {
+                m->RefreshControls();
+                if (box == &TMain::PasHiLo && t.order_hi != nullptr) {
+                    type_text(m->OrderHi, t.order_hi);
+                    m->RefreshControls();
+                }
+                ASSERT_TRUE((m->*box)->Visible()) << (m->*box)->Caption();
+                (m->*box)->SetChecked(true);
+            }
+            if (t.order_hi != nullptr) {
+                m->RefreshControls();
+                ASSERT_TRUE(m->OrderHi->Visible());
+                type_text(m->OrderHi, t.order_hi);
+            }
+            m->RefreshControls();
+            gs.val = 0;
+            click_and_look();
+            sink_.notices.clear();
+
+            click(m->HiLoPass, cls);
+            click(m->FilType, "Butterworth");
+            m->RefreshControls();
+            type_text(m->Order, "5");
+            type_text(m->F1, "1");
+            type_text(m->GenResistor, "50");
+            type_text(m->LoadResistor, "50");
+            m->RefreshControls();
+            for (TCheckBox* TMain::*box : t.boxes) {
+                EXPECT_TRUE((m->*box)->Checked());
+                EXPECT_FALSE((m->*box)->Visible());
+            }
+            const std::vector<ladder> after = delivered_ladders(sink_.notices, "after the class change");
+            ASSERT_FALSE(after.empty());
+            const double w = static_cast<double>(cutfr);
+
+            TearDown();
+            SetUp();
+            design("Butterworth", cls, 5, "50", "50");
+            expect_same_ladders(after, delivered_ladders(sink_.notices, "fresh start"));
+            EXPECT_EQ(static_cast<double>(cutfr), w);
+            for (const ladder& l : after) expect_butterworth_values(l, 5, 50, w, std::string(cls) == "High Pass");
+        }
+    }
+}
+
+// The band pass of the High / Low quadruplet above (Butterworth 5/3 from an ideal source,
+// "Asymmetric" and "High / Low Pass" ticked, the quadruplet 0.3, 1.6) is synthesised; the class
+// is then changed and the quadruplet 0.8, 1.2 entered in the add-zeros dialog. The hidden boxes
+// once placed the new zeros as for an asymmetric band pass and the low pass was refused
+// ("Unable to Compute Desired Filter"). Now the ladders are those of a fresh start, and each
+// vanishes at the entered quadruplet (+-0.8 +-j1.2 times the cut-off for a low pass, its image
+// under s -> w^2 / s for a high pass), walked by hand at the complex frequency.
+TEST_F(PassiveScreeningCommandTest, HiddenHighLowBoxesDoNotPlaceTheZerosOfALowOrHighPass) {
+    using namespace hidden_band_options_file;
+    using high_low_quadruplet_file::level_against_centre;
+    const auto enter_zeros = [](const char* text) {
+        Main->ZerosClick(Main->Zeros);
+        for (int k = 1; k <= TAddZeros::box_count; ++k) AddZeros->Zero[k]->SetText("");
+        AddZeros->Zero[1]->SetText(text);
+        AddZeros->OKClick(AddZeros->OK);
+        ASSERT_EQ(zerosor(), 1);
+    };
+    for (const char* cls : {"Low Pass", "High Pass"}) {
+        SCOPED_TRACE(cls);
+        TearDown();
+        SetUp();
+        high_low_quadruplet_band_pass("0");
+        ASSERT_EQ(zerosor(), 1);
+        ASSERT_FALSE(delivered_ladders(sink_.notices, "band pass").empty());
+        sink_.notices.clear();
+
+        click(m->HiLoPass, cls);
+        m->RefreshControls();
+        enter_zeros("0.8, 1.2");
+        EXPECT_TRUE(m->Asymmetric->Checked() && !m->Asymmetric->Visible());
+        EXPECT_TRUE(m->PasHiLo->Checked() && !m->PasHiLo->Visible());
+        const std::vector<ladder> after = delivered_ladders(sink_.notices, "after the class change");
+        ASSERT_FALSE(after.empty());
+        const long double w0 = cutfr;
+        complexl q(0.8L, 1.2L);
+        if (std::string(cls) == "High Pass") q = complexl(0.8L, -1.2L) * (1.0L / (0.8L * 0.8L + 1.2L * 1.2L));
+        for (int slot : shown) {
+            SCOPED_TRACE("slot " + std::to_string(slot));
+            circuit a = cir_bas[slot];
+            a.nores = 1;
+            for (const complexl& z : {q, complexl(-q.re, q.im), complexl(q.re, -q.im)})
+                EXPECT_LE(level_against_centre(a, z * w0, w0), 1e-9L) << static_cast<double>(z.re);
+        }
+
+        TearDown();
+        SetUp();
+        design("Butterworth", cls, 5, "0", "50");
+        enter_zeros("0.8, 1.2");
+        expect_same_ladders(after, delivered_ladders(sink_.notices, "fresh start"));
+        EXPECT_EQ(cutfr, w0);
+    }
+}
