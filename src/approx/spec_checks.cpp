@@ -784,6 +784,11 @@ bool check_specification()
             continue;
         }
         show(n);
+        // The refusal holds for the rest of the pass whatever shows the notice: the later
+        // checks of the pass answer from this byte, and the synthesis stops on it without a
+        // notice of its own. The notice box sets it as it opens; a notice that reaches the
+        // user another way (or one the box merges into an open one) must stop the pass too.
+        notice_shown = 1;
         return true;
     }
     return false;

@@ -35,6 +35,33 @@ double netlist_slowest_frequency(const param& p)
     return w;
 }
 
+frequency_span netlist_frequency_span(const param& p, double minf, double maxf)
+{
+    // The band: the cut-off or centre, and the band edges of band and diplexer designs.
+    double lo = 0.0;
+    double hi = 0.0;
+    const auto take = [&](double w) {
+        if (!usable(w)) return;
+        lo = lo > 0.0 ? std::min(lo, w) : w;
+        hi = std::max(hi, w);
+    };
+    take(p.cutfr);
+    const bool diplexer = p.diplex || p.diplex2 || p.diplexN;
+    if (p.bpass || p.bstop || p.bpassN || p.bstopN || diplexer) {
+        take(p.bw1);
+        take(p.bw2);
+    }
+    if (diplexer) {
+        take(p.bwd1);
+        take(p.bwd2);
+    }
+    if (!(hi > 0.0)) return {minf, maxf};
+    constexpr double octave = 2.0;
+    constexpr double decade = 10.0;
+    if (minf <= lo / octave && maxf >= hi * octave) return {minf, maxf};
+    return {lo / decade, hi * decade};
+}
+
 transient_span netlist_transient_span(const param& p, double mint, double maxt, bool range_chosen)
 {
     if (range_chosen) return {mint, maxt};

@@ -18,6 +18,21 @@ struct transient_span {
     double stop = 0.0;
 };
 
+// The span of the ".AC" card, rad/s.
+struct frequency_span {
+    double start = 0.0;
+    double stop = 0.0;
+};
+
+// The main window's frequency range (`minf`, `maxf`) when it covers the design's band with an
+// octave to spare on either side, so that the sweep shows the pass band and the transitions of
+// the circuit the netlist holds. A range that misses them (the main window's range was set for
+// another design than the one a result window shows) gives way to the design's own span: a
+// decade below its lowest band frequency to a decade above its highest, the span of the
+// automatic graph limits at their start setting. A design without a usable frequency keeps the
+// main window's range.
+frequency_span netlist_frequency_span(const param& p, double minf, double maxf);
+
 // The main window's time range when the user chose it (`range_chosen`); otherwise about 20
 // periods of the filter's slowest frequency: the lowest band edge, for a band pass or band
 // stop also its band width, whichever is lower (the envelope of a narrow band settles with the

@@ -118,15 +118,20 @@ std::vector<keep_clear_box> controls_over_drawing(const TForm& form) {
 }  // namespace
 
 void draw_filter_spec_summary(int x, int y, TForm* form, const param& p, bool transform, char align, int, bool copy,
-                              bool print) {
+                              bool print, std::initializer_list<const char*> boxes_to_clear) {
     TCanvas& canvas = *drawing_canvas();
     const page_scale page = page_of(print);
     const spec_summary s = build_spec_summary(p, transform);
     const sized_text_measure measure = canvas_text_measure(canvas);
     std::vector<placed_text> placed = place_spec_summary(s, x, y, align, page, measure);
     // On the window the controls are drawn over the canvas: the summary moves clear of them.
-    if (!print && !copy && form != nullptr && form->Visible())
-        placed = keep_summary_clear(std::move(placed), controls_over_drawing(*form), form->ClientHeight() / 3, measure);
+    if (!print && !copy && form != nullptr && form->Visible()) {
+        std::vector<keep_clear_box> boxes = controls_over_drawing(*form);
+        for (const char* name : boxes_to_clear)
+            if (const auto* c = dynamic_cast<const TControl*>(form->FindComponent(name)); c != nullptr && c->Visible())
+                boxes.push_back({c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()});
+        placed = keep_summary_clear(std::move(placed), boxes, form->ClientHeight() / 3, measure);
+    }
     // Transparent: a row's cell would otherwise erase the descenders of the title above it.
     const TBrushStyle brush = canvas.Brush()->Style();
     canvas.Brush()->SetStyle(bsClear);

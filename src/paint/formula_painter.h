@@ -3,6 +3,8 @@
 // specification summary and the transformation lines, which the schematic painters also print.
 // The texts and places come from src/graph (formula_line, formula_layout, spec_summary); this
 // code points the drawing canvas at the target, sets fonts and colours and writes them.
+#include <initializer_list>
+
 #include "graph/formula_layout.h"
 #include "paint/graphics_form.h"
 
@@ -41,7 +43,9 @@ void draw_transfer_function(const polyml& record, TForm* form, TScrollBar* bar, 
 // font name and colour; transform adds the transformation column. The digit count has no
 // effect. Drawn on the shown window (not copying, not printing) it moves clear of the window's
 // single controls (keep_summary_clear), or stays.
+// `boxes_to_clear` names group boxes of the window the summary keeps clear of as well (a box
+// with controls inside counts as one block; the others stay out of the rule).
 void draw_filter_spec_summary(int x, int y, TForm* form, const param& p, bool transform, char align, int digits,
-                              bool copy, bool print);
+                              bool copy, bool print, std::initializer_list<const char*> boxes_to_clear = {});
 // The transformation lines from (x, y) in the canvas's current font.
 void draw_transform_name(const param& p, int x, int y, bool print);

@@ -284,8 +284,10 @@ void draw_lumped_circuit(circuit& working, const circuit& base, TForm* window, T
         const lumped_bottom bottom = layout_lumped_bottom(working, negative, f, t, carry);
         if (dip && working.param.diplo == 0 && first_row != nullptr) working.text_bottom_y = first_row->text_bottom_y;
         if (bottom.summary)
+            // The view's parameter boxes stand at the right beside the title: it keeps clear of
+            // them too.
             draw_filter_spec_summary(bottom.summary_x, bottom.summary_y, window, working.param, false, 'C',
-                                     working.sigdig, t.copy, paper);
+                                     working.sigdig, t.copy, paper, {"ResBox", "CrossBox"});
         draw_lumped_items(working, bottom.items, f.pen, f.fsiz);
         canvas.Font()->SetSize(f.fsiz);
 

@@ -527,8 +527,12 @@ public:
     explicit ComboBoxView(TComboBox& box) : QtView(box, new ComboWidget(parent_container(box), box)), box_(box) {
         colour_is_base_ = true;
         auto* w = static_cast<QComboBox*>(widget());
-        QObject::connect(w, &QComboBox::activated, this, [this](int index) {
+        QObject::connect(w, &QComboBox::activated, this, [this, w](int index) {
             if (!syncing_) from_user([this, index] { box_.select_from_view(index); }, ViewProp::ItemIndex);
+            // A text the user chose from the list reads from its start, as one the program shows:
+            // Qt leaves the caret at its end, which in a box narrower than the text shows only
+            // the end ("hunt Stub Resonators").
+            if (w->isEditable()) w->lineEdit()->setCursorPosition(0);
         });
     }
 

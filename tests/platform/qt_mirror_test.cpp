@@ -160,6 +160,37 @@ TEST_F(QtMirror, AProgramTextLongerThanItsEditShowsItsStart) {
     EXPECT_EQ(w->cursorPosition(), 16);
 }
 
+// An item the user chooses in an edit box's combo narrower than the item's text reads from its
+// start while the box keeps the focus and after it has left: "Shunt Stub Resonators", never
+// "hunt Stub Resonators".
+TEST_F(QtMirror, AnItemChosenInANarrowComboShowsItsStart) {
+    show();
+    auto* combo = new TComboBox(form.get());
+    combo->SetParent(form.get());
+    combo->SetBounds(8, 60, 90, 21);
+    for (const char* item : {"Lumped Translation", "Shunt Stub Resonators", "Parallel Edge Coupled"})
+        combo->Items()->Add(item);
+    combo->SetItemIndex(0);
+    Application()->ProcessMessages();
+    auto* box = widget_of<QComboBox>(combo);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->lineEdit(), nullptr);
+    box->window()->activateWindow();
+    QApplication::setActiveWindow(box->window());
+    box->setFocus();
+    ASSERT_TRUE(box->hasFocus() || box->lineEdit()->hasFocus());
+    for (int step = 1; step <= 2; ++step) {
+        QTest::keyClick(box, Qt::Key_Down);
+        Application()->ProcessMessages();
+        EXPECT_EQ(combo->ItemIndex(), step);
+        EXPECT_EQ(box->currentText(), box->itemText(step));
+        EXPECT_EQ(box->lineEdit()->cursorPosition(), 0) << step;
+    }
+    box->clearFocus();
+    Application()->ProcessMessages();
+    EXPECT_EQ(box->lineEdit()->cursorPosition(), 0);
+}
+
 // A value editor whose key column leaves the value column less than Qt's usual section keeps
 // its keys in view when a value row is selected: the view never scrolls sideways.
 TEST_F(QtMirror, AValueEditorKeepsItsKeysInViewWhenAValueIsSelected) {

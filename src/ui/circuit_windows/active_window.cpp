@@ -419,7 +419,7 @@ void TCirAct::ApplyHints(bool on) {
 }
 
 std::vector<std::string> TCirAct::netlist_lines() {
-    return write_active_netlist(Current(), circuit_windows::main_netlist_range());
+    return write_active_netlist(Current(), circuit_windows::main_netlist_range(Current().param));
 }
 
 std::pair<std::string, std::string> TCirAct::annotation_lines() {

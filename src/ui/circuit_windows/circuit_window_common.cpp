@@ -1,6 +1,7 @@
 #include "ui/circuit_windows/circuit_window_common.h"
 
 #include "design/main_values.h"
+#include "export/netlist_analysis.h"
 #include "numeric/number_text.h"
 #include "ui/host_export/orvex_page.h"
 #include "ui/main_window/main_state.h"
@@ -23,8 +24,9 @@ bool main_time_range_chosen() {
     return mint != static_cast<double>(parse_value(start)) || maxt != static_cast<double>(parse_value(stop));
 }
 
-netlist_graph_range main_netlist_range() {
-    netlist_graph_range range{minf, maxf, mint, maxt};
+netlist_graph_range main_netlist_range(const param& shown) {
+    const frequency_span sweep = netlist_frequency_span(shown, minf, maxf);
+    netlist_graph_range range{sweep.start, sweep.stop, mint, maxt};
     range.time_range_chosen = main_time_range_chosen();
     return range;
 }

@@ -34,7 +34,11 @@ void release_export_page(TRef<TOrvexpage>& page);
 // (0 to 10 ns, made for the 1 GHz start design). The netlists' transient analysis covers the
 // user's range, or else the filter's own time scale.
 bool main_time_range_chosen();
-// The main window's graph ranges for a netlist.
-netlist_graph_range main_netlist_range();
+// The main window's graph ranges for the netlist of the design a result window shows
+// (`shown`): its frequency range when that covers the design's band, else the design's own
+// (`netlist_frequency_span`). The main window's range follows the entries, not the window: a
+// window a later run reuses, or one left from an earlier design, would otherwise sweep a band
+// set for another design.
+netlist_graph_range main_netlist_range(const param& shown);
 
 }  // namespace circuit_windows

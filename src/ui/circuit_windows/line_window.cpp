@@ -19,6 +19,7 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "export/distributed_netlist.h"
+#include "export/netlist_analysis.h"
 #include "graph/circuit_response.h"
 #include "numeric/notice.h"
 #include "numeric/number_text.h"
@@ -98,8 +99,9 @@ rules::substrate_inputs page_substrate() {
 // The SPICE netlist of a line block over the main window's graph ranges.
 std::vector<std::string> line_netlist_lines(transline& t) {
     distributed_netlist_range range;
-    range.Minf = minf;
-    range.Maxf = maxf;
+    const frequency_span sweep = netlist_frequency_span(t.param, minf, maxf);
+    range.Minf = sweep.start;
+    range.Maxf = sweep.stop;
     range.Mint = mint;
     range.Maxt = maxt;
     range.time_range_chosen = circuit_windows::main_time_range_chosen();

@@ -52,7 +52,7 @@ constexpr int fail_resize = 3008;
 
 // The SPICE netlist of a ladder over the main window's graph ranges.
 std::vector<std::string> lumped_netlist_lines(const circuit& c) {
-    const netlist_graph_range range = circuit_windows::main_netlist_range();
+    const netlist_graph_range range = circuit_windows::main_netlist_range(c.param);
     std::vector<std::string> lines;
     write_netlist_analysis(c, range, lines);
     return lines;

@@ -18,6 +18,7 @@
 #include "design/specification.h"
 #include "numeric/notice.h"
 #include "platform/handler_guard.h"
+#include "ui/main_window/main_state.h"
 #include "ui/circuit_windows/active_window.h"
 #include "ui/circuit_windows/line_window.h"
 #include "ui/circuit_windows/lumped_window.h"
@@ -96,6 +97,7 @@ void rerun_for_windows(TMain& m, const Table& table, int failure_point, void (TM
     guarded_handler(failure_point, [&] {
         {
             byte_guard automatic(auto_update, std::uint8_t{0});
+            byte_guard rerun(automatic_rerun, std::uint8_t{1});
             const bool wanted = any_visible(table);
             prepare_run(m);
             if (wanted) (m.*command)(&m);

@@ -179,12 +179,25 @@ void run_command(TMain& main, passive_run& run, const TObject* sender, const syn
     // Guards: the main window is being created, a design read or the controls rebuilt.
     if (layout_updating || controls_updating || startup_pending) return;
     run.distributed = dist_terminations != 0;
-    run.retry_without_source_search = [&main, &run, &calls](bool low, bool high, bool equalize) {
+    // The retry without the source search is a run of its own, which shows its results or
+    // closes the windows itself.
+    bool retried = false;
+    run.retry_without_source_search = [&main, &run, &calls, &retried](bool low, bool high, bool equalize) {
+        retried = true;
         main.RetryWithoutSourceSearch(run, calls, low, high, equalize);
+    };
+    // A design the user asked for and the program refused (its notice says why) leaves no
+    // window of an earlier design open: under the new entries its circuit would read as the
+    // result of what was typed. An automatic re-run for the open windows (an edit with
+    // real-time updates) that is refused keeps them, as it keeps its notices quiet.
+    const bool asked = auto_update == 0 && automatic_rerun == 0;
+    const auto refused = [&] {
+        if (asked && !retried) close_live_circuit_windows(main, run.distributed);
     };
     begin_command_pass(sender);
     // A field whose text is no valid value stops the command before anything reads the value
-    // the field's handler kept.
+    // the field's handler kept. The design still stands on the values kept, so its windows stay
+    // (the notice names the field); every refusal of a readable entry below closes them.
     if (typed_entries_refused()) return;
     // The open lumped windows 1..4 already show the current design: refresh them instead.
     if (lhavecir && !dist_terminations) {
@@ -205,6 +218,7 @@ void run_command(TMain& main, passive_run& run, const TObject* sender, const syn
     if (multi_band_size_refused(refusal)) {
         show(refusal);
         abort_passive_synthesis(run);
+        refused();
         return;
     }
     if (!dist_terminations && !gs.val) read_lumped_terminations(main.GenResistor, main.LoadResistor, rgvalue, rlvalue);
@@ -218,9 +232,13 @@ void run_command(TMain& main, passive_run& run, const TObject* sender, const syn
     prototype_failed = 0;
     if (stops(passive_rule_stage(run)) || stops(passive_side_rule_stage(run))) {
         abort_passive_synthesis(run);
+        refused();
         return;
     }
-    if (!synthesis_stage(main, run, calls)) return;
+    if (!synthesis_stage(main, run, calls)) {
+        refused();
+        return;
+    }
     // The result windows are built with automatic updates back on.
     auto_update = run.saved_auto_update() ? 1 : 0;
     // A diplexer's found channel gets its window like any other variant.
@@ -230,6 +248,7 @@ void run_command(TMain& main, passive_run& run, const TObject* sender, const syn
     // "No Circuits Found" / "No Distributed Filters Found" with their hints.
     if (stops(no_circuit_notice_stage(run, no_circuit_boxes_of(main)))) {
         abandon(main, run);
+        refused();
         return;
     }
     const bool saved = run.saved_auto_update();

@@ -15,6 +15,7 @@ inline constinit std::uint8_t startup_pending = 0;     // the main window is bei
 inline constinit std::uint8_t painting_suspended = 0;  // result windows skip painting
 inline constinit std::uint8_t creating_result_window = 0;  // a result window's FormCreate builds nothing
 inline constinit std::uint8_t embedded_before_vanter = 0;  // embedded windows come back when the panel closes
+inline constinit std::uint8_t automatic_rerun = 0;  // an edit re-runs a synthesis command for its open windows
 
 // The "Enable Hints" option (options-file key "helpoption").
 inline constinit std::uint8_t hints_enabled = 0;

@@ -136,6 +136,21 @@ void release_frozen(ResultWindowTables& t, std::size_t i, bool hidden_only) {
 
 }  // namespace
 
+void close_live_circuit_windows(ResultWindowTables& t, bool distributed) {
+    const auto close = [](auto& slot) {
+        if (!slot) return;
+        // A hidden window is released without closing, which would leave its graphs behind.
+        slot->ReleaseResponses();
+        release_with_pages(slot, false);
+    };
+    for (std::size_t s = 1; s < circuit_slots; ++s) {
+        if (distributed)
+            close(t.CirTlineWindows[s]);
+        else
+            close(t.CirDrawWindows[s]);
+    }
+}
+
 bool TMain::AnyResultWindowVisible() {
     CollectActiveWindows();
     ReleaseHiddenWindows();

@@ -87,6 +87,13 @@ struct ResultWindowTables {
     std::array<TRef<TGZfunc>, frozen_slots> FrozenGZfunc;
 };
 
+// The live circuit windows of slots 1..8 of the lumped (`distributed` false) or distributed
+// implementation close with their response windows, host-export and Sonnet pages: a design the
+// user asked for was refused, and these windows show an earlier design's circuit under the new
+// entries. Slot 0 (the one-page panel's view, which blanks itself) and the frozen copies (kept
+// on purpose, each marked as a copy) stay.
+void close_live_circuit_windows(ResultWindowTables& t, bool distributed);
+
 // The release rule for one reference: an empty one is left; a visible window is closed; a
 // window that is not one of the four permanent forms is then destroyed, which empties every
 // reference to it. A failure while closing still ends with the window destroyed and the

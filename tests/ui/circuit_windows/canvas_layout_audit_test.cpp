@@ -47,11 +47,19 @@ const std::vector<CanvasException> exceptions = {
      "circle with its bar"},
     {"0.000", "(line)",
      "the series amplitude equaliser has no design yet: its placeholder capacitor reads 0 beside its lead"},
-    {"* Order Band Pass *", "ResBox",
-     "at the distributed window's default width the coupled-resonator box and the controls at the left leave "
-     "no room for the title on its line, and the substrate lines stand below it: the box covers the title's "
-     "right end until the window is widened"},
 };
+
+// The distributed window's own: at its default width its coupled-resonator box and the controls
+// at the left leave no room for a long band-pass title on its line, and the substrate lines stand
+// below it, so the box covers the title's right end until the window is widened.
+std::vector<CanvasException> with_distributed_title_exception() {
+    std::vector<CanvasException> list = exceptions;
+    list.push_back({"* Order Band Pass *", "ResBox",
+                    "the distributed window's coupled-resonator box at its default width: the substrate lines "
+                    "stand below the title, so it cannot move down"});
+    return list;
+}
+const std::vector<CanvasException> distributed_exceptions = with_distributed_title_exception();
 
 class CanvasLayout : public ShownMainWindowTest {
 protected:
@@ -68,7 +76,9 @@ protected:
     void audit(TCustomForm& form, const std::string& state, bool scrolls = false, bool lines = true) {
         ASSERT_TRUE(form.Visible()) << state;
         ++audited_;
-        for (const std::string& f : canvas_audit::audit_canvas(form, exceptions, scrolls, lines)) {
+        const bool distributed = dynamic_cast<const TCirTline*>(&form) != nullptr;
+        for (const std::string& f :
+             canvas_audit::audit_canvas(form, distributed ? distributed_exceptions : exceptions, scrolls, lines)) {
             if (std::getenv("CALVERA_AUDIT_STATES")) std::printf("%s: %s\n", state.c_str(), f.c_str());
             found_.emplace(layout_audit::without_place(f), state);
         }
@@ -182,6 +192,44 @@ TEST_F(CanvasLayout, SecondTanksStandClearOfTheOtherTexts) {
             Main->PasHiLo->SetChecked(false);
             Main->Asymmetric->SetChecked(false);
         }
+    }
+}
+
+// The coupled-resonator view of narrow lumped band passes, chosen as a user chooses it, at the
+// window's default width: the box of its parameters stands at the right under the check boxes,
+// and the long band-pass titles keep clear of it, in each of its three couplings. (The ladder's
+// first values at the right still stand under the box at this width: the view's drawing is not
+// yet laid out around it; this audit holds the title.)
+TEST_F(CanvasLayout, LumpedCoupledResonatorViewKeepsTheTitleClear) {
+    ModalScript notices;
+    ASSERT_TRUE(click(Main->FilImp, "Lumped"));
+    ASSERT_TRUE(click(Main->HiLoPass, "Band Pass"));
+    for (const char* type : {"Butterworth", "Chebyshev I"}) {
+        ASSERT_TRUE(click(Main->FilType, type));
+        Main->RefreshControls();
+        Main->Order->SetText("5");
+        Main->F1->SetText("1G");
+        Main->F2->SetText("20M");
+        Main->GenResistor->SetText("50");
+        Main->LoadResistor->SetText("50");
+        Application()->ProcessMessages();
+        press(Main->DrawCircuit);
+        TCirDraw* w = first_visible(Main->CirDrawWindows);
+        ASSERT_NE(w, nullptr) << type;
+        ASSERT_TRUE(w->Reso->Visible()) << type;
+        w->Reso->SetChecked(true);
+        Application()->ProcessMessages();
+        ASSERT_TRUE(w->ResBox->Visible()) << type;
+        for (int coupling = 0; coupling < 3; ++coupling) {
+            w->ResCup->SetItemIndex(coupling);
+            Application()->ProcessMessages();
+            const std::string state = std::string(type) + " resonators " + w->ResCup->Items()->Strings(coupling);
+            ++audited_;
+            for (const std::string& f : canvas_audit::audit_canvas(*w, exceptions, true, true))
+                EXPECT_EQ(f.find("Order Band Pass"), std::string::npos) << state << ": " << f;
+        }
+        w->Reso->SetChecked(false);
+        Application()->ProcessMessages();
     }
 }
 

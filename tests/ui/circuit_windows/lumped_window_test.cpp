@@ -599,7 +599,7 @@ std::vector<std::string> memo_lines(TMemo* memo) {
 
 std::vector<std::string> netlist_of(const circuit& c) {
     std::vector<std::string> lines;
-    write_netlist_analysis(c, circuit_windows::main_netlist_range(), lines);
+    write_netlist_analysis(c, circuit_windows::main_netlist_range(c.param), lines);
     return lines;
 }
 

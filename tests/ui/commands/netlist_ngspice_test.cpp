@@ -289,6 +289,89 @@ TEST_P(LumpedNetlists, RunAsWrittenAndMeetTheWindowsAnalysis) {
 INSTANTIATE_TEST_SUITE_P(Designs, LumpedNetlists, ::testing::ValuesIn(lumped_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- a result window that a second design reuses ----------------------------------------------
+
+// The ".AC" card's start and stop (hertz) of a netlist's text; {0, 0} without one.
+std::pair<double, double> ac_card_span(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(".AC DEC ", 0) != 0) continue;
+        std::istringstream words(line.substr(8));
+        double points = 0, start = 0, stop = 0;
+        words >> points >> start >> stop;
+        return {start, stop};
+    }
+    return {0, 0};
+}
+
+// The netlist panel's text of a window, refilled for the circuit it shows now.
+std::string shown_netlist(TCirDraw* w) {
+    if (w->NetBox->Visible()) w->NetListClick(w);  // hides the panel
+    w->NetListClick(w);
+    EXPECT_TRUE(w->NetBox->Visible());
+    return w->DataNet->Text();
+}
+
+// The first design's graph range (10 kHz - 10 MHz about a 1 MHz low pass) stays in the main
+// window when a second design at 100 MHz is made into the same window: the netlist written
+// for it sweeps over its own band, and ngspice's run of it as written follows the closed-form
+// Butterworth response |H|^2 = 1 / (4 (1 + (f / fc)^10)) between equal terminations, cut-off
+// and transitions included. A netlist that swept the first design's range would end at
+// 10 MHz, a tenth of the cut-off.
+TEST_F(NetlistNgspice, ReusedWindowSweepsTheDesignItShows) {
+    ASSERT_NO_FATAL_FAILURE(enter({"Lumped", "Butterworth", "Low Pass", "5", "1M", "", "", "", "10k", "10M"}));
+    Main->DrawCircuit->Click();
+    Application()->ProcessMessages();
+    expect_no_notice();
+    TCirDraw* w = Main->CirDrawWindows[1].get();
+    ASSERT_NE(w, nullptr);
+    // The main range covers the first design: the card is the main range, as the user set it.
+    const auto first = ac_card_span(shown_netlist(w));
+    EXPECT_DOUBLE_EQ(first.first, 1e4);
+    EXPECT_DOUBLE_EQ(first.second, 1e7);
+
+    type(Main->F1, "100M");
+    lhavecir = 0;
+    lhavetrn = 0;
+    Main->DrawCircuit->Click();
+    Application()->ProcessMessages();
+    expect_no_notice();
+    ASSERT_EQ(Main->CirDrawWindows[1].get(), w) << "the second design reuses the window";
+    ASSERT_NEAR(static_cast<double>(w->Working->param.cutfr), 2 * pi * 1e8, 1.0);
+    const std::string text = shown_netlist(w);
+    const auto [start, stop] = ac_card_span(text);
+    EXPECT_LE(start, 0.5e8) << text;
+    EXPECT_GE(stop, 2e8) << text;
+
+    const batch_run run = run_as_written(lines_text(text));
+    EXPECT_EQ(run_faults(run, {"AC", "Transient"}), "") << text;
+    const raw_plot* ac = run.plot("AC");
+    ASSERT_NE(ac, nullptr);
+    const auto* f = ac->vector("frequency");
+    const auto* v = ac->vector(saved_output(text).first);
+    ASSERT_TRUE(f != nullptr && v != nullptr);
+    ASSERT_FALSE(f->empty());
+    EXPECT_LE(f->front().real(), 0.5e8);
+    EXPECT_GE(f->back().real(), 2e8);
+    double worst = 0;
+    int compared = 0;
+    bool below = false, above = false;
+    for (std::size_t k = 0; k < f->size(); ++k) {
+        const double x = (*f)[k].real() / 1e8;
+        const double closed_db = -10 * std::log10(4 * (1 + std::pow(x, 10)));
+        if (closed_db < -66) continue;  // 60 dB below the pass band's -6.02 dB
+        worst = std::max(worst, std::abs(20 * std::log10(std::abs((*v)[k])) - closed_db));
+        ++compared;
+        below = below || x < 0.5;
+        above = above || x > 2;
+    }
+    EXPECT_TRUE(below && above) << "the sweep spans the pass band and the transition";
+    EXPECT_GT(compared, 200);
+    EXPECT_LE(worst, 0.01) << text;
+    std::printf("[ngspice] reused window, 100 MHz Butterworth 5: %d points, worst %.3g dB\n", compared, worst);
+}
+
 // ---- active filters -------------------------------------------------------------------------
 
 struct active_case {

@@ -530,6 +530,85 @@ TEST_F(ResultWindowStageTest, ASecondClickOnAnUnchangedDesignRefreshesTheOpenWin
     EXPECT_TRUE(sink_.notices.empty());
 }
 
+// A design the user asks for and the program refuses leaves no window of the earlier design
+// open: the earlier circuit under the new entries would read as the result of what was typed.
+// The frozen copy the user made stays (captioned as a copy), and the next accepted design opens
+// its windows again. Each refusal says why in one notice.
+struct refused_entry {
+    const char* name;
+    void (*enter)(TMain&);
+    const char* line1;
+};
+
+void PrintTo(const refused_entry& r, std::ostream* os) { *os << r.name; }
+
+class RefusedDesignWindows : public ResultWindowStageTest, public ::testing::WithParamInterface<refused_entry> {};
+
+TEST_P(RefusedDesignWindows, CloseTheEarlierDesignsWindowsAndKeepItsFrozenCopy) {
+    const refused_entry& r = GetParam();
+    ASSERT_NO_FATAL_FAILURE(design_in_main_window());
+    Main->DrawCircuit->Click();
+    Application()->ProcessMessages();
+    ASSERT_TRUE(sink_.notices.empty());
+    TCirDraw* earlier = window(1);
+    ASSERT_NE(earlier, nullptr);
+    ASSERT_TRUE(earlier->Visible());
+    earlier->Frequency->Click();
+    const TRef<TFreqGraf> earlier_graph(earlier->FreqGraph.get());
+    ASSERT_TRUE(earlier_graph);
+    earlier->Freeze->Click();
+    TRef<TCirDraw> frozen;
+    for (const TRef<TCirDraw>& f : Main->FrozenCirDraw)
+        if (f) frozen = f;
+    ASSERT_TRUE(frozen);
+    ASSERT_EQ(frozen->Caption(), "Lumped Filter 1 --FROZEN");
+    std::vector<TRef<TCirDraw>> live;
+    for (int s = 1; s <= 8; ++s)
+        if (window(s) != nullptr) live.emplace_back(window(s));
+
+    r.enter(*Main);
+    Main->RefreshControls();
+    Main->DrawCircuit->Click();
+    Application()->ProcessMessages();
+    ASSERT_EQ(sink_.notices.size(), 1u);
+    EXPECT_EQ(sink_.notices[0].line1, r.line1);
+    for (int s = 1; s <= 8; ++s) EXPECT_EQ(window(s), nullptr) << "window " << s;
+    for (const TRef<TCirDraw>& w : live) EXPECT_FALSE(w) << "destroyed, not only hidden";
+    EXPECT_FALSE(earlier_graph) << "its response window goes with it";
+    ASSERT_TRUE(frozen);
+    EXPECT_TRUE(frozen->Visible());
+
+    // The entries of the earlier design again: its window opens anew.
+    sink_.notices.clear();
+    ASSERT_NO_FATAL_FAILURE(design_in_main_window());
+    Main->DrawCircuit->Click();
+    Application()->ProcessMessages();
+    EXPECT_TRUE(sink_.notices.empty());
+    ASSERT_NE(window(1), nullptr);
+    EXPECT_TRUE(window(1)->Visible());
+    EXPECT_EQ(window(1)->Working->param.norder, 5);
+}
+
+void type_entry(TEdit* edit, const char* text) {
+    if (edit->Text() == text) edit->SetText(std::string(text) + " ");
+    edit->SetText(text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusedDesignWindows,
+    ::testing::Values(
+        refused_entry{"order_above_the_limit", [](TMain& m) { type_entry(m.Order, "21"); },
+                      "Maximum Allowable Order for Analog and IIR Filters is 20"},
+        refused_entry{"even_chebyshev_without_its_option",
+                      [](TMain& m) {
+                          m.FilType->SetItemIndex(m.FilType->Items()->IndexOf("Chebyshev I"));
+                          type_entry(m.Order, "4");
+                          m.SourceCmp->SetChecked(false);
+                          m.EvenOrder->SetChecked(false);
+                      },
+                      "\"Comp Src\" or \"Even Order Mod\" must be checked for even order Chebyshev I circuits"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The parasitics page's default part Qs reach the run the button starts: a typed "Def Ind Q" or
 // "Def Cap Q" makes the ladder a lossy one (its window offers "Q"/"Res" and analyses with losses),
 // "Inf" in both a lossless one again.

@@ -321,7 +321,7 @@ TEST_F(LumpedViewTest, TheNetlistPanelShowsTheWorkingCircuitsNetlist) {
     EXPECT_TRUE(view().NetBox->Visible());
     EXPECT_TRUE(view().DataNet->Visible());
     std::vector<std::string> expected;
-    write_netlist_analysis(*w->Working, circuit_windows::main_netlist_range(), expected);
+    write_netlist_analysis(*w->Working, circuit_windows::main_netlist_range(w->Working->param), expected);
     ASSERT_EQ(view().DataNet->Lines()->Count(), static_cast<int>(expected.size()));
     for (int i = 0; i < view().DataNet->Lines()->Count(); ++i) EXPECT_EQ(view().DataNet->Lines()->Strings(i), expected[i]);
     // Copy puts the same text on the clipboard; Close closes the box in both.

@@ -295,6 +295,31 @@ TEST_F(PanelViewsTest, ARefusedRunBlanksTheViewAndShowsNoEarlierCircuit) {
     EXPECT_GT(ink(panel().CirPaint), 50);
 }
 
+// A forced order above the limit stops the run at its notice: nothing is synthesised, and no
+// second notice ("Unable to Compute Desired Filter") follows the first. The view shows no
+// circuit, so the earlier design is not taken for the refused one. The largest order runs.
+TEST_F(PanelViewsTest, AForcedOrderAboveTheLimitStopsTheRunWithOneNotice) {
+    open();
+    ASSERT_NE(view(), nullptr);
+    panel().ForceOrder->SetChecked(true);
+    for (const char* order : {"21", "40"}) {
+        panel().BasOrd->SetText(order);
+        RecordingNoticeSink notices;
+        panel().Butter_Basic->Click();
+        ASSERT_EQ(notices.notices.size(), 1u) << order << ": " << notices.notices.back().line1;
+        EXPECT_EQ(notices.notices[0].line1, "Maximum Allowable Order for Analog and IIR Filters is 20") << order;
+        EXPECT_EQ(view(), nullptr) << order;
+        EXPECT_EQ(ink(panel().CirPaint), 0) << order;
+    }
+    panel().BasOrd->SetText("20");
+    RecordingNoticeSink notices;
+    panel().Butter_Basic->Click();
+    for (const notice& n : notices.notices) ADD_FAILURE() << n.title << " / " << n.line1;
+    ASSERT_NE(view(), nullptr);
+    EXPECT_EQ(view()->Working->param.norder, 20);
+    EXPECT_GT(ink(panel().CirPaint), 50);
+}
+
 TEST_F(PanelViewsTest, ReopeningThePanelKeepsTheViewWithoutANewRun) {
     open();
     TCirDraw* w = view();
