@@ -5,12 +5,15 @@
 #include <cmath>
 #include <exception>
 
+#include "approx/spec_checks.h"
 #include "circuit/circuit.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "numeric/number_text.h"
+#include "synth/response_check.h"
+#include "synth/variant_synthesis.h"
 
 // ---- the run record -------------------------------------------------------------------------------
 
@@ -149,6 +152,19 @@ bool check_stopband_zero_limit()
     if (!broken) return false;
     show_notice("ERROR!", "The Number of Stop Band Zeros Must be Less Than Half the Filter Order",
                 "when the source resistance is not zero");
+    return true;
+}
+
+// ---- the entered stop band of spread zeros ------------------------------------------------------
+
+bool spread_stop_band_misses_entry(bool spread_zeros)
+{
+    if (!spread_zeros || !ldb || !bpass || norderhi != 0 || norder % 2 == 0 || !gs.val) return false;
+    const stop_band_fit f = band_pass_stop_band_fit(gs, cutfr, bw, stopdb);
+    if (f.sides == 0 || f.least_db >= stopdb - entered_stop_tolerance_db) return false;
+    show_notice("The Design Reaches Only " + miss_text(f.least_db) + " in the Stop Band at " + frequency_text(f.at),
+                "Below the Entered " + miss_text(stopdb) + ": the Spread Transmission Zeros Leave a Lower Lobe",
+                "Clear Zig Zag (Hi/Lo 2) or Enter a Stop Band Ratio");
     return true;
 }
 

@@ -174,6 +174,10 @@ bool stopband_zero_limit_broken(int effective_type, int zero_count, int order, i
 // The rule on the design values (`itypes`, the count of `gprzero`, the orders, and `TRg`/`TRl`
 // in a distributed run, else `rgvalue`/`rlvalue`): true after showing its notice.
 bool check_stopband_zero_limit();
+// A band pass whose transmission zeros are spread ("Zig Zag", "Hi/Lo 2" of odd order) with the
+// stop band entered as an attenuation: the spread lets the attenuation between the moved zeros
+// fall below the entered one. True, after a notice that says by how much, when G(s) misses it.
+bool spread_stop_band_misses_entry(bool spread_zeros);
 
 // The terminations a run reads from the "Source Res" and "Load Res" edits: each visible edit
 // gives its value (engineering suffixes); a zero load with a nonzero source is an open load,

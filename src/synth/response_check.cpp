@@ -542,3 +542,47 @@ bool complex_termination_meets(const termination_fit& f)
 {
     return f.worst_db <= complex_termination_tolerance_db && f.stop_db <= complex_termination_stop_tolerance_db;
 }
+
+stop_band_fit band_pass_stop_band_fit(const poly2l& g, long double w0, long double B, long double entered_db)
+{
+    stop_band_fit f;
+    if (!g.val || !(w0 > 0.0L) || !(B > 0.0L) || !std::isfinite(entered_db)) return f;
+    const long double r = std::sqrt(B * B + 4.0L * w0 * w0);
+    const long double lo = (r - B) / 2.0L, hi = (r + B) / 2.0L;
+    long double peak = 0;
+    constexpr int pass_steps = 400;
+    for (int k = 0; k <= pass_steps; ++k) peak = std::max(peak, g.magnitude(complexl(0.0L, lo + (hi - lo) * k / pass_steps)));
+    if (!positive_finite(peak)) return f;
+    f.least_db = std::numeric_limits<long double>::infinity();
+    constexpr int steps = 20000;
+    for (const long double edge : {hi, lo}) {
+        const long double end = edge == hi ? 100.0L * hi : lo / 100.0L;
+        bool in_stop = false;
+        long double most = 0, most_at = edge;
+        long double least = std::numeric_limits<long double>::infinity(), least_at = edge;
+        for (int k = 1; k <= steps; ++k) {
+            const long double w = edge * std::pow(end / edge, static_cast<long double>(k) / steps);
+            const long double m = g.magnitude(complexl(0.0L, w));
+            const long double db = m > 0.0L ? -20.0L * std::log10(m / peak) : std::numeric_limits<long double>::infinity();
+            if (!std::isnan(db) && db > most) {
+                most = db;
+                most_at = w;
+            }
+            if (!in_stop && db >= entered_db) in_stop = true;
+            if (in_stop && db < least) {
+                least = db;
+                least_at = w;
+            }
+        }
+        if (!in_stop) {
+            least = most;
+            least_at = most_at;
+        }
+        ++f.sides;
+        if (least < f.least_db) {
+            f.least_db = least;
+            f.at = least_at;
+        }
+    }
+    return f;
+}

@@ -199,6 +199,21 @@ termination_fit complex_termination_fit(const circuit& shown, const circuit& des
 termination_fit joined_termination_fit(const std::vector<joined_channel>& shown,
                                        const std::vector<joined_channel>& designed, std::size_t k, long double rs);
 
+// The stop band of a band-pass G(s) against an attenuation entered in dB: on each side of the
+// pass band (centre w0, width B, rad/s), from the first frequency where the attenuation below
+// the pass-band peak reaches the entered one out to a hundred times (a hundredth of) the edge,
+// the least attenuation found and its frequency. A side that never reaches it counts with the
+// most it reaches. `sides` is 0 when G has no pass band to measure from.
+struct stop_band_fit {
+    long double least_db = 0;
+    long double at = 0;
+    int sides = 0;
+};
+stop_band_fit band_pass_stop_band_fit(const poly2l& g, long double w0, long double B, long double entered_db);
+
+// How far below the entered attenuation a stop band may lie: rounding, not a design margin.
+inline constexpr long double entered_stop_tolerance_db = 0.01L;
+
 // What the real terminations may move the pass band by: 1 dB, a common pass-band ripple, so that
 // a response an engineer would take for the design's passes, and one the load visibly bends
 // (a reactive load that the compensation cannot cancel over the band) is refused.

@@ -154,6 +154,12 @@ bool synthesis_stage(TMain& main, passive_run& run, const synthesis_calls& calls
         abandon(main, run);
         return false;
     }
+    // Spread transmission zeros may leave the stop band below the attenuation entered: no ladder
+    // of such a G(s) is shown as meeting the design.
+    if (spread_stop_band_misses_entry(is_checked_and_visible(main.ZigZag) || is_checked_and_visible(main.PasHiLo2))) {
+        abandon(main, run);
+        return false;
+    }
     if (stops(screen_passive_variants(run))) {
         abandon(main, run);
         return false;

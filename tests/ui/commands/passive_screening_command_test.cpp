@@ -151,6 +151,18 @@ protected:
         if (enter_cutoff) type_text(m->F1, "1");
     }
 
+    // "Synthesize Filter", with "Zig Zag" ticked for the click when asked (it must show), then
+    // cleared again.
+    void click_zig_zag_if(bool zig_zag) {
+        if (zig_zag) {
+            ASSERT_TRUE(m->ZigZag->Visible());
+            m->ZigZag->SetChecked(true);
+            m->RefreshControls();
+        }
+        sink_.notices.clear();
+        click_and_look();
+        m->ZigZag->SetChecked(false);
+    }
     // The last click showed result windows, once, and no notice.
     ::testing::AssertionResult windows_without_notice() const {
         if (!sink_.notices.empty())
@@ -1354,14 +1366,7 @@ TEST_F(PassiveScreeningCommandTest, ZigZagAndTwoSidedLaddersKeepTheEnteredRipple
             type_text(m->OrderHi, std::to_string(t.order_hi));
             m->RefreshControls();
         }
-        if (t.zig_zag) {
-            ASSERT_TRUE(m->ZigZag->Visible());
-            m->ZigZag->SetChecked(true);
-            m->RefreshControls();
-        }
-        sink_.notices.clear();
-        click_and_look();
-        m->ZigZag->SetChecked(false);
+        ASSERT_NO_FATAL_FAILURE(click_zig_zag_if(t.zig_zag));
         m->Asymmetric->SetChecked(false);
         ASSERT_TRUE(windows_without_notice());
         const double rs = std::stod(t.source), level = rs == 0 ? 1.0 : 50 / (rs + 50);
@@ -1607,6 +1612,82 @@ TEST_F(LumpedReferenceTest, UnequalPartLossesReachTheNetlistAndTheWindowsAnalysi
             EXPECT_GT(compared, 100);
             EXPECT_LE(worst, 0.01);
             EXPECT_GE(below_at_edge, 0.05);
+        }
+    }
+}
+
+
+// The least attenuation (dB below the pass-band peak over 0.4 .. 1 rad/s) of a netlist's response
+// in its stop band: on each side of the band, from where the attenuation first reaches
+// `entered` outwards to the end of the sweep.
+double least_stop_attenuation(const std::vector<std::pair<double, double>>& response, double entered) {
+    double peak = 0;
+    for (const auto& [w, v] : response)
+        if (w >= 0.4 && w <= 1.0) peak = std::max(peak, v);
+    double least = HUGE_VAL;
+    for (const bool upper : {true, false}) {
+        bool in_stop = false;
+        const auto walk = [&](double w, double v) {
+            if (upper ? w <= 1.0 : w >= 0.4) return;
+            const double db = -20 * std::log10(v / peak);
+            if (db >= entered) in_stop = true;
+            if (in_stop) least = std::min(least, db);
+        };
+        if (upper) {
+            for (const auto& [w, v] : response) walk(w, v);
+        } else {
+            for (auto it = response.rbegin(); it != response.rend(); ++it) walk(it->first, it->second);
+        }
+    }
+    return least;
+}
+
+// Elliptic band passes with the stop band entered as 40 dB of attenuation. Plain, the ladders
+// keep it: their netlists, run as written by ngspice, are at least 40 dB down on both sides from
+// where the attenuation first reaches it. With "Zig Zag" the moved transmission zeros left a lobe
+// of 39.0 dB (order 5) and 39.3 dB (order 7) between them, and those ladders were shown; now the
+// run is refused with a notice that gives the lobe and the entered attenuation.
+TEST_F(PassiveScreeningCommandTest, AnEnteredStopBandAttenuationIsKeptOrTheRunIsRefused) {
+    if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
+    struct attenuation_row {
+        int order;
+        bool zig_zag;
+        bool delivered;
+    };
+    for (const attenuation_row& t : {attenuation_row{5, false, true}, attenuation_row{7, false, true},
+                                     attenuation_row{5, true, false}, attenuation_row{7, true, false}}) {
+        SCOPED_TRACE("Elliptic " + std::to_string(t.order) + (t.zig_zag ? " Zig Zag" : ""));
+        design("Elliptic", "Band Pass", t.order, "50", "50");
+        select(m->StopBand, "Atten (dB)");
+        m->RefreshControls();
+        type_text(m->F3, "40");
+        ASSERT_EQ(m->F3txt->Caption(), "Stop Band Atten");
+        ASSERT_NO_FATAL_FAILURE(click_zig_zag_if(t.zig_zag));
+        select(m->StopBand, "Ratio");
+        m->RefreshControls();
+        type_text(m->F3, "1.2");
+        if (!t.delivered) {
+            EXPECT_EQ(shows, 0);
+            EXPECT_TRUE(shown.empty());
+            ASSERT_EQ(sink_.notices.size(), 1u);
+            const auto& n = sink_.notices[0];
+            // The lobe as ngspice measured it on the ladders shown before: 39.00 and 39.30 dB.
+            const std::string lead = "The Design Reaches Only ";
+            ASSERT_EQ(n.title.rfind(lead, 0), 0u) << n.title;
+            const double lobe = std::stod(n.title.substr(lead.size()));
+            EXPECT_NEAR(lobe, t.order == 5 ? 39.0 : 39.3, 0.02) << n.title;
+            EXPECT_NE(n.title.find(" dB in the Stop Band at "), std::string::npos) << n.title;
+            EXPECT_EQ(n.line1, "Below the Entered 40 dB: the Spread Transmission Zeros Leave a Lower Lobe");
+            EXPECT_EQ(n.line2, "Clear Zig Zag (Hi/Lo 2) or Enter a Stop Band Ratio");
+            continue;
+        }
+        ASSERT_TRUE(windows_without_notice());
+        for (int slot : shown) {
+            SCOPED_TRACE("slot " + std::to_string(slot));
+            const double least = least_stop_attenuation(
+                ngspice_load_voltage(band_form_check_file::window_netlist(cir[slot].icount, 1.0L)), 40);
+            std::printf("[ stop band ] Elliptic %d, slot %d: at least %.3f dB\n", t.order, slot, least);
+            EXPECT_GE(least, 40 - 0.01);
         }
     }
 }
