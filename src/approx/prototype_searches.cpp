@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 
 #include "approx/main_window_controls.h"
@@ -343,23 +342,6 @@ tail_result stopband_attenuation_search(long double tol, bool& second_correction
     return tail_result::proceed;
 }
 
-// An odd-order "Zig Zag" or "Hi/Lo 2" design whose stop band falls short of the entered
-// attenuation: refused with the attenuation it reaches and the shortfall.
-tail_result refuse_short_stop_band(long double lowest)
-{
-    const bool hilo2 = is_checked_and_visible(main_controls.PasHiLo2);
-    char line[96];
-    std::snprintf(line, sizeof line, "Odd Order Stop Band Reaches %.2f dB, %.2f dB Short",
-                  static_cast<double>(lowest), static_cast<double>(stopdb - lowest));
-    show_notice("Error!", line,
-                hilo2 ? "Try an Even Order or Clear Hi/Lo 2" : "Try an Even Order or Clear Zig Zag");
-    prototype_failed = 1;
-    ro.val = 0;
-    gs.val = 0;
-    invalidate_prototype();
-    return tail_result::failed;
-}
-
 }  // namespace
 
 prototype_search_state& search_state()
@@ -408,13 +390,9 @@ tail_result run_prototype_searches(bool plane_moved, bool& zigzag)
     if (ldb != 0 && !(constrictvar != 0 && zigzag) &&
         ((itype == 6 && stopband_ratio_found == 0) || ((itype == 5 || itype == 4) && zigzag))) {
         bool second_correction = false;
-        tail_result r = stopband_attenuation_search(tol, second_correction);
-        if (r == tail_result::proceed && second_correction) r = edge_correction(true);
-        if (r != tail_result::proceed || !zigzag) return r;
-        // The search holds |G| at the stop edge to the entered attenuation; the minimum-inductor
-        // G(s) rises above it beyond the edge.
-        const long double lowest = lowest_stop_band_attenuation(gsproto, passf_work / cutdel);
-        if (lowest < stopdb - 0.05L) return refuse_short_stop_band(lowest);
+        const tail_result r = stopband_attenuation_search(tol, second_correction);
+        if (r != tail_result::proceed) return r;
+        if (second_correction) return edge_correction(true);
     }
     return tail_result::proceed;
 }

@@ -11,8 +11,7 @@
 //      over the whole stop band, which a lobe beyond the edge sets;
 //   4. stop-band attenuation search: Elliptic (and zig-zag Hourglass or Chebyshev II) designs
 //      given by their attenuation are redesigned with a varied stop-band ratio until `stoprip`
-//      equals `stopdb`; an odd-order minimum-inductor design whose stop band then falls short of
-//      `stopdb` beyond the edge is refused with what it reaches;
+//      equals `stopdb`;
 //   5. second pass-band edge correction after the attenuation search of an Hourglass design.
 //
 // The two searches get each trial design from a nested prototype update (driver_links), so a

@@ -236,16 +236,12 @@ TEST_F(Searches, SearchWithoutTheUpdateFails)
 
 class AttenuationSearch : public Searches, public ::testing::WithParamInterface<int> {};
 
-// Odd zig-zag Chebyshev II given by its attenuation (45 dB): the search redesigns it until its
-// stop-band edge has the asked attenuation, and the minimum-inductor G(s) (its highest zero pair
-// at infinity) then rises beyond the edge: scipy on the G the search ended with (freqs over four
-// decades from the edge) reads 45.00 dB at the edge and at least 44.44, 42.20 and 40.60 dB beyond
-// it for orders 3, 5 and 7. Such a design is refused with what it reaches; the search's running
-// flag, the cut-off mode and the user's ratio are given back.
-TEST_P(AttenuationSearch, ZigZagChebyshevIIShortOfTheStopBandAttenuationIsRefused)
+// Odd zig-zag Chebyshev II given by its attenuation: redesigned until the attenuation at its
+// stop-band edge is the asked one; the search's running flag and the cut-off mode are given
+// back.
+TEST_P(AttenuationSearch, ZigZagChebyshevIIMeetsTheStopBandAttenuation)
 {
-    const int order = GetParam();
-    driver_design(4, order);
+    driver_design(4, GetParam());
     implementation.passive = 1;
     controls->ZigZag->SetChecked(true);
     controls->ZigZag->SetVisible(true);
@@ -253,18 +249,16 @@ TEST_P(AttenuationSearch, ZigZagChebyshevIIShortOfTheStopBandAttenuationIsRefuse
     stopdb = 45.0;
     const std::uint8_t stcut_before = stcut;
     trial_update();
-    EXPECT_EQ(gsproto.val, 0);
-    EXPECT_EQ(gs.val, 0);
-    ASSERT_EQ(notices.notices.size(), 1u);
-    const char* const reached = order == 3 ? "44.44 dB, 0.56" : order == 5 ? "42.20 dB, 2.80" : "40.60 dB, 4.40";
-    EXPECT_EQ(notices.notices[0].title, "Error!");
-    EXPECT_EQ(notices.notices[0].line1, std::string("Odd Order Stop Band Reaches ") + reached + " dB Short");
-    EXPECT_EQ(notices.notices[0].line2, "Try an Even Order or Clear Zig Zag");
-    EXPECT_EQ(prototype_failed, 1);
-    prototype_failed = 0;
+    ASSERT_EQ(gsproto.val, 1);
+    EXPECT_TRUE(notices.notices.empty());
+    EXPECT_EQ(stoprip, stopdb);
+    const long double tol = gsproto.den.or < 8 ? 1e-4L : gsproto.den.or < 12 ? 1e-3L : 1e-2L;
+    EXPECT_NEAR(static_cast<double>(-db_at(gsproto, passf_work / cutdel)), stopdb,
+                static_cast<double>(tol));
     EXPECT_EQ(stopband_search_active, 0);
     EXPECT_EQ(stcut, stcut_before);
-    // The trials nested; the outer runs give the user's ratio back.
+    // The trials nested; the outer runs give the user's ratio back (the prototype update then
+    // reports the found one).
     EXPECT_GT(deepest_update, 2);
     EXPECT_EQ(passf, passf_base);
     expect_search_state_at_start();

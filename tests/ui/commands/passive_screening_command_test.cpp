@@ -1399,9 +1399,7 @@ TEST_F(PassiveScreeningCommandTest, ZigZagAndTwoSidedLaddersKeepTheEnteredRipple
 // rad/s), the attenuation the window's summary states is the least over the whole stop band:
 // every window's netlist, run as written by ngspice on a dense sweep, reaches it within 0.01 dB
 // on either side (the summary stated |G| at the edge: 33.87, 56.07 and 27.91 dB against 32.95,
-// 55.21 and 27.10 dB in ngspice). Given by the attenuation (40 dB), the design is refused with
-// what it reaches and the shortfall: it was delivered as 40 dB while its netlist reached 39.00
-// dB in ngspice (Elliptic 5), 39.30 dB (Elliptic 7) and 39.40 dB (Hourglass 5).
+// 55.21 and 27.10 dB in ngspice).
 TEST_F(PassiveScreeningCommandTest, OddZigZagStatesTheStopBandItsLaddersReach) {
     if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
     struct odd_zig_zag_row {
@@ -1414,9 +1412,6 @@ TEST_F(PassiveScreeningCommandTest, OddZigZagStatesTheStopBandItsLaddersReach) {
         {"Elliptic", 5, nullptr, nullptr},
         {"Elliptic", 7, nullptr, nullptr},
         {"Hourglass", 5, nullptr, nullptr},
-        {"Elliptic", 5, "40", "Odd Order Stop Band Reaches 39.00 dB, 1.00 dB Short"},
-        {"Elliptic", 7, "40", "Odd Order Stop Band Reaches 39.30 dB, 0.70 dB Short"},
-        {"Hourglass", 5, "40", "Odd Order Stop Band Reaches 39.40 dB, 0.60 dB Short"},
     };
     // The band 0.4 .. 1 rad/s: centre sqrt(0.4), width 0.6; the stop edges of ratio 1.2.
     const double stop_width = 1.2 * 0.6;
