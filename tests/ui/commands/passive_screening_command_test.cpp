@@ -1405,26 +1405,19 @@ TEST_F(PassiveScreeningCommandTest, OddZigZagStatesTheStopBandItsLaddersReach) {
     struct odd_zig_zag_row {
         const char* type;
         int order;
-        const char* attenuation;  // "Atten (dB)" entry; nullptr: ratio 1.2
-        const char* refusal;      // the notice's first line when refused
     };
     const odd_zig_zag_row rows[] = {
-        {"Elliptic", 5, nullptr, nullptr},
-        {"Elliptic", 7, nullptr, nullptr},
-        {"Hourglass", 5, nullptr, nullptr},
+        {"Elliptic", 5},
+        {"Elliptic", 7},
+        {"Hourglass", 5},
     };
     // The band 0.4 .. 1 rad/s: centre sqrt(0.4), width 0.6; the stop edges of ratio 1.2.
     const double stop_width = 1.2 * 0.6;
     const double lower_edge = (std::sqrt(stop_width * stop_width + 1.6) - stop_width) / 2;
     const double upper_edge = lower_edge + stop_width;
     for (const odd_zig_zag_row& t : rows) {
-        SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + (t.attenuation ? " at 40 dB" : " ratio 1.2"));
+        SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order));
         design(t.type, "Band Pass", t.order, "50", "50");
-        if (t.attenuation != nullptr) {
-            click(m->StopBand, "Atten (dB)");
-            m->RefreshControls();
-            type_text(m->F3, t.attenuation);
-        }
         m->RefreshControls();
         sink_.notices.clear();
         ASSERT_TRUE(m->ZigZag->Visible());
@@ -1432,16 +1425,6 @@ TEST_F(PassiveScreeningCommandTest, OddZigZagStatesTheStopBandItsLaddersReach) {
         m->RefreshControls();
         click_and_look();
         m->ZigZag->SetChecked(false);
-        click(m->StopBand, "Ratio");
-        if (t.refusal != nullptr) {
-            EXPECT_EQ(shows, 0);
-            EXPECT_TRUE(shown.empty());
-            ASSERT_FALSE(sink_.notices.empty());
-            EXPECT_EQ(sink_.notices[0].title, "Error!");
-            EXPECT_EQ(sink_.notices[0].line1, t.refusal);
-            EXPECT_EQ(sink_.notices[0].line2, "Try an Even Order or Clear Zig Zag");
-            continue;
-        }
         ASSERT_TRUE(windows_without_notice());
         for (int slot : shown) {
             SCOPED_TRACE("slot " + std::to_string(slot));
@@ -1978,7 +1961,9 @@ void expect_butterworth_values(const ladder& l, int n, double r, double w, bool 
         const double expected = high_pass ? (ind ? r / (g * w) : 1 / (g * r * w)) : (ind ? g * r / w : g / (r * w));
         EXPECT_LE(std::fabs(static_cast<double>(e.value) / expected - 1), 1e-9)
             << "element " << k << ": " << static_cast<double>(e.value) << " against " << expected;
-        if (k > 1) EXPECT_NE(e.ori, lc[static_cast<std::size_t>(k - 2)].ori) << "element " << k;
+        if (k > 1) {
+            EXPECT_NE(e.ori, lc[static_cast<std::size_t>(k - 2)].ori) << "element " << k;
+        }
     }
 }
 
