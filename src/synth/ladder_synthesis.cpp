@@ -138,13 +138,13 @@ bool synthesis_run::unable_exit(failure_level level)
 }
 
 // A design this synthesis cannot build a ladder for: "Unable to Compute Desired Filter" (or the
-// reason given) where a notice may be shown, and in every case the ladders marked empty and the saved values back, so
-// that no stale or partial ladder counts as a result.
-bool synthesis_run::refuse_design(failure_level level, const char* line1, const char* line2)
+// notice given) where a notice may be shown, and in every case the ladders marked empty and the
+// saved values back, so that no stale or partial ladder counts as a result.
+bool synthesis_run::refuse_design(failure_level level, const char* title, const char* line1, const char* line2)
 {
     const bool show = !quiet_synthesis && !auto_update && !notice_shown;
     const std::uint8_t shown_before = notice_shown;
-    if (show) notify(line1 == unable_line1 ? unable_title : "Error!", line1, line2);
+    if (show) notify(title, line1, line2);
     fail_ladder_synthesis(saved_, level, zin_, cir_, dual_);
     if (!show) notice_shown = shown_before;
     return false;
@@ -547,7 +547,7 @@ bool synthesis_run::zero_sequences()
                                  hilo2_reflection_form();
     const bool states_stop_band = zin_.param.itype >= 4 && zin_.param.itype <= 6;
     if (two_sided && zin_.param.bpass && odd_hilo2_zeros && states_stop_band)
-        return refuse_design(failure_level::C, "Odd Order Hi/Lo 2 With Zeros Misses the Stop Band Attenuation",
+        return refuse_design(failure_level::C, "Error!", "Odd Order Hi/Lo 2 With Zeros Misses the Stop Band Attenuation",
                              "Try an Even Order or Clear Hi/Lo 2");
     // Off-axis zeros of a two-sided band pass take the double-tank section; its ladder is
     // checked against the design after the pass, which distributed terminations skip: refused.

@@ -120,7 +120,8 @@ private:
     bool refuse(failure_level level, const char* title, const char* line1, const char* line2);
     bool silent_exit();
     bool unable_exit(failure_level level);
-    bool refuse_design(failure_level level, const char* line1 = unable_line1, const char* line2 = unable_line2);
+    bool refuse_design(failure_level level, const char* title = unable_title, const char* line1 = unable_line1,
+                       const char* line2 = unable_line2);
     bool convert_compound(int i, int lower, band_image cls, bool split_allowed);
 
     bool set_up();
