@@ -1793,7 +1793,7 @@ TEST_F(PassiveScreeningCommandTest, AnEnteredStopBandAttenuationIsKeptOrTheRunIs
             sink_.notices.clear();
             const double entered = stopdb;
             stopdb = 40.5;
-            EXPECT_TRUE(spread_stop_band_misses_entry(true));
+            EXPECT_TRUE(spread_stop_band_misses_entry(true, false));
             stopdb = entered;
             ASSERT_EQ(sink_.notices.size(), 1u);
             const auto& n = sink_.notices[0];
@@ -1803,7 +1803,7 @@ TEST_F(PassiveScreeningCommandTest, AnEnteredStopBandAttenuationIsKeptOrTheRunIs
             EXPECT_NE(n.title.find(" dB in the Stop Band at "), std::string::npos) << n.title;
             EXPECT_EQ(n.line1, "Below the Entered 40.5 dB: the Spread Transmission Zeros Leave a Lower Lobe");
             EXPECT_EQ(n.line2, "Clear Zig Zag (Hi/Lo 2) or Enter a Stop Band Ratio");
-            EXPECT_FALSE(spread_stop_band_misses_entry(false));
+            EXPECT_FALSE(spread_stop_band_misses_entry(false, false));
         }
         select(m->StopBand, "Ratio");
         m->RefreshControls();
@@ -1935,26 +1935,27 @@ TEST_F(PassiveScreeningCommandTest, ZigZagTitlesStateTheStopBandTheirLaddersReac
     }
 }
 
-// Odd-order "Hi/Lo 2" Chebyshev II band passes with the stop band entered as an attenuation. The
-// prototype search puts the entered attenuation at the stop edge, and the lobes beyond it stay
-// lower; these designs went past the stop-band hold (it left every two-sided band alone, and
-// "Hi/Lo 2" makes the band two-sided of equal orders), so their ladders would have been shown as
-// meeting the entry. Now each run is refused with one notice that gives the lobe: within 0.01 dB
-// of an independent evaluation of the G(s) (tools/band_pass_stop_band_reference.py --entered,
-// mpmath and scipy, from where the entered attenuation is first reached on each side outwards).
-// The odd Elliptic design is refused for its ladder, as in ratio mode.
-TEST_F(PassiveScreeningCommandTest, OddHiLo2GivenByItsAttenuationIsRefusedWhereALobeStaysBelowIt) {
+// Odd-order "Hi/Lo 2" band passes with the stop band entered as an attenuation. The design is
+// searched to keep the entry over its whole stop band, and every Chebyshev II ladder shown
+// keeps it: its netlist, run as written by ngspice, is at least the entry down on both sides
+// from where the attenuation first reaches it. The hold after the synthesis covers these
+// designs too (it left every two-sided band alone, and "Hi/Lo 2" makes the band two-sided of
+// equal orders, so a G(s) below the entry would have been shown as meeting it): the same G(s)
+// against an entry 0.5 dB above what the ladders reach is refused, with the lobe ngspice
+// measured. The odd Elliptic design is refused for its ladder, as in ratio mode.
+TEST_F(PassiveScreeningCommandTest, OddHiLo2GivenByItsAttenuationKeepsItOverTheWholeStopBand) {
+    if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
     struct entered_row {
         const char* type;
         int order;
         const char* entered;  // dB
-        double lobe;          // the independent least attenuation; 0: refused for its ladder
+        bool delivered;       // else refused for its ladder
     };
     const entered_row rows[] = {
-        {"Chebyshev II", 3, "30", 28.368323}, {"Chebyshev II", 5, "30", 27.526156}, {"Chebyshev II", 7, "30", 27.493784},
-        {"Chebyshev II", 3, "40", 39.139411}, {"Chebyshev II", 5, "40", 37.836550}, {"Chebyshev II", 7, "40", 37.651092},
-        {"Elliptic", 5, "40", 0},
+        {"Chebyshev II", 3, "30", true}, {"Chebyshev II", 5, "30", true}, {"Chebyshev II", 7, "30", true},
+        {"Chebyshev II", 5, "40", true}, {"Chebyshev II", 7, "40", true}, {"Elliptic", 5, "40", false},
     };
+    const kept_graph_range kept;
     for (const entered_row& t : rows) {
         SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + " at " + t.entered + " dB");
         design(t.type, "Band Pass", t.order, "50", "50");
@@ -1967,25 +1968,47 @@ TEST_F(PassiveScreeningCommandTest, OddHiLo2GivenByItsAttenuationIsRefusedWhereA
         m->RefreshControls();
         sink_.notices.clear();
         gs.val = 0;
+        minf = cutfr / 10;
+        maxf = cutfr * 10;
         click_and_look();
+        const double entry = std::stod(t.entered);
+        if (!t.delivered) {
+            EXPECT_EQ(shows, 0);
+            EXPECT_TRUE(shown.empty());
+            ASSERT_EQ(sink_.notices.size(), 1u);
+            EXPECT_EQ(sink_.notices[0].line1, "Odd Order Hi/Lo 2 Gives No Ladder of This Design");
+        } else {
+            EXPECT_TRUE(windows_without_notice());
+            double least_shown = HUGE_VAL;
+            for (int slot : shown) {
+                SCOPED_TRACE("slot " + std::to_string(slot));
+                const double least = least_stop_attenuation(
+                    ngspice_load_voltage(band_form_check_file::window_netlist(cir[slot].icount, 1.0L),
+                                         ".AC DEC 5000 0.00795774715459 3.18309886184"),
+                    entry);
+                std::printf("[ stop band ] %s %d at %s dB, slot %d: at least %.4f dB\n", t.type, t.order, t.entered,
+                            slot, least);
+                EXPECT_GE(least, entry - 0.01);
+                least_shown = std::min(least_shown, least);
+            }
+            ASSERT_FALSE(shown.empty());
+            // The same G(s) against an entry 0.5 dB above what its ladders reach.
+            sink_.notices.clear();
+            const double entered = stopdb;
+            stopdb = least_shown + 0.5;
+            EXPECT_TRUE(spread_stop_band_misses_entry(true, true));
+            stopdb = entered;
+            ASSERT_EQ(sink_.notices.size(), 1u);
+            const auto& n = sink_.notices[0];
+            const std::string lead = "The Design Reaches Only ";
+            ASSERT_EQ(n.title.rfind(lead, 0), 0u) << n.title;
+            EXPECT_NEAR(std::stod(n.title.substr(lead.size())), least_shown, 0.02) << n.title;
+            EXPECT_EQ(n.line2, "Clear Zig Zag (Hi/Lo 2) or Enter a Stop Band Ratio");
+        }
         m->PasHiLo2->SetChecked(false);
         select(m->StopBand, "Ratio");
         m->RefreshControls();
         type_text(m->F3, "1.2");
-        EXPECT_EQ(shows, 0);
-        EXPECT_TRUE(shown.empty());
-        ASSERT_EQ(sink_.notices.size(), 1u);
-        const auto& n = sink_.notices[0];
-        if (t.lobe == 0) {
-            EXPECT_EQ(n.line1, "Odd Order Hi/Lo 2 Gives No Ladder of This Design");
-            continue;
-        }
-        const std::string lead = "The Design Reaches Only ";
-        ASSERT_EQ(n.title.rfind(lead, 0), 0u) << n.title;
-        EXPECT_NEAR(std::stod(n.title.substr(lead.size())), t.lobe, 0.01) << n.title;
-        EXPECT_EQ(n.line1, std::string("Below the Entered ") + t.entered +
-                               " dB: the Spread Transmission Zeros Leave a Lower Lobe");
-        EXPECT_EQ(n.line2, "Clear Zig Zag (Hi/Lo 2) or Enter a Stop Band Ratio");
     }
 }
 
