@@ -125,10 +125,6 @@ int lumped_element_width(const circuit& c, int i) {
             return full_resonator_width(resonator_inductor(c, i), resonator_capacitor(c, i), c.tr[i]) +
                    (c.ltank2[i] != 0 ? 1000 : 0);
         const int second = c.ltank2[i] != 0 ? 1000 : 0;
-        // A compound of one part stands as that part over its resistance (the leg writer draws
-        // it so, not as a compound).
-        if (c.ires[i] == 0 && (c.tl[i] == 0) != (c.tc[i] == 0))
-            return present_part_span(c, i) + (c.tr[i] != 0 && !c.nores ? 1000 : 0) + second;
         if (c.ires[i] == 0) return 1000 + present_part_span(c, i) + second;
         if (c.ires[i] > 1) return 1000 + std::max(present_part_span(c, i), span_of(capacitor, plain_part(c, i + 1)));
         // A shunt tank with a second tank: the tank, its resistor and the second tank below.

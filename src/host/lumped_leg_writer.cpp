@@ -755,7 +755,7 @@ void leg_writer::second_tank(int i, int x_element) {
 // A compound of one part is drawn as that part, with its losses, in the place of the compound:
 // a series one lies in the rail between the compound's lead ends, with the compound's
 // resistance across it in a row above the rail; a shunt one stands from the top rail with the
-// resistance below it. The second tank follows as for any compound. The part refers to the
+// resistance (0 ohms when it has none or losses are off) below it. The second tank follows as for any compound. The part refers to the
 // position's "C%d" or "L%d" (the shared inductance where the position takes it).
 void leg_writer::one_part_tank(int i) {
     const lone_part p = lone_part_of(c_, i);
@@ -791,10 +791,12 @@ void leg_writer::one_part_tank(int i) {
         second_tank(i, x_element);
         return;
     }
+    // The resistor stands below the part also at 0 ohms, as under a shunt tank: the branch
+    // then fills the width the layout gives a one-part compound.
     r.x = x_;
     r.y = y_top_ + y_shift_;
     add_orvex_element(*elements_, *wires_, r);
-    if (resistance) element(res_kind, x_, y_top_ + y_shift_ + o.span, 0, {{1, d(c_.wo[i])}, {2, d(c_.tr[i])}});
+    element(res_kind, x_, y_top_ + y_shift_ + o.span, 0, {{1, d(c_.wo[i])}, {2, resistance ? d(c_.tr[i]) : 0.0}});
     second_tank(i, x_);
 }
 
