@@ -1474,7 +1474,7 @@ leg_refusal lumped_leg_unsupported(const circuit& c) {
     // finite port resistance stands for the open a current source is.
     if (!c.param.diplex && !c.param.diplex2 && c.src == 'I' && c.rg == 0 && c.ntabzs < 0 && !c.lzmode)
         return {"Ideal Current Sources do Not Export to Tavik, Whose Port Is a Voltage Behind a Resistance",
-                "Give the Current Source a Resistance (It Then Exports) and Try Again"};
+                "Enter a Source Resistance or Export a Series-First Ladder"};
     if (detail::lumped_equaliser_parts(c).undrawable)
         return {"Amplitude Equalizers do Not Export to Tavik Yet", other_topology};
     for (int i = 1; i <= n; ++i) {

@@ -869,7 +869,7 @@ TEST(LumpedExportFrame, PartsNotDrawnYetAreRefusedBeforeTheHost) {
              c.rg = 0;
          },
          "Ideal Current Sources do Not Export to Tavik, Whose Port Is a Voltage Behind a Resistance",
-         "Give the Current Source a Resistance (It Then Exports) and Try Again"},
+         "Enter a Source Resistance or Export a Series-First Ladder"},
         {"second tank under a two-part tank linked to its neighbour",
          [](circuit& c) {
              c.typ[2] = circuit::compound;
