@@ -470,6 +470,16 @@ std::unique_ptr<circuit> second_tank_on_shunt_tank() {
     c->tc2[2] = 6e-10L;
     return c;
 }
+// Balance marks the analysis does not read at these positions: the second flag alone on a series
+// tank (it has no bottom copy) and the first on a shunt branch (balance splits series parts
+// only); both second tanks are drawn as without them.
+std::unique_ptr<circuit> second_tanks_under_unread_balance_marks() {
+    auto c = lossy_second_tanks();
+    c->lbal2[2] = 1;
+    c->lbal[3] = 1;
+    c->orvex_discretes.leg_graphs = 1;  // two rails, terminated single-ended
+    return c;
+}
 // One-part tanks with losses and their resistance, each with a second tank: the series
 // capacitor with a series loss and 200 ohms across it, tc || 200 || (tl2 + tc2); the shunt
 // coil with a parallel loss and 2 ohms below it, tl + 2 + (tl2 || tc2).
@@ -629,10 +639,102 @@ INSTANTIATE_TEST_SUITE_P(
                       ladder_case{"one_part_shunt_branch", one_part_shunt_branch, 1e5, 1e7},
                       ladder_case{"second_tank_beside_one_part_shunt", second_tank_beside_one_part_shunt, 1e5, 1e7},
                       ladder_case{"lossy_one_part_second_tanks", lossy_one_part_second_tanks, 1e5, 1e7},
+                      ladder_case{"second_tanks_under_unread_balance_marks", second_tanks_under_unread_balance_marks, 1e5, 1e7},
                       ladder_case{"second_tank_on_balanced_twin", second_tank_on_balanced_twin, 1e5, 1e7},
                       ladder_case{"second_tank_on_shunt_tank", second_tank_on_shunt_tank, 2e6, 2e7},
                       ladder_case{"balanced_lossy_second_tank_on_shunt_tank", balanced_lossy_second_tank_on_shunt_tank, 2e6, 2e7}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The second-tank drawings held to their circuits written out afresh: ngspice on the host
+// schematic's netlist against a chain of series and shunt branches from the source resistance
+// to the load, each branch the closed form of what the ladder holds (none of the analysis).
+TEST(ExportedSecondTanks, RespondInNgspiceAsTheirHandWrittenChains) {
+    using cd = std::complex<double>;
+    using branch_z = cd (*)(cd);
+    struct chain_branch {
+        bool series;
+        branch_z z;
+    };
+    static const auto L = [](double v, cd s) { return s * v; };
+    static const auto C = [](double v, cd s) { return 1.0 / (s * v); };
+    static const auto par = [](cd a, cd b) { return a * b / (a + b); };
+    const struct {
+        const char* name;
+        std::unique_ptr<circuit> (*build)();
+        double f1, f2;
+        std::vector<chain_branch> chain;
+    } cases[] = {
+        {"second tank across a one-part series tank", second_tank_beside_one_part_series, 1e5, 1e7,
+         {{false, [](cd s) { return C(2.8e-9, s); }},
+          {true, [](cd s) { return par(C(0.6e-9, s), L(3e-6, s) + C(4e-9, s)); }},
+          {false, [](cd s) { return C(4.0e-9, s); }},
+          {true, [](cd s) { return par(L(7.0e-6, s), C(1.4e-9, s)); }},
+          {false, [](cd s) { return C(2.5e-9, s); }}}},
+        {"second tank under a one-part shunt branch", second_tank_beside_one_part_shunt, 1e5, 1e7,
+         {{true, [](cd s) { return L(8e-6, s); }},
+          {false, [](cd s) { return L(2e-6, s) + par(L(1e-6, s), C(-2e-9, s)); }},
+          {true, [](cd s) { return L(8e-6, s); }},
+          {false, [](cd s) { return C(2e-9, s); }}}},
+        {"one-part tanks with losses and resistances", lossy_one_part_second_tanks, 1e5, 1e7,
+         {{false, [](cd s) { return C(2.8e-9, s); }},
+          {true, [](cd s) { return par(par(C(0.6e-9, s) + 0.7, cd(200)), L(3e-6, s) + C(4e-9, s)); }},
+          {false, [](cd s) { return par(L(2e-6, s), cd(3e3)) + 2.0 + par(L(1.5e-6, s), C(1e-9, s)); }},
+          {true, [](cd s) { return par(L(7.0e-6, s), C(1.4e-9, s)); }},
+          {false, [](cd s) { return C(2.5e-9, s); }}}},
+        {"second tank across the top half of a balanced series tank", second_tank_on_balanced_twin, 1e5, 1e7,
+         {{false, [](cd s) { return C(2.8e-9, s); }},
+          {true,
+           [](cd s) {
+               const cd half = par(L(4.0e-6, s), C(1.2e-9, s));
+               return par(half, L(3e-6, s) + C(4e-9, s)) + half;
+           }},
+          {false, [](cd s) { return C(4.0e-9, s); }},
+          {true, [](cd s) { return 2.0 * par(L(3.5e-6, s), C(2.8e-9, s)); }},
+          {false, [](cd s) { return C(2.5e-9, s); }}}},
+        {"second tank under a shunt tank's resistor", second_tank_on_shunt_tank, 2e6, 2e7,
+         {{true, [](cd s) { return L(4e-7, s); }},
+          {false,
+           [](cd s) {
+               const double w0 = 2 * M_PI * 1e7, cp = 3e-10, lp = 1 / (w0 * w0 * cp);
+               return par(L(lp, s), C(cp, s)) + 3.0 + par(L(1.5e-7, s), C(6e-10, s));
+           }},
+          {true, [](cd s) { return L(4e-7, s); }}}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::unique_ptr<circuit> c = k.build();
+        auto leg2 = legless(), leg3 = legless();
+        export_bench bench;
+        ASSERT_EQ(export_lumped_to_orvex(*c, *leg2, *leg3, false, sweep(k.f1, k.f2, 40)), export_result::built());
+        const recorded_document doc = bench.host.document();
+        const document_netlist n = write_document_netlist(doc.schematics.at(0));
+        ASSERT_EQ(n.port_nodes.size(), 2u) << n.text;
+        std::vector<int> nodes;
+        for (const auto& [port, node] : n.port_nodes) nodes.push_back(node);
+        const fixtures::node_simulation sim = fixtures::simulate_nodes(n.text, nodes);
+        ASSERT_EQ(sim.points.size(), 41u) << sim.log << n.text;
+        const double rs = static_cast<double>(c->rg + (c->cbal ? c->brg : 0)), rl = static_cast<double>(c->rl);
+        double worst = 0;
+        for (const auto& p : sim.points) {
+            const cd s(0, 2 * M_PI * p.f);
+            // From the load back to the source: the impedance looking towards the load and the
+            // voltage ratio across each series branch.
+            cd z = rl, h = 1;
+            for (auto it = k.chain.rbegin(); it != k.chain.rend(); ++it) {
+                if (it->series) {
+                    h *= z / (z + it->z(s));
+                    z += it->z(s);
+                } else {
+                    z = par(z, it->z(s));
+                }
+            }
+            h *= z / (z + rs);
+            worst = std::max(worst, std::abs(h - p.v[1]) / std::max(std::abs(h), std::abs(p.v[1])));
+        }
+        std::printf("%s: worst relative difference %.3g\n", k.name, worst);
+        EXPECT_LE(worst, 1e-9) << n.text;
+    }
+}
 
 // ---- the frame ---------------------------------------------------------------------------
 
