@@ -7,6 +7,7 @@
 #include "approx/main_window_controls.h"
 #include "approx/prototype_driver.h"
 #include "approx/prototype_roots.h"
+#include "approx/sampled_peak.h"
 #include "approx/zero_table.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
@@ -405,7 +406,13 @@ tail_result run_prototype_searches(bool plane_moved, bool& zigzag)
         } else if (itype == 5 && evenor != 0) {
             stoprip = static_cast<double>(std::fabs(db20(magnitude_jw(gsproto, passf))));
         } else if (zigzag) {
-            stoprip = static_cast<double>(lowest_stop_band_attenuation(gsproto, passf_work / cutdel));
+            // Below the pass band's top, to which the design is levelled after the searches: the
+            // odd "Hi/Lo 2" elliptic prototype peaks 0.5 dB above 1 here (its ripple), and its
+            // stop band was stated that much short of what its G(s) reaches.
+            const long double top =
+                refined_peak([](long double w) { return response_magnitude_jw(gsproto, w); }, 0.0L, 0.001L, 1001);
+            stoprip = static_cast<double>(lowest_stop_band_attenuation(gsproto, passf_work / cutdel) +
+                                          (top > 0.0L ? db20(top) : 0.0L));
         } else {
             stoprip = static_cast<double>(
                 std::fabs(db20(response_magnitude_jw(gsproto, passf_work / cutdel))));

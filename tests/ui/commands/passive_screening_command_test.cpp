@@ -1514,7 +1514,9 @@ TEST_F(PassiveScreeningCommandTest, OddSpreadZeroReflectionIsTheLosslessCompleme
 // orders 3, 5, 7) and of ngspice on every window's netlist as written (dense sweep, both sides).
 // From the smaller source no ladder reaches the source resistance ("No Circuits Found"). The odd
 // Elliptic and Hourglass designs end in a negative inductor in the element order of this option
-// and are refused with that reason.
+// and are refused with that reason; what their views state of the stop band is what their G(s)
+// reaches (the elliptic one stated 0.5 dB less, the height of its prototype above the level it
+// is given: 32.45 against 32.948064 dB).
 TEST_F(PassiveScreeningCommandTest, OddHiLo2BandPassesStateTheStopBandTheirLaddersReach) {
     if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
     struct odd_hilo2_row {
@@ -1522,7 +1524,7 @@ TEST_F(PassiveScreeningCommandTest, OddHiLo2BandPassesStateTheStopBandTheirLadde
         int order;
         const char* source;
         const char* load;
-        double stop_db;       // the independent figure of the delivered design's G(s); 0: refused
+        double stop_db;       // the independent figure of the design's G(s); 0: not held
         const char* refusal;  // the notice's first line when refused
     };
     const char* const no_ladder = "Odd Order Hi/Lo 2 Gives No Ladder of This Design";
@@ -1531,8 +1533,8 @@ TEST_F(PassiveScreeningCommandTest, OddHiLo2BandPassesStateTheStopBandTheirLadde
         {"Chebyshev II", 7, "50", "50", 27.685427, nullptr},  {"Chebyshev II", 3, "50", "30", 6.384120, nullptr},
         {"Chebyshev II", 5, "50", "30", 16.987936, nullptr},  {"Chebyshev II", 7, "50", "30", 27.685427, nullptr},
         {"Chebyshev II", 5, "30", "50", 0, "that meet your design requirements"},
-        {"Elliptic", 3, "50", "50", 0, no_ladder},             {"Elliptic", 5, "50", "30", 0, no_ladder},
-        {"Elliptic", 5, "30", "50", 0, no_ladder},             {"Hourglass", 5, "50", "50", 0, no_ladder},
+        {"Elliptic", 3, "50", "50", 0, no_ladder},             {"Elliptic", 5, "50", "30", 32.948064, no_ladder},
+        {"Elliptic", 5, "30", "50", 32.948064, no_ladder},     {"Hourglass", 5, "50", "50", 27.102139, no_ladder},
         {"Hourglass", 7, "50", "50", 0, no_ladder},
     };
     const kept_graph_range kept;
@@ -1544,6 +1546,8 @@ TEST_F(PassiveScreeningCommandTest, OddHiLo2BandPassesStateTheStopBandTheirLadde
         SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + " " + t.source + "/" + t.load + " ohm");
         ASSERT_NO_FATAL_FAILURE(click_hilo2_band_pass(t.type, t.order, t.source, t.load));
         ASSERT_GT(gprzero.or, 0);
+        // What the design's views state of its stop band, a ladder or not.
+        if (t.stop_db > 0) { EXPECT_NEAR(stoprip, t.stop_db, 0.01); }
         if (t.refusal != nullptr) {
             EXPECT_EQ(shows, 0);
             EXPECT_TRUE(shown.empty());
