@@ -386,7 +386,7 @@ TEST_F(PassiveScreeningCommandTest, DiplexerMakesOnePlainSynthesisRun) {
     m->SetSource->SetChecked(false);
 }
 
-// With "Impedance Compensate" of the load checked (a 20 H load, a 50 ohm source), the variants
+// With "Impedance Compensate" of the load checked (a 0.5 H load, a 50 ohm source), the variants
 // handed to the result windows carry the compensation network of the typed order, their load end
 // marked tuned ("Element Tune" marks the source end too), and their balanced forms show the same
 // ladder.
@@ -403,7 +403,7 @@ TEST_F(PassiveScreeningCommandTest, CompensatedVariantsReachTheResultWindows) {
         SCOPED_TRACE(std::string("order ") + r.order + (r.compensate ? " compensated" : " not compensated") +
                      (r.tune ? " tuned" : ""));
         design("Butterworth", "Low Pass", 5, "50", "50");
-        complex_load("20", true);
+        complex_load("0.5", true);
         check(m->ZCirRLcomp, r.compensate);
         m->ZorCirRL->SetText(r.order);
         check(m->ZtuneCir, r.tune);
@@ -457,8 +457,6 @@ TEST_F(PassiveScreeningCommandTest, TheLadderIsDesignedForTheTablesAsTheyStand) 
     plain_terminations();
 }
 
-// The transducer gain (power into the load's resistance over the power the source makes
-// available) of a ladder from `rs` into 50 ohm + j w L, from its load voltage under a 1 V source.
 // The nodes across the last tabulated termination of a netlist (the load's, written after the
 // source's): where its sense source starts and where its reactance ends.
 std::pair<std::string, std::string> load_table_nodes(const std::string& netlist) {
@@ -484,6 +482,8 @@ std::complex<double> held_load(double w, double henry, double top) {
     return {50.0, std::clamp(w, 0.1, top) * henry};
 }
 
+// The transducer gain (power into the load's resistance over the power the source makes
+// available) of a ladder from `rs` into zl, from its load voltage under a 1 V source.
 double transducer_gain_db(std::complex<double> v_load, double rs, std::complex<double> zl) {
     return 10 * std::log10(4 * rs * zl.real() * std::norm(v_load) / std::norm(zl));
 }
@@ -608,8 +608,9 @@ TEST_F(PassiveScreeningCommandTest, ComplexTerminationsKeepTheDesignOrAreRefused
             ASSERT_EQ(sink_.notices.size(), 1u);
             EXPECT_EQ(sink_.notices[0].title, "No Circuits Found");
             EXPECT_EQ(sink_.notices[0].line1, "that meet your design requirements");
-            EXPECT_EQ(sink_.notices[0].line2, std::string("Between the Complex Terminations the Closest Circuit ") + r.miss +
-                                                  (r.beyond ? ", Beyond the Tables (End Rows Held)" : ""));
+            EXPECT_EQ(sink_.notices[0].line2,
+                      std::string(r.beyond ? "Beyond the Tables (End Rows Held)" : "Between the Complex Terminations") +
+                          " the Closest Circuit " + r.miss);
             EXPECT_TRUE(shown.empty());
         }
     }
@@ -1762,9 +1763,9 @@ TEST_F(PassiveScreeningCommandTest, TheStopBandIsHeldBetweenTheTables) {
             EXPECT_EQ(sink_.notices[0].title, "No Circuits Found");
             char figure[40];
             std::snprintf(figure, sizeof figure, "%.3g dB", r.rise);
-            EXPECT_EQ(sink_.notices[0].line2, std::string("Between the Complex Terminations the Closest Circuit Rises ") + figure +
-                                                  " Above the Design's Stop Band at 1.334 R/S" +
-                                                  (r.beyond ? ", Beyond the Tables (End Rows Held)" : ""));
+            EXPECT_EQ(sink_.notices[0].line2,
+                      std::string(r.beyond ? "Beyond the Tables (End Rows Held)" : "Between the Complex Terminations") +
+                          " the Closest Circuit Rises " + figure + " Above the Design's Stop Band at 1.334 R/S");
             EXPECT_TRUE(shown.empty());
             // Every ladder the run built lets the stop band up by the notice's figure.
             int walked = 0;
