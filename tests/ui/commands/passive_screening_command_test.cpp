@@ -1989,6 +1989,43 @@ TEST_F(PassiveScreeningCommandTest, DiplexerChannelNetlistsBetweenTablesRunInNgs
     plain_terminations();
 }
 
+// Only the table's rows edited between two clicks of "Synthesize Filter" (no handler runs): the
+// second run designs for the resistances the tables now give and builds its ladder from the
+// design of those. It ended in "Unable to Compute Desired Filter": the command took the new
+// resistances and recomputed G(s) but kept the reflection coefficient and Z(s) of the old ones,
+// from which no ladder of the new design comes. After a delivered run (0.5 H) and after a
+// refused one (50 H: the pass band 2.21 dB off), a 5 H load is delivered; its ladders, walked by
+// hand into 50 ohm + j w 5 (held beyond the rows at 1 rad/s), keep the closed form
+// 4 rs rl / (rs + rl)^2 / (1 + w^10) between 50 ohm and |50 + j5| within 0.1 dB over the pass band.
+TEST_F(PassiveScreeningCommandTest, AnEditedTableIsDesignedForAtTheNextClick) {
+    for (const char* first : {"0.5", "50"}) {
+        SCOPED_TRACE(std::string("first ") + first + " H");
+        design("Butterworth", "Low Pass", 5, "50", "50");
+        complex_load(first, true);
+        check(m->ZCirRLcomp, false);
+        check(m->ZtuneCir, true);
+        synthesize_afresh();
+        EXPECT_EQ(sink_.notices.empty(), std::string(first) == "0.5");
+        for (int row_index = 1; row_index <= 10; ++row_index) m->ZgridCirRL->SetCells(2, row_index, "5");
+        synthesize_afresh();
+        for (const auto& n : sink_.notices) ADD_FAILURE() << n.title << " | " << n.line1 << " | " << n.line2;
+        ASSERT_FALSE(shown.empty());
+        const double rl = std::abs(std::complex<double>(50, 5));
+        EXPECT_NEAR(rlvalue, rl, 1e-9 * rl);
+        for (int slot : shown) {
+            const circuit& c = cir[slot];
+            ASSERT_EQ(c.nele, 5) << slot;
+            EXPECT_NEAR(static_cast<double>(c.rl), rl, 1e-9 * rl) << slot;
+            double worst = 0;
+            for (double x = 0.05; x <= 1.0001; x += 0.01)
+                worst = std::max(worst, std::abs(walked_gain_db(c, 50, x, held_load(x, 5, 1)) - butterworth_gain_db(50, rl, x)));
+            std::printf("slot %d: pass band %.4f dB from the closed form\n", slot, worst);
+            EXPECT_LE(worst, 0.1) << slot;
+        }
+    }
+    plain_terminations();
+}
+
 // The distributed page offers no complex terminations: its refresh hides "Complex Terminate" and
 // clears it, so a box ticked and a table typed are undone before "Synthesize Filter" reads them,
 // and the delivered line circuit (Butterworth 5, 1 GHz, ideal lines) works between the page's
@@ -2228,3 +2265,4 @@ TEST_F(PassiveScreeningCommandTest, HiddenHighLowBoxesDoNotPlaceTheZerosOfALowOr
         EXPECT_EQ(cutfr, w0);
     }
 }
+
