@@ -172,8 +172,18 @@ void TMain::value_edit_followup(TEdit* edit, bool saved_auto, bool nonzero) {
         if (digital()) regraph_all_displays(true);
     } else {
         RegraphContinuousFromEdit(edit);
-        if (distributed()) AutoResynthLine();
+        resynthesise_open_circuits(edit);
     }
+}
+
+void TMain::resynthesise_open_circuits(TEdit* edit) {
+    if (lumped()) {
+        if (edit != nullptr)
+            AutoResynthLumpedFromEdit(edit);
+        else
+            AutoResynthLumped();
+    }
+    if (distributed()) AutoResynthLine();
 }
 
 void TMain::click_followup(bool saved_auto) {
@@ -183,7 +193,7 @@ void TMain::click_followup(bool saved_auto) {
         if (digital()) regraph_all_displays(true);
     } else {
         regraph_continuous_displays(false);
-        if (distributed()) AutoResynthLine();
+        resynthesise_open_circuits(nullptr);
     }
 }
 
