@@ -386,7 +386,16 @@ void TMain::F2Change(TObject* Sender) {
         f2_value = f2;
 
         if (!lopasN && !hipasN) {
-            if (cenfreq) {
+            if (lopas || hipas) {
+                // A low or high pass has no second band frequency: F2 (hidden) keeps its width
+                // as a centre-defined band does, and the cut-off stays the one F1 gave. Taken
+                // as the band's upper edge it moved the cut-off to the geometric mean of F1 and
+                // F2 whenever a class change ran this handler with "Corner Freqs" chosen.
+                bw = static_cast<double>(f2);
+                band_width_entered = 1;
+                pass_frequency_entered = 1;
+                lower_band_edge_entered = upper_band_edge_entered = 0;
+            } else if (cenfreq) {
                 bw = static_cast<double>(f2);
                 band_width_entered = 1;
                 lower_band_edge_entered = upper_band_edge_entered = 0;
