@@ -329,7 +329,8 @@ TEST_F(AutoResynthesisTest, EditVariantGivesTheCaretBackAfterANotice) {
     // refused active synthesis does) gives the focus back too; the marks are clear afterwards.
     // A multiple-feedback band stop without "Final Gain Stage" is refused with its notice.
     show_page("Active");
-    cls("Band Stop");
+    // The class through its handler, as the user chooses it: the band comes from the edits.
+    quietly([&] { SpecEditTest::click(m->HiLoPass, "Band Stop"); });
     check(m->Afingain, true);
     m->RefreshControls();
     ASSERT_NE(open_active(m->ActType, m->DrawActive, "MFB", 3), nullptr);
