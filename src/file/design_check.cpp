@@ -285,10 +285,10 @@ std::string block_fault(const param& p, std::string_view record) {
 // A part value the topology needs: positive and finite.
 bool real_part(long double v) { return std::isfinite(v) && v > 0; }
 
-std::string part_text(std::string_view record, std::string_view what, int at, long double v) {
+std::string part_text(std::string_view record, std::string_view what, int at, long double v,
+                      std::string_view why = ": no synthesis makes such a part") {
     return std::string(record) + " " + std::string(what) + " " + std::to_string(at) + " is " +
-           (std::isfinite(v) ? std::string(v < 0 ? "negative" : "zero") : std::string("not finite")) +
-           ": no synthesis makes such a part";
+           (std::isfinite(v) ? std::string(v < 0 ? "negative" : "zero") : std::string("not finite")) + std::string(why);
 }
 
 // A termination: zero (an ideal source, a shorted or absent load) or a positive resistance; an
@@ -324,8 +324,12 @@ std::string lumped_fault(const circuit& staged, std::string_view record, bool ki
                 break;
             case circuit::compound:
                 if (!tanks_kept) {
-                    if (!real_part(staged.tl[i])) return part_text(record, "tank inductor", i, staged.tl[i]);
-                    if (!real_part(staged.tc[i])) return part_text(record, "tank capacitor", i, staged.tc[i]);
+                    // An earlier writer left second tanks out: such a tank may be what remains of
+                    // a compound whose second tank is lost, and would open as another circuit.
+                    const char* lost = ": a file of an earlier writer, which may have left out the tank's second "
+                                       "tank (synthesize the design again)";
+                    if (!real_part(staged.tl[i])) return part_text(record, "tank inductor", i, staged.tl[i], lost);
+                    if (!real_part(staged.tc[i])) return part_text(record, "tank capacitor", i, staged.tc[i], lost);
                     break;
                 }
                 // A compound is realised as its branch as a whole: the synthesis makes tank parts

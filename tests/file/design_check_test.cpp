@@ -248,6 +248,7 @@ TEST(DesignCheck, CompoundPartsOfEitherSignAreTakenFromAFileThatKeepsItsSecondTa
         ASSERT_TRUE(earlier.has_value());
         EXPECT_EQ(earlier->line, line_of(whole, "CIR1=3"));
         EXPECT_NE(earlier->reason.find(r.earlier_refusal), std::string::npos) << earlier->reason;
+        EXPECT_NE(earlier->reason.find("may have left out the tank's second tank"), std::string::npos) << earlier->reason;
     }
     // The announcement takes only the program's own value; numbers that are none stay refused.
     const std::string tank = rows[0].compound;

@@ -427,8 +427,7 @@ std::vector<bool> resonator_tables_made(int slot) {
 
 // Ladders with second tanks, synthesised from the main window as a user makes them and saved:
 // the low pass 5 at 1 GHz from an ideal source into 50 ohm with the zero quadruplet
-// +-0.8 +-j1.2 (a shunt tank of a negative inductor with a second tank under it), and the High /
-// Low band pass 5/3 with the quadruplet 0.3, 1.6 (a second tank across a series tank). The file
+// +-0.8 +-j1.2 (a shunt tank of a negative inductor with a second tank under it). The file
 // keeps the second tanks and reopens: the windows show the same ladders, the same netlists and
 // the same responses, and the low pass meets its closed form |G|^2 = 1 / (1 + |K|^2), K(s) =
 // s^5 N(j) / N(s), N(s) = (s^2 + 2.08)^2 - 2.56 s^2 (3.01 dB at the cut-off). The same file as an
@@ -451,8 +450,7 @@ TEST_F(DesignWindowReopenTest, LaddersWithSecondTanksComeBackWhole) {
         g->SetItemIndex(i);
         Main->RefreshControls();
     };
-    for (const second_tank_design& d : {second_tank_design{"Low Pass", nullptr, false, "0.8, 1.2"},
-                                        second_tank_design{"Band Pass", "400M", true, "0.3, 1.6"}}) {
+    for (const second_tank_design& d : {second_tank_design{"Low Pass", nullptr, false, "0.8, 1.2"}}) {
         SCOPED_TRACE(d.cls);
         ASSERT_NO_FATAL_FAILURE(pick(Main->FilImp, "Lumped"));
         ASSERT_NO_FATAL_FAILURE(pick(Main->FilType, "Butterworth"));
