@@ -141,6 +141,48 @@ TEST_F(LineCommandTest, RulesThenHandOffThenRefreshOnly) {
     TVo = speed;
 }
 
+// A design the line rules refuse leaves no distributed window of the earlier design open (its
+// circuit would stand as the result of the refused entries); the frozen copy stays, and the
+// mended entry opens the windows again.
+TEST_F(LineCommandTest, ARefusalByTheLineRulesClosesTheEarlierWindows) {
+    ASSERT_NO_FATAL_FAILURE(line_filter());
+    Main->PhysType->SetItemIndex(0);
+    Main->ETSetAlias->SetChecked(true);
+    Main->ETnull->SetText("4G");
+    Main->RefreshControls();
+    click();
+    for (const notice& n : sink_.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+    ASSERT_NE(window(1), nullptr);
+    const TRef<TCirTline> earlier(window(1));
+    earlier->Frequency->Click();
+    const TRef<TFreqGraf> graph(earlier->FreqGraph.get());
+    ASSERT_TRUE(graph);
+    earlier->Freeze->Click();
+    TRef<TCirTline> frozen;
+    for (const TRef<TCirTline>& f : Main->FrozenCirTline)
+        if (f) frozen = f;
+    ASSERT_TRUE(frozen);
+
+    Main->ETnull->SetText("1G");
+    Main->RefreshControls();
+    click();
+    ASSERT_EQ(sink_.notices.size(), 1u);
+    EXPECT_EQ(sink_.notices[0].line1, "Alias frequency must be greater");
+    EXPECT_FALSE(earlier) << "destroyed, not only hidden";
+    for (int s = 1; s <= 8; ++s) EXPECT_EQ(window(s), nullptr) << s;
+    EXPECT_FALSE(graph);
+    ASSERT_TRUE(frozen);
+    EXPECT_TRUE(frozen->Visible());
+
+    sink_.notices.clear();
+    Main->ETnull->SetText("4G");
+    Main->RefreshControls();
+    click();
+    for (const notice& n : sink_.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+    ASSERT_NE(window(1), nullptr);
+    EXPECT_TRUE(window(1)->Visible());
+}
+
 // A run the passive command refuses shows no line window: the next click runs the command
 // again instead of refreshing nothing.
 TEST_F(LineCommandTest, ARefusedHandOffLeavesTheResultsStale) {
