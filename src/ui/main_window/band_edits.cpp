@@ -3,10 +3,12 @@
 // change how those fields are read. Each handler stores into the band globals (rad/s), marks the
 // affected results stale and rebuilds the controls.
 #include <cmath>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <utility>
 
+#include "approx/entry_checks.h"
 #include "approx/zero_table.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
@@ -155,11 +157,25 @@ void TMain::show_refused_entry(TEdit* edit) {
 }
 
 void TMain::clear_refused_entry(const TEdit* edit) {
+    WithdrawCorrectedEntryNotice();
     if (refused_entry_ == nullptr || refused_entry_ != edit) return;
     refused_entry_ = nullptr;
     // Only while the strip still shows the refusal: a later notice stays.
     const TStrings* lines = ErrorMemo->Lines();
     if (ErrorMemo->Visible() && lines->Count() > 0 && lines->Strings(0).rfind(refused_entry_title, 0) == 0)
+        ShowErrorStrip(false);
+}
+
+void TMain::WithdrawCorrectedEntryNotice() {
+    const std::optional<notice> shown = shown_entry_refusal();
+    if (!shown) return;
+    const std::optional<notice> now = first_entry_refusal();
+    if (now && now->title == shown->title && now->line1 == shown->line1 && now->line2 == shown->line2) return;
+    forget_shown_entry_refusal();
+    // Only while the strip still shows that notice as the notice box wrote it (title and first
+    // line joined by two blanks): a later notice stays.
+    const TStrings* lines = ErrorMemo->Lines();
+    if (ErrorMemo->Visible() && lines->Count() > 0 && lines->Strings(0) == shown->title + "  " + shown->line1)
         ShowErrorStrip(false);
 }
 

@@ -46,6 +46,11 @@ public:
 
     // ---- message strip
     void ShowErrorStrip(bool show);
+    // A notice in the message strip that refused a typed field stays only while that field
+    // still holds the refused text: once the entries no longer give that refusal (the field
+    // corrected, or no longer read by the design), the strip goes, so no notice of a field that
+    // is right stands beside a design built from it. A later notice in the strip stays.
+    void WithdrawCorrectedEntryNotice();
     void ClearErrorClick(TObject* Sender);
     void ClearClick(TObject* Sender);
     void ErrorMemoMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
