@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "approx/entry_checks.h"
+#include "approx/spec_checks.h"
 #include "approx/zero_table.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
@@ -167,16 +168,27 @@ void TMain::clear_refused_entry(const TEdit* edit) {
 }
 
 void TMain::WithdrawCorrectedEntryNotice() {
-    const std::optional<notice> shown = shown_entry_refusal();
-    if (!shown) return;
-    const std::optional<notice> now = first_entry_refusal();
-    if (now && now->title == shown->title && now->line1 == shown->line1 && now->line2 == shown->line2) return;
-    forget_shown_entry_refusal();
-    // Only while the strip still shows that notice as the notice box wrote it (title and first
+    // Only while the strip still shows the notice as the notice box wrote it (title and first
     // line joined by two blanks): a later notice stays.
-    const TStrings* lines = ErrorMemo->Lines();
-    if (ErrorMemo->Visible() && lines->Count() > 0 && lines->Strings(0) == shown->title + "  " + shown->line1)
-        ShowErrorStrip(false);
+    const auto withdraw = [this](const notice& shown) {
+        const TStrings* lines = ErrorMemo->Lines();
+        if (ErrorMemo->Visible() && lines->Count() > 0 && lines->Strings(0) == shown.title + "  " + shown.line1)
+            ShowErrorStrip(false);
+    };
+    // A typed field's refusal: it stands while the entries give that very refusal first.
+    if (const std::optional<notice> shown = shown_entry_refusal()) {
+        const std::optional<notice> now = first_entry_refusal();
+        const bool stands = now && now->title == shown->title && now->line1 == shown->line1 && now->line2 == shown->line2;
+        if (!stands) {
+            forget_shown_entry_refusal();
+            withdraw(*shown);
+        }
+    }
+    // A rule of the specification checks: it stands while its rule still fails with that notice.
+    if (const std::optional<notice> shown = shown_rule_refusal(); shown && !shown_rule_refusal_holds()) {
+        forget_shown_rule_refusal();
+        withdraw(*shown);
+    }
 }
 
 void TMain::value_edit_followup(TEdit* edit, bool saved_auto, bool nonzero) {

@@ -392,3 +392,79 @@ TEST_F(LineCommandTest, RefusedMatchingTablesOpenNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// In host-link mode every circuit window offers "Tavik >" under its Export list whenever no
+// panel covers them: the window a page's first "Synthesize Filter" opens, and the same window
+// reused by the next run for another design (with its netlist panel open meanwhile: hidden with
+// the panel, back when it closes).
+enum class family { lumped, distributed, active };
+
+class HostButtonInReusedWindows : public LineCommandTest, public ::testing::WithParamInterface<family> {
+protected:
+    void TearDown() override {
+        for (TRef<TCirAct>& w : Main->CirActWindows) release_window(w);
+        Main->host_link_mode = false;
+        LineCommandTest::TearDown();
+    }
+    static TCirFrame* shown_window(family f) {
+        switch (f) {
+            case family::lumped: return Main->CirDrawWindows[1].get();
+            case family::distributed: return Main->CirTlineWindows[1].get();
+            case family::active: return Main->CirActWindows[0].get();
+        }
+        return nullptr;
+    }
+    static void synthesize(family f) {
+        (f == family::lumped ? Main->DrawCircuit : f == family::distributed ? Main->DrawTrans : Main->DrawActive)
+            ->Click();
+        Application()->ProcessMessages();
+    }
+};
+
+std::string family_name(family f) {
+    return f == family::lumped ? "Lumped" : f == family::distributed ? "Distributed" : "Active";
+}
+
+TEST_P(HostButtonInReusedWindows, ShowsInTheFreshAndTheReusedWindow) {
+    const family f = GetParam();
+    Main->host_link_mode = true;
+    ASSERT_NO_FATAL_FAILURE(line_filter());
+    ASSERT_NO_FATAL_FAILURE(pick(Main->FilImp, f == family::lumped ? "Lumped" : f == family::distributed ? "Distrib" : "Active"));
+    if (f == family::active) ASSERT_NO_FATAL_FAILURE(pick(Main->ActType, "Thomas 1"));
+    Main->RefreshControls();
+    synthesize(f);
+    for (const notice& n : sink_.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+    const TRef<TCirFrame> fresh(shown_window(f));
+    ASSERT_TRUE(fresh);
+    ASSERT_TRUE(fresh->Visible());
+    EXPECT_TRUE(fresh->Tavikdirect->Visible()) << "fresh window";
+    EXPECT_EQ(fresh->Tavikdirect->Top(), fresh->ExportFil->Top() + fresh->ExportFil->Height() + 2);
+
+    for (const char* order : {"7", "3"}) {
+        SCOPED_TRACE(order);
+        const bool netlist = std::string(order) == "3";
+        if (netlist) fresh->NetList->Click();
+        Main->Order->SetText(order);
+        Main->RefreshControls();
+        synthesize(f);
+        for (const notice& n : sink_.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+        ASSERT_TRUE(fresh) << "the window is reused, not replaced";
+        ASSERT_EQ(shown_window(f), fresh.get());
+        EXPECT_TRUE(fresh->Visible());
+        EXPECT_EQ(fresh->Tavikdirect->Visible(), !netlist) << "reused window";
+        if (netlist) {
+            fresh->NetList->Click();
+            Application()->ProcessMessages();
+            EXPECT_FALSE(fresh->NetBox->Visible());
+            EXPECT_TRUE(fresh->Tavikdirect->Visible()) << "netlist closed";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, HostButtonInReusedWindows,
+                         ::testing::Values(family::lumped, family::distributed, family::active),
+                         [](const auto& info) { return family_name(info.param); });
+
+}  // namespace

@@ -377,8 +377,8 @@ TEST_F(TypedEntriesInRealTime, EveryCommandChecksThePageAsItIsNow) {
     EXPECT_EQ(sample_interval, 1.0 / 100e3);
 }
 
-// A notice that refused a typed field does not outlive the field's error: once the field is
-// right again the message strip no longer names it, whatever shows the design next (a command
+// A notice that refused a typed field (or a design rule on it) does not outlive the field's
+// error: once the field is right again the message strip no longer names it, whatever shows the design next (a command
 // that runs again or one that only redraws its open windows, with real-time updates on or off),
 // and a design made from the corrected entries stands without it. When two fields are wrong,
 // mending the named one takes its notice away and the next command names the other.
@@ -405,6 +405,12 @@ const stale_row stale_rows[] = {
      nullptr},
     {"LineCutOffRealTime", page::distributed, true, {{"F1", "1x5G"}},
      "ERROR!  Pass Band Freq: \"1x5G\" Is Not a Number", nullptr},
+    {"LumpedOrderAboveTheLimit", page::lumped, false, {{"Order", "21"}},
+     "ERROR!  Maximum Allowable Order for Analog and IIR Filters is 20", nullptr},
+    {"ActiveOrderAboveTheLimit", page::active, false, {{"Order", "21"}},
+     "ERROR!  Maximum Allowable Order for Analog and IIR Filters is 20", nullptr},
+    {"LineOrderAboveTheLimitRealTime", page::distributed, true, {{"Order", "21"}},
+     "ERROR!  Maximum Allowable Order for Analog and IIR Filters is 20", nullptr},
     {"TwoFieldsWrong", page::lumped, false, {{"Order", "5x"}, {"F1", "1x5G"}}, "ERROR!  Order: \"5x\" Is Not a Number",
      "Pass Band Freq: \"1x5G\" Is Not a Number"},
 };
