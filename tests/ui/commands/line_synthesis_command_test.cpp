@@ -423,6 +423,22 @@ protected:
     }
 };
 
+// The reused lumped window holds the ladder of the new design, not the earlier one: its parts
+// are the doubly terminated Butterworth prototype of that order between 50 ohm at 1 GHz, from
+// the closed form g_k = 2 sin((2k - 1) pi / 2n) (L = g r / w, C = g / (r w)).
+void expect_butterworth_ladder(const circuit& c, int n) {
+    const double r = 50, w = 2 * M_PI * 1e9;
+    int k = 0;
+    for (int i = 1; i <= c.nele; ++i) {
+        if (c.typ[i] != circuit::inductor && c.typ[i] != circuit::capacitor) continue;
+        ++k;
+        const double g = 2 * std::sin((2 * k - 1) * M_PI / (2 * n));
+        const double expected = c.typ[i] == circuit::inductor ? g * r / w : g / (r * w);
+        EXPECT_LE(std::fabs(static_cast<double>(c.siz[i]) / expected - 1), 1e-9) << "element " << k;
+    }
+    EXPECT_EQ(k, n);
+}
+
 std::string family_name(family f) {
     return f == family::lumped ? "Lumped" : f == family::distributed ? "Distributed" : "Active";
 }
@@ -454,6 +470,7 @@ TEST_P(HostButtonInReusedWindows, ShowsInTheFreshAndTheReusedWindow) {
         ASSERT_EQ(shown_window(f), fresh.get());
         EXPECT_TRUE(fresh->Visible());
         EXPECT_EQ(fresh->Tavikdirect->Visible(), !netlist) << "reused window";
+        if (f == family::lumped) expect_butterworth_ladder(*static_cast<TCirDraw*>(fresh.get())->Working, std::stoi(order));
         if (netlist) {
             fresh->NetList->Click();
             Application()->ProcessMessages();
