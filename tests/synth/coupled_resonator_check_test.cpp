@@ -502,11 +502,10 @@ TEST_P(ResonatorFormsAtOneGigahertz, DeliveredFormsMeetTheDesignInNgspice)
                                      std::fabs(at(w2) - static_cast<double>(edge_want)));
         std::printf("[ measured ] %s: ngspice - window %.2e dB, inside %.3f dB, edges %.3f dB (%.3f / %.3f dB)\n",
                     names[i].c_str(), own, inside, edge, at(w1), at(w2));
-        // The balanced forms within 1e-2 dB: the writer's series dummy resistors (1e-9 of the
-        // reference in series with the coils of an all-inductor loop) condition the simulator's
-        // matrix, and its result moves with them (the "L, Swap End LC" balanced form of slot 1:
-        // 5.3e-3 dB, 4e-5 dB with 1e-6-ohm dummies, 1.9 dB with 1e-12-ohm ones).
-        EXPECT_LE(own, names[i].find(" Balance") == std::string::npos ? 1e-3 : 1e-2) << decks[i];
+        // The balanced forms too: their coils across the rails close inductor loops off ground,
+        // which the netlist closes with zero-volt sources (a 1e-9-ohm dummy resistor there gave
+        // the "L, Swap End LC" balanced form of slot 1 5.3e-3 dB).
+        EXPECT_LE(own, 1e-3) << decks[i];
         EXPECT_LE(inside, static_cast<double>(pass_band_inside_tolerance_db));
         EXPECT_LE(edge, static_cast<double>(pass_band_edge_tolerance_db));
     }
