@@ -399,7 +399,13 @@ void TCirDraw::set_up() {
         if (!entry_suppressed) {
             const int tube_width = TubeType->Left() + TubeType->Width() + 2;
             if (Reso->Visible()) {
-                ResCup->SetItemIndex(std::clamp(options.rescupitem, 0, 2));
+                // A reopened design shows the coupled-resonator view it was saved with.
+                ResCup->SetItemIndex(std::clamp(FromDesignFile ? plain.rescupitem : options.rescupitem, 0, 2));
+                if (FromDesignFile) {
+                    Reso->SetChecked(plain.rescheck != 0);
+                    EndCup->SetChecked(plain.endcheck != 0);
+                    EndSwap->SetChecked(plain.swpcheck != 0);
+                }
                 balance_refresh_hold = 0;
                 ResCupClick(nullptr);
                 ResBox->SetWidth(tube_width);
