@@ -138,8 +138,15 @@ void symmetric_design(bool zig, bool sym)
     const bool rebuild = constrict_box || checked(main_controls.EvenStop) || force_even_stop ||
                          diplexer || zigzag_box || sym;
 
+    // An even "Zig Zag" design given by its ratio is aimed at the entered edge until the rebuilt
+    // design's own stop edge lies there: the one correction of the rebuild leaves it off (order 4,
+    // ratio 1.2: its equiripple stop band began at 1.2116, 17.85 dB at the entered edge instead of
+    // the 19.05 dB of the design entered). Secant steps on the ratio given to the iteration.
+    const bool aim_edge = zigzag_box && !diplexer && rebuild && second_pass && !ldb && norder % 2 == 0;
+    constexpr int aim_pass_limit = 40;
     long double r = passf;
-    for (int pass = 0; pass < 2; ++pass) {
+    long double r_before = c_0, edge_before = c_0;
+    for (int pass = 0; pass < (aim_edge ? aim_pass_limit : 2); ++pass) {
         iterate_symmetric(r, zig);
         ks.num = w.numerator;
         ks.den = w.denominator;
@@ -173,7 +180,20 @@ void symmetric_design(bool zig, bool sym)
         // The second pass aims the translated design at the asked edge ratio with the correction
         // factor of the rebuild. Without a rebuild there is no correction: the first pass stands
         // (its ratio taken as the factor would square the edge ratio).
+        if (aim_edge && pass != 0) {
+            const long double edge = sqrtl_safe(absl(passf_work));
+            if (absl(edge - passf) <= 1e-13L * passf || edge == edge_before) break;
+            const long double next = r + (passf - edge) * (r - r_before) / (edge - edge_before);
+            r_before = r;
+            edge_before = edge;
+            r = next;
+            continue;
+        }
         if (pass != 0 || ldb || !rebuild) break;
+        if (aim_edge) {
+            r_before = r;
+            edge_before = sqrtl_safe(absl(passf_work));
+        }
         r = passf * x;
     }
 

@@ -13,6 +13,7 @@
 #include "design/specification.h"
 #include "numeric/complexl.h"
 #include "numeric/guarded.h"
+#include "numeric/nearly_equal.h"
 #include "numeric/notice.h"
 #include "platform/controls_reading.h"
 
@@ -263,7 +264,16 @@ void reset_attenuation_search(prototype_search_state& st)
     st.attenuation_trials = 0;
 }
 
-tail_result stopband_attenuation_search(long double tol, bool& second_correction)
+// What the attenuation search holds to the entry, in dB (negative) of a trial whose stop band
+// begins at `edge`: |G| at the edge, or for the odd minimum-inductor forms (`spread`), whose lobe
+// beyond the edge rises higher, the least attenuation over the whole stop band, so that the design
+// found keeps the entered attenuation everywhere beyond its edge.
+long double searched_db(long double edge, bool spread)
+{
+    return spread ? -lowest_stop_band_attenuation(gsproto, edge) : db20(magnitude_jw(gsproto, edge));
+}
+
+tail_result stopband_attenuation_search(long double tol, bool spread, bool& second_correction)
 {
     prototype_search_state& st = search_state();
     if (itype == 5 && stcut == 0) {
@@ -309,15 +319,14 @@ tail_result stopband_attenuation_search(long double tol, bool& second_correction
             return ran ? tail_result::ended : tail_result::failed;
         }
         if (st.second_trial_done == 0) {
-            st.edge_db = db20(magnitude_jw(gsproto, passfdb / cutdel));
+            st.edge_db = searched_db(passfdb / cutdel, spread);
             passf = 1.0L + pow10l(st.log_excess_step);
             st.second_trial_done = 1;
             ks.val = 0;
             gsproto.val = 0;
             return nested_trial() ? tail_result::ended : tail_result::failed;
         }
-        st.perturbed_edge_db =
-            db20(magnitude_jw(gsproto, (1.0L + pow10l(st.log_excess_step)) / cutdel));
+        st.perturbed_edge_db = searched_db((1.0L + pow10l(st.log_excess_step)) / cutdel, spread);
         long double step = h * (static_cast<long double>(stoprip) - stopdb) /
                            (st.perturbed_edge_db - st.edge_db);
         step = std::isnan(step) ? 0.0L : std::clamp(step, -0.1L, 0.1L);
@@ -373,24 +382,37 @@ tail_result run_prototype_searches(bool plane_moved, bool& zigzag)
         if (r != tail_result::proceed) return r;
     }
 
-    // 3. Achieved stop-band attenuation.
+    // 3. Achieved stop-band attenuation. A "Zig Zag" design states the least attenuation over its
+    // whole stop band: odd, beyond the edge a lobe rises; even, the rebuilt design's edge may lie
+    // off the entered one, so its stop band is taken from the entered edge.
+    const bool even_zigzag = norder % 2 == 0 && implementation.passive &&
+                             is_checked_and_visible(main_controls.ZigZag);
     if (!plane_moved) {
-        if (itype < 4 || itype > 6)
+        if (itype < 4 || itype > 6) {
             stoprip = 1.0;
-        else if (itype == 5 && evenor != 0)
+        } else if (even_zigzag && ldb == 0) {
+            stoprip = static_cast<double>(lowest_stop_band_attenuation(gsproto, passf / cutdel));
+            // "Asymmetric" with equal orders and ratios is the symmetric design: its two stop
+            // bands are this one, whatever the band geometry it was built in measured of K.
+            if (norderhi == norder && nearly_equal(passf, passfhi, 1e-5)) {
+                stopdb = stopdbhi = stoprip;
+                ks.param.stopdb = ks.param.stopdbhi = stoprip;
+            }
+        } else if (itype == 5 && evenor != 0) {
             stoprip = static_cast<double>(std::fabs(db20(magnitude_jw(gsproto, passf))));
-        else if (zigzag && ldb == 0)
+        } else if (zigzag) {
             stoprip = static_cast<double>(lowest_stop_band_attenuation(gsproto, passf_work / cutdel));
-        else
+        } else {
             stoprip = static_cast<double>(
                 std::fabs(db20(response_magnitude_jw(gsproto, passf_work / cutdel))));
+        }
     }
 
     // 4. Stop-band attenuation search, 5. second edge correction.
     if (ldb != 0 && !(constrictvar != 0 && zigzag) &&
         ((itype == 6 && stopband_ratio_found == 0) || ((itype == 5 || itype == 4) && zigzag))) {
         bool second_correction = false;
-        const tail_result r = stopband_attenuation_search(tol, second_correction);
+        const tail_result r = stopband_attenuation_search(tol, zigzag, second_correction);
         if (r != tail_result::proceed) return r;
         if (second_correction) return edge_correction(true);
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "approx/prototype_from_k.h"
@@ -236,9 +237,12 @@ TEST_F(Searches, SearchWithoutTheUpdateFails)
 
 class AttenuationSearch : public Searches, public ::testing::WithParamInterface<int> {};
 
-// Odd zig-zag Chebyshev II given by its attenuation: redesigned until the attenuation at its
-// stop-band edge is the asked one; the search's running flag and the cut-off mode are given
-// back.
+// Odd zig-zag Chebyshev II given by its attenuation: redesigned until the least attenuation over
+// its whole stop band is the asked one. The minimum-inductor G(s) has its highest zero pair at
+// infinity, and beyond the stop edge a lobe rises: held at the edge only, scipy on the G found
+// read 45.00 dB there and 44.44, 42.20 and 40.60 dB beyond it for orders 3, 5 and 7. A dense scan
+// of the G found, four decades out from the edge, now reads 45 dB at its lowest and no less at
+// the edge. The search's running flag and the cut-off mode are given back.
 TEST_P(AttenuationSearch, ZigZagChebyshevIIMeetsTheStopBandAttenuation)
 {
     driver_design(4, GetParam());
@@ -253,8 +257,12 @@ TEST_P(AttenuationSearch, ZigZagChebyshevIIMeetsTheStopBandAttenuation)
     EXPECT_TRUE(notices.notices.empty());
     EXPECT_EQ(stoprip, stopdb);
     const long double tol = gsproto.den.or < 8 ? 1e-4L : gsproto.den.or < 12 ? 1e-3L : 1e-2L;
-    EXPECT_NEAR(static_cast<double>(-db_at(gsproto, passf_work / cutdel)), stopdb,
-                static_cast<double>(tol));
+    const long double edge = passf_work / cutdel;
+    long double least = -db_at(gsproto, edge);
+    EXPECT_GE(static_cast<double>(least), stopdb - static_cast<double>(tol));
+    constexpr int scan = 200000;
+    for (int i = 1; i <= scan; ++i) least = std::min(least, -db_at(gsproto, edge * pow10l(4.0L * i / scan)));
+    EXPECT_NEAR(static_cast<double>(least), stopdb, static_cast<double>(tol) + 1e-3);
     EXPECT_EQ(stopband_search_active, 0);
     EXPECT_EQ(stcut, stcut_before);
     // The trials nested; the outer runs give the user's ratio back (the prototype update then

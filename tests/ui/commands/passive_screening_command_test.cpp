@@ -1620,20 +1620,21 @@ double least_stop_attenuation(const std::vector<std::pair<double, double>>& resp
     return least;
 }
 
-// Elliptic band passes with the stop band entered as 40 dB of attenuation. Plain, the ladders
-// keep it: their netlists, run as written by ngspice, are at least 40 dB down on both sides from
-// where the attenuation first reaches it. With "Zig Zag" the moved transmission zeros left a lobe
-// of 39.0 dB (order 5) and 39.3 dB (order 7) between them, and those ladders were shown; now the
-// run is refused with a notice that gives the lobe and the entered attenuation.
+// Elliptic band passes with the stop band entered as 40 dB of attenuation, plain and with "Zig
+// Zag": the ladders keep it, their netlists, run as written by ngspice, at least 40 dB down on
+// both sides from where the attenuation first reaches it. With "Zig Zag" the moved transmission
+// zeros once left a lobe of 39.0 dB (order 5) and 39.3 dB (order 7) beyond the edge, because the
+// design was held to the entry at its edge only; it is now held to it over its whole stop band.
+// A zig-zag G(s) whose stop band falls short of the entry is still refused by the synthesis, with
+// a notice giving the lobe and the entry: asked for 0.5 dB more than the delivered one reaches.
 TEST_F(PassiveScreeningCommandTest, AnEnteredStopBandAttenuationIsKeptOrTheRunIsRefused) {
     if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
     struct attenuation_row {
         int order;
         bool zig_zag;
-        bool delivered;
     };
-    for (const attenuation_row& t : {attenuation_row{5, false, true}, attenuation_row{7, false, true},
-                                     attenuation_row{5, true, false}, attenuation_row{7, true, false}}) {
+    for (const attenuation_row& t : {attenuation_row{5, false}, attenuation_row{7, false}, attenuation_row{5, true},
+                                     attenuation_row{7, true}}) {
         SCOPED_TRACE("Elliptic " + std::to_string(t.order) + (t.zig_zag ? " Zig Zag" : ""));
         design("Elliptic", "Band Pass", t.order, "50", "50");
         select(m->StopBand, "Atten (dB)");
@@ -1641,32 +1642,162 @@ TEST_F(PassiveScreeningCommandTest, AnEnteredStopBandAttenuationIsKeptOrTheRunIs
         type_text(m->F3, "40");
         ASSERT_EQ(m->F3txt->Caption(), "Stop Band Atten");
         ASSERT_NO_FATAL_FAILURE(click_zig_zag_if(t.zig_zag));
-        select(m->StopBand, "Ratio");
-        m->RefreshControls();
-        type_text(m->F3, "1.2");
-        if (!t.delivered) {
-            EXPECT_EQ(shows, 0);
-            EXPECT_TRUE(shown.empty());
-            ASSERT_EQ(sink_.notices.size(), 1u);
-            const auto& n = sink_.notices[0];
-            // The lobe as ngspice measured it on the ladders shown before: 39.00 and 39.30 dB.
-            const std::string lead = "The Design Reaches Only ";
-            ASSERT_EQ(n.title.rfind(lead, 0), 0u) << n.title;
-            const double lobe = std::stod(n.title.substr(lead.size()));
-            EXPECT_NEAR(lobe, t.order == 5 ? 39.0 : 39.3, 0.02) << n.title;
-            EXPECT_NE(n.title.find(" dB in the Stop Band at "), std::string::npos) << n.title;
-            EXPECT_EQ(n.line1, "Below the Entered 40 dB: the Spread Transmission Zeros Leave a Lower Lobe");
-            EXPECT_EQ(n.line2, "Clear Zig Zag (Hi/Lo 2) or Enter a Stop Band Ratio");
-            continue;
-        }
         ASSERT_TRUE(windows_without_notice());
+        double least_shown = HUGE_VAL;
         for (int slot : shown) {
             SCOPED_TRACE("slot " + std::to_string(slot));
             const double least = least_stop_attenuation(
-                ngspice_load_voltage(band_form_check_file::window_netlist(cir[slot].icount, 1.0L)), 40);
+                ngspice_load_voltage(band_form_check_file::window_netlist(cir[slot].icount, 1.0L),
+                                     ".AC DEC 5000 0.00795774715459 3.18309886184"),
+                40);
             std::printf("[ stop band ] Elliptic %d, slot %d: at least %.3f dB\n", t.order, slot, least);
             EXPECT_GE(least, 40 - 0.01);
+            least_shown = std::min(least_shown, least);
         }
+        if (t.zig_zag) {
+            // The same G(s) against an entry 0.5 dB above what it reaches.
+            sink_.notices.clear();
+            const double entered = stopdb;
+            stopdb = 40.5;
+            EXPECT_TRUE(spread_stop_band_misses_entry(true));
+            stopdb = entered;
+            ASSERT_EQ(sink_.notices.size(), 1u);
+            const auto& n = sink_.notices[0];
+            const std::string lead = "The Design Reaches Only ";
+            ASSERT_EQ(n.title.rfind(lead, 0), 0u) << n.title;
+            EXPECT_NEAR(std::stod(n.title.substr(lead.size())), least_shown, 0.02) << n.title;
+            EXPECT_NE(n.title.find(" dB in the Stop Band at "), std::string::npos) << n.title;
+            EXPECT_EQ(n.line1, "Below the Entered 40.5 dB: the Spread Transmission Zeros Leave a Lower Lobe");
+            EXPECT_EQ(n.line2, "Clear Zig Zag (Hi/Lo 2) or Enter a Stop Band Ratio");
+            EXPECT_FALSE(spread_stop_band_misses_entry(false));
+        }
+        select(m->StopBand, "Ratio");
+        m->RefreshControls();
+        type_text(m->F3, "1.2");
+    }
+}
+
+
+// The stated stop band of a summary: its ratio and attenuation (-1 where a row is missing).
+struct stated_stop_band {
+    double ratio = -1, attenuation = -1;
+};
+stated_stop_band stated_in(const spec_summary& s) {
+    stated_stop_band b;
+    for (const summary_row& r : s.rows) {
+        if (r.text.rfind("Stop Band Ratio = ", 0) == 0) b.ratio = std::stod(r.text.substr(18));
+        if (r.text.rfind("Stop Band Attenuation = ", 0) == 0) b.attenuation = std::stod(r.text.substr(24));
+    }
+    return b;
+}
+
+// "Zig Zag" band passes through "Synthesize Filter" between 50 and 50 ohm, even and odd, by ratio
+// and by attenuation: the transfer-function view ("Sdomain") and every result window state the
+// stop band their ladders reach. Each window's netlist, run as written by ngspice on a dense sweep over
+// four decades, has its least attenuation beyond the stated edges (ratio R: the band's edges
+// 0.4 .. 1 rad/s widened to R times the width, both sides) within 0.01 dB of the stated figure;
+// an attenuation entered is at most the one stated (the even elliptic by attenuation is built to
+// 0.5 dB more, from the ratio 1.870 where the closed form reaches 40 dB from 1.848). Where a
+// closed form exists (the even-order modified
+// elliptic and Chebyshev II, tools/even_modified_stop_band_reference.py) the stated figures are
+// its own: before, an even elliptic stated the 19.66 / 43.52 dB of a design whose stop band began
+// at 1.2116 / 1.2027 while its ladders reached 17.87 / 42.47 dB at the entered 1.2, an even
+// Chebyshev II at 45 dB stated the ratio 2.286 of the design before its rebuild, and the odd
+// designs given by their attenuation held only the stop edge to it (the lobe beyond fell to
+// 44.39 / 43.04 / 42.75 dB for the Chebyshev II 3 / 5 / 7, 39.0 dB for the elliptic 5) and were
+// refused by the synthesis while the transfer-function view still stated the entry.
+TEST_F(PassiveScreeningCommandTest, ZigZagTitlesStateTheStopBandTheirLaddersReach) {
+    if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
+    struct zig_zag_row {
+        const char* type;
+        int order, order_hi;  // order_hi 0: "Asymmetric" off
+        bool by_attenuation;
+        const char* entry;
+        double ratio, attenuation;  // the closed form's; 0 where there is none
+    };
+    const zig_zag_row rows[] = {
+        {"Elliptic", 4, 0, false, "1.2", 1.2, 19.054302},
+        {"Elliptic", 4, 4, false, "1.2", 1.2, 19.054302},
+        {"Elliptic", 6, 0, false, "1.2", 1.2, 43.303679},
+        {"Chebyshev II", 4, 0, false, "1.2", 1.2, 14.369029},
+        {"Hourglass", 4, 0, false, "1.2", 0, 0},
+        {"Elliptic", 4, 0, true, "40", 0, 0},
+        {"Chebyshev II", 4, 0, true, "45", 2.439939690, 45},
+        {"Chebyshev II", 3, 0, true, "45", 0, 45},
+        {"Chebyshev II", 5, 0, true, "45", 0, 45},
+        {"Chebyshev II", 7, 0, true, "45", 0, 45},
+        {"Elliptic", 5, 0, true, "40", 0, 40},
+        {"Hourglass", 5, 0, true, "40", 0, 40},
+    };
+    for (const zig_zag_row& t : rows) {
+        SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + "/" + std::to_string(t.order_hi) + " " +
+                     (t.by_attenuation ? "attenuation " : "ratio ") + t.entry);
+        design(t.type, "Band Pass", t.order, "50", "50");
+        if (t.order_hi != 0) {
+            m->Asymmetric->SetChecked(true);
+            m->RefreshControls();
+            type_text(m->OrderHi, std::to_string(t.order_hi));
+        }
+        select(m->StopBand, t.by_attenuation ? "Atten (dB)" : "Ratio");
+        m->RefreshControls();
+        type_text(m->F3, t.entry);
+        if (t.order_hi != 0) type_text(m->F3a, t.entry);
+        ASSERT_EQ(m->F3txt->Caption(), std::string(t.order_hi != 0 ? "Low Stop " : "Stop Band ") +
+                                           (t.by_attenuation ? "Atten" : "Ratio"));
+        ASSERT_TRUE(m->ZigZag->Visible());
+        m->ZigZag->SetChecked(true);
+        m->RefreshControls();
+        sink_.notices.clear();
+        click_and_look();
+        ASSERT_TRUE(windows_without_notice());
+        // The transfer-function view of the same entries, from its button.
+        m->Sdomain->Click();
+        Application()->ProcessMessages();
+        ASSERT_TRUE(sink_.notices.empty()) << sink_.notices.front().line1;
+        ASSERT_EQ(gslcl.val, 1);
+        const stated_stop_band view = stated_in(build_spec_summary(gslcl, false));
+        m->ZigZag->SetChecked(false);
+        m->Asymmetric->SetChecked(false);
+        ASSERT_GT(view.ratio, 1);
+        ASSERT_GT(view.attenuation, 0);
+        if (t.by_attenuation) { EXPECT_GE(view.attenuation, std::stod(t.entry) - 1e-9); }
+        if (t.ratio > 0) { EXPECT_NEAR(view.ratio, t.ratio, 5e-4 * t.ratio); }
+        if (t.attenuation > 0) { EXPECT_NEAR(view.attenuation, t.attenuation, 0.01); }
+        for (int slot : shown) {
+            SCOPED_TRACE("slot " + std::to_string(slot));
+            const stated_stop_band window = stated_in(build_spec_summary(cir[slot].param, false));
+            EXPECT_EQ(window.ratio, view.ratio);
+            EXPECT_EQ(window.attenuation, view.attenuation);
+            // The stated edges about the band 0.4 .. 1 rad/s, from the ratio the summary rounds.
+            const param& p = gslcl.param;
+            const double ratio = p.passf / ((p.itype == 5 || p.itype == 6) && !p.ldb ? 1.0 : p.cutdel);
+            EXPECT_NEAR(ratio, view.ratio, 5e-4 * ratio);
+            const double width = ratio * 0.6;
+            const double lower_edge = (std::sqrt(width * width + 1.6) - width) / 2, upper_edge = lower_edge + width;
+            double lowest[2] = {HUGE_VAL, HUGE_VAL};
+            int points[2] = {0, 0};
+            const std::string netlist = band_form_check_file::window_netlist(cir[slot].icount, 1.0L);
+            char at_edges[96];
+            std::snprintf(at_edges, sizeof at_edges, ".AC LIN 2 %.15g %.15g", lower_edge / (2 * M_PI),
+                          upper_edge / (2 * M_PI));
+            for (const std::string& sweep : {std::string(".AC DEC 20000 0.00159154943092 7.95774715459"),
+                                             std::string(at_edges)}) {
+                for (const auto& [w, v] : ngspice_load_voltage(netlist, sweep)) {
+                    const int side = w <= lower_edge * (1 + 1e-12) ? 0 : w >= upper_edge * (1 - 1e-12) ? 1 : -1;
+                    if (side < 0) continue;
+                    ++points[side];
+                    lowest[side] = std::min(lowest[side], -20 * std::log10(v / 0.5));
+                }
+            }
+            std::printf("[ stop band ] slot %d: ratio %g, stated %.4f dB, ngspice %.4f / %.4f dB\n", slot, view.ratio,
+                        view.attenuation, lowest[0], lowest[1]);
+            EXPECT_GT(points[0], 1000);
+            EXPECT_GT(points[1], 1000);
+            EXPECT_NEAR(std::min(lowest[0], lowest[1]), view.attenuation, 0.01);
+        }
+        select(m->StopBand, "Ratio");
+        m->RefreshControls();
+        type_text(m->F3, "1.2");
     }
 }
 
