@@ -193,8 +193,8 @@ export_result export_lumped_to_orvex(circuit& leg1, circuit& leg2, circuit& leg3
     const bool third = multiplexer && leg3.nele > 0 && leg3.param.diplex2 && leg3.param.dipmid;
     for (const circuit* leg : {&leg1, &leg2, &leg3}) {
         if (leg != &leg1 && (!multiplexer || (leg == &leg3 && !third))) continue;
-        const std::string missing = lumped_leg_unsupported(*leg);
-        if (!missing.empty()) return export_result::not_exportable("Notice!", missing, "Choose Another Topology and Try Again");
+        const leg_refusal missing = lumped_leg_unsupported(*leg);
+        if (!missing.empty()) return export_result::not_exportable("Notice!", missing.line1, missing.line2);
     }
     const q_flags_cleared flags;
     const ref<project> proj = open_export_project();

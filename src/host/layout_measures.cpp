@@ -63,6 +63,19 @@ int present_part_span(const circuit& c, int i) {
     return c.tc[i] != 0 ? span_of(capacitor, resonator_capacitor(c, i)) : span_of(inductor, resonator_inductor(c, i));
 }
 
+// The height of a shunt tank's two parts (the compound's one part and the next position's):
+// one symbol where one resonator carries both, else the taller of the two parts side by side.
+int shunt_tank_length(const circuit& c, int i) {
+    const bool own_cap = c.tc[i] != 0;
+    const part_losses own = own_cap ? resonator_capacitor(c, i) : resonator_inductor(c, i);
+    const part_losses other = plain_part(c, i + 1);
+    const part_losses& cap = own_cap ? own : other;
+    const part_losses& ind = own_cap ? other : own;
+    if (cap.rs == 0 && ind.rs == 0 && cap.par == 0 && ind.par == 0 && ((cap.q == 0 && ind.q == 0) || (cap.rp == 0 && ind.rp == 0)))
+        return 1000;
+    return std::max(pins(own_cap ? capacitor : inductor, 0, own).span, pins(own_cap ? inductor : capacitor, 0, other).span);
+}
+
 // Positions 1 .. the element count, within the tables.
 int last_position(const circuit& c) { return std::clamp(c.nele, 0, circuit::max_elements); }
 int last_section(const transline& t) { return std::clamp(t.Ns, 0, transline::positions - 1); }
@@ -111,8 +124,11 @@ int lumped_element_width(const circuit& c, int i) {
         if (c.tl[i] != 0 && c.tc[i] != 0)
             return full_resonator_width(resonator_inductor(c, i), resonator_capacitor(c, i), c.tr[i]) +
                    (c.ltank2[i] != 0 ? 1000 : 0);
-        if (c.ires[i] == 0) return 1000 + present_part_span(c, i);
+        const int second = c.ltank2[i] != 0 ? 1000 : 0;
+        if (c.ires[i] == 0) return 1000 + present_part_span(c, i) + second;
         if (c.ires[i] > 1) return 1000 + std::max(present_part_span(c, i), span_of(capacitor, plain_part(c, i + 1)));
+        // A shunt tank with a second tank: the tank, its resistor and the second tank below.
+        if (second != 0) return shunt_tank_length(c, i) + 1000 + second;
         return 1000;
     }
     const bool paired_with_resonator = i > 1 && c.typ[i - 1] == resonator && c.ires[i] < 0;

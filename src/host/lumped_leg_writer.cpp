@@ -44,6 +44,23 @@ int second_tank_rise(const circuit& c, int i) {
 struct offsets {
     int side = 0, span = 1000;
 };
+
+// A compound holding one part only (its inductor or its capacitor), not drawn as a shunt tank
+// with its neighbour: the part it is, with its own losses, and the compound's resistance.
+bool one_part_compound(const circuit& c, int i) {
+    const bool tank = c.ori[i] == circuit::shunt && c.ires[i] > 0;
+    return !tank && (c.tl[i] == 0) != (c.tc[i] == 0);
+}
+
+// The one part of such a compound: its kind, value and loss values.
+struct lone_part {
+    int kind;
+    long double value, q, rs, rp, x;
+};
+lone_part lone_part_of(const circuit& c, int i) {
+    if (c.tc[i] != 0) return {2, c.tc[i], c.tcq[i], c.tcrs[i], c.tcrp[i], c.tcXr[i]};
+    return {3, c.tl[i], c.tlq[i], c.tlrs[i], c.tlrp[i], c.tlXr[i]};
+}
 offsets pin_offsets(int kind, int code, long double q, long double rs, long double rp, long double par) {
     offsets o;
     element_pin_offsets(static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(code), q, rs, rp, par, o.side,
@@ -150,6 +167,7 @@ private:
     bool pair_inductor_shared(int i) const;
     void resonators(int i);
     void shunt_tank(int i);
+    void one_part_tank(int i);
     void second_tank(int i, int x_element);
     void bridging_arm(int i);
     void pass_resistor(int i);
@@ -411,6 +429,8 @@ void leg_writer::value_equations(int i) {
         if (typ == compound_kind) own_shared = takes_shared_l_;
         const bool tank = typ == compound_kind && c_.ori[i] == circuit::shunt && c_.ires[i] > 0 &&
                           (c_.tc[i] == 0 || c_.tl[i] == 0);
+        // A shunt tank or a compound of one part: its missing member has no equation.
+        const bool lone_member = tank || (typ == compound_kind && one_part_compound(c_, i));
         const auto main_equation = [&](int kind, long double v, int x) {
             const int n = eq_row_;
             double shown = 0;
@@ -441,7 +461,7 @@ void leg_writer::value_equations(int i) {
                         equation(c_format("K%d=%.12g", eq_row_, k), 1400, y, k);
                     }
                 } else if (typ == compound_kind) {
-                    if (!(tank && c_.tl[i] == 0)) main_equation(ind_kind, c_.tl[i], 1400);
+                    if (!(lone_member && c_.tl[i] == 0)) main_equation(ind_kind, c_.tl[i], 1400);
                 } else {
                     main_equation(typ, c_.siz[i], 1400);
                 }
@@ -470,7 +490,7 @@ void leg_writer::value_equations(int i) {
                     c_.typ[i + 1] == ind_kind && (pair_top_ ? pair_inductor_shared(i) : takes_shared_at(i + 1));
                 if (!partner_shared) main_equation(c_.typ[i + 1], c_.siz[i + 1], 2400);
             }
-            if (typ == compound_kind && !(tank && c_.tc[i] == 0)) main_equation(cap_kind, c_.tc[i], 2400);
+            if (typ == compound_kind && !(lone_member && c_.tc[i] == 0)) main_equation(cap_kind, c_.tc[i], 2400);
             // A compound's second tank: its own pair "Lt%d", "Ct%d" beside the position's values.
             if (typ == compound_kind && c_.ltank2[i]) {
                 const double l2 = d(c_.tl2[i]) / unit(3), c2 = d(c_.tc2[i]) / unit(2);
@@ -654,6 +674,10 @@ void leg_writer::resonators(int i) {
     if (c_.typ[i] != compound_kind) return;
     // A compound position drawn as its own resonator.
     if (c_.lcross && i == c_.ifirstcross) return;
+    if (one_part_compound(c_, i)) {
+        one_part_tank(i);
+        return;
+    }
     if (c_.ori[i] == circuit::series && !lead_gap_) x_ += 500;
     const int x_element = x_;
     double r = d(c_.tr[i]);
@@ -728,6 +752,54 @@ void leg_writer::second_tank(int i, int x_element) {
     add_orvex_element(*elements_, *wires_, r);
 }
 
+// A compound of one part is drawn as that part, with its losses, in the place of the compound:
+// a series one lies in the rail between the compound's lead ends, with the compound's
+// resistance across it in a row above the rail; a shunt one stands from the top rail with the
+// resistance (0 ohms when it has none or losses are off) below it. The second tank follows as for any compound. The part refers to the
+// position's "C%d" or "L%d" (the shared inductance where the position takes it).
+void leg_writer::one_part_tank(int i) {
+    const lone_part p = lone_part_of(c_, i);
+    const bool series = c_.ori[i] == circuit::series;
+    const bool shared = p.kind == ind_kind && takes_shared_l_;
+    element_request r = element_request::of(
+        p.kind, 0, 0, series ? 1 : 0,
+        {{1, d(c_.wo[i])}, {2, shared ? l_select_ : d(p.value)}, {3, d(p.q)}, {7, d(p.rs)}, {8, d(p.rp)}, {14, d(p.x)}},
+        c_.param, shared ? 0 : eq_row_, shared && shared_l_on_ ? 1 : 0);
+    if (shared) r.mode = eq_row_;
+    const offsets o = pin_offsets(p.kind, series ? 1 : 0, p.q, p.rs, p.rp, p.x);
+    const bool resistance = c_.tr[i] != 0 && !c_.nores;
+    if (series) {
+        if (!lead_gap_) x_ += 500;
+        const int x_element = x_;
+        r.x = x_;
+        r.y = y_top_;
+        add_orvex_element(*elements_, *wires_, r);
+        extra_top_ = o.span - 1000;
+        // The compound's lead ends: 500 before the part and 500 after its far pin.
+        wire(x_element - 500, y_top_, x_element, y_top_);
+        wire(x_element + o.span, y_top_, x_element + o.span + 500, y_top_);
+        if (resistance) {
+            const int yr = y_top_ - 1000 - o.side;
+            const int xr = x_element + (o.span - 1000) / 2;
+            element(res_kind, xr, yr, 1, {{1, d(c_.wo[i])}, {2, d(c_.tr[i])}});
+            wire(x_element - 500, y_top_, x_element - 500, yr);
+            wire(x_element - 500, yr, xr, yr);
+            wire(xr + 1000, yr, x_element + o.span + 500, yr);
+            wire(x_element + o.span + 500, yr, x_element + o.span + 500, y_top_);
+        }
+        if (!c_.lbal[i]) x_ += extra_top_;
+        second_tank(i, x_element);
+        return;
+    }
+    // The resistor stands below the part also at 0 ohms, as under a shunt tank: the branch
+    // then fills the width the layout gives a one-part compound.
+    r.x = x_;
+    r.y = y_top_ + y_shift_;
+    add_orvex_element(*elements_, *wires_, r);
+    element(res_kind, x_, y_top_ + y_shift_ + o.span, 0, {{1, d(c_.wo[i])}, {2, resistance ? d(c_.tr[i]) : 0.0}});
+    second_tank(i, x_);
+}
+
 // A shunt compound with one reactive part, resonating with the element of the next position:
 // one parallel resonator standing from the top rail (or the two parts side by side where
 // their losses need separate parts), with the compound's resistor hanging below it.
@@ -773,6 +845,16 @@ void leg_writer::shunt_tank(int i) {
     }
     element(res_kind, x_second_, y_top_ + len, 0, {{1, d(c_.wo[i])}, {2, d(c_.tr[i])}});
     y_tail_ = y_top_ + len + 1000;
+    // The compound's second tank, in series with the tank and its resistor: a parallel
+    // resonator below the resistor, the branch's return now at its lower end.
+    if (c_.ltank2[i]) {
+        element_request r = element_request::of(
+            compound_kind, x_second_, y_tail_, 2, {{1, d(c_.wo[i])}, {2, d(c_.tc2[i])}, {4, d(c_.tl2[i])}}, c_.param,
+            eq_row_);
+        r.name_mark = 't';
+        add_orvex_element(*elements_, *wires_, r);
+        y_tail_ += 1000;
+    }
 }
 
 // The bridging arm of a bridged-T section: the pass element of position k = i - 2, drawn above
@@ -1360,14 +1442,41 @@ bool write_orvex_lumped_leg(schematic& target, circuit& cir, std::int32_t x0, st
     return write_orvex_lumped_circuit(target, cir, x0, y0, with_source);
 }
 
-std::string lumped_leg_unsupported(const circuit& c) {
+namespace {
+
+constexpr const char* other_topology = "Choose Another Topology and Try Again";
+
+// Why the host cannot draw the second tank of compound position i, or empty when it can. It is
+// drawn where the analysis gives its branch a place in the drawing: across a series tank (of one
+// or two parts, with or without a bottom-rail twin, which carries no second tank), under a shunt
+// branch of one or two parts, and under a shunt tank (a one-part shunt compound resonating with
+// the next position's part) below its resistor. Elsewhere the schematic has no place for it.
+std::string second_tank_refusal(const circuit& c, int i) {
+    if (c.tl[i] == 0 && c.tc[i] == 0)
+        return "A Second Tank Beside a Tank With No Inductor and No Capacitor Has No Tavik Drawing";
+    if (c.xcoup[i] != 0) return "A Second Tank on a Cross-Coupled Position Has No Tavik Drawing";
+    if (c.icoup[i] != 0) return "A Second Tank on a Coupled-Coil Position Has No Tavik Drawing";
+    if (c.ires[i] < 0) return "A Second Tank on a Tank Linked to the Position Before It Has No Tavik Drawing";
+    if (c.ires[i] > 0 && c.ori[i] == circuit::series)
+        return "A Second Tank on a Series Tank Linked to Its Neighbour Has No Tavik Drawing";
+    if (c.ires[i] > 0 && c.tl[i] != 0 && c.tc[i] != 0)
+        return "A Second Tank Under a Two-Part Tank Linked to Its Neighbour Has No Tavik Drawing";
+    return {};
+}
+
+}  // namespace
+
+leg_refusal lumped_leg_unsupported(const circuit& c) {
     const int n = clamp_count(c.nele);
-    if (c.lcross) return "Cross-Coupled Ladders do Not Export to Tavik Yet";
+    if (c.lcross) return {"Cross-Coupled Ladders do Not Export to Tavik Yet", other_topology};
     // The host drives port 1 with a voltage behind the port's resistance: a ladder designed for
-    // an ideal current source (no source resistance) would be driven by a short instead.
+    // an ideal current source (no source resistance) would be driven by a short instead, and no
+    // finite port resistance stands for the open a current source is.
     if (!c.param.diplex && !c.param.diplex2 && c.src == 'I' && c.rg == 0 && c.ntabzs < 0 && !c.lzmode)
-        return "Ideal Current Sources do Not Export to Tavik";
-    if (detail::lumped_equaliser_parts(c).undrawable) return "Amplitude Equalizers do Not Export to Tavik Yet";
+        return {"Ideal Current Sources do Not Export to Tavik, Whose Port Is a Voltage Behind a Resistance",
+                "Enter a Source Resistance or Export a Series-First Ladder"};
+    if (detail::lumped_equaliser_parts(c).undrawable)
+        return {"Amplitude Equalizers do Not Export to Tavik Yet", other_topology};
     for (int i = 1; i <= n; ++i) {
         // A bridging arm ends at the right pin of position i + 2 and has its copy under a
         // balanced one; a pass resistor spans the series pair it opens; a table-held element
@@ -1381,21 +1490,21 @@ std::string lumped_leg_unsupported(const circuit& c) {
                                   (!balanced || (c.lbal[i + 2] && c.ori[i + 2] == circuit::series));
         const bool resistor_across_pair = c.lpas[i] && c.pastyp[i] == res_kind && c.ires[i] > 0 &&
                                           c.ori[i] == circuit::series && !(c.cbal && !c.lbal[i]) && i < n;
-        if (c.lpas[i] && !bridging_arm && !resistor_across_pair) return "Pass Elements do Not Export to Tavik Yet";
-        // A compound's second tank is drawn where it stands alone in its branch, with both
-        // parts of its first tank and no balanced twin: linked to a neighbour, the tank's
-        // branch would take the neighbour in (which the schematic cannot show), and a twin's
-        // half would need a second tank of its own.
+        if (c.lpas[i] && !bridging_arm && !resistor_across_pair)
+            return {"Pass Elements do Not Export to Tavik Yet", other_topology};
+        // A compound of one part lies in the rail as that part; its twin on a balanced rail has
+        // no such drawing.
+        if (c.typ[i] == compound_kind && one_part_compound(c, i) && c.ori[i] == circuit::series && c.lbal[i])
+            return {"A Balanced Series Tank of One Part Has No Tavik Drawing", other_topology};
+        // A compound's second tank where the schematic has a place for it.
         if (c.typ[i] == compound_kind && c.ltank2[i]) {
-            if (c.ires[i] != 0 || c.icoup[i] != 0 || c.xcoup[i] != 0)
-                return "Linked Second Tanks do Not Export to Tavik";
-            if (c.lbal[i] || c.lbal2[i]) return "Balanced Second Tanks do Not Export to Tavik";
-            if (c.tl[i] == 0 || c.tc[i] == 0) return "Second Tanks Beside One Part do Not Export to Tavik";
+            std::string why = second_tank_refusal(c, i);
+            if (!why.empty()) return {std::move(why), other_topology};
         }
         if (c.ipas[i] == 0 || !circuit::is_extra_index(c.icr[i])) continue;
         const int kind = c.xpastyp[c.icr[i]];
         if (c.ipas[i] < 0 || i + c.ipas[i] + 1 > n || (kind != cap_kind && kind != ind_kind && kind != res_kind))
-            return "Pass Elements do Not Export to Tavik Yet";
+            return {"Pass Elements do Not Export to Tavik Yet", other_topology};
     }
     return {};
 }

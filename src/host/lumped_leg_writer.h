@@ -21,13 +21,13 @@
 // table-held elements that span several positions, stacked in rows, an element opened inside
 // another one 300 nearer the rail. A compound's second tank (lossless, as the analysis has it)
 // takes its own equations "Lt%d" and "Ct%d" under the position's number: a series resonator in
-// a row above a series position, a parallel resonator under a shunt position's branch. The
-// amplitude equalisers follow the last position. Not drawn yet: cross-coupled ladders, a second
-// tank linked to a neighbour, with a balanced twin or beside a one-part tank, the pass elements
-// lumped_leg_unsupported names, and (a single filter's) ideal current source, which the host's
-// port, a voltage behind its resistance, cannot stand for; that function names the first of these a circuit
-// holds, so that the exporter refuses the design with a notice instead of building a schematic
-// with a part missing or another circuit.
+// a row above a series position (whose bottom-rail twin carries none), a parallel resonator under
+// a shunt position's branch, or under a shunt tank's resistor. The amplitude equalisers follow
+// the last position. Not drawn: cross-coupled ladders, a second tank on a linked, coupled or
+// empty tank, the pass elements lumped_leg_unsupported names, and (a single filter's) ideal
+// current source, which the host's port, a voltage behind its resistance, cannot stand for;
+// that function names the first of these a circuit holds, so that the exporter refuses the
+// design with a notice instead of building a schematic with a part missing or another circuit.
 #include <cstdint>
 #include <string>
 
@@ -45,8 +45,13 @@ bool write_orvex_lumped_circuit(schematic& target, circuit& cir, std::int32_t x0
 // A leg of a multiplexer: the same writer; the exporter passes `with_source` clear.
 bool write_orvex_lumped_leg(schematic& target, circuit& cir, std::int32_t x0, std::int32_t y0, bool with_source);
 
-// What of the circuit the writer cannot draw yet, as the second line of a notice; empty when
-// the whole ladder can be drawn.
-std::string lumped_leg_unsupported(const circuit& cir);
+// Why the writer cannot draw the circuit: the two message lines of the refusal's notice, what
+// the schematic has no drawing for and what the user can do; both empty when the whole ladder
+// can be drawn.
+struct leg_refusal {
+    std::string line1, line2;
+    bool empty() const { return line1.empty(); }
+};
+leg_refusal lumped_leg_unsupported(const circuit& cir);
 
 }  // namespace calvera::host

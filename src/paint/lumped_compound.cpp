@@ -328,9 +328,15 @@ std::vector<lumped_item> lumped_compound_items(int x, int y, int u, const circui
             ((index > 1 && complete_shunt(c, index - 1)) || (index < n && complete_shunt(c, index + 1))))
             offset = u / 2;
         if (index > 1 && c.lbal2[index - 1] != 0 && c.icoup[index - 1] >= 1) offset += u / 8;
-        // Below the third row when a second tank takes one.
-        if (index >= 0 && lumped_rows(c) == 3) offset += u + u / 4;
-        text(x, y + 41 * t / 2 + offset);
+        // Below the third row when a second tank takes one; on a balanced ladder, in the row
+        // between the second tanks and the bottom rail, right of the lead.
+        const int rows = index >= 0 ? lumped_rows(c) : 0;
+        if (rows == 4) {
+            text(x + 6 * t, y + 7 * u / 2);
+        } else {
+            if (rows == 3) offset += u + u / 4;
+            text(x, y + 41 * t / 2 + offset);
+        }
     }
     return out;
 }

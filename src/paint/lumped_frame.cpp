@@ -114,32 +114,27 @@ int lumped_column_count(const circuit& c, lumped_diplexer_carry* carry) {
     return std::max(cols, 0);
 }
 
-bool lumped_balanced_second_tank(const circuit& c) {
-    const int n = element_count(c);
-    bool balanced = c.cbal != 0;
-    for (int i = 1; i <= n && !balanced; ++i) balanced = c.lbal[i] != 0 || c.lbal2[i] != 0;
-    if (!balanced) return false;
-    const cross_section x = cross_section_of(c);
-    for (int i = 1; i <= n; ++i)
-        if (compound(c, i) && shunt(c, i) && c.ltank2[i] != 0 && (!x.on || c.xcoup[i] == 0)) return true;
-    return false;
-}
-
 int lumped_rows(const circuit& c) {
     const int n = element_count(c);
-    for (int i = 1; i <= n; ++i)
-        if (c.lbal[i] != 0 || c.lbal2[i] != 0) return 2;
-    if (network_a(c) && !cross3(c)) return 2;
     const cross_section x = cross_section_of(c);
-    // A shunt compound with a second tank hangs it in a third row.
+    // A shunt compound with a second tank hangs it in a third row; on a balanced ladder the
+    // bottom rail, with the twins of the series elements and their texts, runs a row lower,
+    // clear of the tank's texts.
+    bool second_tank = false;
     for (int i = 1; i <= n; ++i)
-        if (compound(c, i) && shunt(c, i) && c.ltank2[i] != 0 && (!x.on || c.xcoup[i] == 0)) return 3;
+        second_tank = second_tank || (compound(c, i) && shunt(c, i) && c.ltank2[i] != 0 && (!x.on || c.xcoup[i] == 0));
+    for (int i = 1; i <= n; ++i)
+        if (c.lbal[i] != 0 || c.lbal2[i] != 0) return second_tank ? 4 : 2;
+    if (network_a(c) && !cross3(c)) return 2;
+    if (second_tank) return 3;
     for (int i = 1; i <= n; ++i) {
         if (!(compound(c, i) && shunt(c, i))) continue;
         if (!x.on || i < x.first) return 2;
     }
     return 1;
 }
+
+int lumped_twin_drop(const circuit& c, int u) { return (lumped_rows(c) == 4 ? 4 : 2) * u; }
 
 lumped_frame lumped_frame_of(const circuit& c, const lumped_target& t, lumped_diplexer_carry* carry) {
     lumped_frame f;

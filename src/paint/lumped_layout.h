@@ -126,10 +126,9 @@ bool complete_shunt(const circuit& c, int i);
 int lumped_column_count(const circuit& c, lumped_diplexer_carry* carry);
 int lumped_rows(const circuit& c);
 
-// A balanced ladder (cbal or a balanced twin) with a shunt compound's second tank: its drawing
-// has no row for the tank between the rails, so the ladder is not drawn and a notice stands in
-// its place. Its analysis and netlist hold the whole circuit.
-bool lumped_balanced_second_tank(const circuit& c);
+// The distance from the top rail down to the bottom rail of a balanced ladder, where the twins
+// of its series elements stand: two rows, four under a shunt compound's second tank.
+int lumped_twin_drop(const circuit& c, int u);
 // Column count, unit, origin, scroll bar, rows, label font and clipboard size of one drawing.
 lumped_frame lumped_frame_of(const circuit& c, const lumped_target& t, lumped_diplexer_carry* carry);
 

@@ -60,7 +60,7 @@ struct position_values {
 
 position_values values_at(const circuit& c, int i, bool balanced) {
     const bool r = c.dispres != 0;
-    const int y = c.iy[i] + (balanced ? 2 * c.draw_unit : 0);
+    const int y = c.iy[i] + (balanced ? lumped_twin_drop(c, c.draw_unit) : 0);
     if (!balanced)
         return {c.ix[i], y, c.desig[i], c.siz[i], r ? c.sizr[i] : c.sizq[i], c.sizrs[i], c.sizrp[i], c.sizXr[i]};
     return {c.ix[i], y, c.bdesig[i], c.bsiz[i], r ? c.bsizr[i] : c.bsizq[i], c.bsizrs[i], c.bsizrp[i], c.bsizXr[i]};
@@ -88,7 +88,7 @@ void draw_lumped_resistor(const circuit& c, bool changed, int index, int n, bool
     if (index < 0) return;
     const int i = clamp_index(index);
     const int u = c.draw_unit;
-    const int y = c.iy[i] + (balanced ? 2 * u : 0);
+    const int y = c.iy[i] + (balanced ? lumped_twin_drop(c, u) : 0);
     const int part = balanced ? c.bdesig[i] : c.desig[i];
     draw_resistor_numbered(c.ix[i], y, u, c.ori[i], balanced ? c.bsiz[i] : c.siz[i], changed, 0, c.sigdig, n,
                            stage_for(part), part);

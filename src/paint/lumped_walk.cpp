@@ -308,7 +308,7 @@ void walk::source_table() {
             text(x0 + 2 * u, y2, termination_second_cell(p, l, z.b, true));
         }
     }
-    if (c_.cbal != 0) B = std::max(B, u / 10 + 2 * u + 2 * f_.y0 - T);
+    if (c_.cbal != 0) B = std::max(B, u / 10 + (yb_ - y0_) + 2 * f_.y0 - T);
     line({{x0 + u / 10, T - u / 10}, {x0 + 3 * u, T - u / 10}, {x0 + 3 * u, B}, {x0 + u / 10, B}, {x0 + u / 10, T - u / 10}});
     auto err = [&](long double v) { return general(v > 1e-4L ? v : 0, c_.sigdig, false); };
     if (c_.ntab < 1) {
@@ -329,7 +329,7 @@ void walk::source_table() {
     px_ = x0 + 3 * u;
     if (shunt(1)) {
         line({{px_, y0_}, {px_ + u, y0_}});
-        line({{px_, y0_ + (c_.cbal != 0 ? 2 * u : u)}, {px_ + u, y0_ + (c_.cbal != 0 ? 2 * u : u)}});
+        line({{px_, c_.cbal != 0 ? yb_ : y0_ + u}, {px_ + u, c_.cbal != 0 ? yb_ : y0_ + u}});
         d_ = 1;
     } else {
         d_ = 0;
@@ -378,7 +378,7 @@ void walk::position(int Y) {
         ++d_;
         if (!complete(Y - 1)) {
             line({{col(d_ - 1), y0_}, {col(d_), y0_}});
-            line({{col(d_ - 1), y0_ + 2 * u}, {col(d_), y0_ + 2 * u}});
+            line({{col(d_ - 1), yb_}, {col(d_), yb_}});
         }
     } else if (simple && ser && Y > 1 && c_.lbal[Y] != 0 && (kind == circuit::capacitor || kind == circuit::inductor) &&
                shunt(Y - 1) && !compound(Y - 1) &&
@@ -394,7 +394,7 @@ void walk::position(int Y) {
                    (!ser && Y > 1 && series(Y - 1) && compound(Y - 1) && c_.lbal[Y - 1] != 0)) {
             ++d_;
             const bool no_rails = complete_as_seen(Y - 1) || (!ser && own_complete && series(Y - 1) && compound(Y - 1));
-            if (!no_rails) rails(d_ - 1, d_, y0_, y0_ + 2 * u);
+            if (!no_rails) rails(d_ - 1, d_, y0_, yb_);
         } else if (!ser && own_complete && (Y > 1 ? series(Y - 1) : (c_.src == 'V' && c_.rg != 0))) {
             ++d_;
         }
@@ -418,7 +418,7 @@ void walk::position(int Y) {
         add(it);
         if (c_.lbal[Y] != 0) {
             it.twin = true;
-            it.y = y0_ + 2 * u;
+            it.y = yb_;
             it.changed = c_.balt[Y] != 0 && c_.newele[Y] == 0;
             it.highlight = c_.bsizmark[Y] != 0;
             if (kind != circuit::merged) add(it);
@@ -426,9 +426,14 @@ void walk::position(int Y) {
             line({{x, yb_}, {x + (kind == circuit::compound ? 2 * u : u), yb_}});
         }
         // Under a third row (another shunt element's second tank) a shunt compound without
-        // one reaches the return with a lead.
-        if (kind == circuit::compound && !ser && rows_ == 3 && c_.ltank2[Y] == 0 && c_.lbal[Y] == 0)
+        // one reaches the return with a lead; on a balanced ladder the bottom rail runs a row
+        // below the second tank, which reaches it with a lead.
+        if (kind == circuit::compound && !ser && rows_ >= 3 && c_.ltank2[Y] == 0 && c_.lbal[Y] == 0)
             line({{x, y0_ + 2 * u}, {x, yb_}});
+        if (kind == circuit::compound && !ser && rows_ == 4 && c_.ltank2[Y] != 0 && !(x_.on && c_.xcoup[Y] != 0)) {
+            line({{x, y0_ + 3 * u}, {x, yb_}});
+            dot(x, yb_);
+        }
     }
     // A coupled shunt capacitor after a balanced position crosses its upper lead with that of
     // the shunt element two positions back (which must exist).
@@ -444,7 +449,7 @@ void walk::position(int Y) {
         add(back);
     }
     if (kind == circuit::inductor && c_.icoup[Y] < 0 && Y >= 3 && c_.lbal2[Y] != 0 && c_.lpas[Y - 2] != 0) {
-        for (int dy : {0, 2 * u}) {
+        for (int dy : {0, yb_ - y0_}) {
             line({{x + u / 10, y0_ + 3 * u / 40 + dy}, {x - u, y0_ + 3 * u / 40 + dy}});
             line({{x + u / 10, y0_ + u / 10 + dy}, {x - u, y0_ + u / 10 + dy}});
         }
@@ -938,25 +943,6 @@ void walk::stage_labels(int Y) {
 
 lumped_layout layout_lumped_ladder(circuit& c, const circuit& base, const lumped_frame& f, const lumped_target& t,
                                    lumped_diplexer_carry* carry) {
-    if (lumped_balanced_second_tank(c)) {
-        // No drawing rather than another circuit: the notice where the ladder would start.
-        lumped_layout out;
-        const char* const lines[] = {"A Shunt Second Tank Has No Balanced Drawing Yet", "Clear Balance to See the Ladder"};
-        int y = f.y0;
-        for (const char* line : lines) {
-            lumped_item it;
-            it.part = lumped_part::text;
-            it.x = f.x0;
-            it.y = y;
-            it.text = line;
-            it.align = 'L';
-            out.items.push_back(std::move(it));
-            y += f.u / 2;
-        }
-        out.px = f.x0;
-        out.yb = f.y0 + f.u;
-        return out;
-    }
     return walk(c, base, f, t, carry).run();
 }
 

@@ -428,6 +428,82 @@ std::unique_ptr<circuit> lossy_second_tanks() {
 // On two rails: the shunt branch with its second tank reaches from rail to rail.
 std::unique_ptr<circuit> balanced_second_tank_shunt() { return balanced(second_tank_shunt()); }
 
+// A series tank of one part (its capacitor alone) across which the second tank stands:
+// tc || (tl2 + tc2), the rail joined to the lone part on both sides.
+std::unique_ptr<circuit> one_part_series_tank() {
+    auto c = elliptic5();
+    c->tl[2] = 0;
+    return c;
+}
+std::unique_ptr<circuit> second_tank_beside_one_part_series() {
+    auto c = second_tank_series();
+    c->tl[2] = 0;
+    return c;
+}
+// A shunt branch of one part, its coil alone.
+std::unique_ptr<circuit> one_part_shunt_branch() {
+    auto c = ladder({{L, S, 8e-6L}, {T, P, 2e-6L, 0}, {L, S, 8e-6L}, {C, P, 2e-9L}}, 'V', 50, 50, 2 * M_PI * 1e6);
+    return c;
+}
+// A shunt branch of one part (its coil alone) in series with the second tank: tl + (tl2 || tc2).
+std::unique_ptr<circuit> second_tank_beside_one_part_shunt() {
+    auto c = second_tank_shunt();
+    c->tc[2] = 0;
+    return c;
+}
+// A balanced series tank whose top half carries the second tank; the bottom twin has none
+// (tl/2 || 2tc || (tl2 + tc2)) + (tl/2 || 2tc).
+std::unique_ptr<circuit> second_tank_on_balanced_twin() {
+    auto c = balanced(elliptic5());
+    c->ltank2[2] = 1;
+    c->tl2[2] = 3e-6L;
+    c->tc2[2] = 4e-9L;
+    return c;
+}
+// A shunt tank (the compound's coil with the next position's capacitor) over its resistor, with
+// the second tank in series below: (tl || cp) + tr + (tl2 || tc2).
+std::unique_ptr<circuit> second_tank_on_shunt_tank() {
+    auto c = shunt_tank_ladder();
+    c->tr[2] = 3;
+    c->ltank2[2] = 1;
+    c->tl2[2] = 1.5e-7L;
+    c->tc2[2] = 6e-10L;
+    return c;
+}
+// Balance marks the analysis does not read at these positions: the second flag alone on a series
+// tank (it has no bottom copy) and the first on a shunt branch (balance splits series parts
+// only); both second tanks are drawn as without them.
+std::unique_ptr<circuit> second_tanks_under_unread_balance_marks() {
+    auto c = lossy_second_tanks();
+    c->lbal2[2] = 1;
+    c->lbal[3] = 1;
+    c->orvex_discretes.leg_graphs = 1;  // two rails, terminated single-ended
+    return c;
+}
+// One-part tanks with losses and their resistance, each with a second tank: the series
+// capacitor with a series loss and 200 ohms across it, tc || 200 || (tl2 + tc2); the shunt
+// coil with a parallel loss and 2 ohms below it, tl + 2 + (tl2 || tc2).
+std::unique_ptr<circuit> lossy_one_part_second_tanks() {
+    auto c = second_tank_beside_one_part_series();
+    c->tcrs[2] = 0.7L;
+    c->tr[2] = 200;
+    c->typ[3] = circuit::compound;
+    c->tl[3] = 2e-6L;
+    c->tc[3] = 0;
+    c->tlrp[3] = 3e3L;
+    c->tr[3] = 2;
+    c->ltank2[3] = 1;
+    c->tl2[3] = 1.5e-6L;
+    c->tc2[3] = 1e-9L;
+    return c;
+}
+// The same on two rails, the tank's parts side by side (a series loss on the capacitor).
+std::unique_ptr<circuit> balanced_lossy_second_tank_on_shunt_tank() {
+    auto c = balanced(second_tank_on_shunt_tank());
+    c->sizrs[3] = 0.5L;
+    return c;
+}
+
 class ExportedLadder : public ::testing::TestWithParam<ladder_case> {};
 
 TEST_P(ExportedLadder, RespondsInNgspiceAsTheAnalysisOfItsEquations) {
@@ -557,8 +633,108 @@ INSTANTIATE_TEST_SUITE_P(
                       ladder_case{"second_tank_series", second_tank_series, 1e5, 1e7},
                       ladder_case{"second_tank_shunt", second_tank_shunt, 1e5, 1e7},
                       ladder_case{"lossy_second_tanks", lossy_second_tanks, 1e5, 1e7},
-                      ladder_case{"balanced_second_tank_shunt", balanced_second_tank_shunt, 1e5, 1e7}),
+                      ladder_case{"balanced_second_tank_shunt", balanced_second_tank_shunt, 1e5, 1e7},
+                      ladder_case{"one_part_series_tank", one_part_series_tank, 1e5, 1e7},
+                      ladder_case{"second_tank_beside_one_part_series", second_tank_beside_one_part_series, 1e5, 1e7},
+                      ladder_case{"one_part_shunt_branch", one_part_shunt_branch, 1e5, 1e7},
+                      ladder_case{"second_tank_beside_one_part_shunt", second_tank_beside_one_part_shunt, 1e5, 1e7},
+                      ladder_case{"lossy_one_part_second_tanks", lossy_one_part_second_tanks, 1e5, 1e7},
+                      ladder_case{"second_tanks_under_unread_balance_marks", second_tanks_under_unread_balance_marks, 1e5, 1e7},
+                      ladder_case{"second_tank_on_balanced_twin", second_tank_on_balanced_twin, 1e5, 1e7},
+                      ladder_case{"second_tank_on_shunt_tank", second_tank_on_shunt_tank, 2e6, 2e7},
+                      ladder_case{"balanced_lossy_second_tank_on_shunt_tank", balanced_lossy_second_tank_on_shunt_tank, 2e6, 2e7}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The second-tank drawings held to their circuits written out afresh: ngspice on the host
+// schematic's netlist against a chain of series and shunt branches from the source resistance
+// to the load, each branch the closed form of what the ladder holds (none of the analysis).
+TEST(ExportedSecondTanks, RespondInNgspiceAsTheirHandWrittenChains) {
+    using cd = std::complex<double>;
+    using branch_z = cd (*)(cd);
+    struct chain_branch {
+        bool series;
+        branch_z z;
+    };
+    static const auto L = [](double v, cd s) { return s * v; };
+    static const auto C = [](double v, cd s) { return 1.0 / (s * v); };
+    static const auto par = [](cd a, cd b) { return a * b / (a + b); };
+    const struct {
+        const char* name;
+        std::unique_ptr<circuit> (*build)();
+        double f1, f2;
+        std::vector<chain_branch> chain;
+    } cases[] = {
+        {"second tank across a one-part series tank", second_tank_beside_one_part_series, 1e5, 1e7,
+         {{false, [](cd s) { return C(2.8e-9, s); }},
+          {true, [](cd s) { return par(C(0.6e-9, s), L(3e-6, s) + C(4e-9, s)); }},
+          {false, [](cd s) { return C(4.0e-9, s); }},
+          {true, [](cd s) { return par(L(7.0e-6, s), C(1.4e-9, s)); }},
+          {false, [](cd s) { return C(2.5e-9, s); }}}},
+        {"second tank under a one-part shunt branch", second_tank_beside_one_part_shunt, 1e5, 1e7,
+         {{true, [](cd s) { return L(8e-6, s); }},
+          {false, [](cd s) { return L(2e-6, s) + par(L(1e-6, s), C(-2e-9, s)); }},
+          {true, [](cd s) { return L(8e-6, s); }},
+          {false, [](cd s) { return C(2e-9, s); }}}},
+        {"one-part tanks with losses and resistances", lossy_one_part_second_tanks, 1e5, 1e7,
+         {{false, [](cd s) { return C(2.8e-9, s); }},
+          {true, [](cd s) { return par(par(C(0.6e-9, s) + 0.7, cd(200)), L(3e-6, s) + C(4e-9, s)); }},
+          {false, [](cd s) { return par(L(2e-6, s), cd(3e3)) + 2.0 + par(L(1.5e-6, s), C(1e-9, s)); }},
+          {true, [](cd s) { return par(L(7.0e-6, s), C(1.4e-9, s)); }},
+          {false, [](cd s) { return C(2.5e-9, s); }}}},
+        {"second tank across the top half of a balanced series tank", second_tank_on_balanced_twin, 1e5, 1e7,
+         {{false, [](cd s) { return C(2.8e-9, s); }},
+          {true,
+           [](cd s) {
+               const cd half = par(L(4.0e-6, s), C(1.2e-9, s));
+               return par(half, L(3e-6, s) + C(4e-9, s)) + half;
+           }},
+          {false, [](cd s) { return C(4.0e-9, s); }},
+          {true, [](cd s) { return 2.0 * par(L(3.5e-6, s), C(2.8e-9, s)); }},
+          {false, [](cd s) { return C(2.5e-9, s); }}}},
+        {"second tank under a shunt tank's resistor", second_tank_on_shunt_tank, 2e6, 2e7,
+         {{true, [](cd s) { return L(4e-7, s); }},
+          {false,
+           [](cd s) {
+               const double w0 = 2 * M_PI * 1e7, cp = 3e-10, lp = 1 / (w0 * w0 * cp);
+               return par(L(lp, s), C(cp, s)) + 3.0 + par(L(1.5e-7, s), C(6e-10, s));
+           }},
+          {true, [](cd s) { return L(4e-7, s); }}}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::unique_ptr<circuit> c = k.build();
+        auto leg2 = legless(), leg3 = legless();
+        export_bench bench;
+        ASSERT_EQ(export_lumped_to_orvex(*c, *leg2, *leg3, false, sweep(k.f1, k.f2, 40)), export_result::built());
+        const recorded_document doc = bench.host.document();
+        const document_netlist n = write_document_netlist(doc.schematics.at(0));
+        ASSERT_EQ(n.port_nodes.size(), 2u) << n.text;
+        std::vector<int> nodes;
+        for (const auto& [port, node] : n.port_nodes) nodes.push_back(node);
+        const fixtures::node_simulation sim = fixtures::simulate_nodes(n.text, nodes);
+        ASSERT_EQ(sim.points.size(), 41u) << sim.log << n.text;
+        const double rs = static_cast<double>(c->rg + (c->cbal ? c->brg : 0)), rl = static_cast<double>(c->rl);
+        double worst = 0;
+        for (const auto& p : sim.points) {
+            const cd s(0, 2 * M_PI * p.f);
+            // From the load back to the source: the impedance looking towards the load and the
+            // voltage ratio across each series branch.
+            cd z = rl, h = 1;
+            for (auto it = k.chain.rbegin(); it != k.chain.rend(); ++it) {
+                if (it->series) {
+                    h *= z / (z + it->z(s));
+                    z += it->z(s);
+                } else {
+                    z = par(z, it->z(s));
+                }
+            }
+            h *= z / (z + rs);
+            worst = std::max(worst, std::abs(h - p.v[1]) / std::max(std::abs(h), std::abs(p.v[1])));
+        }
+        std::printf("%s: worst relative difference %.3g\n", k.name, worst);
+        EXPECT_LE(worst, 1e-9) << n.text;
+    }
+}
 
 // ---- the frame ---------------------------------------------------------------------------
 
@@ -773,29 +949,31 @@ TEST(LumpedExportFrame, DiplexerCommonPortJunctionAndLegs) {
 }
 
 TEST(LumpedExportFrame, PartsNotDrawnYetAreRefusedBeforeTheHost) {
+    constexpr const char* other = "Choose Another Topology and Try Again";
     const struct {
         const char* name;
         void (*mark)(circuit&);
         const char* line1;
+        const char* line2;
     } cases[] = {
-        {"pass element", [](circuit& c) { c.lpas[2] = 1; }, "Pass Elements do Not Export to Tavik Yet"},
+        {"pass element", [](circuit& c) { c.lpas[2] = 1; }, "Pass Elements do Not Export to Tavik Yet", other},
         {"table-held element ending at the load",
          [](circuit& c) {
              c.ipas[4] = 1;
              c.xpastyp[0] = circuit::capacitor;
              c.xpassiz[0] = 1e-12L;
          },
-         "Pass Elements do Not Export to Tavik Yet"},
-        {"cross coupling", [](circuit& c) { c.lcross = 1; }, "Cross-Coupled Ladders do Not Export to Tavik Yet"},
+         "Pass Elements do Not Export to Tavik Yet", other},
+        {"cross coupling", [](circuit& c) { c.lcross = 1; }, "Cross-Coupled Ladders do Not Export to Tavik Yet", other},
         {"ideal current source",
          [](circuit& c) {
              c.src = 'I';
              c.rg = 0;
          },
-         "Ideal Current Sources do Not Export to Tavik"},
-        {"second tank of a linked shunt resonator",
+         "Ideal Current Sources do Not Export to Tavik, Whose Port Is a Voltage Behind a Resistance",
+         "Enter a Source Resistance or Export a Series-First Ladder"},
+        {"second tank under a two-part tank linked to its neighbour",
          [](circuit& c) {
-             // The shunt capacitor of position 2 becomes a resonator linked to position 3.
              c.typ[2] = circuit::compound;
              c.tl[2] = 1e-8L;
              c.tc[2] = 1e-12L;
@@ -805,36 +983,79 @@ TEST(LumpedExportFrame, PartsNotDrawnYetAreRefusedBeforeTheHost) {
              c.ires[2] = 1;
              c.ires[3] = -1;
          },
-         "Linked Second Tanks do Not Export to Tavik"},
-        {"second tank of a balanced series tank",
+         "A Second Tank Under a Two-Part Tank Linked to Its Neighbour Has No Tavik Drawing", other},
+        {"second tank on a tank linked to the position before",
+         [](circuit& c) {
+             c.typ[2] = circuit::compound;
+             c.tl[2] = 1e-8L;
+             c.tc[2] = 0;
+             c.tl2[2] = 2e-8L;
+             c.tc2[2] = 3e-12L;
+             c.ltank2[2] = 1;
+             c.ires[2] = -1;
+             c.ires[1] = 1;
+         },
+         "A Second Tank on a Tank Linked to the Position Before It Has No Tavik Drawing", other},
+        {"second tank on a series tank linked to its neighbour",
          [](circuit& c) {
              c.typ[3] = circuit::compound;
-             c.tl[3] = c.btl[3] = 1e-8L;
-             c.tc[3] = c.btc[3] = 1e-12L;
+             c.tl[3] = 1e-8L;
+             c.tc[3] = 0;
              c.tl2[3] = 2e-8L;
              c.tc2[3] = 3e-12L;
              c.ltank2[3] = 1;
-             c.lbal[3] = 1;
-             c.cbal = 1;
+             c.ires[3] = 1;
+             c.ires[4] = -1;
          },
-         "Balanced Second Tanks do Not Export to Tavik"},
-        {"second tank beside a one-part tank",
+         "A Second Tank on a Series Tank Linked to Its Neighbour Has No Tavik Drawing", other},
+        {"second tank on a coupled-coil position",
          [](circuit& c) {
              c.typ[2] = circuit::compound;
-             c.tl[2] = 0;
+             c.tl[2] = 1e-8L;
              c.tc[2] = 1e-12L;
              c.tl2[2] = 2e-8L;
              c.tc2[2] = 3e-12L;
              c.ltank2[2] = 1;
+             c.icoup[2] = 1;
          },
-         "Second Tanks Beside One Part do Not Export to Tavik"},
+         "A Second Tank on a Coupled-Coil Position Has No Tavik Drawing", other},
+        {"second tank on a cross-coupled position",
+         [](circuit& c) {
+             c.typ[2] = circuit::compound;
+             c.tl[2] = 1e-8L;
+             c.tc[2] = 1e-12L;
+             c.tl2[2] = 2e-8L;
+             c.tc2[2] = 3e-12L;
+             c.ltank2[2] = 1;
+             c.xcoup[2] = 1;
+         },
+         "A Second Tank on a Cross-Coupled Position Has No Tavik Drawing", other},
+        {"second tank beside an empty tank",
+         [](circuit& c) {
+             c.typ[2] = circuit::compound;
+             c.tl[2] = 0;
+             c.tc[2] = 0;
+             c.tl2[2] = 2e-8L;
+             c.tc2[2] = 3e-12L;
+             c.ltank2[2] = 1;
+         },
+         "A Second Tank Beside a Tank With No Inductor and No Capacitor Has No Tavik Drawing", other},
+        {"balanced series tank of one part",
+         [](circuit& c) {
+             c.typ[3] = circuit::compound;
+             c.tl[3] = c.btl[3] = 0;
+             c.tc[3] = c.btc[3] = 1e-12L;
+             c.lbal[3] = 1;
+             c.cbal = 1;
+         },
+         "A Balanced Series Tank of One Part Has No Tavik Drawing", other},
         {"series equaliser of a resistance only",
          [](circuit& c) {
              c.lres = 1;
              c.ampcomp.lacomps = 1;
              c.ampcomp.serieseq[26] = 10;
          },
-         "Amplitude Equalizers do Not Export to Tavik Yet"},
+         "Amplitude Equalizers do Not Export to Tavik Yet", other},
     };
     for (const auto& rc : cases) {
         auto c = butterworth5_series();
@@ -843,8 +1064,52 @@ TEST(LumpedExportFrame, PartsNotDrawnYetAreRefusedBeforeTheHost) {
         export_bench bench;
         const export_result r = export_lumped_to_orvex(*c, *leg2, *leg3, false, sweep(1e6, 1e8, 2));
         EXPECT_EQ(r.kind, export_result_kind::not_exportable) << rc.name;
+        EXPECT_EQ(r.title, "Notice!") << rc.name;
         EXPECT_EQ(r.line1, rc.line1) << rc.name;
+        EXPECT_EQ(r.line2, rc.line2) << rc.name;
         EXPECT_TRUE(bench.host.calls().empty()) << rc.name;
+    }
+    // What the refusals leave to the schematic: a second tank on a balanced series tank, beside
+    // a one-part tank, and under a one-part shunt tank are drawn (their responses are held in
+    // ngspice above); an ideal current source with a resistance exports as its Norton form.
+    const struct {
+        const char* name;
+        void (*mark)(circuit&);
+    } drawn[] = {
+        {"balanced series tank", [](circuit& c) {
+             c.typ[3] = circuit::compound;
+             c.tl[3] = c.btl[3] = 1e-8L;
+             c.tc[3] = c.btc[3] = 1e-12L;
+             c.tl2[3] = 2e-8L;
+             c.tc2[3] = 3e-12L;
+             c.ltank2[3] = 1;
+             c.lbal[3] = 1;
+             c.cbal = 1;
+         }},
+        {"one-part tank", [](circuit& c) {
+             c.typ[2] = circuit::compound;
+             c.tl[2] = 0;
+             c.tc[2] = 1e-12L;
+             c.tl2[2] = 2e-8L;
+             c.tc2[2] = 3e-12L;
+             c.ltank2[2] = 1;
+         }},
+        {"one-part shunt tank linked to its neighbour", [](circuit& c) {
+             c.typ[2] = circuit::compound;
+             c.tl[2] = 1e-8L;
+             c.tc[2] = 0;
+             c.tl2[2] = 2e-8L;
+             c.tc2[2] = 3e-12L;
+             c.ltank2[2] = 1;
+             c.ires[2] = 1;
+             c.ires[3] = -1;
+         }},
+        {"current source with a resistance", [](circuit& c) { c.src = 'I'; }},
+    };
+    for (const auto& dc : drawn) {
+        auto c = butterworth5_series();
+        dc.mark(*c);
+        EXPECT_TRUE(lumped_leg_unsupported(*c).empty()) << dc.name << ": " << lumped_leg_unsupported(*c).line1;
     }
 }
 

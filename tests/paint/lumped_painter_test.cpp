@@ -232,10 +232,10 @@ TEST(LumpedWalk, BalancedLadderDrawsSeriesElementsTwice) {
     EXPECT_EQ(resistors[1].value, c.brg);
 }
 
-// A shunt compound with a second tank: single-ended it takes a third row; on a balanced ladder
-// (the balance flag or a balanced twin) no row holds it between the rails, and a notice stands
-// where the ladder would be, with no element drawn.
-TEST(LumpedWalk, BalancedShuntSecondTankGivesANoticeInsteadOfAnotherCircuit) {
+// A shunt compound with a second tank takes a third row; on a balanced ladder (the balance flag
+// or a balanced twin) the bottom rail with the series twins runs a row below it (clear of the
+// tank's texts), and the branch reaches it with a lead: from rail to rail.
+TEST(LumpedWalk, BalancedShuntSecondTankStandsAboveTheBottomRail) {
     // The shunt-first Butterworth 5 with its middle shunt capacitor a series resonator that
     // carries a second tank.
     const auto with_tank = [] {
@@ -250,38 +250,90 @@ TEST(LumpedWalk, BalancedShuntSecondTankGivesANoticeInsteadOfAnotherCircuit) {
         return c;
     };
     const struct {
-        bool drawn;
         const char* name;
+        bool balanced;
         void (*mark)(circuit&);
     } cases[] = {
-        {true, "single-ended", [](circuit&) {}},
-        {false, "balanced", [](circuit& c) { c.cbal = 1; }},
-        {false, "balanced twin only", [](circuit& c) { c.lbal[2] = 1; }},
-        {true, "balanced, second tank on a series tank",
+        {"single-ended", false, [](circuit&) {}},
+        {"balanced", true,
          [](circuit& c) {
              c.cbal = 1;
-             c.ltank2[3] = 0;
-             c.typ[2] = circuit::compound;
-             c.tl[2] = 1e-9L;
-             c.tc[2] = 1e-12L;
-             c.ltank2[2] = 1;
-             c.tl2[2] = 2e-9L;
-             c.tc2[2] = 1e-12L;
+             c.brg = c.rg;
+             for (int i : {2, 4}) {
+                 c.lbal[i] = 1;
+                 c.bsiz[i] = c.siz[i];
+             }
+         }},
+        {"balanced twin only", true,
+         [](circuit& c) {
+             c.lbal[2] = 1;
+             c.bsiz[2] = c.siz[2];
          }},
     };
+    const int u = 70;
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         circuit c = with_tank();
         k.mark(c);
-        EXPECT_EQ(lumped_balanced_second_tank(c), !k.drawn);
+        const int rows = k.balanced ? 4 : 3;
+        EXPECT_EQ(lumped_rows(c), rows);
+        EXPECT_EQ(lumped_twin_drop(c, u), (k.balanced ? 4 : 2) * u);
         const walked w = walk_of(c);
-        const lumped_item* notice = text_item(w.layout.items, "A Shunt Second Tank Has No Balanced Drawing Yet");
-        EXPECT_EQ(notice != nullptr, !k.drawn);
-        EXPECT_EQ(of_part(w.layout.items, lumped_part::compound).empty(), !k.drawn);
-        EXPECT_EQ(of_part(w.layout.items, lumped_part::position).empty(), !k.drawn);
-        if (!k.drawn) { EXPECT_TRUE(text_item(w.layout.items, "Clear Balance to See the Ladder") != nullptr); }
-        if (k.drawn && c.ltank2[3]) { EXPECT_EQ(w.frame.rows, 3); }
+        const int y0 = w.frame.y0, yb = y0 + rows * u;
+        EXPECT_EQ(w.frame.rows, rows);
+        EXPECT_EQ(w.layout.yb, yb);
+        EXPECT_EQ(of_part(w.layout.items, lumped_part::compound).size(), 1u);
+        // Every series twin stands in the bottom rail under the third row.
+        int twins = 0;
+        for (const lumped_item& it : of_part(w.layout.items, lumped_part::position)) {
+            if (!it.twin) continue;
+            ++twins;
+            EXPECT_EQ(it.y, yb) << it.position;
+            EXPECT_EQ(it.x, c.ix[it.position]) << it.position;
+        }
+        EXPECT_EQ(twins, k.balanced ? (c.cbal ? 2 : 1) : 0);
+        // The compound's branch: from the top rail to its second tank in the third row (its
+        // nodes at rows 2 and 3), whose lower end meets the bottom rail, with a lead and a dot
+        // where the rail is lower; the shunt capacitors span all the rows.
+        const std::vector<lumped_item> parts = lumped_compound_items(c.ix[3], c.iy[3], u, c, false, 3);
+        bool tank_top = false, tank_bottom = false;
+        for (const lumped_item& it : parts)
+            if (it.part == lumped_part::dot && it.x == c.ix[3]) {
+                tank_top = tank_top || it.y == y0 + 2 * u;
+                tank_bottom = tank_bottom || it.y == y0 + 3 * u;
+            }
+        EXPECT_TRUE(tank_top && tank_bottom);
+        bool lead = false, rail_dot = false;
+        for (const lumped_item& it : w.layout.items) {
+            if (it.part == lumped_part::wire && it.path.size() == 2 && it.path[0].X == c.ix[3] &&
+                it.path[1].X == c.ix[3] && it.path[0].Y == y0 + 3 * u && it.path[1].Y == yb)
+                lead = true;
+            if (it.part == lumped_part::dot && it.x == c.ix[3] && it.y == yb) rail_dot = true;
+        }
+        EXPECT_EQ(lead, k.balanced);
+        EXPECT_EQ(rail_dot, k.balanced);
+        for (const lumped_item& it : of_part(w.layout.items, lumped_part::position))
+            if (!it.twin && c.ori[it.position] == circuit::shunt) { EXPECT_EQ(it.sn, rows) << it.position; }
+        EXPECT_TRUE(text_item(w.layout.items, "A Shunt Second Tank Has No Balanced Drawing Yet") == nullptr);
+        // The source resistor's twin (with the balance flag) lies in the bottom rail.
+        if (c.cbal != 0) {
+            const auto resistors = of_part(w.layout.items, lumped_part::resistor);
+            ASSERT_GE(resistors.size(), 2u);
+            EXPECT_EQ(resistors[1].y, yb);
+        }
     }
+    // A balanced ladder whose second tank is on a series tank keeps two rows.
+    circuit s = with_tank();
+    s.ltank2[3] = 0;
+    s.cbal = 1;
+    s.typ[2] = circuit::compound;
+    s.tl[2] = 1e-9L;
+    s.tc[2] = 1e-12L;
+    s.ltank2[2] = 1;
+    s.tl2[2] = 2e-9L;
+    s.tc2[2] = 1e-12L;
+    EXPECT_EQ(lumped_rows(s), 2);
+    EXPECT_EQ(lumped_twin_drop(s, u), 2 * u);
 }
 
 TEST(LumpedWalk, BridgingEndsAtOnePositionStackATenthOfAUnitApart) {

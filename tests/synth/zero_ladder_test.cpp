@@ -2988,7 +2988,8 @@ TEST(SecondTankHostExport, NgspiceOfTheSchematicAgreesWithTheAnalysis)
         const export_result r = export_lumped_to_orvex(c, leg2, leg3, false, {0.2 * w0, 5 * w0, 280, true});
         if (c.src == 'I' && c.rg == 0) {
             EXPECT_EQ(r.kind, export_result_kind::not_exportable);
-            EXPECT_EQ(r.line1, "Ideal Current Sources do Not Export to Tavik");
+            EXPECT_EQ(r.line1, "Ideal Current Sources do Not Export to Tavik, Whose Port Is a Voltage Behind a Resistance");
+            EXPECT_EQ(r.line2, "Enter a Source Resistance or Export a Series-First Ladder");
             EXPECT_TRUE(bench.host.calls().empty());
             continue;
         }

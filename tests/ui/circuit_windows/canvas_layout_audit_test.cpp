@@ -180,8 +180,8 @@ TEST_F(CanvasLayout, SecondTanksStandClearOfTheOtherTexts) {
         for (int i = 1; i <= c.nele; ++i) second += c.typ[i] == circuit::compound && c.ltank2[i];
         EXPECT_EQ(second, 1);
         audit(*w, std::string("second tank ") + d.cls, true);
-        // The balanced view: the series second tank whole on the main line; the shunt one gives
-        // the notice in place of the ladder.
+        // The balanced view: the series second tank whole on the main line; the shunt one in its
+        // third row, the bottom rail with the series twins a row below it.
         ASSERT_TRUE(w->Balance->Visible());
         w->Balance->SetChecked(true);
         Application()->ProcessMessages();
