@@ -235,11 +235,11 @@ void chebyshev2_prototype()
     }
 
     passf_work = sqrtl(absl(passf_work));
-    // An even "Zig Zag" design given in dB: the rebuild carried the edge of the ratio found to
-    // where the rebuilt design reaches the entered attenuation, and that is the ratio it states
-    // (order 4, 45 dB: the stop band begins at 2.440, not at the 2.286 of the design before it).
-    if (db_mode && even_order_rebuild_applies() && norder % 2 == 0 &&
-        is_checked_and_visible(main_controls.ZigZag)) {
+    // An even-order modified design given in dB: the rebuild carried the edge of the ratio found
+    // to where the rebuilt design reaches the entered attenuation, and that is the ratio it
+    // states (order 4, 45 dB: the stop band begins at 2.440, not at the 2.286 of the design
+    // before it, which reaches only 38.7 dB there; the stop frequency already said 2.440).
+    if (db_mode && even_order_rebuild_applies() && norder % 2 == 0) {
         passf = passf_work;
         ks.param.passf = static_cast<double>(passf);
     }

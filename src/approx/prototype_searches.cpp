@@ -398,6 +398,10 @@ tail_result run_prototype_searches(bool plane_moved, bool& zigzag)
                 stopdb = stopdbhi = stoprip;
                 ks.param.stopdb = ks.param.stopdbhi = stoprip;
             }
+        } else if (itype == 6 && evenor != 0 && ldb == 0 && !zigzag) {
+            // The even-order modified elliptic: the one correction of its rebuilt ratio leaves
+            // the rebuilt design's edge off the entered one, so its stop band is taken from there.
+            stoprip = static_cast<double>(lowest_stop_band_attenuation(gsproto, passf / cutdel));
         } else if (itype == 5 && evenor != 0) {
             stoprip = static_cast<double>(std::fabs(db20(magnitude_jw(gsproto, passf))));
         } else if (zigzag) {

@@ -397,7 +397,9 @@ TEST_P(Chebyshev2EvenOrder, TwoPassesOutsideDecibelMode)
     }
 }
 
-// In dB mode one pass: wp comes from the attenuation and the stop edge is its mapped image.
+// In dB mode one pass: wp comes from the attenuation and the stop edge is its mapped image,
+// which is also the ratio the design states (the mapped design reaches the attenuation there; at
+// wp, the ratio before the map, it is short of it: order 4, 45 dB, 38.7 dB at 2.286).
 TEST_P(Chebyshev2EvenOrder, OnePassInDecibelMode)
 {
     const int n = GetParam();
@@ -410,8 +412,8 @@ TEST_P(Chebyshev2EvenOrder, OnePassInDecibelMode)
     ASSERT_EQ(ks.val, 1);
     const long double e = std::sqrt(std::pow(10.0L, 4.0L) - 1);
     const long double wp = std::cosh(std::acosh(e) / n);
-    EXPECT_NEAR(passf, wp, 64 * eps * wp);
     EXPECT_NEAR(passf_work, mapped_edge(n, wp), rebuilt_tolerance(n) * wp);
+    EXPECT_EQ(passf, passf_work);
     const long double c = magnitude_jw(ks, 1) / mapped_inverse_chebyshev(n, wp, 1);
     for (int i = 1; i <= 300; ++i) {
         const long double w = i / 50.0L;

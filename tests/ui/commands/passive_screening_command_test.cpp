@@ -1801,6 +1801,87 @@ TEST_F(PassiveScreeningCommandTest, ZigZagTitlesStateTheStopBandTheirLaddersReac
     }
 }
 
+// Even elliptic and Chebyshev II low and band passes with the even-order modification ("Even
+// Order Mod", "Mod Pass", "Mod Stop", as the window starts them), without "Zig Zag". The elliptic
+// by ratio 1.2 keeps its one correction of the rebuilt ratio, so its equiripple stop band begins a
+// little beyond the entered edge (1.2116 for order 4, 1.2027 for order 6), and the title stated
+// the attenuation there: 19.66 / 43.52 dB, where the ladders reach 17.85 / 42.40 dB at the stated
+// edge. The Chebyshev II given 45 dB stated the ratio 2.286 of its design before the map, where
+// the ladders reach 38.7 dB; the mapped design reaches 45 dB from 2.440 (the closed form of
+// tools/even_modified_stop_band_reference.py: 2.439939690). The titles now state the least
+// attenuation beyond the stated edge and the ratio the entry is reached from: every window's
+// netlist, run as written by ngspice on a dense sweep with points on the stated edges themselves,
+// reaches the stated attenuation there and beyond.
+TEST_F(PassiveScreeningCommandTest, EvenModifiedDesignsStateTheStopBandTheirLaddersReach) {
+    if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
+    struct even_row {
+        const char* type;
+        const char* cls;
+        int order;
+        const char* attenuation;  // nullptr: the ratio 1.2
+        double ratio;             // the closed form's; 0 where the design has none
+    };
+    const even_row rows[] = {
+        {"Elliptic", "Low Pass", 4, nullptr, 1.2},          {"Elliptic", "Low Pass", 6, nullptr, 1.2},
+        {"Elliptic", "Band Pass", 4, nullptr, 1.2},         {"Elliptic", "Band Pass", 6, nullptr, 1.2},
+        {"Chebyshev II", "Low Pass", 4, "45", 2.439939690}, {"Chebyshev II", "Band Pass", 4, "45", 2.439939690},
+    };
+    for (const even_row& t : rows) {
+        SCOPED_TRACE(std::string(t.type) + " " + t.cls + " " + std::to_string(t.order));
+        design(t.type, t.cls, t.order, "50", "50");
+        if (t.attenuation != nullptr) {
+            select(m->StopBand, "Atten (dB)");
+            m->RefreshControls();
+            type_text(m->F3, t.attenuation);
+        }
+        m->RefreshControls();
+        ASSERT_TRUE(m->EvenOrder->Visible() && m->EvenOrder->Checked());
+        sink_.notices.clear();
+        click_and_look();
+        ASSERT_TRUE(windows_without_notice());
+        const bool band = std::string(t.cls) == "Band Pass";
+        for (int slot : shown) {
+            SCOPED_TRACE("slot " + std::to_string(slot));
+            const stated_stop_band stated = stated_in(build_spec_summary(cir[slot].param, false));
+            EXPECT_NEAR(stated.ratio, t.ratio, 5e-4 * t.ratio);
+            if (t.attenuation != nullptr) { EXPECT_EQ(stated.attenuation, std::stod(t.attenuation)); }
+            // The stated edges: the ratio times 1 rad/s, or the band 0.4 .. 1 rad/s widened to the
+            // ratio times its width (the exact ratio, which the summary rounds).
+            const param& p = cir[slot].param;
+            const double ratio = p.passf / (p.itype == 6 && !p.ldb ? 1.0 : p.cutdel);
+            const double width = ratio * 0.6;
+            const double lower_edge = band ? (std::sqrt(width * width + 1.6) - width) / 2 : 0;
+            const double upper_edge = band ? lower_edge + width : ratio;
+            const std::string netlist = band_form_check_file::window_netlist(cir[slot].icount, 1.0L);
+            char at_edges[96];
+            std::snprintf(at_edges, sizeof at_edges, ".AC LIN 2 %.15g %.15g", (band ? lower_edge : 1.0) / (2 * M_PI),
+                          upper_edge / (2 * M_PI));
+            double lowest = HUGE_VAL;
+            int points = 0;
+            for (const std::string& sweep : {std::string(".AC DEC 20000 0.00159154943092 7.95774715459"),
+                                             std::string(at_edges)}) {
+                for (const auto& [w, v] : ngspice_load_voltage(netlist, sweep)) {
+                    const bool stop = w >= upper_edge * (1 - 1e-12) || (band && w <= lower_edge * (1 + 1e-12));
+                    if (!stop) continue;
+                    ++points;
+                    lowest = std::min(lowest, -20 * std::log10(v / 0.5));
+                }
+            }
+            std::printf("[ stop band ] slot %d: ratio %g, stated %.2f dB, ngspice %.4f dB\n", slot, stated.ratio,
+                        stated.attenuation, lowest);
+            EXPECT_GT(points, 1000);
+            // Never more than the ladders reach; the elliptic low passes reach a little more at
+            // their edge than the prototype the title reads (17.86 against 17.85, 42.43 against
+            // 42.40 dB: the edge lies on the steep side, where 1e-4 of the frequency is 0.01 dB).
+            EXPECT_LE(stated.attenuation, lowest + 0.01);
+            EXPECT_GE(stated.attenuation, lowest - (band ? 0.01 : 0.05));
+        }
+        select(m->StopBand, "Ratio");
+        m->RefreshControls();
+        type_text(m->F3, "1.2");
+    }
+}
+
 }  // namespace lumped_reference_file
 
 namespace {
