@@ -226,6 +226,21 @@ def peak(p, e):
     return g(w0)
 
 
+def rebuilt_denominator(f, p, scale, degree):
+    """The Hurwitz E of degree `degree` with E(s) E(-s) = F(s) F(-s) + scale P(s) P(-s) exactly:
+    for a G given with rounded coefficients whose reflection zeros lie on the axis (equal
+    terminations), F F* = E E* - scale P P* has its double roots split by the rounding; F is
+    taken with each pair joined, and E is built again from it, so that the expansion works on a
+    lossless function of the same |G| to the rounding of the given coefficients."""
+    w = padd(pmul(f, mirror(f)), pmul(p, mirror(p)), scale)
+    w = trim(w)
+    roots = mp.polyroots(list(reversed(w)), maxsteps=800, extraprec=800)
+    left = sorted([r for r in roots if mp.re(r) < 0], key=lambda r: (mp.im(r), mp.re(r)))
+    assert len(left) == degree, "E(s) E(-s) has %d roots left of the axis, %d wanted" % (len(left), degree)
+    lead = mp.sqrt(abs(w[-1]))
+    return from_roots(left, lead)
+
+
 def reflection_choices(q):
     """Every real F with F(s) F(-s) = q(s)."""
     roots = mp.polyroots(list(reversed(q)), maxsteps=600, extraprec=600)
@@ -240,7 +255,8 @@ def reflection_choices(q):
     fixed = [mp.mpc(0)] * (len(at_origin) // 2)
     # double roots on the axis: each pair of near-equal roots once
     for k in range(0, len(axis), 2):
-        fixed += [mp.mpc(0, mp.im(axis[k])), mp.mpc(0, -mp.im(axis[k]))]
+        w = (mp.im(axis[k]) + mp.im(axis[k + 1])) / 2
+        fixed += [mp.mpc(0, w), mp.mpc(0, -w)]
     assert len(at_origin) % 2 == 0 and len(axis) % 2 == 0, "odd axis multiplicity"
     free = [("real", r) for r in real] + [("pair", r) for r in quads]
     for signs in itertools.product((1, -1), repeat=len(free)):
@@ -409,6 +425,8 @@ def main(argv):
     ap.add_argument("--rho")
     ap.add_argument("--order")
     ap.add_argument("--steps", type=int, default=60)
+    ap.add_argument("--rebuild-e", action="store_true",
+                    help="build E again from each F and P (equal terminations, rounded coefficients)")
     a = ap.parse_args(argv[1:])
     p = trim(mp.mpf(x) for x in a.p.split(","))
     e = trim(mp.mpf(x) for x in a.e.split(","))
@@ -444,13 +462,18 @@ def main(argv):
         return print_order(a, p, e, q, finite, given, r)
     total = 0
     for label, f in reflection_choices(q):
+        ee = rebuilt_denominator(f, p, scale, len(e) - 1) if a.rebuild_e else e
+        if a.rebuild_e:
+            miss = max(abs(pval(p, mp.mpc(0, w)) / pval(ee, mp.mpc(0, w))) /
+                       abs(pval(p, mp.mpc(0, w)) / pval(e, mp.mpc(0, w))) - 1 for w in grid)
+            print("E built again from F: |G| kept within %s on the grid" % mp.nstr(abs(miss), 3))
         mark = ""
         if given is not None and len(given) == len(f):
             for sg in (1, -1):
                 if all(abs(x - sg * y) <= mp.mpf(10) ** -12 * max(abs(z) for z in f) for x, y in zip(f, given)):
                     mark = " (the given rho%s)" % ("" if sg == 1 else ", sign changed")
         found, fails = [], []
-        expansions(Fn(padd(e, f), padd(e, f, -1)), zi, zo, finite, 1, 0, [], found, fails)
+        expansions(Fn(padd(ee, f), padd(ee, f, -1)), zi, zo, finite, 1, 0, [], found, fails)
         # each ladder twice at most (from Z and from 1 / Z with the first inversion): keep one
         seen = {}
         for path, far in found:
@@ -459,7 +482,7 @@ def main(argv):
         for path, far in seen.values():
             for w in grid:
                 jw = mp.mpc(0, w)
-                want = 1 - abs(pval(f, jw) / pval(e, jw)) ** 2
+                want = 1 - abs(pval(f, jw) / pval(ee, jw)) ** 2
                 worst = max(worst, abs(ladder_s21sq(path, far, w) - want))
         assert not seen or worst < mp.mpf(10) ** -25, "a ladder misses |S21|^2 by %s" % worst
         fitting = {key: v for key, v in seen.items()

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "active/stage_synthesis.h"
+#include "numeric/golden_section.h"
 #include "numeric/guarded.h"
 #include "numeric/number_text.h"
 
@@ -47,25 +48,7 @@ long double frequency_at(const sweep_range& r, int i, int points = sweep_points)
 // The larger of v and the maximum of mag on [a, b] by golden-section search.
 long double refine(const std::function<long double(long double)>& mag, long double a, long double b, long double v)
 {
-    const long double g = 0.6180339887498948482L;
-    long double c = b - g * (b - a), d = a + g * (b - a);
-    long double fc = mag(c), fd = mag(d);
-    for (int i = 0; i < refine_steps; ++i) {
-        if (fc >= fd) {
-            b = d;
-            d = c;
-            fd = fc;
-            c = b - g * (b - a);
-            fc = mag(c);
-        } else {
-            a = c;
-            c = d;
-            fc = fd;
-            d = a + g * (b - a);
-            fd = mag(d);
-        }
-    }
-    return std::max({v, fc, fd});
+    return std::max(v, golden_section_maximum(mag, a, b, refine_steps));
 }
 
 // The stages whose parts are the circuit's: 1..nbiq, or 0..nbiq + 1 for a parallel form (its

@@ -13,6 +13,7 @@
 #include "approx/prototype_searches.h"
 #include "approx/raised_cosine.h"
 #include "approx/root_list.h"
+#include "approx/sampled_peak.h"
 #include "approx/transfer_soundness.h"
 #include "approx/window_links.h"
 #include "approx/zero_table.h"
@@ -317,16 +318,11 @@ bool same_coefficients(const polyl& a, const polyl& b)
     return true;
 }
 
-// The largest |F(jw)| over w = from, from + step, ... (count points, w accumulated).
+// The largest |F(jw)| over w = from, from + step, ... (count points, w accumulated), each
+// sampled maximum refined to the top of its ripple.
 long double peak_magnitude(const poly2l& f, long double from, long double step, int count)
 {
-    long double p = 0.0L;
-    long double w = from;
-    for (int i = 0; i < count; ++i) {
-        p = maxl(p, magnitude_jw(f, w));
-        w += step;
-    }
-    return p;
+    return refined_peak([&f](long double w) { return magnitude_jw(f, w); }, from, step, count);
 }
 
 void final_stage(bool zigzag)
@@ -366,18 +362,13 @@ void final_stage(bool zigzag)
     if (norderhi != 0) {
         const long double lo = static_cast<long double>(bw1) / cutfr;
         const long double hi = static_cast<long double>(bw2) / cutfr;
-        long double p = 0.0L;
-        long double q = 0.0L;
         // Where the circuit prototype has the very coefficients of the prototype (normalising a
         // monic denominator changes nothing), its peak is the same number.
         const bool same = same_coefficients(gsproto.num, gsproto_cir.num) &&
                           same_coefficients(gsproto.den, gsproto_cir.den);
-        for (int i = 0; i <= 1000; ++i) {
-            const long double w = lo + static_cast<long double>(i) * 0.001L * (hi - lo);
-            p = maxl(p, magnitude_jw(gsproto, w));
-            if (!same) q = maxl(q, magnitude_jw(gsproto_cir, w));
-        }
-        if (same) q = p;
+        const long double step = 0.001L * (hi - lo);
+        long double p = peak_magnitude(gsproto, lo, step, 1001);
+        long double q = same ? p : peak_magnitude(gsproto_cir, lo, step, 1001);
         if (itype == 3 && norder % 2 == 0 && norderhi % 2 == 0) {
             const long double f = pow10l(dbrip / 20.0L);
             p *= f;

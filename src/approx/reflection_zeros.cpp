@@ -29,6 +29,9 @@ struct candidates {
     R minv;
     C cmin;
     bool real_found = false;
+    // Whether cmin is one of the zeros (a zero with a negative real part was scanned); without
+    // one, cmin keeps its start value, which is no zero of the numerator.
+    bool cmin_found = false;
 };
 
 // Scans a list of reflection zeros: real non-zero entries give the largest and the smallest;
@@ -43,7 +46,10 @@ void scan(const C* list, int count, candidates<R, C>& c)
             if (c.maxv < z.re) c.maxv = z.re;
             if (z.re < c.minv) c.minv = z.re;
         }
-        if (z.re < c.cmin.re) c.cmin = z;
+        if (z.re < c.cmin.re) {
+            c.cmin = z;
+            c.cmin_found = true;
+        }
     }
 }
 
@@ -116,7 +122,7 @@ void move_in_sections(long double m, const candidates<long double, complexl>& c)
         polysl& n = robiq.section[i].num;
         if (c.real_found)
             n = mirror_real_zero(n, chosen_real_zero(c.minv, c.maxv));
-        else if (std::fabs(c.cmin.im) < 0.1L)
+        else if (c.cmin_found && std::fabs(c.cmin.im) < 0.1L)
             n = straighten_pair(n, c.cmin.re, c.cmin.im);
         if (robiq.evaluate(complexl(0.0L, 0.0L)).re < 0.0L) n.negate();
     };
@@ -154,7 +160,12 @@ bool move_zero(P& n, const candidates<R, C>& c, R& m)
         n = mirror_real_zero(n, m);
         return true;
     }
-    if (abs_of(c.cmin.im) < R(0.1L)) {
+    // Only a pair of zeros is moved: with no zero left of the axis (an equal-termination elliptic
+    // design has all its reflection zeros on it) cmin is still its start value 0, and dividing
+    // by s^2 with the remainder dropped would throw away the numerator's low terms (the
+    // reflection coefficient would then lose |rho| = 1 at the transmission zero at the origin,
+    // and no ladder realises it). Nothing moves then.
+    if (c.cmin_found && abs_of(c.cmin.im) < R(0.1L)) {
         n = straighten_pair(n, c.cmin.re, c.cmin.im);
         m = R(0.0L) - abs(c.cmin);
     }
@@ -183,6 +194,7 @@ void odd_minimum_inductor(bool direct_num, bool narrow)
             poly2p_work.num.trim();
             mp.maxv = mp.minv = precise(-1.0L);
             mp.cmin = complexp(precise(-1.0L));
+            mp.cmin_found = true;
             poly2p_work.lowpass_to_bandpass(precise_work);
         } else {
             poly2p_work.num = polyp(roproto.num);
@@ -209,6 +221,7 @@ void odd_minimum_inductor(bool direct_num, bool narrow)
         ext.minv = to_long_double(mp.minv);
         ext.cmin = to_complexl(mp.cmin);
         ext.real_found = mp.real_found;
+        ext.cmin_found = mp.cmin_found;
     } else {
         const rootl roots = ro.num.roots();
         scan(&roots.root[1], roots.or, ext);

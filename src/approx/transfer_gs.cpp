@@ -7,6 +7,7 @@
 
 #include "approx/main_window_controls.h"
 #include "approx/prototype_roots.h"
+#include "approx/sampled_peak.h"
 #include "approx/transfer_links.h"
 #include "approx/transfer_soundness.h"
 #include "approx/zero_table.h"
@@ -397,13 +398,10 @@ void compute_transfer_gs()
 
     // Final level.
     if (norderhi != 0) {
-        long double M = 0.0L;
+        // The top of the pass band, each sampled maximum refined to the top of its ripple.
         const long double lo = bw1;
         const long double step = (static_cast<long double>(bw2) - lo) * 0.001L;
-        for (int i = 0; i <= 1000; ++i) {
-            const long double x = lo + i * step;
-            M = std::fmax(M, gsmp.magnitude_jw(x));
-        }
+        long double M = refined_peak([](long double x) { return gsmp.magnitude_jw(x); }, lo, step, 1001);
         if (itype == 3 && norder % 2 == 0 && norderhi % 2 == 0) M *= std::pow(10.0L, dbrip / 20.0L);
         divide_forms(M, M, M, has_parallel);
     } else if (bpass && itype != 7) {

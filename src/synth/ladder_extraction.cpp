@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "approx/main_window_controls.h"
@@ -136,7 +137,24 @@ bool synthesis_run::extract()
     // The zero sections of a two-sided band ladder rest on the orders the design states: a
     // design whose orders do not match its zeros leaves a ladder of another response. The
     // ladder must give back the impedance it was extracted from; otherwise no ladder is reported.
-    if (norderhi != 0 && gprzero.or > 0 && !realises_input_impedance()) return refuse_design(failure_level::C);
+    if (norderhi != 0 && gprzero.or > 0 && !realises_input_impedance()) {
+        // "Hi/Lo 2" of an odd order with transmission zeros: the high-pass half takes the zeros
+        // below the band in series tanks between shunt inductors, the low-pass half those above
+        // it in shunt resonators between series inductors. Chebyshev II designs build in that
+        // order; the odd Elliptic and Hourglass designs begin at the load end with a negative
+        // series inductor in every order of their zeros, and the pass does not close. Their
+        // ladders of positive elements take every zero in the same kind of branch (all shunt
+        // resonators, or all series tanks in the dual), which this option does not build.
+        if (odd_hilo2_with_zeros()) {
+            const char* why = unbuildable_element_reason(cir_);
+            static std::string reason;
+            reason = std::string(why != nullptr ? why : "Its Ladder Misses the Design") +
+                     ": Clear Hi/Lo 2 or Try an Even Order";
+            return refuse_design(failure_level::C, "Error!", "Odd Order Hi/Lo 2 Gives No Ladder of This Design",
+                                 reason.c_str());
+        }
+        return refuse_design(failure_level::C);
+    }
     // Every element of an all-pole ladder is a positive, finite value; anything else means that
     // Z(s) was not the impedance of such a ladder, and no ladder is reported.
     for (int i = 1; i <= cir_.nele; ++i) {
@@ -230,6 +248,11 @@ bool synthesis_run::hilo2_reflection_form() const
     const ::param& p = zin_.param;
     return p.lapasshilo2 && (p.norder % 2 == 1 || (!nearly_equal_double(p.prg, p.prl, 1e-4) && !p.lamatchz &&
                                                     p.prg != 0 && p.prl != 0));
+}
+
+bool synthesis_run::odd_hilo2_with_zeros() const
+{
+    return zin_.param.lapasshilo2 && zin_.param.norder % 2 == 1 && gprzero.or > 0 && hilo2_reflection_form();
 }
 
 // One quiet pass with the zeros and the reflection coefficient as they stand: whether it places

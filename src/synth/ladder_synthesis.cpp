@@ -536,19 +536,10 @@ bool synthesis_run::zero_sequences()
         return refuse(failure_level::C, "Error!", "Too Many Transmission Zeros",
                       "At Most 20 Can be Synthesized");
     const bool two_sided = norderhi != 0 || saved_.norderhi != 0;
-    // "Hi/Lo 2" of an odd order with transmission zeros: the minimum-inductor G(s) has its highest
-    // zero pair moved to infinity, and a lobe beyond the stop band edge rises above |G| at the
-    // edge (Chebyshev II 5, stop ratio 1.2: lobes at about -12 dB against 19.05 dB at the edge;
-    // Elliptic 5 and 7: 32.95 and 55.21 dB against 33.87 and 56.07 dB). A ladder of it would be
-    // delivered as the design of the entered zeros and stop band:
-    // refused, with that reason where the design states a stop band (the types with zeros of
-    // their own); zeros entered into another type are refused as any design without a ladder.
-    const bool odd_hilo2_zeros = zin_.param.lapasshilo2 && zin_.param.norder % 2 == 1 && gprzero.or > 0 &&
-                                 hilo2_reflection_form();
-    const bool states_stop_band = zin_.param.itype >= 4 && zin_.param.itype <= 6;
-    if (two_sided && zin_.param.bpass && odd_hilo2_zeros && states_stop_band)
-        return refuse_design(failure_level::C, "Error!", "Odd Order Hi/Lo 2 With Zeros Misses the Stop Band Attenuation",
-                             "Try an Even Order or Clear Hi/Lo 2");
+    // "Hi/Lo 2" of an odd order with transmission zeros is extracted like the even orders: its
+    // title states the least attenuation over the whole stop band (ratio mode), an entered
+    // attenuation is held over the whole band after the synthesis, and the extraction says
+    // where its element order gives no ladder of the design.
     // Off-axis zeros of a two-sided band pass take the double-tank section; its ladder is
     // checked against the design after the pass, which distributed terminations skip: refused.
     // The High / Low Pass split takes them as the one-sided section (its pole set +-s +-jw that
@@ -556,7 +547,7 @@ bool synthesis_run::zero_sequences()
     // and the split has no two-port form of it: refused.
     const bool two_sided_quads = complex_zero_count_ > 0 && two_sided;
     if ((two_sided_quads && (dist_terminations || (zin_.param.lapasshilo && !built_for_ideal_source()))) ||
-        (two_sided && (!zin_.param.bpass || odd_hilo2_zeros)))
+        (two_sided && !zin_.param.bpass))
         return refuse_design(failure_level::C);
     ncomplexzeros_ = complex_zero_count_;
     cir_start_ = cir_;

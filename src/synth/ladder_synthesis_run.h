@@ -147,6 +147,8 @@ private:
     bool high_pass_due(int i, bool first_lc) const;
     bool not_implementable();
     bool hilo2_reflection_form() const;
+    // "Hi/Lo 2" of an odd order with transmission zeros (the reflection form).
+    bool odd_hilo2_with_zeros() const;
     bool trial_pass_usable();
     void choose_reflection_zeros();
     bool realises_input_impedance() const;

@@ -157,9 +157,12 @@ bool check_stopband_zero_limit()
 
 // ---- the entered stop band of spread zeros ------------------------------------------------------
 
-bool spread_stop_band_misses_entry(bool spread_zeros)
+bool spread_stop_band_misses_entry(bool spread_zeros, bool hilo2)
 {
-    if (!spread_zeros || !ldb || !bpass || norderhi != 0 || norder % 2 == 0 || !gs.val) return false;
+    // "Hi/Lo 2" makes the design a two-sided band of equal orders, one entered attenuation for
+    // both sides; other two-sided designs state their sides apart and are not held here.
+    const bool one_entry = norderhi == 0 || (hilo2 && norderhi == norder);
+    if (!spread_zeros || !ldb || !bpass || !one_entry || norder % 2 == 0 || !gs.val) return false;
     const stop_band_fit f = band_pass_stop_band_fit(gs, cutfr, bw, stopdb);
     if (f.sides == 0 || f.least_db >= stopdb - entered_stop_tolerance_db) return false;
     show_notice("The Design Reaches Only " + miss_text(f.least_db) + " in the Stop Band at " + frequency_text(f.at),

@@ -177,7 +177,8 @@ bool check_stopband_zero_limit();
 // A band pass whose transmission zeros are spread ("Zig Zag", "Hi/Lo 2" of odd order) with the
 // stop band entered as an attenuation: the spread lets the attenuation between the moved zeros
 // fall below the entered one. True, after a notice that says by how much, when G(s) misses it.
-bool spread_stop_band_misses_entry(bool spread_zeros);
+// `hilo2`: "Hi/Lo 2" is on (its symmetric two-sided band is held too).
+bool spread_stop_band_misses_entry(bool spread_zeros, bool hilo2);
 
 // The terminations a run reads from the "Source Res" and "Load Res" edits: each visible edit
 // gives its value (engineering suffixes); a zero load with a nonzero source is an open load,

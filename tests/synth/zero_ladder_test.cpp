@@ -2669,13 +2669,13 @@ TEST(IdealSourceBandLadders, BuiltWhereThePassHoldsThem)
 
 namespace {
 
-// The refusal of a design no ladder here realises: one "Unable to Compute Desired Filter"
-// notice, no ladder, the orders put back.
-void expect_refused_unable(grid_run& r, int N, int H)
+// The refusal of a design no ladder here realises: one notice with the first line given ("Unable
+// to Compute Desired Filter" unless the run names its reason), no ladder, the orders put back.
+void expect_refused_unable(grid_run& r, int N, int H, const char* line1 = "Unable to Compute Desired Filter")
 {
     EXPECT_EQ(synthesis_ok, 0);
     ASSERT_EQ(r.notices.notices.size(), 1u);
-    EXPECT_EQ(r.notices.notices[0].line1, std::string("Unable to Compute Desired Filter"));
+    EXPECT_EQ(r.notices.notices[0].line1, std::string(line1));
     EXPECT_EQ(r.k.ladder().val, 0);
     EXPECT_EQ(norder, N);
     EXPECT_EQ(norderhi, H);
@@ -2694,14 +2694,17 @@ void fill_high_low2(param& p)
 // has the shape of |P / E|. Of an odd order (and between unequal terminations) the form takes
 // its ladder from (1 + rho) / (1 - rho), rho the reflection coefficient with one reflection zero
 // moved across the axis (the minimum-inductor form); for the odd designs here the expansion gives
-// no ladder that returns that function (between terminations) or that places every zero (from an
-// ideal source), and they are refused with the orders put back.
+// no ladder that returns that function (between terminations: the notice says so, with the
+// element that comes out negative) or that places every zero (from an ideal source), and they
+// are refused with the orders put back.
 TEST(HiLo2ZeroLadder, EvenOrdersAreBuiltOddOrdersRefused)
 {
     struct hilo2_case {
         high_low_case h;
         bool built;
+        const char* refusal = "Unable to Compute Desired Filter";
     };
+    const char* const odd_no_ladder = "Odd Order Hi/Lo 2 Gives No Ladder of This Design";
     const hilo2_case cases[] = {
         {{"UpperZero4_2", 4, 2, {1.8L}, {}, 0.2L}, true},
         {{"Automatic4_4", 4, 4, {1.6L}, {0.55L}, 0.2L, 2, false}, true},
@@ -2712,8 +2715,8 @@ TEST(HiLo2ZeroLadder, EvenOrdersAreBuiltOddOrdersRefused)
         {{"EllipticBothSides4_4", 4, 4, {1.6L}, {0.55L}, 0.2L, 6, false}, true},
         {{"UpperZero4_2_IdealSource", 4, 2, {1.8L}, {}, 0.2L, 2, true, true, true}, true},
         {{"EllipticUpperZero4_2_IdealSource", 4, 2, {1.8L}, {}, 0.2L, 6, false, true, true}, true},
-        {{"UpperZero3_3", 3, 3, {1.8L}, {}, 0.2L}, false},
-        {{"BothSides5_3", 5, 3, {1.6L, 2.5L}, {0.5L}, 0.2L}, false},
+        {{"UpperZero3_3", 3, 3, {1.8L}, {}, 0.2L}, false, odd_no_ladder},
+        {{"BothSides5_3", 5, 3, {1.6L, 2.5L}, {0.5L}, 0.2L}, false, odd_no_ladder},
         {{"Automatic5_5_IdealSource", 5, 5, {1.6L, 2.5L}, {0.5L, 0.3L}, 0.2L, 2, false, true, true}, false},
     };
     for (const hilo2_case& c : cases) {
@@ -2726,7 +2729,7 @@ TEST(HiLo2ZeroLadder, EvenOrdersAreBuiltOddOrdersRefused)
         cutfr = static_cast<double>(band_centre);
         synthesize(zs, r.k);
         if (!c.built) {
-            expect_refused_unable(r, h.N, h.H);
+            expect_refused_unable(r, h.N, h.H, c.refusal);
             continue;
         }
         for (const auto& m : r.notices.notices) ADD_FAILURE() << m.title << " / " << m.line1 << " / " << m.line2;

@@ -156,7 +156,8 @@ bool synthesis_stage(TMain& main, passive_run& run, const synthesis_calls& calls
     }
     // Spread transmission zeros may leave the stop band below the attenuation entered: no ladder
     // of such a G(s) is shown as meeting the design.
-    if (spread_stop_band_misses_entry(is_checked_and_visible(main.ZigZag) || is_checked_and_visible(main.PasHiLo2))) {
+    const bool hilo2 = is_checked_and_visible(main.PasHiLo2);
+    if (spread_stop_band_misses_entry(is_checked_and_visible(main.ZigZag) || hilo2, hilo2)) {
         abandon(main, run);
         return false;
     }

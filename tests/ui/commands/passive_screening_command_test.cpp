@@ -151,6 +151,24 @@ protected:
         if (enter_cutoff) type_text(m->F1, "1");
     }
 
+    // A band pass of the type, order and terminations with "Hi/Lo 2" ticked (it must show) for
+    // one "Synthesize Filter", the result windows on a decade either side of the centre.
+    void click_hilo2_band_pass(const std::string& type, int order, const std::string& source,
+                               const std::string& load) {
+        design(type, "Band Pass", order, source, load);
+        m->RefreshControls();
+        ASSERT_TRUE(m->PasHiLo2->Visible());
+        m->PasHiLo2->SetChecked(true);
+        m->RefreshControls();
+        sink_.notices.clear();
+        gs.val = 0;
+        // The result windows open on the plotted range of the frequency view.
+        minf = cutfr / 10;
+        maxf = cutfr * 10;
+        click_and_look();
+        m->PasHiLo2->SetChecked(false);
+    }
+
     // "Synthesize Filter", with "Zig Zag" ticked for the click when asked (it must show), then
     // cleared again.
     void click_zig_zag_if(bool zig_zag) {
@@ -957,10 +975,10 @@ TEST_F(PassiveScreeningCommandTest, TwoSidedBandPassLaddersMeetTheDesignsRespons
 // keeps at the peak of |G|), and a detuned element misses it. Chebyshev II 4 between 30 and 50
 // ohm ended in "Circuit is not implementable" (a negative shunt capacitor at the 50 ohm end): its
 // ladder is built from rho with some of its zeros mirrored, which keeps |rho| and G(s). Of an
-// odd order the refusal says why (it said "Unable to Compute Desired Filter" / "Save Filter and
-// Email it to Pellarin Support"). Of an odd order the
-// minimum-inductor G(s) (its highest zero pair moved to infinity) misses the stop-band
-// attenuation the design states, and those designs stay refused.
+// odd order Chebyshev II is built too (it was refused before its extraction ran, for a stop band
+// its title now states truly); the odd Elliptic designs are refused with the reason their
+// extraction meets (it said "Unable to Compute Desired Filter" / "Save Filter and Email it to
+// Pellarin Support").
 TEST_F(PassiveScreeningCommandTest, HiLo2ReflectionFormWithZerosMeetsTheDesign) {
     struct hilo2_case {
         const char* type;
@@ -972,30 +990,19 @@ TEST_F(PassiveScreeningCommandTest, HiLo2ReflectionFormWithZerosMeetsTheDesign) 
     const hilo2_case cases[] = {
         {"Elliptic", 4, "50", "30", true},          {"Elliptic", 6, "30", "50", true},
         {"Chebyshev II", 4, "30", "50", true},      {"Chebyshev II", 4, "50", "30", true},
-        {"Chebyshev II", 5, "50", "50", false},     {"Elliptic", 5, "50", "50", false},
+        {"Chebyshev II", 5, "50", "50", true},      {"Elliptic", 5, "50", "50", false},
         {"Elliptic", 7, "50", "50", false},
     };
     const kept_graph_range kept;
     for (const hilo2_case& t : cases) {
         SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + " " + t.source + "/" + t.load + " ohm");
-        design(t.type, "Band Pass", t.order, t.source, t.load);
-        m->RefreshControls();
-        ASSERT_TRUE(m->PasHiLo2->Visible());
-        m->PasHiLo2->SetChecked(true);
-        m->RefreshControls();
-        sink_.notices.clear();
-        gs.val = 0;
-        // The result windows open on the plotted range of the frequency view.
-        minf = cutfr / 10;
-        maxf = cutfr * 10;
-        click_and_look();
-        m->PasHiLo2->SetChecked(false);
+        ASSERT_NO_FATAL_FAILURE(click_hilo2_band_pass(t.type, t.order, t.source, t.load));
         ASSERT_GT(gprzero.or, 0);
         if (!t.built) {
             EXPECT_EQ(shows, 0);
             ASSERT_EQ(sink_.notices.size(), 1u);
-            EXPECT_EQ(sink_.notices[0].line1, "Odd Order Hi/Lo 2 With Zeros Misses the Stop Band Attenuation");
-            EXPECT_EQ(sink_.notices[0].line2, "Try an Even Order or Clear Hi/Lo 2");
+            EXPECT_EQ(sink_.notices[0].line1, "Odd Order Hi/Lo 2 Gives No Ladder of This Design");
+            EXPECT_EQ(sink_.notices[0].line2, "An Inductor Comes Out Negative: Clear Hi/Lo 2 or Try an Even Order");
             continue;
         }
         for (const auto& n : sink_.notices) ADD_FAILURE() << n.title << " " << n.line1 << " " << n.line2;
@@ -1450,6 +1457,133 @@ TEST_F(PassiveScreeningCommandTest, OddZigZagStatesTheStopBandItsLaddersReach) {
     }
 }
 
+// The reflection coefficient of an odd-order "Hi/Lo 2" or "Zig Zag" band pass between equal
+// terminations is the lossless complement of its G(s): |rho(jw)|^2 + |G(jw)|^2 = 1 on the whole
+// axis, and |G| nowhere above the 1 it is levelled to. The odd Elliptic and Hourglass designs'
+// reflection zeros all lie on the axis; the minimum-inductor step, finding none left of it,
+// divided the numerator by s^2 and dropped the remainder, so rho vanished at the origin where G
+// has its transmission zero (|rho|^2 + |G|^2 reached 84 at 0.6 rad/s for Elliptic 3). The level
+// of G was its largest sample over the pass band, and the ripple tops between samples rose
+// above it (Elliptic 5: 1.00000067), where no lossless two-port follows.
+TEST_F(PassiveScreeningCommandTest, OddSpreadZeroReflectionIsTheLosslessComplementOfG) {
+    struct complement_row {
+        const char* type;
+        int order;
+        bool zig_zag;  // "Zig Zag", else "Hi/Lo 2"
+    };
+    const complement_row rows[] = {
+        {"Elliptic", 3, false}, {"Elliptic", 5, false},  {"Elliptic", 7, false},   {"Hourglass", 5, false},
+        {"Chebyshev II", 5, false}, {"Elliptic", 5, true}, {"Hourglass", 5, true},
+    };
+    for (const complement_row& t : rows) {
+        SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + (t.zig_zag ? " Zig Zag" : " Hi/Lo 2"));
+        design(t.type, "Band Pass", t.order, "50", "50");
+        m->RefreshControls();
+        TCheckBox* box = t.zig_zag ? m->ZigZag : m->PasHiLo2;
+        ASSERT_TRUE(box->Visible());
+        box->SetChecked(true);
+        m->RefreshControls();
+        sink_.notices.clear();
+        gs.val = 0;
+        click_and_look();
+        ASSERT_TRUE(gs.val && ro.val);
+        double worst = 0, top = 0;
+        for (int k = 0; k <= 20000; ++k) {
+            const long double w = 0.05L * std::pow(400.0L, k / 20000.0L);  // 0.05 .. 20 rad/s
+            const long double g = gs.magnitude(complexl(0, w));
+            const long double r = ro.magnitude(complexl(0, w / cutfr));
+            worst = std::max(worst, static_cast<double>(std::fabs(1 - g * g - r * r)));
+            top = std::max(top, static_cast<double>(g));
+        }
+        box->SetChecked(false);
+        std::printf("[ complement ] %s %d: |1 - |rho|^2 - |G|^2| <= %.3g, largest |G| - 1 = %.3g\n", t.type, t.order,
+                    worst, top - 1);
+        EXPECT_LE(worst, 1e-9);
+        EXPECT_LE(top, 1 + 1e-12);
+    }
+}
+
+// Odd-order "Hi/Lo 2" band passes with transmission zeros through "Synthesize Filter", given by
+// the stop-band ratio 1.2 (band 0.4 .. 1 rad/s). They were all refused before the extraction ran.
+// Chebyshev II is now built between equal terminations and from the larger source: every ladder
+// shown meets the design's G(s) (the run's reference, positive elements, a detuned element
+// misses), the first window's netlist follows |G| in ngspice with the level the terminations
+// give, and the stop-band attenuation the window's summary states is the least over the whole
+// stop band: within 0.01 dB of an independent evaluation of the G(s) (tools/
+// band_pass_stop_band_reference.py, mpmath and scipy: 6.384120, 16.987936 and 27.685427 dB for
+// orders 3, 5, 7) and of ngspice on every window's netlist as written (dense sweep, both sides).
+// From the smaller source no ladder reaches the source resistance ("No Circuits Found"). The odd
+// Elliptic and Hourglass designs end in a negative inductor in the element order of this option
+// and are refused with that reason.
+TEST_F(PassiveScreeningCommandTest, OddHiLo2BandPassesStateTheStopBandTheirLaddersReach) {
+    if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
+    struct odd_hilo2_row {
+        const char* type;
+        int order;
+        const char* source;
+        const char* load;
+        double stop_db;       // the independent figure of the delivered design's G(s); 0: refused
+        const char* refusal;  // the notice's first line when refused
+    };
+    const char* const no_ladder = "Odd Order Hi/Lo 2 Gives No Ladder of This Design";
+    const odd_hilo2_row rows[] = {
+        {"Chebyshev II", 3, "50", "50", 6.384120, nullptr},   {"Chebyshev II", 5, "50", "50", 16.987936, nullptr},
+        {"Chebyshev II", 7, "50", "50", 27.685427, nullptr},  {"Chebyshev II", 3, "50", "30", 6.384120, nullptr},
+        {"Chebyshev II", 5, "50", "30", 16.987936, nullptr},  {"Chebyshev II", 7, "50", "30", 27.685427, nullptr},
+        {"Chebyshev II", 5, "30", "50", 0, "that meet your design requirements"},
+        {"Elliptic", 3, "50", "50", 0, no_ladder},             {"Elliptic", 5, "50", "30", 0, no_ladder},
+        {"Elliptic", 5, "30", "50", 0, no_ladder},             {"Hourglass", 5, "50", "50", 0, no_ladder},
+        {"Hourglass", 7, "50", "50", 0, no_ladder},
+    };
+    const kept_graph_range kept;
+    // The band 0.4 .. 1 rad/s: centre sqrt(0.4), width 0.6; the stop edges of ratio 1.2.
+    const double stop_width = 1.2 * 0.6;
+    const double lower_edge = (std::sqrt(stop_width * stop_width + 1.6) - stop_width) / 2;
+    const double upper_edge = lower_edge + stop_width;
+    for (const odd_hilo2_row& t : rows) {
+        SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + " " + t.source + "/" + t.load + " ohm");
+        ASSERT_NO_FATAL_FAILURE(click_hilo2_band_pass(t.type, t.order, t.source, t.load));
+        ASSERT_GT(gprzero.or, 0);
+        if (t.refusal != nullptr) {
+            EXPECT_EQ(shows, 0);
+            EXPECT_TRUE(shown.empty());
+            ASSERT_EQ(sink_.notices.size(), 1u);
+            EXPECT_EQ(sink_.notices[0].line1, t.refusal);
+            continue;
+        }
+        ASSERT_TRUE(windows_without_notice());
+        ASSERT_NO_FATAL_FAILURE(band_form_check_file::shown_ladders_meet_the_design());
+        ASSERT_NO_FATAL_FAILURE(
+            band_form_check_file::first_window_meets_the_design_in_ngspice(std::stod(t.source), std::stod(t.load)));
+        for (int slot : shown) {
+            SCOPED_TRACE("slot " + std::to_string(slot));
+            EXPECT_NEAR(cir[slot].param.stoprip, t.stop_db, 0.01);
+            double stated = -1;
+            for (const summary_row& r : build_spec_summary(cir[slot].param, false).rows)
+                if (r.text.rfind("Stop Band Attenuation = ", 0) == 0) stated = std::stod(r.text.substr(24));
+            EXPECT_NEAR(stated, t.stop_db, 0.01);
+            const auto response = ngspice_load_voltage(band_form_check_file::window_netlist(cir[slot].icount, 1.0L),
+                                                       ".AC DEC 20000 0.0159154943092 0.795774715459");
+            double peak = 0;
+            for (const auto& [w, v] : response)
+                if (w >= 0.4 && w <= 1.0) peak = std::max(peak, v);
+            double lowest[2] = {HUGE_VAL, HUGE_VAL};  // below and above the band
+            int points[2] = {0, 0};
+            for (const auto& [w, v] : response) {
+                const int side = w <= lower_edge ? 0 : w >= upper_edge ? 1 : -1;
+                if (side < 0) continue;
+                ++points[side];
+                lowest[side] = std::min(lowest[side], -20 * std::log10(v / peak));
+            }
+            std::printf("[ stop band ] %s %d %s/%s, slot %d: stated %.2f dB, ngspice %.4f / %.4f dB\n", t.type, t.order,
+                        t.source, t.load, slot, stated, lowest[0], lowest[1]);
+            EXPECT_GT(points[0], 1000);
+            EXPECT_GT(points[1], 1000);
+            EXPECT_NEAR(std::min(lowest[0], lowest[1]), t.stop_db, 0.01);
+        }
+    }
+}
+
 // The panel text of a lumped window's netlist.
 std::string panel_text(TCirDraw* w) {
     std::string text;
@@ -1659,7 +1793,7 @@ TEST_F(PassiveScreeningCommandTest, AnEnteredStopBandAttenuationIsKeptOrTheRunIs
             sink_.notices.clear();
             const double entered = stopdb;
             stopdb = 40.5;
-            EXPECT_TRUE(spread_stop_band_misses_entry(true));
+            EXPECT_TRUE(spread_stop_band_misses_entry(true, false));
             stopdb = entered;
             ASSERT_EQ(sink_.notices.size(), 1u);
             const auto& n = sink_.notices[0];
@@ -1669,7 +1803,7 @@ TEST_F(PassiveScreeningCommandTest, AnEnteredStopBandAttenuationIsKeptOrTheRunIs
             EXPECT_NE(n.title.find(" dB in the Stop Band at "), std::string::npos) << n.title;
             EXPECT_EQ(n.line1, "Below the Entered 40.5 dB: the Spread Transmission Zeros Leave a Lower Lobe");
             EXPECT_EQ(n.line2, "Clear Zig Zag (Hi/Lo 2) or Enter a Stop Band Ratio");
-            EXPECT_FALSE(spread_stop_band_misses_entry(false));
+            EXPECT_FALSE(spread_stop_band_misses_entry(false, false));
         }
         select(m->StopBand, "Ratio");
         m->RefreshControls();
@@ -1795,6 +1929,83 @@ TEST_F(PassiveScreeningCommandTest, ZigZagTitlesStateTheStopBandTheirLaddersReac
             EXPECT_GT(points[1], 1000);
             EXPECT_NEAR(std::min(lowest[0], lowest[1]), view.attenuation, 0.01);
         }
+        select(m->StopBand, "Ratio");
+        m->RefreshControls();
+        type_text(m->F3, "1.2");
+    }
+}
+
+// Odd-order "Hi/Lo 2" band passes with the stop band entered as an attenuation. The design is
+// searched to keep the entry over its whole stop band, and every Chebyshev II ladder shown
+// keeps it: its netlist, run as written by ngspice, is at least the entry down on both sides
+// from where the attenuation first reaches it. The hold after the synthesis covers these
+// designs too (it left every two-sided band alone, and "Hi/Lo 2" makes the band two-sided of
+// equal orders, so a G(s) below the entry would have been shown as meeting it): the same G(s)
+// against an entry 0.5 dB above what the ladders reach is refused, with the lobe ngspice
+// measured. The odd Elliptic design is refused for its ladder, as in ratio mode.
+TEST_F(PassiveScreeningCommandTest, OddHiLo2GivenByItsAttenuationKeepsItOverTheWholeStopBand) {
+    if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
+    struct entered_row {
+        const char* type;
+        int order;
+        const char* entered;  // dB
+        bool delivered;       // else refused for its ladder
+    };
+    const entered_row rows[] = {
+        {"Chebyshev II", 3, "30", true}, {"Chebyshev II", 5, "30", true}, {"Chebyshev II", 7, "30", true},
+        {"Chebyshev II", 5, "40", true}, {"Chebyshev II", 7, "40", true}, {"Elliptic", 5, "40", false},
+    };
+    const kept_graph_range kept;
+    for (const entered_row& t : rows) {
+        SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + " at " + t.entered + " dB");
+        design(t.type, "Band Pass", t.order, "50", "50");
+        select(m->StopBand, "Atten (dB)");
+        m->RefreshControls();
+        type_text(m->F3, t.entered);
+        ASSERT_EQ(m->F3txt->Caption(), "Stop Band Atten");
+        ASSERT_TRUE(m->PasHiLo2->Visible());
+        m->PasHiLo2->SetChecked(true);
+        m->RefreshControls();
+        sink_.notices.clear();
+        gs.val = 0;
+        minf = cutfr / 10;
+        maxf = cutfr * 10;
+        click_and_look();
+        const double entry = std::stod(t.entered);
+        if (!t.delivered) {
+            EXPECT_EQ(shows, 0);
+            EXPECT_TRUE(shown.empty());
+            ASSERT_EQ(sink_.notices.size(), 1u);
+            EXPECT_EQ(sink_.notices[0].line1, "Odd Order Hi/Lo 2 Gives No Ladder of This Design");
+        } else {
+            EXPECT_TRUE(windows_without_notice());
+            double least_shown = HUGE_VAL;
+            for (int slot : shown) {
+                SCOPED_TRACE("slot " + std::to_string(slot));
+                const double least = least_stop_attenuation(
+                    ngspice_load_voltage(band_form_check_file::window_netlist(cir[slot].icount, 1.0L),
+                                         ".AC DEC 5000 0.00795774715459 3.18309886184"),
+                    entry);
+                std::printf("[ stop band ] %s %d at %s dB, slot %d: at least %.4f dB\n", t.type, t.order, t.entered,
+                            slot, least);
+                EXPECT_GE(least, entry - 0.01);
+                least_shown = std::min(least_shown, least);
+            }
+            ASSERT_FALSE(shown.empty());
+            // The same G(s) against an entry 0.5 dB above what its ladders reach.
+            sink_.notices.clear();
+            const double entered = stopdb;
+            stopdb = least_shown + 0.5;
+            EXPECT_TRUE(spread_stop_band_misses_entry(true, true));
+            stopdb = entered;
+            ASSERT_EQ(sink_.notices.size(), 1u);
+            const auto& n = sink_.notices[0];
+            const std::string lead = "The Design Reaches Only ";
+            ASSERT_EQ(n.title.rfind(lead, 0), 0u) << n.title;
+            EXPECT_NEAR(std::stod(n.title.substr(lead.size())), least_shown, 0.02) << n.title;
+            EXPECT_EQ(n.line2, "Clear Zig Zag (Hi/Lo 2) or Enter a Stop Band Ratio");
+        }
+        m->PasHiLo2->SetChecked(false);
         select(m->StopBand, "Ratio");
         m->RefreshControls();
         type_text(m->F3, "1.2");
