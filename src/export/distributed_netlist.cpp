@@ -17,6 +17,8 @@
 #include "design/specification.h"
 #include "export/distributed_netlist_parts.h"
 #include "export/netlist_analysis.h"
+#include "export/netlist_termination.h"
+#include "circuit/termination_tables.h"
 #include "numeric/constants.h"
 
 std::string netlist_text(const char* format, ...)
@@ -376,8 +378,16 @@ std::vector<std::string> write_distributed_netlist(transline& t, const distribut
     } else if (t.ntabzl < 0) {
         out.push_back(netlist_text("Rl %d %d %.*G", E, nd.bottom_right[ns], D, t.rl));
     } else {
-        out.push_back(netlist_text("Rl %d %d %s", E, nd.bottom_right[ns],
-                                   t.termination_table_text(1).c_str()));
+        netlist_table_termination z;
+        z.name = "Rl";
+        z.from = netlist_text("%d", E);
+        z.to = netlist_text("%d", nd.bottom_right[ns]);
+        z.table = termination_side(t, false);
+        z.hz = t.param.lhz != 0;
+        z.transient_ohms = t.rl;
+        z.digits = D;
+        z.expression = t.termination_table_text(1);
+        append_table_termination(out, z);
     }
 
     if (ladder) {

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "circuit/termination_tables.h"
 #include "export/netlist_analysis.h"
+#include "export/netlist_termination.h"
 #include "export/netlist_text.h"
 
 namespace {
@@ -68,6 +70,24 @@ void add_direct_current_returns(std::vector<std::string>& lines, std::size_t fir
     lines.insert(lines.end(), returns.begin(), returns.end());
 }
 
+// The source table between `from` and `to` as the leg designated `desig` (each leg of a balanced
+// source carries half the table); the transient sees the leg's resistance.
+void append_source_table(std::vector<std::string>& lines, const circuit& c, int desig, const char* from, const char* to,
+                         long double ohms, int P)
+{
+    netlist_table_termination t;
+    t.name = netlist_text("R%d", desig);
+    t.from = from;
+    t.to = to;
+    t.table = termination_side(c, true);
+    t.hz = c.param.lhz != 0;
+    t.halve = c.cbal != 0;
+    t.transient_ohms = ohms;
+    t.digits = P;
+    t.expression = c.termination_table_text(0);
+    append_table_termination(lines, t);
+}
+
 enum class loop_closing { resistors, zero_volt_sources };
 
 // The element lines, an inductor loop between the rails closed by a zero-volt source. A netlist
@@ -80,9 +100,10 @@ loop_closing write_elements(const circuit& c, std::vector<std::string>& lines, i
     const std::size_t start = lines.size();
     const int lower0 = lower, node0 = node, top0 = top;
     write_lumped_elements(c, lines, lower, node, top, lower_rail_return, &load_return, true);
+    // The source's table, written before the elements, may follow the frequency too.
     bool sources = false, follows_frequency = false;
-    for (std::size_t i = start; i < lines.size(); ++i) {
-        sources = sources || lines[i].rfind("Vq", 0) == 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        sources = sources || (i >= start && lines[i].rfind("Vq", 0) == 0);
         follows_frequency = follows_frequency || lines[i].find("hertz") != std::string::npos;
     }
     if (!sources) return loop_closing::resistors;
@@ -141,13 +162,13 @@ void write_netlist_analysis(const circuit& given, const netlist_graph_range& ran
             if (c.ntabzs < 0)
                 lines.push_back(netlist_text("R%d 1 2 %.*G", c.desig[0], P, static_cast<double>(c.rg)));
             else
-                lines.push_back(netlist_text("R%d 1 2 %s", c.desig[0], c.termination_table_text(0).c_str()));
+                append_source_table(lines, c, c.desig[0], "1", "2", c.rg, P);
             node = top = 2;
             if (c.cbal && c.brg != 0.0L) {
                 if (c.ntabzs < 0)
                     lines.push_back(netlist_text("R%d 0 3 %.*G", c.bdesig[0], P, static_cast<double>(c.brg)));
                 else
-                    lines.push_back(netlist_text("R%d 0 3 %s", c.bdesig[0], c.termination_table_text(0).c_str()));
+                    append_source_table(lines, c, c.bdesig[0], "0", "3", c.brg, P);
                 lower = 3;
                 lower_rail_return = 3;
             }

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "circuit/termination_tables.h"
 #include "export/lumped_netlist.h"
 #include "export/netlist_analysis.h"
+#include "export/netlist_termination.h"
 #include "export/netlist_text.h"
 #include "numeric/guarded.h"
 
@@ -825,7 +827,16 @@ private:
         if (c_.ntabzl < 0) {
             out_.push_back(netlist_text("R%d %d %d %.*G", num, node_, ret_, P_, static_cast<double>(c_.rl)));
         } else {
-            out_.push_back(netlist_text("R%d %d %d %s", num, node_, ret_, c_.termination_table_text(1).c_str()));
+            netlist_table_termination t;
+            t.name = netlist_text("R%d", num);
+            t.from = netlist_text("%d", node_);
+            t.to = netlist_text("%d", ret_);
+            t.table = termination_side(c_, false);
+            t.hz = c_.param.lhz != 0;
+            t.transient_ohms = c_.rl;
+            t.digits = P_;
+            t.expression = c_.termination_table_text(1);
+            append_table_termination(out_, t);
         }
     }
 

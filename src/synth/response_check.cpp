@@ -433,10 +433,14 @@ termination_fit fit_between_tables(const gain_at& shown, const gain_at& designed
         peak = std::max(peak, p.want);
     }
     if (s.empty()) return f;
+    f.span_lo = span.lo;
+    f.span_hi = span.hi;
+    const auto beyond = [&span](long double w) { return !(span.lo <= w && w <= span.hi); };
     const long double floor = peak * std::pow(10.0L, -0.35L);
     f.worst_db = 0;
     for (const sample& p : s) {
         if (p.want < floor) continue;
+        if (beyond(p.w)) ++f.pass_beyond;
         const long double miss = positive_finite(p.got) ? std::fabs(10.0L * std::log10(p.got / p.want)) : inf;
         if (!(miss <= f.worst_db)) {
             f.worst_db = miss;
@@ -447,8 +451,6 @@ termination_fit fit_between_tables(const gain_at& shown, const gain_at& designed
     // The stop band, side by side (a band class has one below and one above its centre), from
     // the farthest sample in: the mask at a sample is the designed ladder's largest gain there
     // or farther out.
-    f.span_lo = span.lo;
-    f.span_hi = span.hi;
     for (bool upper : {true, false}) {
         if (!upper && !two_images) break;
         long double mask = 0;
@@ -464,11 +466,8 @@ termination_fit fit_between_tables(const gain_at& shown, const gain_at& designed
             }
             mask = std::max(mask, want);
             if (!(want < floor)) continue;
-            if (!(span.lo <= w && w <= span.hi)) {
-                ++f.stop_unchecked;
-                continue;
-            }
             ++f.stop_checked;
+            if (beyond(w)) ++f.stop_beyond;
             const long double got = shown(w);
             const long double rise = !std::isfinite(got) ? inf
                                      : got <= mask   ? 0.0L
@@ -537,6 +536,8 @@ termination_fit joined_termination_fit(const std::vector<joined_channel>& shown,
     return fit_between_tables([&a](long double w) { return joined_transducer_gain(a, w); },
                               [&d](long double w) { return joined_transducer_gain(d, w); }, span, shown[k].band);
 }
+
+bool beyond_table_span(const termination_fit& f, long double w) { return !(f.span_lo <= w && w <= f.span_hi); }
 
 bool complex_termination_meets(const termination_fit& f)
 {

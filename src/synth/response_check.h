@@ -165,28 +165,35 @@ bool pass_band_meets(const pass_band_fit& f);
 // compensation, which the closing check has held to the prototype). Both are compared as
 // transducer gains: the power into the load's resistive part over the power the source makes
 // available (under an ideal source: the power into the load per unit source voltage or current).
-// The samples are the images of the prototype frequencies 0.05, 0.10, ..., 1 (both sides of a
-// band centre) where the designed ladder is within 3.5 dB of its largest gain there: the pass
-// band with its edges, whatever the class and the type. The largest departure in dB and where
-// it lies (rad/s); infinity when a gain is not finite and positive.
 //
-// The stop band is held where the load is known: at the images of the prototype frequencies
-// 10^(k/40) up to 10 (one decade beyond the pass-band edge) that lie inside the span of the
-// tables the analysis reads (outside it a table's end values are held, which says nothing of
-// the real load) and where the designed ladder is more than 3.5 dB below its peak. There the
+// The terminations are what the analysis takes them to be at every frequency: a table's value
+// between its rows, and beyond the span of its rows the value of its nearest end row (a table
+// says nothing of the termination there; the design, its response windows, its impedance files
+// and its netlists all take the end rows as held, and so does this check). The samples beyond
+// the span are counted, so that a notice can say its figure rests on the held end rows.
+//
+// The pass band: the images of the prototype frequencies 0.05, 0.10, ..., 1 (both sides of a
+// band centre) where the designed ladder is within 3.5 dB of its largest gain there: the pass
+// band with its edges, whatever the class and the type. `worst_db` is the largest departure in
+// dB and `at` where it lies (rad/s); infinity when a gain is not finite and positive.
+//
+// The stop band: the images of the prototype frequencies 10^(k/40) up to 10 (one decade beyond
+// the pass-band edge) where the designed ladder is more than 3.5 dB below its peak. There the
 // gain between the tables must stay below the designed ladder's stop-band mask: at each sample
 // the largest gain the designed ladder reaches there or farther out (its stop-band level for an
 // equiripple stop band, its own attenuation for a monotone one; a transmission zero leaves the
 // level of the ripple around it). `stop_db` is how far the gain rises above the mask (0 when it
-// never does), `stop_at` where; `stop_checked` counts the samples held, `stop_unchecked` those
-// that lay outside the span. `span_lo`, `span_hi`: the span, rad/s.
+// never does), `stop_at` where; `stop_checked` counts the samples held. `pass_beyond` and
+// `stop_beyond` count the samples of each band that lie beyond the span; `span_lo`, `span_hi`:
+// the span, rad/s (the whole axis without a table).
 struct termination_fit {
     long double worst_db = 0;
     long double at = 0;
     long double stop_db = 0;
     long double stop_at = 0;
     int stop_checked = 0;
-    int stop_unchecked = 0;
+    int pass_beyond = 0;
+    int stop_beyond = 0;
     long double span_lo = 0;
     long double span_hi = 0;
 };
@@ -195,7 +202,7 @@ termination_fit complex_termination_fit(const circuit& shown, const circuit& des
 // The same for channel k of a multiplexer's channels joined at their common port and driven
 // from a voltage source rs: its joined transducer gain between the tables (`shown`: the channels
 // as delivered) against the same joined channels between their plain loads (`designed`),
-// sampled on channel k's own band, the stop band inside the span all channels' tables share.
+// sampled on channel k's own band; the span is the one all channels' tables share.
 termination_fit joined_termination_fit(const std::vector<joined_channel>& shown,
                                        const std::vector<joined_channel>& designed, std::size_t k, long double rs);
 
@@ -224,6 +231,10 @@ inline constexpr long double complex_termination_tolerance_db = 1.0L;
 // load that lets the stop band up by a few dB is refused.
 inline constexpr long double complex_termination_stop_tolerance_db = 1.0L;
 
-// The variant meets the design between the tables: its pass band and its stop band (inside the
-// tables' span) within their tolerances.
+// The variant meets the design between the tables: its pass band and its stop band (beyond the
+// tables' span with their end rows held) within their tolerances.
 bool complex_termination_meets(const termination_fit& f);
+
+// Whether a frequency of the fit (rad/s) lies beyond the span of the tables, where the
+// terminations are their end rows held.
+bool beyond_table_span(const termination_fit& f, long double w);

@@ -236,12 +236,15 @@ void finish_passive_variants(passive_run& run, const variant_finishing_inputs& i
                 const long double excess = excess_over_tolerance(f);
                 if (!(excess >= closest)) {
                     closest = excess;
+                    // A figure beyond the tables' span rests on their end rows held there.
+                    const long double where = pass_missed ? f.at : f.stop_at;
+                    const std::string place = beyond_table_span(f, where) ? "Beyond the Tables (End Rows Held)"
+                                                                           : "Between the Complex Terminations";
                     run.complex_termination_refusal =
-                        pass_missed ? "Between the Complex Terminations the Closest Circuit Misses the Design by " +
-                                          miss_text(f.worst_db) + " at " + frequency_text(f.at)
-                                    : "Between the Complex Terminations the Closest Circuit Rises " +
-                                          miss_text(f.stop_db) + " Above the Design's Stop Band at " +
-                                          frequency_text(f.stop_at);
+                        place + (pass_missed ? " the Closest Circuit Misses the Design by " + miss_text(f.worst_db) + " at "
+                                             : " the Closest Circuit Rises " + miss_text(f.stop_db) +
+                                                   " Above the Design's Stop Band at ") +
+                        frequency_text(where);
                 }
                 run.usable[i] = 0;
                 release(i);

@@ -14,6 +14,7 @@
 #include "design/graph_records.h"
 #include "design/specification.h"
 #include "export/distributed_netlist.h"
+#include "export/netlist_text.h"
 #include "distributed_fixtures.h"
 
 namespace {
@@ -172,14 +173,22 @@ TEST(DistributedNetlist, BalancedLineStartsItsBottomChainAtNode1)
 TEST(DistributedNetlist, TabledLoadWritesTheTableText)
 {
     auto t = one_segment();
-    t->ntabzl = 2;
+    t->ntabzl = 1;
     t->zlomega[0] = 1e9;
     t->zlomega[1] = 2e9;
     t->zl[0] = complexl(50, 0);
     t->zl[1] = complexl(60, 10);
     const std::string table = t->termination_table_text(1);
     ASSERT_EQ(table.rfind("{TABLE(", 0), 0u) << table;
-    EXPECT_TRUE(has_line(write_distributed_netlist(*t, ghz_range()), "Rl 3 0 " + table));
+    // The expression as a comment, then the lines the simulator runs between the same nodes: the
+    // rows 1 and 2 GHz (rad/s as the table holds them), the transient at the load resistance.
+    const auto out = write_distributed_netlist(*t, ghz_range());
+    EXPECT_TRUE(has_line(out, "* Rl 3 0 " + table));
+    EXPECT_TRUE(has_line(out, ".func Rl_re(w) {w >= 2000000000 ? 60 : w <= 1000000000 ? 50"));
+    EXPECT_TRUE(has_line(out, "VRl 3 Rla 0"));
+    EXPECT_TRUE(has_line(out, "BRl Rla Rlb V={i(VRl)*(time > 0 ? " + netlist_text("%.12G", static_cast<double>(t->rl)) +
+                                  " : Rl_re(6.283185307179586*hertz))}"));
+    EXPECT_TRUE(has_line(out, "LRl Rlb 0 L={time > 0 || hertz <= 0 ? 0 : Rl_im(6.283185307179586*hertz)/(6.283185307179586*hertz)}"));
 }
 
 TEST(DistributedNetlist, MultiConductorLayoutWritesNoElements)

@@ -261,7 +261,12 @@ TEST(LumpedNetlist, MatchingNetworkIsTitleAndElementsOnly)
     EXPECT_EQ(l, (lines{"Tessaly Matching Network", "*", "L0 1 2 1E-06", "C1 2 0 1E-09"}));
 }
 
-TEST(LumpedNetlist, SourceAndLoadTablesAreWrittenWholeOnOneLine)
+// A tabulated termination is written as lines the simulator runs (a resistor cannot take the
+// table's expression): a comment with the whole expression, the real and the imaginary part as
+// functions of the frequency with one continuation line per row, and a sense source, a voltage
+// the current times the real part and an inductance of the imaginary part over w, in series
+// between the termination's nodes. The legs of a balanced source take half the table each.
+TEST(LumpedNetlist, SourceAndLoadTablesAreWrittenWholeAsSimulatorLines)
 {
     auto c = ladder({{L, S, 1e-6L}});
     c->cbal = 1;
@@ -278,11 +283,38 @@ TEST(LumpedNetlist, SourceAndLoadTablesAreWrittenWholeOnOneLine)
     const std::string source = c->termination_table_text(0);
     const std::string load = c->termination_table_text(1);
     EXPECT_GT(source.size(), 2000u);
-    EXPECT_EQ(l[3], "R0 1 2 " + source);
-    EXPECT_EQ(l[4], "R1 0 3 " + source);
+    const auto at = [&](const std::string& line) {
+        const auto i = std::find(l.begin(), l.end(), line);
+        EXPECT_NE(i, l.end()) << line << "\n" << joined(l);
+        return i - l.begin();
+    };
+    struct side {
+        std::string name, from, to, expression, rows_start, row_120;
+        int rows;
+    };
+    const std::string r_load = "R" + std::to_string(c->desig[2]);
     // The load runs from the last upper node to the lower rail's node 3.
-    const std::string load_line = "R" + std::to_string(c->desig[2]) + " 4 3 " + load;
-    EXPECT_NE(std::find(l.begin(), l.end(), load_line), l.end()) << joined(l);
+    for (const side& s : {side{"R0", "1", "2", source, "w >= 121000 ? 85 : w <= 1000 ? 25", "84.5 + 0.0005*(w - 120000)", 120},
+                          side{"R1", "0", "3", source, "w >= 121000 ? 85 : w <= 1000 ? 25", "84.5 + 0.0005*(w - 120000)", 120},
+                          side{r_load, "4", "3", load, "w >= 152000 ? 75 : w <= 1000 ? 75", "75 + 0*(w - 120000)", 151}}) {
+        SCOPED_TRACE(s.name);
+        const auto comment = at("* " + s.name + " " + s.from + " " + s.to + " " + s.expression);
+        const std::string head = ".func " + s.name + "_re(w) {" + s.rows_start;
+        EXPECT_EQ(l[comment + 2], head);
+        // One continuation line per row but the last, then the fallback that closes the body.
+        EXPECT_EQ(l[comment + 2 + s.rows + 1].rfind("+ : ", 0), 0u);
+        EXPECT_EQ(l[comment + 2 + s.rows + 1].back(), '}');
+        EXPECT_NE(l[comment + 2 + 120].find(s.row_120), std::string::npos) << l[comment + 2 + 120];
+        EXPECT_EQ(l[comment + 2 + s.rows + 2].rfind(".func " + s.name + "_im(w) {", 0), 0u);
+        const auto v = at("V" + s.name + " " + s.from + " " + s.name + "a 0");
+        EXPECT_EQ(v, comment + 2 + 2 * (s.rows + 2));
+        EXPECT_EQ(l[v + 1].rfind("B" + s.name + " " + s.name + "a " + s.name + "b V={i(V" + s.name + ")*(time > 0 ? 50 : " +
+                                      s.name + "_re(6.283185307179586*hertz))}", 0),
+                  0u)
+            << l[v + 1];
+        EXPECT_EQ(l[v + 2], "L" + s.name + " " + s.name + "b " + s.to + " L={time > 0 || hertz <= 0 ? 0 : " + s.name +
+                                "_im(6.283185307179586*hertz)/(6.283185307179586*hertz)}");
+    }
 }
 
 // The window's digits are for the eye; the netlist is for a simulator and keeps at least 12

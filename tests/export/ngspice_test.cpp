@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -329,5 +330,106 @@ TEST_P(AsWritten, RunsInBatchModeWithBothAnalyses)
 
 INSTANTIATE_TEST_SUITE_P(Designs, AsWritten, ::testing::ValuesIn(designs()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Ladders between tabulated terminations, their netlists as written run by `ngspice -b`: the
+// load voltage equals the one tools/gen_table_termination_reference.py computes afresh (the
+// chain matrix of a Butterworth 5 from its closed-form elements, the table read by its rows:
+// held at its end rows, linear between neighbours, the first of two rows at one frequency)
+// over 100 kHz .. 10 MHz, below, inside and above the table: a load table in rad/s and in
+// hertz with two rows at one frequency, a source table, the same split over the two legs of a
+// balanced ladder, a table of one row. The transient runs too and sees the design resistance.
+struct table_reference {
+    const char* name;
+    bool series_first;
+    std::vector<std::array<double, 3>> rows;  // Hz, real, imaginary
+    std::vector<std::array<double, 2>> volts;  // every fifth point of the sweep
+};
+
+const std::vector<table_reference>& table_references()
+{
+    static const std::vector<table_reference> rows = {
+#include "table_termination_reference.inc"
+    };
+    return rows;
+}
+
+// The nodes across the load: a plain resistor's, or those of the table's sense source and
+// reactance.
+std::pair<std::string, std::string> termination_nodes(const std::string& name, const std::vector<std::string>& netlist)
+{
+    std::string a, b;
+    for (const std::string& line : netlist) {
+        std::istringstream words(line);
+        std::string element, n1, n2;
+        words >> element >> n1 >> n2;
+        if (element == name) return {n1, n2};
+        if (element == "V" + name) a = n1;
+        if (element == "L" + name) b = n2;
+    }
+    return {a, b};
+}
+
+TEST(TabulatedTerminations, NgspiceOnTheNetlistAsWrittenMeetsTheReference)
+{
+    if (find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
+    for (const table_reference& r : table_references()) {
+        SCOPED_TRACE(r.name);
+        const std::string name = r.name;
+        const bool balanced = name == "balanced_source_table";
+        const bool source = name.find("source") != std::string::npos;
+        auto c = ladder(low_pass(butterworth_g(5), R0, wc, r.series_first), 'V', balanced ? R0 / 2 : R0, R0, wc);
+        if (balanced) {
+            c->cbal = 1;
+            c->brg = R0 / 2;
+            for (int i = 1; i <= c->nele; ++i) {
+                if (c->ori[i] != S) continue;
+                c->siz[i] /= 2;
+                c->lbal[i] = 1;
+                c->bsiz[i] = c->siz[i];
+            }
+        }
+        c->param.lhz = name.find("radians") == std::string::npos;
+        const int last = static_cast<int>(r.rows.size()) - 1;
+        (source ? c->ntabzs : c->ntabzl) = last;
+        for (int i = 0; i <= last; ++i) {
+            (source ? c->zsomega : c->zlomega)[i] = 2.0L * pi * r.rows[i][0];
+            (source ? c->zs : c->zl)[i] = complexl(r.rows[i][1], r.rows[i][2]);
+        }
+        c->number_parts();
+        netlist_graph_range range;
+        range.Minf = 2.0 * M_PI * 1e5;
+        range.Maxf = 2.0 * M_PI * 1e7;
+        range.Maxt = 1e-5;
+        range.time_range_chosen = true;
+        std::vector<std::string> netlist;
+        write_netlist_analysis(*c, range, netlist);
+        std::string text;
+        for (const std::string& l : netlist) text += l + "\n";
+        const auto [a, b] = termination_nodes("R" + std::to_string(c->desig[c->nele + 1]), netlist);
+        ASSERT_FALSE(a.empty()) << text;
+
+        const batch_run run = run_as_written(text);
+        EXPECT_EQ(run.status, 0) << run.log << text;
+        EXPECT_EQ(complaint_lines(run.log), std::vector<std::string>{}) << text;
+        const raw_plot* ac = run.plot("AC");
+        ASSERT_NE(ac, nullptr) << run.log << text;
+        EXPECT_NE(run.plot("Transient"), nullptr) << run.log;
+        const auto* f = ac->vector("frequency");
+        const auto* va = ac->vector("v(" + a + ")");
+        const auto* vb = b != "0" ? ac->vector("v(" + b + ")") : nullptr;
+        ASSERT_TRUE(f && va && (b == "0" || vb)) << text;
+        ASSERT_EQ(f->size(), 401u);
+        double worst = 0;
+        for (std::size_t k = 0; k < r.volts.size(); ++k) {
+            const std::size_t j = 5 * k;
+            EXPECT_NEAR((*f)[j].real() / (1e5 * std::pow(10.0, j / 200.0)), 1.0, 1e-12);
+            const std::complex<double> want(r.volts[k][0], r.volts[k][1]);
+            const std::complex<double> got = (*va)[j] - (vb ? (*vb)[j] : 0.0);
+            worst = std::max(worst, std::abs(got - want) / std::abs(want));
+        }
+        std::printf("%s: worst relative difference from the reference %.3g\n", r.name, worst);
+        EXPECT_LE(worst, 1e-9);
+    }
+}
 
 }  // namespace

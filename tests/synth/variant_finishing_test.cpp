@@ -2,8 +2,8 @@
 // with how many elements, the element-tuning mark, the balanced forms against direct calls of
 // their builders, the found list and the release of failed slots' windows, and that the
 // compensation pays off on a Butterworth ladder with an inductive load (mismatch before and
-// after, computed independently from the element values), and the stop band of a ladder between
-// its tables held inside the tables' span only.
+// after, computed independently from the element values), and both bands of a ladder between
+// its tables held, beyond the tables' span with their end rows.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -499,14 +499,15 @@ long double walked_gain(const circuit& c, long double rl, long double w) {
 }
 
 // A load table of resistances: rows log-spaced from lo to hi times the cut-off, the resistance r
-// below 1.5 times the cut-off and `high` from there on; between rows the resistance is linear in
-// w, beyond the last row held.
+// below `step` times the cut-off and `high` from there on; between rows the resistance is linear
+// in w, beyond the first and the last row held.
 struct resistance_table {
-    long double lo, hi, r, high;
+    long double lo, hi, r, high, step;
     long double row(int i) const { return lo * std::pow(hi / lo, i / 40.0L); }
-    long double value(int i) const { return row(i) < 1.5L ? r : high; }
+    long double value(int i) const { return row(i) < step ? r : high; }
     long double at(long double x) const {
         if (x >= row(40)) return value(40);
+        if (x <= row(0)) return value(0);
         for (int i = 0; i < 40; ++i)
             if (x <= row(i + 1)) return value(i) + (value(i + 1) - value(i)) * (x - row(i)) / (row(i + 1) - row(i));
         return value(40);
@@ -524,26 +525,35 @@ circuit between_table(const circuit& designed, const resistance_table& t) {
     return c;
 }
 
-// The stop band between the tables: a load equal to the design's resistance over 0.1 .. 20
-// times the cut-off keeps it exactly (every one of the 40 samples held); the same table over
-// 0.1 .. 1 leaves all 40 unheld; a load that doubles above 1.5 times the cut-off lifts the stop
-// band by what the hand walk gives: behind a series inductor 2.7 dB at ten times the cut-off
-// (towards 3 dB far out: the load current no longer depends on the load), behind a shunt
-// capacitor 0.86 dB near the step (the capacitor's reactance still comparable with the load),
-// within the tolerance.
-TEST(ComplexTerminationFit, TheStopBandIsHeldInsideTheTablesSpan) {
+// The ladder between the tables against the same ladder between its design resistances, both
+// bands, the table beyond its span taken at its end rows (as the analysis, the response windows,
+// the impedance files and the netlists take it): a load equal to the design's resistance keeps
+// both bands exactly, whether the table runs over 0.1 .. 20 times the cut-off or ends at the
+// cut-off (then every stop-band sample lies beyond it, held at the end row: still exact); a load
+// that doubles above 1.5 times the cut-off lifts the stop band by what the hand walk gives:
+// behind a series inductor 2.7 dB at ten times the cut-off (towards 3 dB far out: the load
+// current no longer depends on the load), also when the table ends at 1.6 times the cut-off with
+// that doubled row (its end row held beyond; such a ladder was delivered while the stop band
+// beyond the span went unchecked), behind a shunt capacitor 0.86 dB near the step (the
+// capacitor's reactance still comparable with the load), within the tolerance. A table that ends
+// at half the cut-off on a row of three times the resistance holds that row over the rest of the
+// pass band, which misses the design by what the hand walk gives there.
+TEST(ComplexTerminationFit, BothBandsAreHeldWithTheTablesEndRowsBeyondTheirSpan) {
     struct row {
         const char* name;
         bool series_end;
-        long double hi, high_factor;
-        int checked, unchecked;
+        long double hi, high_factor, step;
+        int checked, pass_beyond, stop_beyond;
         bool meets;
     };
     const row rows[] = {
-        {"equal load, whole stop band", false, 20, 1, 40, 0, true},
-        {"equal load, table ends at the cut-off", false, 1, 1, 0, 40, true},
-        {"doubled load behind a series inductor", true, 20, 2, 40, 0, false},
-        {"doubled load behind a shunt capacitor", false, 20, 2, 40, 0, true},
+        // The pass band's first sample, 0.05 times the cut-off, lies below every table's first row.
+        {"equal load, whole stop band", false, 20, 1, 1.5, 40, 1, 0, true},
+        {"equal load, table ends at the cut-off", false, 1, 1, 1.5, 40, 1, 40, true},
+        {"doubled load behind a series inductor", true, 20, 2, 1.5, 40, 1, 0, false},
+        {"doubled end row behind a series inductor, held beyond", true, 1.6L, 2, 1.5, 40, 1, 32, false},
+        {"doubled load behind a shunt capacitor", false, 20, 2, 1.5, 40, 1, 0, true},
+        {"tripled end row at half the cut-off, held over the pass band", true, 0.5L, 3, 0.45L, 40, 11, 40, false},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -551,35 +561,50 @@ TEST(ComplexTerminationFit, TheStopBandIsHeldInsideTheTablesSpan) {
         f.series_first = r.series_end;
         circuit designed = synth_test::build(f);
         designed.nores = 1;
-        const resistance_table table{0.1L, r.hi, designed.rl, r.high_factor * designed.rl};
+        const resistance_table table{0.1L, r.hi, designed.rl, r.high_factor * designed.rl, r.step};
         const circuit shown = between_table(designed, table);
         ladder_reference ref;
         ref.band = ladder_band::low_pass;
         ref.w0 = wc;
         ref.order = ladder_size;
         const termination_fit fit = complex_termination_fit(shown, designed, ref);
-        EXPECT_LT(fit.worst_db, 1e-9L);
         EXPECT_EQ(fit.stop_checked, r.checked);
-        EXPECT_EQ(fit.stop_unchecked, r.unchecked);
-        // The hand walk over the same samples (the images of 10^(k/40), k = 1 .. 40, more than
-        // 3.5 dB below the pass band, inside the table): the largest rise above the design's
-        // own monotone attenuation.
+        EXPECT_EQ(fit.pass_beyond, r.pass_beyond);
+        EXPECT_EQ(fit.stop_beyond, r.stop_beyond);
+        EXPECT_NEAR(static_cast<double>(fit.span_hi / wc), static_cast<double>(r.hi), 1e-15);
+        // The hand walk over the same samples: the pass band at 0.05 k (k = 1 .. 20) within
+        // 3.5 dB of the pass band, the stop band at the images of 10^(k/40), k = 1 .. 40, more
+        // than 3.5 dB below it, the load read from the table as above.
         const long double peak = walked_gain(designed, designed.rl, 0.05L * wc);
-        long double want = 0, where = 0;
+        long double pass = 0, pass_at = 0, want = 0, where = 0;
+        for (int k = 1; k <= 20; ++k) {
+            const long double x = 0.05L * k;
+            const long double design = walked_gain(designed, designed.rl, x * wc);
+            if (design < peak * std::pow(10.0L, -0.35L)) continue;
+            const long double miss = std::fabs(10 * std::log10(walked_gain(designed, table.at(x), x * wc) / design));
+            if (miss > pass) {
+                pass = miss;
+                pass_at = x;
+            }
+        }
         for (int k = 1; k <= 40; ++k) {
             const long double x = std::pow(10.0L, k / 40.0L);
             const long double design = walked_gain(designed, designed.rl, x * wc);
-            if (!(design < peak * std::pow(10.0L, -0.35L)) || x > r.hi) continue;
+            if (!(design < peak * std::pow(10.0L, -0.35L))) continue;
             const long double rise = 10 * std::log10(walked_gain(designed, table.at(x), x * wc) / design);
             if (rise > want) {
                 want = rise;
                 where = x;
             }
         }
-        std::printf("%s: %.4Lf dB above the design at %.3Lf times the cut-off\n", r.name, want, where);
+        std::printf("%s: pass band %.4Lf dB off at %.3Lf, stop band %.4Lf dB above the design at %.3Lf times the cut-off\n",
+                    r.name, pass, pass_at, want, where);
+        EXPECT_NEAR(static_cast<double>(fit.worst_db), static_cast<double>(pass), 1e-6);
+        if (pass > 1e-6) EXPECT_NEAR(static_cast<double>(fit.at / wc), static_cast<double>(pass_at), 1e-9);
         EXPECT_NEAR(static_cast<double>(fit.stop_db), static_cast<double>(want), 1e-6);
         if (want > 0) EXPECT_NEAR(static_cast<double>(fit.stop_at / wc), static_cast<double>(where), 1e-9);
         EXPECT_EQ(complex_termination_meets(fit), r.meets);
+        if (want > 0) EXPECT_EQ(beyond_table_span(fit, fit.stop_at), where > r.hi);
     }
 }
 

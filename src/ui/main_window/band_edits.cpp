@@ -230,7 +230,14 @@ bool TMain::TakeComplexLumpedTerminations() {
     if (!on(ComplexCir)) return false;
     const double rg = rgvalue, rl = rlvalue;
     store_lumped_terminations();
-    return rg != rgvalue || rl != rlvalue;
+    if (rg == rgvalue && rl == rlvalue) return false;
+    // The reflection coefficient and Z(s) of the design hang on the terminations as G(s) does:
+    // a ladder extracted from those of the old resistances is none of the new design.
+    const double taken[2] = {rgvalue, rlvalue};
+    ResetDesignKeepingPrototype();
+    rgvalue = taken[0];
+    rlvalue = taken[1];
+    return true;
 }
 
 void TMain::store_terminations() {

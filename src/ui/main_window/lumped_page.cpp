@@ -29,12 +29,17 @@ namespace {
 constexpr int source_failure_point = 20;
 constexpr int load_failure_point = 22;
 
+// The pass-band attenuation the terminations were last entered with.
+void remember_pass_attenuation() { cutoff_atten_setting = dbcut; }
+
+}  // namespace
+
 // The terminations do not change the prototype: its cached results keep their valid marks
 // across the two resets; the transfer functions built from it do not.
-void reset_keeping_prototype(TMain& m) {
+void TMain::ResetDesignKeepingPrototype() {
     const std::uint8_t kept[] = {gsproto.val, gprzero.val, roproto.val, gsprotom.val};
-    m.ResetDesign();
-    m.ResetDesign();
+    ResetDesign();
+    ResetDesign();
     gsproto.val = kept[0];
     gprzero.val = kept[1];
     roproto.val = kept[2];
@@ -43,17 +48,12 @@ void reset_keeping_prototype(TMain& m) {
     gslcl.val = 0;
 }
 
-// The pass-band attenuation the terminations were last entered with.
-void remember_pass_attenuation() { cutoff_atten_setting = dbcut; }
-
-}  // namespace
-
 void TMain::GenResistorChange(TObject* /*Sender*/) {
     if (controls_updating) return;
     guarded_handler(source_failure_point, [&] {
         const std::string text = GenResistor->Text();
         if (text.empty()) return;
-        reset_keeping_prototype(*this);
+        ResetDesignKeepingPrototype();
         rgvalue = static_cast<double>(parse_value(text));
         rlvalue = static_cast<double>(rules::open_load(rgvalue, rlvalue));
         if (rgvalue == 0 && !rules::states_zero(text)) return;
@@ -68,7 +68,7 @@ void TMain::LoadResistorChange(TObject* /*Sender*/) {
     guarded_handler(load_failure_point, [&] {
         const std::string text = LoadResistor->Text();
         if (text.empty()) return;
-        reset_keeping_prototype(*this);
+        ResetDesignKeepingPrototype();
         rlvalue = static_cast<double>(rules::open_load(rgvalue, parse_value(text)));
         if (rlvalue != 0) remember_pass_attenuation();
         const bool open = rlvalue == rgvalue * 1e15;

@@ -259,8 +259,12 @@ public:
     bool CheckStopBandZeroLimit();
     // With "Complex Terminate" ticked on the lumped page: the source and load resistances taken
     // again from the tables as they stand (each side's magnitude at the cut-off, or its resistor
-    // edit for a "Real" side); true when either changed.
+    // edit for a "Real" side); true when either changed, and then the design computed from the
+    // old ones is forgotten as a resistor edit forgets it (`ResetDesignKeepingPrototype`).
     bool TakeComplexLumpedTerminations();
+    // What new terminations make stale: the design reset twice, the prototype's cached results
+    // kept valid (the terminations do not change it), the transfer functions built from it not.
+    void ResetDesignKeepingPrototype();
     // The second run without "Set Src Res" calls the synthesis the first one called.
     void RetryWithoutSourceSearch(passive_run& run, const synthesis_calls& calls, bool savedLowPass, bool savedHighPass,
                                   bool savedEqualize);

@@ -9,6 +9,7 @@
 #include <complex>
 #include <cstdio>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -403,7 +404,7 @@ TEST_F(PassiveScreeningCommandTest, DiplexerMakesOnePlainSynthesisRun) {
     m->SetSource->SetChecked(false);
 }
 
-// With "Impedance Compensate" of the load checked (a 20 H load, a 50 ohm source), the variants
+// With "Impedance Compensate" of the load checked (a 0.5 H load, a 50 ohm source), the variants
 // handed to the result windows carry the compensation network of the typed order, their load end
 // marked tuned ("Element Tune" marks the source end too), and their balanced forms show the same
 // ladder.
@@ -420,7 +421,7 @@ TEST_F(PassiveScreeningCommandTest, CompensatedVariantsReachTheResultWindows) {
         SCOPED_TRACE(std::string("order ") + r.order + (r.compensate ? " compensated" : " not compensated") +
                      (r.tune ? " tuned" : ""));
         design("Butterworth", "Low Pass", 5, "50", "50");
-        complex_load("20", true);
+        complex_load("0.5", true);
         check(m->ZCirRLcomp, r.compensate);
         m->ZorCirRL->SetText(r.order);
         check(m->ZtuneCir, r.tune);
@@ -474,10 +475,34 @@ TEST_F(PassiveScreeningCommandTest, TheLadderIsDesignedForTheTablesAsTheyStand) 
     plain_terminations();
 }
 
+// The nodes across the last tabulated termination of a netlist (the load's, written after the
+// source's): where its sense source starts and where its reactance ends.
+std::pair<std::string, std::string> load_table_nodes(const std::string& netlist) {
+    std::istringstream lines(netlist);
+    std::string line, name, from, to;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string element, a, b;
+        words >> element >> a >> b;
+        if (element.size() > 2 && element.rfind("VR", 0) == 0 && b == element.substr(1) + "a") {
+            name = element.substr(1);
+            from = a;
+            to.clear();
+        }
+        if (!name.empty() && element == "L" + name) to = b;
+    }
+    return {from, to};
+}
+
+// The load the tables stand for: 50 ohm in series with L henry from the first row (0.1 rad/s) to
+// the last (`top`), beyond them the end rows held.
+std::complex<double> held_load(double w, double henry, double top) {
+    return {50.0, std::clamp(w, 0.1, top) * henry};
+}
+
 // The transducer gain (power into the load's resistance over the power the source makes
-// available) of a ladder from `rs` into 50 ohm + j w L, from its load voltage under a 1 V source.
-double transducer_gain_db(std::complex<double> v_load, double rs, double w, double henry) {
-    const std::complex<double> zl(50.0, w * henry);
+// available) of a ladder from `rs` into zl, from its load voltage under a 1 V source.
+double transducer_gain_db(std::complex<double> v_load, double rs, std::complex<double> zl) {
     return 10 * std::log10(4 * rs * zl.real() * std::norm(v_load) / std::norm(zl));
 }
 
@@ -487,10 +512,10 @@ double butterworth_gain_db(double rs, double rl, double w) {
     return 10 * std::log10(4 * rs * rl / ((rs + rl) * (rs + rl)) / (1 + std::pow(w, 10)));
 }
 
-// The first result window's netlist run by ngspice with its tabulated load written as the branch
-// it tabulates (50 ohm in series with L henry): its transducer gain keeps the Butterworth 5 of
-// the design (from rs into |50 + jL|) within 1 dB over the pass band, and returns the worst
-// departure in dB.
+// The first result window's netlist as the window writes it, its tabulated load of 50 ohm in
+// series with L henry (rows 0.1 .. wmax rad/s) included, run by ngspice over 0.05 .. wmax: its
+// transducer gain into that load against the Butterworth 5 of the design (from rs into
+// |50 + jL|), the pass band and the stop band apart.
 struct spice_fit {
     double pass_db = 1e9;  // largest departure where the closed form is within 3.5 dB of its peak
     double stop_db = 1e9;  // largest rise above the closed form where it is further down (0: none)
@@ -501,7 +526,6 @@ double first_window_departure_in_ngspice(double henry, double rs) {
     return first_window_in_ngspice(henry, rs, 1.0).pass_db;
 }
 
-// The same over 0.05 .. wmax rad/s, the pass band and the stop band apart.
 spice_fit first_window_in_ngspice(double henry, double rs, double wmax) {
     spice_fit out;
     TCirDraw* w = Main->CirDrawWindows[1].get();
@@ -514,27 +538,17 @@ spice_fit first_window_in_ngspice(double henry, double rs, double wmax) {
     Application()->ProcessMessages();
     minf = range[0];
     maxf = range[1];
-    // The load: the line whose value is the load table; its nodes go to a resistor and an
-    // inductor in series.
     std::string text;
-    int load_node = 0;
-    for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) {
-        std::string line = w->DataNet->Lines()->Strings(i);
-        if (line.rfind("R", 0) == 0 && line.find("TABLE(") != std::string::npos && line.find(" 0 {") != std::string::npos) {
-            load_node = std::stoi(line.substr(line.find(' ') + 1));
-            char branch[160];
-            std::snprintf(branch, sizeof branch, "RLOAD %d 900 50\nLLOAD 900 0 %.12g", load_node, henry);
-            line = branch;
-        }
-        text += line + "\n";
-    }
-    EXPECT_GT(load_node, 0) << text;
+    for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) text += w->DataNet->Lines()->Strings(i) + "\n";
+    const auto [load_node, load_return] = load_table_nodes(text);
+    EXPECT_FALSE(load_node.empty()) << text;
+    EXPECT_EQ(load_return, "0") << text;
     const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
     EXPECT_EQ(run.status, 0) << run.log << text;
     const calvera::testing::raw_plot* ac = run.plot("AC");
     if (ac == nullptr) return out;
     const auto* f = ac->vector("frequency");
-    const auto* v = ac->vector("v(" + std::to_string(load_node) + ")");
+    const auto* v = ac->vector("v(" + load_node + ")");
     EXPECT_TRUE(f && v) << text;
     if (!f || !v) return out;
     const double rl = std::abs(std::complex<double>(50, henry));
@@ -545,7 +559,7 @@ spice_fit first_window_in_ngspice(double henry, double rs, double wmax) {
         const double wj = 2 * M_PI * (*f)[j].real();
         if (wj < 0.05 || wj > wmax) continue;
         ++compared;
-        const double got = transducer_gain_db((*v)[j], rs, wj, henry), want = butterworth_gain_db(rs, rl, wj);
+        const double got = transducer_gain_db((*v)[j], rs, held_load(wj, henry, wmax)), want = butterworth_gain_db(rs, rl, wj);
         if (want >= peak - 3.5)
             out.pass_db = std::max(out.pass_db, std::abs(got - want));
         else
@@ -569,18 +583,23 @@ TEST_F(PassiveScreeningCommandTest, ComplexTerminationsKeepTheDesignOrAreRefused
         const char* order;  // "" no compensation
         bool delivered;
         bool spice;
+        const char* miss;   // how a refusal begins after "the Closest Circuit "
+        bool beyond;        // its figure lies beyond a table's span, the end rows held
     };
     const row rows[] = {
-        {"0.5", true, "", true, false},   // 0.015 dB
-        {"20", true, "", true, false},    // 0.83 dB
-        {"50", true, "", false, false},   // 2.2 dB
-        {"200", true, "", false, false},  // 3.2 dB
-        {"0.5", true, "3", true, false},
-        {"50", true, "3", false, false},  // 1.38 dB: three elements are not enough
-        {"50", true, "6", true, true},    // 0.44 dB
-        {"200", true, "3", false, false}, // 3.7 dB
-        {"20", false, "", true, false},   // from the 1 ohm source table: 0.30 dB
-        {"200", false, "", false, false},
+        {"0.5", true, "", true, false, "", false},           // 0.015 dB
+        // The pass band 0.83 dB, but beyond the table (1 rad/s) its end row 50 + j20 ohm lets
+        // the stop band up 1.6 dB at 1.33 rad/s (delivered while the stop band beyond the span
+        // went unchecked).
+        {"20", true, "", false, false, "Rises 1.6 dB Above the Design's Stop Band at 1.334 R/S", true},
+        {"50", true, "", false, false, "Misses the Design by 2.21 dB at 1 R/S", false},
+        {"200", true, "", false, false, "Misses the Design by 3.22 dB at 1 R/S", false},
+        {"0.5", true, "3", true, false, "", false},
+        {"50", true, "3", false, false, "Misses the Design by 1.38 dB at 1 R/S", false},  // three elements are not enough
+        {"50", true, "6", true, true, "", false},             // 0.44 dB
+        {"200", true, "3", false, false, "Misses the Design by 3.71 dB at 50 mR/S", true},  // below the first row
+        {"20", false, "", true, false, "", false},           // from the 1 ohm source table: 0.30 dB
+        {"200", false, "", false, false, "Misses the Design by 6.1 dB at 1 R/S", true},  // beyond the source table
     };
     const bool spice = !calvera::testing::find_ngspice().empty();
     for (const row& r : rows) {
@@ -607,10 +626,9 @@ TEST_F(PassiveScreeningCommandTest, ComplexTerminationsKeepTheDesignOrAreRefused
             ASSERT_EQ(sink_.notices.size(), 1u);
             EXPECT_EQ(sink_.notices[0].title, "No Circuits Found");
             EXPECT_EQ(sink_.notices[0].line1, "that meet your design requirements");
-            EXPECT_EQ(sink_.notices[0].line2.rfind(
-                          "Between the Complex Terminations the Closest Circuit Misses the Design by ", 0),
-                      0u)
-                << sink_.notices[0].line2;
+            EXPECT_EQ(sink_.notices[0].line2,
+                      std::string(r.beyond ? "Beyond the Tables (End Rows Held)" : "Between the Complex Terminations") +
+                          " the Closest Circuit " + r.miss);
             EXPECT_TRUE(shown.empty());
         }
     }
@@ -2116,30 +2134,33 @@ walked_input walk_to_input(const circuit& c, double w, std::complex<double> zl) 
     return {v, i};
 }
 
-// The transducer gain in dB of such a ladder from `rs` into 50 ohm + j w L.
-double walked_gain_db(const circuit& c, double rs, double w, double henry) {
-    const std::complex<double> zl(50.0, w * henry);
+// The transducer gain in dB of such a ladder from `rs` into zl.
+double walked_gain_db(const circuit& c, double rs, double w, std::complex<double> zl) {
     const auto [v, i] = walk_to_input(c, w, zl);
     // Load power per available power: a Thevenin source 1 V behind rs, a Norton one 1 A beside it.
     const double load = zl.real() / std::norm(zl);
     return 10 * std::log10(c.src == 'I' ? 4 * load / (std::norm(i + v / rs) * rs) : 4 * rs * load / std::norm(v + i * rs));
 }
 
-// A load table that reaches into the stop band holds the stop band there: between 50 ohm and
-// 50 ohm + L (rows 0.1 .. 10 rad/s) a Butterworth 5 must keep, at every sample more than 3.5 dB
-// down, at most 1 dB above the design's own attenuation. With 20 H the pass band stays within
-// 0.83 dB (the pass band check lets it through) but the stop band rises 2 dB at 1.33 rad/s: it
-// was delivered before the stop band was held. Beyond a table the load is not known, so the
-// same 20 H over 0.1 .. 1 rad/s leaves the stop band unheld and the variant is shown. The
-// delivered 5 H ladder is run in ngspice with its load as the R-L branch, against the closed
-// form 4 rs rl / (rs + rl)^2 / (1 + w^10); the refused 20 H ladder is walked by hand against the
-// same closed form.
-TEST_F(PassiveScreeningCommandTest, TheStopBandIsHeldInsideTheTablesSpan) {
+// The stop band is held between the tables, beyond their span with their end rows held: between
+// 50 ohm and 50 ohm + L a Butterworth 5 must keep, at every sample more than 3.5 dB down, at most
+// 1 dB above the design's own attenuation. Rows 0.1 .. 10 rad/s: with 5 H it does (delivered;
+// ngspice on the window's netlist as written, tabulated load and all, 0.07 dB in the pass band
+// and 0.76 dB above in the stop band); with 20 H the pass band stays within 0.83 dB (the pass
+// band check lets it through) but the stop band rises 2 dB at 1.33 rad/s (it was delivered
+// before the stop band was held). The same 20 H over 0.1 .. 1 rad/s holds the end row
+// 50 + j20 ohm beyond 1 rad/s, which lets the stop band up 1.6 dB: refused, the notice saying its
+// figure lies beyond the tables (it was delivered while the stop band beyond the span went
+// unchecked). Each refused run's ladders are walked by hand into the load the tables stand for
+// against the closed form 4 rs rl / (rs + rl)^2 / (1 + w^10).
+TEST_F(PassiveScreeningCommandTest, TheStopBandIsHeldBetweenTheTables) {
     struct row {
         double henry, top;  // the load's inductance; the table's last row, rad/s
         bool delivered;
+        double rise;        // the refusal's figure, dB
+        bool beyond;
     };
-    const row rows[] = {{5, 10, true}, {20, 10, false}, {20, 1, true}};
+    const row rows[] = {{5, 10, true, 0, false}, {20, 10, false, 2.01, false}, {20, 1, false, 1.6, true}};
     const bool spice = !calvera::testing::find_ngspice().empty();
     for (const row& r : rows) {
         SCOPED_TRACE(std::to_string(r.henry) + " H to " + std::to_string(r.top) + " rad/s");
@@ -2153,7 +2174,7 @@ TEST_F(PassiveScreeningCommandTest, TheStopBandIsHeldInsideTheTablesSpan) {
         if (r.delivered) {
             ASSERT_TRUE(sink_.notices.empty()) << sink_.notices.front().line2;
             ASSERT_FALSE(shown.empty());
-            if (spice && r.top > 1) {
+            if (spice) {
                 const spice_fit f = first_window_in_ngspice(r.henry, 50, r.top);
                 std::printf("ngspice, %g H: pass band %.4f dB from the closed form, stop band %.4f dB above it\n",
                             r.henry, f.pass_db, f.stop_db);
@@ -2163,23 +2184,26 @@ TEST_F(PassiveScreeningCommandTest, TheStopBandIsHeldInsideTheTablesSpan) {
         } else {
             ASSERT_EQ(sink_.notices.size(), 1u);
             EXPECT_EQ(sink_.notices[0].title, "No Circuits Found");
-            EXPECT_EQ(sink_.notices[0].line2.rfind("Between the Complex Terminations the Closest Circuit Rises ", 0), 0u)
-                << sink_.notices[0].line2;
-            EXPECT_NE(sink_.notices[0].line2.find(" Above the Design's Stop Band at "), std::string::npos);
+            char figure[40];
+            std::snprintf(figure, sizeof figure, "%.3g dB", r.rise);
+            EXPECT_EQ(sink_.notices[0].line2,
+                      std::string(r.beyond ? "Beyond the Tables (End Rows Held)" : "Between the Complex Terminations") +
+                          " the Closest Circuit Rises " + figure + " Above the Design's Stop Band at 1.334 R/S");
             EXPECT_TRUE(shown.empty());
-            // Every ladder the run built lets the stop band up by more than the tolerance.
+            // Every ladder the run built lets the stop band up by the notice's figure.
             int walked = 0;
             for (int s = 1; s <= 8; ++s) {
                 const circuit& c = cir[s];
                 if (c.val == 0 || c.nele != 5) continue;
                 ++walked;
                 double rise = -1e9;
-                for (double x = 1.06; x <= 10; x *= 1.02) {
+                for (double x = 1.06; x <= 10; x *= 1.002) {
                     const double want = butterworth_gain_db(50, rl, x);
-                    if (want < butterworth_gain_db(50, rl, 0) - 3.5) rise = std::max(rise, walked_gain_db(c, 50, x, r.henry) - want);
+                    if (want < butterworth_gain_db(50, rl, 0) - 3.5)
+                        rise = std::max(rise, walked_gain_db(c, 50, x, held_load(x, r.henry, r.top)) - want);
                 }
                 std::printf("walked slot %d: %.3f dB above the closed form\n", s, rise);
-                EXPECT_GT(rise, 1.0) << s;
+                EXPECT_NEAR(rise, r.rise, 0.01) << s;
             }
             EXPECT_GE(walked, 1);
         }
@@ -2211,7 +2235,7 @@ std::array<double, 2> walked_diplexer_db(const circuit& first, const circuit& se
 // A low/high "Diplexer 1" between complex tables is held as one circuit: both channels joined at
 // the common port and driven from the design's 50 ohm source, each channel's transducer gain
 // into 50 ohm + L against the same joined pair between plain loads, in its pass band within
-// 1 dB and in its stop band (inside the table) at most 1 dB above. 0.5 H over 0.1 .. 10 rad/s is
+// 1 dB and in its stop band (beyond the table its end row held) at most 1 dB above. 0.5 H over 0.1 .. 10 rad/s is
 // delivered; 10 H over 0.1 .. 1 keeps the pass bands (0.58 dB) but lets the low channel's stop
 // band up 1.55 dB near 0.95 rad/s, and 20 H misses the pass band by 1.22 dB: both refused (both
 // were shown unchecked, the channels' own check holding them between plain loads only).
@@ -2275,6 +2299,152 @@ TEST_F(PassiveScreeningCommandTest, DiplexerChannelsAreHeldBetweenComplexTermina
             EXPECT_GT(std::max(pass, stop), 1.0);
         }
         Main->CloseResultWindows();
+    }
+    plain_terminations();
+}
+
+struct diplexer_table_row {
+    const char* family;
+    double ripple;
+    int order;
+    double r;                                   // the design resistance: |Z| of the table at 1 rad/s
+    std::vector<std::array<double, 3>> table;   // rad/s, real, imaginary
+    std::vector<double> low;                    // element values from the source
+    std::vector<std::array<double, 2>> low_volts;
+    std::vector<double> high;
+    std::vector<std::array<double, 2>> high_volts;
+};
+
+const std::vector<diplexer_table_row>& diplexer_table_reference() {
+    static const std::vector<diplexer_table_row> rows = {
+#include "diplexer_table_reference.inc"
+    };
+    return rows;
+}
+
+// A low/high "Diplexer 1" into a load table, each channel window's netlist as the window writes it
+// (the tabulated load included) run by ngspice: each channel's load voltage from the window's
+// ideal source at the common port equals what tools/gen_table_termination_reference.py
+// --diplexer computes afresh (scipy's prototype realised as the channel ladder at the table's
+// magnitude at the crossover, chain matrices into the table read by its rows), over 0.1 .. 10
+// rad/s: inside the table's span (0.2 .. 5 rad/s) and beyond it, where its end rows are held.
+// Butterworth and Chebyshev I 0.5 dB, order 5; the table rises in resistance and reactance.
+TEST_F(PassiveScreeningCommandTest, DiplexerChannelNetlistsBetweenTablesRunInNgspice) {
+    if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
+    for (const diplexer_table_row& r : diplexer_table_reference()) {
+        SCOPED_TRACE(r.family);
+        design(r.family, "Diplexer 1", r.order, "50", "50");
+        m->DipType->SetItemIndex(0);
+        m->RefreshControls();
+        check(m->ComplexCir, true);
+        m->RefreshControls();
+        select(m->ZdefCirRS, "Real");
+        m->ZdefCirRSClick(nullptr);
+        m->GenResistorz->SetText("50");
+        select(m->ZdefCirRL, "Cartesian");
+        select(m->XdefCirRL, "Reac");
+        for (std::size_t i = 0; i < r.table.size(); ++i)
+            for (int col = 0; col < 3; ++col) {
+                char text[40];
+                std::snprintf(text, sizeof text, "%.17g", r.table[i][static_cast<std::size_t>(col)]);
+                m->ZgridCirRL->SetCells(col, static_cast<int>(i) + 1, text);
+            }
+        // The crossover: the geometric mean of the two edits, 1 rad/s.
+        type_text(m->F1, "1");
+        if (m->F2->Visible()) type_text(m->F2, "1");
+        check(m->ZCirRLcomp, false);
+        check(m->ZtuneCir, false);
+        synthesize_afresh();
+        Application()->ProcessMessages();
+        EXPECT_NEAR(cutfr, 1.0, 1e-12);
+        for (const auto& n : sink_.notices) ADD_FAILURE() << n.title << " | " << n.line1 << " | " << n.line2;
+        for (int k = 1; k <= 2; ++k) {
+            const bool high = k == 2;
+            SCOPED_TRACE(high ? "high channel" : "low channel");
+            TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(k)].get();
+            ASSERT_TRUE(w != nullptr && w->Visible());
+            const circuit& c = w->record(view::view_plain, 0);
+            const std::vector<double>& values = high ? r.high : r.low;
+            ASSERT_EQ(c.nele, r.order);
+            EXPECT_NEAR(static_cast<double>(c.rl) / r.r, 1.0, 1e-12);
+            for (int i = 1; i <= c.nele; ++i)
+                EXPECT_NEAR(static_cast<double>(c.siz[i]) / values[static_cast<std::size_t>(i - 1)], 1.0, 1e-9) << i;
+
+            const double range[2] = {minf, maxf};
+            minf = 0.1;
+            maxf = 10;
+            w->NetList->Click();
+            Application()->ProcessMessages();
+            minf = range[0];
+            maxf = range[1];
+            std::string text;
+            for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) text += w->DataNet->Lines()->Strings(i) + "\n";
+            const auto [a, b] = load_table_nodes(text);
+            ASSERT_FALSE(a.empty() || b.empty()) << text;
+            EXPECT_NE(text.find("\n.AC DEC 200 0.015915494309"), std::string::npos) << text;
+            const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
+            EXPECT_EQ(run.status, 0) << run.log << text;
+            const calvera::testing::raw_plot* ac = run.plot("AC");
+            ASSERT_NE(ac, nullptr) << run.log << text;
+            const auto* f = ac->vector("frequency");
+            const auto* va = ac->vector("v(" + a + ")");
+            const auto* vb = b != "0" ? ac->vector("v(" + b + ")") : nullptr;
+            ASSERT_TRUE(f && va && (b == "0" || vb)) << text;
+            ASSERT_EQ(f->size(), 401u);
+            const std::vector<std::array<double, 2>>& volts = high ? r.high_volts : r.low_volts;
+            double inside = 0, beyond = 0;
+            for (std::size_t j = 0; j < volts.size(); ++j) {
+                const std::size_t at = 5 * j;
+                const double wj = 0.1 * std::pow(10.0, at / 200.0);
+                EXPECT_NEAR(2 * M_PI * (*f)[at].real() / wj, 1.0, 1e-9);
+                const std::complex<double> want(volts[j][0], volts[j][1]);
+                const std::complex<double> got = (*va)[at] - (vb ? (*vb)[at] : 0.0);
+                const double miss = std::abs(got - want) / std::abs(want);
+                (wj >= 0.2 && wj <= 5 ? inside : beyond) = std::max(wj >= 0.2 && wj <= 5 ? inside : beyond, miss);
+            }
+            std::printf("%s %s channel in ngspice: %.3g inside the table, %.3g beyond it (relative)\n", r.family,
+                        high ? "high" : "low", inside, beyond);
+            EXPECT_LE(inside, 1e-6);
+            EXPECT_LE(beyond, 1e-6);
+        }
+        Main->CloseResultWindows();
+    }
+    plain_terminations();
+}
+
+// Only the table's rows edited between two clicks of "Synthesize Filter" (no handler runs): the
+// second run designs for the resistances the tables now give and builds its ladder from the
+// design of those. It ended in "Unable to Compute Desired Filter": the command took the new
+// resistances and recomputed G(s) but kept the reflection coefficient and Z(s) of the old ones,
+// from which no ladder of the new design comes. After a delivered run (0.5 H) and after a
+// refused one (50 H: the pass band 2.21 dB off), a 5 H load is delivered; its ladders, walked by
+// hand into 50 ohm + j w 5 (held beyond the rows at 1 rad/s), keep the closed form
+// 4 rs rl / (rs + rl)^2 / (1 + w^10) between 50 ohm and |50 + j5| within 0.1 dB over the pass band.
+TEST_F(PassiveScreeningCommandTest, AnEditedTableIsDesignedForAtTheNextClick) {
+    for (const char* first : {"0.5", "50"}) {
+        SCOPED_TRACE(std::string("first ") + first + " H");
+        design("Butterworth", "Low Pass", 5, "50", "50");
+        complex_load(first, true);
+        check(m->ZCirRLcomp, false);
+        check(m->ZtuneCir, true);
+        synthesize_afresh();
+        EXPECT_EQ(sink_.notices.empty(), std::string(first) == "0.5");
+        for (int row_index = 1; row_index <= 10; ++row_index) m->ZgridCirRL->SetCells(2, row_index, "5");
+        synthesize_afresh();
+        for (const auto& n : sink_.notices) ADD_FAILURE() << n.title << " | " << n.line1 << " | " << n.line2;
+        ASSERT_FALSE(shown.empty());
+        const double rl = std::abs(std::complex<double>(50, 5));
+        EXPECT_NEAR(rlvalue, rl, 1e-9 * rl);
+        for (int slot : shown) {
+            const circuit& c = cir[slot];
+            ASSERT_EQ(c.nele, 5) << slot;
+            EXPECT_NEAR(static_cast<double>(c.rl), rl, 1e-9 * rl) << slot;
+            double worst = 0;
+            for (double x = 0.05; x <= 1.0001; x += 0.01)
+                worst = std::max(worst, std::abs(walked_gain_db(c, 50, x, held_load(x, 5, 1)) - butterworth_gain_db(50, rl, x)));
+            std::printf("slot %d: pass band %.4f dB from the closed form\n", slot, worst);
+            EXPECT_LE(worst, 0.1) << slot;
+        }
     }
     plain_terminations();
 }
@@ -2518,3 +2688,4 @@ TEST_F(PassiveScreeningCommandTest, HiddenHighLowBoxesDoNotPlaceTheZerosOfALowOr
         EXPECT_EQ(cutfr, w0);
     }
 }
+
