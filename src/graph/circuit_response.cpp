@@ -122,6 +122,108 @@ response_grid main_window_grid()
 
 int grid_intervals(const response_grid& g) { return std::clamp(g.points, min_freq_points, max_freq_points); }
 
+namespace {
+
+bool usable_frequency(long double w) { return std::isfinite(w) && w > c_0; }
+
+// The decades of the automatic limits; a value they refuse (0, negative, above 300) is their
+// start value.
+long double usable_decades(double decades)
+{
+    return std::isfinite(decades) && decades > 0 && decades <= 300 ? static_cast<long double>(decades) : c_2;
+}
+
+bool band_class(const param& p) { return p.bpass != 0 || p.bstop != 0; }
+
+// Centre and width of a band design (rad/s): the centre `cutfr`, else the geometric mean of
+// the corners; the width `bw`, else the corners' difference. False when either is unusable.
+bool band_of(const param& p, long double& w0, long double& width)
+{
+    const long double lower = std::fabs(static_cast<long double>(p.bw1));
+    const long double upper = std::fabs(static_cast<long double>(p.bw2));
+    w0 = p.cutfr;
+    if (!usable_frequency(w0)) w0 = std::sqrt(lower * upper);
+    width = std::fabs(static_cast<long double>(p.bw));
+    if (!usable_frequency(width)) width = upper - lower;
+    return usable_frequency(w0) && usable_frequency(width);
+}
+
+}  // namespace
+
+response_grid design_band_grid(const param& p, const response_grid& like, double decades)
+{
+    const long double h = std::pow(10.0L, usable_decades(decades) / c_2);
+    response_grid g = like;
+    long double top = 0;
+    if (band_class(p)) {
+        long double w0 = 0, width = 0;
+        if (!band_of(p, w0, width)) return like;
+        // w/w0 - w0/w = x: w = w0 (x/2 + sqrt(x^2/4 + 1)), the lower one w0^2 / w.
+        const long double x = h * width / w0;
+        top = w0 * (x / c_2 + std::sqrt(x * x / 4.0L + c_1));
+        g.minf = w0 * w0 / top;
+    } else {
+        const long double w0 = p.cutfr;
+        if (!usable_frequency(w0)) return like;
+        top = w0 * h;
+        g.minf = w0 / h;
+    }
+    g.maxf = top;
+    if (!usable_frequency(g.minf) || !(g.maxf > g.minf) || !std::isfinite(g.maxf)) return like;
+    return g;
+}
+
+bool grid_shows_design(const param& p, const response_grid& g, double decades)
+{
+    if (!(g.maxf > g.minf)) return false;
+    if (band_class(p)) {
+        long double w0 = 0, width = 0;
+        if (!band_of(p, w0, width)) return true;
+        // The band's corners, geometric about the centre: lower x upper = w0^2.
+        const long double upper = width / c_2 + std::sqrt(width * width / 4.0L + w0 * w0);
+        const long double lower = w0 * w0 / upper;
+        return g.minf < upper && g.maxf > lower;
+    }
+    const long double w0 = p.cutfr;
+    if (!usable_frequency(w0)) return true;
+    const long double h = std::pow(10.0L, usable_decades(decades) / c_2);
+    return p.hipas ? g.maxf > w0 && g.minf < w0 * h : g.minf < w0 && g.maxf > w0 / h;
+}
+
+double design_time_span(const param& p, double decades, bool hertz)
+{
+    const long double h = std::pow(10.0L, usable_decades(decades) / c_2);
+    long double w = p.cutfr;
+    if (band_class(p)) {
+        long double w0 = 0, width = 0;
+        if (!band_of(p, w0, width)) return 0;
+        w = width / c_2;
+    }
+    if (!usable_frequency(w)) return 0;
+    const long double f = hertz ? w / (c_2 * pi) : w;
+    return static_cast<double>(h / f);
+}
+
+circuit_graph_range circuit_window_range(const param& shown)
+{
+    circuit_graph_range r;
+    const response_grid main = main_window_grid();
+    r.grid = main;
+    r.mint = mint;
+    r.maxt = maxt;
+    if (!auto_freq_scale && grid_shows_design(shown, main, freq_decades)) return r;
+    const response_grid own = design_band_grid(shown, main, freq_decades);
+    const double span = design_time_span(shown, freq_decades, lhz != 0);
+    if (own.minf == main.minf && own.maxf == main.maxf) return r;
+    r.grid = own;
+    r.fitted = true;
+    if (span > 0) {
+        r.mint = 0;
+        r.maxt = span;
+    }
+    return r;
+}
+
 long double grid_frequency(const response_grid& g, int j)
 {
     const int n = grid_intervals(g);

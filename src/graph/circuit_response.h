@@ -62,6 +62,51 @@ response_grid main_window_grid();
 long double grid_frequency(const response_grid& g, int j);
 int grid_intervals(const response_grid& g);
 
+// ---- the range of a circuit window's graphs ----
+// A circuit window shows one design, which need not be the one the main window's entries now
+// describe: a diplexer channel, a design the window kept from an earlier run, a band far from
+// the range the user set. Its graphs plot that design.
+//
+// The design's own range (`design_band_grid`) is the one the automatic graph limits give a low
+// pass, a span of `decades` decades centred on the cut-off (`freq_decades`, 2 at the start:
+// a tenth of the cut-off to ten times it), carried to the other classes through the class
+// transformation of the prototype: a high pass the same about its cut-off, a band pass or band
+// stop of centre w0 and width B the frequencies where |w/w0 - w0/w| w0/B reaches the low pass's
+// top, 10^(decades/2). So the graph shows the band with its stop bands around it to the same
+// prototype frequency whatever the class or the width: a 5 % band pass at 1 GHz is drawn from
+// 780.8 MHz to 1.281 GHz, whose ends lie at ten times the prototype's band edge as a low pass's
+// do; a decade either side would draw its pass band as a spike.
+//
+// The x range a circuit window plots (`circuit_window_range`): with the automatic graph limits
+// on, the design's own range (the main window's own limits then follow the main design, not
+// the window's). With them off the user chose the main window's range, which stays whenever it
+// shows the design, zoomed or not: it reaches into the design's pass band within the design's
+// own range (a low pass's range starts below its cut-off and ends above the own range's start,
+// a high pass's the other way round, a band pass's or band stop's overlaps its band); a range
+// that misses it was set for another design and gives way to the design's own. The time
+// graph keeps the main window's time range with the main window's frequency range; with the
+// design's own frequency range it takes the span the automatic limits give (decades over the
+// cut-off, or over half the band width of a band pass or band stop, whose envelope settles with
+// its width), from 0.
+struct circuit_graph_range {
+    response_grid grid;
+    bool fitted = false;   // the design's own range, not the main window's
+    double mint = 0;       // the time range (s): the main window's, or the fitted one
+    double maxt = 0;
+};
+// The design's own frequency range, with the point count and axis choices of `like`; `like`
+// itself when the design has no usable frequency (no positive finite cut-off or centre).
+response_grid design_band_grid(const param& shown, const response_grid& like, double decades);
+// Whether the frequency range `g` shows the design (see above).
+bool grid_shows_design(const param& shown, const response_grid& g, double decades);
+// The end of the fitted time range (s), with `hertz` the main window's frequency unit; 0 when
+// the design has no usable frequency.
+double design_time_span(const param& shown, double decades, bool hertz);
+// The range for the design `shown` from the main window's limits and options as they stand
+// (`minf`, `maxf`, `mint`, `maxt`, `logdef`, `lhz`, `freq_points`, `auto_freq_scale`,
+// `freq_decades`).
+circuit_graph_range circuit_window_range(const param& shown);
+
 struct port_point {
     complexl h;          // transfer: Vl / Es, or Il / Is with a current source
     complexl zin, zout;  // input impedance (load attached), output impedance (source attached)

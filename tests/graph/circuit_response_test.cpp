@@ -4,11 +4,17 @@
 // hand), the record layout of each kind, and the refusal of points the analysis cannot give.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <complex>
 #include <memory>
 
 #include "circuit/circuit.h"
+#include "design/main_values.h"
+#include "design/specification.h"
 #include "graph/circuit_response.h"
 #include "graph_test_support.h"
 
@@ -276,6 +282,129 @@ TEST(CircuitResponse, TransferFunctionMatchesTheAnalysisAtTheLossFrequency)
     const complexl analysis = port_s21(lumped_port_analysis(*c)(3 * wc));
     EXPECT_GT(std::abs(static_cast<double>(abs(far) - abs(analysis))), 1e-6);
 }
+
+// ---- the range a circuit window's graphs plot ----
+
+enum class band { low, high, pass, stop, none };
+
+struct range_case {
+    const char* name;
+    band cls;
+    double w0, width;          // cut-off or centre, band width (rad/s)
+    double minf, maxf;         // the main window's range (rad/s)
+    bool automatic;            // the automatic graph limits
+    double decades;
+    bool fitted;               // the design's own range is plotted
+};
+
+param design_of(const range_case& c)
+{
+    param p{};
+    p.lopas = c.cls == band::low;
+    p.hipas = c.cls == band::high;
+    p.bpass = c.cls == band::pass;
+    p.bstop = c.cls == band::stop;
+    p.cutfr = c.w0;
+    p.bw = c.width;
+    // Corners geometric about the centre, width apart.
+    const double upper = c.width / 2 + std::sqrt(c.width * c.width / 4 + c.w0 * c.w0);
+    p.bw2 = c.width > 0 ? upper : 0;
+    p.bw1 = c.width > 0 ? c.w0 * c.w0 / upper : 0;
+    return p;
+}
+
+class CircuitWindowRange : public ::testing::TestWithParam<range_case> {
+protected:
+    void SetUp() override
+    {
+        saved_ = {minf, maxf, mint, maxt, freq_decades};
+        saved_bytes_ = {auto_freq_scale, logdef, lhz};
+        saved_points_ = freq_points;
+    }
+    void TearDown() override
+    {
+        minf = saved_[0];
+        maxf = saved_[1];
+        mint = saved_[2];
+        maxt = saved_[3];
+        freq_decades = saved_[4];
+        auto_freq_scale = saved_bytes_[0];
+        logdef = saved_bytes_[1];
+        lhz = saved_bytes_[2];
+        freq_points = saved_points_;
+    }
+    std::array<double, 5> saved_{};
+    std::array<std::uint8_t, 3> saved_bytes_{};
+    int saved_points_ = 0;
+};
+
+TEST_P(CircuitWindowRange, PlotsTheShownDesignUnlessTheUsersRangeShowsIt)
+{
+    const range_case& c = GetParam();
+    minf = c.minf;
+    maxf = c.maxf;
+    mint = 0;
+    maxt = 3e-3;
+    freq_points = 300;
+    logdef = 1;
+    lhz = 1;
+    auto_freq_scale = c.automatic ? 1 : 0;
+    freq_decades = c.decades;
+    const param p = design_of(c);
+    const circuit_graph_range r = circuit_window_range(p);
+    EXPECT_EQ(r.fitted, c.fitted);
+    EXPECT_EQ(r.grid.points, 300);
+    EXPECT_TRUE(r.grid.logarithmic && r.grid.hertz);
+    if (!c.fitted) {
+        // The main window's range and time range as they stand.
+        EXPECT_EQ(r.grid.minf, c.minf);
+        EXPECT_EQ(r.grid.maxf, c.maxf);
+        EXPECT_EQ(r.maxt, 3e-3);
+        return;
+    }
+    // A decade count the automatic limits refuse (0 here) counts as their start value, 2.
+    const double h = std::pow(10.0, (c.decades > 0 ? c.decades : 2) / 2);
+    const double lo = static_cast<double>(r.grid.minf), hi = static_cast<double>(r.grid.maxf);
+    if (c.cls == band::low || c.cls == band::high) {
+        EXPECT_NEAR(lo, c.w0 / h, 1e-12 * c.w0);
+        EXPECT_NEAR(hi, c.w0 * h, 1e-12 * c.w0 * h);
+    } else {
+        // Both ends at the prototype frequency h of the class transformation, geometric about
+        // the centre.
+        for (double w : {lo, hi}) EXPECT_NEAR(std::abs(w / c.w0 - c.w0 / w) * c.w0 / c.width, h, 1e-9 * h) << w;
+        EXPECT_NEAR(lo * hi, c.w0 * c.w0, 1e-12 * c.w0 * c.w0);
+    }
+    // The time span of the automatic limits, in seconds of the hertz display: decades over the
+    // cut-off, or over half the band width.
+    const double f = (c.cls == band::pass || c.cls == band::stop ? c.width / 2 : c.w0) / (2 * M_PI);
+    EXPECT_EQ(r.mint, 0.0);
+    EXPECT_NEAR(r.maxt, h / f, 1e-12 * h / f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CircuitWindowRange,
+    ::testing::Values(
+        range_case{"low pass inside the range", band::low, 1e6, 0, 1e5, 1e7, false, 2, false},
+        range_case{"low pass, range zoomed into the pass band", band::low, 1e6, 0, 2e5, 9e5, false, 2, false},
+        range_case{"low pass, range far below it", band::low, 1e9, 0, 1e5, 1e7, false, 2, true},
+        range_case{"low pass, range above it", band::low, 1e6, 0, 2e6, 1e8, false, 2, true},
+        range_case{"high pass inside the range", band::high, 1e6, 0, 1e5, 1e7, false, 2, false},
+        range_case{"high pass, range below it", band::high, 1e6, 0, 1e3, 9e5, false, 2, true},
+        range_case{"band pass far above the range", band::pass, 2e7, 2e6, 1e5, 1e7, false, 2, true},
+        range_case{"band pass, range over its band", band::pass, 1e6, 2e5, 1e5, 1e7, false, 2, false},
+        range_case{"band pass, range between its stop band and band", band::pass, 1e6, 1e5, 1e5, 9e5, false, 2, true},
+        range_case{"band stop far below the range", band::stop, 1e6, 5e5, 1e7, 1e8, false, 2, true},
+        range_case{"band pass with the automatic limits", band::pass, 1e6, 2e5, 1e5, 1e7, true, 2, true},
+        range_case{"low pass with the automatic limits: the same range", band::low, 1e6, 0, 1e5, 1e7, true, 2, false},
+        range_case{"four decades", band::low, 1e6, 0, 1e9, 1e10, false, 4, true},
+        range_case{"a refused decade count takes two", band::high, 1e6, 0, 1e8, 1e9, false, 0, true},
+        range_case{"no usable frequency keeps the range", band::none, 0, 0, 1e5, 1e7, true, 2, false}),
+    [](const ::testing::TestParamInfo<range_case>& i) {
+        std::string n = i.param.name;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
 
 }  // namespace
 

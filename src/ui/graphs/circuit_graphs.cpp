@@ -111,6 +111,19 @@ void place_and_show(TCustomForm* w, bool was_visible, bool any_visible, bool kee
     show_result_window(w, keep_picture);
 }
 
+// The time fills read the main window's time range; while one fills a record of a window whose
+// frequency range is the design's own, the range is the design's own too.
+class time_range_in_force {
+public:
+    explicit time_range_in_force(const param& shown)
+        : range_(circuit_window_range(shown)), mint_(mint, range_.mint), maxt_(maxt, range_.maxt) {}
+
+private:
+    circuit_graph_range range_;
+    byte_guard<double> mint_;
+    byte_guard<double> maxt_;
+};
+
 }  // namespace
 
 std::string caption_of(const std::string& owner, const std::string& what)
@@ -152,9 +165,12 @@ void show_graph(TRef<TFreqGraf>& slot, circuit_graph kind, const circuit_respons
     data& d = w->current();
     const bool keep_picture = d.val && d.cmarkn == 0;
     const std::uint8_t frozen = kind == circuit_graph::frequency ? freqfrez : rofreqfrez;
-    const response_grid grid = main_window_grid();
+    // The range of the design the window shows (graph/circuit_response.h): the main window's
+    // range is checked only where it is the one plotted.
+    const circuit_graph_range range = circuit_window_range(source.shown);
+    const response_grid& grid = range.grid;
     if (!d.val) {
-        if (check_frequency_response_range(d)) {
+        if (range.fitted ? layout_updating != 0 : check_frequency_response_range(d)) {
             if (!was_visible) w->Close();
             return;
         }
@@ -223,6 +239,7 @@ void show_time(TRef<TTimeGraf>& slot, const circuit_response_source& source, dat
             if (alive) w->Close();
             return;
         }
+        const time_range_in_force span(source.shown);
         if (!source.time(d)) {
             if (alive) w->Close();
             return;
@@ -230,6 +247,7 @@ void show_time(TRef<TTimeGraf>& slot, const circuit_response_source& source, dat
     }
     if (source.base_time && (!w->base().val || !same_axis(w->base(), d))) {
         auto b = std::make_unique<data>(d);
+        const time_range_in_force span(source.shown);
         if (source.base_time(*b)) {
             b->lasbase = 1;
             b->basedef = 1;

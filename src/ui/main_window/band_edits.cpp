@@ -172,8 +172,18 @@ void TMain::value_edit_followup(TEdit* edit, bool saved_auto, bool nonzero) {
         if (digital()) regraph_all_displays(true);
     } else {
         RegraphContinuousFromEdit(edit);
-        if (distributed()) AutoResynthLine();
+        resynthesise_open_circuits(edit);
     }
+}
+
+void TMain::resynthesise_open_circuits(TEdit* edit) {
+    if (lumped()) {
+        if (edit != nullptr)
+            AutoResynthLumpedFromEdit(edit);
+        else
+            AutoResynthLumped();
+    }
+    if (distributed()) AutoResynthLine();
 }
 
 void TMain::click_followup(bool saved_auto) {
@@ -183,7 +193,7 @@ void TMain::click_followup(bool saved_auto) {
         if (digital()) regraph_all_displays(true);
     } else {
         regraph_continuous_displays(false);
-        if (distributed()) AutoResynthLine();
+        resynthesise_open_circuits(nullptr);
     }
 }
 
@@ -383,7 +393,16 @@ void TMain::F2Change(TObject* Sender) {
         f2_value = f2;
 
         if (!lopasN && !hipasN) {
-            if (cenfreq) {
+            if (lopas || hipas) {
+                // A low or high pass has no second band frequency: F2 (hidden) keeps its width
+                // as a centre-defined band does, and the cut-off stays the one F1 gave. Taken
+                // as the band's upper edge it moved the cut-off to the geometric mean of F1 and
+                // F2 whenever a class change ran this handler with "Corner Freqs" chosen.
+                bw = static_cast<double>(f2);
+                band_width_entered = 1;
+                pass_frequency_entered = 1;
+                lower_band_edge_entered = upper_band_edge_entered = 0;
+            } else if (cenfreq) {
                 bw = static_cast<double>(f2);
                 band_width_entered = 1;
                 lower_band_edge_entered = upper_band_edge_entered = 0;

@@ -57,7 +57,10 @@ void TMain::FilTypeClick(TObject* Sender) {
         }
         RefreshDistributedTopologies();
         auto_update = automatic.saved();
-        if (auto_update) regraph_continuous_displays(false);
+        if (auto_update) {
+            regraph_continuous_displays(false);
+            resynthesise_open_circuits(nullptr);
+        }
     });
 }
 
@@ -178,6 +181,7 @@ void TMain::HiLoPassClick(TObject* Sender) {
                 if (digital()) regraph_all_displays(true);
             } else {
                 regraph_continuous_displays(false);
+                resynthesise_open_circuits(nullptr);
             }
         }
     });
@@ -245,7 +249,10 @@ void TMain::DipTypeClick(TObject* Sender) {
         BWdChange(Sender);
     }
     reapply_zero_ordering();
-    if (auto_update) regraph_continuous_displays(false);
+    if (auto_update) {
+        regraph_continuous_displays(false);
+        resynthesise_open_circuits(nullptr);
+    }
 }
 
 // ---- "Asymmetric"
@@ -275,7 +282,10 @@ void TMain::AsymmetricClick(TObject* Sender) {
         }
         RefreshDistributedTopologies();
         auto_update = automatic.saved();
-        if (auto_update) regraph_continuous_displays(false);
+        if (auto_update) {
+            regraph_continuous_displays(false);
+            resynthesise_open_circuits(nullptr);
+        }
     });
 }
 
@@ -285,7 +295,10 @@ void TMain::ClassesNClick(TObject* /*Sender*/) {
     if (controls_updating) return;
     ResetDesign();
     RefreshControls();
-    if (auto_update) regraph_continuous_displays(false);
+    if (auto_update) {
+        regraph_continuous_displays(false);
+        resynthesise_open_circuits(nullptr);
+    }
 }
 
 // ---- digital page

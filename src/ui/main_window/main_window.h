@@ -723,6 +723,10 @@ private:
     void stop_edit_change(TEdit* edit, long double& value, double& db, double& freq,
                           long double& ratio, long double& ratio_copy, int fail_point);
     void click_followup(bool saved_auto);
+    // After the displays' regraph of a specification change: the open lumped or line windows of
+    // the implementation in use are synthesised again (the active ones follow in the regraph);
+    // an edit, when given, gets its focus back from a notice of the lumped run.
+    void resynthesise_open_circuits(TEdit* edit);
     void store_terminations();
     void store_lumped_terminations();
     void clear_band_results(bool with_active);

@@ -67,7 +67,7 @@ void TMain::OrderChange(TObject* Sender) {
                 if (digital()) regraph_all_displays(true);
             } else {
                 RegraphContinuousFromEdit(Order);
-                if (distributed()) AutoResynthLine();
+                resynthesise_open_circuits(Order);
             }
         }
     });
@@ -84,7 +84,10 @@ void TMain::OrderHiChange(TObject* /*Sender*/) {
         if (OrderHi->Visible()) lorderhiset = 1;
         refresh_zero_dialog_for_order(OrderHi);
         RefreshDistributedTopologies();
-        if (auto_update && norderhi != 0 && !layout_updating) RegraphContinuousFromEdit(OrderHi);
+        if (auto_update && norderhi != 0 && !layout_updating) {
+            RegraphContinuousFromEdit(OrderHi);
+            resynthesise_open_circuits(OrderHi);
+        }
     });
 }
 

@@ -201,6 +201,49 @@ TEST_F(CircuitResponses, EveryButtonOpensItsWindowAndTheWindowsFollowTheCircuit)
     EXPECT_FALSE(w->TFWindow);
 }
 
+// A band the main window's range (a decade either side of 1 Mrad/s) misses: the window's graphs
+// span the band of the design it shows, to ten times the prototype's band edge on either side,
+// and the main window's range stays as it was. The ideal Butterworth band pass between equal
+// terminations has |S21|^2 = 1 / (1 + W^10), W = (w/w0 - w0/w) w0/B, at every plotted point.
+TEST_F(CircuitResponses, GraphsOfABandTheMainRangeMissesSpanThatBand) {
+    constexpr double w0 = 20e6, width = 8e6;
+    qind = qcap = 0;
+    ASSERT_NO_FATAL_FAILURE(design_between(design_case{"bu5", 2, 5, 0, 1}, 50.0, 50.0, filter_class::band_pass, w0, width));
+    synthesize_circuits(1);
+    ASSERT_EQ(synthesis_ok, 1);
+    TCirDraw* w = open();
+    ASSERT_NE(w, nullptr);
+    w->Frequency->Click();
+    w->Time->Click();
+    Application()->ProcessMessages();
+    ASSERT_TRUE(w->FreqGraph && w->TimeGraph);
+    const data& d = w->FreqGraph->current();
+    ASSERT_EQ(d.val, 1);
+    ASSERT_EQ(d.llogx, 1);
+    const auto prototype = [&](double x) { return std::abs(x / w0 - w0 / x) * w0 / width; };
+    EXPECT_NEAR(prototype(d.xmin), 10.0, 1e-9);
+    EXPECT_NEAR(prototype(d.xmax), 10.0, 1e-9);
+    EXPECT_LT(d.xmin, w0);
+    EXPECT_GT(d.xmax, w0);
+    double worst = 0;
+    for (int j = 0; j <= d.npts; ++j) {
+        const double x = std::exp(d.lxmin + j * (d.lxmax - d.lxmin) / d.npts);
+        const double want = -10 * std::log10(1 + std::pow(prototype(x), 10));
+        worst = std::max(worst, std::abs(d.y[0][j] - want));
+    }
+    EXPECT_LT(worst, 1e-6) << "dB from the closed form";
+    // The time graph spans the automatic limits' time over half the band width, 10 / (B / 2)
+    // in seconds of the hertz display, from 0.
+    const data& t = w->TimeGraph->current();
+    ASSERT_EQ(t.val, 1);
+    EXPECT_EQ(t.xmin, 0.0);
+    EXPECT_NEAR(t.xmax, 10 / (width / 2 / (2 * M_PI)), 1e-9 * t.xmax);
+    // The main window's ranges are as they were.
+    EXPECT_EQ(minf, fo / 10);
+    EXPECT_EQ(maxf, fo * 10);
+    EXPECT_EQ(maxt, 200 / fo);
+}
+
 // The response windows are kept with the design: saved with their places, opened again from the
 // reopened window's circuit, and saved again to the same text.
 TEST_F(CircuitResponses, ResponseWindowsAreSavedAndReopenedWithTheDesign) {

@@ -151,6 +151,47 @@ TEST_F(ActiveCommandTest, TheTitleStartsBelowTheThirdButtonRow) {
     EXPECT_GE(2 * formula_env().strip_height, w->Annotate->Top() + w->Annotate->Height());
 }
 
+// A low pass chosen after a band pass given by its corners, then the active page: the first
+// "Synthesize Filter" builds the leap frog at the cut-off F1 shows, 3.01 dB down there as the
+// Butterworth response 1 / sqrt(1 + (w/wc)^10) is. The class list's rebuild for the page read
+// the hidden upper corner and moved the cut-off to the corners' geometric mean (1 GHz), so that
+// the first run was refused ("The Circuit's Response Differs From the Design") and only the
+// second, after the ladder's set-up had put the cut-off back, built the circuit.
+TEST_F(ActiveCommandTest, ALowPassAfterACornerBandBuildsAtItsCutOffFirstTime) {
+    RecordingNoticeSink sink;
+    const auto choose = [](TRadioGroup* group, const char* item) {
+        const int index = group->Items()->IndexOf(item);
+        ASSERT_GE(index, 0) << item;
+        group->SetItemIndex(index);  // the group's handler runs, as for a user's click
+    };
+    auto_update = 0;
+    ASSERT_NO_FATAL_FAILURE(choose(m->FilImp, "Lumped"));
+    ASSERT_NO_FATAL_FAILURE(choose(m->FilType, "Butterworth"));
+    ASSERT_NO_FATAL_FAILURE(choose(m->HiLoPass, "Band Pass"));
+    ASSERT_NO_FATAL_FAILURE(choose(m->BWcorners, "Corner Freqs"));
+    m->Order->SetText("5");
+    m->F1->SetText("800M");
+    m->F2->SetText("1.25G");
+    ASSERT_NO_FATAL_FAILURE(choose(m->HiLoPass, "Low Pass"));
+    ASSERT_NO_FATAL_FAILURE(choose(m->FilImp, "Active"));
+    ASSERT_NO_FATAL_FAILURE(choose(m->ActType, "Leap Frog"));
+    ASSERT_EQ(active_impl_code, 7);
+    m->DrawActive->Click();
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+    TCirAct* w = m->LeapFrogWindow().get();
+    ASSERT_NE(w, nullptr);
+    Actcir a = w->Current();
+    ASSERT_EQ(a.val, 1);
+    const long double wc = 800e6L * (lhz ? 2 * M_PI : 1.0);
+    EXPECT_NEAR(a.param.cutfr, static_cast<double>(wc), 1e-9 * static_cast<double>(wc));
+    const long double dc = abs(a.response_at(wc * 1e-4L));
+    for (const long double x : {0.5L, 1.0L, 1.25L, 2.0L}) {
+        const long double want = 1 / std::sqrt(1 + std::pow(x, 10.0L));
+        EXPECT_NEAR(static_cast<double>(abs(a.response_at(wc * x)) / dc), static_cast<double>(want), 1e-6)
+            << "at " << static_cast<double>(x) << " wc";
+    }
+}
+
 // The default design (Butterworth low pass of order 5 at 1 GHz) as a leap frog: the window
 // opens with a complete chain, every stage holding parts.
 TEST_F(ActiveCommandTest, LeapFrogOpensItsWindowWithTheCircuit) {

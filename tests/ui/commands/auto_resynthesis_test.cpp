@@ -4,6 +4,8 @@
 // the real commands: a run shows as the new filter order in the open windows.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -327,7 +329,8 @@ TEST_F(AutoResynthesisTest, EditVariantGivesTheCaretBackAfterANotice) {
     // refused active synthesis does) gives the focus back too; the marks are clear afterwards.
     // A multiple-feedback band stop without "Final Gain Stage" is refused with its notice.
     show_page("Active");
-    cls("Band Stop");
+    // The class through its handler, as the user chooses it: the band comes from the edits.
+    quietly([&] { SpecEditTest::click(m->HiLoPass, "Band Stop"); });
     check(m->Afingain, true);
     m->RefreshControls();
     ASSERT_NE(open_active(m->ActType, m->DrawActive, "MFB", 3), nullptr);
@@ -346,6 +349,80 @@ TEST_F(AutoResynthesisTest, EditVariantGivesTheCaretBackAfterANotice) {
     EXPECT_EQ(gain->SelStart(), 4);
     EXPECT_EQ(notice_shown, 0);
     EXPECT_EQ(notice_painted, 0);
+}
+
+// Specification edits with real-time updates on rebuild the open lumped windows of the lumped
+// page, as they do the line windows of the line page: the order (it left the window titled with
+// its earlier order), a band edge, the pass-band edge definition, the type and the class. The ladder
+// shown is the textbook Butterworth one, g_k = 2 sin((2k - 1) pi / 2n) at 50 ohm and the
+// frequency where the design's response is 3.01 dB down.
+TEST_F(AutoResynthesisTest, SpecificationEditsRebuildTheOpenLumpedWindows) {
+    RecordingNoticeSink sink;
+    synthesise(m->DrawCircuit);
+    ASSERT_EQ(order_of(m->CirDrawWindows[1].get()), 5);
+    struct edit_case {
+        const char* what;
+        std::function<void(TMain&)> edit;
+        int order;
+        double w3;  // the 3.01 dB frequency, rad/s
+    };
+    // A 1 dB edge at 2 rad/s: |H|^2 = 1 / (1 + e^2 (w / 2)^6), e^2 = 10^0.1 - 1, 3.01 dB where
+    // e^2 (w / 2)^6 = 1.
+    const double e2 = std::pow(10.0, 0.1) - 1;
+    const edit_case cases[] = {
+        {"order 3", [](TMain& main) { type_text(main.Order, "3"); }, 3, 1.0},
+        {"pass band 2 rad/s", [](TMain& main) { type_text(main.F1, "2"); }, 3, 2.0},
+        {"order 4", [](TMain& main) { type_text(main.Order, "4"); }, 4, 2.0},
+        {"a 1 dB edge", [](TMain& main) {
+             type_text(main.Order, "3");
+             main.StandardCut->SetChecked(false);
+             type_text(main.CutOffAtten, "1");
+         }, 3, 2.0 * std::pow(e2, -1.0 / 6)},
+    };
+    auto_update = 1;
+    for (const edit_case& c : cases) {
+        count_from_here();
+        c.edit(*m);
+        Application()->ProcessMessages();
+        EXPECT_EQ(auto_update, 1) << c.what;
+        TCirDraw* w = m->CirDrawWindows[1].get();
+        ASSERT_NE(w, nullptr) << c.what;
+        EXPECT_TRUE(w->Visible()) << c.what;
+        EXPECT_EQ(order_of(w), c.order) << c.what;
+        EXPECT_GE(runs(), 1u) << c.what;
+        const circuit& shown = w->base_record();
+        int reactive = 0;
+        for (int i = 1; i <= shown.nele; ++i) {
+            const bool cap = shown.typ[i] == circuit::capacitor, ind = shown.typ[i] == circuit::inductor;
+            if (!cap && !ind) continue;
+            ++reactive;
+            const double g = 2 * std::sin((2 * reactive - 1) * M_PI / (2 * c.order));
+            const double got = static_cast<double>(shown.siz[i]) * (cap ? 50.0 * c.w3 : c.w3 / 50.0);
+            EXPECT_NEAR(got, g, 1e-6 * g) << c.what << ", element " << i;
+        }
+        EXPECT_EQ(reactive, c.order) << c.what;
+    }
+    // A type and a class chosen: the window shows the design of the new choice.
+    count_from_here();
+    SpecEditTest::click(m->FilType, "Chebyshev I");
+    Application()->ProcessMessages();
+    ASSERT_NE(m->CirDrawWindows[1].get(), nullptr);
+    EXPECT_EQ(m->CirDrawWindows[1]->base_record().param.itype, 3);
+    EXPECT_GE(runs(), 1u);
+    count_from_here();
+    SpecEditTest::click(m->HiLoPass, "High Pass");
+    Application()->ProcessMessages();
+    ASSERT_NE(m->CirDrawWindows[1].get(), nullptr);
+    EXPECT_EQ(m->CirDrawWindows[1]->base_record().param.hipas, 1);
+    EXPECT_GE(runs(), 1u);
+    // The one pass of the order edit: the display regraph does not run the lumped command.
+    auto_update = 1;
+    count_from_here();
+    type_text(m->Order, "5");
+    Application()->ProcessMessages();
+    EXPECT_EQ(runs(), 1u);
+    EXPECT_EQ(order_of(m->CirDrawWindows[1].get()), 5);
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
 }
 
 }  // namespace

@@ -91,6 +91,42 @@ TEST_F(HandlerTest, ClassChangeRederivesTheBand) {
     EXPECT_EQ(cutfr, 4);
 }
 
+// A low or high pass keeps the cut-off its F1 gives when a handler reads the hidden second
+// edit: with "Corner Freqs" chosen for an earlier band pass, F2 still holds the band's upper
+// edge, and reading it as one moved the cut-off to the geometric mean of the two (1 rad/s from
+// 0.8 and 1.25), where every later design was built.
+TEST_F(HandlerTest, ALowOrHighPassKeepsTheCutOffOfF1) {
+    struct path {
+        const char* what;
+        std::function<void(TMain&)> run;
+    };
+    const path paths[] = {
+        {"the page of another implementation", [](TMain& main) { click(main.FilImp, "Active"); }},
+        {"the diplexer type handler", [](TMain& main) { main.DipTypeClick(&main); }},
+        {"the second edit's own handler", [](TMain& main) { main.F2Change(&main); }},
+    };
+    for (const char* cls_name : {"Low Pass", "High Pass"}) {
+        for (const path& p : paths) {
+            SCOPED_TRACE(std::string(cls_name) + ", " + p.what);
+            click(m->FilImp, "Lumped");
+            click(m->HiLoPass, "Band Pass");
+            click(m->BWcorners, "Corner Freqs");
+            ASSERT_EQ(cenfreq, 0);
+            type_text(m->F1, "0.8");
+            type_text(m->F2, "1.25");
+            const double hz = lhz ? 2 * M_PI : 1.0;
+            ASSERT_NEAR(cutfr, hz, 1e-12 * hz);  // the band's centre
+            click(m->HiLoPass, cls_name);
+            ASSERT_EQ(m->F1->Text(), "0.8");
+            EXPECT_NEAR(cutfr, 0.8 * hz, 1e-12 * hz);
+            p.run(*m);
+            EXPECT_EQ(m->F1->Text(), "0.8");
+            EXPECT_NEAR(cutfr, 0.8 * hz, 1e-12 * hz);
+            EXPECT_NEAR(entered_centre, 0.8 * hz, 1e-12 * hz);
+        }
+    }
+}
+
 TEST_F(HandlerTest, ImplementationFlagsFromTheItem) {
     for (const char* name : {"Digital", "Active", "SwCap", "Distrib", "Lumped"}) {
         click(m->FilImp, name);
