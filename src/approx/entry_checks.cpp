@@ -130,9 +130,23 @@ std::optional<notice> first_entry_refusal() {
     return std::nullopt;
 }
 
+namespace {
+
+std::optional<notice>& last_shown_refusal() {
+    static std::optional<notice> shown;
+    return shown;
+}
+
+}  // namespace
+
 bool typed_entries_refused() {
     const std::optional<notice> n = first_entry_refusal();
     if (!n) return false;
+    last_shown_refusal() = *n;
     show_notice(*n);
     return true;
 }
+
+const std::optional<notice>& shown_entry_refusal() { return last_shown_refusal(); }
+
+void forget_shown_entry_refusal() { last_shown_refusal().reset(); }

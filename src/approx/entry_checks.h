@@ -58,3 +58,7 @@ std::optional<notice> entry_refusal(const entry_field& field, bool hertz);
 bool typed_entries_refused();
 // The same without showing anything: the first refusal, or nothing.
 std::optional<notice> first_entry_refusal();
+// The refusal typed_entries_refused showed last, kept until it is forgotten: the main window
+// takes that notice back once its field is right again.
+const std::optional<notice>& shown_entry_refusal();
+void forget_shown_entry_refusal();
