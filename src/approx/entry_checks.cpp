@@ -87,7 +87,11 @@ std::optional<notice> entry_refusal(const entry_field& f, bool hertz) {
         return range_notice(f, format_value(shortest, 4, false, "sec"), format_value(longest, 4, false, "sec"));
     }
     case entry_kind::positive:
+        if (v == 0 && f.zero_allowed) return std::nullopt;
         if (auto n = sign_refusal(f, v)) return n;
+        if (beyond_double(v)) return two_lines(f.caption + " Must Be a Finite Number", "Not " + quoted(f.text));
+        return std::nullopt;
+    case entry_kind::finite:
         if (beyond_double(v)) return two_lines(f.caption + " Must Be a Finite Number", "Not " + quoted(f.text));
         return std::nullopt;
     case entry_kind::decibels:

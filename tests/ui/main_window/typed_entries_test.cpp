@@ -210,7 +210,20 @@ const row rows[] = {
          EXPECT_TRUE(any_shown(Main->CirActWindows));
          EXPECT_EQ(cutfr, hz(1e4));
      })},
+    {"ActiveGainLetters", page::active, {}, "Again", "1q", refused("Gain: \"1q\" Is Not a Number", number_example)},
+    {"ActiveGainEmpty", page::active, {}, "Again", "", refused("Gain: \"\" Is Not a Number")},
+    {"ActiveGainOverflow", page::active, {}, "Again", "1e999", refused("Gain Must Be a Finite Number", "Not \"1e999\"")},
+    {"ActiveRConstantLetters", page::active, {}, "Arcon", "10kk", refused("R Constant: \"10kk\" Is Not a Number")},
+    {"ActiveRConstantNegative", page::active, {}, "Arcon", "-10k",
+     refused("R Constant Must Be Greater Than 0", "Not \"-10k\"")},
+    {"ActiveGainTen", page::active, {}, "Again", "10", designed([] { EXPECT_TRUE(any_shown(Main->CirActWindows)); })},
     // ---- switched-capacitor page ----
+    {"SwitchedCapGainLetters", page::switched_cap, [] { type("Srate", "200k"); type("F1", "10k"); }, "Sgain", "1q",
+     refused("Gain: \"1q\" Is Not a Number")},
+    {"SwitchedCapMinimumCapLetters", page::switched_cap, [] { type("Srate", "200k"); type("F1", "10k"); }, "Sccon",
+     "1 pFF", refused("Mini Cap Val: \"1 pFF\" Is Not a Number")},
+    {"SwitchedCapMinimumCapNegative", page::switched_cap, [] { type("Srate", "200k"); type("F1", "10k"); }, "Sccon",
+     "-1p", refused("Mini Cap Val Must Be Greater Than 0", "Not \"-1p\"")},
     {"SwitchRateLetters", page::switched_cap, {}, "Srate", "abc", refused("Switch Rate (Hz): \"abc\" Is Not a Number")},
     {"SwitchRateZero", page::switched_cap, {}, "Srate", "0", refused("Switch Rate (Hz) Must Be Greater Than 0")},
     // The start-up switch rate of 10 GHz against a 10 kHz filter.
@@ -399,6 +412,9 @@ const stale_row stale_rows[] = {
      nullptr},
     {"LumpedLoad", page::lumped, false, {{"LoadResistor", "abc"}}, "ERROR!  Load Res: \"abc\" Is Not a Number", nullptr},
     {"ActiveCutOff", page::active, false, {{"F1", "1x5G"}}, "ERROR!  Pass Band Freq: \"1x5G\" Is Not a Number",
+     nullptr},
+    {"ActiveGain", page::active, false, {{"Again", "1q"}}, "ERROR!  Gain: \"1q\" Is Not a Number", nullptr},
+    {"ActiveRConstantRealTime", page::active, true, {{"Arcon", "10kk"}}, "ERROR!  R Constant: \"10kk\" Is Not a Number",
      nullptr},
     {"ActiveOrderRealTime", page::active, true, {{"Order", "5x"}}, "ERROR!  Order: \"5x\" Is Not a Number", nullptr},
     {"LineCutOff", page::distributed, false, {{"F1", "1x5G"}}, "ERROR!  Pass Band Freq: \"1x5G\" Is Not a Number",
