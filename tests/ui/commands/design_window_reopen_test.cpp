@@ -724,6 +724,94 @@ TEST_F(DesignWindowReopenTest, ReopenedCoupledResonatorFormsAreHeldToTheDesignAs
     }
 }
 
+// The coupled-resonator view a lumped window shows is saved with its circuits ("rescheck",
+// "endcheck", "swpcheck", "rescupitem") and the window opens on it again: the boxes as saved, and
+// the form of that view drawn, for each coupling and end option. A file without those keys (as
+// every file was written before) opens on the plain ladder as it did.
+TEST_F(DesignWindowReopenTest, TheCoupledResonatorViewIsSavedAndOpensAgain) {
+    using lumped_window_rules::view;
+    struct pick {
+        const char* name;
+        bool end, swap;
+        int coupling;
+        view v;
+    };
+    const pick picks[] = {{"C", false, false, 0, view::view_res},
+                          {"L, End Coupled", true, false, 1, view::view_ELres},
+                          {"M, Swap End LC", false, true, 2, view::view_ESMres},
+                          {"C, both ends (Swap End LC first)", true, true, 0, view::view_ESres}};
+    for (const pick& p : picks) {
+        SCOPED_TRACE(p.name);
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+        clear_tables();
+        ASSERT_NO_FATAL_FAILURE(open_band_pass_window());
+        TCirDraw* w = window(1);
+        // Offered as the command offers it after a run that laid out the forms.
+        w->Reso->SetVisible(true);
+        w->Reso->SetChecked(true);
+        w->EndCup->SetChecked(p.end);
+        w->EndSwap->SetChecked(p.swap);
+        w->ResCup->SetItemIndex(p.coupling);
+        Application()->ProcessMessages();
+        ASSERT_EQ(w->Working, &w->record(p.v, 0));
+        const circuit shown = *w->Working;
+        ASSERT_GT(shown.nele, 3);
+        const std::string saved = current_design_text(*Main);
+        EXPECT_NE(saved.find("\ncirrescheck=1\n"), std::string::npos);
+        EXPECT_EQ(saved.find("\ncirendcheck=1\n") != std::string::npos, p.end);
+        EXPECT_EQ(saved.find("\ncirswpcheck=1\n") != std::string::npos, p.swap);
+        EXPECT_EQ(saved.find("\ncirrescupitem=" + std::to_string(p.coupling) + "\n") != std::string::npos,
+                  p.coupling != 0);
+
+        for (const bool keys : {true, false}) {
+            SCOPED_TRACE(keys ? "as saved" : "without the view keys");
+            std::string text;
+            std::istringstream lines(saved);
+            for (std::string line; std::getline(lines, line);) {
+                const bool view_key = line.find("rescheck=") != std::string::npos ||
+                                      line.find("endcheck=") != std::string::npos ||
+                                      line.find("swpcheck=") != std::string::npos ||
+                                      line.find("rescupitem=") != std::string::npos;
+                if (keys || !view_key) text += line + "\n";
+            }
+            for (TRef<TCirDraw>& old : Main->CirDrawWindows) release_window(old);
+            clear_tables();
+            ASSERT_TRUE(Main->read_filter_file(text)) << Main->design_read_refusal;
+            Application()->ProcessMessages();
+            TCirDraw* r = window(1);
+            ASSERT_NE(r, nullptr);
+            ASSERT_TRUE(r->Reso->Visible());
+            if (!keys) {
+                EXPECT_FALSE(r->Reso->Checked());
+                EXPECT_EQ(r->Working, &r->record(view::view_plain, 0));
+                continue;
+            }
+            EXPECT_TRUE(r->Reso->Checked());
+            EXPECT_EQ(r->EndCup->Checked(), p.end);
+            EXPECT_EQ(r->EndSwap->Checked(), p.swap);
+            EXPECT_EQ(r->ResCup->ItemIndex(), p.coupling);
+            ASSERT_EQ(r->Working, &r->record(p.v, 0));
+            ASSERT_EQ(r->Working->nele, shown.nele);
+            for (int i = 1; i <= shown.nele; ++i) {
+                EXPECT_EQ(r->Working->typ[i], shown.typ[i]) << i;
+                EXPECT_EQ(r->Working->siz[i], shown.siz[i]) << i;
+            }
+            // Saved again, the file keeps the view (this fixture's main window does not hold the
+            // design's class, so the whole text is not compared here).
+            const std::string again = current_design_text(*Main);
+            for (const char* key : {"\ncirrescheck=", "\ncirendcheck=", "\ncirswpcheck=", "\ncirrescupitem="}) {
+                const auto value = [key](const std::string& t) {
+                    const std::size_t at = t.find(key);
+                    return at == std::string::npos ? std::string() : t.substr(at, t.find('\n', at + 1) - at);
+                };
+                EXPECT_EQ(value(again), value(saved)) << key;
+            }
+        }
+    }
+    for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+    clear_tables();
+}
+
 // A design saved with its lumped window open, opened again and synthesised again: the window the
 // synthesis refills keeps its options, and the next save writes its digits as before (the whole
 // file's bytes after such a run are checked in the real window, where the controls hold the
