@@ -87,7 +87,11 @@ std::optional<notice> entry_refusal(const entry_field& f, bool hertz) {
         return range_notice(f, format_value(shortest, 4, false, "sec"), format_value(longest, 4, false, "sec"));
     }
     case entry_kind::positive:
+        if (v == 0 && f.zero_allowed) return std::nullopt;
         if (auto n = sign_refusal(f, v)) return n;
+        if (beyond_double(v)) return two_lines(f.caption + " Must Be a Finite Number", "Not " + quoted(f.text));
+        return std::nullopt;
+    case entry_kind::finite:
         if (beyond_double(v)) return two_lines(f.caption + " Must Be a Finite Number", "Not " + quoted(f.text));
         return std::nullopt;
     case entry_kind::decibels:
@@ -130,9 +134,23 @@ std::optional<notice> first_entry_refusal() {
     return std::nullopt;
 }
 
+namespace {
+
+std::optional<notice>& last_shown_refusal() {
+    static std::optional<notice> shown;
+    return shown;
+}
+
+}  // namespace
+
 bool typed_entries_refused() {
     const std::optional<notice> n = first_entry_refusal();
     if (!n) return false;
+    last_shown_refusal() = *n;
     show_notice(*n);
     return true;
 }
+
+const std::optional<notice>& shown_entry_refusal() { return last_shown_refusal(); }
+
+void forget_shown_entry_refusal() { last_shown_refusal().reset(); }

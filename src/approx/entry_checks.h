@@ -22,6 +22,7 @@ enum class entry_kind {
     rate,       // a sample or switch rate, always in hertz, inside the designable range
     time,       // a delay or rise time in seconds, whose reciprocal lies inside that range
     positive,   // a ratio or another value above 0
+    finite,     // any value the design values hold; its sign and 0 are the design's to judge
     decibels,   // a level in dB; its sign is not read, 0 is refused
     order,      // a filter order: a whole number of at least 1
     count,      // a whole number of at least 0 (a high-side order, where 0 means none)
@@ -33,7 +34,8 @@ enum class entry_kind {
 // One field as the user sees it: the caption beside the edit, the edit's text and what it holds.
 // `zero_line` and `negative_line`, when not empty, replace the general notice for a value of 0
 // and below 0, where the program has its own words for that field ("Bandwidth Cannot be Zero").
-// `zero_allowed` lets a frequency field hold 0 (the inner width of a diplexer).
+// `zero_allowed` lets a frequency or positive field hold 0 (the inner width of a diplexer; a
+// starting constant whose 0 the synthesis refuses in its own words).
 struct entry_field {
     std::string caption;
     std::string text;
@@ -58,3 +60,7 @@ std::optional<notice> entry_refusal(const entry_field& field, bool hertz);
 bool typed_entries_refused();
 // The same without showing anything: the first refusal, or nothing.
 std::optional<notice> first_entry_refusal();
+// The refusal typed_entries_refused showed last, kept until it is forgotten: the main window
+// takes that notice back once its field is right again.
+const std::optional<notice>& shown_entry_refusal();
+void forget_shown_entry_refusal();

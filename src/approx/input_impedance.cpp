@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "approx/gvalue_prototype.h"
 #include "approx/main_window_controls.h"
 #include "approx/narrow_band.h"
 #include "approx/precise_impedance.h"
@@ -287,6 +288,10 @@ void compute_input_impedance()
                     f.scale_poly(cir.den.co[cir.den.or]);
                 }
             }
+        } else if (!c.user_defined && !c.proto_moved && gvalue_reflection_numerator(rg, rl, f)) {
+            // "Gvals": the reflection of the typed ladder itself. The power difference
+            // 1 - |G|^2 of an all-pole ladder cancels down to its zeros at the origin, whose
+            // 80-bit roots would scatter about it.
         } else {
             f = factor(b.den - b.num * (4.0L * r), c);
         }

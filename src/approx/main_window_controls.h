@@ -153,6 +153,15 @@ inline bool custom_z_definition(const TRadioGroup* cusdef)
     return control_item_index(cusdef) == 2;
 }
 
+// The third CusDef item as the lumped, distributed and active pages show it: "Gvals", the
+// prototype given by its ladder element values (approx/gvalue_prototype.h). Told by its text,
+// since the same place reads "ActZ" on the digital and switched-capacitor pages.
+inline bool gvalue_definition(const TRadioGroup* cusdef)
+{
+    const int i = control_item_index(cusdef);
+    return i == 2 && i < cusdef->Items()->Count() && cusdef->Items()->Strings(i) == "Gvals";
+}
+
 // fill_param_from_main through the installed main window, when there is one.
 inline void fill_param_from_main(param& p)
 {

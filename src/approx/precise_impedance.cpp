@@ -1,5 +1,7 @@
 #include "approx/precise_impedance.h"
 
+#include "approx/gvalue_prototype.h"
+
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -401,6 +403,17 @@ bool precise_mismatch_numerator(polyl& f)
 
 bool precise_prototype_impedance(const poly2l& z, poly2p& out)
 {
+    // A ladder typed as its element values ("Gvals") has its own exact E and F.
+    {
+        static polyp e;
+        static polyp f;
+        if (gvalue_precise_reflection(e, f)) {
+            static poly2p ladder;
+            if (!impedance_of(e, f, ladder) || !(deviation(ladder, z) <= same_function)) return false;
+            out = ladder;
+            return true;
+        }
+    }
     static design_parts d;
     if (!current_design_parts(d)) return false;
     const polyp& e = d.e;

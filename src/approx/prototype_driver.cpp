@@ -5,6 +5,7 @@
 
 #include "approx/approximation_tables.h"
 #include "approx/bessel.h"
+#include "approx/gvalue_prototype.h"
 #include "approx/magnitude_fit.h"
 #include "approx/main_window_controls.h"
 #include "approx/narrow_band.h"
@@ -115,9 +116,7 @@ bool custom_prototype_selected()
 {
     const TRadioGroup* g = main_controls.CusDef;
     if (itype != 7 || g == nullptr) return false;
-    const int i = g->ItemIndex();
-    if (i == 0) return true;
-    return i >= 0 && i < g->Items()->Count() && g->Items()->Strings(i) == "Gvals";
+    return g->ItemIndex() == 0 || gvalue_definition(g);
 }
 
 // The Bessel stop-band variant ("Stop Band" checked): transmission zeros from the odd part of
@@ -442,6 +441,13 @@ void compute_prototype()
             done = false;
         }
         if (done && !usable_generator_result()) return generator_failed();
+    }
+    if (!done && !proto_moved && itype == 7 && gvalue_definition(main_controls.CusDef)) {
+        // The ladder element values the user typed: an all-pole prototype of their own.
+        kept_band_image().or = -1;
+        if (!gvalue_prototype()) return generator_failed();
+        final_stage(false);
+        return;
     }
     if (!done) {
         if (custom || proto_moved) return user_defined_prototype(proto_moved);

@@ -761,6 +761,35 @@ void show(const notice& n)
 
 std::span<const spec_rule> specification_rules() { return rules; }
 
+namespace {
+
+struct rule_refusal {
+    const spec_rule* rule = nullptr;
+    std::optional<notice> shown;
+};
+
+rule_refusal& last_rule_refusal() {
+    static rule_refusal last;
+    return last;
+}
+
+bool same_notice(const notice& a, const notice& b) {
+    return a.title == b.title && a.line1 == b.line1 && a.line2 == b.line2;
+}
+
+}  // namespace
+
+const std::optional<notice>& shown_rule_refusal() { return last_rule_refusal().shown; }
+
+bool shown_rule_refusal_holds() {
+    const rule_refusal& last = last_rule_refusal();
+    if (last.rule == nullptr || !last.shown) return false;
+    notice now;
+    return last.rule->test(now) && same_notice(now, *last.shown);
+}
+
+void forget_shown_rule_refusal() { last_rule_refusal() = rule_refusal{}; }
+
 bool check_specification()
 {
     if (design_busy) return notice_shown != 0;
@@ -783,6 +812,7 @@ bool check_specification()
             notice_shown = before;
             continue;
         }
+        last_rule_refusal() = rule_refusal{&rule, n};
         show(n);
         // The refusal holds for the rest of the pass whatever shows the notice: the later
         // checks of the pass answer from this byte, and the synthesis stops on it without a

@@ -20,6 +20,7 @@
 // The main-window controls are read through `main_controls` (approx/main_window_controls.h); a
 // control that is not there reads as a hidden, empty one. Core code: no Qt.
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -28,6 +29,13 @@
 // Tests the rules once per computation pass (see above). True: a rule failed and its notice has
 // been shown (on a later call of the pass: a notice has been shown since the pass began).
 bool check_specification();
+
+// The refusal check_specification showed last (a failing rule, not an informing one), kept
+// until it is forgotten, and whether its rule still fails with that notice on the design values
+// and controls as they are now: the main window takes the notice back once its entry is right.
+const std::optional<notice>& shown_rule_refusal();
+bool shown_rule_refusal_holds();
+void forget_shown_rule_refusal();
 
 // ---- the rule table ---------------------------------------------------------------------------
 

@@ -285,7 +285,9 @@ void compute_transfer_gs()
     if (fir_mode) return;
     if (!gsproto.val || !gsproto_cir.val) {
         run_compute_prototype();
-        if (!gsproto.val && itype != 7) {
+        // A Custom prototype of the user's own has no generator behind it, except the one typed
+        // as ladder element values ("Gvals"), which fails as a generator does.
+        if (!gsproto.val && (itype != 7 || gvalue_definition(main_controls.CusDef))) {
             ro.val = 0;
             gs.val = 0;
             gsproto_cir.val = 0;

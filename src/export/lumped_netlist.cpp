@@ -88,6 +88,34 @@ void append_source_table(std::vector<std::string>& lines, const circuit& c, int 
     append_table_termination(lines, t);
 }
 
+enum class loop_closing { resistors, zero_volt_sources };
+
+// The element lines, an inductor loop between the rails closed by a zero-volt source. A netlist
+// with a part that follows the frequency (`hertz`) has its operating point computed again at
+// every frequency of the AC analysis, which such a loop leaves singular: its loops keep their
+// series dummy resistors.
+loop_closing write_elements(const circuit& c, std::vector<std::string>& lines, int& lower, int& node, int& top,
+                            int lower_rail_return, int& load_return)
+{
+    const std::size_t start = lines.size();
+    const int lower0 = lower, node0 = node, top0 = top;
+    write_lumped_elements(c, lines, lower, node, top, lower_rail_return, &load_return, true);
+    // The source's table, written before the elements, may follow the frequency too.
+    bool sources = false, follows_frequency = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        sources = sources || (i >= start && lines[i].rfind("Vq", 0) == 0);
+        follows_frequency = follows_frequency || lines[i].find("hertz") != std::string::npos;
+    }
+    if (!sources) return loop_closing::resistors;
+    if (!follows_frequency) return loop_closing::zero_volt_sources;
+    lines.resize(start);
+    lower = lower0;
+    node = node0;
+    top = top0;
+    write_lumped_elements(c, lines, lower, node, top, lower_rail_return, &load_return, false);
+    return loop_closing::resistors;
+}
+
 }  // namespace
 
 void write_netlist_analysis(const circuit& given, const netlist_graph_range& range,
@@ -148,10 +176,15 @@ void write_netlist_analysis(const circuit& given, const netlist_graph_range& ran
     }
 
     int load_return = 0;
-    write_lumped_elements(c, lines, lower, node, top, lower_rail_return, &load_return);
+    const loop_closing loops = write_elements(c, lines, lower, node, top, lower_rail_return, load_return);
     add_direct_current_returns(lines, 2, netlist_dummy_reference(c) * 1e9L, P);
 
     lines.emplace_back("*");
+    if (loops == loop_closing::zero_volt_sources) {
+        lines.emplace_back("* Zero-Volt Sources Vq Close the Inductor Loops Between the Rails: the Loops Have");
+        lines.emplace_back("* No Operating Point, the AC Analysis Needs None, the Transient Starts at Rest");
+        lines.emplace_back(".OPTIONS NOOPAC");
+    }
     lines.push_back(netlist_text(".AC DEC 200 %.*G %.*G", P, range.Minf / hz_divisor, P, range.Maxf / hz_divisor));
 
     if (!c.param.diplex && !c.param.diplex2) {
@@ -187,7 +220,8 @@ void write_netlist_analysis(const circuit& given, const netlist_graph_range& ran
         // tolerances instead stop a balanced ladder, whose floating rail leaves the transient
         // no step small enough at the source's edge.
         const double print_step = (span.stop - span.start) * 0.005;
-        lines.push_back(netlist_text(".TRAN  %G %G %G %G", print_step, span.stop, span.start, print_step / 100.0));
+        lines.push_back(netlist_text(".TRAN  %G %G %G %G%s", print_step, span.stop, span.start, print_step / 100.0,
+                                     loops == loop_closing::zero_volt_sources ? " UIC" : ""));
         lines.push_back(netlist_text(".PLOT TRAN V(%s)", out.c_str()));
     }
     lines.emplace_back(".END");

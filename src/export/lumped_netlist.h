@@ -38,13 +38,18 @@ void write_netlist_analysis(const circuit& c, const netlist_graph_range& range,
 // upper-rail node in use; they are read and updated. `lower_rail_return` is the node on which
 // the lower rail starts: 3 when the frame wrote the lower-rail source resistor, else 0.
 // `load_return`, when given, receives the node the load resistor returns to.
+// `zero_volt_loops`: a lossless shunt inductor whose loop the dummy pass closes between two nodes
+// off ground gets a zero-volt source "Vq<n>" in place of its series dummy resistor. Such a loop
+// has no operating point: the netlist that holds one needs ".OPTIONS NOOPAC" and a transient
+// started at rest ("UIC"), which `write_netlist_analysis` writes.
 // The reference of the netlist's dummy resistors (ohms): the design's load resistance, else the
 // source resistance (doubled for a balanced circuit), else the load resistance, else 50 ohm. The
 // parallel dummies are 1e9 times it, the series ones 1e-9 times it.
 long double netlist_dummy_reference(const circuit& c);
 
 void write_lumped_elements(const circuit& c, std::vector<std::string>& lines, int& lower,
-                           int& node, int& top, int lower_rail_return, int* load_return = nullptr);
+                           int& node, int& top, int lower_rail_return, int* load_return = nullptr,
+                           bool zero_volt_loops = false);
 
 // First position of the dummy-resistor pass: 1, or for a cross-coupled circuit the position
 // after the last one that a cross coupling spans.

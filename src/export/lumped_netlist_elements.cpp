@@ -35,9 +35,10 @@ bool nz(long double v)
 class element_writer {
 public:
     element_writer(const circuit& c, std::vector<std::string>& lines, int& lower, int& node,
-                   int& top, int ret, int* load_return)
+                   int& top, int ret, int* load_return, bool zero_volt_loops)
         : c_(c), out_(lines), lower_(lower), node_(node), top_(top), ret_(ret), load_return_(load_return),
-          n_(std::clamp<int>(c.nele, 0, circuit::max_elements)), P_(netlist_value_digits(c.param.sigdig))
+          n_(std::clamp<int>(c.nele, 0, circuit::max_elements)), P_(netlist_value_digits(c.param.sigdig)),
+          zero_volt_loops_(zero_volt_loops)
     {
         const long double ref = netlist_dummy_reference(c);
         parallel_dummy_ = ref * 1e9L;
@@ -684,8 +685,16 @@ private:
                 ++top_;
                 const int f = e;
                 e = rs ? top_ + 1 : g;
-                if (lossless) line("Rq", num, f, e, series_dummy_);
-                else q_inductor("Rq", num, f, e, c_.siz[t], c_.sizq[t], c_.sizr[t]);
+                if (lossless && zero_volt_loops_ && e != 0)
+                    // Between two nodes off ground (a shunt coil across the rails) a tiny
+                    // resistor's conductance swamps the rest of the simulator's matrix, and the
+                    // response drifts with it (5e-3 dB at 1e-9 of the reference): a zero-volt
+                    // source closes the loop without loss and without that conductance.
+                    out_.push_back(netlist_text("Vq%d %d %d 0", num, f, e));
+                else if (lossless)
+                    line("Rq", num, f, e, series_dummy_);
+                else
+                    q_inductor("Rq", num, f, e, c_.siz[t], c_.sizq[t], c_.sizr[t]);
             }
             if (nz(c_.sizrp[t])) line("Rp", num, a, e, c_.sizrp[t]);
             if (rs) {
@@ -840,6 +849,7 @@ private:
     int* load_return_;
     int n_;
     int P_;
+    bool zero_volt_loops_ = false;
     long double parallel_dummy_ = 0.0L;
     long double series_dummy_ = 0.0L;
     bool dummy_[circuit::positions] = {};
@@ -870,7 +880,7 @@ int dummy_pass_start(const circuit& c)
 }
 
 void write_lumped_elements(const circuit& c, std::vector<std::string>& lines, int& lower,
-                           int& node, int& top, int lower_rail_return, int* load_return)
+                           int& node, int& top, int lower_rail_return, int* load_return, bool zero_volt_loops)
 {
-    element_writer(c, lines, lower, node, top, lower_rail_return, load_return).run();
+    element_writer(c, lines, lower, node, top, lower_rail_return, load_return, zero_volt_loops).run();
 }

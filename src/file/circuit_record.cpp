@@ -208,6 +208,14 @@ constexpr auto compound_rows = std::to_array<row>({
     CALVERA_PWIDE(tcrs), CALVERA_PWIDE(tcrp), CALVERA_PWIDE(tcXr),
     CALVERA_PFLAG(tcalt), CALVERA_PFLAG(tlalt),
 });
+// G4. The second tank of a compound that carries one (a lossless resonator across its tank):
+// the mark, then its inductance and capacitance. Written only at such a position, so a ladder
+// without second tanks gives the lines it always gave, and a reader that does not know these
+// keys skips them as it skips every key it does not know.
+constexpr auto second_tank_rows = std::to_array<row>({
+    CALVERA_PFLAG(ltank2),
+    CALVERA_PEXT_ALWAYS(tl2), CALVERA_PEXT_ALWAYS(tc2),
+});
 constexpr auto balanced_compound_rows = std::to_array<row>({
     CALVERA_PEXT_ALWAYS(btl), CALVERA_PEXT_ALWAYS(btc),
     CALVERA_PWITH_Q(btlr, btlq), CALVERA_PWIDE(btlq),
@@ -340,7 +348,7 @@ constexpr auto cross_rows = std::to_array<row>({
 
 constexpr auto rows = join_rows(diplexer1_rows, diplexer2_rows, settings_rows, balance_rows, group_rows, position_rows,
                                 balance_mark_rows, partner_rows, balanced_partner_rows, compound_rows,
-                                balanced_compound_rows, plain_rows, balanced_plain_rows, orientation_rows,
+                                second_tank_rows, balanced_compound_rows, plain_rows, balanced_plain_rows, orientation_rows,
                                 source_point_rows, source_frequency_rows, shared_point_rows, source_table_rows,
                                 load_point_rows, load_frequency_rows, load_table_rows, shared_table_rows, tail_rows,
                                 older_rows);
@@ -381,6 +389,7 @@ void write_position(std::string& out, std::string_view prefix, const circuit& c,
     if (c.typ[i] == circuit::unset) return;
     const bool compound = c.typ[i] == circuit::compound;
     write_rows(out, prefix, compound ? std::span<const row>(compound_rows) : plain_rows, c, i);
+    if (compound && c.ltank2[i] != 0) write_rows(out, prefix, second_tank_rows, c, i);
     if (c.lbal[i] != 0)
         write_rows(out, prefix, compound ? std::span<const row>(balanced_compound_rows) : balanced_plain_rows, c, i);
     write_rows(out, prefix, orientation_rows, c, i);
@@ -492,6 +501,7 @@ bool group_reaches(const row& f, const circuit& c, int slot, int entry) {
     if (c.typ[i] == circuit::unset) return false;
     const bool compound = c.typ[i] == circuit::compound;
     if (in_group(compound_rows, f)) return compound;
+    if (in_group(second_tank_rows, f)) return compound && c.ltank2[i] != 0;
     if (in_group(plain_rows, f)) return !compound;
     if (in_group(balanced_compound_rows, f)) return compound && c.lbal[i] != 0;
     if (in_group(balanced_plain_rows, f)) return !compound && c.lbal[i] != 0;

@@ -285,10 +285,10 @@ std::string block_fault(const param& p, std::string_view record) {
 // A part value the topology needs: positive and finite.
 bool real_part(long double v) { return std::isfinite(v) && v > 0; }
 
-std::string part_text(std::string_view record, std::string_view what, int at, long double v) {
+std::string part_text(std::string_view record, std::string_view what, int at, long double v,
+                      std::string_view why = ": no synthesis makes such a part") {
     return std::string(record) + " " + std::string(what) + " " + std::to_string(at) + " is " +
-           (std::isfinite(v) ? std::string(v < 0 ? "negative" : "zero") : std::string("not finite")) +
-           ": no synthesis makes such a part";
+           (std::isfinite(v) ? std::string(v < 0 ? "negative" : "zero") : std::string("not finite")) + std::string(why);
 }
 
 // A termination: zero (an ideal source, a shorted or absent load) or a positive resistance; an
@@ -302,8 +302,9 @@ std::string termination_fault(std::string_view record, std::string_view what, lo
 }
 
 // `kinds_shifted`: the file numbers the element kinds as files before version 10 minor 30 did
-// (0 … 4 for today's 2 … 6), which the reading's upgrade turns into today's.
-std::string lumped_fault(const circuit& staged, std::string_view record, bool kinds_shifted) {
+// (0 … 4 for today's 2 … 6), which the reading's upgrade turns into today's. `tanks_kept`: the
+// file announces that its compounds keep their second tanks (second_tank_announcement).
+std::string lumped_fault(const circuit& staged, std::string_view record, bool kinds_shifted, bool tanks_kept) {
     if (const std::string count = circuit_count_fault(staged); !count.empty()) {
         if (count.rfind("nele=", 0) == 0)
             return std::string(record) + " holds " + std::to_string(staged.nele) + " elements (" +
@@ -322,8 +323,29 @@ std::string lumped_fault(const circuit& staged, std::string_view record, bool ki
                     return part_text(record, "balanced element", i, staged.bsiz[i]);
                 break;
             case circuit::compound:
-                if (!real_part(staged.tl[i])) return part_text(record, "tank inductor", i, staged.tl[i]);
-                if (!real_part(staged.tc[i])) return part_text(record, "tank capacitor", i, staged.tc[i]);
+                if (!tanks_kept) {
+                    // An earlier writer left second tanks out: such a tank may be what remains of
+                    // a compound whose second tank is lost, and would open as another circuit.
+                    const char* lost = ": a file of an earlier writer, which may have left out the tank's second "
+                                       "tank (synthesize the design again)";
+                    if (!real_part(staged.tl[i])) return part_text(record, "tank inductor", i, staged.tl[i], lost);
+                    if (!real_part(staged.tc[i])) return part_text(record, "tank capacitor", i, staged.tc[i], lost);
+                    break;
+                }
+                // A compound is realised as its branch as a whole: the synthesis makes tank parts
+                // of either sign (the sections of transmission zeros off the axis and of a second
+                // tank, the band compounds' direct form, the all-pass sections) and tanks of one
+                // part, so only a value that is no number is refused.
+                if (!std::isfinite(staged.tl[i])) return part_text(record, "tank inductor", i, staged.tl[i]);
+                if (!std::isfinite(staged.tc[i])) return part_text(record, "tank capacitor", i, staged.tc[i]);
+                if (staged.ltank2[i] && !std::isfinite(staged.tl2[i]))
+                    return part_text(record, "second tank inductor", i, staged.tl2[i]);
+                if (staged.ltank2[i] && !std::isfinite(staged.tc2[i]))
+                    return part_text(record, "second tank capacitor", i, staged.tc2[i]);
+                if (staged.lbal[i] && !std::isfinite(staged.btl[i]))
+                    return part_text(record, "balanced tank inductor", i, staged.btl[i]);
+                if (staged.lbal[i] && !std::isfinite(staged.btc[i]))
+                    return part_text(record, "balanced tank capacitor", i, staged.btc[i]);
                 break;
             default: break;
         }
@@ -390,7 +412,7 @@ std::string upper_case(std::string_view text) {
     return out;
 }
 
-void check_staged_records(const window_records& r, const file_age& age, faults& f) {
+void check_staged_records(const window_records& r, const file_age& age, bool tanks_kept, faults& f) {
     const bool kinds_shifted = upgrade_applies(design_upgrade::element_kind_codes, age);
     for (int k = 0; k < lumped_record_kinds; ++k) {
         if (r.open_lumped[static_cast<std::size_t>(k)] != 0)
@@ -403,7 +425,7 @@ void check_staged_records(const window_records& r, const file_age& age, faults& 
     for (const auto& [at, c] : r.circuits) {
         const int kind = at / window_record_slots, slot = at % window_record_slots;
         const std::string record = upper_case(lumped_record_prefix(kind)) + std::to_string(kind == 0 ? slot + 1 : slot);
-        if (const std::string fault = lumped_fault(c, record, kinds_shifted); !fault.empty())
+        if (const std::string fault = lumped_fault(c, record, kinds_shifted, tanks_kept); !fault.empty())
             f.add(f.line_of(record), fault);
     }
     for (const auto& [at, count] : r.resonator_counts)
@@ -479,7 +501,7 @@ std::optional<design_refusal> check_design_file(std::string_view bytes, design_c
     const std::vector<std::string> lines = text_lines(bytes);
     // The end: announced and there, or the last line whole.
     std::size_t end = lines.size();
-    bool announced = false;
+    bool announced = false, tanks_kept = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::optional<design_line> l = split_design_line(lines[i]);
         if (!l) continue;
@@ -488,6 +510,7 @@ std::optional<design_refusal> check_design_file(std::string_view bytes, design_c
             break;
         }
         if (l->key == end_line_announcement && l->value == end_line_key) announced = true;
+        if (l->key == second_tank_announcement && l->value == "1") tanks_kept = true;
     }
     const int count = static_cast<int>(lines.size());
     if (end == lines.size()) {
@@ -525,7 +548,8 @@ std::optional<design_refusal> check_design_file(std::string_view bytes, design_c
     if (f.any()) return f.take();
     if (state.matched_lines == 0) return design_refusal{0, "the file holds no design"};
     if (header_lines >= state.matched_lines) return design_refusal{0, "the file holds its header and no design: it is cut short"};
-    check_staged_records(state.circuit_windows, {state.file_version, state.file_minor, state.has_product_header}, f);
+    check_staged_records(state.circuit_windows, {state.file_version, state.file_minor, state.has_product_header},
+                         tanks_kept, f);
     check_design_values(state, f);
     if (read != nullptr && !keep_design) *read = std::move(state);
     return f.take();

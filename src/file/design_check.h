@@ -16,7 +16,10 @@
 // - A count beyond its table (element, section, zero, point and data counts; orders), an order
 //   or band count of a specification block outside its range, and a circuit part the topology
 //   needs that is not positive and finite (a capacitor of -1.03 pF, an inductor of 0 H; active
-//   resistors and capacitors likewise).
+//   resistors and capacitors likewise). In a file that announces its second tanks
+//   (`second_tank_announcement`) the parts of a lumped compound (its tank, second tank and
+//   balanced twin) need only be finite: the synthesis makes them of either sign and of one part,
+//   as its own closing check allows.
 //
 // The check runs the reader's own line loop against a sink that sets no control, so every line
 // meets exactly the rules the reading applies. What the loop writes into the design objects is
@@ -33,6 +36,12 @@ namespace calvera::file {
 // line's key ("ENDOFDATA=1": the reader stops there; a support file's diagnostic tail follows).
 inline constexpr std::string_view end_line_announcement = "EndLine";
 inline constexpr std::string_view end_line_key = "ENDOFDATA";
+// The closing key ("SecondTanks=1", before the end line) by which a file says that its lumped
+// records keep every compound whole: the second tanks ("ltank2", "tl2", "tc2") where a compound
+// carries one. A file without it (an earlier writer's) may hold a compound whose second tank was
+// left out, which reads back as another circuit; there every tank part must still be positive,
+// as such files were always checked.
+inline constexpr std::string_view second_tank_announcement = "SecondTanks";
 
 struct design_refusal {
     int line = 0;  // 1-based line of the file; 0 for the file as a whole

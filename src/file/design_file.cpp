@@ -16,6 +16,7 @@
 #include "design/specification.h"
 #include "file/active_record.h"
 #include "file/circuit_record.h"
+#include "file/design_check.h"
 #include "file/requirement_lengths.h"
 #include "file/window_records.h"
 #include "numeric/number_text.h"
@@ -724,7 +725,7 @@ std::string design_file_text(const design_file_sources& sources) {
     return design_specification_text(sources) + design_zeros_and_terminations_text(sources) +
            transfer_function_text(sources.windows) + discrete_window_text(sources.windows) + user_data_text() +
            active_windows_text(sources) + response_windows_text(sources.response_windows) + design_custom_text(sources) +
-           design_closing_text() + "ENDOFDATA=1\n";
+           design_closing_text() + std::string(second_tank_announcement) + "=1\nENDOFDATA=1\n";
 }
 
 std::string failure_report_tail(int failure_point, const std::string& settings_folder) {

@@ -567,26 +567,15 @@ void rebuild_resonator_forms(design_state& d, int s) {
         append_circuit_tail(def, targets, tail);
         if (!ok) continue;
 
-        const bool rebuilt =
-            empty_circuit(table(role_def)) || empty_circuit(table(role_defb)) || empty_circuit(table(role_def2b));
-        if (rebuilt) {
-            const circuit& driving = *forms[static_cast<std::size_t>(kind.driving_form)];
-            chosen = take_second_form(def, d.cir[s], driving) ? second : first;
-            chosen.src = def.src;
-            // The forms belong to the synthesis of the default circuit, and carry its time.
-            std::copy(std::begin(def.timestamp), std::end(def.timestamp), std::begin(chosen.timestamp));
-            if (empty_circuit(table(role_def))) table(role_def) = chosen;
-            if (empty_circuit(table(role_defb))) table(role_defb) = circuit::prepare_display_copy(chosen);
-            if (empty_circuit(table(role_def2b)))
-                table(role_def2b) = circuit::prepare_split_copy(chosen, table(role_defb));
-            if (kind.end_option == 2 && table(role_defb).ori[1] == 0 && table(role_b).Cr > 0) {
-                table(role_defb).transform_end_sections(table(role_b).Cr);
-                table(role_def2b).transform_end_sections(table(role_2b).Cr);
-            }
-        }
-        if (empty_circuit(table(role_working))) table(role_working) = table(role_def);
-        if (empty_circuit(table(role_b))) table(role_b) = table(role_defb);
-        if (empty_circuit(table(role_2b))) table(role_2b) = table(role_def2b);
+        const circuit& driving = *forms[static_cast<std::size_t>(kind.driving_form)];
+        chosen = take_second_form(def, d.cir[s], driving) ? second : first;
+        chosen.src = def.src;
+        // The forms belong to the synthesis of the default circuit, and carry its time.
+        std::copy(std::begin(def.timestamp), std::end(def.timestamp), std::begin(chosen.timestamp));
+        lay_out_resonator_records(chosen,
+                                  {table(role_working), table(role_def), table(role_b), table(role_defb), table(role_2b),
+                                   table(role_def2b)},
+                                  kind.end_option);
     }
 }
 

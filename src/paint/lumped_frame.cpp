@@ -217,6 +217,12 @@ lumped_frame lumped_frame_of(const circuit& c, const lumped_target& t, lumped_di
             f.y0 = std::max(f.y0, b + e + 3 * f.u0 / 2);
         }
         if (cross3(c)) f.y0 -= f.u / 2;
+        // A ladder that reaches under a parameter box over the drawing (or can be scrolled
+        // under it) starts below the box, its value labels half a unit above the top rail
+        // included.
+        const bool under_box = t.box_bottom > 0 && !t.print && !t.copy && !dip &&
+                               (f.bar_visible || f.x0 + f.scroll_offset + f.L + 2 * f.u > t.box_left);
+        if (under_box) f.y0 = std::max(f.y0, t.box_bottom + f.u / 2 + 4);
     }
     if (t.copy) f.y0 -= f.m;
 

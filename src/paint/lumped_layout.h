@@ -75,6 +75,10 @@ struct lumped_target {
     int scroll_height = 0;
     int button_row_height = 0;
     int text_size_class = 7;   // 6 on a large-font system
+    // On screen, a parameter box of the window over the drawing at the right (the coupled-
+    // resonator or cross-coupled view's box): its bottom and left edge; 0 without one.
+    int box_bottom = 0;
+    int box_left = 0;
 };
 
 struct lumped_frame {

@@ -230,6 +230,15 @@ void draw_lumped_circuit(circuit& working, const circuit& base, TForm* window, T
             t.scroll_page_size = bar->PageSize();
             t.scroll_height = bar->Height();
         }
+        // The view's parameter box stands over the drawing at the right, on the window only
+        // (the design panel's view and the copies have none).
+        if (screen && window != nullptr && !(vanter_mode && formula_env().panel_image != nullptr))
+            for (const char* name : {"ResBox", "CrossBox"})
+                if (const auto* box = dynamic_cast<const TControl*>(window->FindComponent(name));
+                    box != nullptr && box->Visible()) {
+                    t.box_bottom = std::max(t.box_bottom, box->Top() + box->Height());
+                    t.box_left = t.box_left == 0 ? box->Left() : std::min(t.box_left, box->Left());
+                }
         if (lumped_draw_width() == 0) lumped_draw_width() = t.width;
         const lumped_frame f = lumped_frame_of(working, t, carry);
         lumped_draw_width() = f.draw_width;

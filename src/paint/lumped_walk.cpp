@@ -863,7 +863,9 @@ void walk::resonance_label(int Y) {
     if (series(Y))
         text((xp + x + u) / 2, y0_ + 3 * u / 20, frequency(false), 'C', c_.changefreq[Y] != 0 && !fresh);
     else
-        text((xp + x) / 2, y0_ + 21 * u / 20 + (rows_ - 1) * u, frequency(false), 'C', c_.changefreq[Y] != 0 && !fresh);
+        // Below the designators the bottom rail carries at the two positions (the first one's
+        // stood under the text's left end).
+        text((xp + x) / 2, y0_ + 23 * u / 20 + (rows_ - 1) * u, frequency(false), 'C', c_.changefreq[Y] != 0 && !fresh);
     if (c_.lbal[Y] != 0)
         text((xp + x + u) / 2, y0_ + 43 * u / 20, frequency(true), 'C', c_.bchangefreq[Y] != 0 && !fresh);
 }

@@ -35,3 +35,25 @@ inline constexpr int max_coupled_resonators = (circuit::max_elements - 1) / 3;
 bool apply_circuit_transform(circuit& proto, circuit& form1, circuit& form2, circuit& form3,
                              circuit& form4, circuit& target3, circuit& target4,
                              double set_value, int variant);
+
+// The six records of one coupled-resonator form in one result slot: the working form the lumped
+// window shows, its "Balance" and "Balance 1" forms, and the restore copy of each.
+struct resonator_form_records {
+    circuit& working;
+    circuit& restore;
+    circuit& balanced;
+    circuit& restore_balanced;
+    circuit& split;
+    circuit& restore_split;
+};
+
+// Lays out the records of a form that are empty (no elements) from its unbalanced form `form`.
+// While any restore copy is empty: the restore copy becomes `form`, the balanced restore copy its
+// balanced form (`circuit::prepare_display_copy`) and the second balanced restore copy its split
+// copy (`circuit::prepare_split_copy` with the balanced restore copy), each only where it was
+// empty; a "Swap End LC" form (end option 2) whose balanced restore copy starts with a shunt
+// element then has the end sections of both balanced restore copies rewritten for the coupling
+// values that the balanced working records keep, when they keep one. Then each empty working
+// record takes its restore copy. The synthesis run (which empties the five other records of a
+// form it built first) and a design file's reader lay out a form's records alike here.
+void lay_out_resonator_records(const circuit& form, const resonator_form_records& records, int end_option);

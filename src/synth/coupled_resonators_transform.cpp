@@ -92,3 +92,20 @@ bool apply_circuit_transform(circuit& proto, circuit& form1, circuit& form2, cir
             set_default_losses(*t, j, d);
     return true;
 }
+
+void lay_out_resonator_records(const circuit& form, const resonator_form_records& r, int end_option)
+{
+    const auto empty = [](const circuit& c) { return c.nele <= 0; };
+    if (empty(r.restore) || empty(r.restore_balanced) || empty(r.restore_split)) {
+        if (empty(r.restore)) r.restore = form;
+        if (empty(r.restore_balanced)) r.restore_balanced = circuit::prepare_display_copy(form);
+        if (empty(r.restore_split)) r.restore_split = circuit::prepare_split_copy(form, r.restore_balanced);
+        if (end_option == 2 && r.restore_balanced.ori[1] == circuit::shunt && r.balanced.Cr > 0) {
+            r.restore_balanced.transform_end_sections(r.balanced.Cr);
+            r.restore_split.transform_end_sections(r.split.Cr);
+        }
+    }
+    if (empty(r.working)) r.working = r.restore;
+    if (empty(r.balanced)) r.balanced = r.restore_balanced;
+    if (empty(r.split)) r.split = r.restore_split;
+}

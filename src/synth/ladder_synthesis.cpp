@@ -265,8 +265,10 @@ bool synthesis_run::set_up()
             cir_.param.prl = rlvalue;
         }
     }
-    // 3. A Custom "Act Z" filter copies its ladder: the design is reset first.
-    act_z_copy_ = cir_.param.cusdef == 2 && cir_.param.itype == 7;
+    // 3. A Custom "Act Z" filter copies its ladder: the design is reset first. The same place
+    // of the definition reads "Gvals" on the lumped, distributed and active pages, where the
+    // prototype comes from the typed element values and the ladder is extracted from it.
+    act_z_copy_ = cir_.param.cusdef == 2 && cir_.param.itype == 7 && !cir_.param.lgval;
     if (act_z_copy_ && synthesis_controls.reset_design != nullptr) synthesis_controls.reset_design();
     // 4.
     if (notice_shown) return silent_exit();

@@ -285,7 +285,8 @@ void passive_power_balance(screening_values& v) {
     const param& p1 = s1.param;
     // 1.
     if (!v.powerok && itype == 7 && custom_zeros_full) v.powerok = true;
-    v.actzpass = itype == 7 && control_item_index(main_controls.CusDef) == 2;
+    v.actzpass = itype == 7 && control_item_index(main_controls.CusDef) == 2 &&
+                 !gvalue_definition(main_controls.CusDef);
     const bool ripscale = p1.itype == 3 && p1.norder % 2 == 0 && p1.norderhi % 2 == 0 && p1.norderhi != 0;
     if (v.actzpass || s1.lcrossonly) v.powerok = true;
     // 2..5.

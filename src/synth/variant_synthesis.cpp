@@ -21,6 +21,7 @@
 #include "numeric/number_text.h"
 #include "platform/handler_guard.h"
 #include "platform/controls_reading.h"
+#include "synth/coupled_resonators.h"
 #include "synth/ladder_synthesis.h"
 #include "synth/diplexer_channels.h"
 #include "synth/response_check.h"
@@ -103,6 +104,7 @@ void synthesize_pair(poly2l& z, int m)
 }
 
 void check_variants(std::uint8_t copy_results);
+void lay_out_resonator_forms();
 void check_resonator_forms();
 void assign_variant_part_losses();
 diplexer_plan channel_plan();
@@ -239,6 +241,7 @@ void synthesize_circuits(std::uint8_t copy_results)
     init_amplitude_equalizers(copy_results);
     save_restore_copies(copy_results);
     align_resonator_pairs();
+    lay_out_resonator_forms();
     check_resonator_forms();
 }
 
@@ -492,13 +495,11 @@ std::string resonator_form_name(circuit_variant v)
 }
 
 // The coupled-resonator forms are narrow-band approximations of the band-pass ladder: each
-// record of slot k that holds one (the working form, its restore copy and the balanced forms a
-// design file's reader lays out) is held to the design in its pass band and at its edges
-// (`band_pass_pass_band_fit`, `pass_band_meets`); a form one of whose records misses, or has an
-// element that cannot be built, or that has no band-pass design to be held to, loses all six
-// records of its slot and keeps the reason for the window that would show it. A form handed over
-// without a restore copy (the run builds the working form only) gets the held form as its restore
-// copy, which "Restore" brings back after an edit.
+// record of slot k that holds one (the working form, its balanced forms and the restore copy of
+// each) is held to the design in its pass band and at its edges (`band_pass_pass_band_fit`,
+// `pass_band_meets`); a form one of whose records misses, or has an element that cannot be
+// built, or that has no band-pass design to be held to, loses all six records of its slot and
+// keeps the reason for the window that would show it.
 void hold_resonator_forms(const ladder_reference* ref, int k)
 {
     const bool band = ref != nullptr && ref->band == ladder_band::band_pass && ref->prototype != nullptr;
@@ -533,20 +534,46 @@ void hold_resonator_forms(const ladder_reference* ref, int k)
             const circuit& x = record(r);
             if (x.val && x.nele >= 1) refusal = miss(x);
         }
-        if (refusal.title.empty()) {
-            circuit& restore = record(role_def);
-            if (!restore.val || restore.nele < 1) {
-                restore = c;
-                restore.defdat = 1;
-                c.defdat = 0;
-            }
-            continue;
-        }
+        if (refusal.title.empty()) continue;
         for (int r = 0; r < role_count; ++r) {
             record(r).val = 0;
             record(r).nele = -1;
         }
     }
+}
+
+// The end option a form was built with: 0 none, 1 "End Coupled", 2 "Swap End LC".
+int resonator_end_option(circuit_variant v)
+{
+    switch (v) {
+    case variant_Eres: case variant_ELres: case variant_EMres: return 1;
+    case variant_ESres: case variant_ESLres: case variant_ESMres: return 2;
+    default: return 0;
+    }
+}
+
+// Beside each form the run built (the working record of its slot) its restore copy and its
+// "Balance" and "Balance 1" forms with theirs, laid out as a design file's reader lays them out,
+// so that the lumped window's balanced views and "Restore" show the run's form; the five records
+// are emptied first, so that nothing of an earlier design or file stays beside a form.
+void lay_out_resonator_forms()
+{
+    for (int v = 0; v < variant_count; ++v)
+        for (int k = 1; k < slot_count; ++k) {
+            const auto variant = static_cast<circuit_variant>(v);
+            const auto record = [variant, k](circuit_role r) -> circuit& {
+                return design_objects().variant_table(variant, r)[k];
+            };
+            for (circuit_role r : {role_def, role_b, role_defb, role_2b, role_def2b}) record(r).clear();
+            circuit& form = record(role_working);
+            if (!form.val || form.nele < 1) continue;
+            form.defdat = 0;
+            lay_out_resonator_records(form,
+                                      {form, record(role_def), record(role_b), record(role_defb), record(role_2b),
+                                       record(role_def2b)},
+                                      resonator_end_option(variant));
+            for (circuit_role r : {role_def, role_defb, role_def2b}) record(r).defdat = 1;
+        }
 }
 
 // The forms of the run's result slots (1..8), held to the run's own reference.

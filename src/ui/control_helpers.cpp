@@ -20,6 +20,8 @@
 #include "platform/services.h"
 #include "ui/dialogs/error_box.h"
 #include "ui/main_window/main_state.h"
+#include "ui/main_window/main_window.h"
+#include "ui/permanent_forms.h"
 
 using calvera::platform::join;
 using calvera::platform::services;
@@ -281,6 +283,8 @@ long double substrate_model_constant(double, double) {
 }
 
 void begin_command_pass(const TObject* sender) {
+    // A notice of a typed field that is right again goes before the command reads the fields.
+    if (Main != nullptr) Main->WithdrawCorrectedEntryNotice();
     if (real_time_updates && dynamic_cast<const TButton*>(sender) == nullptr) return;
     spec_checked = false;
     notice_shown = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -427,6 +428,66 @@ TEST(LumpedElements, ShuntInductorsAcrossLosslessSeriesInductorsGetASeriesDummy)
               (lines{"L1 2 0 1E-06", "L2 2 3 2E-06", "L3 3 4 3E-06", "Rq3 4 0 5E-08"}));
     EXPECT_EQ(l[5], "* Dummy Resistors Required For Spice");
 }
+
+// An inductor loop off ground (the coils across the rails of a balanced ladder and its series
+// coils on both rails) is closed by a zero-volt source rather than a series dummy resistor, whose
+// conductance would swamp the simulator's matrix; such a loop has no operating point, so the
+// netlist asks for none before the AC analysis and starts its transient at rest. A loop through
+// ground keeps its dummy resistor to ground, and so does a netlist with a part that follows the
+// frequency (its operating point is computed at every AC frequency).
+struct loop_case {
+    const char* name;
+    bool balanced;
+    long double capacitor_q;
+    bool zero_volt;
+};
+
+class InductorLoops : public ::testing::TestWithParam<loop_case> {};
+
+TEST_P(InductorLoops, OffGroundLoopsCloseWithZeroVoltSources)
+{
+    const loop_case& t = GetParam();
+    auto u = ladder({{L, P, 1e-6L}, {C, P, 1e-9L}, {L, S, 2e-6L}, {L, P, 1e-6L}, {C, P, 1e-9L}});
+    u->sizq[2] = u->sizq[5] = t.capacitor_q;
+    auto c = t.balanced ? std::make_unique<circuit>(circuit::prepare_display_copy(*u)) : std::move(u);
+    c->number_parts();
+    const lines l = netlist(*c);
+    const std::string text = joined(l);
+    const auto starts = [&l](const std::string& head) {
+        return std::count_if(l.begin(), l.end(), [&](const std::string& x) { return x.rfind(head, 0) == 0; });
+    };
+    EXPECT_EQ(starts("Vq"), t.zero_volt ? 1 : 0) << text;
+    // The series dummy: 1e-9 of the 50-ohm reference.
+    const auto dummies = std::count_if(l.begin(), l.end(), [](const std::string& x) {
+        return x.rfind("Rq", 0) == 0 && x.size() > 6 && x.compare(x.size() - 6, 6, " 5E-08") == 0;
+    });
+    EXPECT_EQ(dummies, t.zero_volt ? 0 : 1) << text;
+    const auto ac = std::find_if(l.begin(), l.end(), [](const std::string& x) { return x.rfind(".AC ", 0) == 0; });
+    ASSERT_NE(ac, l.end()) << text;
+    EXPECT_EQ(*(ac - 1) == ".OPTIONS NOOPAC", t.zero_volt) << text;
+    EXPECT_EQ(starts(".OPTIONS"), t.zero_volt ? 1 : 0) << text;
+    const auto tran = std::find_if(l.begin(), l.end(), [](const std::string& x) { return x.rfind(".TRAN", 0) == 0; });
+    ASSERT_NE(tran, l.end()) << text;
+    EXPECT_EQ(tran->size() > 4 && tran->compare(tran->size() - 4, 4, " UIC") == 0, t.zero_volt) << text;
+    // The zero-volt source sits where the dummy resistor would: in series with the coil across
+    // the rails, between two nodes neither of which is ground.
+    for (const std::string& x : l) {
+        if (x.rfind("Vq", 0) != 0) continue;
+        std::istringstream words(x);
+        std::string name, a, b, v;
+        words >> name >> a >> b >> v;
+        EXPECT_NE(a, "0") << x;
+        EXPECT_NE(b, "0") << x;
+        EXPECT_EQ(v, "0") << x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loops, InductorLoops,
+    ::testing::Values(loop_case{"through_ground", false, 0.0L, false}, loop_case{"across_the_rails", true, 0.0L, true},
+                      loop_case{"across_the_rails_with_capacitor_q", true, 100.0L, false},
+                      loop_case{"through_ground_with_capacitor_q", false, 100.0L, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LumpedElements, SeriesCapacitorBreaksTheInductorLoop)
 {

@@ -174,6 +174,18 @@ std::vector<design> designs()
              return b;
          },
          1e5, 1e7},
+        // The balanced form of two shunt resonators joined by a series coil (an L-coupled pair):
+        // the coils across the rails and the coupling coil on both rails form an inductor loop off
+        // ground, which the netlist closes with a zero-volt source.
+        {"balanced_inductor_loop",
+         [] {
+             const long double l = 5e-6L, c = 1.0L / (wc * wc * l);
+             auto u = ladder({{L, P, l}, {C, P, c}, {L, S, 20e-6L}, {L, P, l}, {C, P, c}}, 'V', R0, R0, wc);
+             auto b = std::make_unique<circuit>(circuit::prepare_display_copy(*u));
+             b->number_parts();
+             return b;
+         },
+         1e5, 1e7},
         // A shunt tank of one part and its resistor, linked to the shunt capacitor after it, with
         // a second tank: the capacitor lies across the tank's inductor, the resistor and the
         // second tank follow it to the return ((L || C) + R + (L2 || C2), as analysed).

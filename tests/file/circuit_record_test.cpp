@@ -272,6 +272,33 @@ circuit diplexer_channel() {
     return c;
 }
 
+// Compounds carrying second tanks, as the quadruplet sections make them: a shunt tank of a
+// negative inductor with a parallel second tank of a negative capacitor below it (the low pass
+// 5 with the zeros 0.8, 1.2 from an ideal source, scaled to the cut-off), and a series tank with
+// a series second tank across it, balanced.
+circuit second_tanks() {
+    circuit c = ladder_base(6, 0, 50);
+    c.param.itype = 2;
+    c.param.lopas = 1;
+    const long double w = cutoff;
+    place(c, 1, circuit::inductor, circuit::series, 50 * 0.3523L / w);
+    place(c, 2, circuit::compound, circuit::shunt, -50 * 0.1649L / w, 0.2555L / (50 * w));
+    c.ltank2[2] = 1;
+    c.tl2[2] = 50 * 0.2910L / w;
+    c.tc2[2] = -0.04715L / (50 * w);
+    place(c, 3, circuit::inductor, circuit::series, 50 * 0.3099L / w);
+    place(c, 4, circuit::compound, circuit::series, 50 * 0.8L / w, 0.6L / (50 * w));
+    c.ltank2[4] = 1;
+    c.tl2[4] = 50 * 1.3L / w;
+    c.tc2[4] = 0.2L / (50 * w);
+    c.lbal[4] = 1;
+    c.btl[4] = c.tl[4];
+    c.btc[4] = c.tc[4];
+    place(c, 5, circuit::capacitor, circuit::shunt, 0.1932L / (50 * w));
+    place(c, 6, circuit::inductor, circuit::series, 50 * 0.0759L / w);
+    return c;
+}
+
 struct record_case {
     const char* name;
     circuit (*make)();
@@ -286,6 +313,7 @@ const record_case cases[] = {
     {"BalancedCoupled", &balanced_coupled, true},
     {"CrossCoupled", &cross_coupled, true},
     {"DiplexerChannel", &diplexer_channel, true},
+    {"SecondTanks", &second_tanks, true},
 };
 
 class CircuitRecordRoundTrip : public ::testing::TestWithParam<record_case> {};
@@ -594,6 +622,49 @@ TEST(CircuitRecordReader, ValueKindsAndIndexes) {
 }
 
 // An index outside its table, or none, changes nothing, for every indexed key.
+// The second tank's lines stand only where a compound carries one, after the compound's values;
+// a ladder without second tanks writes what it always wrote. A key the reader does not know
+// (as a second-tank line is to an earlier reader) is taken inside the record and changes
+// nothing; a record without the second-tank lines reads back its compounds without them.
+TEST(CircuitRecordReader, SecondTankLinesOnlyWhereACompoundCarriesOne) {
+    table_t table = fresh_table(9), reference = fresh_table(9);
+    table[1] = second_tanks();
+    const std::string text = write_table("cir", table, reference);
+    for (const char* key : {"\ncirtc[2]=", "\ncirltank2[2]=1\ncirtl2[2]=", "\ncirtc[4]=", "\ncirltank2[4]=1\ncirtl2[4]="}) 
+        EXPECT_NE(text.find(key), std::string::npos) << key;
+    // After the compound's own values, before its balanced twin and its orientation.
+    EXPECT_LT(text.find("cirtc2[4]="), text.find("cirbtl[4]="));
+    EXPECT_LT(text.find("cirtc2[2]="), text.find("cirori[2]="));
+    std::size_t count = 0;
+    for (std::size_t at = text.find("ltank2"); at != std::string::npos; at = text.find("ltank2", at + 1)) ++count;
+    EXPECT_EQ(count, 2u);
+    table[1] = butterworth5();
+    const std::string plain = write_table("cir", table, reference);
+    for (const char* key : {"ltank2", "tl2", "tc2"}) EXPECT_EQ(plain.find(key), std::string::npos) << key;
+
+    const auto read_slot_one = [](const std::string& t) {
+        table_t again = fresh_table(9);
+        read_records(t, "cir", again);
+        return again[1];
+    };
+    const circuit whole = read_slot_one(text);
+    EXPECT_EQ(whole.ltank2[2], 1);
+    EXPECT_EQ(whole.tc2[4], second_tanks().tc2[4]);
+    std::string unknown = text;
+    unknown.insert(unknown.find("cirltank2[2]"), "cirsecondtankQ[2]=7\ncirfuture=1\n");
+    EXPECT_EQ(differing_circuit_keys(read_slot_one(unknown), whole, 1), "");
+
+    std::string earlier;
+    for (const std::string& line : text_lines(text))
+        if (line.find("ltank2") == std::string::npos && line.find("tl2[") == std::string::npos &&
+            line.find("tc2[") == std::string::npos)
+            earlier += line + "\n";
+    const circuit without = read_slot_one(earlier);
+    EXPECT_EQ(without.ltank2[2] + without.ltank2[4], 0);
+    EXPECT_EQ(without.tl[2], whole.tl[2]);
+    EXPECT_EQ(without.nele, whole.nele);
+}
+
 TEST(CircuitRecordReader, IndexesOutsideTheTablesChangeNothing) {
     const circuit before = fresh();
     for (const auto& row : circuit_rows()) {

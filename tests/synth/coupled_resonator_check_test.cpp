@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -356,8 +355,8 @@ class ResonatorFormsAtOneGigahertz : public ResonatorForms,
                                      public ::testing::WithParamInterface<outside_case> {};
 
 // Each coupled-resonator form the synthesis hands over for a narrow band at 1 GHz (every coupling
-// kind, with and without "End Coupled" and "Swap End LC", in slots 1 and 2), and its two balanced
-// forms as a reopened design file shows them: its netlist as
+// kind, with and without "End Coupled" and "Swap End LC", in slots 1 and 2), and the two balanced
+// forms the run lays out beside it: its netlist as
 // written (the sweep card made a dense linear one over the band and its skirts, the transient
 // cards left out) runs in one ngspice process; the load voltage follows the lumped window's own
 // analysis of the form within 1e-3 dB, and, with its level fitted at the centre as the check fits
@@ -402,7 +401,6 @@ TEST_P(ResonatorFormsAtOneGigahertz, DeliveredFormsMeetTheDesignInNgspice)
     range.Maxt = 1e-6;
     std::vector<std::string> decks, vectors, names;
     std::vector<const circuit*> forms;
-    std::deque<circuit> balanced;
     int delivered = 0, refused = 0;
     for (int k = 1; k <= 2; ++k)
         for (int v = 0; v < variant_count; ++v) {
@@ -435,11 +433,9 @@ TEST_P(ResonatorFormsAtOneGigahertz, DeliveredFormsMeetTheDesignInNgspice)
             ASSERT_GT(c.nele, 3);
             ASSERT_GT(c.rg, 0.0L);
             ++delivered;
-            // The form, and its "Balance" and "Balance 1" forms as a design file's reader lays
-            // them out from it (their sections coupled only magnetically in the M forms).
-            balanced.push_back(circuit::prepare_display_copy(c));
-            balanced.push_back(circuit::prepare_split_copy(c, balanced.back()));
-            const circuit* const shown[] = {&c, &balanced[balanced.size() - 2], &balanced.back()};
+            // The form, and the "Balance" and "Balance 1" forms the run laid out beside it
+            // (their sections coupled only magnetically in the M forms).
+            const circuit* const shown[] = {&c, &form(v, k, role_b), &form(v, k, role_2b)};
             static const char* const role_names[] = {"", " Balance", " Balance 1"};
             for (int r = 0; r < 3; ++r) {
                 const circuit& x = *shown[r];
@@ -506,11 +502,10 @@ TEST_P(ResonatorFormsAtOneGigahertz, DeliveredFormsMeetTheDesignInNgspice)
                                      std::fabs(at(w2) - static_cast<double>(edge_want)));
         std::printf("[ measured ] %s: ngspice - window %.2e dB, inside %.3f dB, edges %.3f dB (%.3f / %.3f dB)\n",
                     names[i].c_str(), own, inside, edge, at(w1), at(w2));
-        // The balanced forms within 1e-2 dB: the writer's series dummy resistors (1e-9 of the
-        // reference in series with the coils of an all-inductor loop) condition the simulator's
-        // matrix, and its result moves with them (the "L, Swap End LC" balanced form of slot 1:
-        // 5.3e-3 dB, 4e-5 dB with 1e-6-ohm dummies, 1.9 dB with 1e-12-ohm ones).
-        EXPECT_LE(own, names[i].find(" Balance") == std::string::npos ? 1e-3 : 1e-2) << decks[i];
+        // The balanced forms too: their coils across the rails close inductor loops off ground,
+        // which the netlist closes with zero-volt sources (a 1e-9-ohm dummy resistor there gave
+        // the "L, Swap End LC" balanced form of slot 1 5.3e-3 dB).
+        EXPECT_LE(own, 1e-3) << decks[i];
         EXPECT_LE(inside, static_cast<double>(pass_band_inside_tolerance_db));
         EXPECT_LE(edge, static_cast<double>(pass_band_edge_tolerance_db));
     }

@@ -165,7 +165,10 @@ TCirDraw::TCirDraw(TComponent* owner) : TCirFrame(owner, frame_points), base_(st
     EndCup->SetParent(ResBox);
     EndCup->SetCaption("End Coupled");
     EndCup->SetBounds(8, 38, 100, 17);
-    ResCup = make_radio_group(this, ResBox, "ResCup", "Coupling", {"C", "L", "M"}, 8, 58, 60, 80);
+    // The coupling choice in one row, as the design panel shows it: the box then ends below it
+    // and leaves the drawing's top rows free.
+    ResCup = make_radio_group(this, ResBox, "ResCup", "Coupling", {"C", "L", "M"}, 8, 58, 112, 36);
+    ResCup->SetColumns(3);
     TubeType = make_radio_group(this, ResBox, "TubeType", "TubeType",
                                 {"Inductor Lead", "Capacitor Lead", "Minimum Parts", "Shunt Outer L"}, 112, 14, 130, 100);
     ResContxt = make_label(this, ResBox, "ResContxt", "Resonator Z");
@@ -180,7 +183,7 @@ TCirDraw::TCirDraw(TComponent* owner) : TCirFrame(owner, frame_points), base_(st
     // The resonator-impedance recalculation: beside the coupling choice, shown disabled (no
     // computation takes a new resonator impedance).
     Recalc = make_button(this, ResBox, "Recalc", "Recalc", "Recalculate Resonator at New Impedance");
-    Recalc->SetBounds(76, 64, 56, 20);
+    Recalc->SetBounds(128, 68, 56, 20);
 
     Dispr = new TRadioButton(this);
     Dispr->SetName("Dispr");
@@ -399,7 +402,13 @@ void TCirDraw::set_up() {
         if (!entry_suppressed) {
             const int tube_width = TubeType->Left() + TubeType->Width() + 2;
             if (Reso->Visible()) {
-                ResCup->SetItemIndex(std::clamp(options.rescupitem, 0, 2));
+                // A reopened design shows the coupled-resonator view it was saved with.
+                ResCup->SetItemIndex(std::clamp(FromDesignFile ? plain.rescupitem : options.rescupitem, 0, 2));
+                if (FromDesignFile) {
+                    Reso->SetChecked(plain.rescheck != 0);
+                    EndCup->SetChecked(plain.endcheck != 0);
+                    EndSwap->SetChecked(plain.swpcheck != 0);
+                }
                 balance_refresh_hold = 0;
                 ResCupClick(nullptr);
                 ResBox->SetWidth(tube_width);
@@ -631,7 +640,9 @@ void TCirDraw::show_view_choices() {
         return;
     }
     for (TControl* c : std::initializer_list<TControl*>{EndSwap, EndCup, ResCup, Recalc}) c->SetVisible(resonators);
-    for (TControl* c : std::initializer_list<TControl*>{ResContxt, ResCon}) c->SetVisible(!resonators);
+    // The impedance entry and the inductor range belong to the other views: the range label
+    // stood over the lower edge of the coupling choice.
+    for (TControl* c : std::initializer_list<TControl*>{ResContxt, ResCon, IndRangetxt}) c->SetVisible(!resonators);
     TubeType->SetVisible(tubes);
     ResBox->SetCaption(resonators ? "Coupled Resonator Parameters" : "Tubular Parameters");
     // The coupled-resonator box as wide as its caption, its end options or "Recalc".
@@ -642,6 +653,8 @@ void TCirDraw::show_view_choices() {
         ResBox->SetWidth(width);
         ResBox->SetLeft(ClientWidth() - width - 5);
     }
+    // As tall as what it shows: the coupling row, or the tube types over the impedance entry.
+    ResBox->SetHeight(resonators ? bottom_of(ResCup) + 6 : bottom_of(ResCon) + 3);
     ResBox->SetVisible(true);
 }
 

@@ -172,10 +172,15 @@ active_command_rules::ladder_zero_inputs ladder_zero_inputs_of(const TMain& main
 
 void run_command(TMain& main, const TObject* sender) {
     if (layout_updating || controls_updating) return;
+    // A refused design leaves no window of an earlier design of its family open (the refusal
+    // rule of every synthesis command): the op-amp windows for the active page, the
+    // switched-capacitor windows for that page.
+    refused_run refusal_rule(main, implementation.switchcap ? circuit_family::switched_cap : circuit_family::active);
     begin_command_pass(sender);
     if (main.ErrorMemo->Visible() && !real_time_updates) main.ShowErrorStrip(false);
     if (startup_pending) return;
-    // A field whose text is no valid value stops the command before anything reads it.
+    // A field whose text is no valid value stops the command before anything reads it; the
+    // design still stands on the values kept, so its windows stay (the notice names the field).
     if (typed_entries_refused()) return;
     main.CollectActiveWindows();
     bool cascade_from_origin = main.AnyResultWindowVisible();
@@ -185,6 +190,7 @@ void run_command(TMain& main, const TObject* sender) {
     if (topology == "GIC Ladder" || topology == "Leap Frog") {
         if (const auto rule = active_command_rules::ladder_zero_rule(ladder_zero_inputs_of(main, topology == "GIC Ladder"))) {
             show(*rule);
+            refusal_rule.refused();
             return;
         }
     }
@@ -193,6 +199,7 @@ void run_command(TMain& main, const TObject* sender) {
             if (main.LeapFrogWindow()) main.LeapFrogWindow()->Close();
         } else {
             show_notice("Error!", "Select an Active Implementation.");
+            refusal_rule.refused();
         }
         return;
     }
@@ -203,12 +210,21 @@ void run_command(TMain& main, const TObject* sender) {
 
     // Automatic updates stay off for the rest of the command and come back on every way out.
     byte_guard updates(auto_update, std::uint8_t{0});
+    // The transfer function is refused by the specification rules (whose notices have told the
+    // user), by the parallel form or by the topology.
     if (implementation.switchcap) {
-        if (!switched_cap_transfer(main, code, gain)) return;
+        if (!switched_cap_transfer(main, code, gain)) {
+            refusal_rule.refused();
+            return;
+        }
     } else if (!continuous_transfer(code)) {
+        refusal_rule.refused();
         return;
     }
-    if (notice_shown) return;
+    if (notice_shown) {
+        refusal_rule.refused();
+        return;
+    }
 
     main.AnyResultWindowVisible();
     byte_guard refill(refill_netlists, std::uint8_t{1});
@@ -246,6 +262,7 @@ void run_command(TMain& main, const TObject* sender) {
         raise_result_windows = 0;
         show(active_command_rules::failure_notice(active_failure_inputs(main, result, code)));
         notice_shown = 0;
+        refusal_rule.refused();
         return;
     }
 
@@ -257,10 +274,14 @@ void run_command(TMain& main, const TObject* sender) {
     show_result_window(window, false);
     raise_result_windows = 0;
 
+    // A multi-band circuit whose bands come out at different levels is not the design: it is
+    // refused like any other, its window with it (it would stand as the result under the notice).
     if (multi_band_edges_apart(window->Original(), code)) {
         show_notice("ERROR!", "Unable to Synthesize Desired Filter",
                     "Reduce number of multi-bands, or reduce total frequency spread of multi-bands.");
         notice_shown = 0;
+        drop_window(main, code);
+        refusal_rule.refused();
         return;
     }
     // The open response windows follow the new circuit.

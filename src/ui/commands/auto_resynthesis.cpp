@@ -82,6 +82,9 @@ template <std::size_t N>
 void rebuild_shown(TMain& m, TRadioGroup* group, const topology_item (&order)[N]) {
     const int saved = group->ItemIndex();
     on_scope_exit restore([&] { group->SetItemIndex(saved); });
+    // Re-runs for the windows on screen: a refused one keeps them, as the lumped and line
+    // re-runs do.
+    byte_guard rerun(automatic_rerun, std::uint8_t{1});
     for (const topology_item& t : order) {
         if (!shown_window(m, t.code)) continue;
         group->SetItemIndex(t.item);

@@ -384,6 +384,17 @@ void store_lumped_window_circuits(TCirDraw& w, int slot) {
     d.cir_bas[slot] = w.base_record();
     circuit_table* plain[] = {&d.cir, &d.cir_def, &d.cirb, &d.cir_defb, &d.cir2b, &d.cir_def2b};
     for (int r = 0; r < TCirDraw::role_count; ++r) (*plain[r])[slot] = w.record(view::view_plain, r);
+    // The coupled-resonator view the window shows travels with its circuits ("rescheck",
+    // "endcheck", "swpcheck", "rescupitem" of each record), while the window offers the forms.
+    if (w.Reso->Visible()) {
+        for (circuit* c : {&d.cir_bas[slot], &d.cir[slot], &d.cir_def[slot], &d.cirb[slot], &d.cir_defb[slot],
+                           &d.cir2b[slot], &d.cir_def2b[slot]}) {
+            c->rescheck = w.Reso->Checked() ? 1 : 0;
+            c->endcheck = w.EndCup->Checked() ? 1 : 0;
+            c->swpcheck = w.EndSwap->Checked() ? 1 : 0;
+            c->rescupitem = std::clamp(w.ResCup->ItemIndex(), 0, 2);
+        }
+    }
     for (const auto& [v, variant] : variant_views) {
         if (!w.view_built(v)) continue;
         for (int r = 0; r < TCirDraw::role_count; ++r)

@@ -117,6 +117,9 @@ line_filter_inputs filter_inputs(TMain& m) {
 
 void check_line_filter_rules(TMain& m, const TObject* sender) {
     if (layout_updating || controls_updating) return;
+    // A refused design leaves no window of an earlier distributed design open (the refusal rule
+    // of every synthesis command; the passive command below follows it for its own refusals).
+    refused_run refusal_rule(m, circuit_family::distributed);
     begin_command_pass(sender);
     // A field whose text is no valid value stops the command before anything reads it.
     if (typed_entries_refused()) return;
@@ -133,6 +136,7 @@ void check_line_filter_rules(TMain& m, const TObject* sender) {
     notice refusal;
     if (!early_line_filter_rules(in, refusal)) {
         show_notice(refusal);
+        refusal_rule.refused();
         return;
     }
     // A two-channel design lays its windows out again.
@@ -141,6 +145,7 @@ void check_line_filter_rules(TMain& m, const TObject* sender) {
         take_line_terminations(shown(m.ETRg), edit_value(m.ETRg), shown(m.ETRl), edit_value(m.ETRl), TRg, TRl, TZo);
     if (!late_line_filter_rules(filter_inputs(m), refusal)) {
         show_notice(refusal);
+        refusal_rule.refused();
         return;
     }
 

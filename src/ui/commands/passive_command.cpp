@@ -180,20 +180,15 @@ void run_command(TMain& main, passive_run& run, const TObject* sender, const syn
     // Guards: the main window is being created, a design read or the controls rebuilt.
     if (layout_updating || controls_updating || startup_pending) return;
     run.distributed = dist_terminations != 0;
+    // A refused design leaves no window of an earlier design of its family open (the refusal
+    // rule of every synthesis command).
+    refused_run refusal_rule(main, run.distributed ? circuit_family::distributed : circuit_family::lumped);
+    const auto refused = [&refusal_rule] { refusal_rule.refused(); };
     // The retry without the source search is a run of its own, which shows its results or
     // closes the windows itself.
-    bool retried = false;
-    run.retry_without_source_search = [&main, &run, &calls, &retried](bool low, bool high, bool equalize) {
-        retried = true;
+    run.retry_without_source_search = [&main, &run, &calls, &refusal_rule](bool low, bool high, bool equalize) {
+        refusal_rule.handed_over();
         main.RetryWithoutSourceSearch(run, calls, low, high, equalize);
-    };
-    // A design the user asked for and the program refused (its notice says why) leaves no
-    // window of an earlier design open: under the new entries its circuit would read as the
-    // result of what was typed. An automatic re-run for the open windows (an edit with
-    // real-time updates) that is refused keeps them, as it keeps its notices quiet.
-    const bool asked = auto_update == 0 && automatic_rerun == 0;
-    const auto refused = [&] {
-        if (asked && !retried) close_live_circuit_windows(main, run.distributed);
     };
     begin_command_pass(sender);
     // A field whose text is no valid value stops the command before anything reads the value

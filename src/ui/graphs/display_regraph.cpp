@@ -165,6 +165,8 @@ void run_active_step(const regraph_step& s, bool from_discrete) {
     }
     mark_stale(s);
     refresh_controls();
+    // The window on screen follows the edit: a re-run for it, which a refusal does not close.
+    byte_guard<std::uint8_t> rerun(automatic_rerun, 1);
     run_command(s);
 }
 

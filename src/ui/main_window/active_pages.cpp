@@ -63,6 +63,8 @@ void TMain::AgainChange(TObject* /*Sender*/) {
 
 void TMain::active_constant_change(TEdit* edit) {
     clear_active_twice(*this);
+    // A notice of this field that its text no longer gives goes now.
+    WithdrawCorrectedEntryNotice();
     if (value_of(edit) != 0) AutoResynthActiveFromEdit(edit);
 }
 

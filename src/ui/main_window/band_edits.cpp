@@ -3,10 +3,13 @@
 // change how those fields are read. Each handler stores into the band globals (rad/s), marks the
 // affected results stale and rebuilds the controls.
 #include <cmath>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <utility>
 
+#include "approx/entry_checks.h"
+#include "approx/spec_checks.h"
 #include "approx/zero_table.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
@@ -155,12 +158,37 @@ void TMain::show_refused_entry(TEdit* edit) {
 }
 
 void TMain::clear_refused_entry(const TEdit* edit) {
+    WithdrawCorrectedEntryNotice();
     if (refused_entry_ == nullptr || refused_entry_ != edit) return;
     refused_entry_ = nullptr;
     // Only while the strip still shows the refusal: a later notice stays.
     const TStrings* lines = ErrorMemo->Lines();
     if (ErrorMemo->Visible() && lines->Count() > 0 && lines->Strings(0).rfind(refused_entry_title, 0) == 0)
         ShowErrorStrip(false);
+}
+
+void TMain::WithdrawCorrectedEntryNotice() {
+    // Only while the strip still shows the notice as the notice box wrote it (title and first
+    // line joined by two blanks): a later notice stays.
+    const auto withdraw = [this](const notice& shown) {
+        const TStrings* lines = ErrorMemo->Lines();
+        if (ErrorMemo->Visible() && lines->Count() > 0 && lines->Strings(0) == shown.title + "  " + shown.line1)
+            ShowErrorStrip(false);
+    };
+    // A typed field's refusal: it stands while the entries give that very refusal first.
+    if (const std::optional<notice> shown = shown_entry_refusal()) {
+        const std::optional<notice> now = first_entry_refusal();
+        const bool stands = now && now->title == shown->title && now->line1 == shown->line1 && now->line2 == shown->line2;
+        if (!stands) {
+            forget_shown_entry_refusal();
+            withdraw(*shown);
+        }
+    }
+    // A rule of the specification checks: it stands while its rule still fails with that notice.
+    if (const std::optional<notice> shown = shown_rule_refusal(); shown && !shown_rule_refusal_holds()) {
+        forget_shown_rule_refusal();
+        withdraw(*shown);
+    }
 }
 
 void TMain::value_edit_followup(TEdit* edit, bool saved_auto, bool nonzero) {

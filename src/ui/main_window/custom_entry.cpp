@@ -2,6 +2,8 @@
 // form groups and their paste and clear buttons. The coefficients are read by the prototype and
 // transfer-function code; these handlers mark results stale and keep the FIR state, the order and
 // the order and tap edits in step with the memos.
+#include "approx/gvalue_prototype.h"
+#include "approx/main_window_controls.h"
 #include "design/main_values.h"
 #include "platform/clipboard.h"
 #include "design/mode_flags.h"
@@ -68,6 +70,9 @@ void TMain::custom_memo_changed(bool& place_taken, int& top, int& left) {
             FIRType->SendToBack();
             SwFIRType->SendToBack();
             norder = int_of(Order);
+            // "Gvals": the order is the number of element values typed (the order edit is
+            // hidden with the custom box).
+            if (itype == 7 && gvalue_definition(CusDef)) norder = gvalue_order(CusNum);
         }
         if (fir()) norder -= 1;
     }

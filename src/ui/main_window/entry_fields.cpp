@@ -116,6 +116,15 @@ std::vector<entry_field> shown_entry_fields(const ControlSet& s) {
     list.add_if_shown(s.ETZo, entry_kind::source_resistance);
     list.add_if_shown(s.ETnull, entry_kind::frequency);
 
+    // The gains and starting constants of the active and switched-capacitor designs. A gain may
+    // be negative (an inverting filter); a gain or constant of 0 is refused by the synthesis in
+    // its own words.
+    list.add_if_shown(s.Again, entry_kind::finite);
+    if (showing(s.Arcon)) list.add(s.Arcon, entry_kind::positive).zero_allowed = true;
+    if (showing(s.Acomp)) list.add(s.Acomp, entry_kind::positive).zero_allowed = true;
+    list.add_if_shown(s.Sgain, entry_kind::finite);
+    if (showing(s.Sccon)) list.add(s.Sccon, entry_kind::positive).zero_allowed = true;
+
     // Sampling: the rate the user types (not the one the program derives for some FIR forms).
     if (showing(s.Frequency) && s.Frequency->Enabled()) list.add(s.Frequency, entry_kind::rate);
     if (showing(s.Srate) && s.Srate->Enabled()) list.add(s.Srate, entry_kind::rate);

@@ -147,6 +147,9 @@ void TMain::RefreshControls() {
     lay_out_controls(*this);
     refresh_spin_bars();
 
+    // A notice of a typed field that the entries no longer give goes with this rebuild.
+    WithdrawCorrectedEntryNotice();
+
     // 30. The guard restores the bytes it set.
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "numeric/number_text.h"
+#include "approx/gvalue_prototype.h"
 #include "approx/main_window_controls.h"
 #include "platform/handler_guard.h"
 #include "ui/main_window/main_refresh_rules.h"
@@ -211,6 +212,8 @@ void TMain::refresh_type_codes() {
             FIRType->SendToBack();
             SwFIRType->SendToBack();
             norder = int_of(Order);
+            // "Gvals": the number of element values typed, as the custom entry's handler has it.
+            if (T == 7 && gvalue_definition(CusDef)) norder = gvalue_order(CusNum);
         }
     }
     if (fir()) norder -= 1;

@@ -46,6 +46,12 @@ public:
 
     // ---- message strip
     void ShowErrorStrip(bool show);
+    // A notice in the message strip that refused a typed field, or a design rule of the
+    // specification checks, stays only while it still holds: once the entries no longer give
+    // that refusal (the field corrected, or no longer read by the design) or the rule passes on
+    // the values now entered, the strip goes, so no notice of a field that is right stands
+    // beside a design built from it. A later notice in the strip stays.
+    void WithdrawCorrectedEntryNotice();
     void ClearErrorClick(TObject* Sender);
     void ClearClick(TObject* Sender);
     void ErrorMemoMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);

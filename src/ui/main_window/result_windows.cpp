@@ -136,19 +136,34 @@ void release_frozen(ResultWindowTables& t, std::size_t i, bool hidden_only) {
 
 }  // namespace
 
-void close_live_circuit_windows(ResultWindowTables& t, bool distributed) {
+void close_live_circuit_windows(ResultWindowTables& t, circuit_family family) {
     const auto close = [](auto& slot) {
         if (!slot) return;
         // A hidden window is released without closing, which would leave its graphs behind.
         slot->ReleaseResponses();
         release_with_pages(slot, false);
     };
-    for (std::size_t s = 1; s < circuit_slots; ++s) {
-        if (distributed)
-            close(t.CirTlineWindows[s]);
-        else
-            close(t.CirDrawWindows[s]);
+    switch (family) {
+    case circuit_family::lumped:
+        for (std::size_t s = 1; s < circuit_slots; ++s) close(t.CirDrawWindows[s]);
+        break;
+    case circuit_family::distributed:
+        for (std::size_t s = 1; s < circuit_slots; ++s) close(t.CirTlineWindows[s]);
+        break;
+    case circuit_family::active:
+        for (std::size_t s = 0; s <= 8; ++s) close(t.CirActWindows[s]);
+        break;
+    case circuit_family::switched_cap:
+        for (std::size_t s = 10; s <= 12; ++s) close(t.CirActWindows[s]);
+        break;
     }
+}
+
+refused_run::refused_run(ResultWindowTables& tables, circuit_family family)
+    : tables_(tables), family_(family), asked_(auto_update == 0 && automatic_rerun == 0) {}
+
+void refused_run::refused() {
+    if (asked_ && !handed_over_) close_live_circuit_windows(tables_, family_);
 }
 
 bool TMain::AnyResultWindowVisible() {

@@ -87,12 +87,41 @@ struct ResultWindowTables {
     std::array<TRef<TGZfunc>, frozen_slots> FrozenGZfunc;
 };
 
-// The live circuit windows of slots 1..8 of the lumped (`distributed` false) or distributed
-// implementation close with their response windows, host-export and Sonnet pages: a design the
-// user asked for was refused, and these windows show an earlier design's circuit under the new
-// entries. Slot 0 (the one-page panel's view, which blanks itself) and the frozen copies (kept
-// on purpose, each marked as a copy) stay.
-void close_live_circuit_windows(ResultWindowTables& t, bool distributed);
+// The four families of circuit windows a synthesis command fills: lumped and distributed
+// ("Lumped Filter n", "Distributed Filter n", slots 1..8), active (one window per op-amp
+// topology, codes 0..8) and switched-capacitor (codes 10..12).
+enum class circuit_family { lumped, distributed, active, switched_cap };
+
+// The live circuit windows of one family close with their response windows, host-export and
+// Sonnet pages: a design the user asked for was refused, and these windows show an earlier
+// design's circuit under the new entries. Slot 0 of the lumped and distributed tables (the
+// one-page panel's view, which blanks itself) and the frozen copies (kept on purpose, each
+// marked as a copy) stay.
+void close_live_circuit_windows(ResultWindowTables& t, circuit_family family);
+
+// The refusal rule every synthesis command follows, taken when the command starts (the commands
+// clear `auto_update` for their own run): a run the user asked for that ends in a refusal (its
+// notice says why) closes the live windows of its family; an automatic re-run for the open
+// windows (an edit with real-time updates, the regraph of open windows), which keeps its
+// notices quiet, keeps them. A run that hands the design over to a run of its own (the retry
+// without the source search) leaves the closing to that run.
+class refused_run {
+public:
+    refused_run(ResultWindowTables& tables, circuit_family family);
+    // The run ends in a refusal of the design.
+    void refused();
+    // The run handed the design to another run, which shows or closes the windows itself.
+    void handed_over() { handed_over_ = true; }
+    // The family the refusal closes (a command may learn it after it started).
+    void set_family(circuit_family family) { family_ = family; }
+    bool asked() const { return asked_; }
+
+private:
+    ResultWindowTables& tables_;
+    circuit_family family_;
+    bool asked_;
+    bool handed_over_ = false;
+};
 
 // The release rule for one reference: an empty one is left; a visible window is closed; a
 // window that is not one of the four permanent forms is then destroyed, which empties every

@@ -196,10 +196,12 @@ TEST_F(CanvasLayout, SecondTanksStandClearOfTheOtherTexts) {
 }
 
 // The coupled-resonator view of narrow lumped band passes, chosen as a user chooses it, at the
-// window's default width: the box of its parameters stands at the right under the check boxes,
-// and the long band-pass titles keep clear of it, in each of its three couplings. (The ladder's
-// first values at the right still stand under the box at this width: the view's drawing is not
-// yet laid out around it; this audit holds the title.)
+// window's default width: the box of its parameters stands at the right under the check boxes;
+// the long band-pass titles keep clear of it, and so does the ladder (its first values at the
+// right stood under the box), in each of its three couplings, with and without "End Coupled" and
+// "Swap End LC", single-ended and balanced: the canvas shows no finding at all. Inside the box the
+// coupling choice stands whole (a label over its lower edge cut its frame): the visible controls
+// of the box lie within it and clear of each other.
 TEST_F(CanvasLayout, LumpedCoupledResonatorViewKeepsTheTitleClear) {
     ModalScript notices;
     ASSERT_TRUE(click(Main->FilImp, "Lumped"));
@@ -220,14 +222,45 @@ TEST_F(CanvasLayout, LumpedCoupledResonatorViewKeepsTheTitleClear) {
         w->Reso->SetChecked(true);
         Application()->ProcessMessages();
         ASSERT_TRUE(w->ResBox->Visible()) << type;
-        for (int coupling = 0; coupling < 3; ++coupling) {
-            w->ResCup->SetItemIndex(coupling);
-            Application()->ProcessMessages();
-            const std::string state = std::string(type) + " resonators " + w->ResCup->Items()->Strings(coupling);
-            ++audited_;
-            for (const std::string& f : canvas_audit::audit_canvas(*w, exceptions, true, true))
-                EXPECT_EQ(f.find("Order Band Pass"), std::string::npos) << state << ": " << f;
-        }
+        ASSERT_TRUE(w->Balance->Visible()) << type;
+        struct end_option {
+            const char* name;
+            bool end, swap;
+        };
+        for (const end_option e : {end_option{"", false, false}, end_option{" End Coupled", true, false},
+                                   end_option{" Swap End LC", false, true}})
+            for (const bool balanced : {false, true})
+                for (int coupling = 0; coupling < 3; ++coupling) {
+                    w->EndCup->SetChecked(e.end);
+                    w->EndSwap->SetChecked(e.swap);
+                    w->Balance->SetChecked(balanced);
+                    w->ResCup->SetItemIndex(coupling);
+                    Application()->ProcessMessages();
+                    const std::string state = std::string(type) + " resonators " +
+                                              w->ResCup->Items()->Strings(coupling) + e.name +
+                                              (balanced ? " Balance" : "");
+                    audit(*w, state, true);
+                    std::vector<const TControl*> inside;
+                    for (int i = 0; i < w->ComponentCount(); ++i) {
+                        const auto* c = dynamic_cast<const TControl*>(w->Components(i));
+                        if (c != nullptr && c->Parent() == w->ResBox && c->Visible()) inside.push_back(c);
+                    }
+                    EXPECT_GE(inside.size(), 4u) << state;
+                    for (const TControl* c : inside) {
+                        EXPECT_GE(c->Left(), 0) << state << " " << c->Name();
+                        EXPECT_LE(c->Left() + c->Width(), w->ResBox->Width()) << state << " " << c->Name();
+                        EXPECT_LE(c->Top() + c->Height(), w->ResBox->Height()) << state << " " << c->Name();
+                        for (const TControl* d : inside) {
+                            if (d <= c) continue;
+                            const bool apart = c->Left() + c->Width() <= d->Left() || d->Left() + d->Width() <= c->Left() ||
+                                               c->Top() + c->Height() <= d->Top() || d->Top() + d->Height() <= c->Top();
+                            EXPECT_TRUE(apart) << state << ": " << c->Name() << " over " << d->Name();
+                        }
+                    }
+                }
+        w->EndCup->SetChecked(false);
+        w->EndSwap->SetChecked(false);
+        w->Balance->SetChecked(false);
         w->Reso->SetChecked(false);
         Application()->ProcessMessages();
     }

@@ -1279,13 +1279,29 @@ TEST_F(LumpedWindowTest, RestoreOnACoupledResonatorViewBringsBackTheDeliveredFor
     w->ResCup->SetItemIndex(0);
     Application()->ProcessMessages();
     EXPECT_TRUE(same_network(*w->Working, c_form));
-    // The run builds no balanced coupled-resonator forms: "Balance" (offered as the command
-    // offers it beside a balanced ladder) shows no circuit there.
+    // "Balance" (offered as the command offers it beside a balanced ladder) shows the balanced
+    // form the run laid out beside the C form: on two rails, meeting the design; after an edit
+    // "Restore" brings that form back.
     w->Balance->SetVisible(true);
     w->Balance->SetChecked(true);
     Application()->ProcessMessages();
-    EXPECT_EQ(w->Working, &w->record(view::view_res, 2));
-    EXPECT_LT(w->Working->nele, 1);
+    ASSERT_EQ(w->Working, &w->record(view::view_res, 2));
+    const circuit balanced = design_objects().variant_table(variant_res, role_b)[1];
+    ASSERT_TRUE(balanced.val);
+    ASSERT_GT(balanced.nele, 5);
+    EXPECT_EQ(balanced.cbal, 1);
+    EXPECT_TRUE(same_network(*w->Working, balanced));
+    EXPECT_TRUE(pass_band_meets(band_pass_pass_band_fit(analysed(*w->Working), *ref)));
+    w->Working->siz[2] *= 1.5L;
+    w->Working->tl[2] *= 1.5L;
+    w->Working->altcir = 1;
+    w->Repaint();
+    Application()->ProcessMessages();
+    ASSERT_TRUE(w->ResDef1->Visible());
+    w->ResDef1->Click();
+    Application()->ProcessMessages();
+    ASSERT_EQ(w->Working, &w->record(view::view_res, 2));
+    EXPECT_TRUE(same_network(*w->Working, balanced));
 }
 
 }  // namespace

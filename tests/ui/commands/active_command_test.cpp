@@ -906,3 +906,148 @@ TEST_F(ActiveCommandTest, MultiBandResponsesApartShowTheMultiBandNotice) {
 }
 
 }  // namespace
+
+namespace {
+
+// A design the user asks for and the program refuses leaves no window of an earlier design of
+// the page's family open (the earlier circuit under the new entries would read as the result
+// of what was typed); the frozen copy the user made stays, and the earlier entries again give
+// their windows back. A field whose text is no number keeps them: the design still stands on
+// the values kept (the typed-entry tests hold that on the shown window).
+struct active_refusal {
+    const char* name;
+    bool switched;                // the switched-capacitor page (else the active page)
+    void (*enter)(TMain&);        // the refused entry, as typed
+    const char* line1;            // the one notice
+};
+
+void PrintTo(const active_refusal& r, std::ostream* os) { *os << r.name; }
+
+void type_into(TEdit* edit, const char* text) {
+    if (edit->Text() == text) edit->SetText(std::string(text) + " ");
+    edit->SetText(text);
+}
+
+class RefusedActiveDesign : public ActiveCommandTest, public ::testing::WithParamInterface<active_refusal> {
+protected:
+    // The page's windows as the user opens them from the page's button, automatic updates off.
+    void open(const active_refusal& r) {
+        impl(r.switched ? "SwCap" : "Active");
+        refresh();
+        for (const char* topology : r.switched ? std::vector<const char*>{"Cascade", "Parallel"}
+                                               : std::vector<const char*>{"Thomas 1", "Sallen && Key"}) {
+            TRadioGroup* group = r.switched ? m->SwitchType : m->ActType;
+            group->SetItemIndex(group->Items()->IndexOf(topology));
+            (r.switched ? m->DrawSwitch : m->DrawActive)->Click();
+        }
+    }
+    std::vector<int> codes(const active_refusal& r) const {
+        return r.switched ? std::vector<int>{10, 11} : std::vector<int>{0, 2};
+    }
+};
+
+TEST_P(RefusedActiveDesign, ClosesTheEarlierDesignsWindowsAndKeepsItsFrozenCopy) {
+    const active_refusal& r = GetParam();
+    RecordingNoticeSink sink;
+    auto_update = 0;
+    open(r);
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+    std::vector<TRef<TCirAct>> live;
+    for (int code : codes(r)) {
+        ASSERT_TRUE(m->CirActWindows[code] && m->CirActWindows[code]->Visible()) << code;
+        live.emplace_back(m->CirActWindows[code].get());
+    }
+    TCirAct* last = live.back().get();
+    last->Frequency->Click();
+    const TRef<TFreqGraf> graph(last->FreqGraph.get());
+    ASSERT_TRUE(graph);
+    last->Save->Click();
+    TRef<TCirAct> frozen;
+    for (const TRef<TCirAct>& f : m->FrozenCirAct)
+        if (f) frozen = f;
+    ASSERT_TRUE(frozen);
+    const std::string order = m->Order->Text(), band = m->F1->Text();
+
+    sink.notices.clear();
+    r.enter(*m);
+    refresh();
+    (r.switched ? m->DrawSwitch : m->DrawActive)->Click();
+    Application()->ProcessMessages();
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].line1, r.line1);
+    for (std::size_t i = 0; i < live.size(); ++i)
+        EXPECT_FALSE(live[i]) << "window " << codes(r)[i] << " destroyed, not only hidden";
+    EXPECT_FALSE(graph) << "the response window goes with its window";
+    ASSERT_TRUE(frozen);
+    EXPECT_TRUE(frozen->Visible());
+    EXPECT_EQ(auto_update, 0);
+
+    // The earlier entries again: the windows come back with the earlier design.
+    sink.notices.clear();
+    zeros.or = 0;
+    iseq[1] = 0;
+    if (AddZeros != nullptr) {
+        const std::uint8_t saved = controls_updating;
+        controls_updating = 1;
+        AddZeros->Zero[1]->SetText("");
+        controls_updating = saved;
+    }
+    gs.val = 0;
+    type_into(m->Order, order.c_str());
+    type_into(m->F1, band.c_str());
+    refresh();
+    open(r);
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+    for (int code : codes(r)) {
+        ASSERT_TRUE(m->CirActWindows[code]) << code;
+        EXPECT_TRUE(m->CirActWindows[code]->Visible()) << code;
+        EXPECT_EQ(m->CirActWindows[code]->Current().val, 1) << code;
+    }
+}
+
+// An edit with automatic updates on re-runs the windows on screen; a re-run that is refused
+// (an order above the limit) keeps them, as the lumped and line re-runs keep theirs.
+TEST_F(ActiveCommandTest, ARefusedAutomaticRerunKeepsTheWindows) {
+    RecordingNoticeSink sink;
+    auto_update = 0;
+    for (const char* topology : {"Thomas 1", "Sallen && Key"}) {
+        m->ActType->SetItemIndex(m->ActType->Items()->IndexOf(topology));
+        m->DrawActive->Click();
+    }
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+    const TRef<TCirAct> thomas(m->Thomas1Window().get()), sallen(m->SallenKeyWindow().get());
+    ASSERT_TRUE(thomas && sallen);
+    auto_update = 1;
+    sink.notices.clear();
+    type_into(m->Order, "21");
+    m->AutoResynthActive();
+    EXPECT_FALSE(sink.notices.empty()) << "the re-runs were refused";
+    ASSERT_TRUE(thomas);
+    ASSERT_TRUE(sallen);
+    EXPECT_TRUE(thomas->Visible());
+    EXPECT_TRUE(sallen->Visible());
+    EXPECT_EQ(auto_update, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusedActiveDesign,
+    ::testing::Values(
+        active_refusal{"active_order_above_the_limit", false, [](TMain& m) { type_into(m.Order, "21"); },
+                       "Maximum Allowable Order for Analog and IIR Filters is 20"},
+        active_refusal{"switched_order_above_the_limit", true, [](TMain& m) { type_into(m.Order, "21"); },
+                       "Maximum Allowable Order for Analog and IIR Filters is 20"},
+        active_refusal{"active_leap_frog_zero_rule", false,
+                       [](TMain& m) {
+                           const std::uint8_t saved = controls_updating;
+                           controls_updating = 1;
+                           AddZeros->AutoSequence->SetChecked(false);
+                           controls_updating = saved;
+                           set_zero(1, 3.0L * cutfr, 0.0L);
+                           iseq[1] = 1;
+                           m.ActType->SetItemIndex(m.ActType->Items()->IndexOf("Leap Frog"));
+                       },
+                       "One or more of your zeros is sequenced too low"}),
+
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -199,6 +199,9 @@ protected:
     void TearDown() override {
         if (embedded_windows) Main->FloatingWindows1Click(nullptr);
         clear_frozen_graph_limits();
+        // The cascade and parallel rows choose the program-wide form of the transfer-function
+        // windows; the next test of this binary starts from the standard form again.
+        continuous_form_choice = discrete_form_code = 1;
         ShownMainWindowTest::TearDown();
     }
 };

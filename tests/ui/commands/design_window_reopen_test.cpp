@@ -23,8 +23,12 @@
 #include "file/circuit_record.h"
 #include "file/design_reader.h"
 #include "file/window_records.h"
+#include "numeric/notice.h"
 #include "numeric/number_text.h"
 #include "platform/handler_guard.h"
+#include "ui/permanent_forms.h"
+#include "ui/dialogs/zeros_dialog.h"
+#include "platform/forms_modal.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/commands/design_file_commands.h"
 #include "ui/commands/design_window_reopen.h"
@@ -421,6 +425,140 @@ std::vector<bool> resonator_tables_made(int slot) {
     return made;
 }
 
+// Ladders with second tanks, synthesised from the main window as a user makes them and saved:
+// the low pass 5 at 1 GHz from an ideal source into 50 ohm with the zero quadruplet
+// +-0.8 +-j1.2 (a shunt tank of a negative inductor with a second tank under it). The file
+// keeps the second tanks and reopens: the windows show the same ladders, the same netlists and
+// the same responses, and the low pass meets its closed form |G|^2 = 1 / (1 + |K|^2), K(s) =
+// s^5 N(j) / N(s), N(s) = (s^2 + 2.08)^2 - 2.56 s^2 (3.01 dB at the cut-off). The same file as an
+// earlier writer wrote it (no second-tank lines, no announcement) is refused as such files always
+// were, not opened as another circuit.
+TEST_F(DesignWindowReopenTest, LaddersWithSecondTanksComeBackWhole) {
+    ModalScript notices;
+    RecordingNoticeSink sink;
+    guard_.reset();  // the program's own synthesis controls and stages
+    Main->CloseResultWindows();
+    struct second_tank_design {
+        const char* cls;
+        const char* f2;
+        bool high_low;
+        const char* zero;
+    };
+    const auto pick = [](TRadioGroup* g, const char* item) {
+        const int i = g->Items()->IndexOf(item);
+        ASSERT_GE(i, 0) << item;
+        g->SetItemIndex(i);
+        Main->RefreshControls();
+    };
+    for (const second_tank_design& d : {second_tank_design{"Low Pass", nullptr, false, "0.8, 1.2"}}) {
+        SCOPED_TRACE(d.cls);
+        ASSERT_NO_FATAL_FAILURE(pick(Main->FilImp, "Lumped"));
+        ASSERT_NO_FATAL_FAILURE(pick(Main->FilType, "Butterworth"));
+        ASSERT_NO_FATAL_FAILURE(pick(Main->HiLoPass, d.cls));
+        Main->Order->SetText("5");
+        Main->F1->SetText("1G");
+        if (d.f2 != nullptr) Main->F2->SetText(d.f2);
+        Main->GenResistor->SetText("0");
+        Main->LoadResistor->SetText("50");
+        if (d.high_low) {
+            Main->Asymmetric->SetChecked(true);
+            Main->RefreshControls();
+            Main->OrderHi->SetText("3");
+            Main->RefreshControls();
+            ASSERT_TRUE(Main->PasHiLo->Visible());
+            Main->PasHiLo->SetChecked(true);
+            Main->RefreshControls();
+        }
+        Main->ZerosClick(Main->Zeros);
+        AddZeros->Zero[1]->SetText(d.zero);
+        AddZeros->OKClick(AddZeros->OK);
+        Main->DrawCircuit->Click();
+        Application()->ProcessMessages();
+        for (const notice& n : sink.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+        sink.notices.clear();
+        ASSERT_NE(window(1), nullptr);
+        ASSERT_TRUE(window(1)->Visible());
+        const auto second_tanks = [](const circuit& c) {
+            int n = 0;
+            for (int i = 1; i <= c.nele; ++i) n += c.typ[i] == circuit::compound && c.ltank2[i];
+            return n;
+        };
+        ASSERT_EQ(second_tanks(window(1)->base_record()), 1);
+        const std::string circuits = records_of(*window(1));
+        const std::vector<complexl> response = responses_of(*window(1));
+        const circuit before = window(1)->base_record();
+        window(1)->NetList->Click();
+        Application()->ProcessMessages();
+        const std::string netlist = window(1)->DataNet->Lines()->Text();
+        window(1)->NetList->Click();
+        const std::string saved = current_design_text(*Main);
+        EXPECT_NE(saved.find("ltank2["), std::string::npos);
+        EXPECT_NE(saved.find("\nSecondTanks=1\nENDOFDATA=1\n"), std::string::npos);
+
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+        clear_tables();
+        ASSERT_TRUE(Main->read_filter_file(saved)) << Main->design_read_refusal;
+        Application()->ProcessMessages();
+        ASSERT_NE(window(1), nullptr);
+        const circuit& after = window(1)->base_record();
+        EXPECT_EQ(second_tanks(after), 1);
+        EXPECT_TRUE(records_of(*window(1)) == circuits) << first_difference(records_of(*window(1)), circuits);
+        const std::vector<complexl> again = responses_of(*window(1));
+        ASSERT_EQ(again.size(), response.size());
+        for (std::size_t k = 0; k < again.size(); ++k) {
+            EXPECT_EQ(again[k].re, response[k].re) << k;
+            EXPECT_EQ(again[k].im, response[k].im) << k;
+        }
+        window(1)->NetList->Click();
+        Application()->ProcessMessages();
+        EXPECT_EQ(window(1)->DataNet->Lines()->Text(), netlist);
+        window(1)->NetList->Click();
+        if (!d.high_low) {
+            // The closed form, from an ideal source: |V(load)| / |V(source)| = |G|.
+            const auto closed_form = [](long double x) {
+                const auto n_abs = [](long double w) {
+                    const long double s2 = -w * w;
+                    return std::fabs((s2 + 2.08L) * (s2 + 2.08L) - 2.56L * s2);
+                };
+                const long double k = std::pow(x, 5) * n_abs(1) / n_abs(x);
+                return 1 / std::sqrt(1 + (std::pow(10.0L, 0.30103L) - 1) * k * k);
+            };
+            for (long double x : {0.05L, 0.5L, 0.9L, 1.0L, 1.1L, 1.3L, 2.0L, 5.0L}) {
+                const long double got = abs(after.transfer_at(2 * std::numbers::pi_v<long double> * 1e9L * x));
+                EXPECT_NEAR(static_cast<double>(got), static_cast<double>(closed_form(x)), 1e-6 * static_cast<double>(closed_form(x)))
+                    << static_cast<double>(x);
+            }
+        }
+
+        // As an earlier writer wrote it: without the second-tank lines and the announcement.
+        std::string earlier;
+        for (std::size_t at = 0; at < saved.size();) {
+            const std::size_t end = saved.find('\n', at);
+            const std::string line = saved.substr(at, end - at + 1);
+            at = end + 1;
+            if (line.find("ltank2[") != std::string::npos || line.find("tl2[") != std::string::npos ||
+                line.find("tc2[") != std::string::npos || line == "SecondTanks=1\n")
+                continue;
+            earlier += line;
+        }
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+        clear_tables();
+        if (!d.high_low) {
+            EXPECT_FALSE(Main->read_filter_file(earlier));
+            EXPECT_NE(Main->design_read_refusal.find("tank inductor 2 is negative"), std::string::npos)
+                << Main->design_read_refusal;
+            EXPECT_EQ(window(1), nullptr);
+        }
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+        clear_tables();
+        if (d.high_low) {
+            Main->PasHiLo->SetChecked(false);
+            Main->Asymmetric->SetChecked(false);
+            Main->RefreshControls();
+        }
+    }
+}
+
 // The coupled-resonator forms a file does not carry come back from the band-pass prototype
 // values of the slot's default circuit: equal, table by table, to those the synthesis made.
 TEST_F(DesignWindowReopenTest, CoupledResonatorFormsAreRebuiltAsTheSynthesisMadeThem) {
@@ -584,6 +722,94 @@ TEST_F(DesignWindowReopenTest, ReopenedCoupledResonatorFormsAreHeldToTheDesignAs
         }
         w->Reso->SetChecked(false);
     }
+}
+
+// The coupled-resonator view a lumped window shows is saved with its circuits ("rescheck",
+// "endcheck", "swpcheck", "rescupitem") and the window opens on it again: the boxes as saved, and
+// the form of that view drawn, for each coupling and end option. A file without those keys (as
+// every file was written before) opens on the plain ladder as it did.
+TEST_F(DesignWindowReopenTest, TheCoupledResonatorViewIsSavedAndOpensAgain) {
+    using lumped_window_rules::view;
+    struct pick {
+        const char* name;
+        bool end, swap;
+        int coupling;
+        view v;
+    };
+    const pick picks[] = {{"C", false, false, 0, view::view_res},
+                          {"L, End Coupled", true, false, 1, view::view_ELres},
+                          {"M, Swap End LC", false, true, 2, view::view_ESMres},
+                          {"C, both ends (Swap End LC first)", true, true, 0, view::view_ESres}};
+    for (const pick& p : picks) {
+        SCOPED_TRACE(p.name);
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+        clear_tables();
+        ASSERT_NO_FATAL_FAILURE(open_band_pass_window());
+        TCirDraw* w = window(1);
+        // Offered as the command offers it after a run that laid out the forms.
+        w->Reso->SetVisible(true);
+        w->Reso->SetChecked(true);
+        w->EndCup->SetChecked(p.end);
+        w->EndSwap->SetChecked(p.swap);
+        w->ResCup->SetItemIndex(p.coupling);
+        Application()->ProcessMessages();
+        ASSERT_EQ(w->Working, &w->record(p.v, 0));
+        const circuit shown = *w->Working;
+        ASSERT_GT(shown.nele, 3);
+        const std::string saved = current_design_text(*Main);
+        EXPECT_NE(saved.find("\ncirrescheck=1\n"), std::string::npos);
+        EXPECT_EQ(saved.find("\ncirendcheck=1\n") != std::string::npos, p.end);
+        EXPECT_EQ(saved.find("\ncirswpcheck=1\n") != std::string::npos, p.swap);
+        EXPECT_EQ(saved.find("\ncirrescupitem=" + std::to_string(p.coupling) + "\n") != std::string::npos,
+                  p.coupling != 0);
+
+        for (const bool keys : {true, false}) {
+            SCOPED_TRACE(keys ? "as saved" : "without the view keys");
+            std::string text;
+            std::istringstream lines(saved);
+            for (std::string line; std::getline(lines, line);) {
+                const bool view_key = line.find("rescheck=") != std::string::npos ||
+                                      line.find("endcheck=") != std::string::npos ||
+                                      line.find("swpcheck=") != std::string::npos ||
+                                      line.find("rescupitem=") != std::string::npos;
+                if (keys || !view_key) text += line + "\n";
+            }
+            for (TRef<TCirDraw>& old : Main->CirDrawWindows) release_window(old);
+            clear_tables();
+            ASSERT_TRUE(Main->read_filter_file(text)) << Main->design_read_refusal;
+            Application()->ProcessMessages();
+            TCirDraw* r = window(1);
+            ASSERT_NE(r, nullptr);
+            ASSERT_TRUE(r->Reso->Visible());
+            if (!keys) {
+                EXPECT_FALSE(r->Reso->Checked());
+                EXPECT_EQ(r->Working, &r->record(view::view_plain, 0));
+                continue;
+            }
+            EXPECT_TRUE(r->Reso->Checked());
+            EXPECT_EQ(r->EndCup->Checked(), p.end);
+            EXPECT_EQ(r->EndSwap->Checked(), p.swap);
+            EXPECT_EQ(r->ResCup->ItemIndex(), p.coupling);
+            ASSERT_EQ(r->Working, &r->record(p.v, 0));
+            ASSERT_EQ(r->Working->nele, shown.nele);
+            for (int i = 1; i <= shown.nele; ++i) {
+                EXPECT_EQ(r->Working->typ[i], shown.typ[i]) << i;
+                EXPECT_EQ(r->Working->siz[i], shown.siz[i]) << i;
+            }
+            // Saved again, the file keeps the view (this fixture's main window does not hold the
+            // design's class, so the whole text is not compared here).
+            const std::string again = current_design_text(*Main);
+            for (const char* key : {"\ncirrescheck=", "\ncirendcheck=", "\ncirswpcheck=", "\ncirrescupitem="}) {
+                const auto value = [key](const std::string& t) {
+                    const std::size_t at = t.find(key);
+                    return at == std::string::npos ? std::string() : t.substr(at, t.find('\n', at + 1) - at);
+                };
+                EXPECT_EQ(value(again), value(saved)) << key;
+            }
+        }
+    }
+    for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+    clear_tables();
 }
 
 // A design saved with its lumped window open, opened again and synthesised again: the window the

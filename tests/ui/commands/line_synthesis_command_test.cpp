@@ -141,6 +141,48 @@ TEST_F(LineCommandTest, RulesThenHandOffThenRefreshOnly) {
     TVo = speed;
 }
 
+// A design the line rules refuse leaves no distributed window of the earlier design open (its
+// circuit would stand as the result of the refused entries); the frozen copy stays, and the
+// mended entry opens the windows again.
+TEST_F(LineCommandTest, ARefusalByTheLineRulesClosesTheEarlierWindows) {
+    ASSERT_NO_FATAL_FAILURE(line_filter());
+    Main->PhysType->SetItemIndex(0);
+    Main->ETSetAlias->SetChecked(true);
+    Main->ETnull->SetText("4G");
+    Main->RefreshControls();
+    click();
+    for (const notice& n : sink_.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+    ASSERT_NE(window(1), nullptr);
+    const TRef<TCirTline> earlier(window(1));
+    earlier->Frequency->Click();
+    const TRef<TFreqGraf> graph(earlier->FreqGraph.get());
+    ASSERT_TRUE(graph);
+    earlier->Freeze->Click();
+    TRef<TCirTline> frozen;
+    for (const TRef<TCirTline>& f : Main->FrozenCirTline)
+        if (f) frozen = f;
+    ASSERT_TRUE(frozen);
+
+    Main->ETnull->SetText("1G");
+    Main->RefreshControls();
+    click();
+    ASSERT_EQ(sink_.notices.size(), 1u);
+    EXPECT_EQ(sink_.notices[0].line1, "Alias frequency must be greater");
+    EXPECT_FALSE(earlier) << "destroyed, not only hidden";
+    for (int s = 1; s <= 8; ++s) EXPECT_EQ(window(s), nullptr) << s;
+    EXPECT_FALSE(graph);
+    ASSERT_TRUE(frozen);
+    EXPECT_TRUE(frozen->Visible());
+
+    sink_.notices.clear();
+    Main->ETnull->SetText("4G");
+    Main->RefreshControls();
+    click();
+    for (const notice& n : sink_.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+    ASSERT_NE(window(1), nullptr);
+    EXPECT_TRUE(window(1)->Visible());
+}
+
 // A run the passive command refuses shows no line window: the next click runs the command
 // again instead of refreshing nothing.
 TEST_F(LineCommandTest, ARefusedHandOffLeavesTheResultsStale) {
@@ -348,5 +390,98 @@ TEST_F(LineCommandTest, RefusedMatchingTablesOpenNothing) {
     ASSERT_EQ(sink_.notices.size(), 1u);
     EXPECT_EQ(sink_.notices[0].line1, "Line Zo Must be Greater Than Zero");
 }
+
+}  // namespace
+
+namespace {
+
+// In host-link mode every circuit window offers "Tavik >" under its Export list whenever no
+// panel covers them: the window a page's first "Synthesize Filter" opens, and the same window
+// reused by the next run for another design (with its netlist panel open meanwhile: hidden with
+// the panel, back when it closes).
+enum class family { lumped, distributed, active };
+
+class HostButtonInReusedWindows : public LineCommandTest, public ::testing::WithParamInterface<family> {
+protected:
+    void TearDown() override {
+        for (TRef<TCirAct>& w : Main->CirActWindows) release_window(w);
+        Main->host_link_mode = false;
+        LineCommandTest::TearDown();
+    }
+    static TCirFrame* shown_window(family f) {
+        switch (f) {
+            case family::lumped: return Main->CirDrawWindows[1].get();
+            case family::distributed: return Main->CirTlineWindows[1].get();
+            case family::active: return Main->CirActWindows[0].get();
+        }
+        return nullptr;
+    }
+    static void synthesize(family f) {
+        (f == family::lumped ? Main->DrawCircuit : f == family::distributed ? Main->DrawTrans : Main->DrawActive)
+            ->Click();
+        Application()->ProcessMessages();
+    }
+};
+
+// The reused lumped window holds the ladder of the new design, not the earlier one: its parts
+// are the doubly terminated Butterworth prototype of that order between 50 ohm at 1 GHz, from
+// the closed form g_k = 2 sin((2k - 1) pi / 2n) (L = g r / w, C = g / (r w)).
+void expect_butterworth_ladder(const circuit& c, int n) {
+    const double r = 50, w = 2 * M_PI * 1e9;
+    int k = 0;
+    for (int i = 1; i <= c.nele; ++i) {
+        if (c.typ[i] != circuit::inductor && c.typ[i] != circuit::capacitor) continue;
+        ++k;
+        const double g = 2 * std::sin((2 * k - 1) * M_PI / (2 * n));
+        const double expected = c.typ[i] == circuit::inductor ? g * r / w : g / (r * w);
+        EXPECT_LE(std::fabs(static_cast<double>(c.siz[i]) / expected - 1), 1e-9) << "element " << k;
+    }
+    EXPECT_EQ(k, n);
+}
+
+std::string family_name(family f) {
+    return f == family::lumped ? "Lumped" : f == family::distributed ? "Distributed" : "Active";
+}
+
+TEST_P(HostButtonInReusedWindows, ShowsInTheFreshAndTheReusedWindow) {
+    const family f = GetParam();
+    Main->host_link_mode = true;
+    ASSERT_NO_FATAL_FAILURE(line_filter());
+    ASSERT_NO_FATAL_FAILURE(pick(Main->FilImp, f == family::lumped ? "Lumped" : f == family::distributed ? "Distrib" : "Active"));
+    if (f == family::active) ASSERT_NO_FATAL_FAILURE(pick(Main->ActType, "Thomas 1"));
+    Main->RefreshControls();
+    synthesize(f);
+    for (const notice& n : sink_.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+    const TRef<TCirFrame> fresh(shown_window(f));
+    ASSERT_TRUE(fresh);
+    ASSERT_TRUE(fresh->Visible());
+    EXPECT_TRUE(fresh->Tavikdirect->Visible()) << "fresh window";
+    EXPECT_EQ(fresh->Tavikdirect->Top(), fresh->ExportFil->Top() + fresh->ExportFil->Height() + 2);
+
+    for (const char* order : {"7", "3"}) {
+        SCOPED_TRACE(order);
+        const bool netlist = std::string(order) == "3";
+        if (netlist) fresh->NetList->Click();
+        Main->Order->SetText(order);
+        Main->RefreshControls();
+        synthesize(f);
+        for (const notice& n : sink_.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+        ASSERT_TRUE(fresh) << "the window is reused, not replaced";
+        ASSERT_EQ(shown_window(f), fresh.get());
+        EXPECT_TRUE(fresh->Visible());
+        EXPECT_EQ(fresh->Tavikdirect->Visible(), !netlist) << "reused window";
+        if (f == family::lumped) expect_butterworth_ladder(*static_cast<TCirDraw*>(fresh.get())->Working, std::stoi(order));
+        if (netlist) {
+            fresh->NetList->Click();
+            Application()->ProcessMessages();
+            EXPECT_FALSE(fresh->NetBox->Visible());
+            EXPECT_TRUE(fresh->Tavikdirect->Visible()) << "netlist closed";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, HostButtonInReusedWindows,
+                         ::testing::Values(family::lumped, family::distributed, family::active),
+                         [](const auto& info) { return family_name(info.param); });
 
 }  // namespace

@@ -210,7 +210,20 @@ const row rows[] = {
          EXPECT_TRUE(any_shown(Main->CirActWindows));
          EXPECT_EQ(cutfr, hz(1e4));
      })},
+    {"ActiveGainLetters", page::active, {}, "Again", "1q", refused("Gain: \"1q\" Is Not a Number", number_example)},
+    {"ActiveGainEmpty", page::active, {}, "Again", "", refused("Gain: \"\" Is Not a Number")},
+    {"ActiveGainOverflow", page::active, {}, "Again", "1e999", refused("Gain Must Be a Finite Number", "Not \"1e999\"")},
+    {"ActiveRConstantLetters", page::active, {}, "Arcon", "10kk", refused("R Constant: \"10kk\" Is Not a Number")},
+    {"ActiveRConstantNegative", page::active, {}, "Arcon", "-10k",
+     refused("R Constant Must Be Greater Than 0", "Not \"-10k\"")},
+    {"ActiveGainTen", page::active, {}, "Again", "10", designed([] { EXPECT_TRUE(any_shown(Main->CirActWindows)); })},
     // ---- switched-capacitor page ----
+    {"SwitchedCapGainLetters", page::switched_cap, [] { type("Srate", "200k"); type("F1", "10k"); }, "Sgain", "1q",
+     refused("Gain: \"1q\" Is Not a Number")},
+    {"SwitchedCapMinimumCapLetters", page::switched_cap, [] { type("Srate", "200k"); type("F1", "10k"); }, "Sccon",
+     "1 pFF", refused("Mini Cap Val: \"1 pFF\" Is Not a Number")},
+    {"SwitchedCapMinimumCapNegative", page::switched_cap, [] { type("Srate", "200k"); type("F1", "10k"); }, "Sccon",
+     "-1p", refused("Mini Cap Val Must Be Greater Than 0", "Not \"-1p\"")},
     {"SwitchRateLetters", page::switched_cap, {}, "Srate", "abc", refused("Switch Rate (Hz): \"abc\" Is Not a Number")},
     {"SwitchRateZero", page::switched_cap, {}, "Srate", "0", refused("Switch Rate (Hz) Must Be Greater Than 0")},
     // The start-up switch rate of 10 GHz against a 10 kHz filter.
@@ -376,5 +389,140 @@ TEST_F(TypedEntriesInRealTime, EveryCommandChecksThePageAsItIsNow) {
     EXPECT_TRUE(GZfunc.get() != nullptr && GZfunc->Visible());
     EXPECT_EQ(sample_interval, 1.0 / 100e3);
 }
+
+// A notice that refused a typed field (or a design rule on it) does not outlive the field's
+// error: once the field is right again the message strip no longer names it, whatever shows the design next (a command
+// that runs again or one that only redraws its open windows, with real-time updates on or off),
+// and a design made from the corrected entries stands without it. When two fields are wrong,
+// mending the named one takes its notice away and the next command names the other.
+struct stale_row {
+    const char* name;
+    page where;
+    bool real_time;
+    std::vector<std::pair<const char*, const char*>> wrong;  // fields and their refused texts, in order
+    const char* first_line;                                 // the strip's first line after the click
+    const char* second_line;                                // after mending the first field: the next click's
+};
+
+void PrintTo(const stale_row& r, std::ostream* os) { *os << r.name; }
+
+const stale_row stale_rows[] = {
+    {"LumpedCutOff", page::lumped, false, {{"F1", "1x5G"}}, "ERROR!  Pass Band Freq: \"1x5G\" Is Not a Number", nullptr},
+    {"LumpedCutOffRealTime", page::lumped, true, {{"F1", "1x5G"}}, "ERROR!  Pass Band Freq: \"1x5G\" Is Not a Number",
+     nullptr},
+    {"LumpedLoad", page::lumped, false, {{"LoadResistor", "abc"}}, "ERROR!  Load Res: \"abc\" Is Not a Number", nullptr},
+    {"ActiveCutOff", page::active, false, {{"F1", "1x5G"}}, "ERROR!  Pass Band Freq: \"1x5G\" Is Not a Number",
+     nullptr},
+    {"ActiveGain", page::active, false, {{"Again", "1q"}}, "ERROR!  Gain: \"1q\" Is Not a Number", nullptr},
+    {"ActiveRConstantRealTime", page::active, true, {{"Arcon", "10kk"}}, "ERROR!  R Constant: \"10kk\" Is Not a Number",
+     nullptr},
+    {"ActiveOrderRealTime", page::active, true, {{"Order", "5x"}}, "ERROR!  Order: \"5x\" Is Not a Number", nullptr},
+    {"LineCutOff", page::distributed, false, {{"F1", "1x5G"}}, "ERROR!  Pass Band Freq: \"1x5G\" Is Not a Number",
+     nullptr},
+    {"LineCutOffRealTime", page::distributed, true, {{"F1", "1x5G"}},
+     "ERROR!  Pass Band Freq: \"1x5G\" Is Not a Number", nullptr},
+    {"LumpedOrderAboveTheLimit", page::lumped, false, {{"Order", "21"}},
+     "ERROR!  Maximum Allowable Order for Analog and IIR Filters is 20", nullptr},
+    {"ActiveOrderAboveTheLimit", page::active, false, {{"Order", "21"}},
+     "ERROR!  Maximum Allowable Order for Analog and IIR Filters is 20", nullptr},
+    {"LineOrderAboveTheLimitRealTime", page::distributed, true, {{"Order", "21"}},
+     "ERROR!  Maximum Allowable Order for Analog and IIR Filters is 20", nullptr},
+    {"TwoFieldsWrong", page::lumped, false, {{"Order", "5x"}, {"F1", "1x5G"}}, "ERROR!  Order: \"5x\" Is Not a Number",
+     "Pass Band Freq: \"1x5G\" Is Not a Number"},
+};
+
+class StaleEntryNotice : public ShownMainWindowTest, public ::testing::WithParamInterface<stale_row> {
+protected:
+    void SetUp() override {
+        ShownMainWindowTest::SetUp();
+        before_ = current_notice_sink();
+        install_notice_box();
+        Zmode = 0;
+    }
+    void TearDown() override {
+        real_time_updates = auto_update = 0;
+        set_notice_sink(before_);
+        ShownMainWindowTest::TearDown();
+    }
+    NoticeSink* before_ = nullptr;
+    TButton* open_page(page where) {
+        switch (where) {
+            case page::distributed: pick(Main->FilImp, "Distrib"); return Main->DrawTrans;
+            case page::active: pick(Main->FilImp, "Active"); return Main->DrawActive;
+            default: return Main->DrawCircuit;
+        }
+    }
+    static bool result_shown(page where) {
+        const auto shown = [](const auto& table, std::size_t from, std::size_t to) {
+            for (std::size_t k = from; k <= to; ++k)
+                if (table[k] && table[k]->Visible()) return true;
+            return false;
+        };
+        switch (where) {
+            case page::distributed: return shown(Main->CirTlineWindows, 1, 8);
+            case page::active: return shown(Main->CirActWindows, 0, 8);
+            default: return shown(Main->CirDrawWindows, 1, 8);
+        }
+    }
+    static bool strip_names(const std::string& text) {
+        return Main->ErrorMemo->Visible() && Main->ErrorMemo->Lines()->Count() > 0 &&
+               Main->ErrorMemo->Lines()->Strings(0).find(text) != std::string::npos;
+    }
+};
+
+using ::testing::ValuesIn;
+
+TEST_P(StaleEntryNotice, GoesOnceTheFieldIsRightAgain) {
+    const stale_row& r = GetParam();
+    TButton* command = open_page(r.where);
+    real_time_updates = auto_update = r.real_time ? 1 : 0;
+    Application()->ProcessMessages();
+    passing_sink sink;
+    // The design as the page stands, its windows open.
+    command->Click();
+    Application()->ProcessMessages();
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+    ASSERT_TRUE(result_shown(r.where));
+
+    std::vector<std::string> right;
+    for (const auto& [field, text] : r.wrong) {
+        TEdit* e = edit(field);
+        ASSERT_NE(e, nullptr) << field;
+        ASSERT_TRUE(e->Showing()) << field;
+        right.push_back(e->Text());
+        e->SetText(text);
+        Application()->ProcessMessages();
+    }
+    sink.notices.clear();
+    command->Click();
+    Application()->ProcessMessages();
+    ASSERT_EQ(sink.notices.size(), 1u);
+    ASSERT_TRUE(strip_names(r.first_line)) << "the refusal shows in the strip";
+
+    // The named field right again: the strip no longer names it, before any command.
+    edit(r.wrong[0].first)->SetText(right[0]);
+    Application()->ProcessMessages();
+    EXPECT_FALSE(strip_names(r.first_line)) << "a notice of a field that is right stands";
+    sink.notices.clear();
+    command->Click();
+    Application()->ProcessMessages();
+    if (r.second_line != nullptr) {
+        ASSERT_EQ(sink.notices.size(), 1u);
+        EXPECT_EQ(sink.notices[0].line1, r.second_line);
+        EXPECT_TRUE(strip_names(r.second_line));
+        for (std::size_t k = 1; k < r.wrong.size(); ++k) edit(r.wrong[k].first)->SetText(right[k]);
+        Application()->ProcessMessages();
+        sink.notices.clear();
+        command->Click();
+        Application()->ProcessMessages();
+    }
+    // The design from the corrected entries stands without an earlier notice beside it.
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+    EXPECT_TRUE(result_shown(r.where));
+    EXPECT_FALSE(Main->ErrorMemo->Visible()) << Main->ErrorMemo->Lines()->Strings(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, StaleEntryNotice, ValuesIn(stale_rows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace typed_entries_test_file

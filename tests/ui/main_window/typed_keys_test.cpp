@@ -3,6 +3,7 @@
 // after an order change, or updates an open response window after every keystroke.
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -101,6 +102,51 @@ TEST_F(TypedKeys, RealTimeUpdatesKeepEveryKeystroke) {
     EXPECT_EQ(cutfr, static_cast<double>(two_pi * 1e8));
     EXPECT_EQ(w->cursorPosition(), 3);
     real_time_updates = auto_update = 0;
+}
+
+// Return typed into the custom numerator (one prototype value a line, "Gvals") starts a new
+// line there, as Shift+Return and the keypad's Enter do: the box holds both values, one a line,
+// and the caret stands after the second.
+TEST_F(TypedKeys, ReturnStartsANewLineInTheCustomBox) {
+    click_item(Main->FilType, "Custom");
+    click_item(Main->CusDef, "Gvals");
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    };
+    for (const Case& c : {Case{"Return", Qt::Key_Return, Qt::NoModifier},
+                          Case{"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+                          Case{"Shift+Return", Qt::Key_Return, Qt::ShiftModifier}}) {
+        SCOPED_TRACE(c.name);
+        Main->CusNum->Lines()->Clear();
+        Application()->ProcessMessages();
+        auto* w = static_cast<QPlainTextEdit*>(qt_widget(Main->CusNum));
+        ASSERT_TRUE(w->isVisible());
+        w->window()->activateWindow();
+        QApplication::setActiveWindow(w->window());
+        QTest::mouseClick(w->viewport(), Qt::LeftButton);
+        Application()->ProcessMessages();
+        ASSERT_EQ(QApplication::focusWidget(), w);
+        // Key by key into whatever has the focus, as a keyboard would.
+        auto type = [](const QString& keys) {
+            for (const QChar k : keys) {
+                QTest::keyClicks(QApplication::focusWidget(), QString(k));
+                Application()->ProcessMessages();
+            }
+        };
+        type("1.0");
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.mods);
+        Application()->ProcessMessages();
+        type("2.0");
+        ASSERT_EQ(Main->CusNum->Lines()->Count(), 2) << Main->CusNum->Text();
+        EXPECT_EQ(Main->CusNum->Lines()->Strings(0), "1.0");
+        EXPECT_EQ(Main->CusNum->Lines()->Strings(1), "2.0");
+        EXPECT_EQ(w->toPlainText(), "1.0\n2.0");
+        EXPECT_EQ(w->textCursor().position(), 7);
+        EXPECT_EQ(QApplication::focusWidget(), w);
+        EXPECT_EQ(norder, 2);
+    }
 }
 
 }  // namespace typed_keys_test_file
