@@ -30,7 +30,7 @@
 // been shown (on a later call of the pass: a notice has been shown since the pass began).
 bool check_specification();
 
-// The refusal check_specification showed last (a failing rule, not an informing one), kept
+// The refusal the design-entry check showed last (a failing rule, not an informing one), kept
 // until it is forgotten, and whether its rule still fails with that notice on the design values
 // and controls as they are now: the main window takes the notice back once its entry is right.
 const std::optional<notice>& shown_rule_refusal();

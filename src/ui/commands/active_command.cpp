@@ -210,7 +210,7 @@ void run_command(TMain& main, const TObject* sender) {
 
     // Automatic updates stay off for the rest of the command and come back on every way out.
     byte_guard updates(auto_update, std::uint8_t{0});
-    // The transfer function is refused by the specification rules (whose notices have told the
+    // The transfer function is refused by the design-entry rules (whose notices have told the
     // user), by the parallel form or by the topology.
     if (implementation.switchcap) {
         if (!switched_cap_transfer(main, code, gain)) {

@@ -184,7 +184,7 @@ void TMain::WithdrawCorrectedEntryNotice() {
             withdraw(*shown);
         }
     }
-    // A rule of the specification checks: it stands while its rule still fails with that notice.
+    // A rule of the design-entry checks: it stands while its rule still fails with that notice.
     if (const std::optional<notice> shown = shown_rule_refusal(); shown && !shown_rule_refusal_holds()) {
         forget_shown_rule_refusal();
         withdraw(*shown);

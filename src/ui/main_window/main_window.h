@@ -47,7 +47,7 @@ public:
     // ---- message strip
     void ShowErrorStrip(bool show);
     // A notice in the message strip that refused a typed field, or a design rule of the
-    // specification checks, stays only while it still holds: once the entries no longer give
+    // design-entry checks, stays only while it still holds: once the entries no longer give
     // that refusal (the field corrected, or no longer read by the design) or the rule passes on
     // the values now entered, the strip goes, so no notice of a field that is right stands
     // beside a design built from it. A later notice in the strip stays.
@@ -729,7 +729,7 @@ private:
     void stop_edit_change(TEdit* edit, long double& value, double& db, double& freq,
                           long double& ratio, long double& ratio_copy, int fail_point);
     void click_followup(bool saved_auto);
-    // After the displays' regraph of a specification change: the open lumped or line windows of
+    // After the displays' regraph of a design-entry change: the open lumped or line windows of
     // the implementation in use are synthesised again (the active ones follow in the regraph);
     // an edit, when given, gets its focus back from a notice of the lumped run.
     void resynthesise_open_circuits(TEdit* edit);

@@ -351,12 +351,12 @@ TEST_F(AutoResynthesisTest, EditVariantGivesTheCaretBackAfterANotice) {
     EXPECT_EQ(notice_painted, 0);
 }
 
-// Specification edits with real-time updates on rebuild the open lumped windows of the lumped
+// Design-entry edits with real-time updates on rebuild the open lumped windows of the lumped
 // page, as they do the line windows of the line page: the order (it left the window titled with
 // its earlier order), a band edge, the pass-band edge definition, the type and the class. The ladder
 // shown is the textbook Butterworth one, g_k = 2 sin((2k - 1) pi / 2n) at 50 ohm and the
 // frequency where the design's response is 3.01 dB down.
-TEST_F(AutoResynthesisTest, SpecificationEditsRebuildTheOpenLumpedWindows) {
+TEST_F(AutoResynthesisTest, DesignEntryEditsRebuildTheOpenLumpedWindows) {
     RecordingNoticeSink sink;
     synthesise(m->DrawCircuit);
     ASSERT_EQ(order_of(m->CirDrawWindows[1].get()), 5);
