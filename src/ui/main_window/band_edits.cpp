@@ -207,9 +207,6 @@ void TMain::value_edit_followup(TEdit* edit, bool saved_auto, bool nonzero) {
 }
 
 void TMain::resynthesise_open_circuits(TEdit* edit) {
-    // The windows another page made no longer show the design (the rule in result_windows.h).
-    const int caret = edit != nullptr ? edit->SelStart() : 0;
-    if (close_circuit_windows_of_other_pages(*this) && edit != nullptr) give_focus_back(*this, edit, caret);
     if (lumped()) {
         if (edit != nullptr)
             AutoResynthLumpedFromEdit(edit);
@@ -217,6 +214,11 @@ void TMain::resynthesise_open_circuits(TEdit* edit) {
             AutoResynthLumped();
     }
     if (distributed()) AutoResynthLine();
+    // The windows another page made no longer show the design (the rule in result_windows.h).
+    // Last, so that the re-run above, which takes the message strip away as it starts, leaves
+    // the notice standing.
+    const int caret = edit != nullptr ? edit->SelStart() : 0;
+    if (close_circuit_windows_of_other_pages(*this) && edit != nullptr) give_focus_back(*this, edit, caret);
 }
 
 void TMain::click_followup(bool saved_auto) {

@@ -189,16 +189,26 @@ TEST_F(DesignEditResults, RealTimeOffFrozenCopiesAndTheDiplexerBand) {
     TCirDraw* frozen = m->FrozenCirDraw[0].get();
     ASSERT_NE(frozen, nullptr);
     ASSERT_TRUE(frozen->Visible());
+    // The program's own notice box: the notice stands in the message strip after the edit (the
+    // distributed page's re-run, which takes the strip away as it starts, comes first).
     show_page("Distrib");
-    real_time_updates = auto_update = 1;
-    type_text(m->Order, "4");
-    Application()->ProcessMessages();
-    real_time_updates = auto_update = 0;
+    {
+        const notice_box_in_use box;
+        m->Show();
+        real_time_updates = auto_update = 1;
+        type_text(m->Order, "4");
+        Application()->ProcessMessages();
+        real_time_updates = auto_update = 0;
+        ASSERT_TRUE(m->ErrorMemo->Visible());
+        ASSERT_GE(m->ErrorMemo->Lines()->Count(), 2);
+        EXPECT_EQ(m->ErrorMemo->Lines()->Strings(0),
+                  "Notice  The Design Changed Under the Distributed Page: Its Lumped Filter Windows Were Closed");
+        EXPECT_EQ(m->ErrorMemo->Lines()->Strings(1), "Synthesize Filter on the Lumped Page Builds the New Circuits");
+    }
     EXPECT_FALSE(shown(family::lumped).has_value());
     ASSERT_EQ(m->FrozenCirDraw[0].get(), frozen);
     EXPECT_TRUE(frozen->Visible());
     EXPECT_EQ(frozen->base_record().param.norder, 5);
-    EXPECT_EQ(sink.notices.size(), 1u);
 
     // A "BP 1" diplexer: channels flanking a 400 Mrad/s inner band about 1 Grad/s, 800 Mrad/s
     // outer band; the outer band is edited.
