@@ -170,7 +170,8 @@ TEST_F(DesignEditResults, EveryOpenWindowShowsTheEditedDesignOrIsClosedWithANoti
 }
 
 // With real-time updates off the windows wait for the user's own "Synthesize Filter", on every
-// page; a frozen copy is a copy and stays when its live window closes; and a lumped diplexer's
+// page; a frozen copy is a copy and stays when its live window closes; an edit under an FIR
+// design closes the lumped window as under any other page; and a lumped diplexer's
 // outer band, edited on its own page, re-synthesises the open window as the other band entries do.
 TEST_F(DesignEditResults, RealTimeOffFrozenCopiesAndTheDiplexerBand) {
     RecordingNoticeSink sink;
@@ -209,6 +210,24 @@ TEST_F(DesignEditResults, RealTimeOffFrozenCopiesAndTheDiplexerBand) {
     ASSERT_EQ(m->FrozenCirDraw[0].get(), frozen);
     EXPECT_TRUE(frozen->Visible());
     EXPECT_EQ(frozen->base_record().param.norder, 5);
+
+    // An FIR design in front: its pass band is the lumped design's too, and the lumped window
+    // goes under its notice.
+    quietly([&] { m->CloseResultWindows(); });
+    ASSERT_NE(open(family::lumped), nullptr);
+    show_page("Digital");
+    quietly([&] { SpecEditTest::click(m->IIRFIR, "FIR"); });
+    m->RefreshControls();
+    ASSERT_TRUE(fir_mode);
+    sink.notices.clear();
+    real_time_updates = auto_update = 1;
+    type_text(m->F1, "2G");
+    Application()->ProcessMessages();
+    real_time_updates = auto_update = 0;
+    EXPECT_FALSE(shown(family::lumped).has_value());
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].line1, "The Design Changed Under the Digital Page: Its Lumped Filter Windows Were Closed");
+    quietly([&] { SpecEditTest::click(m->IIRFIR, "IIR"); });
 
     // A "BP 1" diplexer: channels flanking a 400 Mrad/s inner band about 1 Grad/s, 800 Mrad/s
     // outer band; the outer band is edited.
