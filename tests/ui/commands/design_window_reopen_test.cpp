@@ -427,51 +427,70 @@ std::vector<bool> resonator_tables_made(int slot) {
 
 // Ladders with second tanks, synthesised from the main window as a user makes them and saved:
 // the low pass 5 at 1 GHz from an ideal source into 50 ohm with the zero quadruplet
-// +-0.8 +-j1.2 (a shunt tank of a negative inductor with a second tank under it). The file
+// +-0.8 +-j1.2 (a shunt tank of a negative inductor with a second tank under it), and the High /
+// Low band pass 5/3 with the quadruplet 0.3, 1.6 (a second tank across a series tank). The file
 // keeps the second tanks and reopens: the windows show the same ladders, the same netlists and
 // the same responses, and the low pass meets its closed form |G|^2 = 1 / (1 + |K|^2), K(s) =
 // s^5 N(j) / N(s), N(s) = (s^2 + 2.08)^2 - 2.56 s^2 (3.01 dB at the cut-off). The same file as an
 // earlier writer wrote it (no second-tank lines, no announcement) is refused as such files always
 // were, not opened as another circuit.
+// A Butterworth 5 at 1 GHz from an ideal source into 50 ohm, with one stop-band zero entry,
+// entered in the main window as a user enters it: a low pass, or the "High / Low Pass" band
+// pass 5/3 with its upper edge.
+struct second_tank_design {
+    const char* cls;
+    const char* f2;
+    bool high_low;
+    const char* zero;
+};
+const second_tank_design second_tank_low_pass{"Low Pass", nullptr, false, "0.8, 1.2"};
+const second_tank_design second_tank_high_low{"Band Pass", "400M", true, "0.3, 1.6"};
+
+void pick_item(TRadioGroup* g, const char* item) {
+    const int i = g->Items()->IndexOf(item);
+    ASSERT_GE(i, 0) << item;
+    g->SetItemIndex(i);
+    Main->RefreshControls();
+}
+
+void enter_second_tank_design(const second_tank_design& d) {
+    ASSERT_NO_FATAL_FAILURE(pick_item(Main->FilImp, "Lumped"));
+    ASSERT_NO_FATAL_FAILURE(pick_item(Main->FilType, "Butterworth"));
+    ASSERT_NO_FATAL_FAILURE(pick_item(Main->HiLoPass, d.cls));
+    Main->Order->SetText("5");
+    Main->F1->SetText("1G");
+    if (d.f2 != nullptr) Main->F2->SetText(d.f2);
+    Main->GenResistor->SetText("0");
+    Main->LoadResistor->SetText("50");
+    if (d.high_low) {
+        Main->Asymmetric->SetChecked(true);
+        Main->RefreshControls();
+        Main->OrderHi->SetText("3");
+        Main->RefreshControls();
+        ASSERT_TRUE(Main->PasHiLo->Visible());
+        Main->PasHiLo->SetChecked(true);
+        Main->RefreshControls();
+    }
+    Main->ZerosClick(Main->Zeros);
+    AddZeros->Zero[1]->SetText(d.zero);
+    AddZeros->OKClick(AddZeros->OK);
+}
+
+void leave_second_tank_design(const second_tank_design& d) {
+    if (!d.high_low) return;
+    Main->PasHiLo->SetChecked(false);
+    Main->Asymmetric->SetChecked(false);
+    Main->RefreshControls();
+}
+
 TEST_F(DesignWindowReopenTest, LaddersWithSecondTanksComeBackWhole) {
     ModalScript notices;
     RecordingNoticeSink sink;
     guard_.reset();  // the program's own synthesis controls and stages
     Main->CloseResultWindows();
-    struct second_tank_design {
-        const char* cls;
-        const char* f2;
-        bool high_low;
-        const char* zero;
-    };
-    const auto pick = [](TRadioGroup* g, const char* item) {
-        const int i = g->Items()->IndexOf(item);
-        ASSERT_GE(i, 0) << item;
-        g->SetItemIndex(i);
-        Main->RefreshControls();
-    };
-    for (const second_tank_design& d : {second_tank_design{"Low Pass", nullptr, false, "0.8, 1.2"}}) {
+    for (const second_tank_design& d : {second_tank_low_pass, second_tank_high_low}) {
         SCOPED_TRACE(d.cls);
-        ASSERT_NO_FATAL_FAILURE(pick(Main->FilImp, "Lumped"));
-        ASSERT_NO_FATAL_FAILURE(pick(Main->FilType, "Butterworth"));
-        ASSERT_NO_FATAL_FAILURE(pick(Main->HiLoPass, d.cls));
-        Main->Order->SetText("5");
-        Main->F1->SetText("1G");
-        if (d.f2 != nullptr) Main->F2->SetText(d.f2);
-        Main->GenResistor->SetText("0");
-        Main->LoadResistor->SetText("50");
-        if (d.high_low) {
-            Main->Asymmetric->SetChecked(true);
-            Main->RefreshControls();
-            Main->OrderHi->SetText("3");
-            Main->RefreshControls();
-            ASSERT_TRUE(Main->PasHiLo->Visible());
-            Main->PasHiLo->SetChecked(true);
-            Main->RefreshControls();
-        }
-        Main->ZerosClick(Main->Zeros);
-        AddZeros->Zero[1]->SetText(d.zero);
-        AddZeros->OKClick(AddZeros->OK);
+        ASSERT_NO_FATAL_FAILURE(enter_second_tank_design(d));
         Main->DrawCircuit->Click();
         Application()->ProcessMessages();
         for (const notice& n : sink.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
@@ -551,11 +570,75 @@ TEST_F(DesignWindowReopenTest, LaddersWithSecondTanksComeBackWhole) {
         }
         for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
         clear_tables();
-        if (d.high_low) {
-            Main->PasHiLo->SetChecked(false);
-            Main->Asymmetric->SetChecked(false);
-            Main->RefreshControls();
+        leave_second_tank_design(d);
+    }
+}
+
+// "Transfer Function" publishes the window's copy of G(s) for that window; a synthesis computes
+// G(s) without republishing it. An earlier design's "Transfer Function" (its window closed, or
+// open on the later design with its own digits and form), then the High / Low band pass with
+// its quadruplet zeros synthesised: the synthesis leaves the copy as it was (not valid, or the
+// window's own), and the saved file opens with the ladder, the window's digits and form.
+TEST_F(DesignWindowReopenTest, ASynthesisAfterTheTransferFunctionCommandLeavesTheWindowsCopyAndTheFileOpens) {
+    ModalScript notices;
+    RecordingNoticeSink sink;
+    guard_.reset();  // the program's own synthesis controls and stages
+    // The window's form choice is program-wide: later tests of the process start on theirs.
+    byte_guard form(continuous_form_choice);
+    for (const bool window_open : {false, true}) {
+        SCOPED_TRACE(window_open ? "window open on the band pass" : "window closed");
+        Main->CloseResultWindows();
+        ASSERT_NO_FATAL_FAILURE(enter_second_tank_design(second_tank_low_pass));
+        Main->Sdomain->Click();
+        Application()->ProcessMessages();
+        ASSERT_NE(GSfunc.get(), nullptr);
+        ASSERT_EQ(gslcl.val, 1);
+        release_window(GSfunc);
+        ASSERT_NO_FATAL_FAILURE(enter_second_tank_design(second_tank_high_low));
+        ASSERT_EQ(gslcl.val, 0) << "a new design forgets the earlier design's copy";
+        if (window_open) {
+            Main->Sdomain->Click();
+            Application()->ProcessMessages();
+            ASSERT_NE(GSfunc.get(), nullptr);
+            GSfunc->Casc->Click();
+            GSfunc->SigDig->SetText("9");
+            Application()->ProcessMessages();
         }
+        const poly2l copy_before = gslcl;
+        Main->DrawCircuit->Click();
+        Application()->ProcessMessages();
+        for (const notice& n : sink.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+        sink.notices.clear();
+        ASSERT_NE(window(1), nullptr);
+        EXPECT_EQ(update_gs_copies, 0);
+        EXPECT_EQ(gslcl.val, copy_before.val);
+        EXPECT_EQ(gslcl.sigdig, copy_before.sigdig);
+        EXPECT_EQ(gslcl.param.sigdig, copy_before.param.sigdig);
+        EXPECT_EQ(gslcl.param.Sform, copy_before.param.Sform);
+        EXPECT_TRUE(gslcl.num.equals(copy_before.num));
+        EXPECT_TRUE(gslcl.den.equals(copy_before.den));
+        const std::string circuits = records_of(*window(1));
+        const std::string saved = current_design_text(*Main);
+        EXPECT_EQ(saved.find("\ngslclval="), window_open ? saved.find("\ngslclval=1\n") : std::string::npos);
+
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+        release_window(GSfunc);
+        clear_tables();
+        ASSERT_TRUE(Main->read_filter_file(saved)) << Main->design_read_refusal;
+        Application()->ProcessMessages();
+        ASSERT_NE(window(1), nullptr);
+        EXPECT_TRUE(records_of(*window(1)) == circuits) << first_difference(records_of(*window(1)), circuits);
+        if (window_open) {
+            ASSERT_NE(GSfunc.get(), nullptr);
+            EXPECT_EQ(GSfunc->SigDig->Text(), "9");
+            EXPECT_TRUE(GSfunc->Casc->Checked());
+        } else {
+            EXPECT_EQ(GSfunc.get(), nullptr);
+        }
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+        release_window(GSfunc);
+        clear_tables();
+        leave_second_tank_design(second_tank_high_low);
     }
 }
 
