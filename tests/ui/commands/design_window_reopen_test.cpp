@@ -547,6 +547,36 @@ TEST_F(DesignWindowReopenTest, LaddersWithSecondTanksComeBackWhole) {
                 EXPECT_NEAR(static_cast<double>(got), static_cast<double>(closed_form(x)), 1e-6 * static_cast<double>(closed_form(x)))
                     << static_cast<double>(x);
             }
+        } else {
+            // The band pass's closed form in x = f / 1 GHz: |G|^2 = 1 / (1 + |K|^2), K(s) =
+            // c ((y s)^2 + 1)^4 / (s^3 Q(s)), Q(s) = (s^2 + 2.65)^2 - 0.36 s^2 (the quadruplet
+            // +-0.3 +-j1.6), y making |K| equal at the edges 1 / e and e = (sqrt(4.16) + 0.4) / 2, c
+            // putting both at 3.01 dB. The ladder from its ideal source keeps this shape; its level
+            // is not |G| = 1 at the centre (it stands 7.92 dB above it), so, as the synthesis's own
+            // check fits the level, the ratio to the centre is compared.
+            const auto k_abs = [](long double y, long double x) {
+                const long double s2 = -x * x;
+                return std::pow(std::fabs(1 - y * y * x * x), 4) / (x * x * x * std::fabs((s2 + 2.65L) * (s2 + 2.65L) - 0.36L * s2));
+            };
+            const long double upper = (std::sqrt(4.16L) + 0.4L) / 2, lower = 1 / upper;
+            const auto mismatch = [&](long double y) { return std::log(k_abs(y, lower)) - std::log(k_abs(y, upper)); };
+            long double y_lo = 0.5L, y_hi = 2.0L;
+            ASSERT_LT(mismatch(y_lo) * mismatch(y_hi), 0);
+            for (int i = 0; i < 200; ++i) {
+                const long double mid = (y_lo + y_hi) / 2;
+                (mismatch(mid) * mismatch(y_lo) > 0 ? y_lo : y_hi) = mid;
+            }
+            const long double y = (y_lo + y_hi) / 2;
+            const long double c2 = (std::pow(10.0L, 0.30103L) - 1) / (k_abs(y, lower) * k_abs(y, lower));
+            const auto closed_form = [&](long double x) { return 1 / std::sqrt(1 + c2 * k_abs(y, x) * k_abs(y, x)); };
+            const long double w0 = 2 * std::numbers::pi_v<long double> * 1e9L;
+            const long double centre = abs(after.transfer_at(w0));
+            for (long double x : {0.3L, 0.6L, lower, 0.9L, 1.1L, upper, 1.6L, 3.0L}) {
+                const long double got = abs(after.transfer_at(w0 * x)) / centre;
+                const long double want = closed_form(x) / closed_form(1);
+                EXPECT_NEAR(static_cast<double>(got), static_cast<double>(want), 1e-6 * static_cast<double>(want))
+                    << static_cast<double>(x);
+            }
         }
 
         // As an earlier writer wrote it: without the second-tank lines and the announcement.
