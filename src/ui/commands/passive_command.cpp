@@ -267,7 +267,7 @@ public:
     void significant_error() override {}
 };
 
-// The tables a run writes, kept whole and given back.
+// The tables a run writes, kept whole and given back (with the zeros' ladder positions).
 class kept_circuit_tables {
 public:
     kept_circuit_tables() {
@@ -282,6 +282,7 @@ public:
         for (std::size_t f = 0; f < std::size(forms_); ++f) forms_[f] = *forms(d)[f];
         for (std::size_t p = 0; p < std::size(planes_); ++p) planes_[p] = *planes(d)[p];
         std::copy(std::begin(d.cir_tf_init), std::end(d.cir_tf_init), std::begin(cir_tf_init_));
+        std::copy(std::begin(iseq), std::end(iseq), iseq_.begin());
     }
     ~kept_circuit_tables() {
         design_state& d = design_objects();
@@ -300,6 +301,7 @@ public:
         for (std::size_t f = 0; f < std::size(forms_); ++f) *forms(d)[f] = forms_[f];
         for (std::size_t p = 0; p < std::size(planes_); ++p) *planes(d)[p] = planes_[p];
         std::copy(std::begin(cir_tf_init_), std::end(cir_tf_init_), std::begin(d.cir_tf_init));
+        std::copy(iseq_.begin(), iseq_.end(), std::begin(iseq));
     }
     kept_circuit_tables(const kept_circuit_tables&) = delete;
     kept_circuit_tables& operator=(const kept_circuit_tables&) = delete;
@@ -325,6 +327,7 @@ private:
     std::array<polyml, 9> forms_;
     std::array<data, 4> planes_;
     tf_init_table cir_tf_init_;
+    std::array<std::int32_t, iseq_count> iseq_{};  // the zeros' ladder positions the run sets
     circuit_table variants_[variant_count][role_count];
     std::array<polyl, 3> zeros_;
     std::array<rootl, 4> roots_;

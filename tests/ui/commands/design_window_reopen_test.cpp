@@ -1414,7 +1414,8 @@ TEST_F(DesignWindowReopenTest, LaddersOfAnEarlierWriterOpenOnlyWhenTheDesignGive
         const int tanks = second_tanks(window(1)->base_record());
         EXPECT_EQ(tanks, d.opens ? 0 : 1);
         const std::string circuits = without_time_stamps(records_of(*window(1)));
-        const std::string earlier = as_earlier_writer(current_design_text(*Main), !d.opens);
+        const std::string saved = current_design_text(*Main);
+        const std::string earlier = as_earlier_writer(saved, !d.opens);
         ASSERT_EQ(earlier.find("SecondTanks"), std::string::npos);
 
         for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
@@ -1426,6 +1427,10 @@ TEST_F(DesignWindowReopenTest, LaddersOfAnEarlierWriterOpenOnlyWhenTheDesignGive
             ASSERT_NE(window(1), nullptr);
             const std::string again = without_time_stamps(records_of(*window(1)));
             EXPECT_TRUE(again == circuits) << first_difference(again, circuits);
+            // The run that held the ladders leaves nothing behind: saved again, the design is
+            // the file the program first wrote.
+            const std::string resaved = current_design_text(*Main);
+            EXPECT_TRUE(resaved == saved) << first_difference(resaved, saved);
         } else {
             // Both ladders of the design (the shunt-first one and its dual) had their tanks.
             for (int s = 1; s <= 2; ++s) EXPECT_TRUE(window(s) == nullptr || !window(s)->Visible()) << s;
