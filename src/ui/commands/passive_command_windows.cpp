@@ -299,6 +299,7 @@ void show_passive_results(const passive_run& run) {
     if (run.found_count() > 0) ++passive_result_passes;
     if (run.distributed) {
         show_distributed_results(run);
+        if (run.found_count() > 0) circuit_windows_shown_again(*Main, circuit_family::distributed);
         return;
     }
 
@@ -324,6 +325,7 @@ void show_passive_results(const passive_run& run) {
         ShowLumpedResult(slot.get(), run.lumped_slot_valid[static_cast<std::size_t>(s)] != 0, s, variant, s, &placed);
         if (slot) slot->WindowNumber = s;
     }
+    if (found > 0) circuit_windows_shown_again(*Main, circuit_family::lumped);
     if (range_regraph) return;
     for (int s = found + 1; s < circuit_slots; ++s) release_result_slot(s, false);
 }

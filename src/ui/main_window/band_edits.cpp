@@ -232,6 +232,17 @@ void TMain::click_followup(bool saved_auto) {
     resynthesise_open_circuits(nullptr);
 }
 
+void TMain::option_followup() {
+    if (!auto_update) return;
+    regraph_continuous_displays(false);
+    resynthesise_open_circuits(nullptr);
+}
+
+void TMain::edit_followup(TEdit* edit) {
+    RegraphContinuousFromEdit(edit);
+    resynthesise_open_circuits(edit);
+}
+
 void TMain::clear_band_results(bool with_active) {
     ClearLumpedResults();
     ClearLineResults();

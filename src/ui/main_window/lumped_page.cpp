@@ -176,13 +176,13 @@ void TMain::SourceCmpClick(TObject* /*Sender*/) {
     ResetDesign();
     ResetDesign();
     RefreshControls();
-    if (auto_update) regraph_continuous_displays(false);
+    option_followup();
 }
 
 void TMain::MagTrZClick(TObject* /*Sender*/) {
     ResetDesign();
     ResetDesign();
-    if (auto_update) regraph_continuous_displays(false);
+    option_followup();
 }
 
 void TMain::bind_lumped_page() {

@@ -734,6 +734,15 @@ private:
     // (the rule in result_windows.h; the active ones follow in the regraph); an edit, when
     // given, gets its focus back from a notice of either.
     void resynthesise_open_circuits(TEdit* edit);
+    // The follow-up of a design option without an FIR branch of its own (the delay equaliser,
+    // the even-order and source options, the magnitude fit, the terminations box): while
+    // automatic updates are on, the continuous displays' regraph and then the open circuit
+    // windows as above.
+    void option_followup();
+    // The same for an edit whose handler has checked automatic updates itself: the regraph that
+    // gives the edit its focus back, then the open circuit windows.
+    void edit_followup(TEdit* edit);
+    void followup_nonzero(TEdit* edit, long double v);
     void store_terminations();
     void store_lumped_terminations();
     void clear_band_results(bool with_active);

@@ -1,6 +1,7 @@
 // The order edits, the pass-band attenuation and ripple edits and the small options of the
-// filter types. Most only mark the results stale and redraw; the refresh and the specification
-// block read the values later.
+// filter types. Most only mark the results stale and start the follow-up of a design change
+// (the displays, then the open circuit windows); the refresh and the specification block read
+// the values later.
 #include <cmath>
 #include <cstdlib>
 
@@ -22,14 +23,6 @@
 #include "ui/main_window/refresh_state.h"
 
 using namespace calvera::ui::refresh;
-
-namespace {
-
-void redraw_if_automatic() {
-    if (auto_update) regraph_continuous_displays(false);
-}
-
-}  // namespace
 
 // Step 6 of the order edits: the zero dialog is sized for the new order and the edit keeps the
 // focus.
@@ -161,28 +154,27 @@ void TMain::FConChange(TObject* /*Sender*/) {
 }
 
 // The values these edits hold are read later (the refresh, the specification block); the edits
-// only redraw.
+// only start the follow-up.
 void TMain::NequChange(TObject* /*Sender*/) {
-    if (auto_update && !layout_updating) RegraphContinuousFromEdit(Nequ);
+    if (auto_update && !layout_updating) edit_followup(Nequ);
 }
 void TMain::NdelChange(TObject* /*Sender*/) {
-    if (auto_update && !layout_updating) RegraphContinuousFromEdit(Ndel);
+    if (auto_update && !layout_updating) edit_followup(Ndel);
 }
 void TMain::Ndel2Change(TObject* /*Sender*/) {
-    if (auto_update && !layout_updating) RegraphContinuousFromEdit(Ndel2);
+    if (auto_update && !layout_updating) edit_followup(Ndel2);
 }
 void TMain::EqudbChange(TObject* /*Sender*/) {
     const long double v = parse_value(Equdb->Text());
     if (layout_updating) return;
     if (refuse_zero(Equdb, std::fabs(v))) return;
     clear_refused_entry(Equdb);
-    if (auto_update) RegraphContinuousFromEdit(Equdb);
+    if (auto_update) edit_followup(Equdb);
 }
-namespace {
-void redraw_nonzero(TMain& m, TEdit* edit, long double v) {
-    if (v != 0 && auto_update && !layout_updating) m.RegraphContinuousFromEdit(edit);
+// The magnitude-fit edits: a value of 0 starts no follow-up.
+void TMain::followup_nonzero(TEdit* edit, long double v) {
+    if (v != 0 && auto_update && !layout_updating) edit_followup(edit);
 }
-}  // namespace
 // The Q limits of the magnitude fit: 0 or a text that is no number is named in the strip.
 void TMain::MaxQChange(TObject* /*Sender*/) { q_limit_changed(MaxQ); }
 void TMain::MinQChange(TObject* /*Sender*/) { q_limit_changed(MinQ); }
@@ -191,12 +183,12 @@ void TMain::q_limit_changed(TEdit* edit) {
     if (layout_updating) return;
     if (refuse_zero(edit, std::fabs(v))) return;
     clear_refused_entry(edit);
-    redraw_nonzero(*this, edit, v);
+    followup_nonzero(edit, v);
 }
-void TMain::MagZChange(TObject* /*Sender*/) { redraw_nonzero(*this, MagZ, int_of(MagZ)); }
+void TMain::MagZChange(TObject* /*Sender*/) { followup_nonzero(MagZ, int_of(MagZ)); }
 void TMain::MagOrderChange(TObject* /*Sender*/) {
     RefreshControls();
-    redraw_nonzero(*this, MagOrder, int_of(MagOrder));
+    followup_nonzero(MagOrder, int_of(MagOrder));
 }
 // The zero range of the magnitude fit: a text that is no finite number is named in the strip.
 void TMain::ZerominChange(TObject* /*Sender*/) { zero_limit_changed(Zeromin); }
@@ -206,7 +198,7 @@ void TMain::zero_limit_changed(TEdit* edit) {
     if (layout_updating) return;
     if (refuse_not_finite(edit, v)) return;
     clear_refused_entry(edit);
-    redraw_nonzero(*this, edit, static_cast<double>(v));
+    followup_nonzero(edit, static_cast<double>(v));
 }
 
 // ---- option clicks: reset, rebuild, redraw
@@ -215,7 +207,7 @@ void TMain::OptionClick(TObject* /*Sender*/) {
     if (controls_updating) return;  // the program writes the option itself
     ResetDesign();
     RefreshControls();
-    redraw_if_automatic();
+    option_followup();
 }
 
 void TMain::EqualClick(TObject* Sender) { OptionClick(Sender); }
@@ -236,14 +228,14 @@ void TMain::LinStopClick(TObject* Sender) { OptionClick(Sender); }
 void TMain::SetSourceClick(TObject* /*Sender*/) {
     ResetDesign();
     RefreshControls();
-    redraw_if_automatic();
+    option_followup();
 }
 
 void TMain::EquiripClick(TObject* /*Sender*/) {
     if (controls_updating) return;  // the program writes the option itself
     RefreshControls();
     ResetDesign();
-    redraw_if_automatic();
+    option_followup();
 }
 
 void TMain::DelEquiClick(TObject* Sender) {
@@ -251,7 +243,7 @@ void TMain::DelEquiClick(TObject* Sender) {
     ResetDesign();
     RefreshControls();
     FollowOrderBox(Sender);  // the "Set Order" box follows while open
-    redraw_if_automatic();
+    option_followup();
 }
 
 void TMain::Equirip2Click(TObject* Sender) { DelEquiClick(Sender); }
@@ -259,13 +251,13 @@ void TMain::Equirip2Click(TObject* Sender) { DelEquiClick(Sender); }
 void TMain::CosAlphaClick(TObject* /*Sender*/) {
     if (controls_updating) return;  // the program writes the option itself
     ResetDesign();
-    redraw_if_automatic();
+    option_followup();
 }
 
 void TMain::MagGridClick(TObject* /*Sender*/) {
     if (controls_updating) return;  // the program writes the option itself
     ResetDesign();
-    redraw_if_automatic();
+    option_followup();
 }
 
 void TMain::RootRaiseClick(TObject* /*Sender*/) {
@@ -277,7 +269,7 @@ void TMain::RootRaiseClick(TObject* /*Sender*/) {
         DataTrans3->SetChecked(false);
     }
     ResetDesign();
-    redraw_if_automatic();
+    option_followup();
 }
 
 void TMain::InvLegendreClick(TObject* Sender) {

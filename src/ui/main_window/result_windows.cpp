@@ -181,6 +181,17 @@ bool any_live(const std::array<TRef<W>, circuit_slots>& table) {
     return false;
 }
 
+// The closing notice last shown and the families it named that no synthesis has shown since.
+struct closing_notice {
+    std::string first_line;  // as the strip shows it: title and first line joined by two blanks
+    bool lumped = false;
+    bool lines = false;
+};
+closing_notice& last_closing_notice() {
+    static closing_notice shown;
+    return shown;
+}
+
 }  // namespace
 
 bool close_circuit_windows_of_other_pages(TMain& m) {
@@ -192,10 +203,22 @@ bool close_circuit_windows_of_other_pages(TMain& m) {
     if (lines_go) close_live_circuit_windows(m, circuit_family::distributed);
     const std::string which = lumped_go && lines_go ? "Lumped and Distributed" : lumped_go ? "Lumped" : "Distributed";
     const std::string where = lumped_go && lines_go ? "Their Own Pages" : "the " + which + " Page";
-    show_notice("Notice", "The Design Changed Under the " + page_name(implementation) + " Page: Its " + which +
-                              " Filter Windows Were Closed",
-                "Synthesize Filter on " + where + " Builds the New Circuits");
+    const std::string line1 =
+        "The Design Changed Under the " + page_name(implementation) + " Page: Its " + which + " Filter Windows Were Closed";
+    show_notice("Notice", line1, "Synthesize Filter on " + where + " Builds the New Circuits");
+    last_closing_notice() = closing_notice{"Notice  " + line1, lumped_go, lines_go};
     return true;
+}
+
+void circuit_windows_shown_again(TMain& m, circuit_family family) {
+    closing_notice& shown = last_closing_notice();
+    if (shown.first_line.empty()) return;
+    if (family == circuit_family::lumped) shown.lumped = false;
+    if (family == circuit_family::distributed) shown.lines = false;
+    if (shown.lumped || shown.lines) return;
+    const TStrings* lines = m.ErrorMemo->Lines();
+    if (m.ErrorMemo->Visible() && lines->Count() > 0 && lines->Strings(0) == shown.first_line) m.ShowErrorStrip(false);
+    shown = closing_notice{};
 }
 
 refused_run::refused_run(ResultWindowTables& tables, circuit_family family)

@@ -142,6 +142,10 @@ private:
 // does not re-synthesise go, after one notice. True when any window was closed.
 class TMain;
 bool close_circuit_windows_of_other_pages(TMain& m);
+// A synthesis has shown the family's windows of the design again (a lumped or a distributed
+// pass that found circuits). The closing notice above goes from the message strip once every
+// family it named has been shown again, while the strip still shows it: a later notice stays.
+void circuit_windows_shown_again(TMain& m, circuit_family family);
 
 // The release rule for one reference: an empty one is left; a visible window is closed; a
 // window that is not one of the four permanent forms is then destroyed, which empties every

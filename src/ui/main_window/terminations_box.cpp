@@ -117,19 +117,17 @@ namespace {
 constexpr int delete_row_failure_point = -429846956;
 constexpr int clear_form_failure_point = -429846955;
 
-void regraph_if_automatic() {
-    if (auto_update) regraph_continuous_displays(false);
-}
-
 }  // namespace
 
 // One termination's definition: the plain resistance is read again, then, for a tabulated
-// impedance, replaced by the table's magnitude at the cut-off.
+// impedance, replaced by the table's magnitude at the cut-off. The resistance's own handler
+// starts no re-synthesis here: the open windows follow once, with the definition complete.
 void TMain::termination_definition_click(TStringGrid* grid, TRadioGroup* zdef, TRadioGroup* xdef,
                                          void (TMain::*resistance_change)(TObject*), double* lumped,
                                          long double* line) {
     {
         byte_guard updating(controls_updating, std::uint8_t{0});
+        byte_guard automatic(auto_update, std::uint8_t{0});
         (this->*resistance_change)(this);
     }
     if (grid->Visible() && zdef->ItemIndex() < real_definition) {
@@ -137,7 +135,7 @@ void TMain::termination_definition_click(TStringGrid* grid, TRadioGroup* zdef, T
         if (lumped != nullptr) *lumped = static_cast<double>(magnitude);
         if (line != nullptr) *line = magnitude;
     }
-    regraph_if_automatic();
+    option_followup();
 }
 
 void TMain::ZdefCirRSClick(TObject* /*Sender*/) {
@@ -176,22 +174,25 @@ void TMain::XdefCirRLClick(TObject* /*Sender*/) {
     ResetDesign();
     ResetDesign();
     RefreshControls();
-    regraph_if_automatic();
+    option_followup();
 }
 
 // A "Real" definition shows an edit in place of the table: its text goes to the page's plain
 // resistance edit, whose handler stores it.
+// As above, the plain edit's handler starts no re-synthesis: the follow-up runs once, after it.
 void TMain::real_termination_change(TEdit* edit, TEdit* plain, bool regraph_from_edit) {
     if (!edit->Visible()) return;
     {
         byte_guard updating(controls_updating, std::uint8_t{0});
+        byte_guard automatic(auto_update, std::uint8_t{0});
         plain->SetText(edit->Text());
     }
     if (!auto_update) return;
     if (regraph_from_edit) {
-        RegraphContinuousFromEdit(edit);
+        edit_followup(edit);
     } else {
         regraph_continuous_displays(false);
+        resynthesise_open_circuits(edit);
     }
 }
 
@@ -209,20 +210,20 @@ void TMain::TerminationOptionClick(TObject* /*Sender*/) {
     ResetDesign();
     ResetDesign();
     RefreshControls();
-    regraph_if_automatic();
+    option_followup();
 }
 
 void TMain::ZtuneClick(TObject* /*Sender*/) {
     ResetDesign();
     ResetDesign();
-    regraph_if_automatic();
+    option_followup();
 }
 
 void TMain::ZorChange(TObject* Sender) {
     ResetDesign();
     ResetDesign();
     auto* edit = dynamic_cast<TEdit*>(Sender);
-    if (auto_update && edit != nullptr) RegraphContinuousFromEdit(edit);
+    if (auto_update && edit != nullptr) edit_followup(edit);
 }
 
 void TMain::ZorTabChange(TObject* Sender) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../resynthesis_support.h"
@@ -167,6 +168,157 @@ TEST_F(DesignEditResults, EveryOpenWindowShowsTheEditedDesignOrIsClosedWithANoti
             }
         }
     }
+}
+
+struct option_edit {
+    const char* what;
+    std::function<void(TMain&)> setup;               // before the window opens, quietly
+    std::function<void(TMain&)> apply;               // the edit, with real-time updates on
+    std::function<bool(const param&)> shows_edit;    // what the rebuilt window's design block holds
+};
+
+// The design options beside the order, band and type entries take the same follow-up: on the
+// window's own page it is synthesised again once, for the edited design; under another page it
+// is closed with the notice. Each option's handler is run as the user's click or typing runs it.
+TEST_F(DesignEditResults, EveryDesignOptionFollowsOnItsOwnPageAndClosesElsewhere) {
+    const auto none = [](TMain&) {};
+    const auto equaliser = [](TMain& main) { main.Equal->SetChecked(true); };
+    const option_edit edits[] = {
+        {"Delay Equalize", none, equaliser, nullptr},
+        {"Constrict Ripple", none, [](TMain& main) { main.ConstrictPassband->SetChecked(true); }, nullptr},
+        {"Order of Delay Equalizer", equaliser, [](TMain& main) { type_text(main.Nequ, "3"); },
+         [](const param& p) { return p.Nequ == 3; }},
+        {"delay-equalised attenuation", equaliser, [](TMain& main) { type_text(main.Equdb, "10"); },
+         [](const param& p) { return p.equdb == 10; }},
+        {"Bessel delay ripple period",
+         [](TMain& main) {
+             SpecEditTest::click(main.FilType, "Bessel");
+             main.BesEqui->SetChecked(true);
+         },
+         [](TMain& main) { type_text(main.Ndel, "1.5"); }, [](const param& p) { return p.Ndel == 1.5; }},
+        {"Even Order Mod", none, [](TMain& main) { main.EvenOrder->SetChecked(true); }, nullptr},
+        {"Comp Source", none, [](TMain& main) { main.SourceCmp->SetChecked(true); }, nullptr},
+        {"Transmission Zeros of the magnitude fit", none, [](TMain& main) { main.MagTrZ->SetChecked(true); },
+         nullptr},
+        {"source Impedance Compensate", none, [](TMain& main) { main.ZCirRScomp->SetChecked(true); }, nullptr},
+        {"source fit order", none, [](TMain& main) { type_text(main.ZorCirRS, "3"); }, nullptr},
+    };
+    const family families[] = {family::lumped, family::distributed};
+    const char* pages[] = {"Lumped", "Distrib", "Active"};
+    const std::vector<std::pair<TEdit*, std::string>> entries = {
+        {m->Nequ, m->Nequ->Text()}, {m->Equdb, m->Equdb->Text()}, {m->Ndel, m->Ndel->Text()},
+        {m->ZorCirRS, m->ZorCirRS->Text()}};
+    for (const family f : families) {
+        for (const char* page : pages) {
+            for (const option_edit& e : edits) {
+                std::ostringstream where;
+                where << name_of(f) << " window, " << page << " page in front, " << e.what;
+                SCOPED_TRACE(where.str());
+                quietly([&] {
+                    m->CloseResultWindows();
+                    // Each case starts from the fixture's options.
+                    for (TCheckBox* box : {m->Equal, m->BesEqui, m->EvenOrder, m->SourceCmp, m->MagTrZ,
+                                           m->ConstrictPassband, m->ZCirRScomp})
+                        box->SetChecked(false);
+                    for (const auto& [edit, text] : entries) type_text(edit, text);
+                    show_page(home_page(f));
+                    SpecEditTest::click(m->FilType, "Butterworth");
+                    e.setup(*m);
+                    type_text(m->Order, "5");
+                    type_text(m->F1, "1G");
+                });
+                m->RefreshControls();
+                synthesise(f == family::lumped ? m->DrawCircuit : m->DrawTrans);
+                ASSERT_TRUE(shown(f).has_value()) << "did not open";
+                if (e.shows_edit) {
+                    ASSERT_FALSE(e.shows_edit(*shown(f))) << "the window holds the edit already";
+                }
+                show_page(page);
+                RecordingNoticeSink sink;
+                count_from_here();
+                real_time_updates = auto_update = 1;
+                e.apply(*m);
+                Application()->ProcessMessages();
+                real_time_updates = auto_update = 0;
+                const std::optional<param> now = shown(f);
+                if (std::string(page) != home_page(f)) {
+                    EXPECT_FALSE(now.has_value()) << "still shows the design from before the edit";
+                    EXPECT_EQ(runs(), 0u);
+                    ASSERT_EQ(sink.notices.size(), 1u);
+                    const std::string kind = f == family::lumped ? "Lumped" : "Distributed";
+                    EXPECT_EQ(sink.notices[0].line1, "The Design Changed Under the " + page_title(page) +
+                                                         " Page: Its " + kind + " Filter Windows Were Closed");
+                    continue;
+                }
+                for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+                EXPECT_EQ(runs(), 1u) << "synthesised again that many times";
+                ASSERT_TRUE(now.has_value()) << "closed";
+                if (e.shows_edit) {
+                    EXPECT_TRUE(e.shows_edit(*now)) << "the window shows the design from before";
+                }
+            }
+        }
+    }
+}
+
+// The closing notice stands until a synthesis shows again every kind of window it named: a
+// lumped run leaves the notice that names the distributed windows too; the distributed run then
+// takes it away. A notice shown after it stays.
+TEST_F(DesignEditResults, TheClosingNoticeGoesOnceTheClosedWindowsAreShownAgain) {
+    const notice_box_in_use box;
+    m->Show();
+    const auto strip_first = [&]() -> std::string {
+        if (!m->ErrorMemo->Visible() || m->ErrorMemo->Lines()->Count() == 0) return "";
+        return m->ErrorMemo->Lines()->Strings(0);
+    };
+    // The user's own press, real-time updates on (the command then leaves the strip as it is).
+    const auto press = [&](TButton* button) {
+        real_time_updates = auto_update = 1;
+        button->Click();
+        Application()->ProcessMessages();
+        real_time_updates = auto_update = 0;
+    };
+    const std::string both =
+        "Notice  The Design Changed Under the Active Page: Its Lumped and Distributed Filter Windows Were Closed";
+
+    ASSERT_NE(open(family::lumped), nullptr);
+    ASSERT_NE(open(family::distributed), nullptr);
+    ASSERT_TRUE(shown(family::lumped).has_value());
+    show_page("Active");
+    real_time_updates = auto_update = 1;
+    type_text(m->Order, "3");
+    Application()->ProcessMessages();
+    real_time_updates = auto_update = 0;
+    ASSERT_EQ(strip_first(), both);
+
+    show_page("Lumped");
+    press(m->DrawCircuit);
+    ASSERT_TRUE(shown(family::lumped).has_value());
+    EXPECT_EQ(shown(family::lumped)->norder, 3);
+    EXPECT_EQ(strip_first(), both) << "the distributed windows are still closed";
+    show_page("Distrib");
+    press(m->DrawTrans);
+    ASSERT_TRUE(shown(family::distributed).has_value());
+    EXPECT_EQ(shown(family::distributed)->norder, 3);
+    EXPECT_EQ(strip_first(), "");
+
+    // Closed again under another page, then another notice in the strip: the run leaves that one.
+    show_page("Active");
+    real_time_updates = auto_update = 1;
+    type_text(m->Order, "4");
+    Application()->ProcessMessages();
+    real_time_updates = auto_update = 0;
+    ASSERT_EQ(strip_first(), "Notice  The Design Changed Under the Active Page: Its Lumped and Distributed Filter "
+                             "Windows Were Closed");
+    show_notice("Notice", "A Later Notice", "It Stays");
+    Application()->ProcessMessages();
+    ASSERT_EQ(strip_first(), "Notice  A Later Notice");
+    show_page("Lumped");
+    press(m->DrawCircuit);
+    show_page("Distrib");
+    press(m->DrawTrans);
+    ASSERT_TRUE(shown(family::distributed).has_value());
+    EXPECT_EQ(strip_first(), "Notice  A Later Notice");
 }
 
 // With real-time updates off the windows wait for the user's own "Synthesize Filter", on every
