@@ -244,7 +244,8 @@ TEST_F(DesignEditResults, EveryDesignOptionFollowsOnItsOwnPageAndClosesElsewhere
                 if (std::string(page) != home_page(f)) {
                     EXPECT_FALSE(now.has_value()) << "still shows the design from before the edit";
                     EXPECT_EQ(runs(), 0u);
-                    ASSERT_EQ(sink.notices.size(), 1u);
+                    EXPECT_EQ(sink.notices.size(), 1u);
+                    if (sink.notices.size() != 1) continue;
                     const std::string kind = f == family::lumped ? "Lumped" : "Distributed";
                     EXPECT_EQ(sink.notices[0].line1, "The Design Changed Under the " + page_title(page) +
                                                          " Page: Its " + kind + " Filter Windows Were Closed");
@@ -252,7 +253,8 @@ TEST_F(DesignEditResults, EveryDesignOptionFollowsOnItsOwnPageAndClosesElsewhere
                 }
                 for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
                 EXPECT_EQ(runs(), 1u) << "synthesised again that many times";
-                ASSERT_TRUE(now.has_value()) << "closed";
+                EXPECT_TRUE(now.has_value()) << "closed";
+                if (!now) continue;
                 if (e.shows_edit) {
                     EXPECT_TRUE(e.shows_edit(*now)) << "the window shows the design from before";
                 }

@@ -175,7 +175,8 @@ TEST_F(LumpedPageTest, OptionsMarkStaleAndReRun) {
     };
     const option_case cases[] = {
         {m->ZigRes, 1, false}, {m->BridgeT, 1, false}, {m->CirAltOri, 1, false}, {m->Qcomp, 1, false},
-        {m->SourceCmp, 0, true}, {m->MagTrZ, 0, true}, {m->MinInd, 1, false},
+        // The two design options redraw the displays and then re-synthesise the open windows.
+        {m->SourceCmp, 1, true}, {m->MagTrZ, 1, true}, {m->MinInd, 1, false},
     };
     TFreqGraf* display = open_frequency_display();
     for (const option_case& c : cases) {
