@@ -160,12 +160,18 @@ std::vector<entry_field> shown_entry_fields(const ControlSet& s) {
     if (showing(s.GapMin)) list.add(s.GapMin, entry_kind::positive).zero_allowed = true;
 
     // The gains and starting constants of the active and switched-capacitor designs. A gain may
-    // be negative (an inverting filter); a gain or constant of 0 is refused by the synthesis in
-    // its own words.
-    list.add_if_shown(s.Again, entry_kind::finite);
-    if (showing(s.Arcon)) list.add(s.Arcon, entry_kind::positive).zero_allowed = true;
+    // be negative (an inverting filter) but not 0, and the resistive constant must be above 0:
+    // no topology is built from either, and the refusal names the field. The other constants'
+    // 0 is refused by the synthesis in its own words.
+    const auto gain = [&list](const TEdit* edit) {
+        if (!showing(edit)) return;
+        entry_field& f = list.add(edit, entry_kind::finite);
+        f.zero_line = f.caption + " Cannot be Zero";
+    };
+    gain(s.Again);
+    list.add_if_shown(s.Arcon, entry_kind::positive);
     if (showing(s.Acomp)) list.add(s.Acomp, entry_kind::positive).zero_allowed = true;
-    list.add_if_shown(s.Sgain, entry_kind::finite);
+    gain(s.Sgain);
     if (showing(s.Sccon)) list.add(s.Sccon, entry_kind::positive).zero_allowed = true;
 
     // Sampling: the rate the user types (not the one the program derives for some FIR forms).

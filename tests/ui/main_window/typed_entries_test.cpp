@@ -120,6 +120,14 @@ std::function<void()> er_list(const char* text) {
 }
 
 void chebyshev() { pick(Main->FilType, "Chebyshev I"); }
+void mfb_band_pass() {
+    chebyshev();
+    pick(Main->HiLoPass, "Band Pass");
+    Application()->ProcessMessages();
+    type("F1", "10k");
+    type("F2", "2k");
+    pick(Main->ActType, "MFB");
+}
 void elliptic() { pick(Main->FilType, "Elliptic"); }
 void band_pass() { pick(Main->HiLoPass, "Band Pass"); }
 void stop_band_in(const char* item) { pick(Main->StopBand, item); }
@@ -266,6 +274,12 @@ const row rows[] = {
     {"ActiveRConstantLetters", page::active, {}, "Arcon", "10kk", refused("R Constant: \"10kk\" Is Not a Number")},
     {"ActiveRConstantNegative", page::active, {}, "Arcon", "-10k",
      refused("R Constant Must Be Greater Than 0", "Not \"-10k\"")},
+    // A band pass multiple-feedback design, whose synthesis ends any refusal with its general notice.
+    {"ActiveGainZero", page::active, mfb_band_pass, "Again", "0", refused("Gain Cannot be Zero")},
+    {"ActiveRConstantZero", page::active, mfb_band_pass, "Arcon", "0",
+     refused("R Constant Must Be Greater Than 0", "Not \"0\"")},
+    {"SwitchedCapGainZero", page::switched_cap, [] { type("Srate", "200k"); type("F1", "10k"); }, "Sgain", "0",
+     refused("Gain Cannot be Zero")},
     {"ActiveGainTen", page::active, {}, "Again", "10", designed([] { EXPECT_TRUE(any_shown(Main->CirActWindows)); })},
     // ---- switched-capacitor page ----
     {"SwitchedCapGainLetters", page::switched_cap, [] { type("Srate", "200k"); type("F1", "10k"); }, "Sgain", "1q",
