@@ -161,8 +161,8 @@ std::vector<entry_field> shown_entry_fields(const ControlSet& s) {
 
     // The gains and starting constants of the active and switched-capacitor designs. A gain may
     // be negative (an inverting filter) but not 0, and the resistive constant must be above 0:
-    // no topology is built from either, and the refusal names the field. The other constants'
-    // 0 is refused by the synthesis in its own words.
+    // no topology is built from either, and the refusal names the field. The enhancement
+    // ratio's 0 is left to the synthesis.
     const auto gain = [&list](const TEdit* edit) {
         if (!showing(edit)) return;
         entry_field& f = list.add(edit, entry_kind::finite);
@@ -172,7 +172,8 @@ std::vector<entry_field> shown_entry_fields(const ControlSet& s) {
     list.add_if_shown(s.Arcon, entry_kind::positive);
     if (showing(s.Acomp)) list.add(s.Acomp, entry_kind::positive).zero_allowed = true;
     gain(s.Sgain);
-    if (showing(s.Sccon)) list.add(s.Sccon, entry_kind::positive).zero_allowed = true;
+    // The smallest capacitor scales every other one: none of 0 pF.
+    list.add_if_shown(s.Sccon, entry_kind::positive);
 
     // Sampling: the rate the user types (not the one the program derives for some FIR forms).
     if (showing(s.Frequency) && s.Frequency->Enabled()) list.add(s.Frequency, entry_kind::rate);

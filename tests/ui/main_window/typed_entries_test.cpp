@@ -286,6 +286,8 @@ const row rows[] = {
      refused("Gain: \"1q\" Is Not a Number")},
     {"SwitchedCapMinimumCapLetters", page::switched_cap, [] { type("Srate", "200k"); type("F1", "10k"); }, "Sccon",
      "1 pFF", refused("Mini Cap Val: \"1 pFF\" Is Not a Number")},
+    {"SwitchedCapMinimumCapZero", page::switched_cap, [] { type("Srate", "200k"); type("F1", "10k"); }, "Sccon", "0",
+     refused("Mini Cap Val Must Be Greater Than 0", "Not \"0\"")},
     {"SwitchedCapMinimumCapNegative", page::switched_cap, [] { type("Srate", "200k"); type("F1", "10k"); }, "Sccon",
      "-1p", refused("Mini Cap Val Must Be Greater Than 0", "Not \"-1p\"")},
     {"SwitchRateLetters", page::switched_cap, {}, "Srate", "abc", refused("Switch Rate (Hz): \"abc\" Is Not a Number")},
