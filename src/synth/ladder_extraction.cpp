@@ -95,6 +95,15 @@ bool synthesis_run::extract()
         source_recomputed_ = kept_source_recomputed;
         zeros_left_ = ncomplexzeros_ = 0;
     } else if (judged_passes && !position_search) {
+        // An odd "Hi/Lo 2" band pass with zeros that no order of its zeros places: a band too
+        // narrow for the option's form. Its ladders of positive elements then take the zeros on
+        // both sides in the same kind of branch (Chebyshev II 5 from 30 into 50 ohm: none of
+        // the high/low form at 15 % width, 160 at 22 %; tools/terminated_band_ladders.py
+        // --hilo2), and even orders of the same width end here too.
+        if (odd_hilo2_with_zeros())
+            return refuse_design(failure_level::C, "Error!", "Odd Order Hi/Lo 2 Gives No Ladder of This Design",
+                                 "No Order of Its Zeros Places Them With Positive Parts: Clear Hi/Lo 2 or "
+                                 "Widen the Band");
         return refuse_design(failure_level::C);
     }
     // Automatic positions that give no ladder: the positions of the zeros are searched. When no
