@@ -1623,9 +1623,9 @@ TEST_F(PassiveScreeningCommandTest, OddHiLo2BandPassesStateTheStopBandTheirLadde
 // Desired Filter" / "Save Filter and Email it to Pellarin Support" whatever the terminations.
 // tools/terminated_band_ladders.py --hilo2 finds, from each design's G(s) alone and over every
 // choice of its reflection zeros, no ladder of positive elements with the zeros below the band in
-// one kind of branch and those above in the other for the refused rows (order 3 at 10 and 15 %,
-// 5 at 10 and 15 %, 7 at 22 % of the centre), and 160 / 2820 for the delivered ones (5 at 22 %,
-// 7 at 30 %). The refusal now says so; the wider bands are delivered between the entered
+// one kind of branch and those above in the other for the refused rows (orders 3 and 5 at 10.5
+// and 16.3 % of the centre, 7 at 22.4 %), and 160 / 2820 for the delivered ones (5 at 22.4 %,
+// 7 at 35.9 %). The refusal now says so; the wider bands are delivered between the entered
 // terminations.
 TEST_F(PassiveScreeningCommandTest, OddHiLo2TooNarrowForItsFormIsRefusedWithItsReason) {
     struct narrow_row {
