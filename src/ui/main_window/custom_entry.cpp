@@ -82,20 +82,28 @@ void TMain::custom_memo_changed(bool& place_taken, int& top, int& left) {
     }
 }
 
-void TMain::CusNumChange(TObject* /*Sender*/) { custom_memo_changed(num_place_taken_, num_sgain_top_, num_sgain_left_); }
-void TMain::CusDenChange(TObject* /*Sender*/) { custom_memo_changed(den_place_taken_, den_sgain_top_, den_sgain_left_); }
+// What the boxes hold is the design: a change typed, pasted or cleared by the user is followed
+// up as any design entry's (the program fills them with automatic updates off).
+void TMain::CusNumChange(TObject* /*Sender*/) {
+    custom_memo_changed(num_place_taken_, num_sgain_top_, num_sgain_left_);
+    option_followup();
+}
+void TMain::CusDenChange(TObject* /*Sender*/) {
+    custom_memo_changed(den_place_taken_, den_sgain_top_, den_sgain_left_);
+    option_followup();
+}
 
 void TMain::CusDefClick(TObject* /*Sender*/) {
     if (controls_updating) return;
     ResetDesign();
     RefreshControls();
-    if (auto_update) regraph_continuous_displays(false);
+    option_followup();
 }
 
 void TMain::CusTypeClick(TObject* /*Sender*/) {
     if (controls_updating) return;
     ResetDesign();
-    if (auto_update) regraph_continuous_displays(false);
+    option_followup();
 }
 
 void TMain::ClearNumClick(TObject* /*Sender*/) { CusNum->Lines()->Clear(); }

@@ -263,6 +263,81 @@ TEST_F(DesignEditResults, EveryDesignOptionFollowsOnItsOwnPageAndClosesElsewhere
     }
 }
 
+// The Custom type's boxes are design entries too: a polynomial typed into them, another
+// definition or another form is followed up on the lumped page and closes the window elsewhere.
+// The ladders rebuilt on their own page hold the closed-form values of what was typed, at
+// 1 GHz between 50 ohms: Butterworth g = 1, 2, 1 (C = g / (w R), L = g R / w), and the single
+// element value "15" that "Gvals" then reads from the numerator box.
+TEST_F(DesignEditResults, TheCustomBoxesFollowOnTheLumpedPageAndCloseElsewhere) {
+    constexpr double w = 2 * 3.14159265358979323846 * 1e9, r = 50;
+    struct custom_edit {
+        const char* what;
+        std::function<void(TMain&)> apply;
+        int order;                   // of the rebuilt window
+        std::vector<double> values;  // its element values, in ladder order
+        std::size_t notices;         // shown on the way (a box changed in two steps)
+    };
+    const custom_edit edits[] = {
+        {"Butterworth typed",
+         [](TMain& main) {
+             main.CusNum->SetText("1");
+             main.CusDen->SetText("1\n2\n2\n1");
+         },
+         3, {1 / (w * r), 2 * r / w, 1 / (w * r)}, 0},
+        {"Gvals chosen", [](TMain& main) { SpecEditTest::click(main.CusDef, "Gvals"); }, 1, {15 / (w * r)}, 0},
+    };
+    const char* pages[] = {"Lumped", "Active"};
+    for (const char* page : pages) {
+        for (const custom_edit& e : edits) {
+            std::ostringstream where;
+            where << page << " page in front, " << e.what;
+            SCOPED_TRACE(where.str());
+            quietly([&] {
+                m->CloseResultWindows();
+                show_page("Lumped");
+                SpecEditTest::click(m->FilType, "Custom");
+                m->RefreshControls();
+                SpecEditTest::click(m->CusDef, "Proto S");
+                SpecEditTest::click(m->CusType, "Poly");
+                // A third-order Bessel prototype.
+                m->CusNum->SetText("15");
+                m->CusDen->SetText("1\n6\n15\n15");
+                type_text(m->F1, "1G");
+            });
+            m->RefreshControls();
+            synthesise(m->DrawCircuit);
+            ASSERT_TRUE(shown(family::lumped).has_value()) << "did not open";
+            show_page(page);
+            RecordingNoticeSink sink;
+            count_from_here();
+            real_time_updates = auto_update = 1;
+            e.apply(*m);
+            Application()->ProcessMessages();
+            real_time_updates = auto_update = 0;
+            if (std::string(page) != "Lumped") {
+                EXPECT_FALSE(shown(family::lumped).has_value()) << "still shows the design from before the edit";
+                EXPECT_EQ(runs(), 0u);
+                EXPECT_EQ(sink.notices.size(), 1u);
+                if (!sink.notices.empty())
+                    EXPECT_EQ(sink.notices[0].line1,
+                              "The Design Changed Under the Active Page: Its Lumped Filter Windows Were Closed");
+                continue;
+            }
+            EXPECT_EQ(sink.notices.size(), e.notices);
+            for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+            EXPECT_GE(runs(), 1u);
+            TCirDraw* window = m->CirDrawWindows[1].get();
+            ASSERT_TRUE(window != nullptr && window->Visible()) << "closed";
+            const circuit& c = window->base_record();
+            EXPECT_EQ(c.param.norder, e.order);
+            ASSERT_EQ(c.nele, static_cast<int>(e.values.size()));
+            for (std::size_t k = 0; k < e.values.size(); ++k)
+                EXPECT_NEAR(static_cast<double>(c.siz[k + 1]), e.values[k], 1e-6 * e.values[k]) << "element " << k + 1;
+        }
+    }
+    quietly([&] { SpecEditTest::click(m->FilType, "Butterworth"); });
+}
+
 // The closing notice stands until a synthesis shows again every kind of window it named: a
 // lumped run leaves the notice that names the distributed windows too; the distributed run then
 // takes it away. A notice shown after it stays.
