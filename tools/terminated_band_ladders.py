@@ -35,6 +35,18 @@ which the next resonator finds its pole pair), every other element its whole pol
 how many ladders of that order were found, the range of every element over them, how many have
 every element positive and, of those, the far resistors they end in.
 
+--hilo2 keeps, of the ladders found per F, those of the high/low form: every zero below the band
+(below the geometric mean of the finite zeros) in one kind of branch, every zero above it in the
+other kind, the two groups each in one run along the ladder. For each of them and each pair of
+neighbouring like elements (a series and a shunt inductor, or a series and a shunt capacitor,
+with the product q of their two expansion constants) it gives the range of far resistors a
+Norton transformation there reaches with positive elements: port-side series element first, the
+pair becomes a pi of three like elements and the rest is scaled up by n^2, 1 < n < 1 + q; shunt
+element first, a tee and the rest scaled down by 1 / n^2. Where the ratio R (or 1 / R) lies in a
+range, the transformed ladder is built and its |S21|^2 between 1 and its far resistor checked
+against 1 - |F / E|^2 (1e-25); printed per F: the form's ladders, their far resistors, and each
+ladder the ratio is reached by, with its elements.
+
 P and E (and the reflection numerator N to mark) as comma-separated coefficients, constant term
 first; R the ratio of the terminations (either way round: t is symmetric in r and 1/r).
 """
@@ -417,6 +429,102 @@ def print_order(a, p, e, q, finite, given, r):
     return 0
 
 
+def zero_kinds(path):
+    """The (zero, kind) of every tank or resonator along the path, in ladder order."""
+    return [(w0, kind) for op, kind, _, w0 in path if op == "pair"]
+
+
+def high_low_form(path, centre):
+    """Every zero below the centre in one kind of branch and every one above in the other, each
+    group in one run along the ladder."""
+    zk = zero_kinds(path)
+    below = [k for w, k in zk if w < centre]
+    above = [k for w, k in zk if w > centre]
+    if not below or not above or len(set(below)) != 1 or len(set(above)) != 1 or below[0] == above[0]:
+        return False
+    sides = [w < centre for w, _ in zk]
+    return sum(1 for a, b in zip(sides, sides[1:]) if a != b) == 1
+
+
+def physical(step):
+    """'L' or 'C' for a plain element, None for a tank or resonator."""
+    op, kind, _, _ = step
+    if op == "pair":
+        return None
+    return "L" if (op == "inf") == (kind == 1) else "C"
+
+
+def scaled(step, c):
+    """The step with its series impedance (or the impedance of its shunt branch) times c."""
+    op, kind, k, w0 = step
+    return (op, kind, k * c if kind == 1 else k / c, w0)
+
+
+def norton_ranges(path, far):
+    """Per neighbouring like pair (index i of its port-side element): the open range of far
+    resistors a Norton transformation there reaches, and the transformation's direction."""
+    out = []
+    for i in range(len(path) - 1):
+        a, b = path[i], path[i + 1]
+        if physical(a) is None or physical(a) != physical(b) or a[1] == b[1]:
+            continue
+        q = a[2] * b[2]
+        up = a[1] == 1   # the series element on the port side: the rest is scaled up
+        lo, hi = (far, far * (1 + q) ** 2) if up else (far / (1 + q) ** 2, far)
+        out.append((i, q, up, lo, hi))
+    return out
+
+
+def norton_ladder(path, far, i, up, n):
+    """The ladder with the Norton transformation of ratio n at the pair i, i + 1, and its far
+    resistor."""
+    a, b = path[i], path[i + 1]
+    if up:
+        # series Za, shunt Zb = series Za, shunt Zb1 || Zb2 with n = 1 + Za / Zb1:
+        # shunt n Zb1, series n Za, shunt n^2 Zb2, the rest times n^2
+        share = (n - 1) / (a[2] * b[2])                     # Zb / Zb1 = (n - 1) / q
+        b1 = (b[0], 0, b[2] * share, None)
+        b2 = (b[0], 0, b[2] * (1 - share), None)
+        new = [scaled(b1, n), scaled(a, n), scaled(b2, n * n)]
+        c = n * n
+    else:
+        # shunt Ya, series Zb = Zb1 + Zb2 with n = 1 + Ya Zb1:
+        # series Zb1 / n, shunt n Ya, series Zb2 / n^2, the rest over n^2
+        share = (n - 1) / (a[2] * b[2])
+        b1 = (b[0], 1, b[2] * share, None)
+        b2 = (b[0], 1, b[2] * (1 - share), None)
+        new = [scaled(b1, 1 / n), scaled(a, 1 / n), scaled(b2, 1 / (n * n))]
+        c = 1 / (n * n)
+    return path[:i] + new + [scaled(x, c) for x in path[i + 2:]], far * c
+
+
+def print_high_low(label, mark, f, ee, seen, finite, r):
+    centre = mp.sqrt(finite[0] * finite[-1])
+    grid = [mp.mpf(x) for x in ("0.2", "0.45", "0.7", "0.85", "0.95", "1", "1.05", "1.2", "1.5", "2.2", "5")]
+    form = [(path, far) for path, far in seen.values() if high_low_form(path, centre)]
+    fars = sorted(far for _, far in form)
+    print("F %s%s: %d ladders of the high/low form%s" %
+          (label, mark, len(form), (", far resistors " + ", ".join(mp.nstr(x, 6) for x in fars)) if form else ""))
+    reached = 0
+    for path, far in sorted(form, key=lambda v: element_order(v[0])):
+        for target in (r, 1 / r):
+            for i, q, up, lo, hi in norton_ranges(path, far):
+                if not lo < target < hi:
+                    continue
+                n = mp.sqrt(target / far) if up else mp.sqrt(far / target)
+                new, nfar = norton_ladder(path, far, i, up, n)
+                assert all(k > 0 for _, _, k, _ in new) and nfar > 0
+                worst = max(abs(ladder_s21sq(new, nfar, w) - (1 - abs(pval(f, mp.mpc(0, w)) / pval(ee, mp.mpc(0, w))) ** 2))
+                            for w in grid)
+                assert worst < mp.mpf(10) ** -25, "a Norton ladder misses |S21|^2 by %s" % worst
+                reached += 1
+                print("   %s | far %s: a Norton transformation at elements %d, %d (%s first, n = %s) ends in %s" %
+                      (element_order(path), mp.nstr(far, 8), i + 1, i + 2, "series" if up else "shunt",
+                       mp.nstr(n, 8), mp.nstr(nfar, 8)))
+                print("      " + " ".join("%s=%s" % (element_order([st]), mp.nstr(st[2], 6)) for st in new))
+    return reached
+
+
 def main(argv):
     ap = argparse.ArgumentParser()
     ap.add_argument("--p", required=True)
@@ -425,6 +533,8 @@ def main(argv):
     ap.add_argument("--rho")
     ap.add_argument("--order")
     ap.add_argument("--steps", type=int, default=60)
+    ap.add_argument("--hilo2", action="store_true",
+                    help="the ladders of the high/low form and the far resistors a Norton transformation reaches")
     ap.add_argument("--rebuild-e", action="store_true",
                     help="build E again from each F and P (equal terminations, rounded coefficients)")
     a = ap.parse_args(argv[1:])
@@ -485,6 +595,9 @@ def main(argv):
                 want = 1 - abs(pval(f, jw) / pval(ee, jw)) ** 2
                 worst = max(worst, abs(ladder_s21sq(path, far, w) - want))
         assert not seen or worst < mp.mpf(10) ** -25, "a ladder misses |S21|^2 by %s" % worst
+        if a.hilo2:
+            total += print_high_low(label, mark, f, ee, seen, finite, r)
+            continue
         fitting = {key: v for key, v in seen.items()
                    if min(abs(v[1] - r), abs(v[1] - 1 / r)) <= mp.mpf(10) ** -20}
         total += len(fitting)
@@ -495,7 +608,10 @@ def main(argv):
         if not seen:
             for path, why in fails[-4:]:
                 print("   failed after [%s]: %s" % (element_order(path), why))
-    print("%d ladders in all closed by the ratio of the terminations" % total)
+    if a.hilo2:
+        print("%d ladders of the high/low form in all reach the ratio of the terminations" % total)
+    else:
+        print("%d ladders in all closed by the ratio of the terminations" % total)
     return 0
 
 

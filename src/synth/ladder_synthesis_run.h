@@ -199,6 +199,8 @@ private:
     void unequal_terminations();
     void band_pass_terminations();
     void set_source_resistance();
+    template <class Mirror>
+    void odd_hilo2_source(const Mirror& mirrored);
     void even_chebyshev_source_step();
     void restore_saved_values();
     void set_check_reference(long double f0, long double w0, long double B, bool split_band);

@@ -334,6 +334,33 @@ void synthesis_run::restore_saved_values()
     zin_.param.lapasshilo = saved_.lapasshilo;
 }
 
+// An odd "Hi/Lo 2" band pass with transmission zeros is extracted from the same rho whichever
+// end is the larger (its ladders end about 5 % from the load), and the level steps that follow
+// reach a larger source from there but not a smaller one (30 into 50 ohm: 52.5 or 47.6 ohm was
+// left). Each ladder is brought to the design source directly or, where that does not reach
+// it, as its mirror turned end for end (a reciprocal two-port: the same |S21| either way
+// round), so that from the smaller source it is the larger source's ladder reversed. A ladder
+// that neither way reaches the design terminations is not the design's and is marked invalid
+// (before, a ladder left at 47.6 ohm stayed marked valid).
+template <class Mirror>
+void synthesis_run::odd_hilo2_source(const Mirror& mirrored)
+{
+    auto reached = [](const circuit& c) {
+        return nearly_equal(c.rg, static_cast<long double>(c.param.prg), 1e-3) &&
+               nearly_equal(c.rl, static_cast<long double>(c.param.prl), 1e-3);
+    };
+    const auto extracted = std::make_unique<circuit>();
+    for (circuit* L : {&cir_, &dual_}) {
+        *extracted = *L;
+        L->val = 1;
+        if (L->transform_impedance_level() && reached(*L)) continue;
+        *L = *extracted;
+        L->val = 1;
+        if (L->param.prg != 0 && mirrored(*L) && reached(*L)) continue;
+        L->val = 0;
+    }
+}
+
 // "Set Source Res" of a band pass: each ladder brought to the design source resistance by an
 // impedance-level transformation, directly when its source and the design's lie on the same
 // side of the load, mirrored (turned end for end) for "Hi/Lo 2" of an even order otherwise; a
@@ -353,31 +380,38 @@ void synthesis_run::set_source_resistance()
             const long double design = c.param.prg / c.param.prl;
             return (ladder <= 1.0L) == (design <= 1.0L);
         };
+        // The transformation towards the mirror value prl^2 / prg, the ladder turned end for end
+        // and brought to the load: whether the transformation reached its value.
         auto mirrored = [](circuit& L) {
             const double kept = L.param.prg;
             L.param.prg = L.param.prl * L.param.prl / L.param.prg;
-            L.transform_impedance_level();
+            const bool reached = L.transform_impedance_level();
             L.param.prg = kept;
             auto turned = std::make_unique<circuit>();
             turned->reverse_from(L, false);
             L = *turned;
             L.rescale_to_resistance(L.param.prl);
+            return reached;
         };
         const bool even = cir_.param.norder % 2 == 0;
-        if (same_side(cir_)) {
-            cir_.val = 1;
-            cir_.transform_impedance_level();
-            if (dual_.param.norderhi != 0 && (!cir_.param.lapasshilo2 || !even)) dual_.transform_impedance_level();
-        } else if (cir_.param.prg != 0 && cir_.param.lapasshilo2 && even) {
-            cir_.val = 1;
-            mirrored(cir_);
-        }
-        if (same_side(dual_)) {
-            dual_.val = 1;
-            dual_.transform_impedance_level();
-        } else if (dual_.param.prg != 0 && dual_.param.lapasshilo2 && even) {
-            dual_.val = 1;
-            mirrored(dual_);
+        if (odd_hilo2_with_zeros()) {
+            odd_hilo2_source(mirrored);
+        } else {
+            if (same_side(cir_)) {
+                cir_.val = 1;
+                cir_.transform_impedance_level();
+                if (dual_.param.norderhi != 0 && (!cir_.param.lapasshilo2 || !even)) dual_.transform_impedance_level();
+            } else if (cir_.param.prg != 0 && cir_.param.lapasshilo2 && even) {
+                cir_.val = 1;
+                mirrored(cir_);
+            }
+            if (same_side(dual_)) {
+                dual_.val = 1;
+                dual_.transform_impedance_level();
+            } else if (dual_.param.prg != 0 && dual_.param.lapasshilo2 && even) {
+                dual_.val = 1;
+                mirrored(dual_);
+            }
         }
     }
     // Validity check.
