@@ -147,10 +147,26 @@ void build_prototype_section_forms(const char* caption)
 // side, which an inner lobe or the edge itself may fall below (an Elliptic 4/6 at the ratios
 // 1.5/1.8 stated 41.08/73.75 dB where its stop bands reach 29.00/54.88 dB): the figures become the
 // least attenuation of this G(s) over each leg's stop band from the entered edge outward.
+//
+// Given by its two attenuations, the Elliptic design matches the same outermost extrema to the
+// entries, and the stop band of the ratio it states misses them (5/3 at 40/30 dB: 31.13 dB at the
+// low-pass leg's edge of ratio 1.278, an inner lobe at 39.86 dB): the entries stay, and each
+// leg's ratio becomes that of the edge beyond which the leg keeps its entry (within 1e-8 dB, the
+// matching's own accuracy).
 void state_two_sided_legs()
 {
-    if (ldb || !bpass || diplex || diplex2 || norderhi == 0 || itype < 4 || itype > 6) return;
+    if (!bpass || diplex || diplex2 || norderhi == 0 || itype < 4 || itype > 6) return;
     if (!is_checked_and_visible(main_controls.Asymmetric)) return;
+    if (ldb) {
+        // The ratios as the summary states them in this mode: divided by cutdel.
+        const long double f = cutdel != 0 ? cutdel : 1.0L;
+        long double low = 0, high = 0;
+        if (!two_sided_keeping_ratios(gs, bw1, bw2, std::fabs(stopdb), std::fabs(stopdbhi), 1e-8L, low, high))
+            return;
+        passf = low * f;
+        passfhi = high * f;
+        return;
+    }
     // The ratios as the summary states them: the Chebyshev II band edge moved by cutdel.
     const long double f = itype == 4 && cutdel != 0 ? cutdel : 1.0L;
     two_sided_legs legs;

@@ -27,5 +27,15 @@ struct two_sided_legs {
 long double two_sided_low_pass_leg_edge(long double w1, long double w2, long double ratio);
 long double two_sided_high_pass_leg_edge(long double w1, long double w2, long double ratio);
 
+// A band pass given by its two attenuations: the ratio of each leg beyond whose edge the leg keeps
+// its entry (dB below the pass band's peak, within `slack` dB) everywhere over the three decades
+// from the band's own edge, the edge where the attenuation last rises through the entry walking
+// outward (a lobe below the entry moves the edge beyond it). The ratio is the width |w - w1 w2 / w|
+// over w2 - w1. False (the ratios untouched) for an invalid band or peak, or a leg that never
+// keeps its entry at the end of its three decades.
+bool two_sided_keeping_ratios(const poly2l& g, long double w1, long double w2, long double low_pass_entry,
+                              long double high_pass_entry, long double slack, long double& low_pass_ratio,
+                              long double& high_pass_ratio);
+
 bool two_sided_leg_attenuations(const poly2l& g, long double w1, long double w2, long double low_pass_ratio,
                                 long double high_pass_ratio, two_sided_legs& legs);

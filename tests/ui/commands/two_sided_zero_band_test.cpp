@@ -139,7 +139,9 @@ protected:
         m->Asymmetric->SetChecked(false);
         SpecEditTest::TearDown();
     }
-    void design(const std::string& type, int order, int order_hi, const char* low_ratio, const char* high_ratio) {
+    // The entries: the two ratios, or with by_attenuation the two attenuations (dB).
+    void design(const std::string& type, int order, int order_hi, const char* low_entry, const char* high_entry,
+                bool by_attenuation = false) {
         click(m->FilImp, "Lumped");
         click(m->FilType, type);
         click(m->HiLoPass, "Band Pass");
@@ -154,14 +156,18 @@ protected:
         m->RefreshControls();
         type_text(m->OrderHi, std::to_string(order_hi));
         m->RefreshControls();
-        if (m->StopBand->Visible()) select(m->StopBand, "Ratio");
+        if (by_attenuation) ASSERT_TRUE(m->StopBand->Visible());
+        if (m->StopBand->Visible()) {
+            select(m->StopBand, by_attenuation ? "Atten (dB)" : "Ratio");
+            m->StopBandClick(m->StopBand);
+        }
         m->RefreshControls();
-        type_text(m->F3, low_ratio);
+        type_text(m->F3, low_entry);
         ASSERT_TRUE(m->F3a->Visible());
-        type_text(m->F3a, high_ratio);
+        type_text(m->F3a, high_entry);
         m->RefreshControls();
-        ASSERT_EQ(m->F3txt->Caption(), "Low Stop Ratio");
-        ASSERT_EQ(m->F3atxt->Caption(), "High Stop Ratio");
+        ASSERT_EQ(m->F3txt->Caption(), by_attenuation ? "Low Stop Atten" : "Low Stop Ratio");
+        ASSERT_EQ(m->F3atxt->Caption(), by_attenuation ? "High Stop Atten" : "High Stop Ratio");
         ASSERT_DOUBLE_EQ(bw1, zero_band_w1);
         ASSERT_DOUBLE_EQ(bw2, zero_band_w2);
         gs.val = 0;
@@ -204,29 +210,21 @@ protected:
 struct two_sided_zero_row {
     const char* type;
     int order, order_hi;
-    const char* low_ratio;
-    const char* high_ratio;
+    const char* low_entry;   // a ratio, or an attenuation (dB) for the rows given so
+    const char* high_entry;
 };
 
-// Each leg's stated attenuation is the least over that leg: the generator's figure on the
-// design's G(s) within 1e-6 dB (the title rounds it to four digits), and every delivered ladder
-// in ngspice within 0.01 dB of it on both legs (a sweep of 5000 points a decade over three
-// decades, plus the two edges themselves). Before, the figures were those of the outermost lobe
-// on each side (Elliptic 4/6 at 1.5/1.8: 41.08/73.75 dB where the generator finds 29.00/54.88 dB
-// from the edges, an inner lobe of the high-pass leg at 72.43 dB): a stated figure the response
-// does not reach. The generator's lobes show why: no leg here is equiripple from its edge.
-TEST_F(TwoSidedZeroBandTest, EachLegStatesTheLeastAttenuationItsResponseReaches) {
-    const bool have_ngspice = !calvera::testing::find_ngspice().empty();
-    const two_sided_zero_row rows[] = {
-        {"Elliptic", 4, 6, "1.5", "1.8"},     {"Elliptic", 6, 4, "1.5", "1.8"},
-        {"Elliptic", 5, 3, "1.5", "1.8"},     {"Elliptic", 3, 5, "2", "1.4"},
-        {"Chebyshev II", 4, 6, "1.5", "1.8"}, {"Chebyshev II", 5, 3, "1.6", "2.2"},
-        {"Hourglass", 4, 6, "1.5", "1.8"},    {"Hourglass", 6, 4, "1.8", "1.5"},
-    };
-    for (const two_sided_zero_row& t : rows) {
-        SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + "/" + std::to_string(t.order_hi) +
-                     " at " + t.low_ratio + "/" + t.high_ratio);
-        ASSERT_NO_FATAL_FAILURE(design(t.type, t.order, t.order_hi, t.low_ratio, t.high_ratio));
+// The design through "Synthesize Filter" and its transfer-function view; then each leg's stated
+// attenuation against the generator's least on the design's G(s) from the stated ratio's edge,
+// within 1e-6 dB (the title rounds it to four digits), the expected figures where given (the
+// entries of a design given by its attenuations), and every delivered ladder in ngspice within
+// 0.01 dB of the generator on both legs (a sweep of 5000 points a decade over three decades, plus
+// the two edges themselves). For the Elliptic the equiripple design of the same entries.
+class TwoSidedZeroBandCheck : public TwoSidedZeroBandTest {
+protected:
+    void check(const two_sided_zero_row& t, bool by_attenuation) {
+        const bool have_ngspice = !calvera::testing::find_ngspice().empty();
+        ASSERT_NO_FATAL_FAILURE(design(t.type, t.order, t.order_hi, t.low_entry, t.high_entry, by_attenuation));
         sink_.notices.clear();
         notice_shown = 0;
         m->DrawCircuit->Click();
@@ -237,30 +235,45 @@ TEST_F(TwoSidedZeroBandTest, EachLegStatesTheLeastAttenuationItsResponseReaches)
         const auto view = stated_legs(build_spec_summary(gslcl, false));
         ASSERT_GT(view.first, 0);
         ASSERT_GT(view.second, 0);
-        const zero_band_legs ref = zero_band_reference(gslcl, t.low_ratio, t.high_ratio);
+        // The ratios stated, at full precision: entered, or derived from the attenuations.
+        const param& p = gslcl.param;
+        const double f = by_attenuation && p.cutdel != 0 ? p.cutdel : 1.0;
+        char low_ratio[40], high_ratio[40];
+        std::snprintf(low_ratio, sizeof low_ratio, "%.17g", by_attenuation ? p.passf / f : std::stod(t.low_entry));
+        std::snprintf(high_ratio, sizeof high_ratio, "%.17g", by_attenuation ? p.passfhi / f : std::stod(t.high_entry));
+        if (!by_attenuation) {
+            EXPECT_DOUBLE_EQ(p.passf, std::stod(t.low_entry));
+            EXPECT_DOUBLE_EQ(p.passfhi, std::stod(t.high_entry));
+        }
+        const zero_band_legs ref = zero_band_reference(gslcl, low_ratio, high_ratio);
         ASSERT_GT(ref.least[0], 0);
         ASSERT_GT(ref.least[1], 0);
-        std::printf("[ two-sided zeros ] %s %d/%d at %s/%s: stated %.4f / %.4f dB, generator %.6f / %.6f dB\n",
-                    t.type, t.order, t.order_hi, t.low_ratio, t.high_ratio, view.first, view.second, ref.least[0],
-                    ref.least[1]);
-        EXPECT_NEAR(gslcl.param.stopdb, ref.least[0], 1e-6);
-        EXPECT_NEAR(gslcl.param.stopdbhi, ref.least[1], 1e-6);
+        std::printf("[ two-sided zeros ] %s %d/%d at %s/%s%s: ratios %.6f / %.6f, stated %.4f / %.4f dB, "
+                    "generator %.8f / %.8f dB\n",
+                    t.type, t.order, t.order_hi, t.low_entry, t.high_entry, by_attenuation ? " dB" : "",
+                    std::stod(low_ratio), std::stod(high_ratio), view.first, view.second, ref.least[0], ref.least[1]);
+        EXPECT_NEAR(p.stopdb, ref.least[0], 1e-6);
+        EXPECT_NEAR(p.stopdbhi, ref.least[1], 1e-6);
         EXPECT_NEAR(view.first, ref.least[0], 5e-4 * ref.least[0]);
         EXPECT_NEAR(view.second, ref.least[1], 5e-4 * ref.least[1]);
+        if (by_attenuation) {
+            EXPECT_EQ(p.stopdb, std::stod(t.low_entry));
+            EXPECT_EQ(p.stopdbhi, std::stod(t.high_entry));
+        }
         // No stated figure lies above a lobe of its leg.
         for (int k = 0; k < 2; ++k)
             for (double lobe : ref.lobes[k]) EXPECT_LE(ref.least[k], lobe + 1e-9);
         if (std::string(t.type) == "Elliptic") {
-            // The design against the equiripple one of the same entries and the same zeros at
+            // The design against the equiripple one of the same ratios and the same zeros at
             // infinity and at the origin: no design of these counts is above it on both legs.
-            const equiripple_legs eq = zero_band_equiripple(t.order, t.order_hi, t.low_ratio, t.high_ratio);
+            const equiripple_legs eq = zero_band_equiripple(t.order, t.order_hi, low_ratio, high_ratio);
             int origin = 0;
             while (origin <= gslcl.num.or && gslcl.num.co[origin] == 0) ++origin;
             EXPECT_EQ(eq.at_origin, origin);
             EXPECT_EQ(eq.at_infinity, gslcl.den.or - gslcl.num.or);
             ASSERT_GT(eq.least[0], 0);
             ASSERT_GT(eq.least[1], 0);
-            std::printf("[ two-sided zeros ]   equiripple design of the entries: %.6f / %.6f dB\n", eq.least[0],
+            std::printf("[ two-sided zeros ]   equiripple design of the ratios: %.6f / %.6f dB\n", eq.least[0],
                         eq.least[1]);
             EXPECT_FALSE(ref.least[0] > eq.least[0] + 1e-6 && ref.least[1] > eq.least[1] + 1e-6);
         }
@@ -276,8 +289,7 @@ TEST_F(TwoSidedZeroBandTest, EachLegStatesTheLeastAttenuationItsResponseReaches)
             if (w == nullptr || !w->Visible()) continue;
             ++windows;
             SCOPED_TRACE("window " + std::to_string(s));
-            const param& p = cir[s].param;
-            EXPECT_EQ(stated_legs(build_spec_summary(p, false)), view);
+            EXPECT_EQ(stated_legs(build_spec_summary(cir[s].param, false)), view);
             if (!have_ngspice) continue;
             const auto response = window_response(
                 s, {".AC DEC 5000 0.00159154943091895 1.59154943091895", std::string(above), std::string(below)});
@@ -286,8 +298,8 @@ TEST_F(TwoSidedZeroBandTest, EachLegStatesTheLeastAttenuationItsResponseReaches)
             bool edge_seen[2] = {false, false};
             for (const auto& [wr, v] : response) {
                 const int leg = wr >= ref.edge[0] * (1 - 1e-12) ? 0 : wr <= ref.edge[1] * (1 + 1e-12) ? 1 : -1;
-                if (leg >= 0 && std::fabs(wr / ref.edge[leg] - 1) < 1e-9) edge_seen[leg] = true;
                 if (leg < 0) continue;
+                if (std::fabs(wr / ref.edge[leg] - 1) < 1e-9) edge_seen[leg] = true;
                 ++points[leg];
                 lowest[leg] = std::min(lowest[leg], -20 * std::log10(v / 0.5));
             }
@@ -300,6 +312,42 @@ TEST_F(TwoSidedZeroBandTest, EachLegStatesTheLeastAttenuationItsResponseReaches)
             EXPECT_NEAR(lowest[1], ref.least[1], 0.01);
         }
         EXPECT_GE(windows, 1);
+    }
+};
+
+// Given by the two ratios. Before, the figures were those of the outermost lobe on each side
+// (Elliptic 4/6 at 1.5/1.8: 41.08/73.75 dB where the generator finds 29.00/54.88 dB from the
+// edges, an inner lobe of the high-pass leg at 72.43 dB): a stated figure the response does not
+// reach. The generator's lobes show why: no leg here is equiripple from its edge.
+TEST_F(TwoSidedZeroBandCheck, EachLegStatesTheLeastAttenuationItsResponseReaches) {
+    const two_sided_zero_row rows[] = {
+        {"Elliptic", 4, 6, "1.5", "1.8"},     {"Elliptic", 6, 4, "1.5", "1.8"},
+        {"Elliptic", 5, 3, "1.5", "1.8"},     {"Elliptic", 3, 5, "2", "1.4"},
+        {"Chebyshev II", 4, 6, "1.5", "1.8"}, {"Chebyshev II", 5, 3, "1.6", "2.2"},
+        {"Hourglass", 4, 6, "1.5", "1.8"},    {"Hourglass", 6, 4, "1.8", "1.5"},
+    };
+    for (const two_sided_zero_row& t : rows) {
+        SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + "/" + std::to_string(t.order_hi) +
+                     " at " + t.low_entry + "/" + t.high_entry);
+        check(t, false);
+    }
+}
+
+// Given by the two attenuations (the odd Elliptic shows the choice): each leg keeps its entry from
+// the edge of the ratio stated. Before, the ratios were those at which the outermost extrema met
+// the entries, and the stop band of those ratios fell short (5/3 at 40/30 dB: ratio 1.278 stated,
+// 31.13 dB at its edge and an inner lobe at 39.86 dB; 3/5 at 30/45 dB: 34.30 dB at the high-pass
+// leg's edge of ratio 1.378).
+TEST_F(TwoSidedZeroBandCheck, LegsGivenByAttenuationKeepItFromTheStatedRatio) {
+    const two_sided_zero_row rows[] = {
+        {"Elliptic", 5, 3, "40", "30"},
+        {"Elliptic", 3, 5, "30", "45"},
+        {"Elliptic", 7, 5, "50", "40"},
+    };
+    for (const two_sided_zero_row& t : rows) {
+        SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + "/" + std::to_string(t.order_hi) +
+                     " at " + t.low_entry + "/" + t.high_entry + " dB");
+        check(t, true);
     }
 }
 
