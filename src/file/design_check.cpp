@@ -121,8 +121,8 @@ private:
 
 // The objects a reading starts from (what the preparation of a reading leaves): the file's
 // lines are judged on top of these, not on the current design's.
-// The check judges counts and blocks, not values: only those start again (the values are judged
-// by their texts).
+// The check judges counts, blocks and the rational functions' valid marks with their
+// coefficients: those start again (the other values are judged by their texts).
 void start_loop_objects() {
     design_state& d = design_objects();
     for (polyl* p : {&d.zeros, &d.zeross, &d.zerosraw}) p->or = 0;

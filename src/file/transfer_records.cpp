@@ -781,8 +781,13 @@ std::string transfer_count_fault() {
 }
 
 void start_transfer_counts() {
+    // A rational function the file does not give is read as the preparation leaves it: not
+    // valid, no coefficients. A valid mark or coefficients of the current design must not be
+    // judged as the file's (the continuous window's copy is written only with its window).
     for (const poly2_record& r : poly2_records()) {
-        r.object->num.or = r.object->den.or = 0;
+        r.object->val = 0;
+        r.object->num = polyl();
+        r.object->den = polyl();
         start_param_block(r.object->param);
     }
     for (const form_record& r : form_records()) {

@@ -87,8 +87,8 @@ struct transfer_read_context {
 // unwritten (start_param_block, start_graph_record), before a file's lines are applied.
 void start_transfer_records();
 // What the design-file check judges of the records at their start values, the rest left as it
-// is: every order, section count and section order, zero-set count, the blocks, and the plot
-// records' counts and partner numbers.
+// is: the rational functions' valid marks and coefficients, every order, section count and
+// section order, zero-set count, the blocks, and the plot records' counts and partner numbers.
 void start_transfer_counts();
 
 // One line through the records; true when a record took it.

@@ -335,13 +335,16 @@ void synthesis_run::restore_saved_values()
 }
 
 // An odd "Hi/Lo 2" band pass with transmission zeros is extracted from the same rho whichever
-// end is the larger (its ladders end about 5 % from the load), and the level steps that follow
-// reach a larger source from there but not a smaller one (30 into 50 ohm: 52.5 or 47.6 ohm was
-// left). Each ladder is brought to the design source directly or, where that does not reach
-// it, as its mirror turned end for end (a reciprocal two-port: the same |S21| either way
-// round), so that from the smaller source it is the larger source's ladder reversed. A ladder
-// that neither way reaches the design terminations is not the design's and is marked invalid
-// (before, a ladder left at 47.6 ohm stayed marked valid).
+// end is the larger, and its two ladders end about 5 % above and below the load (30 into 50 ohm:
+// 52.5 and 47.6 ohm). Which way their level steps can move the source end goes with the form
+// (Chebyshev II: the inductor form's lower it, the capacitor form's raise it), not with the side
+// of the load the ladder's source lies on, which the rule of the other designs goes by: from the
+// smaller source that rule sent the inductor form to the mirrored branch alone, which odd orders
+// do not take, and the capacitor form to a direct step that cannot lower it (left at 47.6 ohm
+// and still marked valid), and the run ended in "No Circuits Found". Each ladder is brought to
+// the design source directly or, where that does not reach it, through the mirror value and
+// turned end for end (a reciprocal two-port: the same |S21| either way round). A ladder that
+// reaches the design terminations neither way is marked invalid.
 template <class Mirror>
 void synthesis_run::odd_hilo2_source(const Mirror& mirrored)
 {

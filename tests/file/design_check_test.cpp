@@ -310,6 +310,51 @@ TEST(DesignCheck, TheDesignInMemoryIsAsItWasAfterTheCheck) {
     zeros = polyl();
 }
 
+// The file alone is judged: a rational function the file does not give starts as a reading
+// starts it, not valid and without coefficients, whatever the design in memory holds. The
+// continuous window's copy is written only with its window, so a program-written file of a
+// design whose copy is valid in memory (a band pass G(s) starts 0, 0, 0, …: its constant term is
+// zero) has no line of it. A record the file gives marked valid and of no gain is refused as
+// before, and the copy in memory is given back after either verdict.
+TEST(DesignCheck, ARecordTheFileDoesNotGiveIsNotJudgedByTheDesignInMemory) {
+    window_sizes sizes;
+    struct row {
+        const char* prefix;
+        poly2l* object;
+    };
+    const row rows[] = {{"gslcl", &gslcl}, {"gzlcl", &gzlcl}, {"gzdef", &gzdef}, {"gsproto", &gsproto}, {"gz", &gz}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.prefix);
+        // A band pass numerator s^3 over a seventh-order denominator, marked valid in memory.
+        poly2l live;
+        live.val = 1;
+        live.num.or = 3;
+        live.num.co[3] = 6.7683074858939798944e+47L;
+        live.den.or = 7;
+        for (int i = 0; i <= 7; ++i) live.den.co[i] = 1 + i;
+        *r.object = live;
+        const std::vector<unsigned char> before(reinterpret_cast<const unsigned char*>(r.object),
+                                                reinterpret_cast<const unsigned char*>(r.object) + sizeof(poly2l));
+        EXPECT_EQ(check_design_file(whole, sizes), std::nullopt);
+        EXPECT_EQ(std::memcmp(r.object, before.data(), sizeof(poly2l)), 0);
+        const std::string p = r.prefix;
+        const std::string no_gain = p + "val=1\n" + p + "numor=0\n" + p + "denor=1\n" + p + "numco[0]=0\n" + p +
+                                    "denco[0]=1\n" + p + "denco[1]=1\n";
+        const std::string given = replaced(whole, end_line, no_gain + end_line);
+        const std::optional<design_refusal> refused = check_design_file(given, sizes);
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_EQ(refused->line, line_of(given, p + "val=1"));
+        EXPECT_NE(refused->reason.find(p + ": a transfer function marked valid whose numerator or denominator is "
+                                           "identically zero"),
+                  std::string::npos)
+            << refused->reason;
+        EXPECT_EQ(std::memcmp(r.object, before.data(), sizeof(poly2l)), 0);
+        // The same record with its gain is taken.
+        EXPECT_EQ(check_design_file(replaced(given, p + "numco[0]=0", p + "numco[0]=2"), sizes), std::nullopt);
+        *r.object = poly2l();
+    }
+}
+
 // The number texts of a number field: what the conversions read, and which of them are numbers.
 TEST(DesignCheck, NumberTextsOfEveryKind) {
     struct row {

@@ -172,6 +172,9 @@ active_command_rules::ladder_zero_inputs ladder_zero_inputs_of(const TMain& main
 
 void run_command(TMain& main, const TObject* sender) {
     if (layout_updating || controls_updating) return;
+    // G(s) is computed here without republishing the transfer-function window's copy (made for
+    // that window's command only).
+    update_gs_copies = 0;
     // A refused design leaves no window of an earlier design of its family open (the refusal
     // rule of every synthesis command): the op-amp windows for the active page, the
     // switched-capacitor windows for that page.

@@ -179,6 +179,10 @@ void run_command(TMain& main, passive_run& run, const TObject* sender, const syn
 
     // Guards: the main window is being created, a design read or the controls rebuilt.
     if (layout_updating || controls_updating || startup_pending) return;
+    // The transfer-function window's copy of G(s) is made for that window's command only: a
+    // synthesis after it computes G(s) without republishing the copy (its valid mark, display
+    // choices and coefficients stay the window's).
+    update_gs_copies = 0;
     run.distributed = dist_terminations != 0;
     // A refused design leaves no window of an earlier design of its family open (the refusal
     // rule of every synthesis command).

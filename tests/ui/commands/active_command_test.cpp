@@ -192,6 +192,26 @@ TEST_F(ActiveCommandTest, ALowPassAfterACornerBandBuildsAtItsCutOffFirstTime) {
     }
 }
 
+// The transfer-function window's copy of G(s) is that window's: "Transfer Function" on one
+// design, then a new design synthesised as an active filter computes G(s) without making the
+// copy (the earlier design's mark is gone and stays gone), so no file of the new design holds one.
+TEST_F(ActiveCommandTest, ASynthesisAfterTheTransferFunctionCommandMakesNoWindowCopy) {
+    RecordingNoticeSink sink;
+    auto_update = 0;
+    m->Sdomain->Click();
+    ASSERT_EQ(gslcl.val, 1);
+    if (GSfunc) GSfunc->Close();
+    m->Order->SetText("4");
+    ASSERT_EQ(gslcl.val, 0);
+    m->DrawActive->Click();
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+    ASSERT_NE(m->Thomas1Window().get(), nullptr);
+    EXPECT_EQ(gs.val, 1);
+    EXPECT_EQ(gslcl.val, 0);
+    EXPECT_EQ(update_gs_copies, 0);
+    m->Thomas1Window()->Close();
+}
+
 // The default design (Butterworth low pass of order 5 at 1 GHz) as a leap frog: the window
 // opens with a complete chain, every stage holding parts.
 TEST_F(ActiveCommandTest, LeapFrogOpensItsWindowWithTheCircuit) {

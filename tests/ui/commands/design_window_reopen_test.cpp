@@ -427,51 +427,70 @@ std::vector<bool> resonator_tables_made(int slot) {
 
 // Ladders with second tanks, synthesised from the main window as a user makes them and saved:
 // the low pass 5 at 1 GHz from an ideal source into 50 ohm with the zero quadruplet
-// +-0.8 +-j1.2 (a shunt tank of a negative inductor with a second tank under it). The file
+// +-0.8 +-j1.2 (a shunt tank of a negative inductor with a second tank under it), and the High /
+// Low band pass 5/3 with the quadruplet 0.3, 1.6 (a second tank across a series tank). The file
 // keeps the second tanks and reopens: the windows show the same ladders, the same netlists and
 // the same responses, and the low pass meets its closed form |G|^2 = 1 / (1 + |K|^2), K(s) =
 // s^5 N(j) / N(s), N(s) = (s^2 + 2.08)^2 - 2.56 s^2 (3.01 dB at the cut-off). The same file as an
 // earlier writer wrote it (no second-tank lines, no announcement) is refused as such files always
 // were, not opened as another circuit.
+// A Butterworth 5 at 1 GHz from an ideal source into 50 ohm, with one stop-band zero entry,
+// entered in the main window as a user enters it: a low pass, or the "High / Low Pass" band
+// pass 5/3 with its upper edge.
+struct second_tank_design {
+    const char* cls;
+    const char* f2;
+    bool high_low;
+    const char* zero;
+};
+const second_tank_design second_tank_low_pass{"Low Pass", nullptr, false, "0.8, 1.2"};
+const second_tank_design second_tank_high_low{"Band Pass", "400M", true, "0.3, 1.6"};
+
+void pick_item(TRadioGroup* g, const char* item) {
+    const int i = g->Items()->IndexOf(item);
+    ASSERT_GE(i, 0) << item;
+    g->SetItemIndex(i);
+    Main->RefreshControls();
+}
+
+void enter_second_tank_design(const second_tank_design& d) {
+    ASSERT_NO_FATAL_FAILURE(pick_item(Main->FilImp, "Lumped"));
+    ASSERT_NO_FATAL_FAILURE(pick_item(Main->FilType, "Butterworth"));
+    ASSERT_NO_FATAL_FAILURE(pick_item(Main->HiLoPass, d.cls));
+    Main->Order->SetText("5");
+    Main->F1->SetText("1G");
+    if (d.f2 != nullptr) Main->F2->SetText(d.f2);
+    Main->GenResistor->SetText("0");
+    Main->LoadResistor->SetText("50");
+    if (d.high_low) {
+        Main->Asymmetric->SetChecked(true);
+        Main->RefreshControls();
+        Main->OrderHi->SetText("3");
+        Main->RefreshControls();
+        ASSERT_TRUE(Main->PasHiLo->Visible());
+        Main->PasHiLo->SetChecked(true);
+        Main->RefreshControls();
+    }
+    Main->ZerosClick(Main->Zeros);
+    AddZeros->Zero[1]->SetText(d.zero);
+    AddZeros->OKClick(AddZeros->OK);
+}
+
+void leave_second_tank_design(const second_tank_design& d) {
+    if (!d.high_low) return;
+    Main->PasHiLo->SetChecked(false);
+    Main->Asymmetric->SetChecked(false);
+    Main->RefreshControls();
+}
+
 TEST_F(DesignWindowReopenTest, LaddersWithSecondTanksComeBackWhole) {
     ModalScript notices;
     RecordingNoticeSink sink;
     guard_.reset();  // the program's own synthesis controls and stages
     Main->CloseResultWindows();
-    struct second_tank_design {
-        const char* cls;
-        const char* f2;
-        bool high_low;
-        const char* zero;
-    };
-    const auto pick = [](TRadioGroup* g, const char* item) {
-        const int i = g->Items()->IndexOf(item);
-        ASSERT_GE(i, 0) << item;
-        g->SetItemIndex(i);
-        Main->RefreshControls();
-    };
-    for (const second_tank_design& d : {second_tank_design{"Low Pass", nullptr, false, "0.8, 1.2"}}) {
+    for (const second_tank_design& d : {second_tank_low_pass, second_tank_high_low}) {
         SCOPED_TRACE(d.cls);
-        ASSERT_NO_FATAL_FAILURE(pick(Main->FilImp, "Lumped"));
-        ASSERT_NO_FATAL_FAILURE(pick(Main->FilType, "Butterworth"));
-        ASSERT_NO_FATAL_FAILURE(pick(Main->HiLoPass, d.cls));
-        Main->Order->SetText("5");
-        Main->F1->SetText("1G");
-        if (d.f2 != nullptr) Main->F2->SetText(d.f2);
-        Main->GenResistor->SetText("0");
-        Main->LoadResistor->SetText("50");
-        if (d.high_low) {
-            Main->Asymmetric->SetChecked(true);
-            Main->RefreshControls();
-            Main->OrderHi->SetText("3");
-            Main->RefreshControls();
-            ASSERT_TRUE(Main->PasHiLo->Visible());
-            Main->PasHiLo->SetChecked(true);
-            Main->RefreshControls();
-        }
-        Main->ZerosClick(Main->Zeros);
-        AddZeros->Zero[1]->SetText(d.zero);
-        AddZeros->OKClick(AddZeros->OK);
+        ASSERT_NO_FATAL_FAILURE(enter_second_tank_design(d));
         Main->DrawCircuit->Click();
         Application()->ProcessMessages();
         for (const notice& n : sink.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
@@ -528,6 +547,36 @@ TEST_F(DesignWindowReopenTest, LaddersWithSecondTanksComeBackWhole) {
                 EXPECT_NEAR(static_cast<double>(got), static_cast<double>(closed_form(x)), 1e-6 * static_cast<double>(closed_form(x)))
                     << static_cast<double>(x);
             }
+        } else {
+            // The band pass's closed form in x = f / 1 GHz: |G|^2 = 1 / (1 + |K|^2), K(s) =
+            // c ((y s)^2 + 1)^4 / (s^3 Q(s)), Q(s) = (s^2 + 2.65)^2 - 0.36 s^2 (the quadruplet
+            // +-0.3 +-j1.6), y making |K| equal at the edges 1 / e and e = (sqrt(4.16) + 0.4) / 2, c
+            // putting both at 3.01 dB. The ladder from its ideal source keeps this shape; its level
+            // is not |G| = 1 at the centre (it stands 7.92 dB above it), so, as the synthesis's own
+            // check fits the level, the ratio to the centre is compared.
+            const auto k_abs = [](long double y, long double x) {
+                const long double s2 = -x * x;
+                return std::pow(std::fabs(1 - y * y * x * x), 4) / (x * x * x * std::fabs((s2 + 2.65L) * (s2 + 2.65L) - 0.36L * s2));
+            };
+            const long double upper = (std::sqrt(4.16L) + 0.4L) / 2, lower = 1 / upper;
+            const auto mismatch = [&](long double y) { return std::log(k_abs(y, lower)) - std::log(k_abs(y, upper)); };
+            long double y_lo = 0.5L, y_hi = 2.0L;
+            ASSERT_LT(mismatch(y_lo) * mismatch(y_hi), 0);
+            for (int i = 0; i < 200; ++i) {
+                const long double mid = (y_lo + y_hi) / 2;
+                (mismatch(mid) * mismatch(y_lo) > 0 ? y_lo : y_hi) = mid;
+            }
+            const long double y = (y_lo + y_hi) / 2;
+            const long double c2 = (std::pow(10.0L, 0.30103L) - 1) / (k_abs(y, lower) * k_abs(y, lower));
+            const auto closed_form = [&](long double x) { return 1 / std::sqrt(1 + c2 * k_abs(y, x) * k_abs(y, x)); };
+            const long double w0 = 2 * std::numbers::pi_v<long double> * 1e9L;
+            const long double centre = abs(after.transfer_at(w0));
+            for (long double x : {0.3L, 0.6L, lower, 0.9L, 1.1L, upper, 1.6L, 3.0L}) {
+                const long double got = abs(after.transfer_at(w0 * x)) / centre;
+                const long double want = closed_form(x) / closed_form(1);
+                EXPECT_NEAR(static_cast<double>(got), static_cast<double>(want), 1e-6 * static_cast<double>(want))
+                    << static_cast<double>(x);
+            }
         }
 
         // As an earlier writer wrote it: without the second-tank lines and the announcement.
@@ -551,11 +600,75 @@ TEST_F(DesignWindowReopenTest, LaddersWithSecondTanksComeBackWhole) {
         }
         for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
         clear_tables();
-        if (d.high_low) {
-            Main->PasHiLo->SetChecked(false);
-            Main->Asymmetric->SetChecked(false);
-            Main->RefreshControls();
+        leave_second_tank_design(d);
+    }
+}
+
+// "Transfer Function" publishes the window's copy of G(s) for that window; a synthesis computes
+// G(s) without republishing it. An earlier design's "Transfer Function" (its window closed, or
+// open on the later design with its own digits and form), then the High / Low band pass with
+// its quadruplet zeros synthesised: the synthesis leaves the copy as it was (not valid, or the
+// window's own), and the saved file opens with the ladder, the window's digits and form.
+TEST_F(DesignWindowReopenTest, ASynthesisAfterTheTransferFunctionCommandLeavesTheWindowsCopyAndTheFileOpens) {
+    ModalScript notices;
+    RecordingNoticeSink sink;
+    guard_.reset();  // the program's own synthesis controls and stages
+    // The window's form choice is program-wide: later tests of the process start on theirs.
+    byte_guard form(continuous_form_choice);
+    for (const bool window_open : {false, true}) {
+        SCOPED_TRACE(window_open ? "window open on the band pass" : "window closed");
+        Main->CloseResultWindows();
+        ASSERT_NO_FATAL_FAILURE(enter_second_tank_design(second_tank_low_pass));
+        Main->Sdomain->Click();
+        Application()->ProcessMessages();
+        ASSERT_NE(GSfunc.get(), nullptr);
+        ASSERT_EQ(gslcl.val, 1);
+        release_window(GSfunc);
+        ASSERT_NO_FATAL_FAILURE(enter_second_tank_design(second_tank_high_low));
+        ASSERT_EQ(gslcl.val, 0) << "a new design forgets the earlier design's copy";
+        if (window_open) {
+            Main->Sdomain->Click();
+            Application()->ProcessMessages();
+            ASSERT_NE(GSfunc.get(), nullptr);
+            GSfunc->Casc->Click();
+            GSfunc->SigDig->SetText("9");
+            Application()->ProcessMessages();
         }
+        const poly2l copy_before = gslcl;
+        Main->DrawCircuit->Click();
+        Application()->ProcessMessages();
+        for (const notice& n : sink.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+        sink.notices.clear();
+        ASSERT_NE(window(1), nullptr);
+        EXPECT_EQ(update_gs_copies, 0);
+        EXPECT_EQ(gslcl.val, copy_before.val);
+        EXPECT_EQ(gslcl.sigdig, copy_before.sigdig);
+        EXPECT_EQ(gslcl.param.sigdig, copy_before.param.sigdig);
+        EXPECT_EQ(gslcl.param.Sform, copy_before.param.Sform);
+        EXPECT_TRUE(gslcl.num.equals(copy_before.num));
+        EXPECT_TRUE(gslcl.den.equals(copy_before.den));
+        const std::string circuits = records_of(*window(1));
+        const std::string saved = current_design_text(*Main);
+        EXPECT_EQ(saved.find("\ngslclval="), window_open ? saved.find("\ngslclval=1\n") : std::string::npos);
+
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+        release_window(GSfunc);
+        clear_tables();
+        ASSERT_TRUE(Main->read_filter_file(saved)) << Main->design_read_refusal;
+        Application()->ProcessMessages();
+        ASSERT_NE(window(1), nullptr);
+        EXPECT_TRUE(records_of(*window(1)) == circuits) << first_difference(records_of(*window(1)), circuits);
+        if (window_open) {
+            ASSERT_NE(GSfunc.get(), nullptr);
+            EXPECT_EQ(GSfunc->SigDig->Text(), "9");
+            EXPECT_TRUE(GSfunc->Casc->Checked());
+        } else {
+            EXPECT_EQ(GSfunc.get(), nullptr);
+        }
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+        release_window(GSfunc);
+        clear_tables();
+        leave_second_tank_design(second_tank_high_low);
     }
 }
 

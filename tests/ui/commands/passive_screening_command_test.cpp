@@ -1530,11 +1530,12 @@ TEST_F(PassiveScreeningCommandTest, OddSpreadZeroReflectionIsTheLosslessCompleme
 // stop band: within 0.01 dB of an independent evaluation of the G(s) (tools/
 // band_pass_stop_band_reference.py, mpmath and scipy: 6.384120, 16.987936 and 27.685427 dB for
 // orders 3, 5, 7) and of ngspice on every window's netlist as written (dense sweep, both sides).
-// From the smaller source (30 into 50 ohm and the other ratios below) the ladders ended at a
-// source the level steps do not bring down to the entered one (52.5 or 47.6 ohm for 30/50) and
-// the run ended in "No Circuits Found"; each is now the larger source's ladder turned end for
-// end, between the entered terminations (tools/terminated_band_ladders.py --hilo2 finds such
-// ladders of positive elements from the design's G(s) alone, with a Norton transformation). The odd
+// From the smaller source (30 into 50 ohm and the other ratios below) the run ended in "No
+// Circuits Found": the inductor form (source end 52.5 ohm for 30/50) was only offered the
+// mirrored branch, which odd orders do not take, and the capacitor form (47.6 ohm) a direct step
+// that cannot lower it. Each is now brought to the source directly or mirrored and turned end
+// for end, between the entered terminations (tools/terminated_band_ladders.py --hilo2 finds
+// ladders of positive elements in this form for 30/50 from the design's G(s) alone). The odd
 // Elliptic and Hourglass designs end in a negative inductor in the element order of this option
 // and are refused with that reason; what their views state of the stop band is what their G(s)
 // reaches (the elliptic one stated 0.5 dB less, the height of its prototype above the level it
@@ -1557,7 +1558,8 @@ TEST_F(PassiveScreeningCommandTest, OddHiLo2BandPassesStateTheStopBandTheirLadde
         {"Chebyshev II", 3, "30", "50", 6.384120, nullptr},   {"Chebyshev II", 5, "30", "50", 16.987936, nullptr},
         {"Chebyshev II", 7, "30", "50", 27.685427, nullptr},  {"Chebyshev II", 5, "10", "50", 16.987936, nullptr},
         {"Chebyshev II", 3, "45", "50", 6.384120, nullptr},   {"Chebyshev II", 7, "50", "150", 27.685427, nullptr},
-        {"Chebyshev II", 5, "50", "10", 16.987936, nullptr},
+        {"Chebyshev II", 5, "50", "10", 16.987936, nullptr},  {"Chebyshev II", 5, "2", "50", 16.987936, nullptr},
+        {"Chebyshev II", 3, "50", "500", 6.384120, nullptr},
         {"Elliptic", 3, "50", "50", 0, no_ladder},             {"Elliptic", 5, "50", "30", 32.948064, no_ladder},
         {"Elliptic", 5, "30", "50", 32.948064, no_ladder},     {"Hourglass", 5, "50", "50", 27.102139, no_ladder},
         {"Hourglass", 7, "50", "50", 0, no_ladder},

@@ -17,6 +17,8 @@ protected:
         for (poly2l* f : {&gs, &gslcl, &gz, &gzlcl, &gzdef, &ks, &gsproto, &gsproto_cir, &ro, &zs, &roproto})
             f->val = 1;
         for (polyml* f : {&gzmp, &gzms, &gzmplcl, &gzmslcl, &gzmlcl, &gzmpdef, &gzmsdef, &gsprotom}) f->val = 1;
+        // The mark the continuous driver builds the window's prototype forms by.
+        gsprotom.meml[1].val = 1;
         gsmp.repr = gsms.repr = gzmp.repr = gzms.repr = 2;
         robiq.val = gprzero.val = 1;
         for (data* d : {&gsplane, &gsplane_def, &gzplane, &gzplane_def, &gsprotoplane, &gsprotoplane_def}) {
@@ -35,6 +37,7 @@ protected:
         for (poly2l* f : {&gs, &gslcl, &gz, &gzlcl, &gzdef, &ks, &gsproto, &gsproto_cir, &ro, &zs, &roproto})
             n += f->val;
         for (polyml* f : {&gzmp, &gzms, &gzmplcl, &gzmslcl, &gzmlcl, &gzmpdef, &gzmsdef, &gsprotom}) n += f->val;
+        n += gsprotom.meml[1].val;
         n += robiq.val + gprzero.val + cir[2].val + cir_def[5].val + cirMres_defb[8].val;
         for (data* d : {&gsplane, &gsplane_def, &gzplane, &gzplane_def, &gsprotoplane, &gsprotoplane_def})
             n += d->val + d->uplane[0] + d->uplane[1] + d->modplane;
