@@ -302,9 +302,8 @@ std::string termination_fault(std::string_view record, std::string_view what, lo
 }
 
 // `kinds_shifted`: the file numbers the element kinds as files before version 10 minor 30 did
-// (0 … 4 for today's 2 … 6), which the reading's upgrade turns into today's. `tanks_kept`: the
-// file announces that its compounds keep their second tanks (second_tank_announcement).
-std::string lumped_fault(const circuit& staged, std::string_view record, bool kinds_shifted, bool tanks_kept) {
+// (0 … 4 for today's 2 … 6), which the reading's upgrade turns into today's.
+std::string lumped_fault(const circuit& staged, std::string_view record, bool kinds_shifted) {
     if (const std::string count = circuit_count_fault(staged); !count.empty()) {
         if (count.rfind("nele=", 0) == 0)
             return std::string(record) + " holds " + std::to_string(staged.nele) + " elements (" +
@@ -323,19 +322,13 @@ std::string lumped_fault(const circuit& staged, std::string_view record, bool ki
                     return part_text(record, "balanced element", i, staged.bsiz[i]);
                 break;
             case circuit::compound:
-                if (!tanks_kept) {
-                    // An earlier writer left second tanks out: such a tank may be what remains of
-                    // a compound whose second tank is lost, and would open as another circuit.
-                    const char* lost = ": a file of an earlier writer, which may have left out the tank's second "
-                                       "tank (synthesize the design again)";
-                    if (!real_part(staged.tl[i])) return part_text(record, "tank inductor", i, staged.tl[i], lost);
-                    if (!real_part(staged.tc[i])) return part_text(record, "tank capacitor", i, staged.tc[i], lost);
-                    break;
-                }
                 // A compound is realised as its branch as a whole: the synthesis makes tank parts
                 // of either sign (the sections of transmission zeros off the axis and of a second
                 // tank, the band compounds' direct form, the all-pass sections) and tanks of one
-                // part, so only a value that is no number is refused.
+                // part, so only a value that is no number is refused. A file of an earlier writer,
+                // which kept no second tanks, is taken too: the reopen holds each of its ladders
+                // with a compound to the design synthesised again (file/earlier_second_tanks.h)
+                // and shows none that it cannot confirm whole.
                 if (!std::isfinite(staged.tl[i])) return part_text(record, "tank inductor", i, staged.tl[i]);
                 if (!std::isfinite(staged.tc[i])) return part_text(record, "tank capacitor", i, staged.tc[i]);
                 if (staged.ltank2[i] && !std::isfinite(staged.tl2[i]))
@@ -412,7 +405,7 @@ std::string upper_case(std::string_view text) {
     return out;
 }
 
-void check_staged_records(const window_records& r, const file_age& age, bool tanks_kept, faults& f) {
+void check_staged_records(const window_records& r, const file_age& age, faults& f) {
     const bool kinds_shifted = upgrade_applies(design_upgrade::element_kind_codes, age);
     for (int k = 0; k < lumped_record_kinds; ++k) {
         if (r.open_lumped[static_cast<std::size_t>(k)] != 0)
@@ -425,7 +418,7 @@ void check_staged_records(const window_records& r, const file_age& age, bool tan
     for (const auto& [at, c] : r.circuits) {
         const int kind = at / window_record_slots, slot = at % window_record_slots;
         const std::string record = upper_case(lumped_record_prefix(kind)) + std::to_string(kind == 0 ? slot + 1 : slot);
-        if (const std::string fault = lumped_fault(c, record, kinds_shifted, tanks_kept); !fault.empty())
+        if (const std::string fault = lumped_fault(c, record, kinds_shifted); !fault.empty())
             f.add(f.line_of(record), fault);
     }
     for (const auto& [at, count] : r.resonator_counts)
@@ -496,12 +489,22 @@ void check_design_values(const design_read_state& s, faults& f) {
 
 }  // namespace
 
+bool keeps_second_tanks(std::string_view bytes) {
+    for (const std::string& text : text_lines(bytes)) {
+        const std::optional<design_line> l = split_design_line(text);
+        if (!l) continue;
+        if (l->key == end_line_key) return false;
+        if (l->key == second_tank_announcement && l->value == "1") return true;
+    }
+    return false;
+}
+
 std::optional<design_refusal> check_design_file(std::string_view bytes, design_control_sizes& sizes, bool keep_design,
                                                 design_read_state* read, design_reader_sink* observer) {
     const std::vector<std::string> lines = text_lines(bytes);
     // The end: announced and there, or the last line whole.
     std::size_t end = lines.size();
-    bool announced = false, tanks_kept = false;
+    bool announced = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::optional<design_line> l = split_design_line(lines[i]);
         if (!l) continue;
@@ -510,7 +513,6 @@ std::optional<design_refusal> check_design_file(std::string_view bytes, design_c
             break;
         }
         if (l->key == end_line_announcement && l->value == end_line_key) announced = true;
-        if (l->key == second_tank_announcement && l->value == "1") tanks_kept = true;
     }
     const int count = static_cast<int>(lines.size());
     if (end == lines.size()) {
@@ -548,8 +550,7 @@ std::optional<design_refusal> check_design_file(std::string_view bytes, design_c
     if (f.any()) return f.take();
     if (state.matched_lines == 0) return design_refusal{0, "the file holds no design"};
     if (header_lines >= state.matched_lines) return design_refusal{0, "the file holds its header and no design: it is cut short"};
-    check_staged_records(state.circuit_windows, {state.file_version, state.file_minor, state.has_product_header},
-                         tanks_kept, f);
+    check_staged_records(state.circuit_windows, {state.file_version, state.file_minor, state.has_product_header}, f);
     check_design_values(state, f);
     if (read != nullptr && !keep_design) *read = std::move(state);
     return f.take();

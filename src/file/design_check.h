@@ -16,10 +16,12 @@
 // - A count beyond its table (element, section, zero, point and data counts; orders), an order
 //   or band count of a specification block outside its range, and a circuit part the topology
 //   needs that is not positive and finite (a capacitor of -1.03 pF, an inductor of 0 H; active
-//   resistors and capacitors likewise). In a file that announces its second tanks
-//   (`second_tank_announcement`) the parts of a lumped compound (its tank, second tank and
-//   balanced twin) need only be finite: the synthesis makes them of either sign and of one part,
-//   as its own closing check allows.
+//   resistors and capacitors likewise). The parts of a lumped compound (its tank, second tank
+//   and balanced twin) need only be finite: the synthesis makes them of either sign and of one
+//   part, as its own closing check allows. A file of an earlier writer (without
+//   `second_tank_announcement`) may hold compounds whose second tanks were left out; the reading
+//   holds those ladders to the design synthesised again before any window shows them
+//   (earlier_second_tanks.h).
 //
 // The check runs the reader's own line loop against a sink that sets no control, so every line
 // meets exactly the rules the reading applies. What the loop writes into the design objects is
@@ -39,9 +41,11 @@ inline constexpr std::string_view end_line_key = "ENDOFDATA";
 // The closing key ("SecondTanks=1", before the end line) by which a file says that its lumped
 // records keep every compound whole: the second tanks ("ltank2", "tl2", "tc2") where a compound
 // carries one. A file without it (an earlier writer's) may hold a compound whose second tank was
-// left out, which reads back as another circuit; there every tank part must still be positive,
-// as such files were always checked.
+// left out, which reads back as another circuit (see earlier_second_tanks.h).
 inline constexpr std::string_view second_tank_announcement = "SecondTanks";
+// Whether the file announces that its compounds keep their second tanks ("SecondTanks=1"
+// before its end line).
+bool keeps_second_tanks(std::string_view bytes);
 
 struct design_refusal {
     int line = 0;  // 1-based line of the file; 0 for the file as a whole

@@ -211,9 +211,10 @@ TEST(DesignCheck, AWholeFileIsTakenAndEachFaultRefusesItAtItsLine) {
 // Compounds as the synthesis makes them: a shunt tank of a negative inductor carrying a second
 // tank with a negative capacitor (the quadruplet section of a low pass from an ideal source), a
 // tank of one part, a balanced twin. A file that announces its second tanks is taken with them;
-// an earlier writer's file, which may have left a second tank out, is held to positive tank
-// parts as it always was.
-TEST(DesignCheck, CompoundPartsOfEitherSignAreTakenFromAFileThatKeepsItsSecondTanks) {
+// so is an earlier writer's file, which may have left a second tank out: the reopen holds its
+// ladders to the design synthesised again (tests/ui/commands/design_window_reopen_test.cpp), so
+// the check refuses only what is no number.
+TEST(DesignCheck, CompoundPartsOfEitherSignAreTakenAndOnlyNumbersThatAreNoneRefused) {
     window_sizes sizes;
     const std::string plain_middle = "cirtyp[2]=3\ncirori[2]=1\ncirsiz[2]=1.5915494309189533576e-08\n";
     const auto with_compound = [&](const std::string& compound, bool announced) {
@@ -224,38 +225,34 @@ TEST(DesignCheck, CompoundPartsOfEitherSignAreTakenFromAFileThatKeepsItsSecondTa
     struct row {
         const char* name;
         std::string compound;
-        const char* earlier_refusal;  // the refusal of the file without the announcement; null: taken
     };
     const row rows[] = {
         {"second tank under a negative tank inductor",
          "cirtyp[2]=5\ncirtl[2]=-5.2482135737127633296e-09\ncirtc[2]=4.065705187870511523e-12\n"
-         "cirltank2[2]=1\ncirtl2[2]=9.261800145153677225e-09\ncirtc2[2]=-7.504315199921454261e-13\ncirori[2]=0\n",
-         "CIR1 tank inductor 2 is negative"},
-        {"tank of one part", "cirtyp[2]=5\ncirtl[2]=1.5e-08\ncirtc[2]=0\ncirori[2]=0\n", "CIR1 tank capacitor 2 is zero"},
+         "cirltank2[2]=1\ncirtl2[2]=9.261800145153677225e-09\ncirtc2[2]=-7.504315199921454261e-13\ncirori[2]=0\n"},
+        {"tank of one part", "cirtyp[2]=5\ncirtl[2]=1.5e-08\ncirtc[2]=0\ncirori[2]=0\n"},
         {"negative balanced twin",
-         "cirtyp[2]=5\ncirlbal[2]=1\ncirtl[2]=1e-08\ncirtc[2]=2e-12\ncirbtl[2]=-1e-08\ncirbtc[2]=2e-12\ncirori[2]=1\n",
-         nullptr},
-        {"positive tank", "cirtyp[2]=5\ncirtl[2]=1e-08\ncirtc[2]=2e-12\ncirori[2]=1\n", nullptr},
+         "cirtyp[2]=5\ncirlbal[2]=1\ncirtl[2]=1e-08\ncirtc[2]=2e-12\ncirbtl[2]=-1e-08\ncirbtc[2]=2e-12\ncirori[2]=1\n"},
+        {"positive tank", "cirtyp[2]=5\ncirtl[2]=1e-08\ncirtc[2]=2e-12\ncirori[2]=1\n"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(check_design_file(with_compound(r.compound, true), sizes), std::nullopt);
-        const std::optional<design_refusal> earlier = check_design_file(with_compound(r.compound, false), sizes);
-        if (r.earlier_refusal == nullptr) {
-            EXPECT_EQ(earlier, std::nullopt);
-            continue;
-        }
-        ASSERT_TRUE(earlier.has_value());
-        EXPECT_EQ(earlier->line, line_of(whole, "CIR1=3"));
-        EXPECT_NE(earlier->reason.find(r.earlier_refusal), std::string::npos) << earlier->reason;
-        EXPECT_NE(earlier->reason.find("may have left out the tank's second tank"), std::string::npos) << earlier->reason;
+        EXPECT_EQ(check_design_file(with_compound(r.compound, false), sizes), std::nullopt);
     }
-    // The announcement takes only the program's own value; numbers that are none stay refused.
+    // The announcement is the program's own value before the end line, nothing else.
     const std::string tank = rows[0].compound;
-    const std::optional<design_refusal> other_value =
-        check_design_file(replaced(with_compound(tank, false), end_line, "SecondTanks=yes\n" + end_line), sizes);
-    ASSERT_TRUE(other_value.has_value());
-    EXPECT_NE(other_value->reason.find("tank inductor 2 is negative"), std::string::npos) << other_value->reason;
+    EXPECT_TRUE(keeps_second_tanks(with_compound(tank, true)));
+    EXPECT_FALSE(keeps_second_tanks(with_compound(tank, false)));
+    EXPECT_FALSE(keeps_second_tanks(replaced(with_compound(tank, false), end_line, "SecondTanks=yes\n" + end_line)));
+    EXPECT_FALSE(keeps_second_tanks(with_compound(tank, false) + "SecondTanks=1\n"));
+    // Numbers that are none stay refused, with or without the announcement.
+    for (bool announced : {true, false}) {
+        const std::optional<design_refusal> nan_tank =
+            check_design_file(replaced(with_compound(tank, announced), "cirtl[2]=-5.2482135737127633296e-09", "cirtl[2]=nan"), sizes);
+        ASSERT_TRUE(nan_tank.has_value()) << announced;
+        EXPECT_NE(nan_tank->reason.find("cirtl[2]=nan is not a number"), std::string::npos) << nan_tank->reason;
+    }
     const std::optional<design_refusal> not_a_number =
         check_design_file(replaced(with_compound(tank, true), "cirtc2[2]=-7.504315199921454261e-13", "cirtc2[2]=nan"), sizes);
     ASSERT_TRUE(not_a_number.has_value());

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 #include <memory>
@@ -25,6 +27,7 @@
 #include "file/design_check.h"
 #include "file/design_reader.h"
 #include "file/design_upgrades.h"
+#include "file/earlier_second_tanks.h"
 #include "file/line_grammar.h"
 #include "numeric/number_text.h"
 #include "platform/atomic_file.h"
@@ -34,6 +37,7 @@
 #include "ui/control_helpers.h"
 #include "ui/commands/design_file_commands.h"
 #include "ui/commands/design_window_reopen.h"
+#include "ui/commands/passive_command.h"
 #include "ui/dialogs/error_box.h"
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/main_window.h"
@@ -202,6 +206,85 @@ void main_sink::value_read(std::string_view key) {
         for (const design_value& same : table)
             if (same.address == v.address) state_.value_bytes_read[same.key] = bytes_of(same);
     }
+}
+
+// The lumped record kinds of the staged circuits (kind * 9 + slot): the base, working and
+// restore circuits, and their balanced forms.
+constexpr int base_kind = 1, working_kind = 2, restore_kind = 3, balanced_kind = 4, restore_balanced_kind = 5,
+              split_kind = 6, restore_split_kind = 7;
+
+// An earlier writer's lumped ladders, which may have lost second tanks (see
+// file/earlier_second_tanks.h): the design is synthesised again from the entries just read and
+// every stored ladder with a compound element is held to that run's ladders. A matched ladder
+// gets its second tanks back, its balanced forms made again from it; a slot with a ladder that
+// may have lost one and cannot be completed is not reopened (its circuits are left out). Returns
+// the captions of the slots left out.
+std::vector<std::string> complete_earlier_ladders(TMain& main, calvera::file::design_read_state& read) {
+    using calvera::file::second_tank_check;
+    std::map<int, circuit>& staged = read.circuit_windows.circuits;
+    const auto staged_at = [&staged](int kind, int slot) -> circuit* {
+        const auto it = staged.find(kind * calvera::file::window_record_slots + slot);
+        return it == staged.end() || it->second.nele <= 0 ? nullptr : &it->second;
+    };
+    bool at_risk = false;
+    for (int slot = 1; slot < calvera::file::window_record_slots; ++slot)
+        for (int kind = base_kind; kind <= restore_split_kind; ++kind)
+            if (const circuit* c = staged_at(kind, slot))
+                at_risk = at_risk || (calvera::file::has_compound(*c) && !calvera::file::has_second_tank(*c));
+    if (!at_risk) return {};
+    std::vector<circuit> rebuilt;
+    {
+        const kept_design_values kept(read, kept_design_values::taken::as_now);
+        // The run is the command's as a user starts it on the design just read.
+        byte_guard loading(design_loading, std::uint8_t{0});
+        byte_guard busy(design_busy, std::uint8_t{0});
+        rebuilt = rebuilt_passive_ladders(main);
+        kept.give_back_all();
+    }
+    std::vector<std::string> left_out;
+    for (int slot = 1; slot < calvera::file::window_record_slots; ++slot) {
+        bool completed = false, unconfirmed = false;
+        for (int kind : {base_kind, working_kind, restore_kind}) {
+            circuit* c = staged_at(kind, slot);
+            if (c == nullptr) continue;
+            const second_tank_check verdict = calvera::file::complete_second_tanks(*c, rebuilt, !rebuilt.empty());
+            completed = completed || verdict == second_tank_check::completed;
+            unconfirmed = unconfirmed || verdict == second_tank_check::unconfirmed;
+        }
+        if (unconfirmed) {
+            for (int kind = base_kind; kind <= restore_split_kind; ++kind)
+                staged.erase(kind * calvera::file::window_record_slots + slot);
+            const auto at = static_cast<std::size_t>(slot);
+            if (read.circuit_windows.show_circuit[at]) {
+                const std::string& caption = read.circuit_windows.lumped_captions[at];
+                left_out.push_back(caption.empty() ? "Lumped Filter " + std::to_string(slot) : caption);
+            }
+            read.circuit_windows.show_circuit[at] = false;
+            continue;
+        }
+        if (!completed) continue;
+        // The balanced forms follow the completed ladders, as a run lays them out.
+        for (auto [plain, balanced, split] : {std::tuple{working_kind, balanced_kind, split_kind},
+                                                std::tuple{restore_kind, restore_balanced_kind, restore_split_kind}}) {
+            const circuit* c = staged_at(plain, slot);
+            circuit* b = staged_at(balanced, slot);
+            circuit* b2 = staged_at(split, slot);
+            if (c == nullptr) continue;
+            if (b != nullptr) *b = circuit::prepare_display_copy(*c);
+            if (b2 != nullptr) *b2 = circuit::prepare_split_copy(*c, b != nullptr ? *b : circuit::prepare_display_copy(*c));
+        }
+    }
+    return left_out;
+}
+
+// The notice of the slots left out.
+void tell_left_out(const std::vector<std::string>& left_out) {
+    if (left_out.empty()) return;
+    std::string names;
+    for (const std::string& n : left_out) names += (names.empty() ? "" : ", ") + n;
+    show_notice("Notice", names + (left_out.size() == 1 ? " Was" : " Were") +
+                              " Not Opened: This File Keeps No Second Tanks and Its Ladder Is Not the Design's",
+                "Synthesize the Filter Again to Get the Whole Ladder");
 }
 
 // A radio group's item moved to where today's list has it; an item beyond the list stays.
@@ -508,6 +591,12 @@ bool TMain::read_filter_file(std::string_view bytes) {
     auto_update = automatic.saved();
     auto_freq_scale = automatic_limits.saved();
     finish_design_reading(state);
+    // Lumped ladders of an earlier writer are held to the design before any window shows them.
+    std::vector<std::string> left_out;
+    if (!calvera::file::keeps_second_tanks(bytes)) {
+        left_out = complete_earlier_ladders(*this, state);
+        last_read_state = std::make_shared<calvera::file::design_read_state>(state);
+    }
     // The closing steps clear the computed results; the file's are the design's.
     calvera::file::reapply_transfer_records(bytes);
     // The windows the design was saved with, at their places.
@@ -527,6 +616,7 @@ bool TMain::read_filter_file(std::string_view bytes) {
         lines.give_back();
         calvera::file::reapply_transfer_records(bytes);
     }
+    tell_left_out(left_out);
     return true;
 }
 

@@ -8,7 +8,10 @@
 #include "ui/control_helpers.h"
 #include "ui/commands/passive_command.h"
 
+#include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "approx/entry_checks.h"
 #include "approx/transfer_drivers.h"
@@ -18,6 +21,7 @@
 #include "design/specification.h"
 #include "numeric/notice.h"
 #include "platform/controls_reading.h"
+#include "platform/handler_guard.h"
 #include "platform/services.h"
 #include "synth/matching_branch.h"
 #include "synth/no_circuit_hints.h"
@@ -257,6 +261,128 @@ void run_command(TMain& main, passive_run& run, const TObject* sender, const syn
 }
 
 }  // namespace
+
+namespace {
+
+// Notices of a run nobody asked for are kept from the user.
+class quiet_notices : public NoticeSink {
+public:
+    void show(const notice&) override {}
+    void significant_error() override {}
+};
+
+// The tables a run writes, kept whole and given back (with the zeros' ladder positions).
+class kept_circuit_tables {
+public:
+    kept_circuit_tables() {
+        design_state& d = design_objects();
+        for (std::size_t t = 0; t < std::size(plain_); ++t) copy_table(*tables(d)[t], plain_[t]);
+        for (int v = 0; v < variant_count; ++v)
+            for (int r = 0; r < role_count; ++r) copy_table(d.variant_tables[v][r], variants_[v][r]);
+        zeros_ = {d.zeros, d.zeross, d.zerosraw};
+        roots_ = {d.gprzero, d.synth_zeros, d.allzero, d.gsallzero};
+        std::copy(std::begin(d.lcirinit), std::end(d.lcirinit), lcirinit_.begin());
+        for (std::size_t f = 0; f < std::size(functions_); ++f) functions_[f] = *functions(d)[f];
+        for (std::size_t f = 0; f < std::size(forms_); ++f) forms_[f] = *forms(d)[f];
+        for (std::size_t p = 0; p < std::size(planes_); ++p) planes_[p] = *planes(d)[p];
+        std::copy(std::begin(d.cir_tf_init), std::end(d.cir_tf_init), std::begin(cir_tf_init_));
+        std::copy(std::begin(iseq), std::end(iseq), iseq_.begin());
+    }
+    ~kept_circuit_tables() {
+        design_state& d = design_objects();
+        for (std::size_t t = 0; t < std::size(plain_); ++t) copy_table(plain_[t], *tables(d)[t]);
+        for (int v = 0; v < variant_count; ++v)
+            for (int r = 0; r < role_count; ++r) copy_table(variants_[v][r], d.variant_tables[v][r]);
+        d.zeros = zeros_[0];
+        d.zeross = zeros_[1];
+        d.zerosraw = zeros_[2];
+        d.gprzero = roots_[0];
+        d.synth_zeros = roots_[1];
+        d.allzero = roots_[2];
+        d.gsallzero = roots_[3];
+        std::copy(lcirinit_.begin(), lcirinit_.end(), std::begin(d.lcirinit));
+        for (std::size_t f = 0; f < std::size(functions_); ++f) *functions(d)[f] = functions_[f];
+        for (std::size_t f = 0; f < std::size(forms_); ++f) *forms(d)[f] = forms_[f];
+        for (std::size_t p = 0; p < std::size(planes_); ++p) *planes(d)[p] = planes_[p];
+        std::copy(std::begin(cir_tf_init_), std::end(cir_tf_init_), std::begin(d.cir_tf_init));
+        std::copy(iseq_.begin(), iseq_.end(), std::begin(iseq));
+    }
+    kept_circuit_tables(const kept_circuit_tables&) = delete;
+    kept_circuit_tables& operator=(const kept_circuit_tables&) = delete;
+
+private:
+    static void copy_table(const circuit_table& from, circuit_table& to) {
+        std::copy(std::begin(from), std::end(from), std::begin(to));
+    }
+    static std::array<circuit_table*, 7> tables(design_state& d) {
+        return {&d.cir, &d.cir_def, &d.cir_bas, &d.cirb, &d.cir_defb, &d.cir2b, &d.cir_def2b};
+    }
+    static std::array<poly2l*, 9> functions(design_state& d) {
+        return {&d.ks, &d.gsproto, &d.gsproto_cir, &d.gs, &d.ro, &d.zs, &d.zsynth, &d.roproto, &d.gslcl};
+    }
+    static std::array<polyml*, 9> forms(design_state& d) {
+        return {&d.gsmlcl, &d.gsmslcl, &d.gsmplcl, &d.gsms, &d.gsmp, &d.robiq, &d.gsprotom, &d.gsprotomp, &d.gsprotoms};
+    }
+    static std::array<data*, 4> planes(design_state& d) {
+        return {&d.gsplane, &d.gsplane_def, &d.gsprotoplane, &d.gsprotoplane_def};
+    }
+    std::array<circuit_table, 7> plain_;
+    std::array<poly2l, 9> functions_;
+    std::array<polyml, 9> forms_;
+    std::array<data, 4> planes_;
+    tf_init_table cir_tf_init_;
+    std::array<std::int32_t, iseq_count> iseq_{};  // the zeros' ladder positions the run sets
+    circuit_table variants_[variant_count][role_count];
+    std::array<polyl, 3> zeros_;
+    std::array<rootl, 4> roots_;
+    std::array<cir_init, slot_count> lcirinit_;
+};
+
+// The filter path of the command up to its found list, for a run that shows nothing.
+bool run_without_windows(TMain& main, passive_run& run) {
+    if (layout_updating || controls_updating || startup_pending || Zmode || dist_terminations) return false;
+    if (typed_entries_refused()) return false;
+    notice refusal;
+    if (multi_band_size_refused(refusal)) return false;
+    read_lumped_terminations(main.GenResistor, main.LoadResistor, rgvalue, rlvalue);
+    if (main.TakeComplexLumpedTerminations()) gs.val = 0;
+    read_part_losses_from_window(main);
+    record_previous_results(run);
+    prototype_failed = 0;
+    if (stops(passive_rule_stage(run)) || stops(passive_side_rule_stage(run))) return false;
+    return synthesis_stage(main, run, ladder_synthesis_calls) && synthesis_ok;
+}
+
+}  // namespace
+
+std::vector<circuit> rebuilt_passive_ladders(TMain& main) {
+    std::vector<circuit> out;
+    quiet_notices quiet;
+    const ScopedNoticeSink silenced(&quiet);
+    // Several megabytes of circuits: kept on the heap.
+    const auto kept = std::make_unique<kept_circuit_tables>();
+    const long double kept_atten = atten;
+    const int failure_point = ifailpont;
+    byte_guard automatic(auto_update, std::uint8_t{0});
+    byte_guard have(lhavecir, std::uint8_t{0});
+    byte_guard okay(synthesis_ok, std::uint8_t{1});
+    byte_guard failed(prototype_failed, std::uint8_t{0});
+    try {
+        passive_run run;
+        const bool made = run_without_windows(main, run);
+        run.put_back(true);
+        if (made)
+            for (circuit_table* t : {&cir, &cir_def, &cir_bas})
+                for (int s = 1; s < slot_count; ++s)
+                    if ((*t)[s].val && (*t)[s].nele > 0) out.push_back((*t)[s]);
+    } catch (...) {
+        out.clear();
+    }
+    ifailpont = failure_point;
+    atten = kept_atten;
+    dist_terminations = 0;
+    return out;
+}
 
 const synthesis_calls ladder_synthesis_calls{&synthesize_circuits, &compute_continuous_transfer};
 

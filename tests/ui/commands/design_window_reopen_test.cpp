@@ -425,15 +425,6 @@ std::vector<bool> resonator_tables_made(int slot) {
     return made;
 }
 
-// Ladders with second tanks, synthesised from the main window as a user makes them and saved:
-// the low pass 5 at 1 GHz from an ideal source into 50 ohm with the zero quadruplet
-// +-0.8 +-j1.2 (a shunt tank of a negative inductor with a second tank under it), and the High /
-// Low band pass 5/3 with the quadruplet 0.3, 1.6 (a second tank across a series tank). The file
-// keeps the second tanks and reopens: the windows show the same ladders, the same netlists and
-// the same responses, and the low pass meets its closed form |G|^2 = 1 / (1 + |K|^2), K(s) =
-// s^5 N(j) / N(s), N(s) = (s^2 + 2.08)^2 - 2.56 s^2 (3.01 dB at the cut-off). The same file as an
-// earlier writer wrote it (no second-tank lines, no announcement) is refused as such files always
-// were, not opened as another circuit.
 // A Butterworth 5 at 1 GHz from an ideal source into 50 ohm, with one stop-band zero entry,
 // entered in the main window as a user enters it: a low pass, or the "High / Low Pass" band
 // pass 5/3 with its upper edge.
@@ -483,6 +474,15 @@ void leave_second_tank_design(const second_tank_design& d) {
     Main->RefreshControls();
 }
 
+// Ladders with second tanks, synthesised from the main window as a user makes them and saved:
+// the low pass 5 at 1 GHz from an ideal source into 50 ohm with the zero quadruplet
+// +-0.8 +-j1.2 (a shunt tank of a negative inductor with a second tank under it), and the High /
+// Low band pass 5/3 with the quadruplet 0.3, 1.6 (a second tank across a series tank). The file
+// keeps the second tanks and reopens: the windows show the same ladders, the same netlists and
+// the same responses, and the low pass meets its closed form |G|^2 = 1 / (1 + |K|^2), K(s) =
+// s^5 N(j) / N(s), N(s) = (s^2 + 2.08)^2 - 2.56 s^2 (3.01 dB at the cut-off). The same file as an
+// earlier writer wrote it (no second-tank lines, no announcement) opens whole too: the reader
+// finds its ladders in the design synthesised again and gives them their second tanks.
 TEST_F(DesignWindowReopenTest, LaddersWithSecondTanksComeBackWhole) {
     ModalScript notices;
     RecordingNoticeSink sink;
@@ -521,17 +521,21 @@ TEST_F(DesignWindowReopenTest, LaddersWithSecondTanksComeBackWhole) {
         ASSERT_NE(window(1), nullptr);
         const circuit& after = window(1)->base_record();
         EXPECT_EQ(second_tanks(after), 1);
-        EXPECT_TRUE(records_of(*window(1)) == circuits) << first_difference(records_of(*window(1)), circuits);
-        const std::vector<complexl> again = responses_of(*window(1));
-        ASSERT_EQ(again.size(), response.size());
-        for (std::size_t k = 0; k < again.size(); ++k) {
-            EXPECT_EQ(again[k].re, response[k].re) << k;
-            EXPECT_EQ(again[k].im, response[k].im) << k;
-        }
-        window(1)->NetList->Click();
-        Application()->ProcessMessages();
-        EXPECT_EQ(window(1)->DataNet->Lines()->Text(), netlist);
-        window(1)->NetList->Click();
+        // The window shows the first window's ladder: its records, responses and netlist.
+        const auto expect_first_window = [&] {
+            EXPECT_TRUE(records_of(*window(1)) == circuits) << first_difference(records_of(*window(1)), circuits);
+            const std::vector<complexl> again = responses_of(*window(1));
+            ASSERT_EQ(again.size(), response.size());
+            for (std::size_t k = 0; k < again.size(); ++k) {
+                EXPECT_EQ(again[k].re, response[k].re) << k;
+                EXPECT_EQ(again[k].im, response[k].im) << k;
+            }
+            window(1)->NetList->Click();
+            Application()->ProcessMessages();
+            EXPECT_EQ(window(1)->DataNet->Lines()->Text(), netlist);
+            window(1)->NetList->Click();
+        };
+        expect_first_window();
         if (!d.high_low) {
             // The closed form, from an ideal source: |V(load)| / |V(source)| = |G|.
             const auto closed_form = [](long double x) {
@@ -592,11 +596,20 @@ TEST_F(DesignWindowReopenTest, LaddersWithSecondTanksComeBackWhole) {
         }
         for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
         clear_tables();
-        if (!d.high_low) {
-            EXPECT_FALSE(Main->read_filter_file(earlier));
-            EXPECT_NE(Main->design_read_refusal.find("tank inductor 2 is negative"), std::string::npos)
-                << Main->design_read_refusal;
-            EXPECT_EQ(window(1), nullptr);
+        {
+            // The reader synthesises the design again, finds the stored ladder in that run but
+            // for its second tank and gives it back: the same records, responses and netlist.
+            ASSERT_TRUE(Main->read_filter_file(earlier)) << Main->design_read_refusal;
+            Application()->ProcessMessages();
+            for (const notice& n : sink.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+            ASSERT_NE(window(1), nullptr);
+            const circuit& completed = window(1)->base_record();
+            EXPECT_EQ(second_tanks(completed), 1);
+            for (int i = 1; i <= before.nele; ++i) {
+                EXPECT_EQ(completed.tl2[i], before.tl2[i]) << i;
+                EXPECT_EQ(completed.tc2[i], before.tc2[i]) << i;
+            }
+            expect_first_window();
         }
         for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
         clear_tables();
@@ -1425,3 +1438,135 @@ TEST_F(TransferWindowReopenTest, DigitalDesignsOpenAsTheFreshDesignShowedThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A saved design as a writer before the second tanks wrote it: without the second-tank lines
+// and the announcement; with `positive`, every tank part made positive as well (a compound whose
+// second tank was left out and whose tank parts pass the part check).
+std::string as_earlier_writer(const std::string& saved, bool positive) {
+    std::string earlier;
+    for (std::size_t at = 0; at < saved.size();) {
+        const std::size_t end = saved.find('\n', at);
+        std::string line = saved.substr(at, end - at + 1);
+        at = end + 1;
+        if (line.find("ltank2[") != std::string::npos || line.find("tl2[") != std::string::npos ||
+            line.find("tc2[") != std::string::npos || line == "SecondTanks=1\n")
+            continue;
+        if (positive && (line.find("tl[") != std::string::npos || line.find("tc[") != std::string::npos))
+            if (const std::size_t eq = line.find("=-"); eq != std::string::npos) line.erase(eq + 1, 1);
+        earlier += line;
+    }
+    return earlier;
+}
+
+// Records without their time stamps (a synthesis run stamps its circuits).
+std::string without_time_stamps(const std::string& records) {
+    std::string out;
+    for (std::size_t at = 0; at < records.size();) {
+        const std::size_t end = std::min(records.find('\n', at), records.size() - 1);
+        const std::string line = records.substr(at, end - at + 1);
+        at = end + 1;
+        if (line.find("timestamp=") == std::string::npos) out += line;
+    }
+    return out;
+}
+
+}  // namespace
+
+// Files of an earlier writer, which kept compounds without their second tanks. The reader
+// synthesises the design again and holds every stored ladder with a compound to that run: a
+// ladder of the design's tanks (an elliptic band stop: compounds, no second tanks) opens as it
+// was saved and says nothing; a ladder whose compound lost its second tank (the low pass 5 from
+// an ideal source with the quadruplet +-0.8 +-j1.2, its tank parts all positive) is not shown as
+// the design: its window stays closed, one notice says why, and "Synthesize Filter" then gives
+// the whole ladder.
+TEST_F(DesignWindowReopenTest, LaddersOfAnEarlierWriterOpenOnlyWhenTheDesignGivesThemWhole) {
+    ModalScript notices;
+    RecordingNoticeSink sink;
+    guard_.reset();
+    Main->CloseResultWindows();
+    const auto pick = [](TRadioGroup* g, const char* item) {
+        const int i = g->Items()->IndexOf(item);
+        ASSERT_GE(i, 0) << item;
+        g->SetItemIndex(i);
+        Main->RefreshControls();
+    };
+    const auto second_tanks = [](const circuit& c) {
+        int n = 0;
+        for (int i = 1; i <= c.nele; ++i) n += c.typ[i] == circuit::compound && c.ltank2[i];
+        return n;
+    };
+    struct design {
+        const char* type;
+        const char* cls;
+        const char* order;
+        const char* source;
+        const char* zero;
+        bool opens;
+    };
+    for (const design& d : {design{"Elliptic", "Band Stop", "4", "50", "", true},
+                            design{"Butterworth", "Low Pass", "5", "0", "0.8, 1.2", false}}) {
+        SCOPED_TRACE(std::string(d.type) + " " + d.cls);
+        ASSERT_NO_FATAL_FAILURE(pick(Main->FilImp, "Lumped"));
+        ASSERT_NO_FATAL_FAILURE(pick(Main->FilType, d.type));
+        ASSERT_NO_FATAL_FAILURE(pick(Main->HiLoPass, d.cls));
+        Main->Order->SetText(d.order);
+        Main->F1->SetText("1G");
+        Main->F2->SetText("200M");
+        Main->GenResistor->SetText(d.source);
+        Main->LoadResistor->SetText("50");
+        Main->ZerosClick(Main->Zeros);
+        AddZeros->Zero[1]->SetText(d.zero);
+        AddZeros->OKClick(AddZeros->OK);
+        Main->DrawCircuit->Click();
+        Application()->ProcessMessages();
+        for (const notice& n : sink.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+        sink.notices.clear();
+        ASSERT_NE(window(1), nullptr);
+        const int tanks = second_tanks(window(1)->base_record());
+        EXPECT_EQ(tanks, d.opens ? 0 : 1);
+        const std::string circuits = without_time_stamps(records_of(*window(1)));
+        const std::string saved = current_design_text(*Main);
+        const std::string earlier = as_earlier_writer(saved, !d.opens);
+        ASSERT_EQ(earlier.find("SecondTanks"), std::string::npos);
+
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+        clear_tables();
+        ASSERT_TRUE(Main->read_filter_file(earlier)) << Main->design_read_refusal;
+        Application()->ProcessMessages();
+        if (d.opens) {
+            EXPECT_TRUE(sink.notices.empty()) << sink.notices.front().line1;
+            ASSERT_NE(window(1), nullptr);
+            const std::string again = without_time_stamps(records_of(*window(1)));
+            EXPECT_TRUE(again == circuits) << first_difference(again, circuits);
+            // The run that held the ladders leaves nothing behind: saved again, the design is
+            // the file the program first wrote.
+            const std::string resaved = current_design_text(*Main);
+            EXPECT_TRUE(resaved == saved) << first_difference(resaved, saved);
+        } else {
+            // Both ladders of the design (the shunt-first one and its dual) had their tanks.
+            for (int s = 1; s <= 2; ++s) EXPECT_TRUE(window(s) == nullptr || !window(s)->Visible()) << s;
+            ASSERT_EQ(sink.notices.size(), 1u);
+            EXPECT_EQ(sink.notices[0].line1,
+                      "Lumped Filter 1, Lumped Filter 2 Were Not Opened: This File Keeps No Second Tanks and Its "
+                      "Ladder Is Not the Design's");
+            EXPECT_EQ(sink.notices[0].line2, "Synthesize the Filter Again to Get the Whole Ladder");
+            for (int s = 1; s <= 2; ++s) EXPECT_FALSE(cir[s].nele > 0 && second_tanks(cir[s]) == 0) << s;
+            // The design itself is back: synthesised again it gives the whole ladder.
+            sink.notices.clear();
+            Main->DrawCircuit->Click();
+            Application()->ProcessMessages();
+            ASSERT_NE(window(1), nullptr);
+            EXPECT_EQ(second_tanks(window(1)->base_record()), 1);
+            const std::string again = without_time_stamps(records_of(*window(1)));
+            EXPECT_TRUE(again == circuits) << first_difference(again, circuits);
+        }
+        sink.notices.clear();
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+        clear_tables();
+        Main->ZerosClick(Main->Zeros);
+        AddZeros->Zero[1]->SetText("");
+        AddZeros->OKClick(AddZeros->OK);
+    }
+}
