@@ -23,6 +23,7 @@
 #include "ui/circuit_windows/line_window.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/commands/passive_command_windows.h"
+#include "ui/dialogs/error_box.h"
 
 class ResynthesisTest : public SpecEditTest {
 protected:
@@ -116,4 +117,24 @@ protected:
     }
     std::vector<int> clicked_items;
     unsigned counted_from_ = 0;
+};
+
+// The program's notice box in place of the test's notice sink for the life of the keeper, its
+// notices headed for the message strip as with real-time updates on: the box shows
+// (notice_shown) and paints (notice_painted) inside the run that raised the notice.
+class notice_box_in_use {
+public:
+    notice_box_in_use() : before_(current_notice_sink()) {
+        install_notice_box();
+        popup_notices = 0;
+    }
+    ~notice_box_in_use() {
+        dispose_notice_box();
+        set_notice_sink(before_);
+    }
+    notice_box_in_use(const notice_box_in_use&) = delete;
+    notice_box_in_use& operator=(const notice_box_in_use&) = delete;
+
+private:
+    NoticeSink* before_;
 };

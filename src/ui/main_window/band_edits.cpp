@@ -22,6 +22,7 @@
 #include "platform/controls_reading.h"
 #include "synth/ladder_synthesis.h"
 #include "platform/handler_guard.h"
+#include "ui/commands/auto_resynthesis.h"
 #include "ui/graphs/display_regraph.h"
 #include "ui/main_window/entry_fields.h"
 #include "ui/main_window/main_refresh_rules.h"
@@ -29,6 +30,7 @@
 #include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
 #include "ui/main_window/refresh_state.h"
+#include "ui/main_window/result_windows.h"
 
 using namespace calvera::ui::refresh;
 
@@ -200,8 +202,8 @@ void TMain::value_edit_followup(TEdit* edit, bool saved_auto, bool nonzero) {
         if (digital()) regraph_all_displays(true);
     } else {
         RegraphContinuousFromEdit(edit);
-        resynthesise_open_circuits(edit);
     }
+    resynthesise_open_circuits(edit);
 }
 
 void TMain::resynthesise_open_circuits(TEdit* edit) {
@@ -212,6 +214,11 @@ void TMain::resynthesise_open_circuits(TEdit* edit) {
             AutoResynthLumped();
     }
     if (distributed()) AutoResynthLine();
+    // The windows another page made no longer show the design (the rule in result_windows.h).
+    // Last, so that the re-run above, which takes the message strip away as it starts, leaves
+    // the notice standing.
+    const int caret = edit != nullptr ? edit->SelStart() : 0;
+    if (close_circuit_windows_of_other_pages(*this) && edit != nullptr) give_focus_back(*this, edit, caret);
 }
 
 void TMain::click_followup(bool saved_auto) {
@@ -221,8 +228,8 @@ void TMain::click_followup(bool saved_auto) {
         if (digital()) regraph_all_displays(true);
     } else {
         regraph_continuous_displays(false);
-        resynthesise_open_circuits(nullptr);
     }
+    resynthesise_open_circuits(nullptr);
 }
 
 void TMain::clear_band_results(bool with_active) {
@@ -520,7 +527,10 @@ void TMain::BWdChange(TObject* /*Sender*/) {
         if (upper == 0 || !std::isfinite(upper)) upper = 1;
         outer_upper_edge = upper;
         outer_lower_edge = cutfr * cutfr / upper;
-        if (auto_update && outer_band_width != 0) RegraphContinuousFromEdit(BWd);
+        if (auto_update && outer_band_width != 0) {
+            RegraphContinuousFromEdit(BWd);
+            resynthesise_open_circuits(BWd);
+        }
     });
 }
 
@@ -718,7 +728,10 @@ void TMain::store_band_pairs(TEdit* edited) {
         outer_lower_edge = static_cast<double>(outer_lower);
         outer_upper_edge = static_cast<double>(outer_upper);
         outer_band_width = outer_upper_edge - outer_lower_edge;
-        if (auto_update) RegraphContinuousFromEdit(edited);
+        if (auto_update) {
+            RegraphContinuousFromEdit(edited);
+            resynthesise_open_circuits(edited);
+        }
     });
 }
 

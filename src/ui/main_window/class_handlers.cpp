@@ -181,8 +181,8 @@ void TMain::HiLoPassClick(TObject* Sender) {
                 if (digital()) regraph_all_displays(true);
             } else {
                 regraph_continuous_displays(false);
-                resynthesise_open_circuits(nullptr);
             }
+            resynthesise_open_circuits(nullptr);
         }
     });
 }

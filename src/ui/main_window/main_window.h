@@ -730,8 +730,9 @@ private:
                           long double& ratio, long double& ratio_copy, int fail_point);
     void click_followup(bool saved_auto);
     // After the displays' regraph of a design-entry change: the open lumped or line windows of
-    // the implementation in use are synthesised again (the active ones follow in the regraph);
-    // an edit, when given, gets its focus back from a notice of the lumped run.
+    // the page in front are synthesised again, those of another page are closed with a notice
+    // (the rule in result_windows.h; the active ones follow in the regraph); an edit, when
+    // given, gets its focus back from a notice of either.
     void resynthesise_open_circuits(TEdit* edit);
     void store_terminations();
     void store_lumped_terminations();

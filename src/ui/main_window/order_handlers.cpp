@@ -67,8 +67,8 @@ void TMain::OrderChange(TObject* Sender) {
                 if (digital()) regraph_all_displays(true);
             } else {
                 RegraphContinuousFromEdit(Order);
-                resynthesise_open_circuits(Order);
             }
+            resynthesise_open_circuits(Order);
         }
     });
 }

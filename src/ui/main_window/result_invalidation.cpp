@@ -3,8 +3,9 @@
 // recomputes instead of showing old curves. Nothing here recomputes anything.
 //
 // The result windows (graph windows, lumped, line and active result windows) are reached through
-// the result-window tables; an empty slot is skipped, and until those tables are built every
-// slot is empty, so the clears below touch the design objects only.
+// the result-window tables; an empty slot is skipped. What an open window shows after the edit
+// (recomputed, re-synthesised or closed) is the rule in result_windows.h, which the edits'
+// automatic updates follow; the clears here only mark.
 #include "approx/transfer_links.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
@@ -135,8 +136,9 @@ void TMain::ClearLineResults() {
 
 void TMain::ClearActiveResults() {
     if (design_busy) return;
-    // The active windows' circuit records and the cached transfer functions of the active
-    // topologies belong to the active windows, none of which is open.
+    // The active windows' own circuit records are what the windows show; the display regraph
+    // that follows an edit synthesises them again (result_windows.h), so only their graphs'
+    // marks are cleared here.
     ClearActiveFrequencyResults();
     ClearActiveTimeResults();
 }
@@ -150,10 +152,11 @@ void TMain::ClearSwitchedCapResults() {
 }
 
 // The response graphs of the lumped, line, active and switched-capacitor windows show the
-// circuit their window holds, not the specification: a specification edit leaves that circuit
-// and so its curves as they are. The window marks and reruns them itself whenever its circuit
-// changes (`TCirFrame::MarkResponsesStale` from its refresh after a synthesis, an edit, a
-// restore or a read-back), so there is nothing to mark here.
+// circuit their window holds, not the design entries: a mark cleared here would change nothing.
+// The window marks and reruns them itself whenever its circuit changes
+// (`TCirFrame::MarkResponsesStale` from its refresh after a synthesis, an edit, a restore or a
+// read-back); after a design-entry edit the window is synthesised again or closed
+// (result_windows.h), so no curve of an earlier circuit stays under the edited entries.
 void TMain::ClearActiveFrequencyResults() {}
 void TMain::ClearActiveTimeResults() {}
 void TMain::ClearSwitchedCapFrequencyResults() {}

@@ -3,8 +3,11 @@
 // routines every result window goes through.
 #include "ui/main_window/result_windows.h"
 
+#include <string>
+
 #include "design/design_state.h"
 #include "design/mode_flags.h"
+#include "numeric/notice.h"
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/main_window.h"
 #include "ui/settings/options_page.h"
@@ -157,6 +160,42 @@ void close_live_circuit_windows(ResultWindowTables& t, circuit_family family) {
         for (std::size_t s = 10; s <= 12; ++s) close(t.CirActWindows[s]);
         break;
     }
+}
+
+namespace {
+
+// The implementation page in front, as its notices name it.
+std::string page_name(const implementation_flags& page) {
+    if (page.passive) return "Lumped";
+    if (page.transline) return "Distributed";
+    if (page.active) return "Active";
+    if (page.switchcap) return "Switched Capacitor";
+    if (page.digital) return "Digital";
+    return "Other";
+}
+
+template <class W>
+bool any_live(const std::array<TRef<W>, circuit_slots>& table) {
+    for (std::size_t s = 1; s < circuit_slots; ++s)
+        if (table[s] && table[s]->Visible()) return true;
+    return false;
+}
+
+}  // namespace
+
+bool close_circuit_windows_of_other_pages(TMain& m) {
+    if (!auto_update || vanter_mode) return false;
+    const bool lumped_go = !implementation.passive && any_live(m.CirDrawWindows);
+    const bool lines_go = !implementation.transline && any_live(m.CirTlineWindows);
+    if (!lumped_go && !lines_go) return false;
+    if (lumped_go) close_live_circuit_windows(m, circuit_family::lumped);
+    if (lines_go) close_live_circuit_windows(m, circuit_family::distributed);
+    const std::string which = lumped_go && lines_go ? "Lumped and Distributed" : lumped_go ? "Lumped" : "Distributed";
+    const std::string where = lumped_go && lines_go ? "Their Own Pages" : "the " + which + " Page";
+    show_notice("Notice", "The Design Changed Under the " + page_name(implementation) + " Page: Its " + which +
+                              " Filter Windows Were Closed",
+                "Synthesize Filter on " + where + " Builds the New Circuits");
+    return true;
 }
 
 refused_run::refused_run(ResultWindowTables& tables, circuit_family family)

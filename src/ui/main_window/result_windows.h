@@ -123,6 +123,26 @@ private:
     bool handed_over_ = false;
 };
 
+// What an open result window does after a design-entry edit (order, band edges, ripple, the
+// cut-off and stop-band entries, type, class, diplexer type, "Asymmetric", the multi-band
+// classes) while "Enable Real Time Updates" holds automatic updates on. No live window is left
+// showing an earlier design as the current one:
+// - the analysis windows (frequency, time, S-parameter, pole-zero, transfer-function and the
+//   digital ones), the active and the switched-capacitor windows are recomputed by the display
+//   regraph that follows the edit, whichever implementation page is in front;
+// - the lumped and the distributed windows are synthesised again by their own page's automatic
+//   re-synthesis while that page is in front. Under any other page (their synthesis reads their
+//   own page and does not run from another) they are closed, with one notice that says which
+//   windows went and how to get the new circuits.
+// Frozen copies (each marked as a copy) and slot 0 (the one-page panel's view) stay; while the
+// one-page panel runs the design nothing closes here. An automatic re-synthesis that is refused
+// keeps its windows under its notice (refused_run).
+//
+// The closing half of that rule: the live lumped and distributed windows that the page in front
+// does not re-synthesise go, after one notice. True when any window was closed.
+class TMain;
+bool close_circuit_windows_of_other_pages(TMain& m);
+
 // The release rule for one reference: an empty one is left; a visible window is closed; a
 // window that is not one of the four permanent forms is then destroyed, which empties every
 // reference to it. A failure while closing still ends with the window destroyed and the

@@ -280,26 +280,6 @@ TEST_F(AutoResynthesisTest, SwitchedCapacitorRunRegraphsFirst) {
     EXPECT_EQ(order_of(cascade), 3);
 }
 
-// The program's notice box in place of the test's notice sink for the life of the keeper, its
-// notices headed for the message strip as with real-time updates on: the box shows
-// (notice_shown) and paints (notice_painted) inside the run that raised the notice.
-class notice_box_in_use {
-public:
-    notice_box_in_use() : before_(current_notice_sink()) {
-        install_notice_box();
-        popup_notices = 0;
-    }
-    ~notice_box_in_use() {
-        dispose_notice_box();
-        set_notice_sink(before_);
-    }
-    notice_box_in_use(const notice_box_in_use&) = delete;
-    notice_box_in_use& operator=(const notice_box_in_use&) = delete;
-
-private:
-    NoticeSink* before_;
-};
-
 TEST_F(AutoResynthesisTest, EditVariantGivesTheCaretBackAfterANotice) {
     const notice_box_in_use box;
     m->Show();

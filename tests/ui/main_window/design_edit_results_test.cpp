@@ -1,0 +1,262 @@
+// With "Enable Real Time Updates" on, a design-entry edit leaves no open result window showing
+// an earlier design as the current one, whatever implementation page is in front: each window
+// of every family either shows the edited design afterwards or has been closed, with a notice
+// that says so. Frozen copies are copies and stay.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../resynthesis_support.h"
+#include "ui/graphs/transfer_windows.h"
+#include "ui/main_window/result_windows.h"
+
+namespace {
+
+enum class family { lumped, distributed, active, switched_cap, digital, frequency, transfer };
+
+const char* name_of(family f) {
+    switch (f) {
+    case family::lumped: return "lumped";
+    case family::distributed: return "distributed";
+    case family::active: return "active";
+    case family::switched_cap: return "switched capacitor";
+    case family::digital: return "digital frequency";
+    case family::frequency: return "frequency";
+    case family::transfer: return "transfer function";
+    }
+    return "?";
+}
+
+class DesignEditResults : public ResynthesisTest {
+protected:
+    void TearDown() override {
+        auto_update = real_time_updates = 0;
+        quietly([&] { m->CloseResultWindows(); });
+        ResynthesisTest::TearDown();
+    }
+
+    // The page as the notices name it.
+    static std::string page_title(const std::string& item) {
+        if (item == "Distrib") return "Distributed";
+        if (item == "SwCap") return "Switched Capacitor";
+        return item;
+    }
+    // The page the family's window is opened from.
+    static const char* home_page(family f) {
+        switch (f) {
+        case family::distributed: return "Distrib";
+        case family::active: return "Active";
+        case family::switched_cap: return "SwCap";
+        case family::digital: return "Digital";
+        default: return "Lumped";
+        }
+    }
+
+    // Opens the family's window from its own page, as the user does, for the fixture's design.
+    // Returns the window (null when it did not open).
+    TCustomForm* open(family f) {
+        show_page(home_page(f));
+        quietly([&] {
+            SpecEditTest::click(m->FilType, "Butterworth");
+            type_text(m->Order, "5");
+            type_text(m->F1, "1G");
+        });
+        m->RefreshControls();
+        switch (f) {
+        case family::lumped: synthesise(m->DrawCircuit); return m->CirDrawWindows[1].get();
+        case family::distributed: synthesise(m->DrawTrans); return m->CirTlineWindows[1].get();
+        case family::active: return open_active(m->ActType, m->DrawActive, "Sallen && Key", 2);
+        case family::switched_cap: return open_active(m->SwitchType, m->DrawSwitch, "Cascade", 10);
+        case family::digital:
+        case family::frequency: return open_frequency_display();
+        case family::transfer: quietly([&] { m->Sdomain->Click(); }); return GSfunc.get();
+        }
+        return nullptr;
+    }
+
+    // The design block of what the family's open window shows, or nothing when none is open.
+    std::optional<param> shown(family f) {
+        const auto live = [](auto* w) { return w != nullptr && w->Visible(); };
+        switch (f) {
+        case family::lumped:
+            if (TCirDraw* w = m->CirDrawWindows[1].get(); live(w)) return w->base_record().param;
+            break;
+        case family::distributed:
+            if (TCirTline* w = m->CirTlineWindows[1].get(); live(w)) return w->trn().param;
+            break;
+        case family::active:
+            if (TCirAct* w = m->CirActWindows[2].get(); live(w)) return w->Current().param;
+            break;
+        case family::switched_cap:
+            if (TCirAct* w = m->CirActWindows[10].get(); live(w)) return w->Current().param;
+            break;
+        case family::digital:
+            if (TFreqGraf* w = m->DiscFreqWindow.get(); live(w)) return w->current().param;
+            break;
+        case family::frequency:
+            if (TFreqGraf* w = m->ContFreqWindow.get(); live(w)) return w->current().param;
+            break;
+        case family::transfer:
+            if (TGSfunc* w = GSfunc.get(); live(w)) return w->shown_function().param;
+            break;
+        }
+        return std::nullopt;
+    }
+};
+
+struct design_edit {
+    const char* what;
+    std::function<void(TMain&)> apply;
+    int order, type;       // the order and type code the edited design has
+    double pass_band;      // its pass-band edge, rad/s
+};
+
+TEST_F(DesignEditResults, EveryOpenWindowShowsTheEditedDesignOrIsClosedWithANotice) {
+    const design_edit edits[] = {
+        {"order 3", [](TMain& main) { type_text(main.Order, "3"); }, 3, 2, 1e9},
+        {"pass band 2 Grad/s", [](TMain& main) { type_text(main.F1, "2G"); }, 5, 2, 2e9},
+        {"Chebyshev I", [](TMain& main) { SpecEditTest::click(main.FilType, "Chebyshev I"); }, 5, 3, 1e9},
+    };
+    const family families[] = {family::lumped,  family::distributed, family::active,  family::switched_cap,
+                               family::digital, family::frequency,   family::transfer};
+    const char* pages[] = {"Lumped", "Distrib", "Active", "SwCap", "Digital"};
+    for (const family f : families) {
+        for (const char* page : pages) {
+            for (const design_edit& e : edits) {
+                std::ostringstream where;
+                where << name_of(f) << " window, " << page << " page in front, " << e.what;
+                SCOPED_TRACE(where.str());
+                quietly([&] { m->CloseResultWindows(); });
+                TCustomForm* w = open(f);
+                ASSERT_NE(w, nullptr);
+                ASSERT_TRUE(shown(f).has_value());
+                show_page(page);
+                RecordingNoticeSink sink;
+                real_time_updates = auto_update = 1;
+                e.apply(*m);
+                Application()->ProcessMessages();
+                real_time_updates = auto_update = 0;
+                ASSERT_EQ(norder, e.order);
+                const std::optional<param> now = shown(f);
+                // A lumped or distributed window under another page than its own is closed, with
+                // the one notice naming the windows and the page; every other window shows the
+                // edited design, and no notice is given.
+                const bool other_page = std::string(page) != home_page(f);
+                const bool closes = other_page && (f == family::lumped || f == family::distributed);
+                if (closes) {
+                    EXPECT_FALSE(now.has_value()) << "still shows order " << now->norder << ", type " << now->itype;
+                    const std::string kind = f == family::lumped ? "Lumped" : "Distributed";
+                    EXPECT_EQ(sink.notices.size(), 1u);
+                    if (sink.notices.size() != 1) continue;
+                    EXPECT_EQ(sink.notices[0].title, "Notice");
+                    EXPECT_EQ(sink.notices[0].line1, "The Design Changed Under the " + page_title(page) +
+                                                         " Page: Its " + kind + " Filter Windows Were Closed");
+                    EXPECT_EQ(sink.notices[0].line2, "Synthesize Filter on the " + kind + " Page Builds the New Circuits");
+                    continue;
+                }
+                for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+                ASSERT_TRUE(now.has_value()) << "closed";
+                EXPECT_EQ(now->norder, e.order);
+                EXPECT_EQ(now->itype, e.type);
+                EXPECT_NEAR(now->cutfr, e.pass_band, 1e-9 * e.pass_band);
+            }
+        }
+    }
+}
+
+// With real-time updates off the windows wait for the user's own "Synthesize Filter", on every
+// page; a frozen copy is a copy and stays when its live window closes; an edit under an FIR
+// design closes the lumped window as under any other page; and a lumped diplexer's
+// outer band, edited on its own page, re-synthesises the open window as the other band entries do.
+TEST_F(DesignEditResults, RealTimeOffFrozenCopiesAndTheDiplexerBand) {
+    RecordingNoticeSink sink;
+    ASSERT_NE(open(family::lumped), nullptr);
+    show_page("Active");
+    type_text(m->Order, "3");  // real-time updates off
+    Application()->ProcessMessages();
+    ASSERT_EQ(norder, 3);
+    ASSERT_TRUE(shown(family::lumped).has_value());
+    EXPECT_EQ(shown(family::lumped)->norder, 5);
+    EXPECT_TRUE(sink.notices.empty());
+
+    // Frozen, then the design edited under another page: the live window goes, the copy stays.
+    ASSERT_NE(open(family::lumped), nullptr);
+    m->CirDrawWindows[1]->Freeze->Click();
+    TCirDraw* frozen = m->FrozenCirDraw[0].get();
+    ASSERT_NE(frozen, nullptr);
+    ASSERT_TRUE(frozen->Visible());
+    // The program's own notice box: the notice stands in the message strip after the edit (the
+    // distributed page's re-run, which takes the strip away as it starts, comes first).
+    show_page("Distrib");
+    {
+        const notice_box_in_use box;
+        m->Show();
+        real_time_updates = auto_update = 1;
+        type_text(m->Order, "4");
+        Application()->ProcessMessages();
+        real_time_updates = auto_update = 0;
+        ASSERT_TRUE(m->ErrorMemo->Visible());
+        ASSERT_GE(m->ErrorMemo->Lines()->Count(), 2);
+        EXPECT_EQ(m->ErrorMemo->Lines()->Strings(0),
+                  "Notice  The Design Changed Under the Distributed Page: Its Lumped Filter Windows Were Closed");
+        EXPECT_EQ(m->ErrorMemo->Lines()->Strings(1), "Synthesize Filter on the Lumped Page Builds the New Circuits");
+    }
+    EXPECT_FALSE(shown(family::lumped).has_value());
+    ASSERT_EQ(m->FrozenCirDraw[0].get(), frozen);
+    EXPECT_TRUE(frozen->Visible());
+    EXPECT_EQ(frozen->base_record().param.norder, 5);
+
+    // An FIR design in front: its pass band is the lumped design's too, and the lumped window
+    // goes under its notice.
+    quietly([&] { m->CloseResultWindows(); });
+    ASSERT_NE(open(family::lumped), nullptr);
+    show_page("Digital");
+    quietly([&] { SpecEditTest::click(m->IIRFIR, "FIR"); });
+    m->RefreshControls();
+    ASSERT_TRUE(fir_mode);
+    sink.notices.clear();
+    real_time_updates = auto_update = 1;
+    type_text(m->F1, "2G");
+    Application()->ProcessMessages();
+    real_time_updates = auto_update = 0;
+    EXPECT_FALSE(shown(family::lumped).has_value());
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].line1, "The Design Changed Under the Digital Page: Its Lumped Filter Windows Were Closed");
+    quietly([&] { SpecEditTest::click(m->IIRFIR, "IIR"); });
+
+    // A "BP 1" diplexer: channels flanking a 400 Mrad/s inner band about 1 Grad/s, 800 Mrad/s
+    // outer band; the outer band is edited.
+    quietly([&] { m->CloseResultWindows(); });
+    show_page("Lumped");
+    quietly([&] {
+        SpecEditTest::click(m->HiLoPass, "Diplexer 1");
+        m->RefreshControls();
+        m->DipType->SetItemIndex(1);
+        m->RefreshControls();
+        type_text(m->Order, "5");
+        type_text(m->F1, "1G");
+        type_text(m->F2, "400M");
+    });
+    ASSERT_TRUE(m->BWd->Visible());
+    quietly([&] { type_text(m->BWd, "800M"); });
+    synthesise(m->DrawCircuit);
+    ASSERT_TRUE(shown(family::lumped).has_value());
+    const double before = shown(family::lumped)->bw;
+    sink.notices.clear();
+    count_from_here();
+    real_time_updates = auto_update = 1;
+    type_text(m->BWd, "700M");
+    Application()->ProcessMessages();
+    real_time_updates = auto_update = 0;
+    EXPECT_EQ(runs(), 1u);
+    ASSERT_TRUE(shown(family::lumped).has_value());
+    EXPECT_NE(shown(family::lumped)->bw, before);
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+}
+
+}  // namespace
