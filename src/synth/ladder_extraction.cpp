@@ -95,6 +95,16 @@ bool synthesis_run::extract()
         source_recomputed_ = kept_source_recomputed;
         zeros_left_ = ncomplexzeros_ = 0;
     } else if (judged_passes && !position_search) {
+        // An odd "Hi/Lo 2" band pass with zeros that no order of its zeros places: a band too
+        // narrow for the option's form. None of its ladders of positive elements keeps the zeros
+        // below the band in one kind of branch and those above in the other, whatever the far
+        // resistor (Chebyshev II 5 from 30 into 50 ohm: none at 16 % of the centre, 160 at 22 %;
+        // tools/terminated_band_ladders.py --hilo2). Even orders of such widths end here too,
+        // and so do designs from an ideal source, which that scan does not judge.
+        if (odd_hilo2_with_zeros() && zin_.param.prg != 0)
+            return refuse_design(failure_level::C, "Error!", "Odd Order Hi/Lo 2 Gives No Ladder of This Design",
+                                 "No Order of Its Zeros Places Them With Positive Parts: Clear Hi/Lo 2 or "
+                                 "Widen the Band");
         return refuse_design(failure_level::C);
     }
     // Automatic positions that give no ladder: the positions of the zeros are searched. When no

@@ -1618,6 +1618,59 @@ TEST_F(PassiveScreeningCommandTest, OddHiLo2BandPassesStateTheStopBandTheirLadde
     }
 }
 
+// Odd Chebyshev II "Hi/Lo 2" band passes too narrow for the option's form: no order of their
+// zeros places them with positive parts, and the run ended in the general "Unable to Compute
+// Desired Filter" / "Save Filter and Email it to Pellarin Support" whatever the terminations.
+// tools/terminated_band_ladders.py --hilo2 finds, from each design's G(s) alone and over every
+// choice of its reflection zeros, no ladder of positive elements with the zeros below the band in
+// one kind of branch and those above in the other for the refused rows (orders 3 and 5 at 10.5
+// and 16.3 % of the centre, 7 at 22.4 %), and 160 / 2820 for the delivered ones (5 at 22.4 %,
+// 7 at 35.9 %). The refusal now says so; the wider bands are delivered between the entered
+// terminations.
+TEST_F(PassiveScreeningCommandTest, OddHiLo2TooNarrowForItsFormIsRefusedWithItsReason) {
+    struct narrow_row {
+        int order;
+        const char* lower_edge;  // the band's lower corner, the upper one at 1 rad/s
+        const char* source;
+        const char* load;
+        bool delivered;
+    };
+    const narrow_row rows[] = {
+        {3, "0.9", "30", "50", false},  {3, "0.85", "50", "50", false}, {5, "0.85", "30", "50", false},
+        {5, "0.9", "50", "30", false},  {7, "0.8", "30", "50", false},  {7, "0.8", "50", "50", false},
+        {5, "0.8", "30", "50", true},   {7, "0.7", "30", "50", true},   {3, "0.8", "50", "30", true},
+    };
+    for (const narrow_row& t : rows) {
+        SCOPED_TRACE(std::to_string(t.order) + " from " + t.lower_edge + ", " + t.source + "/" + t.load + " ohm");
+        design("Chebyshev II", "Band Pass", t.order, t.source, t.load);
+        type_text(m->F2, t.lower_edge);
+        m->RefreshControls();
+        ASSERT_TRUE(m->PasHiLo2->Visible());
+        m->PasHiLo2->SetChecked(true);
+        m->RefreshControls();
+        sink_.notices.clear();
+        gs.val = 0;
+        click_and_look();
+        m->PasHiLo2->SetChecked(false);
+        if (t.delivered) {
+            ASSERT_TRUE(windows_without_notice());
+            for (int slot : shown) {
+                EXPECT_NEAR(static_cast<double>(cir[slot].rg), std::stod(t.source), 1e-9 * std::stod(t.source));
+                EXPECT_NEAR(static_cast<double>(cir[slot].rl), std::stod(t.load), 1e-9 * std::stod(t.load));
+            }
+            ASSERT_NO_FATAL_FAILURE(band_form_check_file::shown_ladders_meet_the_design());
+            continue;
+        }
+        EXPECT_EQ(shows, 0);
+        EXPECT_TRUE(shown.empty());
+        ASSERT_EQ(sink_.notices.size(), 1u);
+        EXPECT_EQ(sink_.notices[0].title, "Error!");
+        EXPECT_EQ(sink_.notices[0].line1, "Odd Order Hi/Lo 2 Gives No Ladder of This Design");
+        EXPECT_EQ(sink_.notices[0].line2,
+                  "No Order of Its Zeros Places Them With Positive Parts: Clear Hi/Lo 2 or Widen the Band");
+    }
+}
+
 // The panel text of a lumped window's netlist.
 std::string panel_text(TCirDraw* w) {
     std::string text;
