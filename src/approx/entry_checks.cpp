@@ -91,7 +91,13 @@ std::optional<notice> entry_refusal(const entry_field& f, bool hertz) {
         if (auto n = sign_refusal(f, v)) return n;
         if (beyond_double(v)) return two_lines(f.caption + " Must Be a Finite Number", "Not " + quoted(f.text));
         return std::nullopt;
+    case entry_kind::permittivity:
+        if (v == 0) return std::nullopt;
+        if (beyond_double(v)) return two_lines(f.caption + " Must Be a Finite Number", "Not " + quoted(f.text));
+        if (v < 1) return two_lines(f.caption + " Must Be at Least 1", "Not " + quoted(f.text));
+        return std::nullopt;
     case entry_kind::finite:
+        if (v == 0 && !f.zero_line.empty()) return one_line(f.zero_line);
         if (beyond_double(v)) return two_lines(f.caption + " Must Be a Finite Number", "Not " + quoted(f.text));
         return std::nullopt;
     case entry_kind::decibels:

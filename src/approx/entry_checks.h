@@ -22,7 +22,9 @@ enum class entry_kind {
     rate,       // a sample or switch rate, always in hertz, inside the designable range
     time,       // a delay or rise time in seconds, whose reciprocal lies inside that range
     positive,   // a ratio or another value above 0
-    finite,     // any value the design values hold; its sign and 0 are the design's to judge
+    permittivity,  // a relative permittivity: 1 (vacuum) or more; 0 is the synthesis's to refuse
+    finite,     // any value the design values hold; its sign is the design's to judge, and 0 too
+                // unless the field has its own words for it
     decibels,   // a level in dB; its sign is not read, 0 is refused
     order,      // a filter order: a whole number of at least 1
     count,      // a whole number of at least 0 (a high-side order, where 0 means none)

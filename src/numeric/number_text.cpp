@@ -307,8 +307,9 @@ namespace {
 
 // The unit words a number field may carry after its value (and prefix), compared without case.
 bool unit_word(std::string_view word) {
+  // "m" after a prefix is the metre of the length fields ("2.54 um", "1.27 mm").
   static constexpr std::string_view units[] = {"hz", "r/s", "ohm", "ohms", "\u03a9", "db", "%", "s",
-                                               "sec", "f", "h", "mil", "in", "ft"};
+                                               "sec", "f", "h", "m", "mil", "in", "ft"};
   std::string lower(word);
   for (char& ch : lower)
     if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');

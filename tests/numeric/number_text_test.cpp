@@ -196,6 +196,10 @@ const EntryCase entry_cases[] = {
     {"decibels", "3.010 dB", true, 3.010L},
     {"percent", "50%", true, 50},
     {"mil", "3 mil", true, 3},
+    // The lengths of the substrate and geometry fields as the window writes them.
+    {"micro_metres", "2.54 um", true, 2.54L * micro},
+    {"milli_metres", "1.27 mm", true, 1.27L * milli},
+    {"milli_metres_joined", "0.508mm", true, 0.508L * milli},
     {"minutes_read_as_milli_inches", "5 min", true, 5 * milli},
     {"radians_per_second", "2 KR/S", true, 2 * kilo},
     {"nano_seconds", "10 nS", true, 10 * nano},

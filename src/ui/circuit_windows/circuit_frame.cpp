@@ -143,6 +143,10 @@ void TCirFrame::build_net_box(bool own_names) {
     SaveNet = net.save;
     CloseNet = net.close;
     NetBox->SetVisible(false);
+    // One SPICE card a line, as it is saved: a card wrapped onto a second row reads as two.
+    // The long element and model lines scroll sideways instead.
+    DataNet->SetWordWrap(false);
+    DataNet->SetScrollBars(ssBoth);
     if (own_names) {
         // The names the design panel's view finds them by.
         DataNet->SetName("DataNet");

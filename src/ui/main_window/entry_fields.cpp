@@ -5,6 +5,7 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "platform/controls_reading.h"
+#include "ui/control_helpers.h"
 
 namespace calvera::ui {
 
@@ -14,6 +15,19 @@ const ControlSet* installed_set = nullptr;
 
 std::vector<entry_field> installed_fields() {
     return installed_set != nullptr ? shown_entry_fields(*installed_set) : std::vector<entry_field>{};
+}
+
+// Captions the page writes in two labels, or beside the check box that shows the edit.
+std::string page_caption(const ControlSet& s, const TEdit* edit) {
+    if (edit == s.Strip_Thick) return "Conductor Thickness";
+    if (edit == s.Diel_Height) return "Dielectric Height";
+    if (edit == s.Suspend_Height) return "Suspend Height";
+    if (edit == s.Diel_Height2) return "Lower Dielectric Height";
+    if (edit == s.Strip_Resis) return "Resist.";
+    if (edit == s.Diel_Loss) return "Loss Tan.";
+    if (edit == s.ETwidval) return "Capacitor Width (Heights)";
+    if (edit == s.ETresval) return "Inductor Width (Heights)";
+    return {};
 }
 
 // A label whose caption stands for the edit although neither is named after the other.
@@ -38,6 +52,14 @@ struct field_list {
     void add_if_shown(const TEdit* edit, entry_kind kind) {
         if (showing(edit)) add(edit, kind);
     }
+    // The material list beside Er: a chosen material stands for its value, a typed text for
+    // itself.
+    void add_permittivity_list(const TComboBox* list) {
+        const int item = list->ItemIndex();
+        const bool chosen = item >= 0 && item < list->Items()->Count() && list->Text() == list->Items()->Strings(item);
+        const std::string text = chosen ? material_value(list->Text()) : list->Text();
+        fields.push_back(entry_field{"Er", text, entry_kind::permittivity, {}, {}, false});
+    }
 };
 
 bool band_class() { return bpass || bstop || diplex || diplex2; }
@@ -45,6 +67,7 @@ bool band_class() { return bpass || bstop || diplex || diplex2; }
 }  // namespace
 
 std::string field_caption(const ControlSet& s, const TEdit* edit) {
+    if (std::string own = page_caption(s, edit); !own.empty()) return own;
     const TLabel* label = s.caption_label(edit);
     if (label == nullptr) label = page_label(s, edit);
     if (label == nullptr && edit->Owner() != nullptr)
@@ -116,14 +139,41 @@ std::vector<entry_field> shown_entry_fields(const ControlSet& s) {
     list.add_if_shown(s.ETZo, entry_kind::source_resistance);
     list.add_if_shown(s.ETnull, entry_kind::frequency);
 
+    // The distributed page's substrate and geometry. A conductor thickness, resistivity or loss
+    // tangent of 0 is an ideal conductor or dielectric (a zero thickness with a finite resistivity
+    // is refused by the synthesis in its own words); a minimum width or gap of 0 sets no bound.
+    if (showing(s.Strip_Thick)) list.add(s.Strip_Thick, entry_kind::positive).zero_allowed = true;
+    list.add_if_shown(s.Diel_Height, entry_kind::positive);
+    list.add_if_shown(s.Suspend_Height, entry_kind::positive);
+    list.add_if_shown(s.Diel_Height2, entry_kind::positive);
+    list.add_if_shown(s.Cover_Height, entry_kind::positive);
+    if (showing(s.Strip_Resis)) list.add(s.Strip_Resis, entry_kind::positive).zero_allowed = true;
+    if (showing(s.Diel_Loss)) list.add(s.Diel_Loss, entry_kind::positive).zero_allowed = true;
+    list.add_if_shown(s.ETVo, entry_kind::permittivity);
+    if (s.ETVo_Select2 != nullptr && s.ETVo_Select2->Showing()) list.add_permittivity_list(s.ETVo_Select2);
+    if (showing(s.ETSo)) list.add(s.ETSo, entry_kind::positive).zero_allowed = true;
+    list.add_if_shown(s.ETwidval, entry_kind::positive);
+    list.add_if_shown(s.ETresval, entry_kind::positive);
+    list.add_if_shown(s.WidMax, entry_kind::positive);
+    if (showing(s.WidMin)) list.add(s.WidMin, entry_kind::positive).zero_allowed = true;
+    list.add_if_shown(s.GapMax, entry_kind::positive);
+    if (showing(s.GapMin)) list.add(s.GapMin, entry_kind::positive).zero_allowed = true;
+
     // The gains and starting constants of the active and switched-capacitor designs. A gain may
-    // be negative (an inverting filter); a gain or constant of 0 is refused by the synthesis in
-    // its own words.
-    list.add_if_shown(s.Again, entry_kind::finite);
-    if (showing(s.Arcon)) list.add(s.Arcon, entry_kind::positive).zero_allowed = true;
+    // be negative (an inverting filter) but not 0, and the resistive constant must be above 0:
+    // no topology is built from either, and the refusal names the field. The enhancement
+    // ratio's 0 is left to the synthesis.
+    const auto gain = [&list](const TEdit* edit) {
+        if (!showing(edit)) return;
+        entry_field& f = list.add(edit, entry_kind::finite);
+        f.zero_line = f.caption + " Cannot be Zero";
+    };
+    gain(s.Again);
+    list.add_if_shown(s.Arcon, entry_kind::positive);
     if (showing(s.Acomp)) list.add(s.Acomp, entry_kind::positive).zero_allowed = true;
-    list.add_if_shown(s.Sgain, entry_kind::finite);
-    if (showing(s.Sccon)) list.add(s.Sccon, entry_kind::positive).zero_allowed = true;
+    gain(s.Sgain);
+    // The smallest capacitor scales every other one: none of 0 pF.
+    list.add_if_shown(s.Sccon, entry_kind::positive);
 
     // Sampling: the rate the user types (not the one the program derives for some FIR forms).
     if (showing(s.Frequency) && s.Frequency->Enabled()) list.add(s.Frequency, entry_kind::rate);

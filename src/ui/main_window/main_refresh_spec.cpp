@@ -8,6 +8,7 @@
 
 #include "numeric/constants.h"
 #include "numeric/number_text.h"
+#include "platform/controls_reading.h"
 #include "ui/main_window/control_set.h"
 #include "ui/main_window/main_refresh_rules.h"
 #include "ui/main_window/main_state.h"
@@ -316,6 +317,16 @@ void TMain::refresh_options_second() {
                            : by_frequency ? (widths ? "High Stop Width" : "High Stop Freq")
                                           : "High Stop Ratio");
     }
+    // The page may hide the stop band before this block (an FIR design): the entries are kept
+    // whichever refresh first finds it gone.
+    // The item chosen, read whether the group shows or not.
+    const auto stop_band_mode = [this] {
+        const int i = StopBand->ItemIndex();
+        return i >= 0 && i < StopBand->Items()->Count() ? StopBand->Items()->Strings(i) : std::string();
+    };
+    if (kept_stop_band_.seen && !shown(StopBand)) {
+        kept_stop_band_ = {false, true, stop_band_mode(), F3->Text(), F3a->Text()};
+    }
     if (stop_band_was_shown && !shown(StopBand)) {
         F3a->SetText(format_g(passfhi));
         F3->SetText(format_g(passf));
@@ -324,7 +335,20 @@ void TMain::refresh_options_second() {
             lfreq = 0;
             ldb = 0;
         }
+    } else if (shown(StopBand) && kept_stop_band_.kept) {
+        // Back in its mode, a dB or frequency entry is the user's again: left as the ratio, it
+        // would be read as an attenuation or a frequency. A text someone wrote meanwhile (a
+        // file, the user) stays.
+        kept_stop_band_.kept = false;
+        long double shown_ratio = 0;
+        const bool ratio_left = read_number_entry(F3->Text(), shown_ratio) && passf != 0 &&
+                                std::fabs(shown_ratio - passf) <= 1e-3L * std::fabs(passf);
+        if (ratio_left && stop_band_mode() == kept_stop_band_.mode && kept_stop_band_.mode != "Ratio") {
+            F3->SetText(kept_stop_band_.f3);
+            F3a->SetText(kept_stop_band_.f3a);
+        }
     }
+    kept_stop_band_.seen = shown(StopBand);
 }
 
 // Step 19: the captions of the frequency edits.

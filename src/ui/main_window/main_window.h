@@ -701,6 +701,16 @@ private:
     int sgain_left_ = 0;
     bool stop_band_width_taken_ = false;
     int stop_band_width_ = 0;
+    // The stop-band entries as the user left them when the stop band left the page (an FIR
+    // design, a type without one): the edits then show the ratio, and they get these back when
+    // the stop band returns in the same mode with that ratio still in them.
+    struct kept_stop_band {
+        bool seen = false;  // the stop band was on the page at the end of the last refresh
+        bool kept = false;
+        std::string mode;
+        std::string f3, f3a;
+    };
+    kept_stop_band kept_stop_band_;
 
     struct kept_value {
         std::string text;

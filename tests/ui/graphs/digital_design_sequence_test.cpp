@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "numeric/notice.h"
 #include "numeric/poly2.h"
 #include "platform/controls_dialogs.h"
+#include "platform/controls_reading.h"
 #include "ui/graphs/transfer_windows.h"
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/result_windows.h"
@@ -281,6 +283,50 @@ TEST_F(DigitalDesignSequence, TheExportsCarryEveryDigitWhateverSigDigShows) {
     // Taps 0, 1, 5000 and 10000 (the listing runs from index 10000 down).
     const values ends{rows[10000][1], rows[9999][1], rows[5000][1], rows[0][1]};
     EXPECT_LE(relative_error(ends, table(hamming10001_1k_ends)), 1e-12);
+}
+
+// The stop-band attenuation typed for an elliptic design stays the design's when the stop band
+// leaves the page and comes back, through an FIR design or a type without a stop band: the
+// "Stop Band Atten" edit shows 40 dB again (not the ratio the page held meanwhile) and
+// the design is scipy's ellip at 40 dB.
+TEST_F(DigitalDesignSequence, AStopBandAttenuationOutlivesAPageWithoutAStopBand) {
+    struct detour {
+        const char* name;
+        std::function<void()> away, back;
+    };
+    const detour detours[] = {
+        {"FIR", [] { choose(Main->IIRFIR, "FIR"); }, [] { choose(Main->IIRFIR, "IIR"); }},
+        {"Butterworth", [] { choose(Main->FilType, "Butterworth"); }, [] { choose(Main->FilType, "Elliptic"); }},
+    };
+    choose(Main->FilImp, "Digital");
+    choose(Main->IIRFIR, "IIR");
+    type(Main->Frequency, "48k");
+    for (const detour& d : detours) {
+        SCOPED_TRACE(d.name);
+        type(Main->F1, "10k");
+        choose(Main->FilType, "Elliptic");
+        Main->RefreshControls();
+        type(Main->Order, "5");
+        Main->Alias->SetChecked(true);
+        type(Main->Ripple, "0.5");
+        choose(Main->StopBand, "Atten (dB)");
+        Main->StopBandClick(Main->StopBand);
+        Main->RefreshControls();
+        type(Main->F3, "40");
+        Main->F3Change(Main->F3);
+        Main->RefreshControls();
+        expect_iir(synthesize(), table(ellip5_10k_b), table(ellip5_10k_a), "5th Order Low Pass Elliptic");
+
+        d.away();
+        Main->RefreshControls();
+        d.back();
+        Main->RefreshControls();
+        EXPECT_EQ(selected_text(Main->StopBand), "Atten (dB)");
+        EXPECT_EQ(numbers_in(Main->F3->Text()), values{40}) << Main->F3->Text();
+        expect_iir(synthesize(), table(ellip5_10k_b), table(ellip5_10k_a), "5th Order Low Pass Elliptic");
+        EXPECT_EQ(stopdb, 40.0);
+    }
+    EXPECT_TRUE(sink->notices.empty());
 }
 
 // The lines under G(z) state the edges the digital filter has, where its response crosses the

@@ -111,7 +111,23 @@ void no_result_window() {
     EXPECT_FALSE(GZfunc.get() != nullptr && GZfunc->Visible());
 }
 
+// The dielectric list of the substrate page, typed into as a user types.
+std::function<void()> er_list(const char* text) {
+    return [text] {
+        Main->ETVo_Select2->SetText(text);
+        Main->ETVo_Select2Change(Main->ETVo_Select2);
+    };
+}
+
 void chebyshev() { pick(Main->FilType, "Chebyshev I"); }
+void mfb_band_pass() {
+    chebyshev();
+    pick(Main->HiLoPass, "Band Pass");
+    Application()->ProcessMessages();
+    type("F1", "10k");
+    type("F2", "2k");
+    pick(Main->ActType, "MFB");
+}
 void elliptic() { pick(Main->FilType, "Elliptic"); }
 void band_pass() { pick(Main->HiLoPass, "Band Pass"); }
 void stop_band_in(const char* item) { pick(Main->StopBand, item); }
@@ -202,6 +218,48 @@ const row rows[] = {
     {"LineBothZero", page::distributed, [] { type("ETRg", "0"); }, "ETRl", "0",
      refused("Load and Source Resistance Cannot Both be 0 or Infinite")},
     {"LineOrderZero", page::distributed, {}, "Order", "0", refused("Minimum Order is 1")},
+    // The substrate and geometry of the distributed page (microstrip at start-up).
+    {"LineThicknessLetters", page::distributed, {}, "Strip_Thick", "abc",
+     refused("Conductor Thickness: \"abc\" Is Not a Number", number_example)},
+    {"LineThicknessNegative", page::distributed, {}, "Strip_Thick", "-35u",
+     refused("Conductor Thickness Must Be Greater Than 0", "Not \"-35u\"")},
+    {"LineHeightLetters", page::distributed, {}, "Diel_Height", "abc",
+     refused("Dielectric Height: \"abc\" Is Not a Number")},
+    {"LineHeightZero", page::distributed, {}, "Diel_Height", "0",
+     refused("Dielectric Height Must Be Greater Than 0", "Not \"0\"")},
+    {"LineHeightOverflow", page::distributed, {}, "Diel_Height", "1e400",
+     refused("Dielectric Height Must Be a Finite Number", "Not \"1e400\"")},
+    {"LineResistivityLetters", page::distributed, {}, "Strip_Resis", "x", refused("Resist.: \"x\" Is Not a Number")},
+    {"LineResistivityNegative", page::distributed, {}, "Strip_Resis", "-1",
+     refused("Resist. Must Be Greater Than 0", "Not \"-1\"")},
+    {"LineLossTangentLetters", page::distributed, {}, "Diel_Loss", "abc",
+     refused("Loss Tan.: \"abc\" Is Not a Number")},
+    {"LineLossTangentNegative", page::distributed, {}, "Diel_Loss", "-0.1",
+     refused("Loss Tan. Must Be Greater Than 0", "Not \"-0.1\"")},
+    {"LineLossTangentOverflow", page::distributed, {}, "Diel_Loss", "1e400",
+     refused("Loss Tan. Must Be a Finite Number", "Not \"1e400\"")},
+    {"LineLossless", page::distributed, {}, "Diel_Loss", "0", designed([] { EXPECT_TRUE(any_shown(Main->CirTlineWindows)); })},
+    {"LinePermittivityLetters", page::distributed, er_list("abc"), nullptr, nullptr,
+     refused("Er: \"abc\" Is Not a Number")},
+    {"LinePermittivityEmpty", page::distributed, er_list(""), nullptr, nullptr, refused("Er: \"\" Is Not a Number")},
+    {"LinePermittivityBelowVacuum", page::distributed, er_list("0.5"), nullptr, nullptr,
+     refused("Er Must Be at Least 1", "Not \"0.5\"")},
+    {"LinePermittivityNegative", page::distributed, er_list("-3"), nullptr, nullptr,
+     refused("Er Must Be at Least 1", "Not \"-3\"")},
+    {"LinePermittivityOverflow", page::distributed, er_list("1e400"), nullptr, nullptr,
+     refused("Er Must Be a Finite Number", "Not \"1e400\"")},
+    {"LinePermittivityTyped", page::distributed, er_list("3.66"), nullptr, nullptr, designed([] {
+         EXPECT_TRUE(any_shown(Main->CirTlineWindows));
+         EXPECT_NEAR(static_cast<double>(TVo), 299792458.0 / std::sqrt(3.66), 1e-3);
+     })},
+    {"LinePermittivityChosen", page::distributed, [] {
+         Main->ETVo_Select2->SetItemIndex(6);
+         Main->ETVo_Select2Change(Main->ETVo_Select2);
+     }, nullptr, nullptr,
+     designed([] { EXPECT_NEAR(static_cast<double>(TVo), 299792458.0 / std::sqrt(3.78), 1e-3); })},
+    {"LineMinimumWidthLetters", page::distributed, {}, "WidMin", "abc", refused("Min Width: \"abc\" Is Not a Number")},
+    {"LineMaximumWidthZero", page::distributed, {}, "WidMax", "0",
+     refused("Max Width Must Be Greater Than 0", "Not \"0\"")},
     // ---- active page ----
     {"ActiveCutOffLetters", page::active, {}, "F1", "abc", refused("Pass Band Freq: \"abc\" Is Not a Number")},
     {"ActiveOrderNegative", page::active, {}, "Order", "-3", refused("Minimum Order is 1")},
@@ -216,12 +274,20 @@ const row rows[] = {
     {"ActiveRConstantLetters", page::active, {}, "Arcon", "10kk", refused("R Constant: \"10kk\" Is Not a Number")},
     {"ActiveRConstantNegative", page::active, {}, "Arcon", "-10k",
      refused("R Constant Must Be Greater Than 0", "Not \"-10k\"")},
+    // A band pass multiple-feedback design, whose synthesis ends any refusal with its general notice.
+    {"ActiveGainZero", page::active, mfb_band_pass, "Again", "0", refused("Gain Cannot be Zero")},
+    {"ActiveRConstantZero", page::active, mfb_band_pass, "Arcon", "0",
+     refused("R Constant Must Be Greater Than 0", "Not \"0\"")},
+    {"SwitchedCapGainZero", page::switched_cap, [] { type("Srate", "200k"); type("F1", "10k"); }, "Sgain", "0",
+     refused("Gain Cannot be Zero")},
     {"ActiveGainTen", page::active, {}, "Again", "10", designed([] { EXPECT_TRUE(any_shown(Main->CirActWindows)); })},
     // ---- switched-capacitor page ----
     {"SwitchedCapGainLetters", page::switched_cap, [] { type("Srate", "200k"); type("F1", "10k"); }, "Sgain", "1q",
      refused("Gain: \"1q\" Is Not a Number")},
     {"SwitchedCapMinimumCapLetters", page::switched_cap, [] { type("Srate", "200k"); type("F1", "10k"); }, "Sccon",
      "1 pFF", refused("Mini Cap Val: \"1 pFF\" Is Not a Number")},
+    {"SwitchedCapMinimumCapZero", page::switched_cap, [] { type("Srate", "200k"); type("F1", "10k"); }, "Sccon", "0",
+     refused("Mini Cap Val Must Be Greater Than 0", "Not \"0\"")},
     {"SwitchedCapMinimumCapNegative", page::switched_cap, [] { type("Srate", "200k"); type("F1", "10k"); }, "Sccon",
      "-1p", refused("Mini Cap Val Must Be Greater Than 0", "Not \"-1p\"")},
     {"SwitchRateLetters", page::switched_cap, {}, "Srate", "abc", refused("Switch Rate (Hz): \"abc\" Is Not a Number")},
