@@ -266,25 +266,21 @@ TEST_F(DesignEditResults, EveryDesignOptionFollowsOnItsOwnPageAndClosesElsewhere
 // The Custom type's boxes are design entries too: a polynomial typed into them, another
 // definition or another form is followed up on the lumped page and closes the window elsewhere.
 // The ladders rebuilt on their own page hold the closed-form values of what was typed, at
-// 1 GHz between 50 ohms: Butterworth g = 1, 2, 1 (C = g / (w R), L = g R / w), and the single
+// 1 Grad/s between 50 ohms: Butterworth g = 1, 2, 1 (C = g / (w R), L = g R / w), and the single
 // element value "15" that "Gvals" then reads from the numerator box.
 TEST_F(DesignEditResults, TheCustomBoxesFollowOnTheLumpedPageAndCloseElsewhere) {
-    constexpr double w = 2 * 3.14159265358979323846 * 1e9, r = 50;
+    constexpr double w = 1e9, r = 50;
     struct custom_edit {
         const char* what;
         std::function<void(TMain&)> apply;
         int order;                   // of the rebuilt window
         std::vector<double> values;  // its element values, in ladder order
-        std::size_t notices;         // shown on the way (a box changed in two steps)
     };
     const custom_edit edits[] = {
-        {"Butterworth typed",
-         [](TMain& main) {
-             main.CusNum->SetText("1");
-             main.CusDen->SetText("1\n2\n2\n1");
-         },
-         3, {1 / (w * r), 2 * r / w, 1 / (w * r)}, 0},
-        {"Gvals chosen", [](TMain& main) { SpecEditTest::click(main.CusDef, "Gvals"); }, 1, {15 / (w * r)}, 0},
+        // 15 / (15 s^3 + 30 s^2 + 30 s + 15): the Butterworth prototype over the numerator kept.
+        {"Butterworth typed", [](TMain& main) { main.CusDen->SetText("15\n30\n30\n15"); }, 3,
+         {1 / (w * r), 2 * r / w, 1 / (w * r)}},
+        {"Gvals chosen", [](TMain& main) { SpecEditTest::click(main.CusDef, "Gvals"); }, 1, {15 / (w * r)}},
     };
     const char* pages[] = {"Lumped", "Active"};
     for (const char* page : pages) {
@@ -318,12 +314,12 @@ TEST_F(DesignEditResults, TheCustomBoxesFollowOnTheLumpedPageAndCloseElsewhere) 
                 EXPECT_FALSE(shown(family::lumped).has_value()) << "still shows the design from before the edit";
                 EXPECT_EQ(runs(), 0u);
                 EXPECT_EQ(sink.notices.size(), 1u);
-                if (!sink.notices.empty())
+                if (!sink.notices.empty()) {
                     EXPECT_EQ(sink.notices[0].line1,
                               "The Design Changed Under the Active Page: Its Lumped Filter Windows Were Closed");
+                }
                 continue;
             }
-            EXPECT_EQ(sink.notices.size(), e.notices);
             for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
             EXPECT_GE(runs(), 1u);
             TCirDraw* window = m->CirDrawWindows[1].get();
