@@ -12,6 +12,7 @@ namespace calvera::design {
 namespace {
 constexpr long double speed_of_light = 299792458.0L;
 constexpr long double open_load_factor = 1e15L;
+constexpr long double open_from_factor = 1e12L;
 }  // namespace
 
 bool keep_one_checked(bool clicked, bool other) { return other || !clicked; }
@@ -25,7 +26,11 @@ bool states_zero(std::string_view text) {
 }
 
 long double open_load(long double source, long double load) {
-    return load == 0 && source != 0 ? source * open_load_factor : load;
+    if (source == 0) return load;
+    // From 1e12 times the source on (and beyond any finite value) the design's rules count the
+    // load as open; the ladders are built for the one open load, as they are for 0.
+    if (load == 0 || !(load < open_from_factor * source)) return source * open_load_factor;
+    return load;
 }
 
 bool velocity_from_er(long double er, line_velocity& out) {

@@ -30,8 +30,9 @@ bool keep_at_most_one(bool clicked, bool other);
 // short, which the resistance handlers accept although the value is 0.
 bool states_zero(std::string_view text);
 
-// The load of a design: an entered load of 0 with a non-zero source is an open load, the source
-// times 1e15.
+// The load of a design: with a non-zero source, an entered load of 0, or one of at least 1e12
+// times the source (which the design rules count as open; an infinite one too), is the open
+// load, the source times 1e15. Without a source the load stays as entered.
 long double open_load(long double source, long double load);
 
 // The velocity on a line of dielectric constant `er`: metres per second and per cent of the

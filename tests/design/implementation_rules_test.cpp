@@ -38,6 +38,14 @@ TEST(ImplementationRules, OpenLoadFollowsTheSource) {
     EXPECT_EQ(open_load(50, 75), 75);
     EXPECT_EQ(open_load(0, 0), 0);  // no source: the load stays a short
     EXPECT_EQ(open_load(0, 10), 10);
+    // From 1e12 times the source on the load counts as open, and is the one open load.
+    struct row {
+        long double source, load, taken;
+    };
+    const long double inf = std::numeric_limits<long double>::infinity();
+    for (const row& r : {row{50, 49.9e12L, 49.9e12L}, row{50, 50e12L, 5e16L}, row{50, 1e14L, 5e16L},
+                         row{50, 1e99L, 5e16L}, row{50, inf, 5e16L}, row{1e-12L, 1, 1e3L}, row{0, inf, inf}})
+        EXPECT_EQ(open_load(r.source, r.load), r.taken) << r.source << " " << r.load;
 }
 
 TEST(ImplementationRules, VelocityFromDielectricConstant) {
