@@ -225,8 +225,10 @@ void compute_continuous_transfer()
     if (zplane_road_applies()) {
         continuous_from_zplane();
     } else if (direct) {
+        // G(s) as typed ("Act S"): read and checked by the G(s) builder, which builds nothing
+        // else for it; an entry that defines no G(s) ends there with its notice.
         gs.reset_to_unity();
-        return;
+        compute_transfer_gs();
     } else {
         // An FIR design has no G(s): its order is the tap count less one, which no prototype
         // generator or table is meant for, so the prototype is not computed either.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "approx/custom_rational.h"
 #include "approx/main_window_controls.h"
 #include "approx/spec_checks.h"
 #include "approx/transfer_drivers.h"
@@ -175,9 +176,12 @@ void compute_discrete_transfer()
         return;
     }
     if (itype == 7 && custom_z_definition(main_controls.CusDef) && !fir_mode) {
+        // The z-domain entry is an all-zero (FIR) numerator; a typed denominator defines no G(z)
+        // here, and saying so beats a silent empty result.
         const ::param kept = gz.param;
         gz.reset_to_unity();
         gz.param = kept;
+        custom_z_denominator_notice();
         return;
     }
     if (fir_mode || digital_transform == 4) {

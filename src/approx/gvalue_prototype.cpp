@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "approx/custom_rational.h"
 #include "approx/main_window_controls.h"
 #include "design/design_state.h"
 #include "design/specification.h"
@@ -25,22 +26,6 @@ constexpr long double reflection_cancellation = 1e-12L;
 
 // The largest order the analog designs take.
 constexpr int largest_order = 20;
-
-bool blank(const std::string& line)
-{
-    for (char c : line)
-        if (c != ' ' && c != '\t' && c != '\r') return false;
-    return true;
-}
-
-std::vector<std::string> memo_lines(const TMemo* memo)
-{
-    std::vector<std::string> lines;
-    if (memo == nullptr) return lines;
-    const TStrings* strings = memo->Lines();
-    for (int i = 0; i < strings->Count(); ++i) lines.push_back(strings->Strings(i));
-    return lines;
-}
 
 // a + b, a and b polynomials in s (no cancellation rule: the coefficients of a ladder's chain
 // matrix are sums of positive products and never cancel).
@@ -83,7 +68,7 @@ gvalue_entry read_gvalue_lines(const std::vector<std::string>& lines)
 {
     gvalue_entry e;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (blank(lines[i])) continue;
+        if (blank_custom_line(lines[i])) continue;
         long double v = 0.0L;
         if (!read_number_entry(lines[i], v) || !std::isfinite(v) || !(v > 0.0L)) {
             e.bad_line = static_cast<int>(i) + 1;
@@ -98,11 +83,11 @@ int gvalue_order(const std::vector<std::string>& lines)
 {
     int n = 0;
     for (const std::string& line : lines)
-        if (!blank(line)) ++n;
+        if (!blank_custom_line(line)) ++n;
     return std::max(n, 1);
 }
 
-int gvalue_order(const TMemo* memo) { return gvalue_order(memo_lines(memo)); }
+int gvalue_order(const TMemo* memo) { return gvalue_order(custom_box_lines(memo)); }
 
 namespace {
 
@@ -286,7 +271,7 @@ bool gvalue_reflection_numerator(long double rs, long double rl, polyl& f)
 bool gvalue_prototype()
 {
     last_ladder().valid = false;
-    const gvalue_entry e = read_gvalue_lines(memo_lines(main_controls.CusNum));
+    const gvalue_entry e = read_gvalue_lines(custom_box_lines(main_controls.CusNum));
     if (e.bad_line != 0) {
         refuse("Gvals: Line " + std::to_string(e.bad_line) + " of the Numerator Box Is Not a Positive Number",
                entry_hint);

@@ -90,6 +90,7 @@ struct main_window_controls {
     TCheckBox* StandardCut = nullptr;   // "Standard Pass Band Atten"
     // Digital and switched-capacitor pages: the custom numerator entry and the FIR designs.
     TMemo* CusNum = nullptr;           // the custom numerator, one line per coefficient or factor
+    TMemo* CusDen = nullptr;           // the custom denominator ("Proto S", "Act S")
     TRadioGroup* BWcorners = nullptr;  // "Pass Band  Def": "Center Freq", "Corner Freqs"
     TEdit* Ntaps = nullptr;            // "FIR Taps" of the digital page
     TEdit* Nataps = nullptr;           // FIR taps of the switched-capacitor page

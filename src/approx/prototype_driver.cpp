@@ -5,6 +5,7 @@
 
 #include "approx/approximation_tables.h"
 #include "approx/bessel.h"
+#include "approx/custom_rational.h"
 #include "approx/gvalue_prototype.h"
 #include "approx/magnitude_fit.h"
 #include "approx/main_window_controls.h"
@@ -184,6 +185,35 @@ void user_defined_prototype(bool proto_moved)
     gsproto.val = 1;
 }
 
+// The prototype typed as polynomials ("Proto S"): read, checked as a prototype (the order rule
+// and, for a ladder, the band shape the user-defined prototype is held to) and left in
+// `gsproto` for the final stage. False after a notice.
+bool typed_prototype()
+{
+    if (norderhi != 0) {
+        show_notice("Error!", "Proto S Defines a Symmetric Prototype", "Clear Asymmetric to Use It");
+        notice_shown = 1;
+        return false;
+    }
+    poly2l f;
+    if (!read_custom_rational(f, true)) return false;
+    const polyl& n = f.num;
+    const polyl& d = f.den;
+    if (ladder_synthesis_mode != 0) {
+        const bool equal_end_gains = n.or == d.or && n.co[n.or] / d.co[d.or] == n.co[0] / d.co[0];
+        const bool zero_at_origin = n.or < d.or && std::fabs(n.co[0]) < 1e-8L;
+        if (equal_end_gains || zero_at_origin) {
+            show_notice("Error!", "Band Pass and Band Stop Circuits", "Must be Defined By The Prototype");
+            notice_shown = 1;
+            return false;
+        }
+    }
+    gsproto.num = n;
+    gsproto.den = d;
+    gsproto.param.rmid = 1.0;
+    return true;
+}
+
 bool has_finite_zeros()
 {
     switch (itype) {
@@ -197,6 +227,9 @@ bool has_finite_zeros()
         return zerosor() > 0 || splane_drag != 0;
     case 1:
         return control_checked(main_controls.LinStop);
+    case 7:
+        // A typed prototype with a numerator of its own (the element values give none).
+        return control_item_index(main_controls.CusDef) == 0 && gsproto.num.or > 0;
     default:
         return false;
     }
@@ -441,6 +474,13 @@ void compute_prototype()
             done = false;
         }
         if (done && !usable_generator_result()) return generator_failed();
+    }
+    if (!done && !proto_moved && itype == 7 && control_item_index(main_controls.CusDef) == 0) {
+        // The prototype the user typed as two polynomials.
+        kept_band_image().or = -1;
+        if (!typed_prototype()) return generator_failed();
+        final_stage(false);
+        return;
     }
     if (!done && !proto_moved && itype == 7 && gvalue_definition(main_controls.CusDef)) {
         // The ladder element values the user typed: an all-pole prototype of their own.

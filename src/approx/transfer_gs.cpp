@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "approx/custom_rational.h"
 #include "approx/main_window_controls.h"
 #include "approx/prototype_roots.h"
 #include "approx/sampled_peak.h"
@@ -280,6 +281,30 @@ void section_rule_b(const polysl& p, long double& centre, long double& q)
     q = (c1 == 0.0L || c2 == 0.0L || centre == 0.0L) ? 0.0L : std::fabs(centre * c2 / c1);
 }
 
+// "Act S": G(s) as the user typed it, s in rad/s, its gain kept; no class stage and no frequency
+// scaling apply to it. Its sectioned forms are built from it here. After a notice about the
+// entry, G(s) is left invalid.
+static void actual_transfer_from_entry(const ::param& saved)
+{
+    poly2l f;
+    if (!read_custom_rational(f, false)) {
+        gs.val = 0;
+        return;
+    }
+    gs.num = f.num;
+    gs.den = f.den;
+    gs.param = saved;
+    gsmp.from_rational(gs);
+    gsmp.repr = 0;
+    gsms.repr = 0;
+    gsms.to_parallel(gsmp, gs);
+    for (polyml* m : {&gsmp, &gsms})
+        for (int i = 1; i <= m->npol; ++i)
+            if (m->section[i].den.or == 1) m->wo[i] = std::fabs(m->section[i].den.co[0]);
+    gsmp.meml[0].param = saved;
+    gs.val = 1;
+}
+
 void compute_transfer_gs()
 {
     if (fir_mode) return;
@@ -318,7 +343,11 @@ void compute_transfer_gs()
         gs.num.scale_poly(g);
     }
     gs.param = saved;
-    if (custom_actual || gs_edited_in_plane(window) || gs_hold) return;
+    if (custom_actual) {
+        actual_transfer_from_entry(saved);
+        return;
+    }
+    if (gs_edited_in_plane(window) || gs_hold) return;
 
     const long double fo = cutfr;
     if (normalize_only) {

@@ -358,6 +358,10 @@ bool synthesis_run::rule_checks()
 {
     const int gsnumor = gs.num.or;
     const int gsdenor = gs.den.or;
+    // G(s) typed as "Act S" comes without the reflection coefficient a ladder is extracted from
+    // (nothing of the entry defines its terminations); the prototype form defines both.
+    if (itype == 7 && control_item_index(main_controls.CusDef) == 1)
+        return refuse(failure_level::A, "Error!", act_s_ladder_line1, act_s_ladder_line2);
     if (gsdenor >= 50) return refuse(failure_level::A, "Error!", "Filter Circuit", "Is Too Large to Synthesize");
     const splane_window_state plane = splane_window();
     const bool zigzag = checked(main_controls.ZigZag) && !dist_terminations;

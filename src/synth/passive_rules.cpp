@@ -628,6 +628,12 @@ stage_answer passive_rule_stage(passive_run& run)
     // computation); a failure has shown its own notice.
     if ((diplex || diplex2) && check_specification()) return stage_answer::stop;
     prototype_failed = 0;
+    // A G(s) typed as "Act S" has no ladder (the synthesis refuses it too): said once, before
+    // the distributed command's preliminary lumped run would say it a second time.
+    if (itype == 7 && control_item_index(main_controls.CusDef) == 1) {
+        show_notice("Error!", act_s_ladder_line1, act_s_ladder_line2);
+        return stage_answer::stop;
+    }
     notice refusal;
     const passive_rule_input in = read_passive_rule_input();
     bool refused = zero_rules_refused(in, refusal);

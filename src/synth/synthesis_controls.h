@@ -52,3 +52,8 @@ struct synthesis_control_links {
 };
 
 inline constinit synthesis_control_links synthesis_controls{};
+
+// The refusal of a ladder for a Custom G(s) typed as "Act S": the entry gives G(s) alone, not
+// the reflection coefficient and terminations a ladder is extracted from ("Proto S" does).
+inline constexpr const char* act_s_ladder_line1 = "Act S Defines G(s) Only, Without Its Terminations";
+inline constexpr const char* act_s_ladder_line2 = "Enter the Prototype as Proto S to Synthesize a Ladder";

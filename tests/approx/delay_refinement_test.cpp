@@ -17,7 +17,8 @@ using namespace approx_test;
 
 namespace {
 
-constexpr long double two_pi = 2 * std::numbers::pi_v<long double>;
+// 2 pi, named apart from the shared constant two_pi that other sources of the batch bring in.
+constexpr long double full_turn = 2 * std::numbers::pi_v<long double>;
 
 struct refinement {
     long double b1[21] = {};
@@ -30,7 +31,7 @@ struct refinement {
     {
         for (int k = 1; k <= n; ++k) w_t[k] = (k - 1) * spacing;
     }
-    void run() { refine_equiripple_delay_poles(b1, b0, sigma, w_t, two_pi, n); }
+    void run() { refine_equiripple_delay_poles(b1, b0, sigma, w_t, full_turn, n); }
     poly2l all_pole() const { return approx_test::all_pole(b1, b0, sigma, n); }
 };
 

@@ -343,7 +343,9 @@ TEST(DiscreteDriver, RefusesANonPositiveSampleInterval)
     }
 }
 
-TEST(DiscreteDriver, CustomActZGivesNoResultAndNoNotice)
+// "ActZ" with a denominator (none of the FIR form's empty box) defines no G(z): no result, and a
+// notice that says why instead of an empty silence.
+TEST(DiscreteDriver, CustomActZWithADenominatorGivesNoResultAndSaysWhy)
 {
     driver_state_guard guard;
     RecordingNoticeSink sink;
@@ -357,7 +359,9 @@ TEST(DiscreteDriver, CustomActZGivesNoResultAndNoNotice)
     compute_discrete_transfer();
     main_controls.CusDef = nullptr;
     EXPECT_EQ(gz.val, 0);
-    EXPECT_TRUE(sink.notices.empty());
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].line1, "ActZ Defines an FIR Filter by Its Numerator Alone");
+    EXPECT_EQ(sink.notices[0].line2, "Clear the Denominator Box, or Use Proto S or Act S");
     EXPECT_EQ(gz.param.cutfr, 77.0);
     EXPECT_EQ(gz.num.co[0], 1.0L);
 }

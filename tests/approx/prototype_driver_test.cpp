@@ -51,16 +51,20 @@ TEST_F(Driver, CustomActiveLeavesThePrototypeUntouched)
     }
 }
 
-TEST_F(Driver, CustomPrototypeWithoutMovedRootsIsTheInvalidUnit)
+// "Proto S" without moved roots is the prototype typed in the custom boxes; with nothing typed
+// there is none, and the notice says what to type (an earlier prototype is not taken for it).
+TEST_F(Driver, CustomPrototypeWithNothingTypedIsRefusedWithWhatToType)
 {
     driver_design(7, 3);
     extra.CusDef->SetItemIndex(0);
     gsproto = poly2l(poly({7}), poly({1, 2, 3}));
     compute_prototype();
-    EXPECT_TRUE(same_poly(gsproto.num, poly({1}), 0));
-    EXPECT_TRUE(same_poly(gsproto.den, poly({1}), 0));
     EXPECT_EQ(gsproto.val, 0);
-    EXPECT_TRUE(notices.notices.empty());
+    EXPECT_EQ(gsproto_cir.val, 0);
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].title, "Error!");
+    EXPECT_EQ(notices.notices[0].line1, "Custom: the Numerator Box Holds No Coefficient Other Than 0");
+    EXPECT_EQ(notices.notices[0].line2, "Enter One Coefficient per Line, Highest Power of s First");
 }
 
 bool moved_answer = false;

@@ -11,6 +11,7 @@
 #include "active/active_synthesis.h"
 #include "active/command_rules.h"
 #include "active/window_rules.h"
+#include "approx/custom_rational.h"
 #include "approx/switched_cap_sections.h"
 #include "approx/transfer_links.h"
 #include "approx/zero_table.h"
@@ -83,6 +84,12 @@ bool switched_cap_transfer(const TMain& main, int code, long double gain) {
         merge_first_order_sections(gzmp);
         spread_fir_gain(gzmp, gain);
     } else {
+        // "ActZ" with a denominator defines no G(z) (its FIR form, an empty denominator, is the
+        // branch above).
+        if (itype == 7 && selected_text(main.CusDef) == "ActZ") {
+            custom_z_denominator_notice();
+            return false;
+        }
         if (!(gsmp.val && gsms.val && gs.val)) gs.val = 0;
         run_compute_continuous_transfer();
         if (!gs.val) return false;

@@ -181,7 +181,13 @@ bool discrete_branch(TMain& main, bool any_visible) {
     gzlcl.sigdig = gzlcl.param.sigdig;
     gzlcl.zoom = gzlcl.param.zoom;
     const bool was_visible = GZfunc.get() != nullptr && GZfunc->Visible();
-    if (!gz.val) return false;
+    if (!gz.val) {
+        // A design the user asked for was refused with a notice: the live window of the earlier
+        // G(z) goes rather than stand under the notice as if it were this design's (frozen
+        // copies stay; an automatic re-run keeps it).
+        if (notice_shown && auto_update == 0 && automatic_rerun == 0 && was_visible) GZfunc->Hide();
+        return false;
+    }
     const bool existed = GZfunc.get() != nullptr;
     TGZfunc* w = show_or_create(GZfunc, main);
     if (w == nullptr) return false;

@@ -2,6 +2,7 @@
 // form groups and their paste and clear buttons. The coefficients are read by the prototype and
 // transfer-function code; these handlers mark results stale and keep the FIR state, the order and
 // the order and tap edits in step with the memos.
+#include "approx/custom_rational.h"
 #include "approx/gvalue_prototype.h"
 #include "approx/main_window_controls.h"
 #include "design/main_values.h"
@@ -73,6 +74,9 @@ void TMain::custom_memo_changed(bool& place_taken, int& top, int& left) {
             // "Gvals": the order is the number of element values typed (the order edit is
             // hidden with the custom box).
             if (itype == 7 && gvalue_definition(CusDef)) norder = gvalue_order(CusNum);
+            // "Proto S" and "Act S": the order of the denominator typed.
+            if (itype == 7 && CusDef->ItemIndex() >= 0 && CusDef->ItemIndex() <= 1 && custom_rational_order(CusDen) > 0)
+                norder = custom_rational_order(CusDen);
         }
         if (fir()) norder -= 1;
     }

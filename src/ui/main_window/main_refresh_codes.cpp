@@ -5,6 +5,7 @@
 #include <string>
 
 #include "numeric/number_text.h"
+#include "approx/custom_rational.h"
 #include "approx/gvalue_prototype.h"
 #include "approx/main_window_controls.h"
 #include "platform/handler_guard.h"
@@ -214,6 +215,9 @@ void TMain::refresh_type_codes() {
             norder = int_of(Order);
             // "Gvals": the number of element values typed, as the custom entry's handler has it.
             if (T == 7 && gvalue_definition(CusDef)) norder = gvalue_order(CusNum);
+            // "Proto S" and "Act S": the order of the denominator typed.
+            if (T == 7 && CusDef->ItemIndex() >= 0 && CusDef->ItemIndex() <= 1 && custom_rational_order(CusDen) > 0)
+                norder = custom_rational_order(CusDen);
         }
     }
     if (fir()) norder -= 1;

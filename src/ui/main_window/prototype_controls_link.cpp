@@ -63,6 +63,7 @@ void install_prototype_controls(const calvera::ui::ControlSet& set)
     c.DataTrans2 = set.DataTrans2;
     c.DataTrans3 = set.DataTrans3;
     c.CusNum = set.CusNum;
+    c.CusDen = set.CusDen;
     c.BWcorners = set.BWcorners;
     c.Ntaps = set.Ntaps;
     c.Nataps = set.Nataps;

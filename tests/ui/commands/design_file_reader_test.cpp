@@ -172,6 +172,7 @@ protected:
     void restart() {
         calvera::ui::set_design_file_reader({});
         Zmode = 0;
+        notice_shown = 0;
         ntpass = 0;
         for (auto& x : ntcpassN) x = 0;
         for (auto& x : ntcstopN) x = 0;
@@ -191,6 +192,9 @@ protected:
         create_permanent_forms();
         design_busy = 0;
         layout_updating = 0;
+        // A notice an earlier test's design showed belongs to that test's pass (the program
+        // starts a pass with every command; these tests call the computations directly).
+        notice_shown = 0;
         calvera::ui::install_design_file_reader();
     }
     std::string path(const char* name) const { return (designs_ / name).string(); }
