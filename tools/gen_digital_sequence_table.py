@@ -66,10 +66,11 @@ def main(argv):
     b, a = signal.bilinear(ba, aa, fs=FS)
     parts += [array("butter5_10k_unwarped_b", b), array("butter5_10k_unwarped_a", a)]
     # The same design's response as scipy.signal.freqz gives it at 21 logarithmically spaced
-    # frequencies: over 900 Hz to 24 kHz (a tenth of the cut-off to half the sample rate) and
-    # over 1 kHz to 20 kHz; in dB.
+    # frequencies (20 steps): from 900 Hz (a tenth of the cut-off) to one step short of half the
+    # sample rate, 21 such steps spanning 900 Hz to 24 kHz; and over 1 kHz to 20 kHz; in dB.
     b, a = signal.butter(5, 9000.0, fs=FS)
-    for name, low, high in (("butter5_9k_db_900_24k", 900.0, FS / 2), ("butter5_9k_db_1k_20k", 1000.0, 20000.0)):
+    for name, low, steps in (("butter5_9k_db_900_24k", 900.0, 21), ("butter5_9k_db_1k_20k", 1000.0, 20)):
+        high = FS / 2 * (low / (FS / 2)) ** (1 / 21) if steps == 21 else 20000.0
         f = np.exp(np.linspace(np.log(low), np.log(high), 21))
         _, h = signal.freqz(b, a, worN=f, fs=FS)
         parts.append(array(name, 20 * np.log10(np.abs(h))))

@@ -179,10 +179,17 @@ response_grid design_band_grid(const param& p, const response_grid& like, double
         g.minf = w0 / h;
     }
     g.maxf = top;
-    if (const long double nyquist = sampled_band_top(p); nyquist > c_0) {
-        // A sampled design: its band, no image of it; on a linear axis from 0.
-        g.maxf = std::min(g.maxf, nyquist);
-        if (!like.logarithmic) g.minf = c_0;
+    if (const long double nyquist = sampled_band_top(p); nyquist > c_0 && g.maxf >= nyquist) {
+        // A sampled design: its band, no image of it; on a linear axis from 0. The last point
+        // lies one step of the axis short of half the sample rate, as a DFT grid's does: there
+        // many designs have their zero, whose depth in dB is rounding's and would set the scale.
+        const long double steps = static_cast<long double>(grid_intervals(like)) + c_1;
+        if (!like.logarithmic) {
+            g.minf = c_0;
+            g.maxf = nyquist * (steps - c_1) / steps;
+        } else if (g.minf < nyquist) {
+            g.maxf = nyquist * std::pow(g.minf / nyquist, c_1 / steps);
+        }
     }
     if (!(g.minf >= c_0) || (like.logarithmic && !usable_frequency(g.minf)) || !(g.maxf > g.minf) ||
         !std::isfinite(g.maxf))

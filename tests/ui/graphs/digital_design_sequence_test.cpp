@@ -408,7 +408,8 @@ TEST_F(DigitalDesignSequence, TheLinesUnderGzStateTheEdgesOfTheDigitalFilter) {
 // The digital frequency and time graphs plot the design whatever range the main window holds:
 // a range that shows the design stays, one that misses it (set for a 2.4 GHz design, or lying
 // wholly above half the sample rate where only images of the design are) gives way to the
-// design's own, a tenth of the cut-off to half the sample rate; so do the automatic limits,
+// design's own, a tenth of the cut-off to one step short of half the sample rate (where the
+// design has its zero); so do the automatic limits,
 // whose ten times the cut-off lies above half the sample rate. The plotted points are scipy's
 // freqz of the design at the same frequencies.
 TEST_F(DigitalDesignSequence, TheFrequencyGraphPlotsTheDesignWhateverTheMainRange) {
@@ -421,11 +422,13 @@ TEST_F(DigitalDesignSequence, TheFrequencyGraphPlotsTheDesignWhateverTheMainRang
         const double* want;
         double time_end;   // the end of the time range, s
     };
+    // The design's own range: from a tenth of the cut-off, 20 steps, one short of 24 kHz.
+    const double own_top = 24000 * std::pow(900.0 / 24000, 1.0 / 21);
     const range_case cases[] = {
-        {"microwave range", false, "200M", "5G", 900, 24000, butter5_9k_db_900_24k, 10.0 / 9000},
+        {"microwave range", false, "200M", "5G", 900, own_top, butter5_9k_db_900_24k, 10.0 / 9000},
         {"range showing the design", false, "1k", "20k", 1000, 20000, butter5_9k_db_1k_20k, 2e-3},
-        {"range above half the sample rate", false, "30k", "40k", 900, 24000, butter5_9k_db_900_24k, 10.0 / 9000},
-        {"automatic limits", true, "", "", 900, 24000, butter5_9k_db_900_24k, 10.0 / 9000},
+        {"range above half the sample rate", false, "30k", "40k", 900, own_top, butter5_9k_db_900_24k, 10.0 / 9000},
+        {"automatic limits", true, "", "", 900, own_top, butter5_9k_db_900_24k, 10.0 / 9000},
     };
     choose(Main->FilImp, "Digital");
     choose(Main->IIRFIR, "IIR");
@@ -456,15 +459,9 @@ TEST_F(DigitalDesignSequence, TheFrequencyGraphPlotsTheDesignWhateverTheMainRang
         ASSERT_EQ(d.llogx, 1);
         EXPECT_NEAR(std::exp(d.lxmin) / two_pi, c.low, c.low * 1e-12);
         EXPECT_NEAR(std::exp(d.lxmax) / two_pi, c.high, c.high * 1e-12);
-        // At half the sample rate both lie in the design's fifth-order zero (rounding's depth).
-        const int last = c.high == 24000 ? 19 : 20;
         double worst = 0;
-        for (int j = 0; j <= last; ++j) worst = std::max(worst, std::fabs(d.y[0][j] - c.want[j]));
+        for (int j = 0; j <= 20; ++j) worst = std::max(worst, std::fabs(d.y[0][j] - c.want[j]));
         EXPECT_LE(worst, 1e-9) << "dB against freqz";
-        if (last == 19) {
-            EXPECT_LE(d.y[0][20], -200.0);
-            EXPECT_LE(c.want[20], -200.0);
-        }
 
         if (Main->DiscTimeWindow) Main->DiscTimeWindow->current().val = 0;
         Main->TimeZ->Click();
