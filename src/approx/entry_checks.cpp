@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* error_title = "ERROR!";
 constexpr const char* number_example = "Enter a Number Such as 10, 2.2k or 1.5e9";
+constexpr const char* number_or_inf_example = "Enter a Number Such as 10, 2.2k or 1.5e9, or Inf";
 
 // The typed text as the notice quotes it; a very long text is cut.
 std::string quoted(const std::string& text) {
@@ -27,7 +28,13 @@ notice two_lines(std::string line1, std::string line2) {
 }
 
 notice not_a_number(const entry_field& f) {
-    return two_lines(f.caption + ": " + quoted(f.text) + " Is Not a Number", number_example);
+    return two_lines(f.caption + ": " + quoted(f.text) + " Is Not a Number",
+                     f.infinite_allowed ? number_or_inf_example : number_example);
+}
+
+notice not_finite(const entry_field& f) {
+    return two_lines(f.caption + (f.infinite_allowed ? " Must Be a Finite Number or Inf" : " Must Be a Finite Number"),
+                     "Not " + quoted(f.text));
 }
 
 // A value the design values (doubles) cannot hold.
@@ -65,7 +72,17 @@ std::optional<notice> frequency_refusal(const entry_field& f, long double v, lon
 
 }  // namespace
 
+bool infinite_word(const std::string& text) {
+    std::size_t b = text.find_first_not_of(' ');
+    if (b == std::string::npos) return false;
+    const std::size_t e = text.find_last_not_of(' ');
+    if (e - b + 1 != 3) return false;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return lower(text[b]) == 'i' && lower(text[b + 1]) == 'n' && lower(text[b + 2]) == 'f';
+}
+
 std::optional<notice> entry_refusal(const entry_field& f, bool hertz) {
+    if (f.infinite_allowed && infinite_word(f.text)) return std::nullopt;
     long double v = 0;
     if (!read_number_entry(f.text, v)) return not_a_number(f);
     switch (f.kind) {
@@ -89,23 +106,27 @@ std::optional<notice> entry_refusal(const entry_field& f, bool hertz) {
     case entry_kind::positive:
         if (v == 0 && f.zero_allowed) return std::nullopt;
         if (auto n = sign_refusal(f, v)) return n;
-        if (beyond_double(v)) return two_lines(f.caption + " Must Be a Finite Number", "Not " + quoted(f.text));
+        if (beyond_double(v)) return not_finite(f);
+        return std::nullopt;
+    case entry_kind::at_least_zero:
+        if (v < 0) return two_lines(f.caption + " Cannot Be Negative", "Not " + quoted(f.text));
+        if (beyond_double(v)) return not_finite(f);
         return std::nullopt;
     case entry_kind::permittivity:
         if (v == 0) return std::nullopt;
-        if (beyond_double(v)) return two_lines(f.caption + " Must Be a Finite Number", "Not " + quoted(f.text));
+        if (beyond_double(v)) return not_finite(f);
         if (v < 1) return two_lines(f.caption + " Must Be at Least 1", "Not " + quoted(f.text));
         return std::nullopt;
     case entry_kind::finite:
         if (v == 0 && !f.zero_line.empty()) return one_line(f.zero_line);
-        if (beyond_double(v)) return two_lines(f.caption + " Must Be a Finite Number", "Not " + quoted(f.text));
+        if (beyond_double(v)) return not_finite(f);
         return std::nullopt;
     case entry_kind::decibels:
         if (v == 0) {
             if (!f.zero_line.empty()) return one_line(f.zero_line);
             return two_lines(f.caption + " Cannot Be 0 dB", "Not " + quoted(f.text));
         }
-        if (beyond_double(v)) return two_lines(f.caption + " Must Be a Finite Number", "Not " + quoted(f.text));
+        if (beyond_double(v)) return not_finite(f);
         return std::nullopt;
     case entry_kind::order:
         if (!whole(v)) return two_lines(f.caption + " Must Be a Whole Number", "Not " + quoted(f.text));
@@ -127,7 +148,7 @@ std::optional<notice> entry_refusal(const entry_field& f, bool hertz) {
         // A load beyond any finite resistance is an open end (files of earlier versions keep it
         // as "inf"); an infinite source drives nothing.
         if (beyond_double(v) && f.kind == entry_kind::source_resistance)
-            return two_lines(f.caption + " Must Be a Finite Number", "Not " + quoted(f.text));
+            return not_finite(f);
         return std::nullopt;
     }
     return std::nullopt;

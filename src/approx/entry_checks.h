@@ -22,6 +22,7 @@ enum class entry_kind {
     rate,       // a sample or switch rate, always in hertz, inside the designable range
     time,       // a delay or rise time in seconds, whose reciprocal lies inside that range
     positive,   // a ratio or another value above 0
+    at_least_zero,  // a part value of 0 or more, 0 meaning none (an output resistance, a capacitance)
     permittivity,  // a relative permittivity: 1 (vacuum) or more; 0 is the synthesis's to refuse
     finite,     // any value the design values hold; its sign is the design's to judge, and 0 too
                 // unless the field has its own words for it
@@ -37,7 +38,10 @@ enum class entry_kind {
 // `zero_line` and `negative_line`, when not empty, replace the general notice for a value of 0
 // and below 0, where the program has its own words for that field ("Bandwidth Cannot be Zero").
 // `zero_allowed` lets a frequency or positive field hold 0 (the inner width of a diplexer; a
-// starting constant whose 0 the synthesis refuses in its own words).
+// starting constant whose 0 the synthesis refuses in its own words). `infinite_allowed` lets a
+// positive field hold the word "Inf", the unbounded value the program writes there itself (an
+// op-amp's input resistance or gain-bandwidth, a capacitor's Q); an overflowing number is still
+// refused, with a notice that says to type "Inf".
 struct entry_field {
     std::string caption;
     std::string text;
@@ -45,7 +49,12 @@ struct entry_field {
     std::string zero_line;
     std::string negative_line;
     bool zero_allowed = false;
+    bool infinite_allowed = false;
 };
+
+// Whether a text is the word the program writes for an unbounded value: "Inf", in any case,
+// with blanks around it.
+bool infinite_word(const std::string& text);
 
 // The frequencies the program designs for, in rad/s: 1 uHz to 1 PHz. Below, the transfer
 // function's coefficients and the digital poles lose the design (a cut-off of 1e-300 Hz gives a

@@ -142,16 +142,27 @@ void TMain::SwFirClick(TObject* Sender) {
     SwitchedCapDigitalOptionClick(Sender);
 }
 
+// The op-amp box covers the design box while it shows; the response box below both stays in
+// front.
 void TMain::op_amp_parameters(bool show) {
     SwOpAmpDef->SetVisible(show);
     if (show) SwOpAmpDef->BringToFront();
-    SWparm->BringToFront();
+    SwControls->BringToFront();
     RefreshControls();
     if (auto_update) regraph_continuous_displays(false);
 }
 
 void TMain::SwOpAmpSetClick(TObject* /*Sender*/) { op_amp_parameters(true); }
 void TMain::SwActSetClick(TObject* /*Sender*/) { op_amp_parameters(false); }
+
+// The rebuild shows the parameter box of an unticked box (and hides a ticked one's), and takes
+// back the notice of a field that is no longer read.
+void TMain::IdealPartsClick(TObject* /*Sender*/) {
+    if (controls_updating) return;
+    RefreshControls();
+}
+
+void TMain::ParasiticEntryChange(TObject* /*Sender*/) { WithdrawCorrectedEntryNotice(); }
 
 // ---- digital page (and the switched-capacitor taps)
 
@@ -255,6 +266,10 @@ void TMain::bind_active_pages() {
     for (TCheckBox* box : {NTeven, PosPart}) box->OnClick = bind_event(this, &TMain::ActiveOptionRefreshFirstClick);
     // Nothing reads an imported op-amp file.
     ImportOpAmp->SetEnabled(false);
+    for (TCheckBox* box : {Oideal, Rideal, Cideal, SWideal}) box->OnClick = bind_event(this, &TMain::IdealPartsClick);
+    for (TEdit* e : {Orout, Orin, Ocin, Ogain, Obw, Crshunt, Cqadef, Crsadef, Crpadef, SWrout, SWrin, SWcin, SWgain,
+                     SWslew, SWclip})
+        e->OnChange = bind_event(this, &TMain::ParasiticEntryChange);
 
     SwDigital->OnClick = bind_event(this, &TMain::SwDigitalClick);
     Sgain->OnChange = bind_event(this, &TMain::SgainChange);

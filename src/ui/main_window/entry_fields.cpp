@@ -175,6 +175,32 @@ std::vector<entry_field> shown_entry_fields(const ControlSet& s) {
     // The smallest capacitor scales every other one: none of 0 pF.
     list.add_if_shown(s.Sccon, entry_kind::positive);
 
+    // The parasitics: the active page's op-amp, resistor and capacitor boxes while their "Ideal"
+    // box is unticked, and the switched-capacitor op-amp box while it is open. An output
+    // resistance, an input capacitance, a series resistance and a shunt capacitance are 0 or
+    // more (0: none); an input resistance, a gain-bandwidth, a bandwidth, a Q, a parallel
+    // resistance, a slew rate and a clip level are above 0, or "Inf" (unbounded), as the
+    // program's own start values write them.
+    const auto none_or_more = [&list](const TEdit* e) { list.add_if_shown(e, entry_kind::at_least_zero); };
+    const auto above_zero_or_inf = [&list](const TEdit* e) {
+        if (showing(e)) list.add(e, entry_kind::positive).infinite_allowed = true;
+    };
+    none_or_more(s.Orout);
+    above_zero_or_inf(s.Orin);
+    none_or_more(s.Ocin);
+    above_zero_or_inf(s.Ogain);
+    above_zero_or_inf(s.Obw);
+    none_or_more(s.Crshunt);
+    above_zero_or_inf(s.Cqadef);
+    none_or_more(s.Crsadef);
+    above_zero_or_inf(s.Crpadef);
+    none_or_more(s.SWrout);
+    above_zero_or_inf(s.SWrin);
+    none_or_more(s.SWcin);
+    above_zero_or_inf(s.SWgain);
+    above_zero_or_inf(s.SWslew);
+    above_zero_or_inf(s.SWclip);
+
     // Sampling: the rate the user types (not the one the program derives for some FIR forms).
     if (showing(s.Frequency) && s.Frequency->Enabled()) list.add(s.Frequency, entry_kind::rate);
     if (showing(s.Srate) && s.Srate->Enabled()) list.add(s.Srate, entry_kind::rate);

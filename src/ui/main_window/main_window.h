@@ -374,6 +374,11 @@ public:
     void SwFirClick(TObject* Sender);
     void SwOpAmpSetClick(TObject* Sender);
     void SwActSetClick(TObject* Sender);
+    // The "Ideal Op Amps", "Ideal Resistors" and "Ideal Capacitors" boxes show or hide the
+    // parameter boxes they govern; the synthesis and the circuit windows read the ticks.
+    void IdealPartsClick(TObject* Sender);
+    // The parasitic edits: nothing is stored; a notice of the field goes once its text is right.
+    void ParasiticEntryChange(TObject* Sender);
     void NtapsChange(TObject* Sender);
     void FIRtapsChange(TObject* Sender);
     void FrequencyChange(TObject* Sender);

@@ -257,6 +257,57 @@ std::string covered_by(const TControl& c) {
 // Option" of band designs and every control that still acts (the "FIR" box, the way back to IIR,
 // among them), each readable and none under another, for every class and FIR type; leaving FIR
 // mode puts every control back where it was.
+// The parameter boxes open with their ticks off: on the active page's "Parasitics" tab every
+// combination of "Ideal Op Amps", "Ideal Resistors" and "Ideal Capacitors" keeps each box and
+// field inside the tab (the op-amp gain choice and "Def Cap Rp" reached out of their boxes, and
+// "Synthesize Filter" below the tab, with all three open); the switched-capacitor op-amp box
+// opened by "Op Amp Paramters" lies in front of the design box it covers (it was put behind it)
+// with "Ideal Op Amps" ticked and not.
+TEST_F(MainWindowLayout, TheParameterBoxesAreReadableWithTheirTicksOff) {
+    ModalScript notices;
+    ASSERT_TRUE(click(Main->FilImp, "Active"));
+    Main->Active_Tabs->tab_from_view(1);
+    Application()->ProcessMessages();
+    TCheckBox* const ticks[] = {Main->Oideal, Main->Rideal, Main->Cideal};
+    TGroupBox* const boxes[] = {Main->OpAmpPar, Main->ActResPar, Main->ActCapPar};
+    std::map<std::string, std::string> found;
+    for (int combination = 0; combination < 8; ++combination) {
+        for (int k = 0; k < 3; ++k) ticks[k]->SetChecked((combination >> k & 1) == 0);
+        Application()->ProcessMessages();
+        const std::string state = "Parasitics " + std::to_string(combination);
+        for (const std::string& f : audit_layout(*Main, main_window_exceptions)) found.emplace(without_place(f), state);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(boxes[k]->Showing(), (combination >> k & 1) != 0) << state << " " << boxes[k]->Name();
+            if (!boxes[k]->Showing()) continue;
+            for (int i = 0; i < boxes[k]->ControlCount(); ++i) {
+                const TControl* c = boxes[k]->Controls(i);
+                EXPECT_EQ(covered_by(*c), "") << state << " " << c->Name();
+            }
+        }
+        EXPECT_TRUE(Main->DrawActive2->Showing()) << state;
+        EXPECT_EQ(covered_by(*Main->DrawActive2), "") << state;
+    }
+    EXPECT_EQ(layout_audit::listed(found), "");
+
+    ASSERT_TRUE(click(Main->FilImp, "SwCap"));
+    Main->SwOpAmpSet->Click();
+    Application()->ProcessMessages();
+    for (bool ideal : {true, false}) {
+        Main->SWideal->SetChecked(ideal);
+        Application()->ProcessMessages();
+        const std::string state = std::string("op-amp box, ideal ") + (ideal ? "on" : "off");
+        for (const std::string& f : audit_layout(*Main, main_window_exceptions)) found.emplace(without_place(f), state);
+        EXPECT_EQ(covered_by(*Main->SwOpAmpDef), "") << state;
+        EXPECT_EQ(Main->SWgain->Showing(), !ideal) << state;
+    }
+    EXPECT_EQ(layout_audit::listed(found), "");
+    Main->SwActSet->Click();
+    Application()->ProcessMessages();
+    EXPECT_FALSE(Main->SwOpAmpDef->Showing());
+    EXPECT_TRUE(Main->DrawSwitch->Showing());
+    EXPECT_EQ(covered_by(*Main->DrawSwitch), "");
+}
+
 TEST_F(MainWindowLayout, TheSwitchedCapacitorPageIsReadableInFirMode) {
     ModalScript notices;
     ASSERT_TRUE(click(Main->FilImp, "SwCap"));

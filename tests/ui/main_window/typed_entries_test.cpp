@@ -24,31 +24,12 @@
 #include "ui/dialogs/error_box.h"
 #include "ui/graphs/transfer_windows.h"
 #include "ui/main_window/result_windows.h"
+#include "passing_notice_sink.h"
 #include "../ui_test_support.h"
 
 namespace typed_entries_test_file {
 
-// Records every notice and hands it on to the program's notice box, so that the box marks the
-// pass as it does in the running program.
-class passing_sink final : public NoticeSink {
-public:
-    passing_sink() : previous_(set_notice_sink(this)) {}
-    ~passing_sink() override { set_notice_sink(previous_); }
-    passing_sink(const passing_sink&) = delete;
-    passing_sink& operator=(const passing_sink&) = delete;
-    std::vector<notice> notices;
-    void show(const notice& n) override {
-        notices.push_back(n);
-        if (previous_) previous_->show(n);
-    }
-    void significant_error() override {
-        ADD_FAILURE() << "significant error " << ifailpont;
-        if (previous_) previous_->significant_error();
-    }
-
-private:
-    NoticeSink* previous_;
-};
+using passing_sink = passing_notice_sink;
 
 void pick(TRadioGroup* g, const char* item) {
     const int i = g->Items()->IndexOf(item);
