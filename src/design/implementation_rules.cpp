@@ -1,6 +1,7 @@
 #include "design/implementation_rules.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 
@@ -25,12 +26,15 @@ bool states_zero(std::string_view text) {
     return text.size() > 1 && text[0] == '.' && text[1] == '0';
 }
 
+bool counts_as_open(long double source, long double load) {
+    return source != 0 && (load == 0 || !(load < open_from_factor * source));
+}
+
 long double open_load(long double source, long double load) {
-    if (source == 0) return load;
-    // From 1e12 times the source on (and beyond any finite value) the design's rules count the
-    // load as open; the ladders are built for the one open load, as they are for 0.
-    if (load == 0 || !(load < open_from_factor * source)) return source * open_load_factor;
-    return load;
+    // A load past the design values' range (a double's) is kept: it is infinite there, open as
+    // it stands, and design files hold it as "inf".
+    if (!counts_as_open(source, load) || !(std::fabs(load) <= static_cast<long double>(DBL_MAX))) return load;
+    return source * open_load_factor;
 }
 
 bool velocity_from_er(long double er, line_velocity& out) {

@@ -165,12 +165,11 @@ const row rows[] = {
     {"LumpedLoadEmpty", page::lumped, {}, "LoadResistor", "", refused("Load Res: \"\" Is Not a Number")},
     {"LumpedBothZero", page::lumped, [] { type("GenResistor", "0"); }, "LoadResistor", "0",
      refused("Load and Source Resistance Cannot Both be 0 or Infinite")},
-    // A load of 0, or one the rules count as open (1e12 times the source and up, or past any
-    // double), is the open load behind the 50 ohm source.
+    // A load of 0, or a finite one the rules count as open (1e12 times the source and up), is
+    // the open load behind the 50 ohm source.
     {"LumpedLoadZeroIsOpen", page::lumped, {}, "LoadResistor", "0", designed([] { open_load_built(1e9); })},
     {"LumpedLoadAtTheOpenBound", page::lumped, {}, "LoadResistor", "50e12", designed([] { open_load_built(1e9); })},
     {"LumpedLoadAboveTheOpenBound", page::lumped, {}, "LoadResistor", "1e14", designed([] { open_load_built(1e9); })},
-    {"LumpedLoadPastAnyDouble", page::lumped, {}, "LoadResistor", "1e400", designed([] { open_load_built(1e9); })},
     {"BandStopLoadOpen", page::lumped, [] {
          chebyshev();
          pick(Main->HiLoPass, "Band Stop");
