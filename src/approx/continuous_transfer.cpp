@@ -10,6 +10,7 @@
 #include "approx/transfer_drivers.h"
 #include "approx/transfer_gs.h"
 #include "approx/transfer_links.h"
+#include "approx/two_sided_stop_band.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
@@ -141,6 +142,39 @@ void build_prototype_section_forms(const char* caption)
     gsprotom.meml[1].val = 1;
 }
 
+// A two-sided band pass with transmission zeros given by its two ratios states each leg's
+// attenuation. The generators leave there the attenuation at the outermost extremum of K on each
+// side, which an inner lobe or the edge itself may fall below (an Elliptic 4/6 at the ratios
+// 1.5/1.8 stated 41.08/73.75 dB where its stop bands reach 29.00/54.88 dB): the figures become the
+// least attenuation of this G(s) over each leg's stop band from the entered edge outward.
+//
+// Given by its two attenuations, the Elliptic design matches the same outermost extrema to the
+// entries, and the stop band of the ratio it states misses them (5/3 at 40/30 dB: 31.13 dB at the
+// low-pass leg's edge of ratio 1.278, an inner lobe at 39.86 dB): the entries stay, and each
+// leg's ratio becomes that of the edge beyond which the leg keeps its entry (within 1e-8 dB, the
+// matching's own accuracy).
+void state_two_sided_legs()
+{
+    if (!bpass || diplex || diplex2 || norderhi == 0 || itype < 4 || itype > 6) return;
+    if (!is_checked_and_visible(main_controls.Asymmetric)) return;
+    if (ldb) {
+        // The ratios as the summary states them in this mode: divided by cutdel.
+        const long double f = cutdel != 0 ? cutdel : 1.0L;
+        long double low = 0, high = 0;
+        if (!two_sided_keeping_ratios(gs, bw1, bw2, std::fabs(stopdb), std::fabs(stopdbhi), 1e-8L, low, high))
+            return;
+        passf = low * f;
+        passfhi = high * f;
+        return;
+    }
+    // The ratios as the summary states them: the Chebyshev II band edge moved by cutdel.
+    const long double f = itype == 4 && cutdel != 0 ? cutdel : 1.0L;
+    two_sided_legs legs;
+    if (!two_sided_leg_attenuations(gs, bw1, bw2, passf / f, passfhi / f, legs)) return;
+    stopdb = static_cast<double>(legs.low_pass_leg);
+    stopdbhi = static_cast<double>(legs.high_pass_leg);
+}
+
 void publish_continuous_transfer()
 {
     const bool direct = direct_entry_mode();
@@ -157,7 +191,10 @@ void publish_continuous_transfer()
     gs.val = 1;
     gs.param.proto = 0;
     gs.param.z = 0;
-    if (!direct) fill_param_from_main(gs.param);
+    if (!direct) {
+        state_two_sided_legs();
+        fill_param_from_main(gs.param);
+    }
     stamp(gs.timestamp);
     gsmp.meml[1].param = gs.param;
     gsms.meml[1].param = gs.param;

@@ -1,0 +1,354 @@
+// Two-sided band passes with transmission zeros (Chebyshev II, Hourglass, Elliptic with
+// "Asymmetric" and unequal orders) through the real "Synthesize Filter": the "Low Stop Atten" and
+// "High Stop Atten" the transfer-function view and every result window state are held against an
+// independent generator (tools/two_sided_zero_band_reference.py, mpmath and scipy) run on the
+// design's G(s), and against ngspice on every delivered ladder's netlist as written. The low-pass
+// leg ("Low Stop Ratio") is the stop band above the pass band, the high-pass leg ("High Stop
+// Ratio") the one below it, each beginning where its ratio puts the edge of a stop band that many
+// times as wide as the pass band about its geometric centre.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "circuit/circuit.h"
+#include "design/design_state.h"
+#include "design/main_values.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "graph/spec_summary.h"
+#include "numeric/notice.h"
+#include "../spec_edits_support.h"
+#include "support/ngspice_run.h"
+#include "ui/circuit_windows/lumped_window.h"
+#include "ui/commands/passive_command.h"
+#include "ui/main_window/main_window.h"
+
+namespace {
+
+constexpr double zero_band_w1 = 0.4, zero_band_w2 = 1.0;
+
+std::string zero_band_coefficients(const polyl& p) {
+    std::string s;
+    char b[48];
+    for (int i = 0; i <= p.or; ++i) {
+        std::snprintf(b, sizeof b, "%s%.21Lg", i == 0 ? "" : ",", p.co[i]);
+        s += b;
+    }
+    return s;
+}
+
+// What the generator finds of G(s): each leg's edge and least attenuation, and its lobes.
+struct zero_band_legs {
+    double edge[2] = {0, 0}, least[2] = {-1, -1};  // [0] low-pass leg (above), [1] high-pass leg
+    std::vector<double> lobes[2];
+};
+
+zero_band_legs zero_band_reference(const poly2l& g, const char* low_pass_ratio, const char* high_pass_ratio) {
+    calvera::testing::temp_folder folder;
+    const std::string out = folder.file("ref.out"), err = folder.file("ref.err");
+    const std::vector<std::string> args = {"/usr/bin/python3", CALVERA_TWO_SIDED_ZERO_REFERENCE,
+                                           "--p", zero_band_coefficients(g.num), "--e", zero_band_coefficients(g.den),
+                                           "--w1", "0.4", "--w2", "1", "--low-pass-ratio", low_pass_ratio,
+                                           "--high-pass-ratio", high_pass_ratio};
+    EXPECT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
+    zero_band_legs r;
+    std::istringstream in(calvera::testing::read_all(out));
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream l(line);
+        std::string leg, what, at;
+        double a = 0, b = 0;
+        l >> leg >> what;
+        const int k = leg == "low-pass-leg" ? 0 : leg == "high-pass-leg" ? 1 : -1;
+        if (k < 0) continue;
+        if (what == "edge" && (l >> a >> at >> b)) {
+            r.edge[k] = a;
+            r.least[k] = b;
+        } else if (what == "lobe" && (l >> a >> b)) {
+            r.lobes[k].push_back(b);
+        }
+    }
+    return r;
+}
+
+// The equiripple Elliptic design of the same entries (the generator's --design): each leg's
+// attenuation at its edge, and the count of zeros at infinity and at the origin.
+struct equiripple_legs {
+    double least[2] = {-1, -1};
+    int at_infinity = -1, at_origin = -1;
+};
+
+equiripple_legs zero_band_equiripple(int order, int order_hi, const char* low_pass_ratio, const char* high_pass_ratio) {
+    calvera::testing::temp_folder folder;
+    const std::string out = folder.file("eq.out"), err = folder.file("eq.err");
+    const std::vector<std::string> args = {"/usr/bin/python3", CALVERA_TWO_SIDED_ZERO_REFERENCE, "--design",
+                                           std::to_string(order), std::to_string(order_hi), low_pass_ratio,
+                                           high_pass_ratio, "0.5", "--w1", "0.4", "--w2", "1"};
+    EXPECT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
+    equiripple_legs r;
+    std::istringstream in(calvera::testing::read_all(out));
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream l(line);
+        std::string leg, word;
+        double edge = 0, least = 0;
+        l >> leg;
+        if ((leg == "low-pass-leg" || leg == "high-pass-leg") && (l >> word >> edge >> word >> least))
+            r.least[leg == "low-pass-leg" ? 0 : 1] = least;
+        if (leg == "zeros") {
+            while (l >> word) {
+                if (word == "infinity") l >> r.at_infinity;
+                if (word == "origin") l >> r.at_origin;
+            }
+        }
+    }
+    return r;
+}
+
+// The two figures a summary states ("Low Stop Atten = A dB, High Stop Atten = B dB"); -1 when
+// the row is missing.
+std::pair<double, double> stated_legs(const spec_summary& s) {
+    for (const summary_row& r : s.rows) {
+        const std::string low = "Low Stop Atten = ", high = ", High Stop Atten = ";
+        const std::size_t h = r.text.find(high);
+        if (r.text.rfind(low, 0) == 0 && h != std::string::npos)
+            return {std::stod(r.text.substr(low.size())), std::stod(r.text.substr(h + high.size()))};
+    }
+    return {-1, -1};
+}
+
+class TwoSidedZeroBandTest : public SpecEditTest {
+protected:
+    RecordingNoticeSink sink_;
+    void SetUp() override {
+        SpecEditTest::SetUp();
+        lhavecir = 0;
+        zeros = polyl();
+        dist_terminations = 0;
+    }
+    void TearDown() override {
+        for (circuit_table* t : {&cir, &cir_def, &cir_bas, &cirb, &cir_defb, &cir2b, &cir_def2b})
+            for (circuit& c : *t) c.clear();
+        lhavecir = 0;
+        gs.val = 0;
+        m->Asymmetric->SetChecked(false);
+        SpecEditTest::TearDown();
+    }
+    // The entries: the two ratios, or with by_attenuation the two attenuations (dB).
+    void design(const std::string& type, int order, int order_hi, const char* low_entry, const char* high_entry,
+                bool by_attenuation = false) {
+        click(m->FilImp, "Lumped");
+        click(m->FilType, type);
+        click(m->HiLoPass, "Band Pass");
+        m->RefreshControls();
+        type_text(m->Order, std::to_string(order));
+        type_text(m->F1, "1");
+        type_text(m->F2, "0.4");
+        if (m->Ripple->Visible()) type_text(m->Ripple, "0.5");
+        type_text(m->GenResistor, "50");
+        type_text(m->LoadResistor, "50");
+        m->Asymmetric->SetChecked(true);
+        m->RefreshControls();
+        type_text(m->OrderHi, std::to_string(order_hi));
+        m->RefreshControls();
+        if (by_attenuation) ASSERT_TRUE(m->StopBand->Visible());
+        if (m->StopBand->Visible()) {
+            select(m->StopBand, by_attenuation ? "Atten (dB)" : "Ratio");
+            m->StopBandClick(m->StopBand);
+        }
+        m->RefreshControls();
+        type_text(m->F3, low_entry);
+        ASSERT_TRUE(m->F3a->Visible());
+        type_text(m->F3a, high_entry);
+        m->RefreshControls();
+        ASSERT_EQ(m->F3txt->Caption(), by_attenuation ? "Low Stop Atten" : "Low Stop Ratio");
+        ASSERT_EQ(m->F3atxt->Caption(), by_attenuation ? "High Stop Atten" : "High Stop Ratio");
+        ASSERT_DOUBLE_EQ(bw1, zero_band_w1);
+        ASSERT_DOUBLE_EQ(bw2, zero_band_w2);
+        gs.val = 0;
+    }
+    // The load voltage of result window s's netlist as written, its sweep card replaced by each
+    // of the given ones: (w, |v|).
+    static std::vector<std::pair<double, double>> window_response(int s, const std::vector<std::string>& sweeps) {
+        std::vector<std::pair<double, double>> rows;
+        TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(s)].get();
+        if (w == nullptr || !w->Visible()) return rows;
+        w->NetList->Click();
+        Application()->ProcessMessages();
+        for (const std::string& sweep : sweeps) {
+            std::string text;
+            for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) {
+                const std::string line = w->DataNet->Lines()->Strings(i);
+                text += (line.rfind(".AC ", 0) == 0 ? sweep : line) + "\n";
+            }
+            const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
+            EXPECT_EQ(run.status, 0) << run.log << text;
+            const calvera::testing::raw_plot* ac = run.plot("AC");
+            const std::size_t at = text.find(".SAVE V(");
+            if (ac == nullptr || at == std::string::npos) {
+                ADD_FAILURE() << "no AC result\n" << text;
+                continue;
+            }
+            const auto* f = ac->vector("frequency");
+            const auto* v = ac->vector("v(" + std::to_string(std::stoi(text.substr(at + 8))) + ")");
+            if (!(f && v)) {
+                ADD_FAILURE() << text;
+                continue;
+            }
+            for (std::size_t i = 0; i < f->size(); ++i)
+                rows.emplace_back(2 * M_PI * (*f)[i].real(), std::abs((*v)[i]));
+        }
+        return rows;
+    }
+};
+
+struct two_sided_zero_row {
+    const char* type;
+    int order, order_hi;
+    const char* low_entry;   // a ratio, or an attenuation (dB) for the rows given so
+    const char* high_entry;
+};
+
+// The design through "Synthesize Filter" and its transfer-function view; then each leg's stated
+// attenuation against the generator's least on the design's G(s) from the stated ratio's edge,
+// within 1e-6 dB (the title rounds it to four digits), the expected figures where given (the
+// entries of a design given by its attenuations), and every delivered ladder in ngspice within
+// 0.01 dB of the generator on both legs (a sweep of 5000 points a decade over three decades, plus
+// the two edges themselves). For the Elliptic the equiripple design of the same entries.
+class TwoSidedZeroBandCheck : public TwoSidedZeroBandTest {
+protected:
+    void check(const two_sided_zero_row& t, bool by_attenuation) {
+        const bool have_ngspice = !calvera::testing::find_ngspice().empty();
+        ASSERT_NO_FATAL_FAILURE(design(t.type, t.order, t.order_hi, t.low_entry, t.high_entry, by_attenuation));
+        sink_.notices.clear();
+        notice_shown = 0;
+        m->DrawCircuit->Click();
+        for (const auto& n : sink_.notices) ADD_FAILURE() << n.title << " | " << n.line1 << " | " << n.line2;
+        m->Sdomain->Click();
+        Application()->ProcessMessages();
+        ASSERT_EQ(gslcl.val, 1);
+        const auto view = stated_legs(build_spec_summary(gslcl, false));
+        ASSERT_GT(view.first, 0);
+        ASSERT_GT(view.second, 0);
+        // The ratios stated, at full precision: entered, or derived from the attenuations.
+        const param& p = gslcl.param;
+        const double f = by_attenuation && p.cutdel != 0 ? p.cutdel : 1.0;
+        char low_ratio[40], high_ratio[40];
+        std::snprintf(low_ratio, sizeof low_ratio, "%.17g", by_attenuation ? p.passf / f : std::stod(t.low_entry));
+        std::snprintf(high_ratio, sizeof high_ratio, "%.17g", by_attenuation ? p.passfhi / f : std::stod(t.high_entry));
+        if (!by_attenuation) {
+            EXPECT_DOUBLE_EQ(p.passf, std::stod(t.low_entry));
+            EXPECT_DOUBLE_EQ(p.passfhi, std::stod(t.high_entry));
+        }
+        const zero_band_legs ref = zero_band_reference(gslcl, low_ratio, high_ratio);
+        ASSERT_GT(ref.least[0], 0);
+        ASSERT_GT(ref.least[1], 0);
+        std::printf("[ two-sided zeros ] %s %d/%d at %s/%s%s: ratios %.6f / %.6f, stated %.4f / %.4f dB, "
+                    "generator %.8f / %.8f dB\n",
+                    t.type, t.order, t.order_hi, t.low_entry, t.high_entry, by_attenuation ? " dB" : "",
+                    std::stod(low_ratio), std::stod(high_ratio), view.first, view.second, ref.least[0], ref.least[1]);
+        EXPECT_NEAR(p.stopdb, ref.least[0], 1e-6);
+        EXPECT_NEAR(p.stopdbhi, ref.least[1], 1e-6);
+        EXPECT_NEAR(view.first, ref.least[0], 5e-4 * ref.least[0]);
+        EXPECT_NEAR(view.second, ref.least[1], 5e-4 * ref.least[1]);
+        if (by_attenuation) {
+            EXPECT_EQ(p.stopdb, std::stod(t.low_entry));
+            EXPECT_EQ(p.stopdbhi, std::stod(t.high_entry));
+        }
+        // No stated figure lies above a lobe of its leg.
+        for (int k = 0; k < 2; ++k)
+            for (double lobe : ref.lobes[k]) EXPECT_LE(ref.least[k], lobe + 1e-9);
+        if (std::string(t.type) == "Elliptic") {
+            // The design against the equiripple one of the same ratios and the same zeros at
+            // infinity and at the origin: no design of these counts is above it on both legs.
+            const equiripple_legs eq = zero_band_equiripple(t.order, t.order_hi, low_ratio, high_ratio);
+            int origin = 0;
+            while (origin <= gslcl.num.or && gslcl.num.co[origin] == 0) ++origin;
+            EXPECT_EQ(eq.at_origin, origin);
+            EXPECT_EQ(eq.at_infinity, gslcl.den.or - gslcl.num.or);
+            ASSERT_GT(eq.least[0], 0);
+            ASSERT_GT(eq.least[1], 0);
+            std::printf("[ two-sided zeros ]   equiripple design of the ratios: %.6f / %.6f dB\n", eq.least[0],
+                        eq.least[1]);
+            EXPECT_FALSE(ref.least[0] > eq.least[0] + 1e-6 && ref.least[1] > eq.least[1] + 1e-6);
+        }
+        int windows = 0;
+        // The edges themselves: a point on each and one a part in 1e10 outside it.
+        char above[96], below[96];
+        std::snprintf(above, sizeof above, ".AC LIN 2 %.17g %.17g", ref.edge[0] / (2 * M_PI),
+                      ref.edge[0] * (1 + 1e-10) / (2 * M_PI));
+        std::snprintf(below, sizeof below, ".AC LIN 2 %.17g %.17g", ref.edge[1] * (1 - 1e-10) / (2 * M_PI),
+                      ref.edge[1] / (2 * M_PI));
+        for (int s = 1; s < passive_slots; ++s) {
+            TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(s)].get();
+            if (w == nullptr || !w->Visible()) continue;
+            ++windows;
+            SCOPED_TRACE("window " + std::to_string(s));
+            EXPECT_EQ(stated_legs(build_spec_summary(cir[s].param, false)), view);
+            if (!have_ngspice) continue;
+            const auto response = window_response(
+                s, {".AC DEC 5000 0.00159154943091895 1.59154943091895", std::string(above), std::string(below)});
+            double lowest[2] = {HUGE_VAL, HUGE_VAL};
+            int points[2] = {0, 0};
+            bool edge_seen[2] = {false, false};
+            for (const auto& [wr, v] : response) {
+                const int leg = wr >= ref.edge[0] * (1 - 1e-12) ? 0 : wr <= ref.edge[1] * (1 + 1e-12) ? 1 : -1;
+                if (leg < 0) continue;
+                if (std::fabs(wr / ref.edge[leg] - 1) < 1e-9) edge_seen[leg] = true;
+                ++points[leg];
+                lowest[leg] = std::min(lowest[leg], -20 * std::log10(v / 0.5));
+            }
+            std::printf("[ two-sided zeros ]   window %d: ngspice %.6f / %.6f dB\n", s, lowest[0], lowest[1]);
+            EXPECT_GT(points[0], 1000);
+            EXPECT_GT(points[1], 1000);
+            EXPECT_TRUE(edge_seen[0]);
+            EXPECT_TRUE(edge_seen[1]);
+            EXPECT_NEAR(lowest[0], ref.least[0], 0.01);
+            EXPECT_NEAR(lowest[1], ref.least[1], 0.01);
+        }
+        EXPECT_GE(windows, 1);
+    }
+};
+
+// Given by the two ratios. Before, the figures were those of the outermost lobe on each side
+// (Elliptic 4/6 at 1.5/1.8: 41.08/73.75 dB where the generator finds 29.00/54.88 dB from the
+// edges, an inner lobe of the high-pass leg at 72.43 dB): a stated figure the response does not
+// reach. The generator's lobes show why: no leg here is equiripple from its edge.
+TEST_F(TwoSidedZeroBandCheck, EachLegStatesTheLeastAttenuationItsResponseReaches) {
+    const two_sided_zero_row rows[] = {
+        {"Elliptic", 4, 6, "1.5", "1.8"},     {"Elliptic", 6, 4, "1.5", "1.8"},
+        {"Elliptic", 5, 3, "1.5", "1.8"},     {"Elliptic", 3, 5, "2", "1.4"},
+        {"Chebyshev II", 4, 6, "1.5", "1.8"}, {"Chebyshev II", 5, 3, "1.6", "2.2"},
+        {"Hourglass", 4, 6, "1.5", "1.8"},    {"Hourglass", 6, 4, "1.8", "1.5"},
+    };
+    for (const two_sided_zero_row& t : rows) {
+        SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + "/" + std::to_string(t.order_hi) +
+                     " at " + t.low_entry + "/" + t.high_entry);
+        check(t, false);
+    }
+}
+
+// Given by the two attenuations (the odd Elliptic shows the choice): each leg keeps its entry from
+// the edge of the ratio stated. Before, the ratios were those at which the outermost extrema met
+// the entries, and the stop band of those ratios fell short (5/3 at 40/30 dB: ratio 1.278 stated,
+// 31.13 dB at its edge and an inner lobe at 39.86 dB; 3/5 at 30/45 dB: 34.30 dB at the high-pass
+// leg's edge of ratio 1.378).
+TEST_F(TwoSidedZeroBandCheck, LegsGivenByAttenuationKeepItFromTheStatedRatio) {
+    const two_sided_zero_row rows[] = {
+        {"Elliptic", 5, 3, "40", "30"},
+        {"Elliptic", 3, 5, "30", "45"},
+        {"Elliptic", 7, 5, "50", "40"},
+    };
+    for (const two_sided_zero_row& t : rows) {
+        SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + "/" + std::to_string(t.order_hi) +
+                     " at " + t.low_entry + "/" + t.high_entry + " dB");
+        check(t, true);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+#!/usr/bin/python3
+"""Stop bands of a two-sided band pass with transmission zeros, from its G(s) = P(s) / E(s) and
+the design's entries, worked out with mpmath (40 digits) and scipy's bounded scalar search, with
+no part of the program:
+
+  legs      the low-pass leg is the stop band above the pass band w1 .. w2 (rad/s), its ratio R_lp
+            ("Low Stop Ratio"); the high-pass leg the stop band below it, its ratio R_hp ("High
+            Stop Ratio"). A leg's edge is that of the stop band R times as wide as the pass band
+            about the same geometric centre: w = (sqrt(B^2 + 4 w1 w2) +- B) / 2, B = R (w2 - w1),
+            + above, - below.
+  peak      the top of |G| over the pass band (a grid of 20000 points, every local top refined by a
+            bounded search between its neighbours).
+  least     for each leg, the least attenuation (dB below the peak) from its edge outward over
+            three decades: the edge itself and every lobe between two transmission zeros, found
+            as the local tops of |G| on a log grid of 20000 points and refined the same way.
+  lobes     the attenuation at each local top (lobe) of each leg, outermost last: a stop band that
+            is equiripple has all of them (and its edge) at one level.
+
+  two_sided_zero_band_reference.py --p P --e E --w1 W1 --w2 W2 --low-pass-ratio R --high-pass-ratio R
+
+The equiripple design the entries allow (--design), for the Elliptic two-sided band pass: the pass
+band w1 .. w2 equiripple to the ripple r dB, each leg equiripple from its edge, every lobe of a leg
+at that leg's edge attenuation. A leg of order n has (n - 1) // 2 transmission-zero pairs and
+n - 2 ((n - 1) // 2) zeros at its end (infinity for the low-pass leg, the origin for the
+high-pass leg). In X = w^2, with t = (2 X - X1 - X2) / (X2 - X1) (the band onto [-1, 1]) and for
+every transmission zero at X_k (the origin included) u_k = (t - 1/t_k) / (1 - t/t_k), the
+generalised Chebyshev function of those zeros is
+
+    |K|^2 = (1 + cosh theta) / 2,  theta = n_inf acosh t + sum over the zeros of m_k acosh u_k
+
+(m_k the zero's multiplicity in s: 2 for a pair, the end count at the origin), which is 0 .. 1
+over the band and 1 at both edges; A = 10 log10(1 + eps^2 |K|^2), eps^2 = 10^(r/10) - 1. The zero
+positions are found by Newton's method (mpmath findroot) on the lobe levels, each lobe's least
+|K| found by golden section between its two zeros (or a zero and its leg's end). For equal odd
+orders and ratios it is the band transformation of the low-pass elliptic, whose attenuation the
+degree equation gives (k1 from the nome q1 = q(1/R)^n): --check-degree-equation runs that case.
+
+  two_sided_zero_band_reference.py --design N_LP N_HP R_LP R_HP RIPPLE --w1 W1 --w2 W2
+      prints "low-pass-leg edge <w> least <dB>", the same for the high-pass leg, and
+      "zeros above ... below ... infinity N origin N" (rad/s).
+  two_sided_zero_band_reference.py --check-degree-equation
+      the design against the degree equation for 3/3, 5/5 and 7/7; exit status 1 on a miss.
+
+P and E as comma-separated coefficients, constant term first. Printed, one a line:
+  peak <|G| at its top>
+  low-pass-leg edge <w> least <dB> at <w>
+  high-pass-leg edge <w> least <dB> at <w>
+  low-pass-leg lobe <w> <dB>            (one line per lobe)
+  high-pass-leg lobe <w> <dB>
+"""
+import argparse
+import sys
+
+import mpmath as mp
+from scipy.optimize import minimize_scalar
+
+mp.mp.dps = 40
+N = 20000
+
+
+def magnitude(p, e, w):
+    s = mp.mpc(0, w)
+    return abs(mp.polyval(list(reversed(p)), s) / mp.polyval(list(reversed(e)), s))
+
+
+def local_tops(g, grid):
+    """(w, |G|) of every local top of g over the sorted grid, refined between its neighbours."""
+    values = [g(w) for w in grid]
+    tops = []
+    for k in range(1, len(grid) - 1):
+        if values[k] >= values[k - 1] and values[k] >= values[k + 1]:
+            lo, hi = float(grid[k - 1]), float(grid[k + 1])
+            r = minimize_scalar(lambda x: -float(g(x)), bounds=(lo, hi), method="bounded",
+                                options={"xatol": 1e-15 * hi})
+            best_w, best = (r.x, g(r.x)) if g(r.x) > values[k] else (grid[k], values[k])
+            tops.append((best_w, best))
+    return tops
+
+
+def generalised_k2(x, x1, x2, above, below, n_inf, n_0):
+    """|K(jw)|^2 at X = w^2 of the equiripple band function with those transmission zeros."""
+    tmap = lambda v: (2 * v - x1 - x2) / (x2 - x1)
+    t = mp.mpc(tmap(x))
+    theta = n_inf * mp.acosh(t)
+    for xk, m in [(mp.mpf(0), n_0)] + [(z, 2) for z in above + below]:
+        if m == 0:
+            continue
+        tk = tmap(xk)
+        theta += m * mp.acosh((t - 1 / tk) / (1 - t / tk))
+    return mp.re((1 + mp.cosh(theta)) / 2)
+
+
+def golden_minimum(f, a, b, steps=120):
+    g = (mp.sqrt(5) - 1) / 2
+    c, d = b - g * (b - a), a + g * (b - a)
+    fc, fd = f(c), f(d)
+    for _ in range(steps):
+        if fc < fd:
+            b, d, fd = d, c, fc
+            c = b - g * (b - a)
+            fc = f(c)
+        else:
+            a, c, fc = c, d, fd
+            d = a + g * (b - a)
+            fd = f(d)
+    return min(fc, fd)
+
+
+def lobe_levels(k2, zeros, outward, end_zeros):
+    """ln |K|^2 at the least point of each lobe of one leg: between neighbouring zeros and between
+    the outermost zero and the leg's end (10^8 times further out: a zero there when end_zeros)."""
+    f = lambda lx: mp.log(k2(mp.e ** lx))
+    pts = sorted(zeros, reverse=not outward)
+    out = []
+    tiny = mp.mpf(10) ** -20
+    for i, z in enumerate(pts):
+        a = mp.log(z)
+        b = mp.log(pts[i + 1]) if i + 1 < len(pts) else a + (1 if outward else -1) * mp.log(mp.mpf(10) ** 8)
+        lo, hi = min(a, b), max(a, b)
+        out.append(golden_minimum(f, lo + tiny, hi - tiny) if (i + 1 < len(pts) or end_zeros > 0) else f(b))
+    return out
+
+
+def equiripple_design(n_lp, n_hp, r_lp, r_hp, ripple, w1, w2):
+    """The two-sided equiripple Elliptic band pass: (edges, least per leg in dB, zeros, ends)."""
+    k_hi, k_lo = (n_lp - 1) // 2, (n_hp - 1) // 2
+    n_inf, n_0 = n_lp - 2 * k_hi, n_hp - 2 * k_lo
+    x1, x2 = w1 ** 2, w2 ** 2
+    width = lambda r: mp.mpf(r) * (w2 - w1)
+    e_hi = (mp.sqrt(width(r_lp) ** 2 + 4 * w1 * w2) + width(r_lp)) / 2
+    e_lo = (mp.sqrt(width(r_hp) ** 2 + 4 * w1 * w2) - width(r_hp)) / 2
+    xe_hi, xe_lo = e_hi ** 2, e_lo ** 2
+
+    def unpack(y):
+        above, below = [], []
+        acc = mp.log(xe_hi)
+        for i in range(k_hi):
+            acc += mp.e ** y[i]
+            above.append(mp.e ** acc)
+        acc = mp.log(xe_lo)
+        for i in range(k_lo):
+            acc -= mp.e ** y[k_hi + i]
+            below.append(mp.e ** acc)
+        return above, below
+
+    def residuals(*y):
+        above, below = unpack(y)
+        k2 = lambda x: generalised_k2(x, x1, x2, above, below, n_inf, n_0)
+        hi_edge, lo_edge = mp.log(k2(xe_hi)), mp.log(k2(xe_lo))
+        return ([v - hi_edge for v in lobe_levels(k2, above, True, n_inf)] +
+                [v - lo_edge for v in lobe_levels(k2, below, False, n_0)])
+
+    # Start: the first zero of each leg a little beyond its edge, the others spread out.
+    start = ([mp.log(mp.mpf("0.05"))] + [mp.log(mp.mpf("0.6"))] * (k_hi - 1) if k_hi else []) + \
+            ([mp.log(mp.mpf("0.05"))] + [mp.log(mp.mpf("0.6"))] * (k_lo - 1) if k_lo else [])
+    if start:
+        y = mp.findroot(residuals, start if len(start) > 1 else start[0], tol=mp.mpf(10) ** -20, maxsteps=80)
+        y = [y] if len(start) == 1 else [y[i] for i in range(len(start))]
+        if max(abs(v) for v in residuals(*y)) > mp.mpf(10) ** -12:
+            raise SystemExit("the lobes do not settle at one level")
+    else:
+        y = []
+    above, below = unpack(y)
+    eps2 = mp.mpf(10) ** (mp.mpf(ripple) / 10) - 1
+    att = lambda x: 10 * mp.log10(1 + eps2 * generalised_k2(x, x1, x2, above, below, n_inf, n_0))
+    return (e_hi, e_lo), (att(xe_hi), att(xe_lo)), (above, below), (n_inf, n_0)
+
+
+def degree_equation_db(n, ratio, ripple):
+    k1 = mp.kfrom(q=mp.qfrom(k=1 / mp.mpf(ratio)) ** n)
+    return 10 * mp.log10(1 + (mp.mpf(10) ** (mp.mpf(ripple) / 10) - 1) / k1 ** 2)
+
+
+def main(argv):
+    if len(argv) > 1 and argv[1] == "--check-degree-equation":
+        worst = 0
+        for n, ratio in ((3, "1.5"), (5, "1.3"), (7, "1.2")):
+            _, least, _, _ = equiripple_design(n, n, ratio, ratio, "0.5", mp.mpf("0.4"), mp.mpf(1))
+            want = degree_equation_db(n, ratio, "0.5")
+            miss = max(abs(least[0] - want), abs(least[1] - want))
+            worst = max(worst, miss)
+            print("%d/%d at %s: %s / %s dB, degree equation %s dB" % (n, n, ratio, mp.nstr(least[0], 12),
+                                                                        mp.nstr(least[1], 12), mp.nstr(want, 12)))
+        return 0 if worst < mp.mpf(10) ** -9 else 1
+    if len(argv) > 1 and argv[1] == "--design":
+        n_lp, n_hp, r_lp, r_hp, ripple = int(argv[2]), int(argv[3]), argv[4], argv[5], argv[6]
+        rest = argparse.ArgumentParser()
+        rest.add_argument("--w1", required=True)
+        rest.add_argument("--w2", required=True)
+        b = rest.parse_args(argv[7:])
+        edges, least, zeros, ends = equiripple_design(n_lp, n_hp, r_lp, r_hp, ripple, mp.mpf(b.w1), mp.mpf(b.w2))
+        print("low-pass-leg edge", mp.nstr(edges[0], 17), "least", mp.nstr(least[0], 12))
+        print("high-pass-leg edge", mp.nstr(edges[1], 17), "least", mp.nstr(least[1], 12))
+        print("zeros above", " ".join(mp.nstr(mp.sqrt(z), 12) for z in zeros[0]), "below",
+              " ".join(mp.nstr(mp.sqrt(z), 12) for z in zeros[1]), "infinity", ends[0], "origin", ends[1])
+        return 0
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--p", required=True)
+    ap.add_argument("--e", required=True)
+    ap.add_argument("--w1", required=True)
+    ap.add_argument("--w2", required=True)
+    ap.add_argument("--low-pass-ratio", required=True)
+    ap.add_argument("--high-pass-ratio", required=True)
+    a = ap.parse_args(argv[1:])
+    p = [mp.mpf(x) for x in a.p.split(",")]
+    e = [mp.mpf(x) for x in a.e.split(",")]
+    w1, w2 = mp.mpf(a.w1), mp.mpf(a.w2)
+    g = lambda w: magnitude(p, e, w)
+
+    band = [w1 + (w2 - w1) * k / N for k in range(N + 1)]
+    peak = max([g(w1), g(w2)] + [m for _, m in local_tops(g, band)])
+    print("peak", mp.nstr(peak, 17))
+
+    def edge(ratio, sign):
+        b = mp.mpf(ratio) * (w2 - w1)
+        return (mp.sqrt(b * b + 4 * w1 * w2) + sign * b) / 2
+
+    def db(m):
+        return -20 * mp.log10(m / peak)
+
+    for name, ratio, sign in (("low-pass-leg", a.low_pass_ratio, 1), ("high-pass-leg", a.high_pass_ratio, -1)):
+        w_edge = edge(ratio, sign)
+        grid = [w_edge * mp.mpf(10) ** (sign * 3 * mp.mpf(k) / N) for k in range(N + 1)]
+        grid.sort()
+        tops = local_tops(g, grid)
+        at, top = w_edge, g(w_edge)
+        for w, m in tops:
+            if m > top:
+                at, top = w, m
+        print(name, "edge", mp.nstr(w_edge, 17), "least", mp.nstr(db(top), 12), "at", mp.nstr(mp.mpf(at), 12))
+        # outermost last: above the band from the edge up, below it from the edge down
+        for w, m in (tops if sign > 0 else list(reversed(tops))):
+            print(name, "lobe", mp.nstr(mp.mpf(w), 12), mp.nstr(db(m), 12))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
