@@ -163,7 +163,7 @@ TEST_F(GraphRangeTest, FirDesignsRedrawEveryDisplay) {
     // A range that shows the design (0 to twice its cut-off), as the graph plots a typed range
     // only then.
     char typed[32];
-    std::snprintf(typed, sizeof typed, "%.6g", static_cast<double>(cutfr) * 2 / (lhz ? two_pi : 1.0L));
+    std::snprintf(typed, sizeof typed, "%.6g", static_cast<double>(cutfr * 2 / (lhz ? two_pi : 1.0L)));
     type_text(m->Maxf, typed);
     EXPECT_TRUE(redrawn(discrete));
     EXPECT_NEAR(discrete->current().xmax, std::strtod(typed, nullptr), std::strtod(typed, nullptr) * 1e-12);
