@@ -1,10 +1,12 @@
 #include "export/layout_export.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "circuit/lines/coupled_design.h"
 #include "circuit/lines/records.h"
 #include "export/dxf_layout.h"
+#include "export/netlist_text.h"
 #include "circuit/lines/layout_columns.h"
 #include "numeric/notice.h"
 #include "platform/atomic_file.h"
@@ -42,6 +44,28 @@ bool empty_filter_refused(const transline& t)
     return true;
 }
 
+// A line between two stubs shorter than half their widths together cannot be drawn: its stubs'
+// centres would lie farther apart than the line is long, and the layout would not be the
+// analysed filter.
+bool junction_overlap_refused(const transline& t)
+{
+    if (t.topology_kind != 0) return false;
+    const int Ns = last_position(t);
+    for (int i = 0; i <= Ns; ++i) {
+        const double share = junction_share(t, i);
+        if (!(share > 0)) continue;
+        const double So = static_cast<double>(t.seg[i].So);
+        // A few ulps of rounding in the fitted lengths is a line of no length, not a fault.
+        if (So - share >= -1e-12 * std::max(So, share)) continue;
+        show_notice("NOTICE!", "Stubs Too Wide for the Line Between Them",
+                    netlist_text("A %.4g mm line joins stubs whose half widths take %.4g mm: "
+                                 "narrow the stubs or lengthen the line and try again.",
+                                 So * 1e3, share * 1e3));
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool layout_dimensions_valid(const transline& t)
@@ -61,9 +85,11 @@ bool layout_dimensions_valid(const transline& t)
 bool check_dxf_export(const transline& t)
 {
     if (empty_filter_refused(t)) return true;
-    if (layout_dimensions_valid(t)) return false;
-    invalid_geometry_notice();
-    return true;
+    if (!layout_dimensions_valid(t)) {
+        invalid_geometry_notice();
+        return true;
+    }
+    return junction_overlap_refused(t);
 }
 
 bool check_sonnet_export(const transline& t)
@@ -96,6 +122,7 @@ bool check_sonnet_export(const transline& t)
             invalid_geometry_notice();
             return true;
         }
+        if (junction_overlap_refused(t)) return true;
     }
     if (t.rg == 0 || t.rl == 0 || t.rl > t.rg * 1e12) {
         show_notice("NOTICE!", "Sonnet Exports Require Finite Source and Load Resistance");

@@ -571,7 +571,10 @@ sonnet_walk_result write_sonnet_polygons(const transline& t, int& counter, Sonne
         }
         p = m;
 
-        if (t.seg[i].So > 0 || series) {
+        // A line the junction pieces at its ends use up whole leaves the pieces touching.
+        const bool used_up = !series && t.seg[i].So > 0 && junction_share(t, i) > 0
+                             && !(drawn_segment_length(t, i) > 0);
+        if ((t.seg[i].So > 0 && !used_up) || series) {
             tseg L = t.seg[i];
             if (series) {
                 L.lump = 1;
@@ -580,6 +583,9 @@ sonnet_walk_result write_sonnet_polygons(const transline& t, int& counter, Sonne
                 L.lind = 0;
                 L.lumppar = 0;
                 L.So = lumped_length / lng;
+            } else {
+                // Measured between the stubs' centre lines, as in the DXF outline.
+                L.So = std::max(0.0, drawn_segment_length(t, i));
             }
             if (i >= 1) {
                 const tseg& before = t.seg[i - 1];

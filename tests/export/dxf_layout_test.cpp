@@ -213,8 +213,9 @@ TEST(DxfLayout, ShortedStubPointingDownEndsInAPadAndAVia)
     // The junction piece between two equal lines is a rectangle as wide as the stub.
     expect_points(p[2], {{L, L + 0.5 * mm}, {L, L - 0.5 * mm}, {L + 2 * mm, L - 0.5 * mm},
                          {L + 2 * mm, L + 0.5 * mm}});
+    // The 6 mm line runs from the stub's centre line: the piece holds its first 1 mm.
     expect_points(p[3], {{L + 2 * mm, L + 0.5 * mm}, {L + 2 * mm, L - 0.5 * mm},
-                         {L + 8 * mm, L - 0.5 * mm}, {L + 8 * mm, L + 0.5 * mm}});
+                         {L + 7 * mm, L - 0.5 * mm}, {L + 7 * mm, L + 0.5 * mm}});
     ASSERT_EQ(d.circles.size(), 1u);
     EXPECT_EQ(d.circles[0].layer, "VIA_Lossless_GND_0");
     EXPECT_NEAR(d.circles[0].x, L + 1 * mm, tol);
@@ -244,7 +245,8 @@ TEST(DxfLayout, SteppedJunctionPiece)
         const auto p = frame_polylines(dxf_test::read(write_dxf_layout(*t)));
         ASSERT_EQ(p.size(), 4u);  // line 0, stub, piece, line 1
         std::vector<dxf_test::point> want;
-        for (const auto& v : r.piece) want.push_back({L + 3 * mm + v.x * mm, L + v.y * mm});
+        // The 3 mm line ends on the 1 mm stub's centre line, so the piece starts 0.5 mm early.
+        for (const auto& v : r.piece) want.push_back({L + 2.5 * mm + v.x * mm, L + v.y * mm});
         expect_points(p[2], want);
         // The stub starts on the wider line's edge.
         const double edge = r.up ? L - 1 * mm : L + 1 * mm;
@@ -258,7 +260,9 @@ TEST(DxfLayout, PairedStubsShareOnePiece)
     const auto p = frame_polylines(dxf_test::read(write_dxf_layout(*t)));
     // Mean length: four lines (14 mm) and three row-1 stubs (17 mm) over seven.
     const double L = 31 * mm / 7;
-    const double X2 = L + 3 * mm + 1 * mm + 4 * mm;  // after line 0, the 1 mm junction-1 piece, line 1
+    // Lines run between stub centre lines: line 0 (3 mm) gives half of the 1 mm junction-1 piece,
+    // line 1 (4 mm) the other half and half of the pair's 2 mm piece.
+    const double X2 = L + 2.5 * mm + 1 * mm + 2.5 * mm;
     // Polylines: line 0; junction 1: row-2 stub, its outer stub, via pad, piece; line 1;
     // junction 2 stub; junction 3 stub, the shared piece; line 3; line 4.
     ASSERT_EQ(p.size(), 11u);
@@ -280,13 +284,58 @@ TEST(DxfLayout, PairedStubsShareOnePiece)
     EXPECT_NEAR(bounds({"", p[9]}).xmin, X2 + 2 * mm, tol);
 }
 
+// Each line runs between the centre lines of the stubs at its ends: the junction pieces hold
+// half a stub width of it each. Stub centres lie exactly the line's length apart, and a line
+// exactly as long as its two half widths leaves the pieces touching, with no line drawn.
+TEST(DxfLayout, StubCentresLieTheLinesLengthApart)
+{
+    const struct {
+        const char* what;
+        double inner;   // the lines at 1 and 2, mm
+        int polylines;  // 4 lines, 3 stubs, the shorted stub's via pad, 3 pieces
+    } rows[] = {{"8 mm lines", 8, 11}, {"lines exactly the half widths", 1.75, 9}};
+    for (const auto& r : rows) {
+        auto t = stub_band_pass();
+        t->seg[1].So = r.inner * mm;
+        t->seg[2].So = r.inner * mm;
+        const auto p = frame_polylines(dxf_test::read(write_dxf_layout(*t)));
+        ASSERT_EQ(p.size(), static_cast<std::size_t>(r.polylines)) << r.what;
+        std::vector<double> centres;
+        std::vector<box> pieces;
+        double far = 0;
+        const double L = t->mean_length();
+        for (const auto& pl : p) {
+            const box b = bounds({"", pl});
+            if (b.ymin > L + 1e-9 || b.ymax < L - 1e-9) {
+                // A stub, or the via pad centred on its end.
+                const double c = (b.xmin + b.xmax) / 2;
+                if (centres.empty() || std::fabs(c - centres.back()) > 1e-9) centres.push_back(c);
+                continue;
+            }
+            far = std::max(far, b.xmax);
+            if (b.xmax - b.xmin < 2.1 * mm) pieces.push_back(b);
+        }
+        ASSERT_EQ(centres.size(), 3u) << r.what;
+        EXPECT_NEAR(centres[0] - L, 8 * mm, tol) << r.what;
+        EXPECT_NEAR(centres[1] - centres[0], r.inner * mm, tol) << r.what;
+        EXPECT_NEAR(centres[2] - centres[1], r.inner * mm, tol) << r.what;
+        EXPECT_NEAR(far - centres[2], 8 * mm, tol) << r.what;
+        if (r.polylines == 9) {
+            // No gap: each piece's right edge is the next piece's left edge.
+            ASSERT_EQ(pieces.size(), 3u) << r.what;
+            EXPECT_NEAR(pieces[0].xmax, pieces[1].xmin, tol);
+            EXPECT_NEAR(pieces[1].xmax, pieces[2].xmin, tol);
+        }
+    }
+}
+
 TEST(DxfLayout, StackedStubSitsBeyondTheInnerOne)
 {
     auto t = paired_and_stacked();
     const auto d = dxf_test::read(write_dxf_layout(*t));
     const auto p = frame_polylines(d);
     const double L = 31 * mm / 7;
-    const double X1 = L + 3 * mm;
+    const double X1 = L + 2.5 * mm;  // the 3 mm line ends on the 1 mm stub's centre line
     const box inner = bounds({"", p[1]});
     const box outer = bounds({"", p[2]});
     EXPECT_NEAR(inner.xmin, X1, tol);

@@ -97,6 +97,46 @@ TEST(LayoutChecks, DimensionsTable)
     }
 }
 
+// Lines run between their stubs' centre lines, so a line shorter than half its two stubs'
+// widths together cannot be drawn: both exports refuse it and say why; a line exactly as long
+// passes (its junction pieces touch). The fixture's lines are 8 mm on 1.1 mm, its stubs 2 mm
+// (column 1), 1.5 mm (column 2) and 2 mm (column 3) wide.
+TEST(LayoutChecks, LinesShorterThanTheirJunctionsAreRefused)
+{
+    const struct {
+        const char* what;
+        std::function<void(transline&)> change;
+        bool refused;
+    } cases[] = {
+        {"plain", [](transline&) {}, false},
+        {"inner line exactly half the two widths", [](transline& t) { t.seg[1].So = 1.75 * mm; }, false},
+        {"inner line 0.05 mm short", [](transline& t) { t.seg[1].So = 1.7 * mm; }, true},
+        {"port line exactly half the first width", [](transline& t) { t.seg[0].So = 1 * mm; }, false},
+        {"port line 0.1 mm short", [](transline& t) { t.seg[0].So = 0.9 * mm; }, true},
+        {"last line 0.1 mm short", [](transline& t) { t.seg[3].So = 0.9 * mm; }, true},
+        // A lumped section keeps its own length: nothing of it is metal.
+        {"short lumped section", [](transline& t) { t.seg[1].So = 0.1 * mm; t.seg[1].lump = 1; }, false},
+    };
+    for (const auto& c : cases) {
+        for (bool sonnet : {false, true}) {
+            auto t = layout_fixtures::stub_band_pass();
+            c.change(*t);
+            RecordingNoticeSink sink;
+            const bool refused = sonnet ? check_sonnet_export(*t) : check_dxf_export(*t);
+            EXPECT_EQ(refused, c.refused) << c.what << (sonnet ? " (Sonnet)" : " (DXF)");
+            if (c.refused) {
+                ASSERT_EQ(sink.notices.size(), 1u) << c.what;
+                EXPECT_EQ(sink.notices[0].title, "NOTICE!");
+                EXPECT_EQ(sink.notices[0].line1, "Stubs Too Wide for the Line Between Them");
+                EXPECT_NE(sink.notices[0].line2.find(" mm line joins stubs whose half widths take "), std::string::npos)
+                    << sink.notices[0].line2;
+            } else {
+                EXPECT_TRUE(sink.notices.empty()) << c.what;
+            }
+        }
+    }
+}
+
 TEST(LayoutChecks, SonnetChecksInOrder)
 {
     const struct {

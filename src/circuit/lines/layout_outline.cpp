@@ -145,6 +145,10 @@ private:
         if (gap) {
             g.lump = 1;
             g.So = L;
+        } else {
+            // Stub centre to stub centre is the line's length: the junction pieces at its ends
+            // hold the rest. The export refuses a line the pieces would more than use up.
+            g.So = std::max(0.0, drawn_segment_length(t_, i));
         }
         const double Wi = drawn_width(g);
         const double Gi = g.lump || g.lumppar ? 0.0 : std::max(0.0, static_cast<double>(g.segGap));

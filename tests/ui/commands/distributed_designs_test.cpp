@@ -30,7 +30,9 @@
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
+#include "export/distributed_netlist.h"
 #include "export/dxf_layout.h"
+#include "export/layout_export.h"
 #include "export/sonnet_project.h"
 #include "numeric/notice.h"
 #include "numeric/number_text.h"
@@ -737,6 +739,95 @@ TEST_F(DistributedDesigns, SpacedStubBandStopsMeetTheirEdgesOrNameTheLineTheyCan
     const std::string out = folder.file("check.out"), err = folder.file("check.err");
     const std::vector<std::string> check = {"/usr/bin/python3", CALVERA_BAND_STOP_CHECK, dimensions, "0.3", "0.3", "0.5"};
     EXPECT_EQ(calvera::testing::run_program(check, out, err), 0)
+        << calvera::testing::read_all(out) << calvera::testing::read_all(err);
+    std::printf("%s", calvera::testing::read_all(out).c_str());
+}
+
+// The forms that join lines at stubs, through "Synthesize Filter": stubs and lines of the two
+// low-pass translations, the spaced-stub band stop and the stub-resonator band pass (shorted
+// and open stubs paired at each junction). In every delivered variant's DXF file, read by
+// ezdxf, the stub centres lie where the SPICE netlist as written joins its stubs to the line:
+// spacing, the first stub from the input port and the last to the output, within 1 nm
+// (tools/stub_centre_check.py measures both). A variant whose stubs are wider than the line
+// between them is long (the inductor translation on FR4 gives 17 and 26 mm wide stubs on
+// 11.3 mm lines) has no such layout: its export is refused with the reason. (Before, each line ran from stub edge to stub
+// edge, so consecutive centres lay half of each stub's width farther apart than the netlist's
+// line: 2 mm of a 33 ohm line, about 10 degrees at 2.4 GHz, per stub.)
+TEST_F(DistributedDesigns, LayoutStubCentresLieWhereTheNetlistJoinsTheStubs)
+{
+    if (calvera::testing::run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    const substrate_row alumina = {"alumina", "9.8", "0.635 mm", "5 um"};
+    const substrate_row fr4 = {"FR4", "4.4", "1.6 mm", "35 um"};
+    struct row {
+        const char* cls;
+        const char* topology;
+        const substrate_row* sub;
+        double ratio;
+        const char* band;
+        const char* type;
+        int order;
+    };
+    const row rows[] = {
+        {"Low Pass", "Lumped Translation", &alumina, 2.0, "500M", "Chebyshev I", 5},
+        {"Low Pass", "Inductor Translation", &fr4, 4.0, "500M", "Chebyshev I", 5},
+        {"Band Stop", "Spaced Stubs", &fr4, 0.0, "400M", "Chebyshev I", 3},
+        {"Band Stop", "Spaced Stubs", &fr4, 0.0, "300M", "Chebyshev I", 3},
+        {"Band Pass", "Shunt Stub Resonators", &alumina, 4.0, "500M", "Chebyshev I", 5},
+        {"Band Pass", "Shunt Stub Resonators", &fr4, 2.0, "500M", "Chebyshev I", 5},
+    };
+    calvera::testing::temp_folder folder;
+    ASSERT_FALSE(folder.path().empty());
+    std::vector<std::string> args = {"/usr/bin/python3", CALVERA_STUB_CENTRE_CHECK};
+    int files = 0, refusals = 0;
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.cls) + " / " + r.topology + " / " + r.sub->name);
+        ASSERT_NO_FATAL_FAILURE(synthesise(r.cls, *r.sub, r.topology, false, false, r.ratio, r.band, r.type, r.order));
+        const auto windows = delivered_windows();
+        ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+        for (const auto& [k, w] : windows) {
+            transline& t = w->trn();
+            ASSERT_EQ(t.val, 1);
+            int stubs = 0;
+            for (int i = 0; i <= t.Ns; ++i) stubs += t.stub[1][i].stubval && !t.stub[1][i].stublump ? 1 : 0;
+            ASSERT_GE(stubs, 2);
+            // The widest stub at each junction and whether some line is shorter than its two
+            // stubs' half widths.
+            bool too_short = false;
+            auto width_at = [&](int i) {
+                double w = 0;
+                for (int row = 1; row <= 2; ++row)
+                    if (i >= 0 && i <= t.Ns && t.stub[row][i].stubval) w = std::max(w, static_cast<double>(t.stub[row][i].stubWid));
+                return w;
+            };
+            for (int i = 0; i <= t.Ns; ++i)
+                if (t.seg[i].So > 0 && t.seg[i].So < (width_at(i) + width_at(i + 1)) / 2) too_short = true;
+            sink_.notices.clear();
+            const bool refused = calvera::layout::check_dxf_export(t);
+            EXPECT_EQ(refused, too_short);
+            if (refused) {
+                ++refusals;
+                ASSERT_EQ(sink_.notices.size(), 1u);
+                EXPECT_EQ(sink_.notices[0].line1, "Stubs Too Wide for the Line Between Them");
+                continue;
+            }
+            const std::string base = folder.file("layout" + std::to_string(++files));
+            std::ofstream(base + ".dxf", std::ios::binary) << calvera::layout::write_dxf_layout(t);
+            distributed_netlist_range range;
+            range.Minf = 2 * 3.14159265358979323846 * 1e8;
+            range.Maxf = 2 * 3.14159265358979323846 * 5e9;
+            std::ofstream(base + ".cir", std::ios::binary)
+                << calvera::testing::netlist_text_of(write_distributed_netlist(t, range));
+            const double s = calvera::layout::dxf_scale(t.param.Tunits), L = t.mean_length();
+            for (const std::string& a : {base + ".dxf", base + ".cir", digits15(s * L), digits15(-s * L), digits15(s * 1e-9)})
+                args.push_back(a);
+        }
+    }
+    RecordProperty("layouts", files);
+    RecordProperty("refused", refusals);
+    EXPECT_GE(files, 5);
+    const std::string out = folder.file("check.out"), err = folder.file("check.err");
+    EXPECT_EQ(calvera::testing::run_program(args, out, err), 0)
         << calvera::testing::read_all(out) << calvera::testing::read_all(err);
     std::printf("%s", calvera::testing::read_all(out).c_str());
 }
