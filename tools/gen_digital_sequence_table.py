@@ -18,7 +18,8 @@ The run is the one a user makes on the digital page, sample rate 48 kHz, low pas
 Further rows: an elliptic IIR (order 5, 0.5 dB ripple, 40 dB stop band) at 10 kHz, prewarped:
 signal.ellip(5, 0.5, 40, 10k, fs=48k); a Butterworth IIR of order 5 at 10 kHz by the bilinear
 transformation without prewarping: signal.bilinear of the analog signal.butter(5, 2 pi 10k),
-fs=48k; and a 10001-tap Hamming design at 1 kHz (its first and last taps only).
+fs=48k; a 10001-tap Hamming design at 1 kHz (its first and last taps only); and freqz of the 9 kHz
+Butterworth over two frequency ranges.
 
 firwin's windows are the symmetric ones (w[n] over n = 0..N, N = taps - 1), its ideal response
 the sinc of the cut-off; firwin and butter/ellip give b (and a) in powers of z^-1, z^0 first.
@@ -64,6 +65,15 @@ def main(argv):
     ba, aa = signal.butter(5, 2 * np.pi * 10000.0, analog=True)
     b, a = signal.bilinear(ba, aa, fs=FS)
     parts += [array("butter5_10k_unwarped_b", b), array("butter5_10k_unwarped_a", a)]
+    # The same design's response as scipy.signal.freqz gives it at 21 logarithmically spaced
+    # frequencies (20 steps): from 900 Hz (a tenth of the cut-off) to one step short of half the
+    # sample rate, 21 such steps spanning 900 Hz to 24 kHz; and over 1 kHz to 20 kHz; in dB.
+    b, a = signal.butter(5, 9000.0, fs=FS)
+    for name, low, steps in (("butter5_9k_db_900_24k", 900.0, 21), ("butter5_9k_db_1k_20k", 1000.0, 20)):
+        high = FS / 2 * (low / (FS / 2)) ** (1 / 21) if steps == 21 else 20000.0
+        f = np.exp(np.linspace(np.log(low), np.log(high), 21))
+        _, h = signal.freqz(b, a, worN=f, fs=FS)
+        parts.append(array(name, 20 * np.log10(np.abs(h))))
     long_taps = signal.firwin(10001, 1000.0, window="hamming", fs=FS)
     parts.append(array("hamming10001_1k_ends", [long_taps[0], long_taps[1], long_taps[5000], long_taps[-1]]))
     return emit("\n".join(parts), argv)

@@ -1,6 +1,7 @@
 #include "design/implementation_rules.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 
@@ -12,6 +13,7 @@ namespace calvera::design {
 namespace {
 constexpr long double speed_of_light = 299792458.0L;
 constexpr long double open_load_factor = 1e15L;
+constexpr long double open_from_factor = 1e12L;
 }  // namespace
 
 bool keep_one_checked(bool clicked, bool other) { return other || !clicked; }
@@ -24,8 +26,15 @@ bool states_zero(std::string_view text) {
     return text.size() > 1 && text[0] == '.' && text[1] == '0';
 }
 
+bool counts_as_open(long double source, long double load) {
+    return source != 0 && (load == 0 || !(load < open_from_factor * source));
+}
+
 long double open_load(long double source, long double load) {
-    return load == 0 && source != 0 ? source * open_load_factor : load;
+    // A load past the design values' range (a double's) is kept: it is infinite there, open as
+    // it stands, and design files hold it as "inf".
+    if (!counts_as_open(source, load) || !(std::fabs(load) <= static_cast<long double>(DBL_MAX))) return load;
+    return source * open_load_factor;
 }
 
 bool velocity_from_er(long double er, line_velocity& out) {

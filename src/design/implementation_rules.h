@@ -30,8 +30,12 @@ bool keep_at_most_one(bool clicked, bool other);
 // short, which the resistance handlers accept although the value is 0.
 bool states_zero(std::string_view text);
 
-// The load of a design: an entered load of 0 with a non-zero source is an open load, the source
-// times 1e15.
+// Whether the design rules count the load as open: a non-zero source and a load of 0 (the way
+// to enter an open load), or of at least 1e12 times the source, infinite included.
+bool counts_as_open(long double source, long double load);
+// The load of a design: a finite load that counts as open is the open load, the source times
+// 1e15, for which the ladders are built; one past a double's range stays (infinite as a design
+// value, open as it is), and any other load stays as entered.
 long double open_load(long double source, long double load);
 
 // The velocity on a line of dielectric constant `er`: metres per second and per cent of the

@@ -148,6 +148,16 @@ bool band_of(const param& p, long double& w0, long double& width)
     return usable_frequency(w0) && usable_frequency(width);
 }
 
+// Half the sample rate of a sampled design (rad/s), or 0 for a continuous one. A sampled
+// response repeats above it: its band lies below.
+long double sampled_band_top(const param& p)
+{
+    const long double ts = p.tn;
+    if (p.z == 0 || !(ts > c_0) || !std::isfinite(ts)) return c_0;
+    const long double top = pi / ts;
+    return usable_frequency(top) ? top : c_0;
+}
+
 }  // namespace
 
 response_grid design_band_grid(const param& p, const response_grid& like, double decades)
@@ -169,12 +179,32 @@ response_grid design_band_grid(const param& p, const response_grid& like, double
         g.minf = w0 / h;
     }
     g.maxf = top;
-    if (!usable_frequency(g.minf) || !(g.maxf > g.minf) || !std::isfinite(g.maxf)) return like;
+    if (const long double nyquist = sampled_band_top(p); nyquist > c_0 && g.maxf >= nyquist) {
+        // A sampled design: its band, no image of it; on a linear axis from 0. The last point
+        // lies one step of the axis short of half the sample rate, as a DFT grid's does: there
+        // many designs have their zero, whose depth in dB is rounding's and would set the scale.
+        const long double steps = static_cast<long double>(grid_intervals(like)) + c_1;
+        if (!like.logarithmic) {
+            g.minf = c_0;
+            g.maxf = nyquist * (steps - c_1) / steps;
+        } else if (g.minf < nyquist) {
+            g.maxf = nyquist * std::pow(g.minf / nyquist, c_1 / steps);
+        }
+    }
+    if (!(g.minf >= c_0) || (like.logarithmic && !usable_frequency(g.minf)) || !(g.maxf > g.minf) ||
+        !std::isfinite(g.maxf))
+        return like;
     return g;
 }
 
-bool grid_shows_design(const param& p, const response_grid& g, double decades)
+bool grid_shows_design(const param& p, const response_grid& shown, double decades)
 {
+    response_grid g = shown;
+    if (const long double nyquist = sampled_band_top(p); nyquist > c_0) {
+        // Only the part below half the sample rate can show a sampled design.
+        if (!(g.minf < nyquist)) return false;
+        g.maxf = std::min(g.maxf, nyquist);
+    }
     if (!(g.maxf > g.minf)) return false;
     if (band_class(p)) {
         long double w0 = 0, width = 0;

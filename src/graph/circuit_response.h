@@ -88,6 +88,15 @@ int grid_intervals(const response_grid& g);
 // design's own frequency range it takes the span the automatic limits give (decades over the
 // cut-off, or over half the band width of a band pass or band stop, whose envelope settles with
 // its width), from 0.
+//
+// A sampled design (a digital or switched-capacitor one, `z` set, sample period `tn`) repeats
+// its response above half the sample rate. Its own range ends there (from 0 on a linear axis;
+// the last point one step of the axis short of it, as on a DFT grid, since many designs have a
+// zero at half the sample rate whose depth in dB is only rounding's),
+// and a range shows it only through the part below half the sample rate: a range wholly above
+// draws images of the design, and gives way to the design's own as any range that misses it.
+// The ideal responses of the main window's digital and switched-capacitor pages follow the same
+// rule (`TMain::FreqIClick`, `TMain::TimeIClick`).
 struct circuit_graph_range {
     response_grid grid;
     bool fitted = false;   // the design's own range, not the main window's

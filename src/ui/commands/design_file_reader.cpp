@@ -547,8 +547,8 @@ void TMain::finish_design_reading(const calvera::file::design_read_state& state)
         }
         update_zero_kind_labels();
     }
-    // A load of 0 is an open load: 1e15 times the source.
-    if (rlvalue == 0 && rgvalue != 0) rlvalue = rgvalue * 1e15;
+    // A load of 0, or one the rules count as open, is the open load: 1e15 times the source.
+    rlvalue = static_cast<double>(calvera::design::open_load(rgvalue, rlvalue));
     // A switched-capacitor design samples at its clock.
     if (implementation.switchcap)
         sample_interval = static_cast<double>(1.0L / std::max(1e-50L, parse_value(Srate->Text())));

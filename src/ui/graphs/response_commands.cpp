@@ -7,15 +7,18 @@
 #include <optional>
 #include <utility>
 
+#include "approx/main_window_controls.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
+#include "graph/circuit_response.h"
 #include "graph/freq_response.h"
 #include "graph/sparam_rule.h"
 #include "graph/time_response.h"
 #include "numeric/constants.h"
 #include "numeric/notice.h"
+#include "numeric/param.h"
 #include "platform/handler_guard.h"
 #include "ui/control_helpers.h"
 #include "ui/graphs/display_regraph.h"
@@ -77,6 +80,29 @@ bool discrete_design() { return digital() || switched_cap(); }
 
 bool user_data_mode() { return Rdata.or > 0 && Rdata.val != 0; }
 
+// A sampled design's graphs plot that design: the main window's frequency and time ranges while
+// they show it, else the design's own (graph/circuit_response.h). The fills read the ranges from
+// the graph limits, which hold the range in force while one runs.
+class sampled_range_in_force {
+public:
+    sampled_range_in_force() : range_(range_of_main_design()), minf_(minf, static_cast<double>(range_.grid.minf)),
+                               maxf_(maxf, static_cast<double>(range_.grid.maxf)), mint_(mint, range_.mint),
+                               maxt_(maxt, range_.maxt) {}
+
+private:
+    static circuit_graph_range range_of_main_design() {
+        param shown{};
+        shown.z = 1;
+        fill_param_from_main(shown);
+        return circuit_window_range(shown);
+    }
+    circuit_graph_range range_;
+    byte_guard<double> minf_;
+    byte_guard<double> maxf_;
+    byte_guard<double> mint_;
+    byte_guard<double> maxt_;
+};
+
 }  // namespace
 
 void TMain::FreqIClick(TObject* Sender) {
@@ -107,8 +133,12 @@ void TMain::FreqIClick(TObject* Sender) {
             w->base().basedef = 1;
             d.baseen = 1;
         }
-        if (discrete) fill_discrete_freq_response(d);
-        else fill_continuous_freq_response(d);
+        if (discrete) {
+            const sampled_range_in_force range;
+            fill_discrete_freq_response(d);
+        } else {
+            fill_continuous_freq_response(d);
+        }
         w->RedrawMarkerReadouts();
         if (d.val) {
             {
@@ -156,8 +186,12 @@ void TMain::TimeIClick(TObject* Sender) {
         w->SetCaption(discrete ? "Discrete Time Response" : "Continuous Time Response");
         data& d = w->current();
         const bool keep_picture = d.val && d.cmarkn == 0;
-        if (discrete) compute_discrete_time_response(d);
-        else compute_continuous_time_response(d);
+        if (discrete) {
+            const sampled_range_in_force range;
+            compute_discrete_time_response(d);
+        } else {
+            compute_continuous_time_response(d);
+        }
         w->RedrawMarkerReadouts();
         if (d.val) {
             {

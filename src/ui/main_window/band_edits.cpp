@@ -11,6 +11,7 @@
 #include "approx/entry_checks.h"
 #include "approx/spec_checks.h"
 #include "approx/zero_table.h"
+#include "design/implementation_rules.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -279,7 +280,7 @@ void TMain::store_lumped_terminations() {
     const bool lumped = on(ComplexCir);
     rgvalue = static_cast<double>(termination_side_value(lumped, ZgridCirRS, ZdefCirRS, XdefCirRS, GenResistor));
     rlvalue = static_cast<double>(termination_side_value(lumped, ZgridCirRL, ZdefCirRL, XdefCirRL, LoadResistor));
-    if (rlvalue == 0 && rgvalue != 0) rlvalue = rgvalue * 1e15;
+    rlvalue = static_cast<double>(calvera::design::open_load(rgvalue, rlvalue));
 }
 
 bool TMain::TakeComplexLumpedTerminations() {
@@ -303,7 +304,7 @@ void TMain::store_terminations() {
     // In matching mode "Line Zo" supplies the distributed source.
     TRg = side(line, ZgridTrnRS, ZdefTrnRS, XdefTrnRS, Zmode ? ETZo : ETRg);
     TRl = side(line, ZgridTrnRL, ZdefTrnRL, XdefTrnRL, ETRl);
-    if (TRl == 0 && TRg != 0) TRl = TRg * 1e15L;
+    TRl = calvera::design::open_load(TRg, TRl);
 }
 
 // Step 7 of the two band edits: the stop band follows the new band, then the results.

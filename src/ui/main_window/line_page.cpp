@@ -44,8 +44,8 @@ void clear_line_twice(TMain& m) {
 // line impedance following the source; then, unless a design is being read, the design is stale.
 // False when the handler ends there.
 bool line_termination_stored(TMain& m) {
-    if (TRl == 0 && TRg != 0) {
-        TRl = rules::open_load(TRg, TRl);
+    if (const long double open = rules::open_load(TRg, TRl); open != TRl) {
+        TRl = open;
         TZo = TRg;
     }
     if (design_loading) return false;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "approx/zero_table.h"
+#include "design/implementation_rules.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -239,8 +240,10 @@ void fill_param_from_window(const TMain& m, param& p) {
     p.evenor = evenor;
     p.evenorstop = flag(evenor && (on(m.EvenStop) || norderhi != 0));
     p.evenorpass = flag(evenor && (on(m.EvenPass) || norderhi != 0));
-    p.prl = static_cast<double>(parse_value(m.LoadResistor->Text()));
     p.prg = static_cast<double>(parse_value(m.GenResistor->Text()));
+    // As entered; a load taken as the open load (0, or a finite one the rules count as open) is 0.
+    const long double load = parse_value(m.LoadResistor->Text());
+    p.prl = calvera::design::open_load(p.prg, load) != load ? 0.0 : static_cast<double>(load);
     // The form choices of the live transfer-function windows.
     p.Sform = continuous_form_choice;
     p.Zform = discrete_form_code;

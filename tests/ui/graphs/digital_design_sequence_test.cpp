@@ -404,3 +404,76 @@ TEST_F(DigitalDesignSequence, TheLinesUnderGzStateTheEdgesOfTheDigitalFilter) {
 }
 
 }  // namespace
+
+// The digital frequency and time graphs plot the design whatever range the main window holds:
+// a range that shows the design stays, one that misses it (set for a 2.4 GHz design, or lying
+// wholly above half the sample rate where only images of the design are) gives way to the
+// design's own, a tenth of the cut-off to one step short of half the sample rate (where the
+// design has its zero); so do the automatic limits,
+// whose ten times the cut-off lies above half the sample rate. The plotted points are scipy's
+// freqz of the design at the same frequencies.
+TEST_F(DigitalDesignSequence, TheFrequencyGraphPlotsTheDesignWhateverTheMainRange) {
+    struct range_case {
+        const char* name;
+        bool automatic;
+        const char* minf;
+        const char* maxf;
+        double low, high;  // the plotted range, Hz
+        const double* want;
+        double time_end;   // the end of the time range, s
+    };
+    // The design's own range: from a tenth of the cut-off, 20 steps, one short of 24 kHz.
+    const double own_top = 24000 * std::pow(900.0 / 24000, 1.0 / 21);
+    const range_case cases[] = {
+        {"microwave range", false, "200M", "5G", 900, own_top, butter5_9k_db_900_24k, 10.0 / 9000},
+        {"range showing the design", false, "1k", "20k", 1000, 20000, butter5_9k_db_1k_20k, 2e-3},
+        {"range above half the sample rate", false, "30k", "40k", 900, own_top, butter5_9k_db_900_24k, 10.0 / 9000},
+        {"automatic limits", true, "", "", 900, own_top, butter5_9k_db_900_24k, 10.0 / 9000},
+    };
+    choose(Main->FilImp, "Digital");
+    choose(Main->IIRFIR, "IIR");
+    type(Main->Frequency, "48k");
+    type(Main->F1, "9k");
+    expect_iir(synthesize(), table(butter5_9k_b), table(butter5_9k_a), "5th Order Low Pass Butterworth");
+    const int saved_points = freq_points;
+    for (const range_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freq_points = 20;
+        auto_freq_scale = c.automatic ? 1 : 0;
+        type(Main->Maxt, "2m");
+        if (c.automatic) {
+            Main->ApplyAutoGraphLimits(nullptr);
+        } else {
+            Main->ApplyAutoGraphLimits(nullptr);
+            type(Main->Minf, c.minf);
+            type(Main->Maxf, c.maxf);
+        }
+        const double main_maxt = maxt;
+        if (Main->DiscFreqWindow) Main->DiscFreqWindow->current().val = 0;
+        Main->FreqZ->Click();
+        Application()->ProcessMessages();
+        ASSERT_TRUE(Main->DiscFreqWindow && Main->DiscFreqWindow->Visible());
+        const data& d = Main->DiscFreqWindow->current();
+        ASSERT_EQ(d.val, 1);
+        ASSERT_EQ(d.npts, 20);
+        ASSERT_EQ(d.llogx, 1);
+        EXPECT_NEAR(std::exp(d.lxmin) / two_pi, c.low, c.low * 1e-12);
+        EXPECT_NEAR(std::exp(d.lxmax) / two_pi, c.high, c.high * 1e-12);
+        double worst = 0;
+        for (int j = 0; j <= 20; ++j) worst = std::max(worst, std::fabs(d.y[0][j] - c.want[j]));
+        EXPECT_LE(worst, 1e-9) << "dB against freqz";
+
+        if (Main->DiscTimeWindow) Main->DiscTimeWindow->current().val = 0;
+        Main->TimeZ->Click();
+        Application()->ProcessMessages();
+        ASSERT_TRUE(Main->DiscTimeWindow && Main->DiscTimeWindow->Visible());
+        const data& t = Main->DiscTimeWindow->current();
+        EXPECT_EQ(t.xmin, 0.0);
+        // The record ends on a sample: within one period of the range's end.
+        EXPECT_NEAR(t.xmax, c.time_end, 1.0 / 48000);
+        EXPECT_EQ(maxt, main_maxt) << "the main window's own time range stays";
+    }
+    freq_points = saved_points;
+    auto_freq_scale = 0;
+    EXPECT_TRUE(sink->notices.empty());
+}

@@ -2,6 +2,8 @@
 // updates are on, and the automatic graph limits.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -158,9 +160,13 @@ TEST_F(GraphRangeTest, FirDesignsRedrawEveryDisplay) {
     ASSERT_EQ(discrete, m->DiscFreqWindow.get());
     cir[1].rtu = 1;
     auto_update = 1;
-    type_text(m->Maxf, "10");
+    // A range that shows the design (0 to twice its cut-off), as the graph plots a typed range
+    // only then.
+    char typed[32];
+    std::snprintf(typed, sizeof typed, "%.6g", static_cast<double>(cutfr * 2 / (lhz ? two_pi : 1.0L)));
+    type_text(m->Maxf, typed);
     EXPECT_TRUE(redrawn(discrete));
-    EXPECT_EQ(discrete->current().xmax, 10);
+    EXPECT_NEAR(discrete->current().xmax, std::strtod(typed, nullptr), std::strtod(typed, nullptr) * 1e-12);
     EXPECT_EQ(cir[1].rtu, 1);
     cir[1].rtu = 0;
 }

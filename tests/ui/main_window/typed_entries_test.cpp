@@ -85,6 +85,12 @@ void lumped_built(double f) {
     EXPECT_EQ(cutfr, hz(f));
 }
 
+void open_load_built(double f) {
+    lumped_built(f);
+    EXPECT_EQ(rgvalue, 50.0);
+    EXPECT_EQ(rlvalue, 5e16);
+}
+
 void no_result_window() {
     EXPECT_FALSE(any_shown(Main->CirDrawWindows));
     EXPECT_FALSE(any_shown(Main->CirTlineWindows));
@@ -159,6 +165,24 @@ const row rows[] = {
     {"LumpedLoadEmpty", page::lumped, {}, "LoadResistor", "", refused("Load Res: \"\" Is Not a Number")},
     {"LumpedBothZero", page::lumped, [] { type("GenResistor", "0"); }, "LoadResistor", "0",
      refused("Load and Source Resistance Cannot Both be 0 or Infinite")},
+    // A load of 0, or a finite one the rules count as open (1e12 times the source and up), is
+    // the open load behind the 50 ohm source.
+    {"LumpedLoadZeroIsOpen", page::lumped, {}, "LoadResistor", "0", designed([] { open_load_built(1e9); })},
+    {"LumpedLoadAtTheOpenBound", page::lumped, {}, "LoadResistor", "50e12", designed([] { open_load_built(1e9); })},
+    {"LumpedLoadAboveTheOpenBound", page::lumped, {}, "LoadResistor", "1e14", designed([] { open_load_built(1e9); })},
+    {"BandStopLoadOpen", page::lumped, [] {
+         chebyshev();
+         pick(Main->HiLoPass, "Band Stop");
+         Application()->ProcessMessages();
+         type("F1", "2.4G");
+         type("F2", "300M");
+         type("Ripple", "0.5");
+     }, "LoadResistor", "1e99", designed([] { open_load_built(2.4e9); })},
+    // Just below the bound the load is a resistor, kept as typed.
+    {"LumpedLoadBelowTheOpenBound", page::lumped, {}, "LoadResistor", "1e13", designed([] {
+         lumped_built(1e9);
+         EXPECT_EQ(rlvalue, 1e13);
+     })},
     {"LumpedSourceSeventyFive", page::lumped, {}, "GenResistor", "75 Ohms", designed([] {
          lumped_built(1e9);
          EXPECT_EQ(rgvalue, 75.0);
