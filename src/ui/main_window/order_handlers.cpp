@@ -1,6 +1,6 @@
 // The order edits, the pass-band attenuation and ripple edits and the small options of the
 // filter types. Most only mark the results stale and start the follow-up of a design change
-// (the displays, then the open circuit windows); the refresh and the specification block read
+// (the displays, then the open circuit windows); the refresh and the design-entry block read
 // the values later.
 #include <cmath>
 #include <cstdlib>
