@@ -394,12 +394,11 @@ std::string geometry_fault_text(const transline& tl) {
     const std::string value = length_text(g.value, tl, sig), limit = length_text(g.limit, tl, sig);
     switch (g.kind) {
     case geometry_fault_kind::stubs_too_wide:
-        return "Stubs Too Wide for the Line Between Them: the " + value + " Line Is Shorter Than Their Half Widths (" +
-               limit + ")";
+        return "Stubs Too Wide for the Line Between Them (" + value + " Line, " + limit + " Needed)";
     case geometry_fault_kind::below_minimum_width:
-        return "A " + value + " Wide " + what + " Is Narrower Than the Min Width of " + limit;
+        return "A " + value + " " + what + " Is Below the Min Width of " + limit;
     case geometry_fault_kind::below_half_thickness:
-        return "A " + value + " Wide " + what + " Is Narrower Than Half the Conductor Thickness (" + limit + ")";
+        return "A " + value + " " + what + " Is Narrower Than Half the Conductor (" + limit + ")";
     case geometry_fault_kind::no_width: return "A " + what + " Has No Width";
     case geometry_fault_kind::negative_line_length: return "A Line Has a Negative Length (" + value + ")";
     case geometry_fault_kind::stub_without_length: return "A Stub Has No Length";
@@ -489,8 +488,8 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
     }
 
     // A filter that cannot be laid out as analysed (stubs wider than the line between them, a
-    // width below the minimum, a length of zero or less) is marked as well, with its reason
-    // after the warning.
+    // width below the minimum, a length of zero or less) is marked as well, with its reason on
+    // the warning's line after it (after the layout view's box).
     const std::string fault = geometry_fault_text(tl);
     const bool negative = warning;
     if (!fault.empty()) warning = true;

@@ -614,9 +614,9 @@ TEST_F(DistributedFrameTexts, BottomTextsWarningAndAnnotations) {
 }
 
 // A filter that cannot be laid out as analysed is marked like one with a negative width: the
-// warning and its recommendation where the Parts' rows put them, and the reason on the warning's
-// line after it (after the layout box in the layout view). Each row changes one dimension of
-// the 0.8 mm stub band pass (5 mm lines).
+// warning and its recommendation in their rows, and the reason on the warning's line after it
+// (after the layout box in the layout view); the rows below the drawing stay where a warning
+// puts them. Each row changes one dimension of the 0.8 mm stub band pass (5 mm lines).
 TEST_F(DistributedFrameTexts, GeometryFaultsAreMarkedWithTheirReason) {
     struct row {
         const char* what;
@@ -628,9 +628,9 @@ TEST_F(DistributedFrameTexts, GeometryFaultsAreMarkedWithTheirReason) {
     const row rows[] = {
         {"as sized", [](transline&) {}, false, nullptr, ""},
         {"line shorter than its stubs' half widths", [](transline& t) { t.seg[1].So = 0.0005L; }, false,
-         "WARNING: Contains Invalid Geometries", "Stubs Too Wide for the Line Between Them: the 500.0 um Line Is Shorter Than Their Half Widths (800.0 um)"},
+         "WARNING: Contains Invalid Geometries", "Stubs Too Wide for the Line Between Them (500.0 um Line, 800.0 um Needed)"},
         {"the same in the layout view", [](transline& t) { t.seg[1].So = 0.0005L; }, true,
-         "WARNING: Contains Invalid Geometries", "Stubs Too Wide for the Line Between Them: "},
+         "WARNING: Contains Invalid Geometries", "Stubs Too Wide for the Line Between Them ("},
         {"stub of no length", [](transline& t) { t.stub[1][2].stubSo = 0; }, false,
          "WARNING: Contains Invalid Geometries", "A Stub Has No Length"},
         {"line of negative length", [](transline& t) { t.seg[2].So = -0.001L; }, false,

@@ -985,7 +985,7 @@ TEST_F(DistributedDesigns, StubsWiderThanTheirLineAreMarkedWhereTheDesignIsShown
             const auto [warning, reason] = window_warning(t);
             if (wide) {
                 EXPECT_EQ(warning, "WARNING: Contains Invalid Geometries");
-                EXPECT_EQ(reason.rfind("Stubs Too Wide for the Line Between Them: the ", 0), 0u) << reason;
+                EXPECT_EQ(reason.rfind("Stubs Too Wide for the Line Between Them (", 0), 0u) << reason;
             } else {
                 EXPECT_EQ(warning, "");
             }
