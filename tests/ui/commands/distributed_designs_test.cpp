@@ -918,8 +918,8 @@ std::pair<std::string, std::string> window_warning(transline& t)
 // Which is which is worked out afresh by tools/stub_junction_check.py from the netlist as
 // written (each line's impedance sqrt(L/C) and length) and the closed-form widths of
 // Hammerstad-Jensen (microstrip, thickness corrected) and Wheeler (thick stripline); the
-// program's stub widths agree with those within 1.5 %. Before, every one of these designs was
-// shown unmarked.
+// program's stub widths agree with those within 1 % (0.52 % measured). Before, every one of
+// these designs was shown unmarked.
 TEST_F(DistributedDesigns, StubsWiderThanTheirLineAreMarkedWhereTheDesignIsShown)
 {
     const substrate_row alumina = {"alumina", "9.8", "0.635 mm", "5 um"};
@@ -1041,7 +1041,7 @@ TEST_F(DistributedDesigns, StubsWiderThanTheirLineAreMarkedWhereTheDesignIsShown
         words >> verdict >> length >> share;
         ASSERT_EQ(widths.size(), d.widths.size());
         for (std::size_t k = 0; k < widths.size(); ++k) {
-            EXPECT_NEAR(d.widths[k], widths[k], 0.015 * widths[k]) << k;
+            EXPECT_NEAR(d.widths[k], widths[k], 0.01 * widths[k]) << k;
             worst = std::max(worst, std::fabs(d.widths[k] / widths[k] - 1));
         }
         EXPECT_EQ(verdict, d.too_wide ? "overlap" : "fits");
