@@ -1111,7 +1111,7 @@ TEST_F(DistributedDesigns, StubsJustInsideTheirLineExportAndJustOutsideAreRefuse
         const std::size_t at = text.rfind(" gap ");
         ASSERT_NE(at, std::string::npos) << text;
         // The least gap between stub pieces along the line is the margin left on the tightest
-        // line (DXF units are millimetres here), to a nanometre.
+        // line (the file's lengths over its unit scale), to a nanometre.
         const double gap = std::stod(text.substr(at + 5)) / s;
         EXPECT_NEAR(gap, least_share * margin, 1e-9) << text;
         std::printf("%s", text.c_str());
