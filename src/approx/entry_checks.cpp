@@ -154,7 +154,7 @@ std::optional<notice> entry_refusal(const entry_field& f, bool hertz) {
         if (whole(v) && v < 1) return minimum_order_notice();
         return whole_number_refusal(f, v);
     case entry_kind::count:
-        if (whole(v) && v < 0) return minimum_order_notice();
+        if (whole(v) && v < 0) return f.negative_line.empty() ? minimum_order_notice() : one_line(f.negative_line);
         return whole_number_refusal(f, v);
     case entry_kind::taps: return whole_number_refusal(f, v);
     case entry_kind::source_resistance:
