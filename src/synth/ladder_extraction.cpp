@@ -125,7 +125,8 @@ bool synthesis_run::extract()
         // transfer of another design (from an ideal source; Chebyshev II 4 at 10 %: |G| off by
         // 1.76 of its peak), an element negative, or a resonator whose partial removal leaves it
         // tuned off its zero (Chebyshev II 4 at 10 % between 50 ohm: 1.03404 for 1.03406; the
-        // scan from G(s) alone finds no ladder of the form at that width, 20 at 20 %).
+        // scan from G(s) alone, tools/terminated_band_ladders.py --hilo2, finds no ladder of the
+        // form at 10 or 15 %, 160 at 20 %).
         if (zin_.param.lapasshilo2 && zin_.param.norder % 2 == 0 && gprzero.or > 0 &&
             (met_other_response || met_negative || met_detuned)) {
             const char* why = met_other_response ? "Its Ladders With Every Zero Placed Give Another Response"
