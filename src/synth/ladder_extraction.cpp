@@ -63,11 +63,11 @@ bool synthesis_run::extract()
         if (quadruplet_passes || high_low_zeros) {
             // From an ideal source Z(s) is a reactance function that ladders with their zeros in
             // other places share, and an order of the zeros that repeats one of them still
-            // closes to it: such a pass is judged by the design's transfer (as the finished
-            // ladder is below), so that the last pass kept is one that realises the design.
+            // closes to it: a pass of a two-sided band is judged by the design's transfer (as its
+            // finished ladder is below), so that the last pass kept is one that realises it.
             const bool placed = !section_unbuilt_ && !tank_misplaced_ && zeros_left_ == 0 && ncomplexzeros_ == 0;
             const bool usable = placed && (!two_port_function_ || ladder_closes_to(cir_, zin_)) &&
-                                (cir_.rg > 0.0L || realises_input_impedance());
+                                (cir_.rg > 0.0L || norderhi == 0 || realises_input_impedance());
             if (usable) {
                 *kept_pass_ = cir_;
                 kept_source_recomputed = source_recomputed_;
