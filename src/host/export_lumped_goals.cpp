@@ -97,14 +97,16 @@ void single_filter_goals(goal_writer& w, const param& p, bool standard_cut, bool
                 SL[0] = low * SU[0];
                 SU[1] = 10 * SL[1];
                 stops = 2;
-            } else {
+            } else if (const auto legs = two_sided_goal_edges(p)) {
+                // A leg with a stop band of its own (its stop field set) gets its goal from the
+                // leg's edge outward: below the band for the high order, above it for the order.
                 if (p.stopfreqhi > 1e-14) {
-                    SL[stops] = low * p.stopfreqhi;
-                    SU[stops++] = p.stopfreqhi;
+                    SL[stops] = low * legs->below;
+                    SU[stops++] = legs->below;
                 }
                 if (p.stopfreq > 1e-14) {
-                    SL[stops] = p.stopfreq;
-                    SU[stops++] = 10 * p.stopfreq;
+                    SL[stops] = legs->above;
+                    SU[stops++] = 10 * legs->above;
                 }
             }
         }
