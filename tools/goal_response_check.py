@@ -20,6 +20,13 @@ w = (sqrt(B^2 + 4 W1 W2) +- B) / 2 with B = R (W2 - W1), + for the low-pass leg 
 
   goal_response_check.py --p P --e E --band W1 W2 --goal=... [--goal=...] [--legs W1 W2 R_LP R_HP]
 
+The channels of a multiplexer, each designed here by scipy.signal.butter (analog, order N, its
+edges at 3.0103 dB): --channel=PORT,KIND,N,W1[,W2] (KIND lowpass, highpass, bandpass or bandstop,
+edges in rad/s) gives the response a goal on S(PORT,1) is held against, with no --p, --e, --band
+(|S11| of the common port is not checked: a goal on port 1 is refused).
+
+  goal_response_check.py --channel=... [--channel=...] --goal=... [--goal=...]
+
 P and E as comma-separated coefficients, constant term first. Printed, one a line:
   legs above <w> below <w>                         (rad/s; with --legs)
   goal <i> margin <dB> at <Hz> ends <dB at x1> <dB at x2>
@@ -30,32 +37,43 @@ import sys
 
 import numpy as np
 from scipy.optimize import minimize_scalar
-from scipy.signal import freqs
+from scipy.signal import butter, freqs
 
 SAMPLES = 20001
 
 
 def main(argv):
     ap = argparse.ArgumentParser()
-    ap.add_argument("--p", required=True)
-    ap.add_argument("--e", required=True)
-    ap.add_argument("--band", nargs=2, type=float, required=True)
+    ap.add_argument("--p")
+    ap.add_argument("--e")
+    ap.add_argument("--band", nargs=2, type=float)
+    ap.add_argument("--channel", action="append", default=[])
     ap.add_argument("--goal", action="append", default=[])
     ap.add_argument("--legs", nargs=4)
     a = ap.parse_args(argv[1:])
-    b = [float(x) for x in reversed(a.p.split(","))]
-    d = [float(x) for x in reversed(a.e.split(","))]
+    channels = {}
+    for c in a.channel:
+        f = c.split(",")
+        edges = [float(x) for x in f[3:]]
+        channels[int(f[0])] = butter(int(f[2]), edges if len(edges) > 1 else edges[0], btype=f[1], analog=True)
 
-    def mag(w):
+    peak = 1.0
+    if not channels:
+        b = [float(x) for x in reversed(a.p.split(","))]
+        d = [float(x) for x in reversed(a.e.split(","))]
+
+    def mag(w, port=2):
         w = np.atleast_1d(np.asarray(w, dtype=float))
-        return np.abs(freqs(b, d, worN=w)[1])
+        bb, dd = channels[port] if channels else (b, d)
+        return np.abs(freqs(bb, dd, worN=w)[1])
 
-    w1, w2 = a.band
-    grid = np.linspace(w1, w2, SAMPLES)
-    k = int(np.argmax(mag(grid)))
-    lo, hi = grid[max(k - 1, 0)], grid[min(k + 1, SAMPLES - 1)]
-    r = minimize_scalar(lambda x: -mag(x)[0], bounds=(lo, hi), method="bounded", options={"xatol": 1e-14 * hi})
-    peak = max(float(mag(grid[k])[0]), float(mag(r.x)[0]))
+    if not channels:
+        w1, w2 = a.band
+        grid = np.linspace(w1, w2, SAMPLES)
+        k = int(np.argmax(mag(grid)))
+        lo, hi = grid[max(k - 1, 0)], grid[min(k + 1, SAMPLES - 1)]
+        r = minimize_scalar(lambda x: -mag(x)[0], bounds=(lo, hi), method="bounded", options={"xatol": 1e-14 * hi})
+        peak = max(float(mag(grid[k])[0]), float(mag(r.x)[0]))
 
     if a.legs:
         lw1, lw2, r_lp, r_hp = (float(x) for x in a.legs)
@@ -63,9 +81,11 @@ def main(argv):
         print("legs above %.17g below %.17g" % (edge(r_lp, 1), edge(r_hp, -1)))
 
     def response(port, f):
-        s21 = np.minimum(mag(2 * math.pi * np.asarray(f, dtype=float)) / peak, 1.0)
+        if channels and port not in channels:
+            raise SystemExit("no channel at port %d" % port)
+        s21 = np.minimum(mag(2 * math.pi * np.asarray(f, dtype=float), port if channels else 2) / peak, 1.0)
         with np.errstate(divide="ignore"):
-            if port == 1:
+            if port == 1 and not channels:
                 return 10 * np.log10(np.maximum(1 - s21 ** 2, 1e-300))
             return 20 * np.log10(np.maximum(s21, 1e-300))
 
