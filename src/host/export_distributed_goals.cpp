@@ -147,13 +147,16 @@ goal_bands distributed_goal_bands(const param& p, bool standard_cut, bool log) {
             b.pass_hi[0] = p.bw2;
         }
         if (stops && p.norderhi != 0) {
-            if (p.stopfreqhi > 1e-14) {
-                b.stop_lo.push_back(half * p.stopfreqhi);
-                b.stop_hi.push_back(p.stopfreqhi);
-            }
-            if (p.stopfreq > 1e-14) {
-                b.stop_lo.push_back(p.stopfreq);
-                b.stop_hi.push_back(2 * p.stopfreq);
+            // The two legs from their own edges (the stop fields only say which legs have one).
+            if (const auto legs = two_sided_goal_edges(p)) {
+                if (p.stopfreqhi > 1e-14) {
+                    b.stop_lo.push_back(half * legs->below);
+                    b.stop_hi.push_back(legs->below);
+                }
+                if (p.stopfreq > 1e-14) {
+                    b.stop_lo.push_back(legs->above);
+                    b.stop_hi.push_back(2 * legs->above);
+                }
             }
         } else if (stops) {
             const auto [f1, f2] = geometric_pair(p.bw * p.passf, wc);

@@ -11,8 +11,13 @@
 namespace calvera::host {
 namespace {
 
+// The channels' pass bands, each on the port of its leg (leg k at port k + 1). The band pass and
+// band stop of a "Diplexer 2" "BP/BS" are legs 1 and 2: the band stop's two pass bands, below and
+// above its stop band, are measured on port 3 and the band pass on port 2.
 void multi_leg_goals(goal_writer& w, const param& p, double L, bool third, bool log) {
     const double low = log ? 0.1 : 0.0;
+    const bool band_pass_band_stop = !p.diplex && p.diplex2 && p.diptype == 0;
+    const int outer_port = band_pass_band_stop ? 3 : 2;
     double x1 = 0, x2 = 0;
     if (p.diplex) {
         if (p.diptype == 0) {
@@ -26,23 +31,20 @@ void multi_leg_goals(goal_writer& w, const param& p, double L, bool third, bool 
         x1 = low * p.bwd1;
         x2 = p.bwd1;
     }
-    w.add(2, 2, 1.0, x1, x2, L, L);
+    w.add(outer_port, 2, 1.0, x1, x2, L, L);
     w.add_return_loss(1, 1.0, x1, x2, L);
-    int port = 3;
     double x3 = 0, x4 = 0;
     if (p.diplex) {
-        port = 3;
         x3 = p.bw2;
         x4 = p.diptype == 0 ? 10 * p.bw2 : p.bwd2;
     } else {
-        port = p.diptype == 0 ? 2 : 3;
         x3 = p.bwd2;
         x4 = 10 * p.bwd2;
     }
-    w.add(port, 2, 1.0, x3, x4, -std::fabs(L), -std::fabs(L));
+    w.add(3, 2, 1.0, x3, x4, -std::fabs(L), -std::fabs(L));
     w.add_return_loss(1, 1.0, x3, x4, L);
     if (p.diplex2) {
-        w.add(third ? 4 : 3, 2, 1.0, p.bw1, p.bw2, -std::fabs(L), -std::fabs(L));
+        w.add(band_pass_band_stop ? 2 : third ? 4 : 3, 2, 1.0, p.bw1, p.bw2, -std::fabs(L), -std::fabs(L));
         w.add_return_loss(1, 1.0, p.bw1, p.bw2, L);
     }
 }
@@ -97,14 +99,16 @@ void single_filter_goals(goal_writer& w, const param& p, bool standard_cut, bool
                 SL[0] = low * SU[0];
                 SU[1] = 10 * SL[1];
                 stops = 2;
-            } else {
+            } else if (const auto legs = two_sided_goal_edges(p)) {
+                // A leg with a stop band of its own (its stop field set) gets its goal from the
+                // leg's edge outward: below the band for the high order, above it for the order.
                 if (p.stopfreqhi > 1e-14) {
-                    SL[stops] = low * p.stopfreqhi;
-                    SU[stops++] = p.stopfreqhi;
+                    SL[stops] = low * legs->below;
+                    SU[stops++] = legs->below;
                 }
                 if (p.stopfreq > 1e-14) {
-                    SL[stops] = p.stopfreq;
-                    SU[stops++] = 10 * p.stopfreq;
+                    SL[stops] = legs->above;
+                    SU[stops++] = 10 * legs->above;
                 }
             }
         }

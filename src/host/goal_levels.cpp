@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "approx/approximation_tables.h"
+#include "approx/two_sided_stop_band.h"
 #include "design/specification.h"
 #include "numeric/complexl.h"
 #include "numeric/generators.h"
@@ -26,6 +27,21 @@ long double butterworth_band_ratio(long double a, int n) {
     return powl_signed(p, -1.0L / (2 * n));
 }
 long double butterworth_band_ratio(double a, int n) { return butterworth_band_ratio(static_cast<long double>(a), n); }
+
+std::optional<two_sided_stop_edges> two_sided_goal_edges(const param& p) {
+    // The design's own reading of its ratios: in attenuation mode both are stated times cutdel,
+    // given as ratios only the Chebyshev II band edge is moved by it.
+    const long double f = (p.ldb || p.itype == 4) && p.cutdel != 0 ? p.cutdel : 1.0;
+    const long double low_pass_ratio = p.passf / f, high_pass_ratio = p.passfhi / f;
+    const long double w1 = p.bw1, w2 = p.bw2;
+    if (!(w1 > 0 && w2 > w1 && std::isfinite(w2) && low_pass_ratio > 0 && high_pass_ratio > 0 &&
+          std::isfinite(low_pass_ratio) && std::isfinite(high_pass_ratio)))
+        return std::nullopt;
+    const long double above = two_sided_low_pass_leg_edge(w1, w2, low_pass_ratio);
+    const long double below = two_sided_high_pass_leg_edge(w1, w2, high_pass_ratio);
+    if (!(above > w2 && std::isfinite(above) && below > 0 && below < w1)) return std::nullopt;
+    return two_sided_stop_edges{static_cast<double>(below), static_cast<double>(above)};
+}
 
 std::optional<double> reflection_level(double y) {
     const double r = 1 - std::pow(10.0, y / 10);

@@ -34,6 +34,19 @@ double prototype_passband_level(const param& p, bool computed_edge);
 // 5, 10); 0 for an order outside 1 to 20. Changes no program-wide value.
 double equiripple_delay_level(int n, double period, double ripple);
 
+// The stop-band edges (rad/s) of a two-sided band pass with transmission zeros ("Asymmetric"
+// Chebyshev II, Hourglass or elliptic band pass with "Order Hi"): `below` starts the high-pass
+// leg's stop band under the pass band, `above` the low-pass leg's over it, each where the leg's
+// ratio puts the edge of a stop band that many times as wide as the pass band about its
+// geometric centre (the ratios as the design states them: `passf` for the low-pass leg, `passfhi`
+// for the high-pass leg, divided by the band-edge factor `cutdel` where the design moved its
+// edges by it). None when the band or a ratio is not a positive finite number. The design block's
+// `stopfreq` and `stopfreqhi` are not edges of these designs.
+struct two_sided_stop_edges {
+    double below = 0, above = 0;
+};
+std::optional<two_sided_stop_edges> two_sided_goal_edges(const param& p);
+
 // The level of the order-n Gaussian prototype at its band edge: -10 log10(n! sum 1/i!).
 double gaussian_edge_level(int n);
 

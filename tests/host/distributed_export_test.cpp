@@ -867,18 +867,26 @@ TEST(DistributedGoals, BandsAgainstClosedForms) {
         expect_bands(b.stop_lo, b.stop_hi, {{3000, 2000}}, "elliptic low pass stop");
     }
     {
-        // "Order Hi" with no upper stop frequency: only the band above the stop frequency.
+        // "Order Hi" with no upper stop frequency: only the band above the pass band, from the
+        // edge of the stop band 2 times as wide as the 0.9-1.1 GHz band about its geometric centre
+        // (sqrt(0.4^2 + 4 0.99) + 0.4) / 2 = 1.214889 GHz, whatever the stop field holds.
         param p = band_param(6, true, false);
         p.norderhi = 3;
+        p.passfhi = 1.5;
         p.bw1 = two_pi * 0.9e9;
         p.bw2 = two_pi * 1.1e9;
         p.stopfreq = two_pi * 1.5e9;
         const goal_bands b = distributed_goal_bands(p, true, false);
         EXPECT_FALSE(b.shaped);
-        expect_bands(b.stop_lo, b.stop_hi, {{1500, 3000}}, "order hi");
+        expect_bands(b.stop_lo, b.stop_hi, {{1214.889157, 2429.778313}}, "order hi");
+        // Both legs: below the band from (sqrt(0.3^2 + 4 0.99) - 0.3) / 2 = 0.856231 GHz down.
         p.stopfreqhi = two_pi * 0.6e9;
         const goal_bands both = distributed_goal_bands(p, true, true);
-        expect_bands(both.stop_lo, both.stop_hi, {{300, 600}, {1500, 3000}}, "order hi, both stop bands");
+        expect_bands(both.stop_lo, both.stop_hi, {{428.115295, 856.230590}, {1214.889157, 2429.778313}},
+                     "order hi, both stop bands");
+        // Without a ratio for a leg there is no edge to hold a goal to: no stop bands.
+        p.passfhi = 0;
+        EXPECT_TRUE(distributed_goal_bands(p, true, false).stop_lo.empty());
     }
     {
         // Without "Log" the low-pass and high-pass style lower edges are exactly 0 Hz.
@@ -1072,6 +1080,7 @@ TEST(DistributedGoals, MultiplexerGoals) {
         param& p = leg1->param;
         p.itype = 2;
         p.dbcut = -3.01;
+        p.diptype = kind == 0 ? 0 : 1;  // "Diplexer 2" as a triplexer: its middle leg at port 4
         p.bw1 = two_pi * 1e9;
         p.bw2 = two_pi * 2e9;
         p.bwd1 = two_pi * 0.8e9;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "numeric/poly.h"
 #include "numeric/poly2.h"
 #include "support/ladder_fixtures.h"
+#include "support/ngspice_run.h"
 
 namespace calvera::host {
 namespace {
@@ -215,6 +217,7 @@ TEST(LumpedGoals, DiplexerChannels) {
     param p = low_pass(2, 5);
     p.lopas = 0;
     p.diplex2 = 1;
+    p.diptype = 1;  // a triplexer: its middle leg, when present, at port 4
     p.bw1 = 2 * M_PI * 1e9;
     p.bw2 = 2 * M_PI * 2e9;
     p.bwd1 = 2 * M_PI * 0.8e9;
@@ -225,6 +228,84 @@ TEST(LumpedGoals, DiplexerChannels) {
         EXPECT_EQ(run.goals[4].values.measurement, third ? "DB(|S(4,1)|)" : "DB(|S(3,1)|)");
         EXPECT_NEAR(run.goals[4].values.x1, 1e9, 1e-3);
         EXPECT_NEAR(run.goals[4].values.x2, 2e9, 1e-3);
+    }
+}
+
+
+// The channels' goals of a multiplexer (the distributed export's legs keep their design block)
+// against channels designed by scipy (Butterworth of order 5, edges at 3.0103 dB) on the bands the
+// channel plan gives each kind, leg k at port k + 1: every pass goal is met and touches its
+// channel's response. Before, a "Diplexer 2" "BP/BS" had its band pass (leg 1, port 2) asked to
+// pass below and above the band stop's stop band and its band stop (port 3) to pass its own stop
+// band: each of its three goals missed by 50 dB or more.
+TEST(LumpedGoals, MultiplexerChannelGoalsOnTheirLegsPorts) {
+    constexpr double w0 = 2 * M_PI;  // 1 Hz
+    const double bw1 = 0.8 * w0, bw2 = 1.25 * w0, bwd1 = 0.5 * w0, bwd2 = 2.0 * w0;
+    auto edge = [](double w) {
+        char b[40];
+        std::snprintf(b, sizeof b, "%.17g", w);
+        return std::string(b);
+    };
+    const struct {
+        const char* name;
+        bool diplex, diplex2;
+        int diptype;
+        bool third;
+        std::vector<std::string> channels;  // port,kind,order,edges (rad/s)
+    } rows[] = {
+        {"Diplexer 1 LO/HI/MID", true, false, 0, false,
+         {"2,lowpass,5," + edge(bw1), "3,highpass,5," + edge(bw2)}},
+        {"Diplexer 1 BP 1", true, false, 1, false,
+         {"2,bandpass,5," + edge(bwd1) + "," + edge(bw1), "3,bandpass,5," + edge(bw2) + "," + edge(bwd2)}},
+        {"Diplexer 2 BP/BS", false, true, 0, false,
+         {"2,bandpass,5," + edge(bw1) + "," + edge(bw2), "3,bandstop,5," + edge(bwd1) + "," + edge(bwd2)}},
+        {"Diplexer 2 Triplexer 1", false, true, 1, true,
+         {"2,lowpass,5," + edge(bwd1), "3,highpass,5," + edge(bwd2), "4,bandpass,5," + edge(bw1) + "," + edge(bw2)}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        param p = low_pass(2, 5);
+        p.lopas = 0;
+        p.stcut = 0;
+        p.dbcut = -10 * std::log10(2.0);
+        p.diplex = row.diplex;
+        p.diplex2 = row.diplex2;
+        p.diptype = row.diptype;
+        p.cutfr = w0;
+        p.bw1 = bw1;
+        p.bw2 = bw2;
+        p.bwd1 = bwd1;
+        p.bwd2 = bwd2;
+        const goal_run run = goals_for(p, true, false, false, row.third);
+        std::vector<std::string> args = {"/usr/bin/python3", CALVERA_GOAL_RESPONSE_CHECK};
+        for (const std::string& c : row.channels) args.push_back("--channel=" + c);
+        std::vector<goal_values> checked;
+        for (const recorded_goal& g : run.goals) {
+            if (g.values.measurement == "DB(|S(1,1)|)") continue;
+            checked.push_back(g.values);
+            char b[200];
+            std::snprintf(b, sizeof b, "--goal=%c,%d,%.17g,%.17g,%.17g,%.17g", g.values.measurement[6], g.values.kind,
+                          g.values.x1, g.values.x2, g.values.y1, g.values.y2);
+            args.emplace_back(b);
+        }
+        ASSERT_EQ(checked.size(), row.diplex2 ? 3u : 2u);
+        calvera::testing::temp_folder folder;
+        const std::string out = folder.file("goals.out"), err = folder.file("goals.err");
+        ASSERT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
+        std::istringstream in(calvera::testing::read_all(out));
+        std::string word;
+        std::size_t i = 0;
+        double margin = 0;
+        for (std::string line; std::getline(in, line); ++i) {
+            std::istringstream l(line);
+            ASSERT_TRUE(l >> word >> word >> word >> margin) << line;
+            ASSERT_LT(i, checked.size());
+            std::printf("[ multiplexer goals ] %s: %s %.6g..%.6g Hz at %.6g dB: margin %.3g dB\n", row.name,
+                        checked[i].measurement.c_str(), checked[i].x1, checked[i].x2, checked[i].y1, margin);
+            EXPECT_LT(margin, 1e-4) << checked[i].measurement << " misses its channel";
+            EXPECT_GT(margin, -1e-4) << checked[i].measurement << " does not touch its channel";
+        }
+        EXPECT_EQ(i, checked.size());
     }
 }
 
