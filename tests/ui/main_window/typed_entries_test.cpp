@@ -178,6 +178,13 @@ const row rows[] = {
          type("F2", "300M");
          type("Ripple", "0.5");
      }, "LoadResistor", "1e99", designed([] { open_load_built(2.4e9); })},
+    // A load past a double's range, or typed as infinite, is the same open load: the singly
+    // terminated ladder of 1e14.
+    {"LumpedLoadPastAnyDouble", page::lumped, {}, "LoadResistor", "1e400", designed([] { open_load_built(1e9); })},
+    {"LumpedLoadJustPastADouble", page::lumped, {}, "LoadResistor", "1e309", designed([] { open_load_built(1e9); })},
+    {"LumpedLoadInf", page::lumped, {}, "LoadResistor", "inf", designed([] { open_load_built(1e9); })},
+    {"LumpedLoadInfCapital", page::lumped, {}, "LoadResistor", "Inf", designed([] { open_load_built(1e9); })},
+    {"LumpedLoadNan", page::lumped, {}, "LoadResistor", "nan", refused("Load Res: \"nan\" Is Not a Number")},
     // Just below the bound the load is a resistor, kept as typed.
     {"LumpedLoadBelowTheOpenBound", page::lumped, {}, "LoadResistor", "1e13", designed([] {
          lumped_built(1e9);
