@@ -19,7 +19,12 @@ part of the program, for the tests and by hand:
                            and the least |Re| of the zeros: off the jw axis, no LC ladder, whose
                            transmission zeros lie on the axis, places them
   --inverse-grid N PTS F0 F1  the attenuation of the inverse low-pass design, as --grid
+  --ladders N              the g-values of every low-pass ladder between equal terminations that
+                           realises the plain design: the reflection zeros, one of each pair of
+                           roots of L_n(-s^2), taken each way, and Z = (E + N) / (E - N)
+                           expanded at infinity (E the Hurwitz factor of 1 + L_n(-s^2))
 """
+import itertools
 import math
 import sys
 
@@ -88,7 +93,52 @@ def inverse_parts(n):
     return zeros, poles
 
 
+def in_s_squared(poly_u):
+    """p(u) with u = -s^2, as coefficients in s."""
+    out = np.zeros(2 * len(poly_u) - 1)
+    for j, a in enumerate(poly_u):
+        out[2 * j] = a * (-1) ** j
+    return out
+
+
+def ladders(n):
+    ls = in_s_squared(l_poly(n))
+    es = P.polyadd(ls, [1.0])
+    e = np.real(P.polyfromroots([r for r in P.polyroots(es) if r.real < 0]))
+    e *= math.sqrt(abs(es[-1])) / e[-1]
+    roots = list(P.polyroots(ls))
+    at_zero = [r for r in roots if abs(r) < 1e-6]
+    upper = sorted([r for r in roots if abs(r) >= 1e-6 and r.real < 0 and r.imag >= -1e-12], key=lambda r: r.imag)
+    found = set()
+    for signs in itertools.product([1, -1], repeat=len(upper)):
+        pick = at_zero[: len(at_zero) // 2]
+        for sign, r in zip(signs, upper):
+            q = r * sign
+            pick += [q, np.conj(q)] if abs(r.imag) > 1e-9 else [q]
+        nn = np.real(P.polyfromroots(pick))
+        nn *= math.sqrt(abs(ls[-1])) / abs(nn[-1])
+        a, b = np.trim_zeros(P.polyadd(e, nn), "b"), np.trim_zeros(P.polysub(e, nn), "b")
+        if len(a) < len(b):
+            a, b = b, a
+        g = []
+        for _ in range(n):
+            if len(b) == 0:
+                break
+            q = a[-1] / b[-1]
+            g.append(q)
+            a = P.polysub(a, P.polymul([0, q], b))
+            a = np.trim_zeros(np.where(abs(a) < 1e-9 * max(abs(a)), 0, a), "b")
+            a, b = b, a
+        if len(g) == n:
+            found.add(tuple(round(x, 10) for x in g))
+    return sorted(found)
+
+
 def main(argv):
+    if len(argv) == 2 and argv[0] == "--ladders":
+        for g in ladders(int(argv[1])):
+            print(" ".join("%.10g" % v for v in g))
+        return 0
     if len(argv) >= 2 and argv[0] == "--poly":
         print(" ".join("%.17g" % v for v in l_poly(int(argv[1]))))
         return 0

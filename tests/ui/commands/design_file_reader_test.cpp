@@ -760,8 +760,8 @@ bool infinite_or_nan_text(std::string v) {
 }  // namespace
 
 // A load typed past a double's range or as "Inf" is the open load, as 1e14 is: the same singly
-// terminated Butterworth 5 from 50 ohms at 1 GHz, which the closed form gives as 983.6 fF,
-// 7.117 nH, 4.399 pF, 13.48 nH, 4.918 pF. The saved file holds finite loads that open as the
+// terminated Butterworth 5 from 50 ohms at 1 GHz of the closed form (983.6 fF, 7.118 nH,
+// 4.399 pF, 13.48 nH, 4.918 pF). The saved file holds finite loads that open as the
 // same design; an earlier file's "inf" loads open as that open load.
 TEST_F(DesignReaderTest, AnOpenLoadIsSavedFiniteAndOpensAsTheSameLadder) {
     const auto design = [&](const char* load) {
@@ -771,10 +771,12 @@ TEST_F(DesignReaderTest, AnOpenLoadIsSavedFiniteAndOpensAsTheSameLadder) {
         return synthesised_ladder();
     };
     const auto reference = design("1e14");
-    const long double closed_form[] = {983.6e-15L, 7.117e-9L, 4.399e-12L, 13.48e-9L, 4.918e-12L};
+    // tools/singly_terminated_butterworth.py --parts 5 50 1e9 (the closed form).
+    const long double closed_form[] = {9.83631643083e-13L, 7.11762543417e-09L, 4.39893443751e-12L,
+                                       1.34838231578e-08L, 4.91815821542e-12L};
     ASSERT_EQ(reference.size(), std::size(closed_form));
     for (std::size_t j = 0; j < reference.size(); ++j)
-        EXPECT_NEAR(static_cast<double>(reference[j].second / closed_form[j]), 1.0, 6e-4) << j;
+        EXPECT_NEAR(static_cast<double>(reference[j].second / closed_form[j]), 1.0, 1e-10) << j;
     const auto same_ladder = [&](const std::vector<std::pair<int, long double>>& got) {
         ASSERT_EQ(got.size(), reference.size());
         for (std::size_t j = 0; j < got.size(); ++j) {

@@ -91,6 +91,11 @@ void open_load_built(double f) {
     EXPECT_EQ(rlvalue, 5e16);
 }
 
+void line_open_load_built() {
+    EXPECT_TRUE(any_shown(Main->CirTlineWindows));
+    EXPECT_EQ(TRl, TRg * 1e15L);
+}
+
 void no_result_window() {
     EXPECT_FALSE(any_shown(Main->CirDrawWindows));
     EXPECT_FALSE(any_shown(Main->CirTlineWindows));
@@ -184,7 +189,13 @@ const row rows[] = {
     {"LumpedLoadJustPastADouble", page::lumped, {}, "LoadResistor", "1e309", designed([] { open_load_built(1e9); })},
     {"LumpedLoadInf", page::lumped, {}, "LoadResistor", "inf", designed([] { open_load_built(1e9); })},
     {"LumpedLoadInfCapital", page::lumped, {}, "LoadResistor", "Inf", designed([] { open_load_built(1e9); })},
-    {"LumpedLoadNan", page::lumped, {}, "LoadResistor", "nan", refused("Load Res: \"nan\" Is Not a Number")},
+    {"LumpedLoadNan", page::lumped, {}, "LoadResistor", "nan",
+     refused("Load Res: \"nan\" Is Not a Number", "Enter a Number Such as 10, 2.2k or 1.5e9, or Inf")},
+    // An ideal source into an open end past any resistance terminates nothing.
+    {"LumpedIdealSourceIntoEndlessLoad", page::lumped, [] { type("GenResistor", "0"); }, "LoadResistor", "1e400",
+     refused("Load and Source Resistance Cannot Both be 0 or Infinite")},
+    {"LumpedIdealSourceIntoInf", page::lumped, [] { type("GenResistor", "0"); }, "LoadResistor", "Inf",
+     refused("Load and Source Resistance Cannot Both be 0 or Infinite")},
     // Just below the bound the load is a resistor, kept as typed.
     {"LumpedLoadBelowTheOpenBound", page::lumped, {}, "LoadResistor", "1e13", designed([] {
          lumped_built(1e9);
@@ -230,6 +241,12 @@ const row rows[] = {
     {"LineBothZero", page::distributed, [] { type("ETRg", "0"); }, "ETRl", "0",
      refused("Load and Source Resistance Cannot Both be 0 or Infinite")},
     {"LineOrderZero", page::distributed, {}, "Order", "0", refused("Minimum Order is 1")},
+    // Typed past a double or as "Inf", the line page's load is its open load too.
+    {"LineLoadInf", page::distributed, {}, "ETRl", "Inf", designed([] { line_open_load_built(); })},
+    {"LineLoadPastAnyDouble", page::distributed, {}, "ETRl", "1e400", designed([] { line_open_load_built(); })},
+    {"LineLoadNan", page::distributed, {}, "ETRl", "nan", refused("Load Res: \"nan\" Is Not a Number")},
+    {"LineIdealSourceIntoEndlessLoad", page::distributed, [] { type("ETRg", "0"); }, "ETRl", "1e400",
+     refused("Load and Source Resistance Cannot Both be 0 or Infinite")},
     // The substrate and geometry of the distributed page (microstrip at start-up).
     {"LineThicknessLetters", page::distributed, {}, "Strip_Thick", "abc",
      refused("Conductor Thickness: \"abc\" Is Not a Number", number_example)},
