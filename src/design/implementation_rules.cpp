@@ -31,12 +31,15 @@ bool counts_as_open(long double source, long double load) {
     return source > 0 && (load == 0 || !(load < open_from_factor * source));
 }
 
+bool taken_as_open_load(long double source, long double load) {
+    // Every load the rules count as open, one typed past a double's range or as "inf" and the
+    // open load's own value included, is the one open load: the ladders are built for it, and
+    // a design value or a file never holds an infinite load that reads back as anything else.
+    return counts_as_open(source, load);
+}
+
 long double open_load(long double source, long double load) {
-    // Every load the rules count as open, one typed past a double's range or as "inf" included,
-    // is the one open load: the ladders are built for it, and a design value or a file never
-    // holds an infinite load that reads back as anything else.
-    if (!counts_as_open(source, load)) return load;
-    return source * open_load_factor;
+    return taken_as_open_load(source, load) ? source * open_load_factor : load;
 }
 
 bool velocity_from_er(long double er, line_velocity& out) {

@@ -52,6 +52,11 @@ TEST(ImplementationRules, OpenLoadFollowsTheSource) {
     EXPECT_FALSE(counts_as_open(0, inf));
     EXPECT_FALSE(counts_as_open(-2, -2));  // a reader's "not read yet" on both ends
     EXPECT_EQ(open_load(-2, -2), -2);
+    // Taken as the open load: what counts as open, the open load's own value among them, and a
+    // load past a double's range or infinite (a file never keeps an infinite load).
+    for (long double load : {0.0L, 50e12L, 5e16L, 1e300L, 1e999L, inf})
+        EXPECT_TRUE(taken_as_open_load(50, load)) << load;
+    for (long double load : {75.0L, 49.9e12L}) EXPECT_FALSE(taken_as_open_load(50, load)) << load;
 }
 
 TEST(ImplementationRules, VelocityFromDielectricConstant) {
