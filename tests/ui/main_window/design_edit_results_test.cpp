@@ -488,8 +488,8 @@ TEST_F(DesignEditResults, RealTimeOffFrozenCopiesAndTheDiplexerBand) {
 // The design block of every circuit window states whether the design it shows is delay
 // equalised: "Delay Equalize" ticked with its order 3 on the lumped page, where the box shows,
 // is the equalised design on every page; the distributed page hides the box and keeps its
-// order, and its windows said "not equalised" before. The summary the window draws says the
-// same ("Equalization Order = 3" or no such row).
+// order, and its windows said "not equalised" before. The summary the window draws claims no
+// equaliser either way: none is designed, and the ladders realise the magnitude part only.
 TEST_F(DesignEditResults, EveryCircuitWindowsDesignBlockStatesTheDelayEqualiser) {
     const family families[] = {family::lumped, family::distributed, family::active, family::switched_cap};
     for (const family f : families) {
@@ -514,7 +514,7 @@ TEST_F(DesignEditResults, EveryCircuitWindowsDesignBlockStatesTheDelayEqualiser)
             for (const summary_row& r : build_spec_summary(*block, false).rows) {
                 if (r.text.rfind("Equalization Order = 3", 0) == 0) row = true;
             }
-            EXPECT_EQ(row, equalised);
+            EXPECT_FALSE(row);
         }
     }
     quietly([&] {
