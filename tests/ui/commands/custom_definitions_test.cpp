@@ -500,3 +500,61 @@ TEST_F(CustomRefusalAfterADesign, TheEarlierDesignsWindowCloses) {
 }
 
 }  // namespace custom_definitions_test_file
+
+namespace custom_definitions_test_file {
+
+// What "Send to Custom" writes in each form ("Poly", "Biquad", "Root") is read back as "Act S" and
+// designs the function it came from: a Butterworth 5 at 1 GHz, sent with 15 digits, designed again
+// on the active page as a Custom G(s), meets the closed form |G(j w)| = 1 / sqrt(1 + (f / 1 GHz)^10),
+// and so does its netlist in ngspice.
+using CustomFromSendToCustom = CustomDefinitions;
+
+TEST_F(CustomFromSendToCustom, EachFormDesignsTheFunctionItCameFrom) {
+    for (const char* form : {"Poly", "Biquad", "Root"}) {
+        SCOPED_TRACE(form);
+        pick(Main->FilImp, "Active");
+        Application()->ProcessMessages();
+        pick(Main->HiLoPass, "Low Pass");
+        pick(Main->FilType, "Butterworth");
+        Main->RefreshControls();
+        Main->Order->SetText("5");
+        Main->F1->SetText("1G");
+        Application()->ProcessMessages();
+        Main->CusNum->Lines()->Clear();
+        Main->CusDen->Lines()->Clear();
+        pick(Main->CusType, form);
+        Main->Sdomain->Click();
+        Application()->ProcessMessages();
+        ASSERT_NE(GSfunc.get(), nullptr);
+        GSfunc->SigDig->SetText("15");
+        Application()->ProcessMessages();
+        GSfunc->Cust->Click();
+        Application()->ProcessMessages();
+        ASSERT_GT(Main->CusDen->Lines()->Count(), 0);
+        GSfunc->Close();
+
+        pick(Main->FilType, "Custom");
+        Main->RefreshControls();
+        pick(Main->CusDef, "Act S");
+        pick(Main->CusType, form);
+        Main->RefreshControls();
+        Application()->ProcessMessages();
+        passing_sink sink;
+        gs.val = 0;
+        Main->DrawActive->Click();
+        Application()->ProcessMessages();
+        for (const notice& n : sink.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+        ASSERT_EQ(gs.val, 1);
+        EXPECT_EQ(norder, 5);
+        custom_definition_row closed{};
+        for (int k = 0; k < points; ++k) {
+            const double f = frequency(k);
+            closed.magnitude[k] = 1.0 / std::sqrt(1.0 + std::pow(f / 1e9, 10.0));
+            const double m = static_cast<double>(gs.magnitude(complexl(0, 2 * M_PI * f)));
+            EXPECT_NEAR(m / closed.magnitude[k], 1.0, 1e-12) << "at " << f << " Hz";
+        }
+        if (!calvera::testing::find_ngspice().empty()) expect_netlist_response(active_netlist(), closed, 1.0);
+    }
+}
+
+}  // namespace custom_definitions_test_file
