@@ -143,6 +143,12 @@ void mfb_band_pass() {
     type("F2", "2k");
     pick(Main->ActType, "MFB");
 }
+void delay_equalized() {
+    chebyshev();
+    Main->Equal->SetChecked(true);
+    Main->EqualClick(Main->Equal);
+    Application()->ProcessMessages();
+}
 void elliptic() { pick(Main->FilType, "Elliptic"); }
 void band_pass() { pick(Main->HiLoPass, "Band Pass"); }
 void stop_band_in(const char* item) { pick(Main->StopBand, item); }
@@ -178,6 +184,23 @@ const row rows[] = {
     {"LumpedOrderZero", page::lumped, {}, "Order", "0", refused("Minimum Order is 1")},
     {"LumpedOrderNegative", page::lumped, {}, "Order", "-3", refused("Minimum Order is 1")},
     {"LumpedOrderFraction", page::lumped, {}, "Order", "2.5", refused("Order Must Be a Whole Number", "Not \"2.5\"")},
+    // An integer reader takes "1e3" as 1: the order must be written in digits.
+    {"LumpedOrderWithExponent", page::lumped, {}, "Order", "1e3",
+     refused("Order Must Be a Whole Number Written in Digits, Such as 5", "Not \"1e3\"")},
+    {"LumpedOrderBeyondAnyNumber", page::lumped, {}, "Order", "1e999",
+     refused("Order Must Be a Whole Number", "Not \"1e999\"")},
+    // The delay equaliser's fields, shown once "Delay Equalize" is ticked.
+    {"EqualizerOrderLetters", page::lumped, delay_equalized, "Nequ", "abc",
+     refused("Order of Delay Equalizer: \"abc\" Is Not a Number", number_example)},
+    {"EqualizerOrderEmpty", page::lumped, delay_equalized, "Nequ", "", refused("Order of Delay Equalizer: \"\" Is Not a Number")},
+    {"EqualizerOrderNegative", page::lumped, delay_equalized, "Nequ", "-2",
+     refused("Order of Delay Equalizer Cannot Be Negative")},
+    {"EqualizerOrderFraction", page::lumped, delay_equalized, "Nequ", "1.5",
+     refused("Order of Delay Equalizer Must Be a Whole Number", "Not \"1.5\"")},
+    {"EqualizerOrderWithExponent", page::lumped, delay_equalized, "Nequ", "2e0", designed([] { lumped_built(1e9); })},
+    {"EqualizerOrderWithPrefix", page::lumped, delay_equalized, "Nequ", "1k",
+     refused("Order of Delay Equalizer Must Be a Whole Number Written in Digits, Such as 5", "Not \"1k\"")},
+    {"EqualizerOrderTwo", page::lumped, delay_equalized, "Nequ", "2", designed([] { lumped_built(1e9); })},
     {"LumpedOrderTooHigh", page::lumped, {}, "Order", "25",
      refused("Maximum Allowable Order for Analog and IIR Filters is 20")},
     {"LumpedOrderSeven", page::lumped, {}, "Order", "7", designed([] {
