@@ -120,9 +120,8 @@ custom_rational_check refusal(std::string a, std::string b)
 custom_rational_check whole_order_check(int num_order, int den_order, bool prototype, const char* hint)
 {
     if (den_order < 1) return refusal("Custom: the Denominator Must Be of Order 1 or More", hint);
-    if (den_order > largest_order)
-        return refusal("Custom: the Denominator Is of Order " + std::to_string(den_order),
-                       "Maximum Allowable Order for Analog and IIR Filters is 20");
+    if (den_order > largest_analog_order)
+        return refusal("Custom: the Denominator Is of Order " + std::to_string(den_order), analog_order_limit_line());
     if (num_order > den_order) {
         if (prototype) return refusal("Prototype Numerator Order Must Be ", "Less Than or Equal to Denominator Order");
         return refusal("Numerator Order Must Be ", "Less Than or Equal to Denominator Order");
