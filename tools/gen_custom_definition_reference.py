@@ -79,6 +79,93 @@ DESIGNS = [
 RIPPLE = {"GvalsButterworth4": 0.0, "GvalsChebyshev3": 0.5}
 
 
+# The factor forms: what is typed in each box as text lines, and the function those lines stand
+# for, made by scipy from the same zeros, poles and sections (zpk2tf, sos2tf), numerator and
+# denominator highest power first.
+#   "Biquad": numerator box = the gain, then one section numerator a line; denominator box = one
+#             section denominator a line; coefficients highest power first, comma separated.
+#   "Root":   one real root, or "re, im" of a conjugate pair, a line; zeros in the numerator box,
+#             poles in the denominator box; no gain: unit gain at s = 0, else at infinity for equal
+#             orders, else at the peak on the axis.
+def line(*xs):
+    return ", ".join(fmt(x) for x in xs)
+
+
+def elliptic3_biquads():
+    """The elliptic prototype of the polynomial rows as two sections: the zero pair over the pole
+    pair, then 1 over the real pole."""
+    z, p, k = signal.ellipap(3, 0.5, 30)
+    pair = [x for x in p if x.imag > 0][0]
+    real = [x for x in p if abs(x.imag) < 1e-12][0].real
+    wz2 = abs(z[0]) ** 2
+    num = [line(k), line(1, 0, wz2)]
+    den = [line(1, -2 * pair.real, abs(pair) ** 2), line(1, -real)]
+    sos = np.array([[1, 0, wz2, 1, -2 * pair.real, abs(pair) ** 2],
+                    [0, 0, 1, 0, 1, -real]])
+    b, a = signal.sos2tf(sos)
+    return num, den, [float(x) * k for x in np.trim_zeros(b, "f")], [float(x) for x in np.trim_zeros(a, "f")]
+
+
+def chebyshev4_biquads():
+    """Chebyshev I, order 4, 1 dB at 1 GHz as G(s) in rad/s: two all-pole sections and the gain
+    that gives scipy's level (0 dB at the ripple peaks)."""
+    z, p, k = signal.cheby1(4, 1, WC, analog=True, output="zpk")
+    pairs = [x for x in p if x.imag > 0]
+    num = [line(k)]
+    den = [line(1, -2 * x.real, abs(x) ** 2) for x in pairs]
+    sos = np.array([[0, 0, 1, 1, -2 * x.real, abs(x) ** 2] for x in pairs])
+    b, a = signal.sos2tf(sos)
+    return num, den, [float(x) * k for x in np.trim_zeros(b, "f")], [float(x) for x in np.trim_zeros(a, "f")]
+
+
+def root_lines(roots):
+    """One line per real root, one "re, im" line per pair (its root above the axis)."""
+    out = []
+    for x in roots:
+        if abs(x.imag) < 1e-12 * max(1.0, abs(x)):
+            out.append(line(x.real))
+        elif x.imag > 0:
+            out.append(line(x.real, x.imag))
+    return out
+
+
+def bessel3_roots():
+    """The Bessel prototype of the polynomial rows by its poles: unit gain at s = 0."""
+    z, p, k = signal.besselap(3, norm="delay")
+    b, a = signal.zpk2tf([], p, 1.0)
+    b = np.real(b) * np.real(a)[-1]
+    return [], root_lines(p), [float(x) for x in b], [float(x) for x in np.real(a)]
+
+
+def butterworth3_roots():
+    """Butterworth, order 3 at 1 GHz, G(s) in rad/s by its poles: unit gain at s = 0."""
+    z, p, k = signal.butter(3, WC, analog=True, output="zpk")
+    b, a = signal.zpk2tf([], p, 1.0)
+    b = np.real(b) * np.real(a)[-1]
+    return [], root_lines(p), [float(x) for x in b], [float(x) for x in np.real(a)]
+
+
+def chebyshev_band_pass_roots():
+    """Chebyshev I band pass, 1 dB, 0.9 to 1.1 GHz, G(s) in rad/s by its roots: two zeros at the
+    origin, four poles; its level is scipy's own, 0 dB at the ripple peaks."""
+    z, p, k = signal.cheby1(2, 1, [0.9 * WC, 1.1 * WC], "bandpass", analog=True, output="zpk")
+    b, a = signal.zpk2tf(z, p, k)
+    return ([line(0.0)] * len(z), root_lines(p), [float(x) for x in np.trim_zeros(np.real(b), "f")],
+            [float(x) for x in np.real(a)])
+
+
+# name, definition, class, form, (numerator lines, denominator lines, function numerator,
+# function denominator)
+FACTOR_DESIGNS = [
+    ("ProtoElliptic3Biquad", "Proto S", "Low Pass", "Biquad", elliptic3_biquads()),
+    ("ProtoElliptic3BiquadHighPass", "Proto S", "High Pass", "Biquad", elliptic3_biquads()),
+    ("ActChebyshev4Biquad", "Act S", "Low Pass", "Biquad", chebyshev4_biquads()),
+    ("ProtoBessel3Root", "Proto S", "Low Pass", "Root", bessel3_roots()),
+    ("ActButterworth3Root", "Act S", "Low Pass", "Root", butterworth3_roots()),
+    ("ActChebyshevBandPassRoot", "Act S", "Low Pass", "Root", chebyshev_band_pass_roots()),
+]
+
+
 def design_function(definition, cls, num, den, wc):
     """G(s) in rad/s, as numerator and denominator highest power first."""
     if definition == "Act S":
@@ -101,8 +188,12 @@ def main(argv):
            "//  |G(j 2 pi f)| at f = 10^(8 + k / 10) Hz, k = 0 .. 20,",
            "//  bilinear G(z) at 10 GHz: numerator, denominator (highest power of z first)}",
            "const custom_definition_row custom_definition_rows[] = {"]
-    for name, definition, cls, (num, den) in DESIGNS:
-        pn, pd = (num, den) if definition != "Gvals" else gvalue_prototype(num, RIPPLE[name])
+    rows = [(name, definition, cls, [fmt(x) for x in num], [fmt(x) for x in den],
+             (num, den) if definition != "Gvals" else gvalue_prototype(num, RIPPLE[name]))
+            for name, definition, cls, (num, den) in DESIGNS]
+    rows += [(name, definition, cls, nl, dl, (b, a))
+             for name, definition, cls, _, (nl, dl, b, a) in FACTOR_DESIGNS]
+    for name, definition, cls, typed_num, typed_den, (pn, pd) in rows:
         kind = "Proto S" if definition == "Gvals" else definition
         b, a = design_function(kind, cls, pn, pd, WC)
         _, h = signal.freqs(b, a, worN=w)
@@ -114,8 +205,8 @@ def main(argv):
         bz, az = signal.bilinear(bw, aw, FS)
         bz, az = bz / az[0], az / az[0]
         out.append(f'    {{"{name}", "{definition}", "{cls}",')
-        out.append("     {" + ", ".join(f'"{fmt(x)}"' for x in num) + "},")
-        out.append("     {" + ", ".join(f'"{fmt(x)}"' for x in den) + ("}," if den else '""},'))
+        out.append("     {" + ", ".join(f'"{x}"' for x in typed_num) + "},")
+        out.append("     {" + ", ".join(f'"{x}"' for x in typed_den) + ("}," if typed_den else '""},'))
         out.append("     {" + ", ".join(fmt(abs(x)) for x in h) + "},")
         out.append("     {" + ", ".join(fmt(x) for x in bz) + "},")
         out.append("     {" + ", ".join(fmt(x) for x in az) + "}},")

@@ -281,6 +281,28 @@ void section_rule_b(const polysl& p, long double& centre, long double& q)
     q = (c1 == 0.0L || c2 == 0.0L || centre == 0.0L) ? 0.0L : std::fabs(centre * c2 / c1);
 }
 
+// A cascade typed as biquads carries the typed gain; G(s) may have been levelled since it was
+// read. The cascade's gain is set so that its leading ratio is G(s)'s (its sections are monic).
+static void level_cascade_to(polyml& m, const poly2l& f)
+{
+    long double lead = 1.0L;
+    for (int i = 1; i <= m.npol; ++i)
+        lead = lead * m.section[i].num.co[m.section[i].num.or] / m.section[i].den.co[m.section[i].den.or];
+    // Leading coefficients of G(s), past any exact zeros above them.
+    const auto top = [](const polyl& p) {
+        int n = p.or;
+        while (n > 0 && p.co[n] == 0.0L) --n;
+        return n >= 0 ? p.co[n] : 0.0L;
+    };
+    const long double k = top(f.num) / top(f.den) / lead;
+    m.k = k;
+    m.section[0].num = polysl();
+    m.section[0].num.co[0] = k;
+    m.section[0].den = polysl_one;
+    m.meml[1].num = f.num;
+    m.meml[1].den = f.den;
+}
+
 // "Act S": G(s) as the user typed it, s in rad/s, its gain kept; no class stage and no frequency
 // scaling apply to it. Its sectioned forms are built from it here. After a notice about the
 // entry, G(s) is left invalid.
@@ -294,10 +316,19 @@ static void actual_transfer_from_entry(const ::param& saved)
     gs.num = f.num;
     gs.den = f.den;
     gs.param = saved;
-    gsmp.from_rational(gs);
-    gsmp.repr = 0;
-    gsms.repr = 0;
-    gsms.to_parallel(gsmp, gs);
+    const polyml* biquads = control_item_index(main_controls.CusType) == 1 && transfer_hooks.custom_biquads != nullptr
+                                ? transfer_hooks.custom_biquads()
+                                : nullptr;
+    if (biquads != nullptr) {
+        // The stages follow the sections as typed; repeated poles among them leave no parallel form.
+        gsmp = *biquads;
+        level_cascade_to(gsmp, gs);
+    } else {
+        gsmp.from_rational(gs);
+        gsmp.repr = 0;
+    }
+    gsms.repr = gsmp.repr;
+    if (gsms.repr == 0) gsms.to_parallel(gsmp, gs);
     for (polyml* m : {&gsmp, &gsms})
         for (int i = 1; i <= m->npol; ++i)
             if (m->section[i].den.or == 1) m->wo[i] = std::fabs(m->section[i].den.co[0]);
@@ -363,12 +394,13 @@ void compute_transfer_gs()
         gs.num.scale_poly(gs.den.co[0] / gs.num.co[0]);
 
     // Sectioned forms of the normalised low pass.
-    const polyml* biquads = transfer_hooks.custom_biquads != nullptr ? transfer_hooks.custom_biquads() : nullptr;
-    if (itype == 7 && control_item_index(main_controls.CusType) == 1) {
-        if (biquads != nullptr)
-            gsmp = *biquads;
-        else
-            gsmp.clear();
+    const polyml* biquads = itype == 7 && control_item_index(main_controls.CusType) == 1 &&
+                                    transfer_hooks.custom_biquads != nullptr
+                                ? transfer_hooks.custom_biquads()
+                                : nullptr;
+    if (biquads != nullptr) {
+        gsmp = *biquads;
+        level_cascade_to(gsmp, gs);
     } else {
         // From the prototype's kept zeros and poles where its coefficients cannot hold it.
         prototype_cascade(gsmp, gs);

@@ -70,6 +70,12 @@ struct polyml {
     void from_roots(rootl& zeros, rootl& poles, const poly2l& f);
     // The cascade of f from the roots of its numerator and denominator.
     void from_rational(const poly2l& f);
+    // The cascade of the given sections kept as given (their pairing and order): each made monic,
+    // the leading ratios and `gain` collected in k and section 0, Q and centre frequencies filled,
+    // repr set when two poles coincide, meml[1] the product. At most max_section sections; a
+    // section with a zero leading coefficient or more sections than fit leave the form cleared
+    // with val 0.
+    void from_given_sections(long double gain, const polys2l* sections, int count);
     // Rearranges numerators and denominators among sections 1..npol so that related factors
     // share a section; with move_first_order a first-order numerator leaves a second-order
     // denominator for a first-order one.

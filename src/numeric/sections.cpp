@@ -347,6 +347,54 @@ void polyml::from_rational(const poly2l& f)
     from_roots(zeros, poles, f);
 }
 
+void polyml::from_given_sections(long double gain, const polys2l* sections, int count)
+{
+    clear();
+    val = 0;
+    if (count < 0 || count > max_section) return;
+    long double k_all = gain;
+    poly2l whole(constant_poly(c_1), constant_poly(c_1));
+    rootl poles;
+    poles.clear(0);
+    for (int i = 1; i <= count; ++i) {
+        polys2l& s = section[i];
+        s = sections[i - 1];
+        // Exact zeros above the leading coefficient drop out (trim() would make it monic).
+        for (polysl* p : {&s.num, &s.den})
+            while (p->or > 0 && p->co[p->or] == c_0) --p->or;
+        const long double ln = s.num.co[s.num.or];
+        const long double ld = s.den.co[s.den.or];
+        if (ln == c_0 || ld == c_0) {
+            clear();
+            val = 0;
+            return;
+        }
+        s.num *= c_1 / ln;
+        s.den *= c_1 / ld;
+        k_all = k_all * ln / ld;
+        whole.num *= polyl(s.num);
+        whole.den *= polyl(s.den);
+        const rootl r = s.den.roots();
+        for (int j = 1; j <= r.or && poles.or < rootl::capacity - 1; ++j) poles.root[++poles.or] = r.root[j];
+    }
+    npol = count;
+    set_gain(*this, k_all);
+    for (int i = 1; i <= npol; ++i) {
+        frequency_and_quality(section[i].den, wo[i], Q[i]);
+        frequency_and_quality(section[i].num, wn[i], Qn[i]);
+        Qn[i] = absl(Qn[i]);
+    }
+    wo[0] = Q[0] = wn[0] = Qn[0] = c_0;
+    sumvsprod = 0;
+    repr = 0;
+    for (int i = 1; i <= poles.or && !repr; ++i)
+        for (int j = i + 1; j <= poles.or && !repr; ++j)
+            if (coincide(poles.root[i], poles.root[j])) repr = 1;
+    whole.num.scale_poly(k_all);
+    meml[1] = whole;
+    val = 1;
+}
+
 polyml to_sections(const poly2l& f)
 {
     static polyml work;

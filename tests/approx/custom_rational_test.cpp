@@ -3,10 +3,12 @@
 // which functions the check refuses, with the words of its notice.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "approx/custom_rational.h"
+#include "numeric/polyml.h"
 
 namespace {
 
@@ -74,6 +76,102 @@ TEST(CustomRational, TheCheckRefusesWhatDefinesNoStableProperFunction) {
         } else {
             EXPECT_EQ(r.line1, c.line1);
         }
+    }
+}
+
+// The factor forms against functions multiplied out by hand: G(s) as the product of what is typed,
+// the sections kept as typed in the cascade, and the level of the "Root" form (1 at s = 0; 1 at
+// infinity for a zero at the origin with equal orders; the peak on the axis otherwise, which for
+// s / (s^2 + s/Q + 1) is Q at w = 1).
+struct factor_case {
+    const char* name;
+    bool biquad;  // else "Root"
+    std::vector<std::string> num, den;
+    std::vector<long double> num_constant_first, den_constant_first;  // the function expected
+    const char* line1;                                                // nullptr: accepted
+};
+
+void expect_poly(const polyl& p, const std::vector<long double>& c, long double tol) {
+    ASSERT_EQ(p.or, static_cast<int>(c.size()) - 1);
+    for (int k = 0; k <= p.or; ++k)
+        EXPECT_NEAR(static_cast<double>(p.co[k]), static_cast<double>(c[static_cast<std::size_t>(k)]),
+                    static_cast<double>(tol * (1 + std::fabs(c[static_cast<std::size_t>(k)]))))
+            << k;
+}
+
+TEST(CustomRational, FactorFormsMultiplyOutToTheTypedFunction) {
+    const factor_case cases[] = {
+        // 2 (s^2 + 4) / ((s^2 + s + 1)(s + 2)): den = s^3 + 3s^2 + 3s + 2
+        {"BiquadPairs", true, {"2", "1, 0, 4"}, {"1, 1, 1", "1 2"}, {8, 0, 2}, {2, 3, 3, 1}, nullptr},
+        // Numerator lines beyond the denominators stand over 1; leading zeros drop out.
+        {"BiquadLeadingZeros", true, {"3", "0, 1, 1"}, {"0, 0, 2", "1, 1", "1, 5"}, {3, 3}, {10, 12, 2}, nullptr},
+        {"BiquadGainOnly", true, {"5"}, {"1, 1.4142135623730951, 1"}, {5}, {1, 1.4142135623730951L, 1}, nullptr},
+        // Poles -1 and -1 +- j: (s + 1)(s^2 + 2s + 2) = s^3 + 3s^2 + 4s + 2, unit gain at 0.
+        {"RootLowPass", false, {}, {"-1", "-1, 1"}, {2}, {2, 4, 3, 1}, nullptr},
+        // Zeros at +-j2 over (s + 1)^2: level 4/1 at s = 0, so (s^2 + 4)/4.
+        {"RootWithZeros", false, {"0, 2"}, {"-1", "-1"}, {1, 0, 0.25L}, {1, 2, 1}, nullptr},
+        // A zero at the origin, equal orders: monic (unit gain at infinity).
+        {"RootHighPass", false, {"0"}, {"-3"}, {0, 1}, {3, 1}, nullptr},
+        // s / (s^2 + s/10 + 1): peak 10 at w = 1, levelled to s / 10.
+        {"RootBandPassPeak", false, {"0"}, {"-0.05, 0.99874921777190895"}, {0, 0.1L}, {1, 0.1L, 1}, nullptr},
+        {"BiquadWord", true, {"1"}, {"1, q"}, {}, {},
+         "Custom: Line 1 of the Denominator Box Holds a Word That Is Not a Number"},
+        {"BiquadBlankLinesCount", true, {"", "2"}, {"1, 1", "", "1, -2"}, {}, {},
+         "Custom: Line 3 of the Denominator Box Has a Pole at s = 2"},
+        {"BiquadGainZero", true, {"0"}, {"1, 1"}, {}, {},
+         "Custom: Line 1 of the Numerator Box Is the Gain: One Number Other Than 0"},
+        {"BiquadOrder22", true, {"1"}, std::vector<std::string>(11, "1, 1, 1"), {}, {},
+         "Custom: the Denominator Is of Order 22"},
+        {"RootNegativeImaginary", false, {}, {"-1, -1"}, {}, {},
+         "Custom: Line 1 of the Denominator Box: the Imaginary Part Must Be Above 0"},
+        {"RootRightHalfPlane", false, {}, {"-1", "0.5"}, {}, {},
+         "Custom: Line 2 of the Denominator Box Has a Pole at s = 0.5"},
+        {"RootNoPoles", false, {"-1"}, {}, {}, {}, "Custom: the Denominator Must Be of Order 1 or More"},
+        {"RootOrder21", false, {}, std::vector<std::string>(21, "-1"), {}, {}, "Custom: the Denominator Is of Order 21"},
+    };
+    for (const factor_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        custom_factor_entry e;
+        const custom_rational_check r = c.biquad ? read_custom_biquad_lines(c.num, c.den, false, e)
+                                                 : read_custom_root_lines(c.num, c.den, false, e);
+        if (c.line1 != nullptr) {
+            EXPECT_EQ(r.line1, c.line1);
+            continue;
+        }
+        ASSERT_TRUE(r.ok()) << r.line1;
+        // Compared with the denominator made monic, as the design takes it.
+        poly2l f = e.whole;
+        const long double lead = f.den.co[f.den.or];
+        const long double expected_lead = c.den_constant_first.back();
+        f.num.scale_poly(expected_lead / lead);
+        f.den.scale_poly(expected_lead / lead);
+        expect_poly(f.num, c.num_constant_first, 1e-15L);
+        expect_poly(f.den, c.den_constant_first, 1e-15L);
+        if (!c.biquad) continue;
+        // The cascade holds the sections as typed, monic, the rest in its gain.
+        polyml m;
+        m.from_given_sections(e.gain, e.sections.data(), static_cast<int>(e.sections.size()));
+        ASSERT_EQ(m.val, 1);
+        ASSERT_EQ(m.npol, static_cast<int>(e.sections.size()));
+        for (long double w : {0.3L, 1.0L, 7.0L}) {
+            const complexl a = m.evaluate(complexl(0, w)), b = e.whole.evaluate(complexl(0, w));
+            EXPECT_NEAR(static_cast<double>(a.re), static_cast<double>(b.re), 1e-14);
+            EXPECT_NEAR(static_cast<double>(a.im), static_cast<double>(b.im), 1e-14);
+        }
+    }
+}
+
+// Repeated poles typed as two equal sections mark the cascade: it has no parallel form.
+TEST(CustomRational, EqualTypedSectionsMarkRepeatedPoles) {
+    for (const bool equal : {true, false}) {
+        custom_factor_entry e;
+        ASSERT_TRUE(read_custom_biquad_lines({"1"}, {"1, 1, 1", equal ? "1, 1, 1" : "1, 2, 3"}, true, e).ok());
+        polyml m;
+        m.from_given_sections(e.gain, e.sections.data(), 2);
+        EXPECT_EQ(m.repr, equal ? 1 : 0);
+        // Q of s^2 + s + 1 is 1, its centre 1.
+        EXPECT_NEAR(static_cast<double>(m.Q[1]), 1.0, 1e-15);
+        EXPECT_NEAR(static_cast<double>(m.wo[1]), 1.0, 1e-15);
     }
 }
 

@@ -35,7 +35,6 @@ struct Hook {
 constexpr const char* graph_windows = "subsystem 11: the graph and pole-zero windows";
 constexpr const char* splane_window = "subsystem 11: the s-plane window";
 constexpr const char* zero_dialog_format = "subsystem 8: the add-zeros dialog's \"ZeroFormat\" group";
-constexpr const char* custom_entry = "subsystem 7: the custom entry's biquad lines";
 
 std::vector<Hook> every_hook() {
     return {
@@ -62,7 +61,7 @@ std::vector<Hook> every_hook() {
         {HOOK(transfer_hooks.compute_continuous_transfer), nullptr},
         {HOOK(transfer_hooks.compute_discrete_transfer), nullptr},
         {HOOK(transfer_hooks.compute_stopband_prototype), nullptr},
-        {HOOK(transfer_hooks.custom_biquads), custom_entry},
+        {HOOK(transfer_hooks.custom_biquads), nullptr},
         {HOOK(transfer_hooks.splane_window), nullptr},
         {HOOK(synthesis_controls.reset_design), nullptr},
         {HOOK(main_controls.controls_updating), nullptr},

@@ -75,8 +75,8 @@ void TMain::custom_memo_changed(bool& place_taken, int& top, int& left) {
             // hidden with the custom box).
             if (itype == 7 && gvalue_definition(CusDef)) norder = gvalue_order(CusNum);
             // "Proto S" and "Act S": the order of the denominator typed.
-            if (itype == 7 && CusDef->ItemIndex() >= 0 && CusDef->ItemIndex() <= 1 && custom_rational_order(CusDen) > 0)
-                norder = custom_rational_order(CusDen);
+            if (itype == 7 && CusDef->ItemIndex() >= 0 && CusDef->ItemIndex() <= 1 && custom_rational_order(CusDen, CusType->ItemIndex()) > 0)
+                norder = custom_rational_order(CusDen, CusType->ItemIndex());
         }
         if (fir()) norder -= 1;
     }

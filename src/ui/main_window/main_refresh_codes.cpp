@@ -216,8 +216,8 @@ void TMain::refresh_type_codes() {
             // "Gvals": the number of element values typed, as the custom entry's handler has it.
             if (T == 7 && gvalue_definition(CusDef)) norder = gvalue_order(CusNum);
             // "Proto S" and "Act S": the order of the denominator typed.
-            if (T == 7 && CusDef->ItemIndex() >= 0 && CusDef->ItemIndex() <= 1 && custom_rational_order(CusDen) > 0)
-                norder = custom_rational_order(CusDen);
+            if (T == 7 && CusDef->ItemIndex() >= 0 && CusDef->ItemIndex() <= 1 && custom_rational_order(CusDen, CusType->ItemIndex()) > 0)
+                norder = custom_rational_order(CusDen, CusType->ItemIndex());
         }
     }
     if (fir()) norder -= 1;

@@ -182,6 +182,9 @@ struct row {
 void PrintTo(const row& r, std::ostream* os) { *os << r.name; }
 
 constexpr const char* poly_hint = "Enter One Coefficient per Line, Highest Power of s First";
+constexpr const char* biquad_hint = "Biquad: the Gain, Then One Section a Line, Highest Power First";
+constexpr const char* root_hint = "Root: a Real Root, or Its Real and Imaginary Parts, a Line";
+constexpr const char* pole_hint = "Every Pole Must Lie Left of the Imaginary Axis";
 constexpr const char* act_s_line1 = "Act S Defines G(s) Only, Without Its Terminations";
 constexpr const char* act_s_line2 = "Enter the Prototype as Proto S to Synthesize a Ladder";
 constexpr const char* act_z_line1 = "ActZ Defines an FIR Filter by Its Numerator Alone";
@@ -237,10 +240,55 @@ const row rows[] = {
      refused("Custom: the Denominator Has a Pole at s = 0.5 + j0.866", "Every Pole Must Lie Left of the Imaginary Axis")},
     {"ActPoleAtTheOrigin", page::digital, "Act S", "ProtoBessel3LowPass", "Poly", {"1"}, {"1", "1", "0"},
      refused("Custom: the Denominator Has a Pole at s = 0", "Every Pole Must Lie Left of the Imaginary Axis")},
-    {"ProtoBiquadForm", page::active, "Proto S", "ProtoBessel3LowPass", "Biquad", {}, {},
-     refused("Proto S Is Read in the Poly Form Only", "Choose Poly: One Coefficient per Line, Highest Power of s First")},
-    {"ActRootForm", page::digital, "Act S", "ActChebyshev2Gain2", "Root", {}, {},
-     refused("Act S Is Read in the Poly Form Only", "Choose Poly: One Coefficient per Line, Highest Power of s First")},
+    // ---- the factor forms: sections ("Biquad") and roots ("Root") on every page ----
+    {"LumpedProtoEllipticBiquad", page::lumped, "Proto S", "ProtoElliptic3Biquad", "Biquad", {}, {}, designed()},
+    {"DistributedProtoEllipticBiquad", page::distributed, "Proto S", "ProtoElliptic3Biquad", "Biquad", {}, {},
+     designed()},
+    {"ActiveProtoEllipticBiquad", page::active, "Proto S", "ProtoElliptic3Biquad", "Biquad", {}, {}, designed()},
+    {"ActiveProtoEllipticBiquadHighPass", page::active, "Proto S", "ProtoElliptic3BiquadHighPass", "Biquad", {}, {},
+     designed()},
+    {"SwitchedCapProtoEllipticBiquad", page::switched_cap, "Proto S", "ProtoElliptic3Biquad", "Biquad", {}, {},
+     designed()},
+    {"DigitalProtoEllipticBiquad", page::digital, "Proto S", "ProtoElliptic3Biquad", "Biquad", {}, {}, designed()},
+    {"ActiveActBiquad", page::active, "Act S", "ActChebyshev4Biquad", "Biquad", {}, {}, designed()},
+    {"SwitchedCapActBiquad", page::switched_cap, "Act S", "ActChebyshev4Biquad", "Biquad", {}, {}, designed()},
+    {"DigitalActBiquad", page::digital, "Act S", "ActChebyshev4Biquad", "Biquad", {}, {}, designed()},
+    {"LumpedActBiquad", page::lumped, "Act S", "ActChebyshev4Biquad", "Biquad", {}, {},
+     refused(act_s_line1, act_s_line2)},
+    {"LumpedProtoBesselRoot", page::lumped, "Proto S", "ProtoBessel3Root", "Root", {}, {}, designed()},
+    {"DistributedProtoBesselRoot", page::distributed, "Proto S", "ProtoBessel3Root", "Root", {}, {}, designed()},
+    {"ActiveProtoBesselRoot", page::active, "Proto S", "ProtoBessel3Root", "Root", {}, {}, designed()},
+    {"DigitalProtoBesselRoot", page::digital, "Proto S", "ProtoBessel3Root", "Root", {}, {}, designed()},
+    {"ActiveActButterworthRoot", page::active, "Act S", "ActButterworth3Root", "Root", {}, {}, designed()},
+    {"SwitchedCapActButterworthRoot", page::switched_cap, "Act S", "ActButterworth3Root", "Root", {}, {},
+     designed()},
+    {"DigitalActBandPassRoot", page::digital, "Act S", "ActChebyshevBandPassRoot", "Root", {}, {}, designed()},
+    // ---- bad factor entries, each named by its box and line ----
+    {"BiquadWordInDenominator", page::active, "Proto S", "ProtoElliptic3Biquad", "Biquad", {"1"},
+     {"1, 1, 1", "1, x"}, refused("Custom: Line 2 of the Denominator Box Holds a Word That Is Not a Number", biquad_hint)},
+    {"BiquadGainLineOfTwoNumbers", page::digital, "Act S", "ProtoElliptic3Biquad", "Biquad", {"1, 2"}, {"1, 1"},
+     refused("Custom: Line 1 of the Numerator Box Is the Gain: One Number Other Than 0", biquad_hint)},
+    {"BiquadNoGain", page::lumped, "Proto S", "ProtoElliptic3Biquad", "Biquad", {""}, {"1, 1"},
+     refused("Custom: Line 1 of the Numerator Box Must Hold the Gain", biquad_hint)},
+    {"BiquadFourCoefficients", page::active, "Act S", "ProtoElliptic3Biquad", "Biquad", {"2"}, {"1, 2, 2, 1"},
+     refused("Custom: Line 1 of the Denominator Box Holds More Than Three Coefficients", biquad_hint)},
+    {"BiquadZeroSectionNumerator", page::switched_cap, "Proto S", "ProtoElliptic3Biquad", "Biquad", {"1", "0, 0"},
+     {"1, 1"}, refused("Custom: Line 2 of the Numerator Box Is Zero", biquad_hint)},
+    {"BiquadUnstableSection", page::digital, "Proto S", "ProtoElliptic3Biquad", "Biquad", {"1"},
+     {"1, 1", "1, -1, 1"},
+     refused("Custom: Line 2 of the Denominator Box Has a Pole at s = 0.5 + j0.866", pole_hint)},
+    {"BiquadImproper", page::active, "Act S", "ProtoElliptic3Biquad", "Biquad", {"1", "1, 0, 1"}, {"1, 1"},
+     refused("Numerator Order Must Be ", "Less Than or Equal to Denominator Order")},
+    {"RootImaginaryPartNotAbove0", page::active, "Proto S", "ProtoBessel3Root", "Root", {}, {"-1, -2"},
+     refused("Custom: Line 1 of the Denominator Box: the Imaginary Part Must Be Above 0", root_hint)},
+    {"RootThreeNumbers", page::digital, "Act S", "ProtoBessel3Root", "Root", {"1 2 3"}, {"-1"},
+     refused("Custom: Line 1 of the Numerator Box Holds More Than One Root", root_hint)},
+    {"RootPoleOnTheAxis", page::lumped, "Proto S", "ProtoBessel3Root", "Root", {}, {"-1", "0, 1"},
+     refused("Custom: Line 2 of the Denominator Box Has a Pole at s = 0 + j1", pole_hint)},
+    {"RootMoreZerosThanPoles", page::active, "Act S", "ProtoBessel3Root", "Root", {"-1", "-2"}, {"-1"},
+     refused("Numerator Order Must Be ", "Less Than or Equal to Denominator Order")},
+    {"RootWord", page::switched_cap, "Proto S", "ProtoBessel3Root", "Root", {"1q"}, {"-1"},
+     refused("Custom: Line 1 of the Numerator Box Holds a Word That Is Not a Number", root_hint)},
 };
 
 class CustomDefinitions : public ShownMainWindowTest, public ::testing::WithParamInterface<row> {
@@ -332,8 +380,9 @@ TEST_P(CustomDefinitions, EachDefinitionFollowsTheEntryOrIsRefusedWithWhy) {
     pick(Main->CusDef, r.definition);
     pick(Main->CusType, r.form);
     Main->RefreshControls();
-    const std::vector<std::string>& num = r.num.empty() ? ref.num : r.num;
-    const std::vector<std::string>& den = r.num.empty() ? ref.den : r.den;
+    const bool typed = !r.num.empty() || !r.den.empty();
+    const std::vector<std::string>& num = typed ? r.num : ref.num;
+    const std::vector<std::string>& den = typed ? r.den : ref.den;
     Main->CusNum->Lines()->Clear();
     Main->CusDen->Lines()->Clear();
     for (const std::string& l : num) Main->CusNum->Lines()->Add(l);
@@ -358,9 +407,8 @@ TEST_P(CustomDefinitions, EachDefinitionFollowsTheEntryOrIsRefusedWithWhy) {
     }
     for (const notice& n : sink.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
     ASSERT_GE(result_windows(), 1);
-    const int order = std::string(r.definition) == "Gvals" ? static_cast<int>(num.size())
-                                                            : static_cast<int>(den.size()) - 1;
-    EXPECT_EQ(norder, order);
+    // The order of the function typed, whatever the form: its bilinear image's.
+    EXPECT_EQ(norder, static_cast<int>(ref.az.size()) - 1);
     const bool have_ngspice = !calvera::testing::find_ngspice().empty();
     switch (r.where) {
         case page::lumped:
@@ -448,6 +496,64 @@ TEST_F(CustomRefusalAfterADesign, TheEarlierDesignsWindowCloses) {
         ASSERT_EQ(sink.notices.size(), 1u);
         EXPECT_EQ(sink.notices[0].line1, c.line1);
         EXPECT_EQ(result_windows(), 0);
+    }
+}
+
+}  // namespace custom_definitions_test_file
+
+namespace custom_definitions_test_file {
+
+// What "Send to Custom" writes in each form ("Poly", "Biquad", "Root") is read back as "Act S" and
+// designs the function it came from: a Butterworth 5 at 1 GHz, sent with 15 digits, designed again
+// on the active page as a Custom G(s), meets the closed form |G(j w)| = 1 / sqrt(1 + (f / 1 GHz)^10),
+// and so does its netlist in ngspice.
+using CustomFromSendToCustom = CustomDefinitions;
+
+TEST_F(CustomFromSendToCustom, EachFormDesignsTheFunctionItCameFrom) {
+    for (const char* form : {"Poly", "Biquad", "Root"}) {
+        SCOPED_TRACE(form);
+        pick(Main->FilImp, "Active");
+        Application()->ProcessMessages();
+        pick(Main->HiLoPass, "Low Pass");
+        pick(Main->FilType, "Butterworth");
+        Main->RefreshControls();
+        Main->Order->SetText("5");
+        Main->F1->SetText("1G");
+        Application()->ProcessMessages();
+        Main->CusNum->Lines()->Clear();
+        Main->CusDen->Lines()->Clear();
+        pick(Main->CusType, form);
+        Main->Sdomain->Click();
+        Application()->ProcessMessages();
+        ASSERT_NE(GSfunc.get(), nullptr);
+        GSfunc->SigDig->SetText("15");
+        Application()->ProcessMessages();
+        GSfunc->Cust->Click();
+        Application()->ProcessMessages();
+        ASSERT_GT(Main->CusDen->Lines()->Count(), 0);
+        GSfunc->Close();
+
+        pick(Main->FilType, "Custom");
+        Main->RefreshControls();
+        pick(Main->CusDef, "Act S");
+        pick(Main->CusType, form);
+        Main->RefreshControls();
+        Application()->ProcessMessages();
+        passing_sink sink;
+        gs.val = 0;
+        Main->DrawActive->Click();
+        Application()->ProcessMessages();
+        for (const notice& n : sink.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+        ASSERT_EQ(gs.val, 1);
+        EXPECT_EQ(norder, 5);
+        custom_definition_row closed{};
+        for (int k = 0; k < points; ++k) {
+            const double f = frequency(k);
+            closed.magnitude[k] = 1.0 / std::sqrt(1.0 + std::pow(f / 1e9, 10.0));
+            const double m = static_cast<double>(gs.magnitude(complexl(0, 2 * M_PI * f)));
+            EXPECT_NEAR(m / closed.magnitude[k], 1.0, 1e-12) << "at " << f << " Hz";
+        }
+        if (!calvera::testing::find_ngspice().empty()) expect_netlist_response(active_netlist(), closed, 1.0);
     }
 }
 
