@@ -567,6 +567,7 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
             out.items.push_back(box);
         }
         tl.text_bottom_y -= 15 + lift;
+        out.lift = lift;
     }
 
     const int bottom = t.copy ? H - 2 * t.button_row_height : H - bar_height;

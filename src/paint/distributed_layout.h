@@ -221,6 +221,7 @@ struct dist_texts {
     std::vector<dist_item> items;
     int summary_x = 0;
     int summary_y = 0;
+    int lift = 0;  // pixels the wrapped warning's added rows raise it above a plain warning's rows
 };
 // material: the chosen dielectric's item text ("Alumina:   9.8"), empty without one. bold
 // measures the bold recommendation; without it `measure` does.

@@ -141,12 +141,18 @@ std::vector<dist_item> fitted_schematic(transline& tl, const transline& saved, d
         return recorded_marks(items, paper, digits);
     };
     std::vector<dist_item> items;
+    int lifted = 0;
     for (int walk = 0; walk < 3; ++walk) {
         if (!t.print) {
             // The foot rows alone set text_bottom_y, which the frame's texts set again later.
+            // Rows a narrow window's warning adds raise the schematic with it, so it keeps the
+            // clearance it has above a plain warning.
             const sized_text_measure bold = sized_drawing_measure(true);
-            distributed_frame_texts(tl, f, t, tl.has_negative_values(), std::string(), sized_drawing_measure(), &bold);
+            const dist_texts foot = distributed_frame_texts(tl, f, t, tl.has_negative_values(), std::string(),
+                                                            sized_drawing_measure(), &bold);
             f.floor_y = tl.text_bottom_y - 2;
+            f.t += lifted - foot.lift;
+            lifted = foot.lift;
         }
         items = distributed_schematic_items(tl, saved, f, t, drawing_measure(), marks);
         if (t.print) break;

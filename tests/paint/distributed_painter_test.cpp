@@ -4,6 +4,7 @@
 // carry, the layout fit) as placed shapes, and the drawing on a window, a printer page and the
 // clipboard image, on a recording.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -676,7 +677,9 @@ TEST_F(DistributedFrameTexts, GeometryFaultsAreMarkedWithTheirReason) {
         const dist_item* advice =
             text_item(texts.items, "Recommend: Select Coupled Resonators or Change Geometry Limits");
         EXPECT_EQ(advice != nullptr, medium);
-        if (advice != nullptr) EXPECT_EQ(advice->y, 600 - 20);
+        if (advice != nullptr) {
+            EXPECT_EQ(advice->y, 600 - 20);
+        }
         const dist_item* reason = nullptr;
         for (const dist_item& it : texts.items)
             if (it.part == dist_part::text && it.y == warning->y + 13 && it.x == 10 && !it.bold) reason = &it;
@@ -761,10 +764,14 @@ TEST_F(DistributedPainter, GeometryWarningStaysInsideTheWindowAndClearOfItsNeigh
         return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
     };
     for (const int layout : {0, 1}) {
-        for (const int width : {800, 650, 520, 420}) {
-            SCOPED_TRACE(std::string(layout ? "layout " : "schematic ") + std::to_string(width));
+        // Widths from wide to narrow (the window opens about 650 wide); 500 px is about the
+        // least height under which this band pass's downward stubs clear a plain warning.
+        for (const auto& [width, height] : {std::pair{800, 600}, {650, 500}, {520, 500}, {420, 500}}) {
+            SCOPED_TRACE(std::string(layout ? "layout " : "schematic ") + std::to_string(width) + " x " +
+                         std::to_string(height));
             t->layout = layout;
             window->SetClientWidth(width);
+            window->SetClientHeight(height);
             window->Canvas()->SetHandle(std::make_shared<RecordingSurface>());
             draw_distributed_circuit(*t, *t, window.get(), bar, false, false, nullptr);
             auto s = window_surface();
@@ -801,13 +808,36 @@ TEST_F(DistributedPainter, GeometryWarningStaysInsideTheWindowAndClearOfItsNeigh
                 const TRect& a = block[i]->box;
                 EXPECT_GE(a.Left, 0) << block[i]->text;
                 EXPECT_LE(a.Right, width) << block[i]->text;
-                EXPECT_LE(a.Bottom, 600) << block[i]->text;
+                EXPECT_LE(a.Bottom, height) << block[i]->text;
                 for (const TRect& o : others) EXPECT_FALSE(meets(a, o)) << block[i]->text;
                 for (std::size_t j = i + 1; j < block.size(); ++j)
                     EXPECT_FALSE(meets(a, block[j]->box)) << block[i]->text << " / " << block[j]->text;
             }
-            // The free rows for the drawing above end over the warning.
+            // The free rows for the drawing above end over the warning, and so does everything
+            // else drawn (the schematic rises with the rows the warning adds).
             EXPECT_LT(t->text_bottom_y, warning->box.Top);
+            for (const CanvasCall& c : s->calls) {
+                int lowest = INT_MIN;
+                switch (c.op) {
+                    case CanvasOp::TextOut:
+                        if (c.text.empty() || &c == stamp || std::find(block.begin(), block.end(), &c) != block.end())
+                            continue;
+                        lowest = c.box.Bottom - 1;
+                        break;
+                    case CanvasOp::LineTo: lowest = std::max(c.from.Y, c.to.Y); break;
+                    case CanvasOp::Polyline:
+                    case CanvasOp::Polygon:
+                        for (const TPoint& q : c.points) lowest = std::max(lowest, q.Y);
+                        break;
+                    case CanvasOp::Rectangle:
+                    case CanvasOp::Ellipse:
+                        if (layout && c.box == others.back()) continue;
+                        lowest = c.box.Bottom - 1;
+                        break;
+                    default: continue;
+                }
+                EXPECT_LT(lowest, warning->box.Top) << static_cast<int>(c.op) << " " << c.text;
+            }
         }
     }
 }
