@@ -61,6 +61,28 @@ notice minimum_order_notice() {
 
 bool whole(long double v) { return std::floor(v) == v; }
 
+// The whole number the design reads from an order or count edit: its leading sign and digits
+// only, as the integer readers take it ("1e3" reads as 1, "3k" as 3). None when it has no digit.
+std::optional<long double> leading_digits(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i >= text.size() || text[i] < '0' || text[i] > '9') return std::nullopt;
+    long double v = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) v = v * 10 + (text[i] - '0');
+    return negative ? -v : v;
+}
+
+// A whole number the integer readers would take as another one ("1e3", "3k", "1e999").
+std::optional<notice> whole_number_refusal(const entry_field& f, long double v) {
+    if (!whole(v) || beyond_double(v)) return two_lines(f.caption + " Must Be a Whole Number", "Not " + quoted(f.text));
+    const std::optional<long double> read = leading_digits(f.text);
+    if (!read || *read != v)
+        return two_lines(f.caption + " Must Be a Whole Number Written in Digits, Such as 5", "Not " + quoted(f.text));
+    return std::nullopt;
+}
+
 std::optional<notice> frequency_refusal(const entry_field& f, long double v, long double to_rad) {
     if (v == 0 && f.zero_allowed) return std::nullopt;
     if (auto n = sign_refusal(f, v)) return n;
@@ -129,17 +151,12 @@ std::optional<notice> entry_refusal(const entry_field& f, bool hertz) {
         if (beyond_double(v)) return not_finite(f);
         return std::nullopt;
     case entry_kind::order:
-        if (!whole(v)) return two_lines(f.caption + " Must Be a Whole Number", "Not " + quoted(f.text));
-        if (v < 1) return minimum_order_notice();
-        return std::nullopt;
+        if (whole(v) && v < 1) return minimum_order_notice();
+        return whole_number_refusal(f, v);
     case entry_kind::count:
-        if (!whole(v)) return two_lines(f.caption + " Must Be a Whole Number", "Not " + quoted(f.text));
-        if (v < 0) return minimum_order_notice();
-        return std::nullopt;
-    case entry_kind::taps:
-        if (!whole(v) || beyond_double(v))
-            return two_lines(f.caption + " Must Be a Whole Number", "Not " + quoted(f.text));
-        return std::nullopt;
+        if (whole(v) && v < 0) return f.negative_line.empty() ? minimum_order_notice() : one_line(f.negative_line);
+        return whole_number_refusal(f, v);
+    case entry_kind::taps: return whole_number_refusal(f, v);
     case entry_kind::source_resistance:
     case entry_kind::load_resistance:
         if (v < 0)
