@@ -34,6 +34,32 @@ struct scaler {
     int y(int k) const { return print ? k * ph / 721 : k; }
 };
 
+// The words of `text` in lines no wider than `room` pixels; a word wider than the room stands
+// on a line of its own.
+std::vector<std::string> wrapped_lines(const std::string& text, int room, int size, const sized_text_measure& measure) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t start = text.find_first_not_of(' ', at);
+        if (start == std::string::npos) break;
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        at = end;
+        if (line.empty()) {
+            line = word;
+        } else if (measure(line + " " + word, size).cx <= room) {
+            line += " " + word;
+        } else {
+            lines.push_back(line);
+            line = word;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
 dist_item line_of(std::vector<TPoint> path, int pen = 0) {
     dist_item it;
     it.path = std::move(path);
@@ -408,7 +434,8 @@ std::string geometry_fault_text(const transline& tl) {
 }
 
 dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dist_target& t, bool warning,
-                                   const std::string& material, const sized_text_measure& measure) {
+                                   const std::string& material, const sized_text_measure& measure,
+                                   const sized_text_measure* bold) {
     dist_texts out;
     const scaler k{t.print, t.width, t.height};
     const param& p = tl.param;
@@ -480,33 +507,50 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
     if (f.bar_visible) bottom_y = H - t.scroll_height - 20;
     if (t.copy) bottom_y = H - 2 * t.button_row_height - 20;
     tl.text_bottom_y = bottom_y;
+    bool stamp_on_bottom_row = false;
+    int stamp_left = 0;
     if (!(dip && p.diplo)) {
         const char* stamp = tl.timestamp;
         const std::size_t n = strnlen(stamp, transline::timestamp_size);
         const int right = W - k.x(50) - (t.print || t.copy ? 0 : f.offset);
-        out.items.push_back(dist_text(right, f.stamp_y >= 0 ? f.stamp_y : bottom_y, std::string(stamp, n), 'R', small));
+        const int stamp_y = f.stamp_y >= 0 ? f.stamp_y : bottom_y;
+        out.items.push_back(dist_text(right, stamp_y, std::string(stamp, n), 'R', small));
+        stamp_on_bottom_row = n > 0 && stamp_y == bottom_y;
+        stamp_left = right - measure(std::string(stamp, n), small).cx;
     }
 
     // A filter that cannot be laid out as analysed (stubs wider than the line between them, a
     // width below the minimum, a length of zero or less) is marked as well, with its reason on
-    // the warning's line after it (after the layout view's box).
+    // rows of its own under the warning. The reason and the recommendation are wrapped to the
+    // view's width, the bottom row ending short of the time stamp; rows the wrapping adds lift
+    // the warning (and the layout view's box beside it) and everything above.
     const std::string fault = geometry_fault_text(tl);
     const bool negative = warning;
     if (!fault.empty()) warning = true;
     bool warned = false;
+    int lift = 0;
     if (warning) {
         warned = true;
         const std::string advice = kind != 0 ? geometry_advice(tl) : std::string();
         const std::string text = kind == 0 && negative ? "WARNING: Contains Negative Impedances"
                                                        : "WARNING: Contains Invalid Geometries";
-        const int wy = advice.empty() ? bottom_y : bottom_y - 13;
-        out.items.push_back(dist_text(10, wy, text, 'L', small));
-        if (!fault.empty()) {
-            const int w = measure(text, small).cx;
-            out.items.push_back(dist_text((layout ? 95 : 15) + w, wy, fault, 'L', small));
-        }
-        if (!advice.empty()) {
-            dist_item a = dist_text(10, bottom_y, advice, 'L', small);
+        const int left = 10, step = 13, gap = 10;
+        const int room = std::max(1, W - gap - left);
+        int bottom_room = room;
+        if (stamp_on_bottom_row && stamp_left > left) bottom_room = std::max(1, std::min(room, stamp_left - gap - left));
+        const sized_text_measure& heavy = bold != nullptr ? *bold : measure;
+        std::vector<std::string> reason, recommend;
+        if (!fault.empty()) reason = wrapped_lines(fault, advice.empty() ? bottom_room : room, small, measure);
+        if (!advice.empty()) recommend = wrapped_lines(advice, bottom_room, small, heavy);
+        const int rows = static_cast<int>(reason.size() + recommend.size());
+        const int plain_wy = advice.empty() ? bottom_y : bottom_y - step;
+        const int wy = bottom_y - rows * step;
+        lift = plain_wy - wy;
+        out.items.push_back(dist_text(left, wy, text, 'L', small));
+        int y = wy;
+        for (const std::string& line : reason) out.items.push_back(dist_text(left, y += step, line, 'L', small));
+        for (const std::string& line : recommend) {
+            dist_item a = dist_text(left, y += step, line, 'L', small);
             a.bold = true;
             out.items.push_back(a);
         }
@@ -516,20 +560,21 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
             dist_item box;
             box.part = dist_part::rect;
             box.x = 15 + w;
-            box.y = bottom_y - 10;
+            box.y = bottom_y - 10 - lift;
             box.x2 = 85 + w;
-            box.y2 = bottom_y - 3;
+            box.y2 = bottom_y - 3 - lift;
             box.fill = clNone;
             out.items.push_back(box);
         }
-        tl.text_bottom_y -= 15;
+        tl.text_bottom_y -= 15 + lift;
+        out.lift = lift;
     }
 
     const int bottom = t.copy ? H - 2 * t.button_row_height : H - bar_height;
     const std::size_t n1 = strnlen(tl.Annote1, transline::annote_size);
     const std::size_t n2 = strnlen(tl.Annote2, transline::annote_size);
-    const int y1 = bottom - (n2 > 0 ? 32 : 20) - (warned ? 15 : 0);
-    const int y2 = bottom - (warned ? 35 : 20);
+    const int y1 = bottom - (n2 > 0 ? 32 : 20) - (warned ? 15 + lift : 0);
+    const int y2 = bottom - (warned ? 35 + lift : 20);
     if (!(dip && p.diphi)) {
         out.items.push_back(dist_text(10, y1, std::string(tl.Annote1, n1), 'L', small));
         out.items.push_back(dist_text(10, y2, std::string(tl.Annote2, n2), 'L', small));

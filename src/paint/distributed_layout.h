@@ -221,10 +221,13 @@ struct dist_texts {
     std::vector<dist_item> items;
     int summary_x = 0;
     int summary_y = 0;
+    int lift = 0;  // pixels the wrapped warning's added rows raise it above a plain warning's rows
 };
-// material: the chosen dielectric's item text ("Alumina:   9.8"), empty without one.
+// material: the chosen dielectric's item text ("Alumina:   9.8"), empty without one. bold
+// measures the bold recommendation; without it `measure` does.
 dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dist_target& t, bool warning,
-                                   const std::string& material, const sized_text_measure& measure);
+                                   const std::string& material, const sized_text_measure& measure,
+                                   const sized_text_measure* bold = nullptr);
 // Why the filter cannot be laid out as analysed (the first geometry fault, lengths in the
 // filter's unit), or empty.
 std::string geometry_fault_text(const transline& tl);

@@ -76,13 +76,16 @@ void draw_text_item(TCanvas& canvas, const dist_item& it) {
 text_measure drawing_measure() { return canvas_measure(*drawing_canvas()); }
 
 // The measure of the drawing canvas at a font size (the size is put back).
-sized_text_measure sized_drawing_measure() {
-    return [](const std::string& s, int size) {
+sized_text_measure sized_drawing_measure(bool bold = false) {
+    return [bold](const std::string& s, int size) {
         TCanvas& canvas = *drawing_canvas();
         const int saved = canvas.Font()->Size();
+        const TFontStyles style = canvas.Font()->Style();
         if (size > 0) canvas.Font()->SetSize(size);
+        if (bold) canvas.Font()->SetStyle(TFontStyles{fsBold});
         const TSize e = canvas.TextExtent(s);
         canvas.Font()->SetSize(saved);
+        canvas.Font()->SetStyle(style);
         return text_extent{e.cx, e.cy};
     };
 }
@@ -138,11 +141,18 @@ std::vector<dist_item> fitted_schematic(transline& tl, const transline& saved, d
         return recorded_marks(items, paper, digits);
     };
     std::vector<dist_item> items;
+    int lifted = 0;
     for (int walk = 0; walk < 3; ++walk) {
         if (!t.print) {
             // The foot rows alone set text_bottom_y, which the frame's texts set again later.
-            distributed_frame_texts(tl, f, t, tl.has_negative_values(), std::string(), sized_drawing_measure());
+            // Rows a narrow window's warning adds raise the schematic with it, so it keeps the
+            // clearance it has above a plain warning.
+            const sized_text_measure bold = sized_drawing_measure(true);
+            const dist_texts foot = distributed_frame_texts(tl, f, t, tl.has_negative_values(), std::string(),
+                                                            sized_drawing_measure(), &bold);
             f.floor_y = tl.text_bottom_y - 2;
+            f.t += lifted - foot.lift;
+            lifted = foot.lift;
         }
         items = distributed_schematic_items(tl, saved, f, t, drawing_measure(), marks);
         if (t.print) break;
@@ -342,8 +352,9 @@ void draw_distributed_circuit(transline& tl, const transline& saved, TForm* wind
             draw_distributed_items(v.totals, paper, tl.param.sigdig);
         }
         const std::string material = material_text(tl);
+        const sized_text_measure bold = sized_drawing_measure(true);
         const dist_texts texts =
-            distributed_frame_texts(tl, f, t, tl.has_negative_values(), material, sized_drawing_measure());
+            distributed_frame_texts(tl, f, t, tl.has_negative_values(), material, sized_drawing_measure(), &bold);
         canvas.Font()->SetSize(f.font_size);
         draw_filter_spec_summary(texts.summary_x, texts.summary_y, window, tl.param, false, 'C', tl.param.sigdig,
                                  t.copy, paper);

@@ -4,6 +4,7 @@
 // carry, the layout fit) as placed shapes, and the drawing on a window, a printer page and the
 // clipboard image, on a recording.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -614,9 +615,8 @@ TEST_F(DistributedFrameTexts, BottomTextsWarningAndAnnotations) {
 }
 
 // A filter that cannot be laid out as analysed is marked like one with a negative width: the
-// warning and its recommendation in their rows, and the reason on the warning's line after it
-// (after the layout box in the layout view); the rows below the drawing stay where a warning
-// puts them. Each row changes one dimension of the 0.8 mm stub band pass (5 mm lines).
+// warning and its recommendation, with the reason on a row of its own between them; the row it
+// adds lifts the warning and the free rows above it. Each row changes one dimension of the 0.8 mm stub band pass (5 mm lines).
 TEST_F(DistributedFrameTexts, GeometryFaultsAreMarkedWithTheirReason) {
     struct row {
         const char* what;
@@ -673,22 +673,29 @@ TEST_F(DistributedFrameTexts, GeometryFaultsAreMarkedWithTheirReason) {
         }
         ASSERT_NE(warning, nullptr);
         EXPECT_EQ(warning->text, r.warning);
-        EXPECT_EQ(t->text_bottom_y, 600 - 20 - 15);
-        const int w = static_cast<int>(warning->text.size()) * 6;
+        const bool medium = t->tsub.tsubtype != 0;
+        const dist_item* advice =
+            text_item(texts.items, "Recommend: Select Coupled Resonators or Change Geometry Limits");
+        EXPECT_EQ(advice != nullptr, medium);
+        if (advice != nullptr) {
+            EXPECT_EQ(advice->y, 600 - 20);
+        }
         const dist_item* reason = nullptr;
         for (const dist_item& it : texts.items)
-            if (it.part == dist_part::text && it.align == 'L' && it.y == warning->y && it.x > warning->x) reason = &it;
+            if (it.part == dist_part::text && it.y == warning->y + 13 && it.x == 10 && !it.bold) reason = &it;
         if (*r.reason == 0) {
             EXPECT_EQ(reason, nullptr);
+            // Without a reason the rows are the plain warning's.
+            EXPECT_EQ(warning->y, medium ? 600 - 20 - 13 : 600 - 20);
+            EXPECT_EQ(t->text_bottom_y, 600 - 20 - 15);
             continue;
         }
+        // The reason has a row of its own under the warning (one row in this wide window); the
+        // warning and the free rows above it move up by that row.
         ASSERT_NE(reason, nullptr);
         EXPECT_EQ(reason->text.rfind(r.reason, 0), 0u) << reason->text;
-        EXPECT_EQ(reason->x, (r.layout ? 95 : 15) + w);
-        if (t->tsub.tsubtype != 0) {
-            EXPECT_EQ(warning->y, 600 - 20 - 13);
-            EXPECT_NE(text_item(texts.items, "Recommend: Select Coupled Resonators or Change Geometry Limits"), nullptr);
-        }
+        EXPECT_EQ(warning->y, medium ? 600 - 20 - 26 : 600 - 20 - 13);
+        EXPECT_EQ(t->text_bottom_y, 600 - 20 - 15 - 13);
     }
 }
 
@@ -740,6 +747,100 @@ protected:
     }
     std::unique_ptr<transline> t;
 };
+
+// The geometry warning as drawn in the window, both views, from a wide window down to a narrow
+// one: every word of the warning, its reason and its recommendation is drawn inside the window,
+// and none of its texts meets another, the layout view's box or the time stamp.
+TEST_F(DistributedPainter, GeometryWarningStaysInsideTheWindowAndClearOfItsNeighbours) {
+    t->param.bpass = 1;
+    t->param.itype = 2;
+    t->param.cutfr = 1;
+    t->param.bw = 0.5;
+    t->seg[1].So = 0.0005L;  // a 0.5 mm line between 0.8 mm stubs
+    const std::string reason = geometry_fault_text(*t);
+    const std::string advice = "Recommend: Select Coupled Resonators or Change Geometry Limits";
+    ASSERT_EQ(reason.rfind("Stubs Too Wide for the Line Between Them (", 0), 0u) << reason;
+    const auto meets = [](const TRect& a, const TRect& b) {
+        return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+    };
+    for (const int layout : {0, 1}) {
+        // Widths from wide to narrow (the window opens about 650 wide); 500 px is about the
+        // least height under which this band pass's downward stubs clear a plain warning.
+        for (const auto& [width, height] : {std::pair{800, 600}, {650, 500}, {520, 500}, {420, 500}}) {
+            SCOPED_TRACE(std::string(layout ? "layout " : "schematic ") + std::to_string(width) + " x " +
+                         std::to_string(height));
+            t->layout = layout;
+            window->SetClientWidth(width);
+            window->SetClientHeight(height);
+            window->Canvas()->SetHandle(std::make_shared<RecordingSurface>());
+            draw_distributed_circuit(*t, *t, window.get(), bar, false, false, nullptr);
+            auto s = window_surface();
+            ASSERT_NE(s, nullptr);
+            const CanvasCall* warning = text_call(s->calls, "WARNING: Contains Invalid Geometries");
+            const CanvasCall* stamp = text_call(s->calls, "18-Dec-2026 05:00");
+            ASSERT_NE(warning, nullptr);
+            ASSERT_NE(stamp, nullptr);
+            // The warning block: the warning and every text drawn from its row down, but the stamp.
+            std::vector<const CanvasCall*> block;
+            std::string reason_drawn, advice_drawn;
+            for (const CanvasCall& c : s->calls) {
+                if (c.op != CanvasOp::TextOut || c.text.empty() || &c == stamp) continue;
+                if (c.box.Top < warning->box.Top) continue;
+                block.push_back(&c);
+                if (&c == warning) continue;
+                std::string& into = c.font.style & fsBold ? advice_drawn : reason_drawn;
+                into += (into.empty() ? "" : " ") + c.text;
+            }
+            EXPECT_EQ(reason_drawn, reason);
+            EXPECT_EQ(advice_drawn, advice);
+            std::vector<TRect> others{stamp->box};
+            if (layout) {
+                const CanvasCall* box = nullptr;
+                for (const CanvasCall& c : s->calls)
+                    if (c.op == CanvasOp::Rectangle && c.box.Top > warning->box.Top - 13 &&
+                        c.box.Bottom <= warning->box.Bottom + 1)
+                        box = &c;
+                ASSERT_NE(box, nullptr) << "the layout view's box beside the warning";
+                EXPECT_GT(box->box.Left, warning->box.Right);
+                others.push_back(box->box);
+            }
+            for (std::size_t i = 0; i < block.size(); ++i) {
+                const TRect& a = block[i]->box;
+                EXPECT_GE(a.Left, 0) << block[i]->text;
+                EXPECT_LE(a.Right, width) << block[i]->text;
+                EXPECT_LE(a.Bottom, height) << block[i]->text;
+                for (const TRect& o : others) EXPECT_FALSE(meets(a, o)) << block[i]->text;
+                for (std::size_t j = i + 1; j < block.size(); ++j)
+                    EXPECT_FALSE(meets(a, block[j]->box)) << block[i]->text << " / " << block[j]->text;
+            }
+            // The free rows for the drawing above end over the warning, and so does everything
+            // else drawn (the schematic rises with the rows the warning adds).
+            EXPECT_LT(t->text_bottom_y, warning->box.Top);
+            for (const CanvasCall& c : s->calls) {
+                int lowest = INT_MIN;
+                switch (c.op) {
+                    case CanvasOp::TextOut:
+                        if (c.text.empty() || &c == stamp || std::find(block.begin(), block.end(), &c) != block.end())
+                            continue;
+                        lowest = c.box.Bottom - 1;
+                        break;
+                    case CanvasOp::LineTo: lowest = std::max(c.from.Y, c.to.Y); break;
+                    case CanvasOp::Polyline:
+                    case CanvasOp::Polygon:
+                        for (const TPoint& q : c.points) lowest = std::max(lowest, q.Y);
+                        break;
+                    case CanvasOp::Rectangle:
+                    case CanvasOp::Ellipse:
+                        if (layout && c.box == others.back()) continue;
+                        lowest = c.box.Bottom - 1;
+                        break;
+                    default: continue;
+                }
+                EXPECT_LT(lowest, warning->box.Top) << static_cast<int>(c.op) << " " << c.text;
+            }
+        }
+    }
+}
 
 TEST_F(DistributedPainter, PaintsTheSchematicWithItsTextsAndAnchors) {
     draw_distributed_circuit(*t, *t, window.get(), bar, false, false, nullptr);

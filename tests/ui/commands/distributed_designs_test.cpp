@@ -901,10 +901,11 @@ std::pair<std::string, std::string> window_warning(transline& t)
     for (std::size_t k = 0; k < texts.items.size(); ++k) {
         if (texts.items[k].text.rfind("WARNING: ", 0) != 0) continue;
         out.first = texts.items[k].text;
-        // The reason stands on the warning's own line, to its right.
+        // The reason stands on the rows under the warning, above the bold recommendation.
         for (const dist_item& it : texts.items)
-            if (it.part == dist_part::text && it.align == 'L' && it.y == texts.items[k].y && it.x > texts.items[k].x)
-                out.second = it.text;
+            if (it.part == dist_part::text && it.align == 'L' && it.x == texts.items[k].x && it.y > texts.items[k].y &&
+                !it.bold && !it.text.empty())
+                out.second += (out.second.empty() ? "" : " ") + it.text;
     }
     return out;
 }
@@ -913,7 +914,7 @@ std::pair<std::string, std::string> window_warning(transline& t)
 // stubs and of stepped impedances, spaced-stub band stops, band passes of shunt stub resonators
 // (paired stubs) and of translated resonators. Where the stubs at the ends of a line take more
 // of it than it is long, the design is still the analysed circuit, but it cannot be laid out
-// as analysed: its window says so ("WARNING: Contains Invalid Geometries" and the reason after
+// as analysed: its window says so ("WARNING: Contains Invalid Geometries" and the reason under
 // it) and the DXF export refuses it; every other delivered design is unmarked and exports.
 // Which is which is worked out afresh by tools/stub_junction_check.py from the netlist as
 // written (each line's impedance sqrt(L/C) and length) and the closed-form widths of
