@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "circuit/lines/records.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -117,6 +118,16 @@ void open_butterworth_ladder_built() {
         const double h = std::abs(1.0 / (A + 50.0 * C));
         EXPECT_NEAR(h, 1 / std::sqrt(1 + std::pow(f / 1e9, 10)), 1e-9) << f;
     }
+}
+
+void open_line_load_built() {
+    ASSERT_TRUE(any_shown(Main->CirTlineWindows));
+    EXPECT_EQ(TRg, 50);
+    EXPECT_EQ(TRl, 5e16L);
+    EXPECT_EQ(TZo, 50);
+    const transline& line = Main->CirTlineWindows[1]->trn();
+    EXPECT_EQ(line.rl, 5e16L);
+    EXPECT_EQ(line.seg[line.Ns + 1].Zo, 50) << "the load port's line";
 }
 
 void no_result_window() {
@@ -273,6 +284,11 @@ const row rows[] = {
     {"LineCutOffLetters", page::distributed, {}, "F1", "abc", refused("Pass Band Freq: \"abc\" Is Not a Number")},
     {"LineSourceLetters", page::distributed, {}, "ETRg", "abc", refused("Source Res: \"abc\" Is Not a Number")},
     {"LineLoadNegative", page::distributed, {}, "ETRl", "-50", refused("Load Resistance Cannot be Less Than 0.")},
+    // A load the rules count as open is the open load on the line page too: the line at the load
+    // port has the source's impedance, as for a load of 0.
+    {"LineLoadZeroIsOpen", page::distributed, {}, "ETRl", "0", designed(open_line_load_built)},
+    {"LineLoadAboveTheOpenBound", page::distributed, {}, "ETRl", "1e14", designed(open_line_load_built)},
+    {"LineLoadTheOpenLoadItself", page::distributed, {}, "ETRl", "5e16", designed(open_line_load_built)},
     {"LineBothZero", page::distributed, [] { type("ETRg", "0"); }, "ETRl", "0",
      refused("Load and Source Resistance Cannot Both be 0 or Infinite")},
     {"LineOrderZero", page::distributed, {}, "Order", "0", refused("Minimum Order is 1")},
