@@ -1,11 +1,13 @@
 #include "approx/entry_checks.h"
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <string>
 
 #include "approx/main_window_controls.h"
 #include "approx/spec_checks.h"
+#include "design/options_file.h"
 #include "design/specification.h"
 #include "numeric/number_text.h"
 
@@ -60,6 +62,18 @@ notice minimum_order_notice() {
 }
 
 bool whole(long double v) { return std::floor(v) == v; }
+
+// The design reads an order or a count of taps from its leading digits only (as atol does), so
+// "1e10" or "2k" would design an order of 1 or 2 taps. A whole-number text that reads otherwise
+// there than as typed is refused; plain digits past the int range read as the largest int, and
+// the size rules refuse those.
+std::optional<notice> digits_refusal(const entry_field& f, long double v) {
+    const long double read = options_int_value(f.text);
+    if (read == v) return std::nullopt;
+    if (read == static_cast<long double>(INT_MAX) && v > read) return std::nullopt;
+    if (read == static_cast<long double>(INT_MIN) && v < read) return std::nullopt;
+    return two_lines(f.caption + " Must Be Written in Plain Digits", "Not " + quoted(f.text));
+}
 
 std::optional<notice> frequency_refusal(const entry_field& f, long double v, long double to_rad) {
     if (v == 0 && f.zero_allowed) return std::nullopt;
@@ -130,16 +144,18 @@ std::optional<notice> entry_refusal(const entry_field& f, bool hertz) {
         return std::nullopt;
     case entry_kind::order:
         if (!whole(v)) return two_lines(f.caption + " Must Be a Whole Number", "Not " + quoted(f.text));
+        if (auto n = digits_refusal(f, v)) return n;
         if (v < 1) return minimum_order_notice();
         return std::nullopt;
     case entry_kind::count:
         if (!whole(v)) return two_lines(f.caption + " Must Be a Whole Number", "Not " + quoted(f.text));
+        if (auto n = digits_refusal(f, v)) return n;
         if (v < 0) return minimum_order_notice();
         return std::nullopt;
     case entry_kind::taps:
         if (!whole(v) || beyond_double(v))
             return two_lines(f.caption + " Must Be a Whole Number", "Not " + quoted(f.text));
-        return std::nullopt;
+        return digits_refusal(f, v);
     case entry_kind::source_resistance:
     case entry_kind::load_resistance:
         if (v < 0)

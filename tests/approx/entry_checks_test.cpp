@@ -100,6 +100,20 @@ const entry_case cases[] = {
     {"HighSideOrderNegative", entry_kind::count, "-1", true, "Minimum Order is 1", nullptr},
     {"TapsAnyWholeNumber", entry_kind::taps, "1", true, nullptr, nullptr},
     {"TapsFraction", entry_kind::taps, "20.5", true, "Field Must Be a Whole Number", "Not \"20.5\""},
+    // The design reads orders and taps from their leading digits: a text that reads otherwise
+    // there (an order of 1 for "1e10", 2 taps for "2k") is refused; plain digits pass on to the
+    // size rules, a sign and surrounding blanks are read alike.
+    {"OrderExponent", entry_kind::order, "1e10", true, "Field Must Be Written in Plain Digits", "Not \"1e10\""},
+    {"OrderSmallExponent", entry_kind::order, "2e1", true, "Field Must Be Written in Plain Digits", "Not \"2e1\""},
+    {"OrderBeyondDouble", entry_kind::order, "1e999", true, "Field Must Be Written in Plain Digits", "Not \"1e999\""},
+    {"OrderPrefix", entry_kind::order, "1k", true, "Field Must Be Written in Plain Digits", "Not \"1k\""},
+    {"OrderManyDigits", entry_kind::order, "99999999999", true, nullptr, nullptr},
+    {"OrderSignedWithBlanks", entry_kind::order, " +7 ", true, nullptr, nullptr},
+    {"OrderTrailingPoint", entry_kind::order, "7.", true, nullptr, nullptr},
+    {"HighSideOrderExponent", entry_kind::count, "3e1", true, "Field Must Be Written in Plain Digits", "Not \"3e1\""},
+    {"TapsPrefix", entry_kind::taps, "2k", true, "Field Must Be Written in Plain Digits", "Not \"2k\""},
+    {"TapsExponent", entry_kind::taps, "1e2", true, "Field Must Be Written in Plain Digits", "Not \"1e2\""},
+    {"TapsPlain", entry_kind::taps, "101", true, nullptr, nullptr},
     // Terminations: 0 or more ohms, a negative one named by its side.
     {"Source", entry_kind::source_resistance, "50 Ohms", true, nullptr, nullptr},
     {"ZeroSource", entry_kind::source_resistance, "0", true, nullptr, nullptr},

@@ -150,6 +150,7 @@ const row rows[] = {
     {"LumpedOrderZero", page::lumped, {}, "Order", "0", refused("Minimum Order is 1")},
     {"LumpedOrderNegative", page::lumped, {}, "Order", "-3", refused("Minimum Order is 1")},
     {"LumpedOrderFraction", page::lumped, {}, "Order", "2.5", refused("Order Must Be a Whole Number", "Not \"2.5\"")},
+    {"LumpedOrderPrefix", page::lumped, {}, "Order", "2k", refused("Order Must Be Written in Plain Digits", "Not \"2k\"")},
     {"LumpedOrderTooHigh", page::lumped, {}, "Order", "25",
      refused("Maximum Allowable Order for Analog and IIR Filters is 20")},
     {"LumpedOrderSeven", page::lumped, {}, "Order", "7", designed([] {
@@ -223,6 +224,11 @@ const row rows[] = {
     {"LineBothZero", page::distributed, [] { type("ETRg", "0"); }, "ETRl", "0",
      refused("Load and Source Resistance Cannot Both be 0 or Infinite")},
     {"LineOrderZero", page::distributed, {}, "Order", "0", refused("Minimum Order is 1")},
+    // The design reads the order from its leading digits: "1e10" would design an order of 1.
+    {"LineOrderExponent", page::distributed, {}, "Order", "1e10",
+     refused("Order Must Be Written in Plain Digits", "Not \"1e10\"")},
+    {"LineOrderBeyondDouble", page::distributed, {}, "Order", "1e999",
+     refused("Order Must Be Written in Plain Digits", "Not \"1e999\"")},
     // The substrate and geometry of the distributed page (microstrip at start-up).
     {"LineThicknessLetters", page::distributed, {}, "Strip_Thick", "abc",
      refused("Conductor Thickness: \"abc\" Is Not a Number", number_example)},
