@@ -229,6 +229,9 @@ const row rows[] = {
      refused("Order Must Be Written in Plain Digits", "Not \"1e10\"")},
     {"LineOrderBeyondDouble", page::distributed, {}, "Order", "1e999",
      refused("Order Must Be Written in Plain Digits", "Not \"1e999\"")},
+    {"LineSegmentLengthLetters", page::distributed, {}, "ETSo", "abc", refused("Seg Len: \"abc\" Is Not a Number")},
+    {"LineSegmentLengthNegative", page::distributed, {}, "ETSo", "-5",
+     refused("Seg Len Must Be Greater Than 0", "Not \"-5\"")},
     // The substrate and geometry of the distributed page (microstrip at start-up).
     {"LineThicknessLetters", page::distributed, {}, "Strip_Thick", "abc",
      refused("Conductor Thickness: \"abc\" Is Not a Number", number_example)},
