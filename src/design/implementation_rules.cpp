@@ -30,11 +30,14 @@ bool counts_as_open(long double source, long double load) {
     return source != 0 && (load == 0 || !(load < open_from_factor * source));
 }
 
-long double open_load(long double source, long double load) {
+bool taken_as_open_load(long double source, long double load) {
     // A load past the design values' range (a double's) is kept: it is infinite there, open as
     // it stands, and design files hold it as "inf".
-    if (!counts_as_open(source, load) || !(std::fabs(load) <= static_cast<long double>(DBL_MAX))) return load;
-    return source * open_load_factor;
+    return counts_as_open(source, load) && std::fabs(load) <= static_cast<long double>(DBL_MAX);
+}
+
+long double open_load(long double source, long double load) {
+    return taken_as_open_load(source, load) ? source * open_load_factor : load;
 }
 
 bool velocity_from_er(long double er, line_velocity& out) {

@@ -49,6 +49,10 @@ TEST(ImplementationRules, OpenLoadFollowsTheSource) {
     for (long double load : {0.0L, 50e12L, 1e99L, inf}) EXPECT_TRUE(counts_as_open(50, load)) << load;
     for (long double load : {75.0L, 49.9e12L}) EXPECT_FALSE(counts_as_open(50, load)) << load;
     EXPECT_FALSE(counts_as_open(0, inf));
+    // Taken as the open load: what counts as open and is finite as a design value, the open
+    // load's own value among them; an infinite load stays as it is.
+    for (long double load : {0.0L, 50e12L, 5e16L, 1e300L}) EXPECT_TRUE(taken_as_open_load(50, load)) << load;
+    for (long double load : {75.0L, 49.9e12L, 1e999L, inf}) EXPECT_FALSE(taken_as_open_load(50, load)) << load;
 }
 
 TEST(ImplementationRules, VelocityFromDielectricConstant) {

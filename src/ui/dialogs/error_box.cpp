@@ -108,6 +108,8 @@ void TError::FormShow(TObject* /*Sender*/) {
     Beep();
 }
 
+std::string strip_first_line(const std::string& title, const std::string& line1) { return title + "  " + line1; }
+
 void TError::FormPaint(TObject* /*Sender*/) {
     notice_painted = 1;
     if (popup_notices) {
@@ -120,7 +122,7 @@ void TError::FormPaint(TObject* /*Sender*/) {
             lines->Clear();
             lines->BeginUpdate();
             if (Text1->Visible() && Text2->Visible()) {
-                lines->Add(Text1->Caption() + "  " + Text2->Caption());
+                lines->Add(strip_first_line(Text1->Caption(), Text2->Caption()));
             } else if (Text1->Visible()) {
                 lines->Add(Text1->Caption());
             }

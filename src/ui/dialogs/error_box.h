@@ -13,6 +13,10 @@
 
 #include "platform/controls.h"
 
+// The first line of the message strip as the box writes a notice there: its title and first
+// message line joined by two blanks.
+std::string strip_first_line(const std::string& title, const std::string& line1);
+
 class TError : public TForm {
 public:
     explicit TError(TComponent* owner);

@@ -24,6 +24,7 @@
 #include "synth/ladder_synthesis.h"
 #include "platform/handler_guard.h"
 #include "ui/commands/auto_resynthesis.h"
+#include "ui/dialogs/error_box.h"
 #include "ui/graphs/display_regraph.h"
 #include "ui/main_window/entry_fields.h"
 #include "ui/main_window/main_refresh_rules.h"
@@ -170,14 +171,15 @@ void TMain::clear_refused_entry(const TEdit* edit) {
         ShowErrorStrip(false);
 }
 
+void TMain::WithdrawStripNotice(const std::string& first_line) {
+    const TStrings* lines = ErrorMemo->Lines();
+    if (ErrorMemo->Visible() && lines->Count() > 0 && lines->Strings(0) == first_line) ShowErrorStrip(false);
+}
+
 void TMain::WithdrawCorrectedEntryNotice() {
-    // Only while the strip still shows the notice as the notice box wrote it (title and first
-    // line joined by two blanks): a later notice stays.
-    const auto withdraw = [this](const notice& shown) {
-        const TStrings* lines = ErrorMemo->Lines();
-        if (ErrorMemo->Visible() && lines->Count() > 0 && lines->Strings(0) == shown.title + "  " + shown.line1)
-            ShowErrorStrip(false);
-    };
+    // Only while the strip still shows the notice as the notice box wrote it: a later notice
+    // stays.
+    const auto withdraw = [this](const notice& shown) { WithdrawStripNotice(strip_first_line(shown.title, shown.line1)); };
     // A typed field's refusal: it stands while the entries give that very refusal first.
     if (const std::optional<notice> shown = shown_entry_refusal()) {
         const std::optional<notice> now = first_entry_refusal();

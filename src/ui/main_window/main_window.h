@@ -52,6 +52,9 @@ public:
     // the values now entered, the strip goes, so no notice of a field that is right stands
     // beside a design built from it. A later notice in the strip stays.
     void WithdrawCorrectedEntryNotice();
+    // The strip goes while its first line is still `first_line` (the notice that line belongs
+    // to): a later notice stays.
+    void WithdrawStripNotice(const std::string& first_line);
     void ClearErrorClick(TObject* Sender);
     void ClearClick(TObject* Sender);
     void ErrorMemoMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);

@@ -241,9 +241,10 @@ void fill_param_from_window(const TMain& m, param& p) {
     p.evenorstop = flag(evenor && (on(m.EvenStop) || norderhi != 0));
     p.evenorpass = flag(evenor && (on(m.EvenPass) || norderhi != 0));
     p.prg = static_cast<double>(parse_value(m.GenResistor->Text()));
-    // As entered; a load taken as the open load (0, or a finite one the rules count as open) is 0.
+    // As entered; a load taken as the open load (0, or a finite one the rules count as open, the
+    // open load's own value included) is 0.
     const long double load = parse_value(m.LoadResistor->Text());
-    p.prl = calvera::design::open_load(p.prg, load) != load ? 0.0 : static_cast<double>(load);
+    p.prl = calvera::design::taken_as_open_load(p.prg, load) ? 0.0 : static_cast<double>(load);
     // The form choices of the live transfer-function windows.
     p.Sform = continuous_form_choice;
     p.Zform = discrete_form_code;

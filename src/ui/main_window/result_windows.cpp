@@ -8,6 +8,7 @@
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "numeric/notice.h"
+#include "ui/dialogs/error_box.h"
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/main_window.h"
 #include "ui/settings/options_page.h"
@@ -183,7 +184,7 @@ bool any_live(const std::array<TRef<W>, circuit_slots>& table) {
 
 // The closing notice last shown and the families it named that no synthesis has shown since.
 struct closing_notice {
-    std::string first_line;  // as the strip shows it: title and first line joined by two blanks
+    std::string first_line;  // as the strip shows it (strip_first_line)
     bool lumped = false;
     bool lines = false;
 };
@@ -206,7 +207,7 @@ bool close_circuit_windows_of_other_pages(TMain& m) {
     const std::string line1 =
         "The Design Changed Under the " + page_name(implementation) + " Page: Its " + which + " Filter Windows Were Closed";
     show_notice("Notice", line1, "Synthesize Filter on " + where + " Builds the New Circuits");
-    last_closing_notice() = closing_notice{"Notice  " + line1, lumped_go, lines_go};
+    last_closing_notice() = closing_notice{strip_first_line("Notice", line1), lumped_go, lines_go};
     return true;
 }
 
@@ -216,8 +217,7 @@ void circuit_windows_shown_again(TMain& m, circuit_family family) {
     if (family == circuit_family::lumped) shown.lumped = false;
     if (family == circuit_family::distributed) shown.lines = false;
     if (shown.lumped || shown.lines) return;
-    const TStrings* lines = m.ErrorMemo->Lines();
-    if (m.ErrorMemo->Visible() && lines->Count() > 0 && lines->Strings(0) == shown.first_line) m.ShowErrorStrip(false);
+    m.WithdrawStripNotice(shown.first_line);
     shown = closing_notice{};
 }
 

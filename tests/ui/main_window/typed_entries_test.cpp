@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <functional>
 #include <string>
 #include <vector>
@@ -91,6 +92,33 @@ void open_load_built(double f) {
     EXPECT_EQ(rlvalue, 5e16);
 }
 
+// The start-up Butterworth 5 low pass at 1 GHz behind its 50 ohm source into the open load: the
+// ladder of "Lumped Filter 1", walked here as a chain of shunt capacitors and series inductors
+// into an open end (V2 / Vs = 1 / (A + Rs C) of its chain matrix), has the Butterworth magnitude
+// 1 / sqrt(1 + (f / 1 GHz)^10).
+void open_butterworth_ladder_built() {
+    open_load_built(1e9);
+    const circuit& c = design_objects().cir[1];
+    ASSERT_EQ(c.nele, 5);
+    for (const double f : {0.2e9, 0.7e9, 1e9, 1.3e9, 3e9}) {
+        const std::complex<double> s(0, 2 * M_PI * f);
+        std::complex<double> A = 1, B = 0, C = 0, D = 1;
+        for (int i = 1; i <= c.nele; ++i) {
+            const double v = static_cast<double>(c.siz[i]);
+            if (c.typ[i] == circuit::capacitor && c.ori[i] == circuit::shunt) {
+                A += B * s * v;
+                C += D * s * v;
+            } else {
+                ASSERT_EQ(c.typ[i], circuit::inductor) << i;
+                B += A * s * v;
+                D += C * s * v;
+            }
+        }
+        const double h = std::abs(1.0 / (A + 50.0 * C));
+        EXPECT_NEAR(h, 1 / std::sqrt(1 + std::pow(f / 1e9, 10)), 1e-9) << f;
+    }
+}
+
 void no_result_window() {
     EXPECT_FALSE(any_shown(Main->CirDrawWindows));
     EXPECT_FALSE(any_shown(Main->CirTlineWindows));
@@ -168,9 +196,11 @@ const row rows[] = {
      refused("Load and Source Resistance Cannot Both be 0 or Infinite")},
     // A load of 0, or a finite one the rules count as open (1e12 times the source and up), is
     // the open load behind the 50 ohm source.
-    {"LumpedLoadZeroIsOpen", page::lumped, {}, "LoadResistor", "0", designed([] { open_load_built(1e9); })},
-    {"LumpedLoadAtTheOpenBound", page::lumped, {}, "LoadResistor", "50e12", designed([] { open_load_built(1e9); })},
-    {"LumpedLoadAboveTheOpenBound", page::lumped, {}, "LoadResistor", "1e14", designed([] { open_load_built(1e9); })},
+    {"LumpedLoadZeroIsOpen", page::lumped, {}, "LoadResistor", "0", designed(open_butterworth_ladder_built)},
+    {"LumpedLoadAtTheOpenBound", page::lumped, {}, "LoadResistor", "50e12", designed(open_butterworth_ladder_built)},
+    {"LumpedLoadAboveTheOpenBound", page::lumped, {}, "LoadResistor", "1e14", designed(open_butterworth_ladder_built)},
+    // The open load's own value typed (1e15 times the source) is the same open load.
+    {"LumpedLoadTheOpenLoadItself", page::lumped, {}, "LoadResistor", "5e16", designed(open_butterworth_ladder_built)},
     {"BandStopLoadOpen", page::lumped, [] {
          chebyshev();
          pick(Main->HiLoPass, "Band Stop");
