@@ -22,17 +22,22 @@ import numpy as np
 from scipy import signal
 
 
+def run_as_written(netlist_text, folder):
+    """Runs the netlist in ngspice exactly as saved; stops on any error line it reports."""
+    plain = folder + "/as_written.cir"
+    with open(plain, "w") as f:
+        f.write(netlist_text)
+    run = subprocess.run(["ngspice", "-b", plain], cwd=folder, capture_output=True, text=True)
+    bad = [l for l in (run.stdout + run.stderr).splitlines()
+           if "error" in l.lower() and "no error" not in l.lower()]
+    if bad:
+        raise SystemExit("ngspice reports on the netlist as written:\n" + "\n".join(bad))
+
+
 def ngspice_sweep(netlist_text, node, refnode, fmin, fmax, points):
     folder = tempfile.mkdtemp(prefix="netlist-check-")
     try:
-        plain = folder + "/as_written.cir"
-        with open(plain, "w") as f:
-            f.write(netlist_text)
-        run = subprocess.run(["ngspice", "-b", plain], cwd=folder, capture_output=True, text=True)
-        bad = [l for l in (run.stdout + run.stderr).splitlines()
-               if "error" in l.lower() and "no error" not in l.lower()]
-        if bad:
-            raise SystemExit("ngspice reports on the netlist as written:\n" + "\n".join(bad))
+        run_as_written(netlist_text, folder)
         out = folder + "/sweep.dat"
         probe = "v(%s)" % node if not refnode else "v(%s)/v(%s)" % (node, refnode)
         control = (".control\nset wr_singlescale\nac dec %d %.17g %.17g\n"

@@ -20,6 +20,8 @@ import tempfile
 import numpy as np
 from scipy import signal
 
+from netlist_against_analog import run_as_written
+
 
 def main():
     p = argparse.ArgumentParser()
@@ -34,13 +36,7 @@ def main():
     T = 1.0 / a.clock
     folder = tempfile.mkdtemp(prefix="sc-check-")
     try:
-        plain = folder + "/as_written.cir"
-        open(plain, "w").write(text)
-        run = subprocess.run(["ngspice", "-b", plain], cwd=folder, capture_output=True, text=True)
-        bad = [l for l in (run.stdout + run.stderr).splitlines()
-               if "error" in l.lower() and "no error" not in l.lower()]
-        if bad:
-            raise SystemExit("ngspice reports on the netlist as written:\n" + "\n".join(bad))
+        run_as_written(text, folder)
         out = folder + "/tran.dat"
         control = (".control\nset wr_singlescale\ntran %.17g %.17g 0 %.17g\n"
                    "linearize\nwrdata %s v(%s)\n.endc\n" % (T / 200, a.periods * T, T / 200, out, a.node))
