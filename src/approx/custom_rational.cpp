@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "approx/main_window_controls.h"
+#include "approx/spec_checks.h"
 #include "design/design_state.h"
 #include "design/specification.h"
 #include "numeric/notice.h"
@@ -16,9 +17,6 @@
 #include "platform/controls_reading.h"
 
 namespace {
-
-// The largest order the analog designs take.
-constexpr int largest_order = 20;
 
 const char* const poly_hint = "Enter One Coefficient per Line, Highest Power of s First";
 
@@ -100,9 +98,8 @@ custom_rational_check check_custom_rational(const custom_coefficients& num, cons
                       poly_hint);
     if (num.order < 0) return refuse("Custom: the Numerator Box Holds No Coefficient Other Than 0", poly_hint);
     if (den.order < 1) return refuse("Custom: the Denominator Must Be of Order 1 or More", poly_hint);
-    if (den.order > largest_order)
-        return refuse("Custom: the Denominator Is of Order " + std::to_string(den.order),
-                      "Maximum Allowable Order for Analog and IIR Filters is 20");
+    if (den.order > largest_analog_order)
+        return refuse("Custom: the Denominator Is of Order " + std::to_string(den.order), analog_order_limit_line());
     if (num.order > den.order) {
         if (prototype) return refuse("Prototype Numerator Order Must Be ", "Less Than or Equal to Denominator Order");
         return refuse("Numerator Order Must Be ", "Less Than or Equal to Denominator Order");

@@ -1,13 +1,11 @@
 #include "approx/entry_checks.h"
 
 #include <cfloat>
-#include <climits>
 #include <cmath>
 #include <string>
 
 #include "approx/main_window_controls.h"
 #include "approx/spec_checks.h"
-#include "design/options_file.h"
 #include "design/specification.h"
 #include "numeric/number_text.h"
 
@@ -63,16 +61,26 @@ notice minimum_order_notice() {
 
 bool whole(long double v) { return std::floor(v) == v; }
 
-// The design reads an order or a count of taps from its leading digits only (as atol does), so
-// "1e10" or "2k" would design an order of 1 or 2 taps. A whole-number text that reads otherwise
-// there than as typed is refused; plain digits past the int range read as the largest int, and
-// the size rules refuse those.
-std::optional<notice> digits_refusal(const entry_field& f, long double v) {
-    const long double read = options_int_value(f.text);
-    if (read == v) return std::nullopt;
-    if (read == static_cast<long double>(INT_MAX) && v > read) return std::nullopt;
-    if (read == static_cast<long double>(INT_MIN) && v < read) return std::nullopt;
-    return two_lines(f.caption + " Must Be Written in Plain Digits", "Not " + quoted(f.text));
+// The whole number the design reads from an order or count edit: its leading sign and digits
+// only, as the integer readers take it ("1e3" reads as 1, "3k" as 3). None when it has no digit.
+std::optional<long double> leading_digits(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i >= text.size() || text[i] < '0' || text[i] > '9') return std::nullopt;
+    long double v = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) v = v * 10 + (text[i] - '0');
+    return negative ? -v : v;
+}
+
+// A whole number the integer readers would take as another one ("1e3", "3k", "1e999").
+std::optional<notice> whole_number_refusal(const entry_field& f, long double v) {
+    if (!whole(v) || beyond_double(v)) return two_lines(f.caption + " Must Be a Whole Number", "Not " + quoted(f.text));
+    const std::optional<long double> read = leading_digits(f.text);
+    if (!read || *read != v)
+        return two_lines(f.caption + " Must Be a Whole Number Written in Digits, Such as 5", "Not " + quoted(f.text));
+    return std::nullopt;
 }
 
 std::optional<notice> frequency_refusal(const entry_field& f, long double v, long double to_rad) {
@@ -143,19 +151,12 @@ std::optional<notice> entry_refusal(const entry_field& f, bool hertz) {
         if (beyond_double(v)) return not_finite(f);
         return std::nullopt;
     case entry_kind::order:
-        if (!whole(v)) return two_lines(f.caption + " Must Be a Whole Number", "Not " + quoted(f.text));
-        if (auto n = digits_refusal(f, v)) return n;
-        if (v < 1) return minimum_order_notice();
-        return std::nullopt;
+        if (whole(v) && v < 1) return minimum_order_notice();
+        return whole_number_refusal(f, v);
     case entry_kind::count:
-        if (!whole(v)) return two_lines(f.caption + " Must Be a Whole Number", "Not " + quoted(f.text));
-        if (auto n = digits_refusal(f, v)) return n;
-        if (v < 0) return minimum_order_notice();
-        return std::nullopt;
-    case entry_kind::taps:
-        if (!whole(v) || beyond_double(v))
-            return two_lines(f.caption + " Must Be a Whole Number", "Not " + quoted(f.text));
-        return digits_refusal(f, v);
+        if (whole(v) && v < 0) return f.negative_line.empty() ? minimum_order_notice() : one_line(f.negative_line);
+        return whole_number_refusal(f, v);
+    case entry_kind::taps: return whole_number_refusal(f, v);
     case entry_kind::source_resistance:
     case entry_kind::load_resistance:
         if (v < 0)

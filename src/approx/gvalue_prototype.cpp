@@ -9,6 +9,7 @@
 
 #include "approx/custom_rational.h"
 #include "approx/main_window_controls.h"
+#include "approx/spec_checks.h"
 #include "design/design_state.h"
 #include "design/specification.h"
 #include "numeric/notice.h"
@@ -23,9 +24,6 @@ constexpr long double open_load = 1e98L;
 
 // The relative size below which a coefficient of the reflection numerator counts as cancelled.
 constexpr long double reflection_cancellation = 1e-12L;
-
-// The largest order the analog designs take.
-constexpr int largest_order = 20;
 
 // a + b, a and b polynomials in s (no cancellation rule: the coefficients of a ladder's chain
 // matrix are sums of positive products and never cancel).
@@ -282,9 +280,8 @@ bool gvalue_prototype()
         refuse("Gvals: the Numerator Box Holds No g Values", entry_hint);
         return false;
     }
-    if (n > largest_order) {
-        refuse("Gvals: the Numerator Box Holds " + std::to_string(n) + " g Values",
-               "Maximum Allowable Order for Analog and IIR Filters is 20");
+    if (n > largest_analog_order) {
+        refuse("Gvals: the Numerator Box Holds " + std::to_string(n) + " g Values", analog_order_limit_line());
         return false;
     }
     if (norderhi != 0) {

@@ -560,13 +560,22 @@ bool asymmetric_order_sum(notice& out)
                 "of Asymmetric Band Pass Filters is 20.");
 }
 
+}  // namespace
+
+std::string analog_order_limit_line()
+{
+    return "Maximum Allowable Order for Analog and IIR Filters is " + std::to_string(largest_analog_order);
+}
+
+namespace {
+
 bool size_limit(notice& out)
 {
     if (custom_type()) return false;
     // The limit follows the selected "Implementation" item, the message the implementation
     // flags; both normally agree.
     const std::string chosen = selected_text(main_controls.FilImp);
-    const int limit = chosen == "Digital" && fir_mode ? 10000 : chosen == "SwCap" && fir_mode ? 200 : 20;
+    const int limit = chosen == "Digital" && fir_mode ? 10000 : chosen == "SwCap" && fir_mode ? 200 : largest_analog_order;
     if (norder <= limit) return false;
     if (implementation.digital && fir_mode)
         return fail(out, error_title,
@@ -574,7 +583,7 @@ bool size_limit(notice& out)
     if (implementation.switchcap && fir_mode)
         return fail(out, error_title,
                     "Maximum Allowable Taps for Switched Cap FIR Filters is " + std::to_string(limit + 1));
-    return fail(out, error_title, "Maximum Allowable Order for Analog and IIR Filters is " + std::to_string(limit));
+    return fail(out, error_title, analog_order_limit_line());
 }
 
 bool fir_approximation_taps(notice& out)

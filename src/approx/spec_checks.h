@@ -37,6 +37,10 @@ const std::optional<notice>& shown_rule_refusal();
 bool shown_rule_refusal_holds();
 void forget_shown_rule_refusal();
 
+// The largest order of an analog or IIR design, and the line that says so.
+inline constexpr int largest_analog_order = 20;
+std::string analog_order_limit_line();
+
 // ---- the rule table ---------------------------------------------------------------------------
 
 // One rule: `test` answers whether the rule fails on the current specification and, when it

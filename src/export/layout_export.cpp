@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "circuit/lines/coupled_design.h"
+#include "circuit/lines/geometry_check.h"
 #include "circuit/lines/records.h"
 #include "export/dxf_layout.h"
 #include "export/netlist_text.h"
@@ -49,21 +50,15 @@ bool empty_filter_refused(const transline& t)
 // analysed filter.
 bool junction_overlap_refused(const transline& t)
 {
-    if (t.topology_kind != 0) return false;
-    const int Ns = last_position(t);
-    for (int i = 0; i <= Ns; ++i) {
-        const double share = junction_share(t, i);
-        if (!(share > 0)) continue;
-        const double So = static_cast<double>(t.seg[i].So);
-        // A few ulps of rounding in the fitted lengths is a line of no length, not a fault.
-        if (So - share >= -1e-12 * std::max(So, share)) continue;
-        show_notice("NOTICE!", "Stubs Too Wide for the Line Between Them",
-                    netlist_text("A %.4g mm line joins stubs whose half widths take %.4g mm: "
-                                 "narrow the stubs or lengthen the line and try again.",
-                                 So * 1e3, share * 1e3));
-        return true;
-    }
-    return false;
+    double share = 0;
+    const int i = first_overlapping_line(t, &share);
+    if (i < 0) return false;
+    const double So = static_cast<double>(t.seg[i].So);
+    show_notice("NOTICE!", "Stubs Too Wide for the Line Between Them",
+                netlist_text("A %.4g mm line joins stubs whose half widths take %.4g mm: "
+                             "narrow the stubs or lengthen the line and try again.",
+                             So * 1e3, share * 1e3));
+    return true;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "circuit/lines/coupled_layout.h"
+#include "circuit/lines/geometry_check.h"
 #include "numeric/number_text.h"
 #include "paint/distributed_layout.h"
 
@@ -384,6 +385,28 @@ std::string geometry_advice(const transline& tl) {
     return "Recommend: Use a Different Er or Change Geometry Limits";
 }
 
+std::string geometry_fault_text(const transline& tl) {
+    using calvera::layout::geometry_fault_kind;
+    const calvera::layout::geometry_fault g = calvera::layout::first_geometry_fault(tl);
+    if (!g) return {};
+    const int sig = tl.param.sigdig;
+    const std::string what = g.stub ? "Stub" : "Line";
+    const std::string value = length_text(g.value, tl, sig), limit = length_text(g.limit, tl, sig);
+    switch (g.kind) {
+    case geometry_fault_kind::stubs_too_wide:
+        return "Stubs Too Wide for the Line Between Them (" + value + " Line, " + limit + " Needed)";
+    case geometry_fault_kind::below_minimum_width:
+        return "A " + value + " " + what + " Is Below the Min Width of " + limit;
+    case geometry_fault_kind::below_half_thickness:
+        return "A " + value + " " + what + " Is Narrower Than Half the Conductor (" + limit + ")";
+    case geometry_fault_kind::no_width: return "A " + what + " Has No Width";
+    case geometry_fault_kind::negative_line_length: return "A Line Has a Negative Length (" + value + ")";
+    case geometry_fault_kind::stub_without_length: return "A Stub Has No Length";
+    case geometry_fault_kind::none: break;
+    }
+    return {};
+}
+
 dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dist_target& t, bool warning,
                                    const std::string& material, const sized_text_measure& measure) {
     dist_texts out;
@@ -464,14 +487,24 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
         out.items.push_back(dist_text(right, f.stamp_y >= 0 ? f.stamp_y : bottom_y, std::string(stamp, n), 'R', small));
     }
 
+    // A filter that cannot be laid out as analysed (stubs wider than the line between them, a
+    // width below the minimum, a length of zero or less) is marked as well, with its reason on
+    // the warning's line after it (after the layout view's box).
+    const std::string fault = geometry_fault_text(tl);
+    const bool negative = warning;
+    if (!fault.empty()) warning = true;
     bool warned = false;
     if (warning) {
         warned = true;
         const std::string advice = kind != 0 ? geometry_advice(tl) : std::string();
-        const std::string text =
-            kind == 0 ? "WARNING: Contains Negative Impedances" : "WARNING: Contains Invalid Geometries";
+        const std::string text = kind == 0 && negative ? "WARNING: Contains Negative Impedances"
+                                                       : "WARNING: Contains Invalid Geometries";
         const int wy = advice.empty() ? bottom_y : bottom_y - 13;
         out.items.push_back(dist_text(10, wy, text, 'L', small));
+        if (!fault.empty()) {
+            const int w = measure(text, small).cx;
+            out.items.push_back(dist_text((layout ? 95 : 15) + w, wy, fault, 'L', small));
+        }
         if (!advice.empty()) {
             dist_item a = dist_text(10, bottom_y, advice, 'L', small);
             a.bold = true;

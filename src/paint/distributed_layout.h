@@ -225,6 +225,9 @@ struct dist_texts {
 // material: the chosen dielectric's item text ("Alumina:   9.8"), empty without one.
 dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dist_target& t, bool warning,
                                    const std::string& material, const sized_text_measure& measure);
+// Why the filter cannot be laid out as analysed (the first geometry fault, lengths in the
+// filter's unit), or empty.
+std::string geometry_fault_text(const transline& tl);
 // The recommendation under the geometry warning; empty when no rule holds.
 std::string geometry_advice(const transline& tl);
 // The medium's title line: "Stripline Filter", "Microstrip Filter", ...

@@ -613,6 +613,85 @@ TEST_F(DistributedFrameTexts, BottomTextsWarningAndAnnotations) {
               nullptr);
 }
 
+// A filter that cannot be laid out as analysed is marked like one with a negative width: the
+// warning and its recommendation in their rows, and the reason on the warning's line after it
+// (after the layout box in the layout view); the rows below the drawing stay where a warning
+// puts them. Each row changes one dimension of the 0.8 mm stub band pass (5 mm lines).
+TEST_F(DistributedFrameTexts, GeometryFaultsAreMarkedWithTheirReason) {
+    struct row {
+        const char* what;
+        void (*change)(transline&);
+        bool layout;
+        const char* warning;  // nullptr: no warning
+        const char* reason;   // the reason's first words
+    };
+    const row rows[] = {
+        {"as sized", [](transline&) {}, false, nullptr, ""},
+        {"line shorter than its stubs' half widths", [](transline& t) { t.seg[1].So = 0.0005L; }, false,
+         "WARNING: Contains Invalid Geometries", "Stubs Too Wide for the Line Between Them (500.0 um Line, 800.0 um Needed)"},
+        {"the same in the layout view", [](transline& t) { t.seg[1].So = 0.0005L; }, true,
+         "WARNING: Contains Invalid Geometries", "Stubs Too Wide for the Line Between Them ("},
+        {"stub of no length", [](transline& t) { t.stub[1][2].stubSo = 0; }, false,
+         "WARNING: Contains Invalid Geometries", "A Stub Has No Length"},
+        {"line of negative length", [](transline& t) { t.seg[2].So = -0.001L; }, false,
+         "WARNING: Contains Invalid Geometries", "A Line Has a Negative Length (-1.000 mm)"},
+        {"RLGC line of negative length",
+         [](transline& t) {
+             t.tsub.tsubtype = 0;
+             t.seg[2].So = -0.001L;
+         },
+         false, "WARNING: Contains Invalid Geometries", "A Line Has a Negative Length"},
+        {"RLGC negative impedance keeps its own warning",
+         [](transline& t) {
+             t.tsub.tsubtype = 0;
+             t.seg[2].seglseg = 1;
+             t.seg[2].Zo = -5;
+         },
+         false, "WARNING: Contains Negative Impedances", ""},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        auto t = stub_bandpass();
+        t->param.bpass = 1;
+        t->param.itype = 2;
+        t->param.cutfr = 1;
+        t->param.bw = 0.5;
+        t->param.sigdig = 4;
+        t->layout = r.layout ? 1 : 0;
+        r.change(*t);
+        const dist_target target = window_target();
+        const dist_frame f = distributed_frame_of(*t, target, nullptr);
+        const dist_texts texts =
+            distributed_frame_texts(*t, f, target, t->has_negative_values(), "", sized_fixed_measure);
+        const dist_item* warning = nullptr;
+        for (const dist_item& it : texts.items)
+            if (it.text.rfind("WARNING: ", 0) == 0) warning = &it;
+        if (r.warning == nullptr) {
+            EXPECT_EQ(warning, nullptr);
+            EXPECT_EQ(t->text_bottom_y, 600 - 20);
+            continue;
+        }
+        ASSERT_NE(warning, nullptr);
+        EXPECT_EQ(warning->text, r.warning);
+        EXPECT_EQ(t->text_bottom_y, 600 - 20 - 15);
+        const int w = static_cast<int>(warning->text.size()) * 6;
+        const dist_item* reason = nullptr;
+        for (const dist_item& it : texts.items)
+            if (it.part == dist_part::text && it.align == 'L' && it.y == warning->y && it.x > warning->x) reason = &it;
+        if (*r.reason == 0) {
+            EXPECT_EQ(reason, nullptr);
+            continue;
+        }
+        ASSERT_NE(reason, nullptr);
+        EXPECT_EQ(reason->text.rfind(r.reason, 0), 0u) << reason->text;
+        EXPECT_EQ(reason->x, (r.layout ? 95 : 15) + w);
+        if (t->tsub.tsubtype != 0) {
+            EXPECT_EQ(warning->y, 600 - 20 - 13);
+            EXPECT_NE(text_item(texts.items, "Recommend: Select Coupled Resonators or Change Geometry Limits"), nullptr);
+        }
+    }
+}
+
 TEST_F(DistributedFrameTexts, LayoutFitUsesTheClientWidth) {
     // A long flat layout in a tall window: the fitted unit comes from the width, so the layout
     // stays inside the window.

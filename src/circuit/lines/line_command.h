@@ -50,8 +50,9 @@ bool late_line_filter_rules(const line_filter_inputs& in, notice& refusal);
 
 // The terminations the page gives a line filter while the transfer function is to be built
 // again: the source from "Source Res" when shown; the load and the line impedance from "Load
-// Res" when shown, an open load (0 with a source) becoming 1e15 times the source with the line
-// impedance of the source.
+// Res" when shown, a load the design takes as open (0 with a source, or 1e12 times the source
+// and up: design/implementation_rules.h) becoming 1e15 times the source with the line impedance
+// of the source.
 void take_line_terminations(bool rg_shown, long double rg_value, bool rl_shown, long double rl_value,
                             long double& TRg, long double& TRl, long double& TZo);
 

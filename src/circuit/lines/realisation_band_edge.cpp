@@ -590,6 +590,7 @@ std::string realisation_refusal(transline& t, const band_edges& e)
     const long double w = t.param.cutfr;
     for (int p = 0; p <= t.Ns && p < transline::positions; ++p) {
         const tseg& g = t.seg[p];
+        if (!g.lump && g.So < 0.0L) return "A line has a negative length";
         if (physical && present(g) && g.iport == 0 && g.So > 0.0L && !(g.segWid > 0.0L))
             return "The " + ohms(g.Zo) + " line has no width on this substrate";
         if (physical && present(g) && g.iport != 0 && g.So > 0.0L && !(g.segWid > 0.0L && g.segGap > 0.0L))

@@ -64,7 +64,8 @@ bool tune_band_edge(transline& t, const band_edges& e);
 // The largest miss (dB, realised less ladder) over the edges.
 long double band_edge_miss(transline& t, const band_edges& e);
 // Why the filter cannot be delivered, or "" when it can: a present line or stub without a
-// width, a low-pass series line too low in impedance for its inductor, a stub without length,
+// width, a line of negative length, a low-pass series line too low in impedance for its
+// inductor, a stub without length,
 // a realised band edge more than 0.05 dB from the reference's, a pass band that falls more
 // than 0.05 dB below the edge attenuation, or a stop band next to the edges that reaches less
 // than half the reference's attenuation in dB (counted up to 40 dB). Where a line or stub stands at a

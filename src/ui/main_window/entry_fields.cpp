@@ -86,6 +86,10 @@ std::vector<entry_field> shown_entry_fields(const ControlSet& s) {
     list.add_if_shown(s.Ntaps, entry_kind::taps);
     list.add_if_shown(s.Nataps, entry_kind::taps);
     list.add_if_shown(s.MagOrder, entry_kind::order);
+    // The delay equaliser's order (0 for none) and the attenuation it equalises out to.
+    if (showing(s.Nequ))
+        list.add(s.Nequ, entry_kind::count).negative_line = "Order of Delay Equalizer Cannot Be Negative";
+    list.add_if_shown(s.Equdb, entry_kind::decibels);
 
     // The pass band: a time for the delay-type designs, else a frequency whose zero and
     // negative values the program names by what the edit holds.

@@ -40,12 +40,12 @@ void clear_line_twice(TMain& m) {
     m.ClearLineResults();
 }
 
-// After a termination of the line page is stored: a load of 0 becomes an open load, with the
-// line impedance following the source; then, unless a design is being read, the design is stale.
+// After a termination of the line page is stored: a load the design takes as open (0, or 1e12
+// times the source and up) becomes the open load, with the line impedance following the source; then, unless a design is being read, the design is stale.
 // False when the handler ends there.
 bool line_termination_stored(TMain& m) {
-    if (const long double open = rules::open_load(TRg, TRl); open != TRl) {
-        TRl = open;
+    if (rules::taken_as_open_load(TRg, TRl)) {
+        TRl = rules::open_load(TRg, TRl);
         TZo = TRg;
     }
     if (design_loading) return false;

@@ -210,6 +210,17 @@ TEST(LineFilterTerminations, OpenLoadAndHiddenEdits) {
     take_line_terminations(true, 50, true, 75, rg, rl, zo);
     EXPECT_EQ(rl, 75);
     EXPECT_EQ(zo, 75);
+    // Every load the design rules take as open is that same open load, the line impedance the
+    // source's; just below the bound the load is a resistor and the line follows it.
+    struct row {
+        long double load, taken, line;
+    };
+    for (const row& r : {row{50e12L, 50e15L, 50}, row{1e14L, 50e15L, 50}, row{50e15L, 50e15L, 50}, row{1e99L, 50e15L, 50},
+                         row{49.9e12L, 49.9e12L, 49.9e12L}}) {
+        take_line_terminations(true, 50, true, r.load, rg, rl, zo);
+        EXPECT_EQ(rl, r.taken) << static_cast<double>(r.load);
+        EXPECT_EQ(zo, r.line) << static_cast<double>(r.load);
+    }
     rg = 1, rl = 2, zo = 3;
     take_line_terminations(false, 50, false, 75, rg, rl, zo);
     EXPECT_EQ(rg, 1);

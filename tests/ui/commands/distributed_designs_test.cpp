@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "circuit/lines/geometry_check.h"
+#include "circuit/lines/layout_columns.h"
 #include "circuit/lines/layout_outline.h"
 #include "circuit/lines/records.h"
 #include "design/design_state.h"
@@ -163,7 +165,8 @@ protected:
     // limits on or off; the quarter-wave frequency at `ratio` GHz unless 0. "Synthesize Filter"
     // is then clicked.
     void synthesise(const char* cls, const substrate_row& sub, const char* topology, bool fixed_widths, bool limits,
-                    double ratio, const char* band = "500M", const char* type = "Chebyshev I", int order = 5)
+                    double ratio, const char* band = "500M", const char* type = "Chebyshev I", int order = 5,
+                    int physical_item = 2, const char* open_stub_ratio = nullptr)
     {
         byte_guard by_hand(auto_update, std::uint8_t{0});
         ASSERT_NO_FATAL_FAILURE(pick(Main->FilImp, "Distrib"));
@@ -174,7 +177,7 @@ protected:
         if (Main->Ripple->Visible()) Main->Ripple->SetText("0.5");
         Main->F1->SetText("1G");
         if (Main->F2->Visible()) Main->F2->SetText(band);
-        Main->PhysType->SetItemIndex(2);
+        Main->PhysType->SetItemIndex(physical_item);
         Main->RefreshControls();
         Main->ETVo->SetText(sub.er);
         Main->Diel_Height->SetText(sub.height);
@@ -185,6 +188,7 @@ protected:
         Main->ETfixwid->SetChecked(fixed_widths);
         Main->ETfixres->SetChecked(fixed_widths);
         Main->ETresval->SetText("0.1");
+        if (open_stub_ratio != nullptr) Main->ETwidval->SetText(open_stub_ratio);
         Main->RefreshControls();
         const int index = Main->ETDistribTop->Items()->IndexOf(topology);
         ASSERT_GE(index, 0) << topology;
@@ -877,6 +881,240 @@ TEST_F(DistributedDesigns, WideStubResonatorBandPassesFindTheirEdges)
                 for (double f : {f1 - b * (0.1 + 0.08 * i), f2 + b * (0.1 + 0.08 * i)})
                     EXPECT_GE(loss_db(*ideal, f), 0.5 * std::min(closed_form(f), 40.0)) << f;
         }
+    }
+}
+
+
+// The warning line of the filter's window and the reason drawn after it ("" when unmarked).
+std::pair<std::string, std::string> window_warning(transline& t)
+{
+    dist_target target;
+    target.width = 1200;
+    target.height = 700;
+    target.button_row_height = 30;
+    auto copy = std::make_unique<transline>(t);
+    const dist_frame f = distributed_frame_of(*copy, target, nullptr);
+    const dist_texts texts = distributed_frame_texts(
+        *copy, f, target, copy->has_negative_values(), std::string(),
+        [](const std::string& text, int) { return text_extent{static_cast<int>(text.size()) * 6, 12}; });
+    std::pair<std::string, std::string> out;
+    for (std::size_t k = 0; k < texts.items.size(); ++k) {
+        if (texts.items[k].text.rfind("WARNING: ", 0) != 0) continue;
+        out.first = texts.items[k].text;
+        // The reason stands on the warning's own line, to its right.
+        for (const dist_item& it : texts.items)
+            if (it.part == dist_part::text && it.align == 'L' && it.y == texts.items[k].y && it.x > texts.items[k].x)
+                out.second = it.text;
+    }
+    return out;
+}
+
+// Line-and-stub filters on microstrip and stripline through "Synthesize Filter": low passes of
+// stubs and of stepped impedances, spaced-stub band stops, band passes of shunt stub resonators
+// (paired stubs) and of translated resonators. Where the stubs at the ends of a line take more
+// of it than it is long, the design is still the analysed circuit, but it cannot be laid out
+// as analysed: its window says so ("WARNING: Contains Invalid Geometries" and the reason after
+// it) and the DXF export refuses it; every other delivered design is unmarked and exports.
+// Which is which is worked out afresh by tools/stub_junction_check.py from the netlist as
+// written (each line's impedance sqrt(L/C) and length) and the closed-form widths of
+// Hammerstad-Jensen (microstrip, thickness corrected) and Wheeler (thick stripline); the
+// program's stub widths agree with those within 1 % (0.52 % measured). Before, every one of
+// these designs was shown unmarked.
+TEST_F(DistributedDesigns, StubsWiderThanTheirLineAreMarkedWhereTheDesignIsShown)
+{
+    const substrate_row alumina = {"alumina", "9.8", "0.635 mm", "5 um"};
+    const substrate_row thick_alumina = {"alumina 1.27 mm", "9.8", "1.27 mm", "5 um"};
+    const substrate_row fr4 = {"FR4", "4.4", "1.6 mm", "35 um"};
+    const substrate_row duroid = {"stripline 1.575 mm", "2.2", "1.575 mm", "17 um"};
+    const substrate_row thick_duroid = {"stripline 3.175 mm", "2.2", "3.175 mm", "17 um"};
+    struct row {
+        const char* cls;
+        const char* topology;
+        const substrate_row* sub;
+        int physical;  // 2 microstrip, 1 stripline
+        double ratio;
+        const char* band;
+        const char* type;
+        int order;
+        bool too_wide;
+    };
+    const row rows[] = {
+        {"Low Pass", "Lumped Translation", &thick_alumina, 2, 4.0, "500M", "Chebyshev I", 7, true},
+        {"Low Pass", "Inductor Translation", &fr4, 2, 4.0, "500M", "Chebyshev I", 5, true},
+        {"Low Pass", "Lumped Translation", &alumina, 2, 2.0, "500M", "Chebyshev I", 5, false},
+        {"Low Pass", "Stepped Impedance", &alumina, 2, 0.0, "500M", "Chebyshev I", 5, false},
+        {"Band Stop", "Spaced Stubs", &fr4, 2, 0.0, "400M", "Chebyshev I", 3, false},
+        {"Band Pass", "Shunt Stub Resonators", &thick_alumina, 2, 0.0, "700M", "Butterworth", 5, false},
+        {"Band Pass", "Lumped Translation", &fr4, 2, 0.0, "700M", "Butterworth", 3, false},
+        {"Low Pass", "Lumped Translation", &thick_duroid, 1, 4.0, "500M", "Chebyshev I", 7, true},
+        {"Low Pass", "Inductor Translation", &thick_duroid, 1, 4.0, "500M", "Chebyshev I", 7, true},
+        {"Low Pass", "Stepped Impedance", &thick_duroid, 1, 0.0, "500M", "Chebyshev I", 5, false},
+        {"Low Pass", "Lumped Translation", &duroid, 1, 2.0, "500M", "Chebyshev I", 5, false},
+        {"Band Stop", "Spaced Stubs", &duroid, 1, 0.0, "400M", "Chebyshev I", 3, false},
+        {"Band Pass", "Shunt Stub Resonators", &duroid, 1, 0.0, "500M", "Butterworth", 5, false},
+        {"Band Pass", "Lumped Translation", &duroid, 1, 0.0, "700M", "Butterworth", 3, false},
+    };
+    calvera::testing::temp_folder folder;
+    ASSERT_FALSE(folder.path().empty());
+    struct delivered {
+        std::string trace;
+        bool too_wide;
+        std::vector<double> widths;  // every stub's, ascending
+        double line = 0, share = 0;  // the first overlapping line and its junctions' share
+    };
+    std::vector<delivered> designs;
+    std::vector<std::string> args = {"/usr/bin/python3", CALVERA_STUB_JUNCTION_CHECK};
+    int marked = 0;
+    for (const row& r : rows) {
+        const std::string trace = std::string(r.cls) + " / " + r.topology + " / " + r.sub->name;
+        SCOPED_TRACE(trace);
+        ASSERT_NO_FATAL_FAILURE(synthesise(r.cls, *r.sub, r.topology, false, false, r.ratio, r.band, r.type, r.order,
+                                           r.physical));
+        const auto windows = delivered_windows();
+        ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+        for (const auto& [k, w] : windows) {
+            transline& t = w->trn();
+            ASSERT_EQ(t.val, 1);
+            ASSERT_EQ(t.tsub.tsubtype, r.physical);
+            const calvera::layout::geometry_fault g = calvera::layout::first_geometry_fault(t);
+            const bool wide = g.kind == calvera::layout::geometry_fault_kind::stubs_too_wide;
+            EXPECT_TRUE(!g || wide) << static_cast<int>(g.kind);
+            EXPECT_EQ(wide, r.too_wide) << "window " << k;
+            marked += wide ? 1 : 0;
+            // The window says so where it shows the design, and the export refuses it.
+            const auto [warning, reason] = window_warning(t);
+            if (wide) {
+                EXPECT_EQ(warning, "WARNING: Contains Invalid Geometries");
+                EXPECT_EQ(reason.rfind("Stubs Too Wide for the Line Between Them (", 0), 0u) << reason;
+            } else {
+                EXPECT_EQ(warning, "");
+            }
+            sink_.notices.clear();
+            EXPECT_EQ(calvera::layout::check_dxf_export(t), wide);
+            if (wide) {
+                ASSERT_EQ(sink_.notices.size(), 1u);
+                EXPECT_EQ(sink_.notices[0].line1, "Stubs Too Wide for the Line Between Them");
+            }
+            delivered d;
+            d.trace = trace + " / window " + std::to_string(k);
+            d.too_wide = wide;
+            for (int i = 0; i <= t.Ns; ++i)
+                for (int row = 1; row < transline::stub_rows; ++row) {
+                    const tstub& s = t.stub[row][i];
+                    if (i > 0 && s.stubval && !s.stublump) d.widths.push_back(static_cast<double>(s.stubWid));
+                }
+            std::sort(d.widths.begin(), d.widths.end());
+            if (wide) {
+                d.line = static_cast<double>(g.value);
+                d.share = static_cast<double>(g.limit);
+            }
+            const std::string net = folder.file("design" + std::to_string(designs.size()) + ".cir");
+            distributed_netlist_range range;
+            range.Minf = 2 * 3.14159265358979323846 * 1e8;
+            range.Maxf = 2 * 3.14159265358979323846 * 5e9;
+            std::ofstream(net, std::ios::binary) << calvera::testing::netlist_text_of(write_distributed_netlist(t, range));
+            for (const std::string& a : {std::string(r.physical == 2 ? "ms" : "sl"), digits15(static_cast<double>(t.tsub.tsuber)),
+                                         digits15(static_cast<double>(t.tsub.tsubh)),
+                                         digits15(static_cast<double>(t.tsub.tsubt)), net})
+                args.push_back(a);
+            designs.push_back(std::move(d));
+        }
+    }
+    EXPECT_GE(marked, 4);
+    const std::string out = folder.file("check.out"), err = folder.file("check.err");
+    ASSERT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
+    std::istringstream lines(calvera::testing::read_all(out));
+    std::string line;
+    std::size_t n = 0;
+    double worst = 0;
+    while (std::getline(lines, line)) {
+        ASSERT_LT(n, designs.size()) << line;
+        const delivered& d = designs[n++];
+        SCOPED_TRACE(d.trace + ": " + line);
+        std::istringstream words(line);
+        std::string path, word, verdict;
+        words >> path >> word;
+        ASSERT_EQ(word, "widths");
+        std::vector<double> widths;
+        while (words >> word && word != "verdict") widths.push_back(std::stod(word));
+        double length = 0, share = 0;
+        words >> verdict >> length >> share;
+        ASSERT_EQ(widths.size(), d.widths.size());
+        for (std::size_t k = 0; k < widths.size(); ++k) {
+            EXPECT_NEAR(d.widths[k], widths[k], 0.01 * widths[k]) << k;
+            worst = std::max(worst, std::fabs(d.widths[k] / widths[k] - 1));
+        }
+        EXPECT_EQ(verdict, d.too_wide ? "overlap" : "fits");
+        if (d.too_wide) {
+            EXPECT_NEAR(d.line, length, 1e-9 * length);
+            EXPECT_NEAR(d.share, share, 0.015 * share);
+        }
+    }
+    EXPECT_EQ(n, designs.size());
+    RecordProperty("worst_width_error", std::to_string(worst));
+    std::printf("%s", calvera::testing::read_all(out).c_str());
+}
+
+// A design just inside the limit is unmarked and exports, its stub pieces a hair apart in the
+// DXF file as ezdxf reads it; the same line a hair shorter is marked and refused. The FR4 stub
+// low pass whose first line is too short for its stubs has each such line set 0.1 % longer, then
+// 0.1 % shorter, than its junctions' share.
+TEST_F(DistributedDesigns, StubsJustInsideTheirLineExportAndJustOutsideAreRefused)
+{
+    if (calvera::testing::run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    const substrate_row fr4 = {"FR4", "4.4", "1.6 mm", "35 um"};
+    ASSERT_NO_FATAL_FAILURE(synthesise("Low Pass", fr4, "Inductor Translation", false, false, 4.0));
+    const auto windows = delivered_windows();
+    ASSERT_EQ(windows.size(), 1u);
+    transline& delivered = windows[0].second->trn();
+    ASSERT_TRUE(calvera::layout::first_geometry_fault(delivered));
+    for (const double margin : {1e-3, -1e-3}) {
+        SCOPED_TRACE(margin);
+        auto t = std::make_unique<transline>(delivered);
+        // Every line shorter than its junctions' share is set to the share and the margin.
+        double least_share = 1e300;
+        int moved = 0;
+        for (int i = 0; i <= t->Ns; ++i) {
+            const double share = calvera::layout::junction_share(*t, i);
+            if (share > 0 && t->seg[i].So < share * (1 + 1e-3)) {
+                t->seg[i].So = share * (1 + margin);
+                least_share = std::min(least_share, share);
+                ++moved;
+            }
+        }
+        ASSERT_GE(moved, 1);
+        const calvera::layout::geometry_fault g = calvera::layout::first_geometry_fault(*t);
+        sink_.notices.clear();
+        const bool refused = calvera::layout::check_dxf_export(*t);
+        const auto [warning, reason] = window_warning(*t);
+        if (margin < 0) {
+            EXPECT_EQ(g.kind, calvera::layout::geometry_fault_kind::stubs_too_wide);
+            EXPECT_TRUE(refused);
+            EXPECT_EQ(warning, "WARNING: Contains Invalid Geometries");
+            EXPECT_NE(reason.find("Stubs Too Wide for the Line Between Them"), std::string::npos);
+            continue;
+        }
+        EXPECT_FALSE(g) << static_cast<int>(g.kind);
+        EXPECT_FALSE(refused);
+        EXPECT_EQ(warning, "");
+        calvera::testing::temp_folder folder;
+        const std::string dxf = folder.file("near.dxf"), out = folder.file("near.out"), err = folder.file("near.err");
+        std::ofstream(dxf, std::ios::binary) << calvera::layout::write_dxf_layout(*t);
+        const double s = calvera::layout::dxf_scale(t->param.Tunits);
+        ASSERT_EQ(calvera::testing::run_program({"/usr/bin/python3", CALVERA_STUB_JUNCTION_CHECK, "--dxf", dxf,
+                                                 digits15(-s * static_cast<double>(t->mean_length()))},
+                                                out, err),
+                  0)
+            << calvera::testing::read_all(err);
+        const std::string text = calvera::testing::read_all(out);
+        const std::size_t at = text.rfind(" gap ");
+        ASSERT_NE(at, std::string::npos) << text;
+        // The least gap between stub pieces along the line is the margin left on the tightest
+        // line (the file's lengths over its unit scale), to a nanometre.
+        const double gap = std::stod(text.substr(at + 5)) / s;
+        EXPECT_NEAR(gap, least_share * margin, 1e-9) << text;
+        std::printf("%s", text.c_str());
     }
 }
 

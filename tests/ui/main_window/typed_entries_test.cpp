@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "circuit/lines/records.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -119,6 +120,16 @@ void open_butterworth_ladder_built() {
     }
 }
 
+void open_line_load_built() {
+    ASSERT_TRUE(any_shown(Main->CirTlineWindows));
+    EXPECT_EQ(TRg, 50);
+    EXPECT_EQ(TRl, 5e16L);
+    EXPECT_EQ(TZo, 50);
+    const transline& line = Main->CirTlineWindows[1]->trn();
+    EXPECT_EQ(line.rl, 5e16L);
+    EXPECT_EQ(line.seg[line.Ns + 1].Zo, 50) << "the load port's line";
+}
+
 void no_result_window() {
     EXPECT_FALSE(any_shown(Main->CirDrawWindows));
     EXPECT_FALSE(any_shown(Main->CirTlineWindows));
@@ -142,6 +153,12 @@ void mfb_band_pass() {
     type("F1", "10k");
     type("F2", "2k");
     pick(Main->ActType, "MFB");
+}
+void delay_equalized() {
+    chebyshev();
+    Main->Equal->SetChecked(true);
+    Main->EqualClick(Main->Equal);
+    Application()->ProcessMessages();
 }
 void elliptic() { pick(Main->FilType, "Elliptic"); }
 void band_pass() { pick(Main->HiLoPass, "Band Pass"); }
@@ -178,7 +195,23 @@ const row rows[] = {
     {"LumpedOrderZero", page::lumped, {}, "Order", "0", refused("Minimum Order is 1")},
     {"LumpedOrderNegative", page::lumped, {}, "Order", "-3", refused("Minimum Order is 1")},
     {"LumpedOrderFraction", page::lumped, {}, "Order", "2.5", refused("Order Must Be a Whole Number", "Not \"2.5\"")},
-    {"LumpedOrderPrefix", page::lumped, {}, "Order", "2k", refused("Order Must Be Written in Plain Digits", "Not \"2k\"")},
+    // An integer reader takes "1e3" as 1: the order must be written in digits.
+    {"LumpedOrderWithExponent", page::lumped, {}, "Order", "1e3",
+     refused("Order Must Be a Whole Number Written in Digits, Such as 5", "Not \"1e3\"")},
+    {"LumpedOrderBeyondAnyNumber", page::lumped, {}, "Order", "1e999",
+     refused("Order Must Be a Whole Number", "Not \"1e999\"")},
+    // The delay equaliser's fields, shown once "Delay Equalize" is ticked.
+    {"EqualizerOrderLetters", page::lumped, delay_equalized, "Nequ", "abc",
+     refused("Order of Delay Equalizer: \"abc\" Is Not a Number", number_example)},
+    {"EqualizerOrderEmpty", page::lumped, delay_equalized, "Nequ", "", refused("Order of Delay Equalizer: \"\" Is Not a Number")},
+    {"EqualizerOrderNegative", page::lumped, delay_equalized, "Nequ", "-2",
+     refused("Order of Delay Equalizer Cannot Be Negative")},
+    {"EqualizerOrderFraction", page::lumped, delay_equalized, "Nequ", "1.5",
+     refused("Order of Delay Equalizer Must Be a Whole Number", "Not \"1.5\"")},
+    {"EqualizerOrderWithExponent", page::lumped, delay_equalized, "Nequ", "2e0", designed([] { lumped_built(1e9); })},
+    {"EqualizerOrderWithPrefix", page::lumped, delay_equalized, "Nequ", "1k",
+     refused("Order of Delay Equalizer Must Be a Whole Number Written in Digits, Such as 5", "Not \"1k\"")},
+    {"EqualizerOrderTwo", page::lumped, delay_equalized, "Nequ", "2", designed([] { lumped_built(1e9); })},
     {"LumpedOrderTooHigh", page::lumped, {}, "Order", "25",
      refused("Maximum Allowable Order for Analog and IIR Filters is 20")},
     {"LumpedOrderSeven", page::lumped, {}, "Order", "7", designed([] {
@@ -251,14 +284,19 @@ const row rows[] = {
     {"LineCutOffLetters", page::distributed, {}, "F1", "abc", refused("Pass Band Freq: \"abc\" Is Not a Number")},
     {"LineSourceLetters", page::distributed, {}, "ETRg", "abc", refused("Source Res: \"abc\" Is Not a Number")},
     {"LineLoadNegative", page::distributed, {}, "ETRl", "-50", refused("Load Resistance Cannot be Less Than 0.")},
+    // A load the rules count as open is the open load on the line page too: the line at the load
+    // port has the source's impedance, as for a load of 0.
+    {"LineLoadZeroIsOpen", page::distributed, {}, "ETRl", "0", designed(open_line_load_built)},
+    {"LineLoadAboveTheOpenBound", page::distributed, {}, "ETRl", "1e14", designed(open_line_load_built)},
+    {"LineLoadTheOpenLoadItself", page::distributed, {}, "ETRl", "5e16", designed(open_line_load_built)},
     {"LineBothZero", page::distributed, [] { type("ETRg", "0"); }, "ETRl", "0",
      refused("Load and Source Resistance Cannot Both be 0 or Infinite")},
     {"LineOrderZero", page::distributed, {}, "Order", "0", refused("Minimum Order is 1")},
     // The design reads the order from its leading digits: "1e10" would design an order of 1.
     {"LineOrderExponent", page::distributed, {}, "Order", "1e10",
-     refused("Order Must Be Written in Plain Digits", "Not \"1e10\"")},
+     refused("Order Must Be a Whole Number Written in Digits, Such as 5", "Not \"1e10\"")},
     {"LineOrderBeyondDouble", page::distributed, {}, "Order", "1e999",
-     refused("Order Must Be Written in Plain Digits", "Not \"1e999\"")},
+     refused("Order Must Be a Whole Number", "Not \"1e999\"")},
     {"LineSegmentLengthLetters", page::distributed, {}, "ETSo", "abc", refused("Seg Len: \"abc\" Is Not a Number")},
     {"LineSegmentLengthNegative", page::distributed, {}, "ETSo", "-5",
      refused("Seg Len Must Be Greater Than 0", "Not \"-5\"")},

@@ -1,0 +1,100 @@
+#include "circuit/lines/geometry_check.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "circuit/lines/layout_columns.h"
+#include "circuit/lines/line_state.h"
+
+namespace calvera::layout {
+
+namespace {
+
+// A few ulps of rounding in fitted widths and lengths is not a fault.
+bool short_of(long double x, long double limit)
+{
+    return x < limit && limit - x > 1e-9L * std::fabs(limit);
+}
+
+geometry_fault fault(geometry_fault_kind k, bool stub, int position, long double value, long double limit)
+{
+    geometry_fault f;
+    f.kind = k;
+    f.stub = stub;
+    f.position = position;
+    f.value = value;
+    f.limit = limit;
+    return f;
+}
+
+// The width test of one conductor: none, zero or less, below half the thickness, below the
+// minimum.
+geometry_fault width_fault(long double w, bool stub, int position, long double minimum, long double half_thickness)
+{
+    if (!(w > 0.0L)) return fault(geometry_fault_kind::no_width, stub, position, w, 0.0L);
+    if (minimum > 0.0L && short_of(w, minimum))
+        return fault(geometry_fault_kind::below_minimum_width, stub, position, w, minimum);
+    if (half_thickness > 0.0L && short_of(w, half_thickness))
+        return fault(geometry_fault_kind::below_half_thickness, stub, position, w, half_thickness);
+    return {};
+}
+
+}  // namespace
+
+int first_overlapping_line(const transline& t, double* share_out)
+{
+    if (t.topology_kind != 0) return -1;
+    const int last = last_position(t);
+    for (int i = 0; i <= last; ++i) {
+        const double share = junction_share(t, i);
+        if (!(share > 0)) continue;
+        const double So = static_cast<double>(t.seg[i].So);
+        // A few ulps of rounding in the fitted lengths is a line of no length, not a fault.
+        if (So - share >= -1e-12 * std::max(So, share)) continue;
+        if (share_out != nullptr) *share_out = share;
+        return i;
+    }
+    return -1;
+}
+
+geometry_fault first_geometry_fault(const transline& t, long double minimum_width)
+{
+    if (t.Ns < 0 || t.topology_kind != 0) return {};
+    const bool physical = t.tsub.tsubtype != 0;
+    const long double half_thickness = physical ? t.tsub.tsubt / 2.0L : 0.0L;
+    const int last = last_position(t);
+    for (int i = 0; i <= last; ++i) {
+        const tseg& g = t.seg[i];
+        // No line has a negative length, whether or not it is marked present.
+        if (!g.lump && g.So < 0.0L)
+            return fault(geometry_fault_kind::negative_line_length, false, i, g.So, 0.0L);
+        if (physical && !g.lump && g.So > 0.0L && g.iport == 0)
+            if (geometry_fault f = width_fault(g.segWid, false, i, minimum_width, half_thickness)) return f;
+        // Position 0 holds no stub of the filter (its row-1 entry is the painters' sentinel).
+        for (int row = 1; row < transline::stub_rows && i > 0; ++row) {
+            const tstub& s = t.stub[row][i];
+            if (!s.stubval || s.stublump) continue;
+            if (!(s.stubSo > 0.0L)) return fault(geometry_fault_kind::stub_without_length, true, i, s.stubSo, 0.0L);
+            if (physical)
+                if (geometry_fault f = width_fault(s.stubWid, true, i, minimum_width, half_thickness)) return f;
+        }
+    }
+    if (physical) {
+        double share = 0;
+        const int i = first_overlapping_line(t, &share);
+        if (i >= 0) return fault(geometry_fault_kind::stubs_too_wide, false, i, t.seg[i].So, share);
+    }
+    return {};
+}
+
+geometry_fault first_geometry_fault(const transline& t)
+{
+    // Limits entered in the wrong order are applied as [smaller, larger]; a maximum alone sets no
+    // minimum.
+    const line_state& st = lines_state();
+    long double minimum = st.width_lower_limit;
+    if (minimum > 0.0L && st.width_upper_limit > 0.0L) minimum = std::min(minimum, st.width_upper_limit);
+    return first_geometry_fault(t, minimum);
+}
+
+}  // namespace calvera::layout

@@ -1,0 +1,169 @@
+// The geometry a line-and-stub filter can be laid out with: hand-sized filters, each changed in
+// one dimension, against the fault the check names first (kind, line or stub, position, the
+// value and what it falls short of).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "circuit/lines/geometry_check.h"
+#include "circuit/lines/line_state.h"
+#include "circuit/lines/realisation_band_edge.h"
+#include "../../export/layout_fixtures.h"
+
+namespace {
+
+using calvera::layout::first_geometry_fault;
+using calvera::layout::geometry_fault;
+using calvera::layout::geometry_fault_kind;
+constexpr double mm = layout_fixtures::mm;
+
+// Open stubs 2 mm and 2 mm wide at 1 and 3, a shorted 1.5 mm stub at 2, 8 mm lines 1.1 mm
+// wide, 35 um copper (half of it 17.5 um).
+std::unique_ptr<transline> sized_band_pass()
+{
+    auto t = layout_fixtures::stub_band_pass();
+    t->tsub.tsubt = 35e-6L;
+    return t;
+}
+
+// The pair at 2 and 3 (1 mm and 2 mm, a line of no length between) and the stacked stub at 1
+// (1 mm on the line, 2 mm beyond it).
+std::unique_ptr<transline> sized_pair()
+{
+    auto t = layout_fixtures::paired_and_stacked();
+    t->tsub.tsubt = 35e-6L;
+    return t;
+}
+
+struct geometry_row {
+    const char* what;
+    std::function<std::unique_ptr<transline>()> make;
+    long double minimum;
+    geometry_fault_kind kind;
+    bool stub;
+    int position;
+    double value, limit;  // metres
+};
+
+TEST(GeometryCheck, NamesTheFirstFaultOfTheFilter)
+{
+    using K = geometry_fault_kind;
+    auto with = [](std::function<std::unique_ptr<transline>()> base, std::function<void(transline&)> change) {
+        return [base, change] {
+            auto t = base();
+            change(*t);
+            return t;
+        };
+    };
+    const geometry_row rows[] = {
+        {"as sized", sized_band_pass, 0, K::none, false, -1, 0, 0},
+        {"as sized, 1 mm minimum", sized_band_pass, 1e-3L, K::none, false, -1, 0, 0},
+        {"lines below a 1.2 mm minimum", sized_band_pass, 1.2e-3L, K::below_minimum_width, false, 0, 1.1 * mm, 1.2 * mm},
+        {"stub below a 1 mm minimum", with(sized_band_pass, [](transline& t) { t.stub[1][2].stubWid = 0.9 * mm; }), 1e-3L,
+         K::below_minimum_width, true, 2, 0.9 * mm, 1 * mm},
+        {"stub below half the copper", with(sized_band_pass, [](transline& t) { t.stub[1][3].stubWid = 10e-6; }), 0,
+         K::below_half_thickness, true, 3, 10e-6, 17.5e-6},
+        {"line below half the copper", with(sized_band_pass, [](transline& t) { t.seg[3].segWid = 17e-6; }), 0,
+         K::below_half_thickness, false, 3, 17e-6, 17.5e-6},
+        {"stub of no width", with(sized_band_pass, [](transline& t) { t.stub[1][1].stubWid = 0; }), 0, K::no_width, true, 1,
+         0, 0},
+        {"line of negative length", with(sized_band_pass, [](transline& t) { t.seg[2].So = -1 * mm; }), 0,
+         K::negative_line_length, false, 2, -1 * mm, 0},
+        {"stub of no length", with(sized_band_pass, [](transline& t) { t.stub[1][2].stubSo = 0; }), 0,
+         K::stub_without_length, true, 2, 0, 0},
+        {"stub of negative length", with(sized_band_pass, [](transline& t) { t.stub[1][3].stubSo = -2 * mm; }), 0,
+         K::stub_without_length, true, 3, -2 * mm, 0},
+        // Line 1 joins the 2 mm and the 1.5 mm stub: 1.75 mm of it are theirs.
+        {"line shorter than its stubs' half widths", with(sized_band_pass, [](transline& t) { t.seg[1].So = 1.7 * mm; }),
+         0, K::stubs_too_wide, false, 1, 1.7 * mm, 1.75 * mm},
+        {"line exactly its stubs' half widths", with(sized_band_pass, [](transline& t) { t.seg[1].So = 1.75 * mm; }), 0,
+         K::none, false, -1, 0, 0},
+        {"paired and stacked stubs as sized", sized_pair, 0, K::none, false, -1, 0, 0},
+        // Line 1 runs from the stacked stub's 1 mm piece to the pair's 2 mm piece: 1.5 mm.
+        {"line short of the pair's wider stub", with(sized_pair, [](transline& t) { t.seg[1].So = 1.4 * mm; }), 0,
+         K::stubs_too_wide, false, 1, 1.4 * mm, 1.5 * mm},
+        // The stacked stub beyond the inner one takes nothing of the line.
+        {"wide stacked stub", with(sized_pair, [](transline& t) { t.stub[1][1].stubWid = 6 * mm; }), 0, K::none, false,
+         -1, 0, 0},
+        {"lumped stub of no width", with(layout_fixtures::lumped_parts, [](transline& t) { t.stub[1][2].stubWid = 0; }), 0, K::none,
+         false, -1, 0, 0},
+        {"RLGC lines have no widths",
+         with(sized_band_pass,
+              [](transline& t) {
+                  t.tsub.tsubtype = 0;
+                  t.stub[1][1].stubWid = 0;
+                  t.seg[1].So = 0.1 * mm;
+              }),
+         0, K::none, false, -1, 0, 0},
+        {"RLGC line of negative length",
+         with(sized_band_pass,
+              [](transline& t) {
+                  t.tsub.tsubtype = 0;
+                  t.seg[1].So = -0.1 * mm;
+              }),
+         0, K::negative_line_length, false, 1, -0.1 * mm, 0},
+        {"coupled topology",
+         with(sized_band_pass,
+              [](transline& t) {
+                  t.topology_kind = 11;
+                  t.seg[1].So = -1 * mm;
+              }),
+         0, K::none, false, -1, 0, 0},
+    };
+    for (const geometry_row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const auto t = r.make();
+        const geometry_fault g = first_geometry_fault(*t, r.minimum);
+        EXPECT_EQ(static_cast<int>(g.kind), static_cast<int>(r.kind));
+        EXPECT_EQ(static_cast<bool>(g), r.kind != K::none);
+        if (r.kind == K::none) continue;
+        EXPECT_EQ(g.stub, r.stub);
+        EXPECT_EQ(g.position, r.position);
+        EXPECT_NEAR(static_cast<double>(g.value), r.value, 1e-12);
+        EXPECT_NEAR(static_cast<double>(g.limit), r.limit, 1e-12);
+    }
+}
+
+// The page's minimum width is the smaller of the two limits when they are entered the wrong way
+// round, and none when only a maximum is set.
+TEST(GeometryCheck, TakesThePagesMinimumWidth)
+{
+    const struct {
+        long double lower, upper;
+        geometry_fault_kind kind;
+        double limit;
+    } rows[] = {
+        {0, 0, geometry_fault_kind::none, 0},
+        {0, 1e-3L, geometry_fault_kind::none, 0},
+        {1.2e-3L, 0, geometry_fault_kind::below_minimum_width, 1.2 * mm},
+        {1.2e-3L, 5e-3L, geometry_fault_kind::below_minimum_width, 1.2 * mm},
+        {5e-3L, 1.15e-3L, geometry_fault_kind::below_minimum_width, 1.15 * mm},
+        {5e-3L, 1e-3L, geometry_fault_kind::none, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::to_string(static_cast<double>(r.lower)) + " / " + std::to_string(static_cast<double>(r.upper)));
+        set_width_lower_limit(r.lower);
+        set_width_upper_limit(r.upper);
+        const geometry_fault g = first_geometry_fault(*sized_band_pass());
+        set_width_lower_limit(0);
+        set_width_upper_limit(0);
+        EXPECT_EQ(static_cast<int>(g.kind), static_cast<int>(r.kind));
+        if (g) EXPECT_NEAR(static_cast<double>(g.limit), r.limit, 1e-12);
+    }
+}
+
+// The realisation does not deliver a filter with a line of negative length or a stub of none.
+TEST(GeometryCheck, RealisationRefusesLengthsOfZeroOrLess)
+{
+    auto t = sized_band_pass();
+    EXPECT_EQ(realisation_refusal(*t, band_edges{}), "");
+    t->seg[2].So = -1 * mm;
+    EXPECT_EQ(realisation_refusal(*t, band_edges{}), "A line has a negative length");
+    t = sized_band_pass();
+    t->stub[1][2].stubSo = 0;
+    EXPECT_EQ(realisation_refusal(*t, band_edges{}), "A stub has no length");
+}
+
+}  // namespace
