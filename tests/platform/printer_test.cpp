@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "platform/printer.h"
 #include "platform/qt_canvas.h"
+#include "platform/services_test_support.h"
 
 #include <QFile>
 #include <QProcess>
@@ -276,8 +277,10 @@ std::string info_field(const std::string& info, const std::string& name) {
 }
 
 TEST_F(TextPanel, TwoPagePrintoutBecomesAPdfWithSelectableTextAndNoImage) {
-    const std::string path = ::testing::TempDir() + "calvera_text_panel_test.pdf";
-    std::remove(path.c_str());
+    // A folder of this test's own: a suite run beside this one never shares or removes the file.
+    const calvera::platform::testing::TempTree folder;
+    ASSERT_FALSE(folder.root().empty());
+    const std::string path = folder.path("calvera_text_panel_test.pdf");
     chosen = make_pdf_print_device(path);
     fill(60);
     print_text_panel(*memo);
@@ -310,12 +313,12 @@ TEST_F(TextPanel, TwoPagePrintoutBecomesAPdfWithSelectableTextAndNoImage) {
     const std::string fonts = run_tool("pdffonts", {file});
     EXPECT_NE(fonts.find("LiberationMono "), std::string::npos) << fonts;
     EXPECT_NE(fonts.find(" yes "), std::string::npos) << fonts;  // embedded
-    std::remove(path.c_str());
 }
 
 TEST_F(TextPanel, LinesAndShapesPrintAsVectors) {
-    const std::string path = ::testing::TempDir() + "calvera_graph_page_test.pdf";
-    std::remove(path.c_str());
+    const calvera::platform::testing::TempTree folder;
+    ASSERT_FALSE(folder.root().empty());
+    const std::string path = folder.path("calvera_graph_page_test.pdf");
     Printer()->SetDevice(make_pdf_print_device(path));
     Printer()->SetOrientation(poLandscape);
     Printer()->SetTitle("Filter Graph");
@@ -335,12 +338,12 @@ TEST_F(TextPanel, LinesAndShapesPrintAsVectors) {
     QFile raw(QString::fromStdString(path));
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     EXPECT_LT(raw.size(), 100 * 1024) << "a vector page is small";
-    std::remove(path.c_str());
 }
 
 TEST_F(TextPanel, AbortedPdfDocumentLeavesNoFile) {
-    const std::string path = ::testing::TempDir() + "calvera_aborted_test.pdf";
-    std::remove(path.c_str());
+    const calvera::platform::testing::TempTree folder;
+    ASSERT_FALSE(folder.root().empty());
+    const std::string path = folder.path("calvera_aborted_test.pdf");
     Printer()->SetDevice(make_pdf_print_device(path));
     Printer()->BeginDoc();
     Printer()->Canvas()->TextOut(0, 0, "never");
