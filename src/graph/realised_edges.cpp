@@ -83,6 +83,34 @@ std::optional<long double> edge(const response& h, const std::vector<double>& at
     return std::nullopt;
 }
 
+// A pass band's edge met from its stop side: walks from `from`, off the band, by `step` to the
+// first grid point inside the band, and returns the crossing just before it; nothing when the
+// walk starts inside the band or never reaches it. This is the band's outermost crossing: a
+// ripple that dips past the level inside the band (the invariant transforms do not keep an
+// equiripple band even) is not taken for its edge.
+std::optional<long double> pass_edge_from_outside(const response& h, const std::vector<double>& att, int from,
+                                                  int step, double level)
+{
+    const auto inside = [&](double a) { return a <= level + level_slack_db; };
+    if (inside(att[static_cast<std::size_t>(from)])) return std::nullopt;
+    for (int k = from + step; k >= 0 && k <= grid_points; k += step) {
+        if (inside(att[static_cast<std::size_t>(k)])) {
+            const long double step_angle = pi / grid_points;
+            return crossing(h, k * step_angle, (k - step) * step_angle, level);
+        }
+    }
+    return std::nullopt;
+}
+
+// The pass edge from the stop side, or, where the response is inside the band at the start of
+// that walk, from the band's inside (`inner_from`) outwards.
+std::optional<long double> pass_edge(const response& h, const std::vector<double>& att, int outer_from, int inner_from,
+                                     int outward, double level)
+{
+    if (auto e = pass_edge_from_outside(h, att, outer_from, -outward, level)) return e;
+    return edge(h, att, inner_from, outward, level, true);
+}
+
 }  // namespace
 
 double pass_edge_level(const param& p)
@@ -125,21 +153,21 @@ std::optional<realised_edges> measure_realised_edges(const poly2l& g)
     const int last = grid_points;
     std::optional<long double> pass[2], stops[2];
     if (p.lopas) {
-        pass[0] = edge(h, att, 0, 1, lp, true);
+        pass[0] = pass_edge(h, att, last, 0, 1, lp);
         if (stop) stops[0] = edge(h, att, last, -1, ls, false);
     } else if (p.hipas) {
-        pass[0] = edge(h, att, last, -1, lp, true);
+        pass[0] = pass_edge(h, att, 0, last, -1, lp);
         if (stop) stops[0] = edge(h, att, 0, 1, ls, false);
     } else if (p.bpass) {
-        pass[0] = edge(h, att, top, -1, lp, true);
-        pass[1] = edge(h, att, top, 1, lp, true);
+        pass[0] = pass_edge(h, att, 0, top, -1, lp);
+        pass[1] = pass_edge(h, att, last, top, 1, lp);
         if (stop) {
             stops[0] = edge(h, att, 0, 1, ls, false);
             stops[1] = edge(h, att, last, -1, ls, false);
         }
     } else {
-        pass[0] = edge(h, att, 0, 1, lp, true);
-        pass[1] = edge(h, att, last, -1, lp, true);
+        pass[0] = pass_edge(h, att, bottom, 0, 1, lp);
+        pass[1] = pass_edge(h, att, bottom, last, -1, lp);
         if (stop) {
             stops[0] = edge(h, att, bottom, -1, ls, false);
             stops[1] = edge(h, att, bottom, 1, ls, false);

@@ -1,5 +1,6 @@
 // The band edges of digital recursive filters, found on their responses, against scipy.signal's
-// filters and the crossings of their freqz responses (tests/graph/digital_edges_table.inc,
+// filters (step-invariant ones among them, whose ripple dips past the level inside the band) and
+// the outermost crossings of their freqz responses (tests/graph/digital_edges_table.inc,
 // written by tools/gen_digital_edges_table.py); and the summary rows that state them.
 #include <gtest/gtest.h>
 
@@ -74,8 +75,12 @@ TEST(RealisedEdges, TheEdgesOfScipysFiltersAreWhereTheirResponsesCrossTheLevels)
         const std::optional<realised_edges> e = measure_realised_edges(*g);
         ASSERT_TRUE(e.has_value());
         const int bands = c.kind >= 2 ? 2 : 1;
+        // The step-invariant rows' pass bands are uneven: their largest gain, the reference of
+        // the levels, lies between the points of the search's grid, which moves their edges by
+        // up to 5e-7 (the equiripple rows peak at 0 dB on whole stretches of the band).
+        const double tolerance = std::strstr(c.name, "_step") != nullptr ? 2e-6 : 1e-8;
         for (int i = 0; i < bands; ++i) {
-            EXPECT_NEAR(e->pass[i] / two_pi, c.pass[i], 1e-8 * c.pass[i]) << "pass " << i;
+            EXPECT_NEAR(e->pass[i] / two_pi, c.pass[i], tolerance * c.pass[i]) << "pass " << i;
             if (c.stop_level > 0) {
                 ASSERT_TRUE(e->has_stop);
                 EXPECT_NEAR(e->stop[i] / two_pi, c.stop[i], 1e-8 * c.stop[i]) << "stop " << i;

@@ -34,6 +34,7 @@ std::string page_caption(const ControlSet& s, const TEdit* edit) {
 TLabel* page_label(const ControlSet& s, const TEdit* edit) {
     if (edit == s.ETRg) return s.Trgtxt;
     if (edit == s.ETRl) return s.Trltxt;
+    if (edit == s.ETSo) return s.Tsegtxt;
     if (edit == s.Frequency) return s.Frequencytxt1;
     if (edit == s.Ntaps || edit == s.Nataps) return s.Ordertxt;
     return nullptr;

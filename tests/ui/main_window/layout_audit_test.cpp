@@ -5,8 +5,8 @@
 // the other way, since the order's parity and the options show further options; the pages behind
 // the tabs of each implementation are chosen and looked at too. In every state no two
 // visible sibling controls overlap, no control a user reads or acts on lies wholly under a
-// sibling in front of it, nothing reaches out of its box, and every caption and radio item
-// fits its control, measured with Qt's metrics (offscreen, 96 dpi). Overlaps made
+// sibling in front of it, nothing reaches out of its box, every caption and radio item
+// fits its control and every shown entry is named in its notices by its caption, measured with Qt's metrics (offscreen, 96 dpi). Overlaps made
 // on purpose are listed with their reason; findings not mended yet are listed as open.
 #include <gtest/gtest.h>
 
@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+#include "approx/entry_checks.h"
+#include "approx/main_window_controls.h"
 #include "design/mode_flags.h"
 #include "platform/controls_layout_audit.h"
 #include "platform/controls_reading.h"
@@ -82,6 +84,20 @@ protected:
             findings_.emplace(f, state);
         for (const std::string& f : audit_layout(*Main, main_window_exceptions))
             findings_.emplace(without_place(f), state);
+        // A refused entry's notice names its field by the caption the user reads beside it,
+        // never by the edit's name in the code.
+        if (main_controls.entry_fields != nullptr)
+            for (const entry_field& f : main_controls.entry_fields())
+                if (Main->FindComponent(f.caption) != nullptr && !some_label_reads(f.caption))
+                    findings_.emplace("the notices name the entry " + f.caption + " by its code name", state);
+    }
+
+    // Whether a label of the window reads the text ("Order" is both a caption and a name).
+    static bool some_label_reads(const std::string& text) {
+        for (int i = 0; i < Main->ComponentCount(); ++i)
+            if (const auto* label = dynamic_cast<const TLabel*>(Main->Components(i)))
+                if (label->Caption() == text) return true;
+        return false;
     }
 
     // The order's parity and the option boxes of the Filter Attributes panel show further

@@ -316,6 +316,14 @@ const row rows[] = {
     {"LineLoadNan", page::distributed, {}, "ETRl", "nan", refused("Load Res: \"nan\" Is Not a Number")},
     {"LineIdealSourceIntoEndlessLoad", page::distributed, [] { type("ETRg", "0"); }, "ETRl", "1e400",
      refused("Load and Source Resistance Cannot Both be 0 or Infinite")},
+    // The design reads the order from its leading digits: "1e10" would design an order of 1.
+    {"LineOrderExponent", page::distributed, {}, "Order", "1e10",
+     refused("Order Must Be a Whole Number Written in Digits, Such as 5", "Not \"1e10\"")},
+    {"LineOrderBeyondDouble", page::distributed, {}, "Order", "1e999",
+     refused("Order Must Be a Whole Number", "Not \"1e999\"")},
+    {"LineSegmentLengthLetters", page::distributed, {}, "ETSo", "abc", refused("Seg Len: \"abc\" Is Not a Number")},
+    {"LineSegmentLengthNegative", page::distributed, {}, "ETSo", "-5",
+     refused("Seg Len Must Be Greater Than 0", "Not \"-5\"")},
     // The substrate and geometry of the distributed page (microstrip at start-up).
     {"LineThicknessLetters", page::distributed, {}, "Strip_Thick", "abc",
      refused("Conductor Thickness: \"abc\" Is Not a Number", number_example)},
