@@ -16,6 +16,10 @@ program:
                of the ratio (the stop band `ratio` times as wide as the pass band about the same
                geometric centre).
 
+From an ideal source (Rg = 0) or into an open load (Rl = 0) a ladder has a level of its own, not
+Rl / (Rg + Rl): with --own-level the level is the dense sweep's peak and only the shape is held
+to |G| / max |G| (as written and dense alike).
+
 G is read from the transfer-function window's saved vector file (three columns: the power of s,
 the numerator's and the denominator's coefficient). Prints the figures; exits 1 when the netlist
 misses the design by more than `--tolerance` dB (dense) or beyond the printing (as written).
@@ -91,6 +95,8 @@ def main():
     ap.add_argument("--f2", type=float, required=True, help="upper band edge, Hz")
     ap.add_argument("--ratio", type=float, required=True, help="stop band width over pass band width")
     ap.add_argument("--tolerance", type=float, default=0.01, help="dB")
+    ap.add_argument("--own-level", action="store_true",
+                    help="the ladder's own level (ideal source or open load): the shape alone")
     ap.add_argument("netlist")
     a = ap.parse_args()
     num, den = read_vectors(a.vectors)
@@ -98,14 +104,19 @@ def main():
     grid = np.geomspace(f0 / 10, f0 * 10, 200001)
     g = np.abs(signal.freqs(num, den, worN=2 * np.pi * grid)[1])
     gmax = g.max()
-    level = a.rl / (a.rg + a.rl)
+    with open(a.netlist) as f:
+        text = f.read()
+    if a.own_level:
+        f, v = dense_run(text, load_node(text), "ac dec 20000 %.12g %.12g" % (f0 / 10, f0 * 10))
+        level = float(v.max())
+    else:
+        level = a.rl / (a.rg + a.rl)
 
     def design_db(f):
         return 20 * np.log10(level * np.abs(signal.freqs(num, den, worN=2 * np.pi * np.atleast_1d(f))[1]) / gmax)
 
-    print("G: peak |G| %.12g at %.10g Hz; the load level Rl / (Rg + Rl) = %.10g" % (gmax, grid[g.argmax()], level))
-    with open(a.netlist) as f:
-        text = f.read()
+    print("G: peak |G| %.12g at %.10g Hz; the load level %s = %.10g" %
+          (gmax, grid[g.argmax()], "(the ladder's own)" if a.own_level else "Rl / (Rg + Rl)", level))
     failed = False
     # as written
     pts = first_vdb_plot(a.netlist)
@@ -129,7 +140,7 @@ def main():
     print("dense: %d points, largest difference from the design %.3g dB (where |G| is above -60 dB)" %
           (len(f), diff.max()))
     peak = v.max()
-    print("dense: peak %.8f (%.5f dB from Rl / (Rg + Rl))" % (peak, 20 * math.log10(peak / level)))
+    print("dense: peak %.8f (%.5f dB from the level)" % (peak, 20 * math.log10(peak / level)))
     for edge in (a.f1, a.f2):
         e = dense_run(text, load_node(text), "ac lin 1 %.12g %.12g" % (edge, edge))
         print("band edge %.10g Hz: %.5f dB below the peak" % (edge, -20 * math.log10(e[1][0] / peak)))

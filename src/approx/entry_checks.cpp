@@ -162,8 +162,8 @@ std::optional<notice> entry_refusal(const entry_field& f, bool hertz) {
         if (v < 0)
             return one_line(f.kind == entry_kind::source_resistance ? "Source Resistance Cannot be Less Than 0."
                                                                     : "Load Resistance Cannot be Less Than 0.");
-        // A load beyond any finite resistance is an open end (files of earlier versions keep it
-        // as "inf"); an infinite source drives nothing.
+        // A load beyond any finite resistance is the open load (the handlers take it so); an
+        // infinite source drives nothing.
         if (beyond_double(v) && f.kind == entry_kind::source_resistance)
             return not_finite(f);
         return std::nullopt;

@@ -7,13 +7,24 @@
 #include "design/specification.h"
 #include "numeric/generators.h"
 #include "numeric/poly.h"
+#include "platform/controls_reading.h"
+
+bool legendre_inverse()
+{
+    return is_checked_and_visible(main_controls.InvLegendre) ||
+           is_checked_and_visible(main_controls.InvLegendre2);
+}
 
 void legendre_prototype()
 {
     ks.den.or = 0;
     legendre_char_poly(norder, ks.num);
     ks.den = constant_poly(c_1);
-    if (!control_checked(main_controls.InvLegendre) && !control_checked(main_controls.InvLegendre2)) {
+    // The inverse form only where its boxes are shown (the active, switched-capacitor and
+    // digital pages): a box ticked there and hidden on the lumped or distributed page leaves
+    // the plain form, as the prototype stage, the title and the design block read it. The
+    // inverse form's finite zeros lie off the jw axis, which no LC ladder places.
+    if (!legendre_inverse()) {
         ks.val = 1;
         return;
     }

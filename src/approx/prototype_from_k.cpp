@@ -6,6 +6,7 @@
 
 #include "approx/axis_extrema.h"
 #include "approx/elliptic_zeros.h"
+#include "approx/legendre.h"
 #include "approx/main_window_controls.h"
 #include "approx/narrow_band.h"
 #include "approx/prototype_roots.h"
@@ -91,12 +92,6 @@ private:
     rootl poles_;
     bool complete_ = true;
 };
-
-bool legendre_inverse()
-{
-    return is_checked_and_visible(main_controls.InvLegendre) ||
-           is_checked_and_visible(main_controls.InvLegendre2);
-}
 
 // The lower edge ratio of the band: bw1/cutfr, or that of a band of fractional width k_band
 // for a narrow design.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -485,10 +486,17 @@ bool even_order_mod_stop_band(notice& out)
 
 constexpr const char* both_terminations_zero = "Load and Source Resistance Cannot Both be 0 or Infinite";
 
+// An ideal source (0) into a short (0) or an open end past any resistance ("1e400"; "Inf"
+// reads as 0): no ladder is terminated by it.
+bool no_terminating_end(long double source, long double load)
+{
+    return source == c_0 && (load == c_0 || !(std::fabs(load) <= static_cast<long double>(DBL_MAX)));
+}
+
 bool lumped_terminations(notice& out)
 {
     if (!implementation.passive) return false;
-    if (parse_value_of(main_controls.GenResistor) != c_0 || parse_value_of(main_controls.LoadResistor) != c_0)
+    if (!no_terminating_end(parse_value_of(main_controls.GenResistor), parse_value_of(main_controls.LoadResistor)))
         return false;
     return fail(out, error_title, both_terminations_zero);
 }
@@ -498,7 +506,7 @@ bool lumped_terminations(notice& out)
 bool distributed_terminations(notice& out)
 {
     if (!implementation.transline) return false;
-    if (parse_value_of(main_controls.ETRg) != c_0 || parse_value_of(main_controls.ETRl) != c_0) return false;
+    if (!no_terminating_end(parse_value_of(main_controls.ETRg), parse_value_of(main_controls.ETRl))) return false;
     return fail(out, error_title, both_terminations_zero);
 }
 

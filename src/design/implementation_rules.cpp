@@ -1,7 +1,6 @@
 #include "design/implementation_rules.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstddef>
 
@@ -27,13 +26,16 @@ bool states_zero(std::string_view text) {
 }
 
 bool counts_as_open(long double source, long double load) {
-    return source != 0 && (load == 0 || !(load < open_from_factor * source));
+    // Only behind a real source: a negative one (refused by the design checks, or a reader's
+    // "not read yet") opens nothing.
+    return source > 0 && (load == 0 || !(load < open_from_factor * source));
 }
 
 bool taken_as_open_load(long double source, long double load) {
-    // A load past the design values' range (a double's) is kept: it is infinite there, open as
-    // it stands, and design files hold it as "inf".
-    return counts_as_open(source, load) && std::fabs(load) <= static_cast<long double>(DBL_MAX);
+    // Every load the rules count as open, one typed past a double's range or as "inf" and the
+    // open load's own value included, is the one open load: the ladders are built for it, and
+    // a design value or a file never holds an infinite load that reads back as anything else.
+    return counts_as_open(source, load);
 }
 
 long double open_load(long double source, long double load) {

@@ -33,12 +33,12 @@ bool states_zero(std::string_view text);
 // Whether the design rules count the load as open: a non-zero source and a load of 0 (the way
 // to enter an open load), or of at least 1e12 times the source, infinite included.
 bool counts_as_open(long double source, long double load);
-// Whether the design takes the load as the open load below: it counts as open and is finite as
-// a design value. The open load's own value, typed or read back, is taken so too.
+// Whether the design takes the load as the open load below: it counts as open (0, 1e12 times
+// the source and up, past a double's range or infinite); the open load's own value, typed or
+// read back, is taken so too.
 bool taken_as_open_load(long double source, long double load);
-// The load of a design: a finite load that counts as open is the open load, the source times
-// 1e15, for which the ladders are built; one past a double's range stays (infinite as a design
-// value, open as it is), and any other load stays as entered.
+// The load of a design: a load taken as the open load is the open load, the source times 1e15,
+// for which the ladders are built; any other load stays as entered.
 long double open_load(long double source, long double load);
 
 // The velocity on a line of dielectric constant `er`: metres per second and per cent of the

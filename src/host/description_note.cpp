@@ -232,16 +232,8 @@ void note_writer::run() {
         else if (p.Ndel2 != 0) right(200, printed("Ripple Period = %.*g", p.Ndel2));
     }
 
-    // Equalisation line.
-    if (p.equal && p.Nequ > 0 && !p.fir) {
-        const int e = (p.itype == 3 || p.itype == 6) && !p.stcut ? 1 : 0;
-        char buffer[120];
-        if (p.lequw)
-            std::snprintf(buffer, sizeof buffer, "Equalization Order = %d,  Equalized to %.4g dB", p.Nequ, p.equdb);
-        else
-            std::snprintf(buffer, sizeof buffer, "Equalization Order = %d", p.Nequ);
-        right(200 + 100 * (r_ + e), buffer);
-    }
+    // No equalisation line: "Delay Equalize" designs no all-pass section, so the note would
+    // state an equaliser the design and its circuit lack.
 
     // Multi-band line, below both columns.
     if (p.lopasN || p.hipasN || p.bpassN || p.bstopN) {

@@ -398,13 +398,8 @@ void draw_page(data& d, data& base, const graph_surface& t)
     // A window too small for a plot area gets its background only.
     if (!p.f.usable()) return;
 
-    if (t.window_name == "GSfreq" && d.equal) {
-        p.font(8);
-        canvas.Font()->SetColor(d.ccolor[2]);
-        canvas.TextOut(3, 20, "Group Delay Pass Band");
-        canvas.TextOut(3, 32, "St Dev= " + c_number("%.4g", d.stdev) + ", Dif= " + format_value(d.dif, 4, false, "S"));
-        canvas.Font()->SetColor(p.colors.text);
-    }
+    // The pass-band delay-spread note belongs to an equalised design; "Delay Equalize" designs
+    // no equaliser, so the graph prints none (an older file's "equal" mark included).
     if (p.plane) {
         d.ccolor[0] = p.colors.cur[0];
         d.ccolor[1] = p.colors.cur[1];

@@ -44,6 +44,10 @@ bool synthesis_run::extract()
     const rootl position_base = synth_zeros;
     bool kept = false;
     bool kept_source_recomputed = false;
+    // What the judged passes that gave no ladder met, for the refusal of an even "Hi/Lo 2".
+    bool met_detuned = false;       // a resonator that falls outside its half or off its zero
+    bool met_negative = false;      // every zero placed, an element negative
+    bool met_other_response = false;  // every zero placed with positive parts, another response
     for (;;) {
         pass_failed_ = false;
         section_unbuilt_ = false;
@@ -57,15 +61,26 @@ bool synthesis_run::extract()
         after_pass();
         const bool high_low_zeros = hp_positions_ != 0 && gprzero.or > 0;
         if (quadruplet_passes || high_low_zeros) {
-            const bool usable = !section_unbuilt_ && !tank_misplaced_ && zeros_left_ == 0 &&
-                                ncomplexzeros_ == 0 &&
-                                (!two_port_function_ || ladder_closes_to(cir_, zin_));
+            // From an ideal source Z(s) is a reactance function that ladders with their zeros in
+            // other places share, and an order of the zeros that repeats one of them still
+            // closes to it: a pass of a two-sided band is judged by the design's transfer (as its
+            // finished ladder is below), so that the last pass kept is one that realises it.
+            const bool placed = !section_unbuilt_ && !tank_misplaced_ && zeros_left_ == 0 && ncomplexzeros_ == 0;
+            const bool usable = placed && (!two_port_function_ || ladder_closes_to(cir_, zin_)) &&
+                                (cir_.rg > 0.0L || norderhi == 0 || realises_input_impedance());
             if (usable) {
                 *kept_pass_ = cir_;
                 kept_source_recomputed = source_recomputed_;
                 kept = true;
             } else {
                 out_of_range_ = true;
+                if (tank_misplaced_) {
+                    met_detuned = true;
+                } else if (placed && unbuildable_element_reason(cir_) != nullptr) {
+                    met_negative = true;
+                } else if (placed) {
+                    met_other_response = true;
+                }
             }
         }
         // A further pass with another order of the zeros, while one is allowed.
@@ -99,12 +114,28 @@ bool synthesis_run::extract()
         // narrow for the option's form. None of its ladders of positive elements keeps the zeros
         // below the band in one kind of branch and those above in the other, whatever the far
         // resistor (Chebyshev II 5 from 30 into 50 ohm: none at 16 % of the centre, 160 at 22 %;
-        // tools/terminated_band_ladders.py --hilo2). Even orders of such widths end here too,
-        // and so do designs from an ideal source, which that scan does not judge.
+        // tools/terminated_band_ladders.py --hilo2).
         if (odd_hilo2_with_zeros() && zin_.param.prg != 0)
             return refuse_design(failure_level::C, "Error!", "Odd Order Hi/Lo 2 Gives No Ladder of This Design",
                                  "No Order of Its Zeros Places Them With Positive Parts: Clear Hi/Lo 2 or "
                                  "Widen the Band");
+        // An even "Hi/Lo 2" band pass that no order of its zeros builds: narrow bands, between
+        // terminations or from an ideal source. The notice says what the orders met, the one
+        // that came nearest to a ladder first: every zero placed with positive parts but the
+        // transfer of another design (from an ideal source; Chebyshev II 4 at 10 %: |G| off by
+        // 1.76 of its peak), an element negative, or a resonator whose partial removal leaves it
+        // tuned off its zero (Chebyshev II 4 at 10 % between 50 ohm: 1.03404 for 1.03406; the
+        // scan from G(s) alone, tools/terminated_band_ladders.py --hilo2, finds no ladder of the
+        // form at 10 or 15 %, 160 at 20 %).
+        if (zin_.param.lapasshilo2 && zin_.param.norder % 2 == 0 && gprzero.or > 0 &&
+            (met_other_response || met_negative || met_detuned)) {
+            const char* why = met_other_response ? "Its Ladders With Every Zero Placed Give Another Response"
+                              : met_negative     ? "Its Ladders With Every Zero Placed Have a Negative Element"
+                                                 : "No Order of Its Zeros Tunes Every Resonator to Its Zero";
+            static std::string reason;
+            reason = std::string(why) + ": Clear Hi/Lo 2 or Widen the Band";
+            return refuse_design(failure_level::C, "Error!", "Hi/Lo 2 Gives No Ladder of This Design", reason.c_str());
+        }
         return refuse_design(failure_level::C);
     }
     // Automatic positions that give no ladder: the positions of the zeros are searched. When no

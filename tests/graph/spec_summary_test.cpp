@@ -49,21 +49,22 @@ TEST(SpecSummary, ButterworthLowPass)
     EXPECT_EQ(s.rows, (rows{L(2, "Pass Band Frequency = 1.000 KRad/Sec"), L(3, "Pass Band Attenuation = 3.01 dB")}));
 }
 
-TEST(SpecSummary, ChebyshevRippleAndEqualizationRows)
+TEST(SpecSummary, ChebyshevRippleRowsAndNoEqualizerClaimed)
 {
+    // "Delay Equalize" ticked with an order: no equaliser is designed, so no row may claim one,
+    // with or without the equalising level.
     param p = low_pass(3, 4);
     p.equal = 1;
     p.Nequ = 3;
     EXPECT_EQ(build_spec_summary(p, false).rows,
               (rows{L(2, "Pass Band Frequency = 1.000 KRad/Sec"), L(3, "Pass Band Attenuation = 3.01 dB"),
-                    L(4, "Pass Band Ripple = 0.5 dB"), late(5, "Equalization Order = 3")}));
+                    L(4, "Pass Band Ripple = 0.5 dB")}));
     // With the attenuation standard set (stcut) the ripple takes the level row.
     p.stcut = 1;
     p.lequw = 1;
     p.equdb = -1.5;
     EXPECT_EQ(build_spec_summary(p, false).rows,
-              (rows{L(2, "Pass Band Frequency = 1.000 KRad/Sec"), L(3, "Pass Band Ripple = 0.5 dB"),
-                    late(4, "Equalization Order = 3,  Equalized to -1.5 dB")}));
+              (rows{L(2, "Pass Band Frequency = 1.000 KRad/Sec"), L(3, "Pass Band Ripple = 0.5 dB")}));
 }
 
 TEST(SpecSummary, EllipticLowPassRightColumn)

@@ -98,14 +98,14 @@ TEST(DescriptionNote, EllipticStopBandInTheRightColumn) {
     p.cutdel = 1;
     p.stopfreq = two_pi * 1.5e9;
     p.stoprip = 60;
+    // "Delay Equalize" ticked with an order: no equaliser is designed, so no line claims one.
     p.equal = 1;
     p.Nequ = 3;
     EXPECT_EQ(lines(note_of(p)), (std::vector<std::string>{"0,-3800:Pass Band Frequency = 1.000 GHz",
                                                           "0,-3700:Pass Band Ripple = 0.5 dB",
                                                           "2000,-3800:Stop Band Ratio = 1.5",
                                                           "2000,-3700:Stop Band Frequency = 1.500 GHz",
-                                                          "2000,-3600:Stop Band Attenuation = 60 dB",
-                                                          "2000,-3600:Equalization Order = 3"}));
+                                                          "2000,-3600:Stop Band Attenuation = 60 dB"}));
 }
 
 TEST(DescriptionNote, BandPassByCentreAndDelayFilterRow) {

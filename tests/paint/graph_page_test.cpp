@@ -116,6 +116,23 @@ TEST_F(GraphPage, DiplexerDesignShowsOnlyTheNotice)
     EXPECT_TRUE(surface->of(CanvasOp::Polyline).empty());
 }
 
+TEST_F(GraphPage, FrequencyWindowStatesNoDelaySpreadOfAnEqualiserNeverDesigned)
+{
+    // A frequency window marked equalised (as an older file may mark it): no delay equaliser
+    // exists, so neither the pass-band delay heading nor a spread of zero is printed.
+    d->equal = 1;
+    graph_surface t = screen(surface);
+    t.window_name = "GSfreq";
+    draw_frequency_graph(*d, *base, t);
+    std::vector<std::string> texts;
+    for (const CanvasCall& c : surface->of(CanvasOp::TextOut)) texts.push_back(c.text);
+    ASSERT_FALSE(texts.empty());
+    for (const std::string& text : texts) {
+        EXPECT_EQ(text.find("Group Delay Pass Band"), std::string::npos);
+        EXPECT_EQ(text.find("St Dev="), std::string::npos) << text;
+    }
+}
+
 TEST_F(GraphPage, WindowTooSmallForAPlotDrawsItsBackgroundOnly)
 {
     graph_surface t = screen(surface);

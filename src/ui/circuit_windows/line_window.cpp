@@ -360,7 +360,8 @@ bool TCirTline::build_design() {
     trn_def() = trn();
     trn_def().defdat = 1;
 
-    const bool delay_equalize = m != nullptr && m->Equal->Checked();
+    // The one reading of the equaliser: the design block's, which the window states.
+    const bool delay_equalize = trn().param.equal != 0;
     if (rules::realises_balanced_blocks(medium, delay_equalize, trn().param.itype)) {
         trnb().tsub = s;
         trn_defb().tsub = s;

@@ -279,13 +279,8 @@ void run_command(TMain& main, const TObject* sender) {
     window->Current().number_parts();
     window->Original() = window->Current();
     window->ReapplyStandardParts();
-    if (window->NetBox->Visible()) window->NetListClick(nullptr);
-    raise_result_windows = 1;
-    show_result_window(window, false);
-    raise_result_windows = 0;
-
     // A multi-band circuit whose bands come out at different levels is not the design: it is
-    // refused like any other, its window with it (it would stand as the result under the notice).
+    // refused like any other, before its window is shown, and its window with it.
     if (multi_band_edges_apart(window->Original(), code)) {
         show_notice("ERROR!", "Unable to Synthesize Desired Filter",
                     "Reduce number of multi-bands, or reduce total frequency spread of multi-bands.");
@@ -294,6 +289,11 @@ void run_command(TMain& main, const TObject* sender) {
         refusal_rule.refused();
         return;
     }
+    if (window->NetBox->Visible()) window->NetListClick(nullptr);
+    raise_result_windows = 1;
+    show_result_window(window, false);
+    raise_result_windows = 0;
+
     // The open response windows follow the new circuit.
     window->MarkResponsesStale(1);
     window->RerunResponses();

@@ -7,6 +7,7 @@
 #include <climits>
 #include <string>
 
+#include "design/implementation_rules.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -497,7 +498,8 @@ void bring_records_up_to_date(TMain& main, const calvera::file::design_read_stat
     const file_age age{state.file_version, state.file_minor, state.has_product_header};
     // The circuit window's G(s) belongs to the design's terminations.
     gslcl.param.prg = rgvalue;
-    gslcl.param.prl = rlvalue;
+    // An open load is 0 in a design block, as the window fills it.
+    gslcl.param.prl = calvera::design::counts_as_open(rgvalue, rlvalue) ? 0.0 : rlvalue;
     upgrade_early_records(age);
     complete_lumped_views(design_objects(), state.has_product_header, state.file_version);
     upgrade_middle_records(age);

@@ -137,9 +137,10 @@ std::vector<entry_field> shown_entry_fields(const ControlSet& s) {
 
     // The terminations of the lumped and distributed pages.
     list.add_if_shown(s.GenResistor, entry_kind::source_resistance);
-    list.add_if_shown(s.LoadResistor, entry_kind::load_resistance);
+    // A load may be typed as "Inf": the open load, as 0 and any load past 1e12 times the source.
+    if (showing(s.LoadResistor)) list.add(s.LoadResistor, entry_kind::load_resistance).infinite_allowed = true;
     list.add_if_shown(s.ETRg, entry_kind::source_resistance);
-    list.add_if_shown(s.ETRl, entry_kind::load_resistance);
+    if (showing(s.ETRl)) list.add(s.ETRl, entry_kind::load_resistance).infinite_allowed = true;
     list.add_if_shown(s.ETZo, entry_kind::source_resistance);
     list.add_if_shown(s.ETnull, entry_kind::frequency);
 

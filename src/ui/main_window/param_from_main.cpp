@@ -308,7 +308,9 @@ void fill_param_from_window(const TMain& m, param& p) {
     p.GausTrans = m.GausTrans->ItemIndex();
     p.linstop = flag(on(m.LinStop));
     p.besequi = flag(on(m.BesEqui));
-    p.equal = flag(on(m.Equal));
+    // The delay equaliser is in force where its order shows: the distributed page hides the box
+    // itself and keeps its order (and the realisation's balanced blocks) while it is ticked.
+    p.equal = flag(ticked(m.Equal) && shown(m.Nequ));
     p.Nequ = int_of(m.Nequ);
     p.Ndel = atof_of(m.Ndel);
     p.Ndel2 = on(m.DelEqui) ? atof_of(m.Ndel2) : 0.0;

@@ -3,6 +3,7 @@
 // cannot be read changes nothing; File → Open, the recent items and the start-up file read
 // designs through the reader.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -726,6 +727,89 @@ TEST_F(DesignReaderTest, ValuesAFileDoesNotGiveComeFromItsControls) {
     EXPECT_EQ(TRg, 60.0L);
     EXPECT_EQ(TRl, 40.0L);
     EXPECT_EQ(stopdb, 60.0);
+}
+
+namespace {
+
+// The lumped ladder of slot 1 after "Synthesize Filter": kind and value of every part.
+std::vector<std::pair<int, long double>> synthesised_ladder() {
+    lhavecir = 0;
+    Main->RefreshControls();
+    Main->DrawCircuit->Click();
+    Application()->ProcessMessages();
+    std::vector<std::pair<int, long double>> parts;
+    for (int j = 1; j <= cir[1].nele; ++j) parts.emplace_back(cir[1].typ[j], cir[1].siz[j]);
+    return parts;
+}
+
+// The value of a "key=value" line of a design text, "" without one.
+std::string value_of(const std::string& file, const std::string& key) {
+    const std::string start = "\n" + key + "=";
+    const std::size_t at = file.find(start);
+    if (at == std::string::npos) return {};
+    const std::size_t from = at + start.size();
+    return file.substr(from, file.find('\n', from) - from);
+}
+
+bool infinite_or_nan_text(std::string v) {
+    for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!v.empty() && (v[0] == '+' || v[0] == '-')) v.erase(0, 1);
+    return v == "inf" || v == "nan" || v == "infinity";
+}
+
+}  // namespace
+
+// A load typed past a double's range or as "Inf" is the open load, as 1e14 is: the same singly
+// terminated Butterworth 5 from 50 ohms at 1 GHz of the closed form (983.6 fF, 7.118 nH,
+// 4.399 pF, 13.48 nH, 4.918 pF). The saved file holds finite loads that open as the
+// same design; an earlier file's "inf" loads open as that open load.
+TEST_F(DesignReaderTest, AnOpenLoadIsSavedFiniteAndOpensAsTheSameLadder) {
+    const auto design = [&](const char* load) {
+        restart();
+        text("Order", "5");
+        text("LoadResistor", load);
+        return synthesised_ladder();
+    };
+    const auto reference = design("1e14");
+    // tools/singly_terminated_butterworth.py --parts 5 50 1e9 (the closed form).
+    const long double closed_form[] = {9.83631643083e-13L, 7.11762543417e-09L, 4.39893443751e-12L,
+                                       1.34838231578e-08L, 4.91815821542e-12L};
+    ASSERT_EQ(reference.size(), std::size(closed_form));
+    for (std::size_t j = 0; j < reference.size(); ++j)
+        EXPECT_NEAR(static_cast<double>(reference[j].second / closed_form[j]), 1.0, 1e-10) << j;
+    const auto same_ladder = [&](const std::vector<std::pair<int, long double>>& got) {
+        ASSERT_EQ(got.size(), reference.size());
+        for (std::size_t j = 0; j < got.size(); ++j) {
+            EXPECT_EQ(got[j].first, reference[j].first) << j;
+            EXPECT_NEAR(static_cast<double>(got[j].second / reference[j].second), 1.0, 1e-12) << j;
+        }
+    };
+    std::string saved_open;
+    for (const char* load : {"1e400", "1e309", "inf", "Inf"}) {
+        SCOPED_TRACE(load);
+        same_ladder(design(load));
+        EXPECT_EQ(rlvalue, 5e16);
+        const std::string saved = current_design_text(*Main);
+        for (const char* key : {"rlvalue", "trlvalue", "gsprl"})
+            EXPECT_FALSE(infinite_or_nan_text(value_of(saved, key))) << key << "=" << value_of(saved, key);
+        restart();
+        ASSERT_TRUE(Main->read_filter_file(saved));
+        EXPECT_EQ(rlvalue, 5e16);
+        same_ladder(synthesised_ladder());
+        saved_open = saved;
+    }
+    // An earlier version's file: both loads kept as "inf".
+    std::string earlier = saved_open;
+    for (const char* key : {"rlvalue", "trlvalue"}) {
+        const std::string line = "\n" + std::string(key) + "=" + value_of(earlier, key) + "\n";
+        ASSERT_NE(earlier.find(line), std::string::npos) << key;
+        earlier.replace(earlier.find(line), line.size(), "\n" + std::string(key) + "=inf\n");
+    }
+    restart();
+    ASSERT_TRUE(Main->read_filter_file(earlier));
+    EXPECT_EQ(rlvalue, 5e16);
+    EXPECT_EQ(TRl, TRg * 1e15L);
+    same_ladder(synthesised_ladder());
 }
 
 TEST_F(DesignReaderTest, ValuesALaterLinesHandlerDerivesAgainComeBackAsTheFileGaveThem) {

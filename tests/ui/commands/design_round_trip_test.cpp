@@ -357,13 +357,14 @@ TEST_F(DesignRoundTripTest, EveryWindowKindSavesOpensAndSavesTheSameBytesAndShow
              Application()->ProcessMessages();
          }},
         // Last, so that the open load reaches no other row.
-        {"G(s) of a design with an open load (an infinite load resistance)",
+        // A load typed past a double's range is the open load (source x 1e15), held finite.
+        {"G(s) of a design with an open load (a load typed past a double's range)",
          [&] {
              choose("FilType", "Bessel");
              text("LoadResistor", "1e999");
              click("Sdomain");
              ASSERT_NE(GSfunc.get(), nullptr);
-             ASSERT_TRUE(std::isinf(rlvalue));
+             ASSERT_EQ(rlvalue, 50 * 1e15);
              Application()->ProcessMessages();
          }},
     };

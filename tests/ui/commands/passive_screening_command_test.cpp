@@ -1671,6 +1671,100 @@ TEST_F(PassiveScreeningCommandTest, OddHiLo2TooNarrowForItsFormIsRefusedWithItsR
     }
 }
 
+// Even "Hi/Lo 2" band passes with transmission zeros, between terminations and from an ideal
+// source (0 ohm) or into an open load (0 ohm typed as the load), the band's fractional width w of
+// its geometric centre (upper edge 1 rad/s). From an ideal source every order of the zeros closed
+// to the reactance function, and the search kept the last such pass, one whose zero list held a
+// zero twice (Elliptic 6 at 50 %: 0.684, 0.684, 1.353, 1.353 for 0.684, 0.739, 1.353, 1.462): the
+// finished ladder missed the design and the run ended in "Unable to Compute Desired Filter" for
+// orders 6 and 8 at every width. Each pass is now held to the design's transfer, and the ladders
+// shown meet it (the run's reference, positive parts, a detuned element misses; the window's
+// netlist in ngspice follows |G| in shape, the level of an ideal source being the ladder's own;
+// tools/band_netlist_against_gs.py --own-level holds the same netlists to scipy's G within
+// 0.0034 dB). The narrow widths, which no order of the zeros builds, said "Unable to Compute
+// Desired Filter" / "Save Filter and Email it to Pellarin Support"; they now say what the orders
+// met. Between terminations the resonator is left tuned off its zero, and
+// tools/terminated_band_ladders.py --hilo2 finds no ladder of the form from G(s) alone at 15 %
+// (Chebyshev II 4 and 6, Elliptic 4, Hourglass 4), 160 and 2560 at 20 % (Chebyshev II 4, 6).
+TEST_F(PassiveScreeningCommandTest, EvenHiLo2BuildsFromAnIdealSourceAndSaysWhyNarrowBandsAreRefused) {
+    struct even_row {
+        const char* type;
+        int order;
+        double width;  // of the geometric centre
+        const char* source;
+        const char* load;
+        const char* reason;  // the refusal's second line; nullptr: delivered
+    };
+    const char* const detuned = "No Order of Its Zeros Tunes Every Resonator to Its Zero: Clear Hi/Lo 2 or Widen the Band";
+    const char* const other = "Its Ladders With Every Zero Placed Give Another Response: Clear Hi/Lo 2 or Widen the Band";
+    const char* const negative =
+        "Its Ladders With Every Zero Placed Have a Negative Element: Clear Hi/Lo 2 or Widen the Band";
+    const even_row rows[] = {
+        {"Elliptic", 6, 0.5, "0", "50", nullptr},        {"Elliptic", 6, 0.5, "50", "0", nullptr},
+        {"Hourglass", 8, 0.3, "0", "50", nullptr},       {"Chebyshev II", 6, 0.2, "0", "50", nullptr},
+        {"Chebyshev II", 8, 0.3, "50", "0", nullptr},    {"Elliptic", 8, 1.0, "0", "50", nullptr},
+        {"Chebyshev II", 6, 0.2, "50", "50", nullptr},   {"Chebyshev II", 4, 0.1, "50", "50", detuned},
+        {"Chebyshev II", 6, 0.15, "50", "50", detuned},  {"Hourglass", 6, 0.15, "30", "50", detuned},
+        {"Elliptic", 8, 0.3, "50", "50", detuned},       {"Chebyshev II", 8, 0.2, "50", "30", detuned},
+        {"Chebyshev II", 4, 0.1, "0", "50", other},      {"Elliptic", 6, 0.15, "50", "0", other},
+        {"Chebyshev II", 6, 0.1, "0", "50", negative},   {"Hourglass", 8, 0.15, "50", "0", negative},
+    };
+    const kept_graph_range kept;
+    for (const even_row& t : rows) {
+        SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + " at " + std::to_string(t.width) + ", " +
+                     t.source + "/" + t.load + " ohm");
+        design(t.type, "Band Pass", t.order, t.source, t.load);
+        const double root = (-t.width + std::sqrt(t.width * t.width + 4)) / 2;  // the centre
+        char lower[40];
+        std::snprintf(lower, sizeof lower, "%.12g", root * root);
+        type_text(m->F2, lower);
+        m->RefreshControls();
+        ASSERT_TRUE(m->PasHiLo2->Visible());
+        m->PasHiLo2->SetChecked(true);
+        m->RefreshControls();
+        sink_.notices.clear();
+        gs.val = 0;
+        minf = cutfr / 10;
+        maxf = cutfr * 10;
+        click_and_look();
+        m->PasHiLo2->SetChecked(false);
+        ASSERT_GT(gprzero.or, 0);
+        if (t.reason != nullptr) {
+            EXPECT_EQ(shows, 0);
+            EXPECT_TRUE(shown.empty());
+            ASSERT_EQ(sink_.notices.size(), 1u);
+            EXPECT_EQ(sink_.notices[0].title, "Error!");
+            EXPECT_EQ(sink_.notices[0].line1, "Hi/Lo 2 Gives No Ladder of This Design");
+            EXPECT_EQ(sink_.notices[0].line2, t.reason);
+            continue;
+        }
+        ASSERT_TRUE(windows_without_notice());
+        ASSERT_NO_FATAL_FAILURE(band_form_check_file::shown_ladders_meet_the_design());
+        if (calvera::testing::find_ngspice().empty()) continue;
+        // The first window's netlist, its sweep made dense (0.1 .. 5 rad/s): the load voltage
+        // over its peak is |G| over its peak within 0.01 dB wherever |G| is above -40 dB.
+        const auto response = ngspice_load_voltage(band_form_check_file::window_netlist(1, 1.0L),
+                                                   ".AC DEC 20000 0.0159154943092 0.795774715459");
+        ASSERT_FALSE(response.empty());
+        double peak_v = 0;
+        long double peak_g = 0;
+        for (const auto& [w, v] : response) {
+            peak_v = std::max(peak_v, v);
+            peak_g = std::max(peak_g, gs.magnitude(complexl(0, w)));
+        }
+        int compared = 0;
+        double worst_db = 0;
+        for (const auto& [w, v] : response) {
+            const double g = static_cast<double>(gs.magnitude(complexl(0, w)) / peak_g);
+            if (g < 0.01) continue;
+            ++compared;
+            worst_db = std::max(worst_db, std::fabs(20 * std::log10((v / peak_v) / g)));
+        }
+        EXPECT_GT(compared, 1000);
+        EXPECT_LE(worst_db, 0.01);
+    }
+}
+
 // The panel text of a lumped window's netlist.
 std::string panel_text(TCirDraw* w) {
     std::string text;
@@ -2757,4 +2851,3 @@ TEST_F(PassiveScreeningCommandTest, HiddenHighLowBoxesDoNotPlaceTheZerosOfALowOr
         EXPECT_EQ(cutfr, w0);
     }
 }
-

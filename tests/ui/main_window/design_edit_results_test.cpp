@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../resynthesis_support.h"
+#include "graph/spec_summary.h"
 #include "ui/graphs/transfer_windows.h"
 #include "ui/main_window/result_windows.h"
 
@@ -482,6 +483,45 @@ TEST_F(DesignEditResults, RealTimeOffFrozenCopiesAndTheDiplexerBand) {
     ASSERT_TRUE(shown(family::lumped).has_value());
     EXPECT_NE(shown(family::lumped)->bw, before);
     for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+}
+
+// The design block of every circuit window states whether the design it shows is delay
+// equalised: "Delay Equalize" ticked with its order 3 on the lumped page, where the box shows,
+// is the equalised design on every page; the distributed page hides the box and keeps its
+// order, and its windows said "not equalised" before. The summary the window draws claims no
+// equaliser either way: none is designed, and the ladders realise the magnitude part only.
+TEST_F(DesignEditResults, EveryCircuitWindowsDesignBlockStatesTheDelayEqualiser) {
+    const family families[] = {family::lumped, family::distributed, family::active, family::switched_cap};
+    for (const family f : families) {
+        for (const bool equalised : {false, true}) {
+            SCOPED_TRACE(std::string(name_of(f)) + (equalised ? ", equalised" : ", not equalised"));
+            quietly([&] { m->CloseResultWindows(); });
+            show_page("Lumped");
+            quietly([&] {
+                SpecEditTest::click(m->FilType, "Butterworth");
+                m->RefreshControls();
+                m->Equal->SetChecked(equalised);
+                m->RefreshControls();
+                if (equalised) type_text(m->Nequ, "3");
+            });
+            ASSERT_EQ(m->Equal->Visible(), true);
+            ASSERT_NE(open(f), nullptr);
+            const std::optional<param> block = shown(f);
+            ASSERT_TRUE(block.has_value());
+            EXPECT_EQ(block->equal, equalised ? 1 : 0);
+            if (equalised) EXPECT_EQ(block->Nequ, 3);
+            bool row = false;
+            for (const summary_row& r : build_spec_summary(*block, false).rows) {
+                if (r.text.rfind("Equalization Order = 3", 0) == 0) row = true;
+            }
+            EXPECT_FALSE(row);
+        }
+    }
+    quietly([&] {
+        show_page("Lumped");
+        m->Equal->SetChecked(false);
+        m->RefreshControls();
+    });
 }
 
 }  // namespace

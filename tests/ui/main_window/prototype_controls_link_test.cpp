@@ -65,7 +65,8 @@ TEST_F(PrototypeControlsLink, PointsAtTheSetsControls)
     EXPECT_EQ(main_controls.MagGrid, nullptr);
 }
 
-// "Inverse Legendre 1" checked on the window gives the inverse form.
+// "Inverse Legendre 1" checked on the window gives the inverse form where the box shows (the
+// active, switched-capacitor and digital pages); checked and hidden, the plain form.
 TEST_F(PrototypeControlsLink, GeneratorReadsTheWindowsBox)
 {
     const std::int32_t order = norder;
@@ -73,9 +74,14 @@ TEST_F(PrototypeControlsLink, GeneratorReadsTheWindowsBox)
     install_prototype_controls(set_);
     set_.InvLegendre->SetChecked(true);
     norder = 3;
+    set_.InvLegendre->Show();
     legendre_prototype();
     EXPECT_EQ(ks.num.or, 6);
     EXPECT_EQ(ks.den.or, 4);
+    set_.InvLegendre->Hide();
+    legendre_prototype();
+    EXPECT_EQ(ks.num.or, 6);
+    EXPECT_EQ(ks.den.or, 0);
     norder = order;
     ks = k;
 }

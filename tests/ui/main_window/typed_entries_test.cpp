@@ -93,6 +93,11 @@ void open_load_built(double f) {
     EXPECT_EQ(rlvalue, 5e16);
 }
 
+void line_open_load_built() {
+    EXPECT_TRUE(any_shown(Main->CirTlineWindows));
+    EXPECT_EQ(TRl, TRg * 1e15L);
+}
+
 // The start-up Butterworth 5 low pass at 1 GHz behind its 50 ohm source into the open load: the
 // ladder of "Lumped Filter 1", walked here as a chain of shunt capacitors and series inductors
 // into an open end (V2 / Vs = 1 / (A + Rs C) of its chain matrix), has the Butterworth magnitude
@@ -242,6 +247,19 @@ const row rows[] = {
          type("F2", "300M");
          type("Ripple", "0.5");
      }, "LoadResistor", "1e99", designed([] { open_load_built(2.4e9); })},
+    // A load past a double's range, or typed as infinite, is the same open load: the singly
+    // terminated ladder of 1e14.
+    {"LumpedLoadPastAnyDouble", page::lumped, {}, "LoadResistor", "1e400", designed(open_butterworth_ladder_built)},
+    {"LumpedLoadJustPastADouble", page::lumped, {}, "LoadResistor", "1e309", designed(open_butterworth_ladder_built)},
+    {"LumpedLoadInf", page::lumped, {}, "LoadResistor", "inf", designed(open_butterworth_ladder_built)},
+    {"LumpedLoadInfCapital", page::lumped, {}, "LoadResistor", "Inf", designed(open_butterworth_ladder_built)},
+    {"LumpedLoadNan", page::lumped, {}, "LoadResistor", "nan",
+     refused("Load Res: \"nan\" Is Not a Number", "Enter a Number Such as 10, 2.2k or 1.5e9, or Inf")},
+    // An ideal source into an open end past any resistance terminates nothing.
+    {"LumpedIdealSourceIntoEndlessLoad", page::lumped, [] { type("GenResistor", "0"); }, "LoadResistor", "1e400",
+     refused("Load and Source Resistance Cannot Both be 0 or Infinite")},
+    {"LumpedIdealSourceIntoInf", page::lumped, [] { type("GenResistor", "0"); }, "LoadResistor", "Inf",
+     refused("Load and Source Resistance Cannot Both be 0 or Infinite")},
     // Just below the bound the load is a resistor, kept as typed.
     {"LumpedLoadBelowTheOpenBound", page::lumped, {}, "LoadResistor", "1e13", designed([] {
          lumped_built(1e9);
@@ -292,6 +310,12 @@ const row rows[] = {
     {"LineBothZero", page::distributed, [] { type("ETRg", "0"); }, "ETRl", "0",
      refused("Load and Source Resistance Cannot Both be 0 or Infinite")},
     {"LineOrderZero", page::distributed, {}, "Order", "0", refused("Minimum Order is 1")},
+    // Typed past a double or as "Inf", the line page's load is its open load too.
+    {"LineLoadInf", page::distributed, {}, "ETRl", "Inf", designed([] { line_open_load_built(); })},
+    {"LineLoadPastAnyDouble", page::distributed, {}, "ETRl", "1e400", designed([] { line_open_load_built(); })},
+    {"LineLoadNan", page::distributed, {}, "ETRl", "nan", refused("Load Res: \"nan\" Is Not a Number")},
+    {"LineIdealSourceIntoEndlessLoad", page::distributed, [] { type("ETRg", "0"); }, "ETRl", "1e400",
+     refused("Load and Source Resistance Cannot Both be 0 or Infinite")},
     // The substrate and geometry of the distributed page (microstrip at start-up).
     {"LineThicknessLetters", page::distributed, {}, "Strip_Thick", "abc",
      refused("Conductor Thickness: \"abc\" Is Not a Number", number_example)},
