@@ -48,8 +48,9 @@ double pass_level(const param& p, bool multiplexer, bool ratio_edge) {
 }
 
 // The goals of a single filter.
-void single_filter_goals(goal_writer& w, const param& p, const goal_bands& b) {
-    const double L = pass_level(p, false, b.ratio_edge);
+void single_filter_goals(goal_writer& w, const param& p, double rg, double rl, const goal_bands& b) {
+    // The pass level between the filter's own terminations: its shape's level and any flat loss.
+    const double L = terminated_passband_level(p, pass_level(p, false, b.ratio_edge), rg, rl);
     const double yp = -std::fabs(L);
     const int passes = static_cast<int>(b.pass_lo.size()), stops = static_cast<int>(b.stop_lo.size());
     if (b.roll_off) {
@@ -254,7 +255,7 @@ void add_distributed_goals(project& proj, schematic& s, const transline& leg1, b
     std::optional<goal_writer> w = open_goal_writer(proj, s, leg1.orvex_discretes, p);
     if (!w) return;
     if (p.diplex || p.diplex2) add_multiplexer_goals(*w, p, third, settings.sweep.log);
-    else single_filter_goals(*w, p, distributed_goal_bands(p, settings.sweep.standard_cut, settings.sweep.log));
+    else single_filter_goals(*w, p, leg1.rg, leg1.rl, distributed_goal_bands(p, settings.sweep.standard_cut, settings.sweep.log));
 }
 
 }  // namespace calvera::host

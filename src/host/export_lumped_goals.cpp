@@ -49,13 +49,14 @@ void multi_leg_goals(goal_writer& w, const param& p, double L, bool third, bool 
     }
 }
 
-void single_filter_goals(goal_writer& w, const param& p, bool standard_cut, bool log) {
+void single_filter_goals(goal_writer& w, const param& p, long double rg, long double rl, bool standard_cut, bool log) {
     const bool multi_band = p.lopasN || p.hipasN || p.bpassN || p.bstopN;
     const bool any_class = p.lopas || p.hipas || p.bpass || p.bstop || multi_band;
     // Multiple-band designs keep their band edges elsewhere: they get no goals here.
     if (multi_band || !any_class) return;
     const bool computed_edge = !standard_cut && p.zeroi == 0 && p.norderhi == 0 && (p.itype == 2 || p.itype == 3);
-    const double L = prototype_passband_level(p, computed_edge);
+    // The pass level between the ladder's own terminations: its shape's level and any flat loss.
+    const double L = terminated_passband_level(p, prototype_passband_level(p, computed_edge), rg, rl);
     const bool roll_off = (p.itype == 2 || p.itype == 3) && p.norderhi == 0 && p.zeroi == 0;
     const bool stop_type = p.itype >= 4 && p.itype <= 6;
     const bool transition = stop_type && p.norderhi == 0 && p.zeroi == 0;
@@ -185,7 +186,7 @@ void add_lumped_goals(project& proj, schematic& s, const circuit& leg1, bool thi
     std::optional<goal_writer> w = open_goal_writer(proj, s, leg1.orvex_discretes, leg1.param);
     if (!w) return;
     if (leg1.param.diplex || leg1.param.diplex2) add_multiplexer_goals(*w, leg1.param, third, settings.log);
-    else single_filter_goals(*w, leg1.param, settings.standard_cut, settings.log);
+    else single_filter_goals(*w, leg1.param, leg1.rg, leg1.rl, settings.standard_cut, settings.log);
 }
 
 }  // namespace calvera::host

@@ -22,6 +22,20 @@ long double butterworth_band_ratio(double a, int n);
 // value (y of 0 dB or above).
 std::optional<double> reflection_level(double y);
 
+// The flat loss in dB (0 or negative) a design's ladder carries between the source resistance
+// rg and the load rl: where the ladder is a through connection (low-pass DC, high-pass infinity,
+// the band-pass centre, the band-stop outer bands) it transmits 4 rg rl / (rg + rl)^2 of the
+// available power, while the response shape asks for its own level there: the pass-band peak,
+// or the bottom of the ripple for even-order Chebyshev I and elliptic designs without the
+// even-order modification. The peak of the delivered response is their ratio, at most 1. None
+// for an ideal source, a short or open load, or an approximation whose level there is not
+// known here (two-sided band passes, added zeros).
+std::optional<double> termination_flat_loss(const param& p, long double rg, long double rl);
+
+// The worst pass-band transmission (dB, negative) of the design between its terminations: the
+// shape's pass level `level` lowered by the flat loss; `level` alone where none is known.
+double terminated_passband_level(const param& p, double level, long double rg, long double rl);
+
 // The pass level of a design's goals, in dB (normally negative): the ripple of a Chebyshev I
 // or elliptic design at its ripple edge, the level of a Gaussian or Bessel prototype of the
 // design's order at its band edge, else the design's pass-band attenuation `dbcut`.

@@ -1043,6 +1043,33 @@ TEST(DistributedGoals, SingleFilterGoals) {
     }
 }
 
+TEST(DistributedGoals, PassGoalsBetweenUnequalTerminations) {
+    // The pass band's S(1,1) goal follows the worst transmission the filter reaches between its
+    // own terminations, flat loss included (figures from tools/terminated_passband_levels.py).
+    struct row {
+        int itype, order;
+        double rl, s11;
+    } rows[] = {
+        {6, 3, 25, -6.824026459},   // elliptic, 0.5 dB, 50 to 25 ohm: 0.51 dB flat loss
+        {3, 4, 200, -4.436974992},  // even Chebyshev I, 50 to 200 ohm: K over its ripple bottom
+        {6, 3, 50, -9.635744808},   // equal terminations: the ripple alone
+    };
+    for (const row& r : rows) {
+        auto t = band_pass_line();
+        t->param.itype = r.itype;
+        t->param.norder = r.order;
+        t->param.passf = 2;
+        t->param.dbrip = -0.5;
+        t->param.stoprip = -40;
+        t->rl = r.rl;
+        t->orvex_discretes.Tavikoptgoals = 1;
+        const std::vector<recorded_goal> g = goals_of(*t, *t, *t);
+        ASSERT_FALSE(g.empty());
+        EXPECT_EQ(g.back().values.measurement, "DB(|S(1,1)|)");
+        EXPECT_NEAR(g.back().values.y1, r.s11, 1e-6) << r.itype << " " << r.order << " " << r.rl;
+    }
+}
+
 TEST(DistributedGoals, LevelsLeaveTheDesignStateAlone) {
     // An equiripple-delay Bessel and a Gaussian design: their levels are prototype levels, computed
     // without the program's prototype or characteristic function.

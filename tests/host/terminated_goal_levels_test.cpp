@@ -1,0 +1,111 @@
+// The pass-band goals a lumped export writes are drawn at the level the ladder reaches between its
+// own terminations: the shape's level lowered by the flat loss of unequal terminations. Expected
+// figures from tools/terminated_passband_levels.py (textbook closed forms, not this program).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "host/export_lumped.h"
+#include "host/goal_levels.h"
+#include "host/recording_host.h"
+#include "host_test_support.h"
+
+namespace calvera::host {
+namespace {
+
+std::vector<recorded_goal> goals_between(const param& p, long double rg, long double rl) {
+    recording_host host;
+    circuit c;
+    c.param = p;
+    c.rg = rg;
+    c.rl = rl;
+    c.orvex_discretes.Tavikoptgoals = 1;
+    c.orvex_discretes.Tavikdb = 1;
+    {
+        const ref<project> proj = host.application()->open_project();
+        const ref<schematic> s = proj->schematics()->add("F");
+        add_lumped_goals(*proj, *s, c, false, sweep_settings{});
+    }
+    EXPECT_TRUE(testing::all_released(host));
+    return host.document().goals;
+}
+
+struct level_case {
+    const char* name;
+    int itype, order;
+    char kind;  // 'l' low, 'h' high, 'p' band pass, 's' band stop
+    bool evenor;
+    double ripple;  // dB at the pass-band edge
+    long double rg, rl;
+    double s21, s11;  // worst pass transmission, return-loss goal (dB)
+};
+
+param design(const level_case& c) {
+    param p;
+    p.itype = c.itype;
+    p.norder = c.order;
+    p.evenor = c.evenor;
+    p.stcut = 1;
+    p.dbrip = -c.ripple;
+    p.dbcut = c.itype == 2 ? -c.ripple : -3.01;
+    p.cutfr = 2 * M_PI * 1e9;
+    p.bw1 = 2 * M_PI * 0.8e9;
+    p.bw2 = 2 * M_PI * 1.25e9;
+    p.bw = p.bw2 - p.bw1;
+    p.passf = 2;
+    p.stopfreq = c.kind == 'h' ? 0.5 * p.cutfr : 2 * p.cutfr;
+    p.stoprip = -40;
+    p.lopas = c.kind == 'l';
+    p.hipas = c.kind == 'h';
+    p.bpass = c.kind == 'p';
+    p.bstop = c.kind == 's';
+    return p;
+}
+
+TEST(TerminatedGoalLevels, PassGoalsIncludeTheFlatLossOfUnequalTerminations) {
+    const double design_ratio = 1.984055712398;  // Rl / Rs of an even 0.5 dB Chebyshev I
+    const level_case cases[] = {
+        {"elliptic 5 high pass 50/25", 6, 5, 'h', false, 0.1, 50, 25, -0.611525224, -8.815874720},
+        {"chebyshev 4 low pass 50/200", 3, 4, 'l', false, 0.5, 50, 200, -1.938200260, -4.436974992},
+        {"chebyshev 4 band pass modified 50/100", 3, 4, 'p', true, 0.5, 50, 100, -1.011525224, -6.824026459},
+        {"butterworth 5 low pass 50/75 (half-power edge)", 2, 5, 'l', false, 3.01, 50, 75, -3.187587626, -2.839966564},
+        {"elliptic 6 band stop 50/10", 6, 6, 's', false, 0.2, 50, 10, -2.552725051, -3.521825181},
+        // No flat loss: equal terminations, the even order at its own ratio, an ideal source.
+        {"elliptic 5 low pass 50/50", 6, 5, 'l', false, 0.1, 50, 50, -0.1, -16.427747172},
+        {"chebyshev 4 at its ratio", 3, 4, 'l', false, 0.5, 50, 50 * design_ratio, -0.5, -9.635745},
+        {"elliptic 5 high pass ideal source", 6, 5, 'h', false, 0.1, 0, 25, -0.1, -16.427747172},
+    };
+    for (const level_case& c : cases) {
+        const std::vector<recorded_goal> goals = goals_between(design(c), c.rg, c.rl);
+        double top21 = -1e300, top11 = -1e300;
+        int n11 = 0;
+        for (const recorded_goal& g : goals) {
+            const double y = std::max(g.values.y1, g.values.y2);
+            if (g.values.measurement == "DB(|S(2,1)|)") top21 = std::max(top21, y);
+            // The pass band's return-loss goal is the one with the highest level.
+            if (g.values.measurement == "DB(|S(1,1)|)") {
+                top11 = std::max(top11, y);
+                ++n11;
+            }
+        }
+        ASSERT_GT(n11, 0) << c.name;
+        EXPECT_NEAR(top21, c.s21, 1e-6) << c.name;
+        EXPECT_NEAR(top11, c.s11, 1e-6) << c.name;
+    }
+}
+
+TEST(TerminatedGoalLevels, FlatLossOnlyWhereItsLevelIsKnown) {
+    param p = design({"", 3, 5, 'l', false, 0.5, 50, 25, 0, 0});
+    EXPECT_NEAR(*termination_flat_loss(p, 50, 25), 10 * std::log10(8.0 / 9.0), 1e-12);
+    for (const long double rl : {0.0L, static_cast<long double>(INFINITY), static_cast<long double>(NAN)}) EXPECT_FALSE(termination_flat_loss(p, 50, rl));
+    EXPECT_FALSE(termination_flat_loss(p, 0, 25));
+    p.norderhi = 3;  // two-sided band passes keep their shape's level
+    EXPECT_FALSE(termination_flat_loss(p, 50, 25));
+    EXPECT_DOUBLE_EQ(terminated_passband_level(p, -0.5, 50, 25), -0.5);
+}
+
+}  // namespace
+}  // namespace calvera::host

@@ -1,0 +1,82 @@
+#!/usr/bin/python3
+"""The S(2,1) and S(1,1) goals of a host export held against ngspice on the schematic's netlist as
+the document host wrote it (source V1 of 1 V behind RPORT1 into node 1, load RPORT2).
+
+  host_passband_goal_check.py PROJECT.host.txt SCHEMATIC.cir
+
+With a = V(node 1), b = V(load node): S21 = 2 b sqrt(R1 / R2), S11 = 2 a - 1 (a 1 V source emf).
+For every goal on either measurement the netlist is swept over the goal's range (2000 points a
+decade) and compared with the goal's line (straight in frequency between its two levels). Printed:
+the goal, the response's worst value against it, the margin (positive: missed) and, for a level
+goal, the slack (how far inside the goal the worst point stays). Exit 1 when a goal is missed by
+more than 1e-3 dB.
+"""
+import os
+import re
+import shlex
+import subprocess
+import sys
+import tempfile
+
+import numpy as np
+
+
+def goals(project):
+    out = []
+    for line in open(project):
+        if not line.startswith("goal "):
+            continue
+        f = shlex.split(line)
+        if f[2] not in ("DB(|S(2,1)|)", "DB(|S(1,1)|)"):
+            continue
+        kind = int(f[f.index("kind") + 1])
+        r = f.index("range")
+        ln = f.index("line")
+        out.append((f[2], kind, float(f[r + 2]), float(f[r + 3]), float(f[ln + 2]), float(f[ln + 3])))
+    return out
+
+
+def sweep(netlist, f1, f2, folder):
+    body = [ln for ln in open(netlist).read().splitlines()
+            if not re.match(r"^\s*\.(ac|print|end)\b", ln, re.I)]
+    rport = {m.group(1): (m.group(2), m.group(3), float(m.group(4)))
+             for m in (re.match(r"^(RPORT\d+)\s+(\S+)\s+(\S+)\s+(\S+)", ln) for ln in body) if m}
+    in_node, out_node = rport["RPORT1"][1], rport["RPORT2"][0]
+    data = os.path.join(folder, "v.txt")
+    deck = body + [".control", "ac dec 2000 %.17g %.17g" % (f1, f2),
+                   "wrdata %s v(%s) v(%s)" % (data, in_node, out_node), "quit", ".endc", ".end"]
+    cir = os.path.join(folder, "goal.cir")
+    with open(cir, "w") as fh:
+        fh.write("\n".join(deck) + "\n")
+    subprocess.run(["ngspice", "-b", cir], check=True, capture_output=True)
+    rows = np.loadtxt(data)
+    rows = rows[(rows[:, 0] >= f1 * (1 - 1e-8)) & (rows[:, 0] <= f2 * (1 + 1e-8))]
+    f = rows[:, 0]
+    a = rows[:, 1] + 1j * rows[:, 2]
+    b = rows[:, 4] + 1j * rows[:, 5]
+    s21 = 20 * np.log10(np.abs(2 * b * np.sqrt(rport["RPORT1"][2] / rport["RPORT2"][2])))
+    s11 = 20 * np.log10(np.abs(2 * a - 1))
+    return f, s21, s11
+
+
+def main(argv):
+    worst = -1e9
+    with tempfile.TemporaryDirectory() as folder:
+        for what, kind, x1, x2, y1, y2 in goals(argv[1]):
+            lo = max(x1, 1.0)
+            f, s21, s11 = sweep(argv[2], lo, x2, folder)
+            db = s21 if what == "DB(|S(2,1)|)" else s11
+            line = y1 + (y2 - y1) * (f - x1) / (x2 - x1)
+            over = db - line if kind == 1 else line - db
+            margin = float(np.max(over))
+            worst = max(worst, margin)
+            at = f[int(np.argmax(over))]
+            extreme = db.max() if kind == 1 else db.min()
+            slack = "slack %.4g dB" % (-margin) if y1 == y2 else "line goal"
+            print("%s kind %d %.6g..%.6g Hz level %.6g..%.6g dB: worst %.6g dB, margin %.3g dB at %.6g Hz, %s"
+                  % (what, kind, x1, x2, y1, y2, extreme, margin, at, slack))
+    return 1 if worst > 1e-3 else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
