@@ -141,7 +141,9 @@ protected:
         }
         m->RefreshControls();
         // The stop band of the designs that offer no other way is given by its ratio.
-        if (std::string(t.stop) != "Ratio") ASSERT_TRUE(m->StopBand->Visible());
+        if (std::string(t.stop) != "Ratio") {
+            ASSERT_TRUE(m->StopBand->Visible());
+        }
         if (m->StopBand->Visible()) {
             select(m->StopBand, t.stop);
             m->StopBandClick(m->StopBand);
@@ -213,8 +215,12 @@ protected:
             const bool stop = (g.measurement == "DB(|S(2,1)|)" && g.kind == 1) ||
                               (g.measurement == "DB(|S(1,1)|)" && g.kind == 2);
             if (stop) ++stop_goals;
-            if (stop || t.pass <= 1) EXPECT_LT(c.margin[i], 1e-4) << "the design misses its own goal";
-            if (stop || t.pass == 0) EXPECT_GT(c.margin[i], -1e-4) << "the goal does not touch the design's response";
+            if (stop || t.pass <= 1) {
+                EXPECT_LT(c.margin[i], 1e-4) << "the design misses its own goal";
+            }
+            if (stop || t.pass == 0) {
+                EXPECT_GT(c.margin[i], -1e-4) << "the goal does not touch the design's response";
+            }
             if (!stop || !two_sided_ratios) continue;
             // The high-pass leg's goal ends at its edge below the band, the low-pass leg's starts
             // at its edge above it.
@@ -225,7 +231,9 @@ protected:
             ++stop_edges;
         }
         EXPECT_GT(stop_goals, 0);
-        if (two_sided_ratios) EXPECT_EQ(stop_edges, 4);  // both legs, S(2,1) and S(1,1)
+        if (two_sided_ratios) {
+            EXPECT_EQ(stop_edges, 4);  // both legs, S(2,1) and S(1,1)
+        }
     }
     void run(const goal_row& t) {
         ASSERT_NO_FATAL_FAILURE(design(t));

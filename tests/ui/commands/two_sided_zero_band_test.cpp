@@ -156,7 +156,9 @@ protected:
         m->RefreshControls();
         type_text(m->OrderHi, std::to_string(order_hi));
         m->RefreshControls();
-        if (by_attenuation) ASSERT_TRUE(m->StopBand->Visible());
+        if (by_attenuation) {
+            ASSERT_TRUE(m->StopBand->Visible());
+        }
         if (m->StopBand->Visible()) {
             select(m->StopBand, by_attenuation ? "Atten (dB)" : "Ratio");
             m->StopBandClick(m->StopBand);
