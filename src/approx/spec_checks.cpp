@@ -20,6 +20,7 @@
 #include "numeric/number_text.h"
 #include "numeric/nearly_equal.h"
 #include "platform/controls_reading.h"
+#include "platform/handler_guard.h"
 
 namespace {
 
@@ -824,9 +825,10 @@ bool check_specification()
         if (rule.informs) {
             // The notice box marks every notice it shows; an informing notice is no failure,
             // so the later calls of the pass must not stop their designs because of it.
-            const std::uint8_t before = notice_shown;
-            show(n);
-            notice_shown = before;
+            {
+                const byte_guard keep(notice_shown);
+                show(n);
+            }
             continue;
         }
         last_rule_refusal() = rule_refusal{&rule, n};
