@@ -51,6 +51,9 @@ def cases():
     out.append(("lumped ladder low pass", b, a, w0))
     b, a, w0 = tow_thomas_band_pass(50e3, 10.0, 1.0)
     out.append(("tow thomas band pass", b, a, w0))
+    # An integrator beside a second-order low pass: 1/(s (s^2 + s + 1)) at w0 = 1.
+    # Shown over 20 s, where its ramp response has grown to about 1200.
+    out.append(("integrating low pass", [1.0], [1.0, 1.0, 1.0, 0.0], 1.0, 20.0))
     return out
 
 
@@ -67,16 +70,18 @@ def main():
     print("    std::vector<double> num, den, ramp;")
     print("};")
     print("inline const std::vector<ramp_case> ramp_cases = {")
-    for name, b, a, w0 in cases():
-        # maxt long enough that the span is the program's cap 1000/w0.
-        tmax = 1000.0 / w0
+    for case in cases():
+        name, b, a, w0 = case[:4]
+        # Without a span of its own, maxt long enough that the span is the program's cap 1000/w0.
+        tmax = case[4] if len(case) > 4 else 1000.0 / w0
+        maxt = tmax if len(case) > 4 else 2 * tmax
         for points in (300, 4000):
             t = np.arange(points + 1) * (tmax / points)
             _, y = signal.step((b, np.polymul(a, [1.0, 0.0])), T=t)
             _, y2, _ = signal.lsim((b, a), U=t, T=t)
             peak = max(np.max(np.abs(y)), 1e-300)
             assert np.max(np.abs(y - y2)) < 1e-9 * peak, name
-            print("    {\"%s\", %.17g, %.17g, %.17g, %d," % (name, w0, 2 * tmax, tmax, points))
+            print("    {\"%s\", %.17g, %.17g, %.17g, %d," % (name, w0, maxt, tmax, points))
             print("     %s," % arr(ascending(b)))
             print("     %s," % arr(ascending(a)))
             print("     %s}," % arr(y))

@@ -257,13 +257,14 @@ bool run_continuous_time_response(data& r, const polyml& cascade, const polyml& 
         w.ramp = bilinear_transform_sections_copy(w.cascade, static_cast<double>(T), false);
     }
     const bool dm = r.ldatamode != 0;
+    // The closed-form ramp serves wherever the parallel form does, a pole at the origin
+    // included; the step and impulse copies cannot map such a pole.
     static ramp_terms exact_ramp;
-    bool ramp_exact = false;
+    const bool ramp_exact = !dm && parallel_usable && exact_ramp.take(w.parallel);
     if (dm || has_pole_at_origin(w.parallel) || !parallel_usable) {
         w.step = w.ramp;
         w.impulse = w.ramp;
     } else {
-        ramp_exact = exact_ramp.take(w.parallel);
         w.step = step_invariant_transform_copy(w.parallel, static_cast<double>(T));
         w.impulse = impulse_invariant_transform_copy(w.parallel, static_cast<double>(T));
     }

@@ -108,7 +108,7 @@ TEST(ContinuousTimeResponse, FirstOrderLowPassFollowsItsClosedForms)
     EXPECT_EQ(r->ymin[0], 0.0);
 }
 
-TEST(ContinuousTimeResponse, APoleAtTheOriginOrARepeatedPoleUsesTheBilinearCopyForAllThree)
+TEST(ContinuousTimeResponse, APoleAtTheOriginOrARepeatedPoleUsesTheBilinearCopyForStepAndImpulse)
 {
     for (int which = 0; which < 2; ++which) {
         graph_guard guard;
@@ -121,7 +121,7 @@ TEST(ContinuousTimeResponse, APoleAtTheOriginOrARepeatedPoleUsesTheBilinearCopyF
         }
         auto r = time_fill(compute_continuous_time_response, 0, 4, 40);
         ASSERT_TRUE(r->val);
-        // All three run the bilinear copy: its step response is the running sum that the
+        // Step and impulse run the bilinear copy: its step response is the running sum that the
         // trapezoidal rule gives, and its impulse response starts at T/2 (1/dt) = 1/2 instead of
         // the invariant copy's e^0 = 1.
         for (int j = 1; j <= r->npts; ++j) EXPECT_TRUE(std::isfinite(r->y[0][j]));
@@ -131,6 +131,11 @@ TEST(ContinuousTimeResponse, APoleAtTheOriginOrARepeatedPoleUsesTheBilinearCopyF
             // The integrator's step grows without bound as t - 1 + e^-t; the trapezoidal rule
             // takes the jump of the step at t = 0 as half a sample early.
             EXPECT_NEAR(r->y[0][r->npts], 4 - 1 + std::exp(-4.0) + 0.05, 2e-3);
+            // The ramp keeps its closed form beside the integrator: t^2/2 - t + 1 - e^-t.
+            for (int j = 0; j <= r->npts; ++j) {
+                const double t = j * 0.1;
+                EXPECT_NEAR(r->y[1][j], t * t / 2 - t + 1 - std::exp(-t), 1e-12) << j;
+            }
         }
     }
 }
