@@ -2,6 +2,7 @@
 // publication.
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "approx/main_window_controls.h"
@@ -175,6 +176,30 @@ void state_two_sided_legs()
     stopdbhi = static_cast<double>(legs.high_pass_leg);
 }
 
+// A two-sided band pass with transmission zeros whose G(s) falls below its pass band at a band
+// edge by more than the attenuation asked there (an Hourglass 6/4 over 0.4 .. 1 rad/s was
+// 11.59 dB down at 0.4 rad/s where 3.01 dB was asked) is no design of the entries: refused with a
+// notice stating the edge, the attenuation reached and the one asked. An edge above the asked
+// level (less attenuation) keeps the pass band and stays.
+bool two_sided_pass_band_missed()
+{
+    if (!bpass || diplex || diplex2 || norderhi == 0 || itype < 4 || itype > 6) return false;
+    if (!is_checked_and_visible(main_controls.Asymmetric)) return false;
+    const long double asked = std::fabs(itype == 6 && stcut ? dbrip : static_cast<long double>(dbcut));
+    two_sided_pass_edges edges;
+    if (!two_sided_pass_edge_attenuations(gs, bw1, bw2, edges)) return false;
+    constexpr long double slack = 0.01L;  // dB
+    const bool lower = edges.lower > asked + slack;
+    if (!lower && !(edges.upper > asked + slack)) return false;
+    if (!quiet_checks) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%s pass band edge is %.2Lf dB down where %.2Lf dB is asked",
+                      lower ? "The lower" : "The upper", lower ? edges.lower : edges.upper, asked);
+        show_notice("Error!", "These orders do not hold the pass band to its edges:", line);
+    }
+    return true;
+}
+
 void publish_continuous_transfer()
 {
     const bool direct = direct_entry_mode();
@@ -279,6 +304,10 @@ void compute_continuous_transfer()
     }
 
     if (!gs.val) return;
+    if (!direct && two_sided_pass_band_missed()) {
+        gs.val = 0;
+        return;
+    }
     if (window.exists && window.proto_visible && gsprotoplane.uplane[0]) {
         gsmp.repr = (gsmp.repr || gsprotoplane.repr) ? 1 : 0;
         gsms.repr = gsmp.repr;

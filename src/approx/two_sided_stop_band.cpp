@@ -138,3 +138,21 @@ bool two_sided_leg_attenuations(const poly2l& g, long double w1, long double w2,
     legs.high_pass_leg = hp;
     return true;
 }
+
+bool two_sided_pass_edge_attenuations(const poly2l& g, long double w1, long double w2, two_sided_pass_edges& edges)
+{
+    if (!(w1 > 0 && w2 > w1 && std::isfinite(w2))) return false;
+    const auto at = [&](long double w) { return g.magnitude_jw(w); };
+    const long double peak = refined_peak(at, w1, (w2 - w1) / band_samples, band_samples + 1);
+    if (!(peak > 0 && std::isfinite(peak))) return false;
+    const auto db_below_peak = [&](long double w) {
+        const long double m = at(w);
+        return m >= peak ? 0.0L : -20.0L * std::log10(m / peak);
+    };
+    const long double lower = db_below_peak(w1);
+    const long double upper = db_below_peak(w2);
+    if (!std::isfinite(lower) || !std::isfinite(upper)) return false;
+    edges.lower = lower;
+    edges.upper = upper;
+    return true;
+}

@@ -39,3 +39,12 @@ bool two_sided_keeping_ratios(const poly2l& g, long double w1, long double w2, l
 
 bool two_sided_leg_attenuations(const poly2l& g, long double w1, long double w2, long double low_pass_ratio,
                                 long double high_pass_ratio, two_sided_legs& legs);
+
+// The pass band's own edges: the attenuation (dB below the pass band's peak) at w1 and at w2 of
+// the finished G(s). False (the figures untouched) for an invalid band or peak.
+struct two_sided_pass_edges {
+    long double lower = 0;  // dB at w1
+    long double upper = 0;  // dB at w2
+};
+
+bool two_sided_pass_edge_attenuations(const poly2l& g, long double w1, long double w2, two_sided_pass_edges& edges);

@@ -141,7 +141,9 @@ protected:
         }
         m->RefreshControls();
         // The stop band of the designs that offer no other way is given by its ratio.
-        if (std::string(t.stop) != "Ratio") ASSERT_TRUE(m->StopBand->Visible());
+        if (std::string(t.stop) != "Ratio") {
+            ASSERT_TRUE(m->StopBand->Visible());
+        }
         if (m->StopBand->Visible()) {
             select(m->StopBand, t.stop);
             m->StopBandClick(m->StopBand);
@@ -213,8 +215,12 @@ protected:
             const bool stop = (g.measurement == "DB(|S(2,1)|)" && g.kind == 1) ||
                               (g.measurement == "DB(|S(1,1)|)" && g.kind == 2);
             if (stop) ++stop_goals;
-            if (stop || t.pass <= 1) EXPECT_LT(c.margin[i], 1e-4) << "the design misses its own goal";
-            if (stop || t.pass == 0) EXPECT_GT(c.margin[i], -1e-4) << "the goal does not touch the design's response";
+            if (stop || t.pass <= 1) {
+                EXPECT_LT(c.margin[i], 1e-4) << "the design misses its own goal";
+            }
+            if (stop || t.pass == 0) {
+                EXPECT_GT(c.margin[i], -1e-4) << "the goal does not touch the design's response";
+            }
             if (!stop || !two_sided_ratios) continue;
             // The high-pass leg's goal ends at its edge below the band, the low-pass leg's starts
             // at its edge above it.
@@ -225,7 +231,9 @@ protected:
             ++stop_edges;
         }
         EXPECT_GT(stop_goals, 0);
-        if (two_sided_ratios) EXPECT_EQ(stop_edges, 4);  // both legs, S(2,1) and S(1,1)
+        if (two_sided_ratios) {
+            EXPECT_EQ(stop_edges, 4);  // both legs, S(2,1) and S(1,1)
+        }
     }
     void run(const goal_row& t) {
         ASSERT_NO_FATAL_FAILURE(design(t));
@@ -252,10 +260,10 @@ protected:
 // the 0.4-1 rad/s Elliptic 4/6 at 1.5/1.8 had its stop goals below 0.2767 and above 1.3108 rad/s
 // where the legs begin at 0.2916 and 1.2262, the Hourglass 4/6 a goal 9.35 dB below what its
 // response reaches under 0.3066 rad/s, and given by attenuations the Elliptic 5/3 at 40/30 dB a
-// goal above the band 0.15 dB below its response. The even designs do not hold their pass band
-// to its edges: the Elliptic and Chebyshev II stay inside their pass goal without reaching it, the
-// Hourglass 4/6 and 6/4 fall 4.78 and 11.59 dB below the peak at an edge of their band, below the
-// 3.01 dB the goal asks (a property of those designs, not of their goals).
+// goal above the band 0.15 dB below its response. The even Elliptic and Chebyshev II stay inside
+// their pass goal without reaching it, and so do these Hourglass designs (a two-sided design that
+// falls below the asked attenuation at a pass-band edge, such as the Hourglass 4/6 at 1.5/1.8, is
+// refused before any goal is written).
 TEST_F(ExportGoalsTest, TwoSidedBandPassStopGoalsSitOnTheLegsEdges) {
     const goal_row rows[] = {
         {"Elliptic 4/6 at 1.5/1.8", "Band Pass", "Elliptic", 4, 6, "Ratio", "1.5", "1.8", 1},
@@ -263,8 +271,8 @@ TEST_F(ExportGoalsTest, TwoSidedBandPassStopGoalsSitOnTheLegsEdges) {
         {"Elliptic 3/5 at 2/1.4", "Band Pass", "Elliptic", 3, 5, "Ratio", "2", "1.4"},
         {"Chebyshev II 4/6 at 1.5/1.8", "Band Pass", "Chebyshev II", 4, 6, "Ratio", "1.5", "1.8", 1},
         {"Chebyshev II 5/3 at 1.6/2.2", "Band Pass", "Chebyshev II", 5, 3, "Ratio", "1.6", "2.2"},
-        {"Hourglass 4/6 at 1.5/1.8", "Band Pass", "Hourglass", 4, 6, "Ratio", "1.5", "1.8", 2},
-        {"Hourglass 6/4 at 1.8/1.5", "Band Pass", "Hourglass", 6, 4, "Ratio", "1.8", "1.5", 2},
+        {"Hourglass 5/3 at 1.5/1.8", "Band Pass", "Hourglass", 5, 3, "Ratio", "1.5", "1.8", 1},
+        {"Hourglass 7/5 at 1.5/1.8", "Band Pass", "Hourglass", 7, 5, "Ratio", "1.5", "1.8", 1},
         {"Elliptic 5/3 at 40/30 dB", "Band Pass", "Elliptic", 5, 3, "Atten (dB)", "40", "30"},
         {"Elliptic 3/5 at 30/45 dB", "Band Pass", "Elliptic", 3, 5, "Atten (dB)", "30", "45"},
         {"Elliptic 7/5 at 50/40 dB", "Band Pass", "Elliptic", 7, 5, "Atten (dB)", "50", "40"},

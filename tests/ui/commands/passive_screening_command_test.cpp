@@ -750,13 +750,15 @@ struct two_sided_case {
 // reflection built for the design source the search settled on, seen from the source the ladder
 // shows (here -0.53 .. +0.11 dB), never above the available power. Equal orders with equal stop
 // edges leave the design one-sided: its ladder has the entered source at once, no search runs,
-// and |H| = RL / (RS + RL) |G|.
+// and |H| = RL / (RS + RL) |G|. (The Hourglass 5/5 at 1.2/1.5 falls below its pass band at an edge
+// and the 3/5 at 1.2/1.2 3.52 dB below it: both are refused before any ladder, and the 5/3 and
+// 7/3 stand for the two-sided Hourglass.)
 TEST_F(PassiveScreeningCommandTest, SetSourceOnAnAsymmetricBandPassReachesTheEnteredSource) {
     const two_sided_case cases[] = {
         {"Elliptic", 5, 3, "1.2", true},       {"Elliptic", 7, 5, "1.2", true},
         {"Elliptic", 3, 5, "1.2", true},       {"Elliptic", 5, 5, "1.5", true},
-        {"Hourglass", 5, 3, "1.2", true},      {"Hourglass", 5, 5, "1.5", true},
-        {"Hourglass", 3, 5, "1.2", true},      {"Chebyshev II", 5, 3, "1.5", true},
+        {"Hourglass", 5, 3, "1.2", true},      {"Hourglass", 5, 3, "1.5", true},
+        {"Hourglass", 7, 3, "1.2", true},      {"Chebyshev II", 5, 3, "1.5", true},
         {"Chebyshev II", 7, 3, "1.5", true},   {"Elliptic", 5, 5, "1.2", false},
         {"Hourglass", 3, 3, "1.2", false},
     };
@@ -956,7 +958,7 @@ void shown_ladders_meet_the_design() {
 // ladder with one element detuned by 2 % does not. (Such variants were handed over unchecked.)
 TEST_F(PassiveScreeningCommandTest, TwoSidedBandPassLaddersMeetTheDesignsResponse) {
     const two_sided_check_case cases[] = {
-        {"Elliptic", 5, 3, "1.2", "50"},  {"Chebyshev II", 5, 3, "1.5", "50"}, {"Hourglass", 3, 5, "1.2", "50"},
+        {"Elliptic", 5, 3, "1.2", "50"},  {"Chebyshev II", 5, 3, "1.5", "50"}, {"Hourglass", 5, 3, "1.2", "50"},
         {"Elliptic", 7, 5, "1.2", "50"},  {"Elliptic", 5, 3, "1.2", "30"}, {"Chebyshev II", 4, 4, "1.5", "50", true},
     };
     for (const two_sided_check_case& t : cases) {

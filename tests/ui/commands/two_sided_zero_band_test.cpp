@@ -156,7 +156,9 @@ protected:
         m->RefreshControls();
         type_text(m->OrderHi, std::to_string(order_hi));
         m->RefreshControls();
-        if (by_attenuation) ASSERT_TRUE(m->StopBand->Visible());
+        if (by_attenuation) {
+            ASSERT_TRUE(m->StopBand->Visible());
+        }
         if (m->StopBand->Visible()) {
             select(m->StopBand, by_attenuation ? "Atten (dB)" : "Ratio");
             m->StopBandClick(m->StopBand);
@@ -324,7 +326,7 @@ TEST_F(TwoSidedZeroBandCheck, EachLegStatesTheLeastAttenuationItsResponseReaches
         {"Elliptic", 4, 6, "1.5", "1.8"},     {"Elliptic", 6, 4, "1.5", "1.8"},
         {"Elliptic", 5, 3, "1.5", "1.8"},     {"Elliptic", 3, 5, "2", "1.4"},
         {"Chebyshev II", 4, 6, "1.5", "1.8"}, {"Chebyshev II", 5, 3, "1.6", "2.2"},
-        {"Hourglass", 4, 6, "1.5", "1.8"},    {"Hourglass", 6, 4, "1.8", "1.5"},
+        {"Hourglass", 5, 3, "1.5", "1.8"},    {"Hourglass", 7, 5, "1.5", "1.8"},
     };
     for (const two_sided_zero_row& t : rows) {
         SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + "/" + std::to_string(t.order_hi) +
@@ -349,6 +351,109 @@ TEST_F(TwoSidedZeroBandCheck, LegsGivenByAttenuationKeepItFromTheStatedRatio) {
                      " at " + t.low_entry + "/" + t.high_entry + " dB");
         check(t, true);
     }
+}
+
+
+// Attenuation of G(s) at the pass band's two edges below its top, from the independent checker
+// (tools/pass_band_edge_check.py, numpy/scipy): {lower, upper}, -1 when missing.
+std::pair<double, double> pass_edge_reference(const poly2l& g) {
+    calvera::testing::temp_folder folder;
+    const std::string out = folder.file("edge.out"), err = folder.file("edge.err");
+    const std::vector<std::string> args = {"/usr/bin/python3", CALVERA_PASS_BAND_EDGE_CHECK,
+                                           "--p", zero_band_coefficients(g.num), "--e", zero_band_coefficients(g.den),
+                                           "--w1", "0.4", "--w2", "1"};
+    EXPECT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
+    std::pair<double, double> r{-1, -1};
+    std::istringstream in(calvera::testing::read_all(out));
+    std::string word;
+    double v = 0;
+    while (in >> word >> v) {
+        if (word == "lower") r.first = v;
+        if (word == "upper") r.second = v;
+    }
+    return r;
+}
+
+// Every leg order 3 .. 7 of each type with transmission zeros (ratios 1.5 / 1.8, ripple 0.5 dB;
+// odd sums are refused by their own rule):
+// a design whose G(s) is further down at a pass-band edge than the attenuation asked there
+// (3.01 dB, the Elliptic's ripple) is refused with a notice, by the ideal response window and by
+// "Synthesize Filter" alike; every other design is shown without one. Before, all were delivered:
+// the Hourglass 6/4 was 11.59 dB down at 0.4 rad/s, the 4/6 4.78 dB down at 1 rad/s.
+TEST_F(TwoSidedZeroBandTest, DesignsThatDoNotHoldThePassBandToItsEdgesAreRefused) {
+    int refused = 0, shown = 0;
+    for (const char* type : {"Hourglass", "Elliptic", "Chebyshev II"}) {
+        for (int order = 3; order <= 7; ++order) {
+            for (int order_hi = 3; order_hi <= 7; ++order_hi) {
+                const std::string name = std::string(type) + " " + std::to_string(order) + "/" +
+                                         std::to_string(order_hi);
+                SCOPED_TRACE(name);
+                ASSERT_NO_FATAL_FAILURE(design(type, order, order_hi, "1.5", "1.8"));
+                const double asked = std::string(type) == "Elliptic" ? 0.5 : 3.0103;
+                sink_.notices.clear();
+                notice_shown = 0;
+                m->Sdomain->Click();
+                Application()->ProcessMessages();
+                const bool delivered = gs.val == 1;
+                const std::vector<notice> seen = sink_.notices;
+                if ((order + order_hi) % 2 != 0) {
+                    // Refused before any G(s) by the rule of even sums.
+                    EXPECT_FALSE(delivered);
+                    ASSERT_FALSE(seen.empty());
+                    EXPECT_EQ(seen[0].line1, "The Sum of High and Low Orders Must be even");
+                    continue;
+                }
+                if (!delivered && !seen.empty() && seen[0].line1 != "These orders do not hold the pass band to its edges:") {
+                    // Refused by the design's own check of its result: not delivered either.
+                    std::printf("[ pass edges ] %s: refused: %s %s\n", name.c_str(), seen[0].line1.c_str(),
+                                seen[0].line2.c_str());
+                    ++refused;
+                    continue;
+                }
+                ASSERT_GT(gs.den.or, 0);
+                const auto ref = pass_edge_reference(gs);
+                ASSERT_GE(ref.first, 0);
+                ASSERT_GE(ref.second, 0);
+                std::printf("[ pass edges ] %s: %.4f / %.4f dB at 0.4 / 1 rad/s (%.4f asked), %s\n", name.c_str(),
+                            ref.first, ref.second, asked, delivered ? "shown" : "refused");
+                const double worst = std::max(ref.first, ref.second);
+                // Within a few thousandths of a dB of the program's slack either answer is sound.
+                if (std::fabs(worst - (asked + 0.01)) < 0.003) continue;
+                const bool misses = worst > asked + 0.01;
+                EXPECT_EQ(delivered, !misses);
+                if (!misses) {
+                    for (const auto& n : seen) ADD_FAILURE() << n.title << " | " << n.line1 << " | " << n.line2;
+                    ++shown;
+                    continue;
+                }
+                ++refused;
+                ASSERT_EQ(seen.size(), 1u);
+                EXPECT_EQ(seen[0].line1, "These orders do not hold the pass band to its edges:");
+                char line[160];
+                const bool lower = ref.first > asked + 0.01;
+                std::snprintf(line, sizeof line, "%s pass band edge is %.2f dB down where %.2f dB is asked",
+                              lower ? "The lower" : "The upper", lower ? ref.first : ref.second, asked);
+                EXPECT_EQ(seen[0].line2, line);
+                // "Synthesize Filter" refuses it too: the same notice, no circuit.
+                sink_.notices.clear();
+                notice_shown = 0;
+                gs.val = 0;
+                m->DrawCircuit->Click();
+                Application()->ProcessMessages();
+                ASSERT_FALSE(sink_.notices.empty());
+                EXPECT_EQ(sink_.notices[0].line2, line);
+                EXPECT_EQ(lhavecir, 0);
+                for (int s = 1; s < passive_slots; ++s) {
+                    TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(s)].get();
+                    EXPECT_FALSE(w != nullptr && w->Visible()) << "window " << s;
+                }
+            }
+        }
+    }
+    std::printf("[ pass edges ] %d refused, %d shown\n", refused, shown);
+    // The two designs found delivered wrong before are among the refused.
+    EXPECT_GT(refused, 1);
+    EXPECT_GT(shown, 1);
 }
 
 }  // namespace
