@@ -1,5 +1,7 @@
-// Time responses: the continuous fill runs G(s) through step-invariant, impulse-invariant and
-// bilinear copies at the sample interval; the discrete fill runs G(z) itself.
+// Time responses: the continuous fill runs G(s) through step-invariant and impulse-invariant
+// copies at the sample interval and evaluates the ramp response in closed form from the
+// parallel form (a bilinear copy where the parallel form cannot serve); the discrete fill runs
+// G(z) itself.
 
 #include "graph/time_response.h"
 
@@ -7,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "approx/bilinear.h"
 #include "approx/invariant_transforms.h"
@@ -27,6 +30,8 @@
 #include "numeric/constants.h"
 #include "numeric/notice.h"
 #include "numeric/number_text.h"
+#include "numeric/partial_fractions.h"
+#include "numeric/roots.h"
 #include "numeric/special.h"
 
 namespace {
@@ -116,6 +121,79 @@ bool has_pole_at_origin(const polyml& p)
     return false;
 }
 
+// The ramp response of a parallel form in closed form: H(s) = k + sum of r/(s - p) over the
+// poles of every section gives y(t) = k t + sum of r (e^(p t) - 1 - p t)/p^2 (r t^2/2 for a pole
+// at the origin), exact at every instant rather than only as fine as a sampling interval.
+struct ramp_terms {
+    std::vector<complexl> residue, pole;
+    long double direct = 0;
+
+    // False (the terms unusable) when a section has a repeated pole or a polynomial part of
+    // order 1 or more.
+    bool take(const polyml& parallel)
+    {
+        residue.clear();
+        pole.clear();
+        direct = parallel.k;
+        for (int i = 1; i <= parallel.npol; ++i) {
+            const polys2l& sec = parallel.section[i];
+            if (sec.den.or <= 0) {
+                if (sec.num.or > 0 || sec.den.or < 0 || sec.den.co[0] == c_0) return false;
+                direct = direct + sec.num.co[0] / sec.den.co[0];
+                continue;
+            }
+            const rootl poles = sec.den.roots();
+            if (poles.or != sec.den.or) return false;
+            for (int a = 1; a < poles.or; ++a)
+                for (int b = a + 1; b <= poles.or; ++b)
+                    if (poles.root[a] == poles.root[b]) return false;
+            poly2cl f{poly2l(sec)};
+            for (int k = 1; k <= poles.or; ++k) {
+                rootl one;
+                one.append_roots({poles.root[k]});
+                const poly2cl term = f.partial_fractions(one);
+                if (term.num.or > 0 || term.den.or != 1 || term.den.co[1] == cl_zero) return false;
+                pole.push_back(-(term.den.co[0] / term.den.co[1]));
+                residue.push_back(term.num.or < 0 ? cl_zero : term.num.co[0] / term.den.co[1]);
+            }
+            if (f.num.or >= 0) {
+                if (f.num.or > 0 || f.den.or != 0 || f.den.co[0] == cl_zero) return false;
+                direct = direct + (f.num.co[0] / f.den.co[0]).re;
+            }
+        }
+        return true;
+    }
+
+    // The response at t to the input t (both in the form's own time).
+    long double at(long double t) const
+    {
+        long double y = direct * t;
+        for (std::size_t i = 0; i < pole.size(); ++i) {
+            const complexl& p = pole[i];
+            if (p == cl_zero) {
+                y = y + residue[i].re * t * t / c_2;
+                continue;
+            }
+            const complexl pt = p * t;
+            // e^(pt) - 1 - pt, by its series where |pt| is small enough for the subtraction to
+            // lose digits.
+            complexl rest;
+            if (abs(pt) < 0.1L) {
+                complexl term = pt * pt / c_2;
+                rest = term;
+                for (int n = 3; n < 30; ++n) {
+                    term = term * pt / static_cast<long double>(n);
+                    rest += term;
+                }
+            } else {
+                rest = exp(pt) - cl_one - pt;
+            }
+            y = y + (residue[i] * rest / (p * p)).re;
+        }
+        return y;
+    }
+};
+
 }  // namespace
 
 namespace {
@@ -179,6 +257,10 @@ bool run_continuous_time_response(data& r, const polyml& cascade, const polyml& 
         w.ramp = bilinear_transform_sections_copy(w.cascade, static_cast<double>(T), false);
     }
     const bool dm = r.ldatamode != 0;
+    // The closed-form ramp serves wherever the parallel form does, a pole at the origin
+    // included; the step and impulse copies cannot map such a pole.
+    static ramp_terms exact_ramp;
+    const bool ramp_exact = !dm && parallel_usable && exact_ramp.take(w.parallel);
     if (dm || has_pole_at_origin(w.parallel) || !parallel_usable) {
         w.step = w.ramp;
         w.impulse = w.ramp;
@@ -199,7 +281,10 @@ bool run_continuous_time_response(data& r, const polyml& cascade, const polyml& 
         ramp_in *= v;
         impulse_in *= v;
         y[0] = static_cast<double>(w.step.filter_sample(step_in, 0, first));
-        y[1] = static_cast<double>(dm ? step_in : w.ramp.filter_sample(ramp_in, 1, first));
+        // The form runs in time scaled by w0: its ramp response at w0 t, to the input w0 t.
+        y[1] = static_cast<double>(dm            ? step_in
+                                   : ramp_exact ? v * exact_ramp.at(j * T) / w0
+                                                : w.ramp.filter_sample(ramp_in, 1, first));
         y[2] = static_cast<double>(dm ? c_0 : w.impulse.filter_sample(impulse_in, 2, first));
     });
     r.xmin = mint;

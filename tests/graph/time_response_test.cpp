@@ -10,6 +10,7 @@
 #include "numeric/number_text.h"
 #include "platform/forms.h"
 #include "graph_reference.inc"
+#include "ramp_reference.inc"
 #include "graph_test_support.h"
 
 namespace {
@@ -34,9 +35,8 @@ TEST(ContinuousTimeResponse, MatchesScipyForTheReferenceDesigns)
         // Step invariance is exact at the samples; the impulse invariant copy too.
         const double step_tol = 1e-9 * peak_of(c.step);
         const double impulse_tol = 1e-9 * peak_of(c.impulse);
-        // The bilinear ramp approximates the convolution: within 1e-3, relative to the peak
-        // where that exceeds 1 (the band pass's ramp response stays below 0.2).
-        const double ramp_tol = 1e-3 * std::max(1.0, peak_of(c.ramp));
+        // The ramp is evaluated in closed form: exact at the samples as well.
+        const double ramp_tol = 1e-9 * peak_of(c.ramp);
         for (int j = 0; j <= graph_reference::continuous_points; ++j) {
             const int i = every * j;
             EXPECT_NEAR(r->y[0][i], c.step[j], step_tol) << c.name << " w0 " << c.w0 << " j " << j;
@@ -44,6 +44,42 @@ TEST(ContinuousTimeResponse, MatchesScipyForTheReferenceDesigns)
             if (j > 0) {
                 EXPECT_NEAR(r->y[2][i], c.impulse[j], impulse_tol) << c.name << " w0 " << c.w0 << " j " << j;
             }
+        }
+    }
+}
+
+// The exact ramp response (scipy's step of H(s)/s) at coarse and fine sampling, through the
+// design's own fill and through the fill of a circuit's transfer function.
+TEST(ContinuousTimeResponse, RampMatchesTheExactRampResponseAtCoarseAndFineSampling)
+{
+    for (const auto& c : ramp_reference::ramp_cases) {
+        for (int through_function = 0; through_function < 2; ++through_function) {
+            graph_guard guard;
+            load_continuous(c.num, c.den, c.w0);
+            mint = 0;
+            maxt = c.maxt;
+            time_points = c.points;
+            auto r = fresh_record();
+            if (through_function != 0) {
+                ASSERT_TRUE(compute_function_time_response(*r, gsmp, gsms, true, c.w0, 1, gs.param)) << c.name;
+            } else {
+                compute_continuous_time_response(*r);
+            }
+            ASSERT_TRUE(r->val) << c.name;
+            ASSERT_EQ(r->npts, c.points) << c.name;
+            ASSERT_DOUBLE_EQ(r->xmax, c.tmax) << c.name;
+            const double tol = 1e-6 * peak_of(c.ramp);
+            double worst = 0;
+            int at = 0;
+            for (int j = 0; j <= c.points; ++j) {
+                const double e = std::fabs(r->y[1][j] - c.ramp[j]);
+                if (e > worst) {
+                    worst = e;
+                    at = j;
+                }
+            }
+            EXPECT_LE(worst, tol) << c.name << " points " << c.points << " function " << through_function
+                                  << " worst at j " << at << ": " << r->y[1][at] << " against " << c.ramp[at];
         }
     }
 }
@@ -63,7 +99,7 @@ TEST(ContinuousTimeResponse, FirstOrderLowPassFollowsItsClosedForms)
     for (int j = 0; j <= 500; ++j) {
         const double t = j * 0.01;
         EXPECT_NEAR(r->y[0][j], 1 - std::exp(-t), 1e-12) << j;
-        EXPECT_NEAR(r->y[1][j], t - 1 + std::exp(-t), 1e-4) << j;
+        EXPECT_NEAR(r->y[1][j], t - 1 + std::exp(-t), 1e-12) << j;
         if (j > 0) {
             EXPECT_NEAR(r->y[2][j], std::exp(-t), 1e-12) << j;
         }
@@ -72,7 +108,7 @@ TEST(ContinuousTimeResponse, FirstOrderLowPassFollowsItsClosedForms)
     EXPECT_EQ(r->ymin[0], 0.0);
 }
 
-TEST(ContinuousTimeResponse, APoleAtTheOriginOrARepeatedPoleUsesTheBilinearCopyForAllThree)
+TEST(ContinuousTimeResponse, APoleAtTheOriginOrARepeatedPoleUsesTheBilinearCopyForStepAndImpulse)
 {
     for (int which = 0; which < 2; ++which) {
         graph_guard guard;
@@ -85,7 +121,7 @@ TEST(ContinuousTimeResponse, APoleAtTheOriginOrARepeatedPoleUsesTheBilinearCopyF
         }
         auto r = time_fill(compute_continuous_time_response, 0, 4, 40);
         ASSERT_TRUE(r->val);
-        // All three run the bilinear copy: its step response is the running sum that the
+        // Step and impulse run the bilinear copy: its step response is the running sum that the
         // trapezoidal rule gives, and its impulse response starts at T/2 (1/dt) = 1/2 instead of
         // the invariant copy's e^0 = 1.
         for (int j = 1; j <= r->npts; ++j) EXPECT_TRUE(std::isfinite(r->y[0][j]));
@@ -95,6 +131,11 @@ TEST(ContinuousTimeResponse, APoleAtTheOriginOrARepeatedPoleUsesTheBilinearCopyF
             // The integrator's step grows without bound as t - 1 + e^-t; the trapezoidal rule
             // takes the jump of the step at t = 0 as half a sample early.
             EXPECT_NEAR(r->y[0][r->npts], 4 - 1 + std::exp(-4.0) + 0.05, 2e-3);
+            // The ramp keeps its closed form beside the integrator: t^2/2 - t + 1 - e^-t.
+            for (int j = 0; j <= r->npts; ++j) {
+                const double t = j * 0.1;
+                EXPECT_NEAR(r->y[1][j], t * t / 2 - t + 1 - std::exp(-t), 1e-12) << j;
+            }
         }
     }
 }
