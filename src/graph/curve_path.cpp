@@ -90,7 +90,7 @@ curve_drawing plan_curve(const data& d, int k, const page_frame& f, bool dash_op
     const double floor = (k == 2 && d.lfreq) ? 1e-100 : 1e-10;
     auto row = [&](int j) { return f.top + f.height - map_offset(d.y[k][j], d.yminscale[k], d.ymaxscale[k], f.height, floor); };
 
-    const double span = std::max(d.xmax - d.xmin, 1e-10);
+    const double span = d.xmax - d.xmin > 0 ? d.xmax - d.xmin : 1e-10;
     const bool staircase = d.lsampled != 0;
     int t = 0;
     double spacing = static_cast<double>(f.width) / std::max(1, n);

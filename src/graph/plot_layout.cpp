@@ -119,7 +119,11 @@ axis_use curves_on_axes(const data& d)
 
 int map_offset(double v, double lo, double hi, int extent, double floor)
 {
-    const double r = std::max(hi - lo, floor);
+    // The floor stands in for an empty range only: a curve whose whole axis is smaller than the
+    // floor (the ramp response of a gigahertz filter spans some picoseconds) keeps its own scale,
+    // or it would be drawn squeezed against the bottom of its axis, away from its numbers.
+    const double span = hi - lo;
+    const double r = span > 0 && std::isfinite(span) ? span : floor;
     double h = extent * (v - lo) / r;
     if (std::isnan(h)) return 0;
     h = std::clamp(h, -65000.0, 65000.0);

@@ -109,5 +109,6 @@ std::vector<int> marker_tag_rows(const data& d);
 std::string point_x_text(const data& d, double x, bool keep_zeros);
 
 // The pixel offset of a value v from the bottom of a range lo..hi over `extent` pixels, with the
-// range floor (1e-10, or `floor`) and the 65,000-pixel clamp, truncated toward zero.
+// 65,000-pixel clamp, truncated toward zero; an empty or reversed range divides by the floor
+// (1e-10, or `floor`) instead.
 int map_offset(double v, double lo, double hi, int extent, double floor = 1e-10);

@@ -142,6 +142,36 @@ TEST(CurvePath, ClippingTable)
     }
 }
 
+// A curve is drawn against the numbers of its own axis, whatever the axis's size: the ramp
+// response of a gigahertz band pass spans -18 ps to 24 ps, and its settled 0 belongs at 18/42 of
+// the height, where the grid writes "0" (before, the range was raised to 1e-10 and 0 came out
+// at 18 % of the height, next to the axis's "-11 p").
+TEST(CurvePath, EveryAxisSizeKeepsItsCurveOnItsNumbers)
+{
+    struct case_t {
+        double lo, hi, v;
+        int want;  // pixel row on the 200-pixel frame (bottom 300)
+    };
+    const case_t cases[] = {
+        {-18e-12, 24e-12, 0, 300 - 85},          // picoseconds: 200 * 18 / 42 = 85.7
+        {-18e-12, 24e-12, 24e-12, 100},           // top of the axis
+        {0, 2e-15, 1e-15, 200},                  // femtoseconds
+        {-60, 0, -30, 200},                      // an ordinary decibel axis
+        {0, 1e-9, 0.25e-9, 250},                 // nanoseconds, above the floor
+    };
+    for (const case_t& c : cases) {
+        auto d = curve_record({c.v, c.v}, 1);
+        d->yminscale[1] = c.lo;
+        d->ymaxscale[1] = c.hi;
+        const curve_drawing got = plan_curve(*d, 1, frame, false);
+        ASSERT_FALSE(got.runs.empty()) << c.lo << ".." << c.hi;
+        EXPECT_EQ(got.runs.front().front().y, c.want) << c.lo << ".." << c.hi;
+    }
+    // An empty axis still divides by its floor instead of by zero.
+    EXPECT_EQ(map_offset(5, 5, 5, 200), 0);
+    EXPECT_EQ(map_offset(5 + 1e-11, 5, 5, 200), 20);
+}
+
 TEST(CurvePath, SampledRecordLeadsInAndStopsAtTheRightEdge)
 {
     auto d = curve_record({2, 4, 6, 8, 9});
