@@ -303,6 +303,14 @@ static void level_cascade_to(polyml& m, const poly2l& f)
     m.meml[1].den = f.den;
 }
 
+// The sections typed in the custom "Biquad" form, when that form is chosen and the window
+// supplies them; else none.
+static const polyml* typed_biquads()
+{
+    if (control_item_index(main_controls.CusType) != 1 || transfer_hooks.custom_biquads == nullptr) return nullptr;
+    return transfer_hooks.custom_biquads();
+}
+
 // "Act S": G(s) as the user typed it, s in rad/s, its gain kept; no class stage and no frequency
 // scaling apply to it. Its sectioned forms are built from it here. After a notice about the
 // entry, G(s) is left invalid.
@@ -316,9 +324,7 @@ static void actual_transfer_from_entry(const ::param& saved)
     gs.num = f.num;
     gs.den = f.den;
     gs.param = saved;
-    const polyml* biquads = control_item_index(main_controls.CusType) == 1 && transfer_hooks.custom_biquads != nullptr
-                                ? transfer_hooks.custom_biquads()
-                                : nullptr;
+    const polyml* biquads = typed_biquads();
     if (biquads != nullptr) {
         // The stages follow the sections as typed; repeated poles among them leave no parallel form.
         gsmp = *biquads;
@@ -394,10 +400,7 @@ void compute_transfer_gs()
         gs.num.scale_poly(gs.den.co[0] / gs.num.co[0]);
 
     // Sectioned forms of the normalised low pass.
-    const polyml* biquads = itype == 7 && control_item_index(main_controls.CusType) == 1 &&
-                                    transfer_hooks.custom_biquads != nullptr
-                                ? transfer_hooks.custom_biquads()
-                                : nullptr;
+    const polyml* biquads = itype == 7 ? typed_biquads() : nullptr;
     if (biquads != nullptr) {
         gsmp = *biquads;
         level_cascade_to(gsmp, gs);

@@ -85,6 +85,13 @@ long double keeping_edge(const poly2l& g, long double band_edge, long double dec
     return b;
 }
 
+// A magnitude in dB below the pass band's peak; one that rises to the peak has no attenuation:
+// 0 dB, not a negative figure.
+long double db_below(long double m, long double peak)
+{
+    return m >= peak ? 0.0L : -20.0L * std::log10(m / peak);
+}
+
 }  // namespace
 
 bool two_sided_keeping_ratios(const poly2l& g, long double w1, long double w2, long double low_pass_entry,
@@ -127,12 +134,8 @@ bool two_sided_leg_attenuations(const poly2l& g, long double w1, long double w2,
     const long double top_above = leg_top(g, above, 3.0L);
     const long double top_below = leg_top(g, below, -3.0L);
     if (!std::isfinite(top_above) || !std::isfinite(top_below)) return false;
-    // A leg that rises to the pass band's peak has no attenuation: 0 dB, not a negative figure.
-    const auto db_below_peak = [&](long double top) {
-        return top >= peak ? 0.0L : -20.0L * std::log10(top / peak);
-    };
-    const long double lp = db_below_peak(top_above);
-    const long double hp = db_below_peak(top_below);
+    const long double lp = db_below(top_above, peak);
+    const long double hp = db_below(top_below, peak);
     if (!std::isfinite(lp) || !std::isfinite(hp)) return false;
     legs.low_pass_leg = lp;
     legs.high_pass_leg = hp;
@@ -145,12 +148,8 @@ bool two_sided_pass_edge_attenuations(const poly2l& g, long double w1, long doub
     const auto at = [&](long double w) { return g.magnitude_jw(w); };
     const long double peak = refined_peak(at, w1, (w2 - w1) / band_samples, band_samples + 1);
     if (!(peak > 0 && std::isfinite(peak))) return false;
-    const auto db_below_peak = [&](long double w) {
-        const long double m = at(w);
-        return m >= peak ? 0.0L : -20.0L * std::log10(m / peak);
-    };
-    const long double lower = db_below_peak(w1);
-    const long double upper = db_below_peak(w2);
+    const long double lower = db_below(at(w1), peak);
+    const long double upper = db_below(at(w2), peak);
     if (!std::isfinite(lower) || !std::isfinite(upper)) return false;
     edges.lower = lower;
     edges.upper = upper;

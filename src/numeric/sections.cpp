@@ -221,6 +221,24 @@ bool merge_repeated_poles(polyml& m)
     }
     return true;
 }
+
+// Each section's resonance frequencies and qualities, and whether two of the poles coincide (no
+// parallel form then).
+void section_figures(polyml& m, const rootl& poles)
+{
+    for (int i = 1; i <= m.npol; ++i) {
+        frequency_and_quality(m.section[i].den, m.wo[i], m.Q[i]);
+        frequency_and_quality(m.section[i].num, m.wn[i], m.Qn[i]);
+        m.Qn[i] = absl(m.Qn[i]);
+    }
+    m.wo[0] = m.Q[0] = m.wn[0] = m.Qn[0] = c_0;
+    m.sumvsprod = 0;
+    m.repr = 0;
+    for (int i = 1; i <= poles.or && !m.repr; ++i)
+        for (int j = i + 1; j <= poles.or && !m.repr; ++j)
+            if (coincide(poles.root[i], poles.root[j])) m.repr = 1;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -316,19 +334,8 @@ void polyml::from_roots(rootl& zeros, rootl& poles, const poly2l& f)
     const complexl t = f.evaluate(complexl(c_3_2, c_0));
     set_gain(*this, (t / product).re);
 
-    for (int i = 1; i <= npol; ++i) {
-        frequency_and_quality(section[i].den, wo[i], Q[i]);
-        frequency_and_quality(section[i].num, wn[i], Qn[i]);
-        Qn[i] = absl(Qn[i]);
-    }
-    wo[0] = Q[0] = wn[0] = Qn[0] = c_0;
-
-    sumvsprod = 0;
+    section_figures(*this, poles);
     val = 1;
-    repr = 0;
-    for (int i = 1; i <= poles.or && !repr; ++i)
-        for (int j = i + 1; j <= poles.or && !repr; ++j)
-            if (coincide(poles.root[i], poles.root[j])) repr = 1;
     meml[1] = f;
 
     // Constant numerators go into the gain.
@@ -379,17 +386,7 @@ void polyml::from_given_sections(long double gain, const polys2l* sections, int 
     }
     npol = count;
     set_gain(*this, k_all);
-    for (int i = 1; i <= npol; ++i) {
-        frequency_and_quality(section[i].den, wo[i], Q[i]);
-        frequency_and_quality(section[i].num, wn[i], Qn[i]);
-        Qn[i] = absl(Qn[i]);
-    }
-    wo[0] = Q[0] = wn[0] = Qn[0] = c_0;
-    sumvsprod = 0;
-    repr = 0;
-    for (int i = 1; i <= poles.or && !repr; ++i)
-        for (int j = i + 1; j <= poles.or && !repr; ++j)
-            if (coincide(poles.root[i], poles.root[j])) repr = 1;
+    section_figures(*this, poles);
     whole.num.scale_poly(k_all);
     meml[1] = whole;
     val = 1;
