@@ -286,9 +286,16 @@ TEST_F(Program, ANewUserIsFoundByCalveralinkWhichStartsNoSecondCopyOnTheSameDisp
     EXPECT_NE(entry.find("MimeType=application/x-calvera-design;"), std::string::npos) << entry;
     EXPECT_NE(entry.find("Exec=" + program + " %f"), std::string::npos) << entry;
 
+    // A login session's private runtime folder: without one Qt warns on standard error (in
+    // calveralink and in the calvera it starts, which shares that stream) and the launcher's own
+    // words below could not be told apart.
+    const QString runtime = home_.filePath("runtime");
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ASSERT_TRUE(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     auto link = [&](const QString& display) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", runtime);
         env.insert("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=") + CALVERA_OFFSCREEN_CONFIG);
         env.insert("HOME", home_.path());
         env.insert("XDG_CONFIG_HOME", home_.filePath("config"));
