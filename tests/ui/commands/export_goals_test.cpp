@@ -23,6 +23,7 @@
 #include "host/recording_host.h"
 #include "numeric/notice.h"
 #include "../spec_edits_support.h"
+#include "two_sided_band_support.h"
 #include "support/ngspice_run.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/commands/passive_command.h"
@@ -105,23 +106,8 @@ struct goal_row {
     int pass = 0;       // the pass-band goals: 0 met and touching, 1 met, 2 not held (see the row)
 };
 
-class ExportGoalsTest : public SpecEditTest {
+class ExportGoalsTest : public TwoSidedDesignTest {
 protected:
-    RecordingNoticeSink sink_;
-    void SetUp() override {
-        SpecEditTest::SetUp();
-        lhavecir = 0;
-        zeros = polyl();
-        dist_terminations = 0;
-    }
-    void TearDown() override {
-        for (circuit_table* t : {&cir, &cir_def, &cir_bas, &cirb, &cir_defb, &cir2b, &cir_def2b})
-            for (circuit& c : *t) c.clear();
-        lhavecir = 0;
-        gs.val = 0;
-        m->Asymmetric->SetChecked(false);
-        SpecEditTest::TearDown();
-    }
     void design(const goal_row& t) {
         click(m->FilImp, "Lumped");
         click(m->FilType, t.type);

@@ -22,6 +22,7 @@
 #include "graph/spec_summary.h"
 #include "numeric/notice.h"
 #include "../spec_edits_support.h"
+#include "two_sided_band_support.h"
 #include "support/ngspice_run.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/commands/passive_command.h"
@@ -53,23 +54,8 @@ std::vector<std::pair<double, double>> reference(const char* kind, int n_inf, in
     return rows;
 }
 
-class TwoSidedStopBandTest : public SpecEditTest {
+class TwoSidedStopBandTest : public TwoSidedDesignTest {
 protected:
-    RecordingNoticeSink sink_;
-    void SetUp() override {
-        SpecEditTest::SetUp();
-        lhavecir = 0;
-        zeros = polyl();
-        dist_terminations = 0;
-    }
-    void TearDown() override {
-        for (circuit_table* t : {&cir, &cir_def, &cir_bas, &cirb, &cir_defb, &cir2b, &cir_def2b})
-            for (circuit& c : *t) c.clear();
-        lhavecir = 0;
-        gs.val = 0;
-        m->Asymmetric->SetChecked(false);
-        SpecEditTest::TearDown();
-    }
     // The two-sided band pass of the type between 0.4 and 1 rad/s (ripple 0.5 dB where the type
     // has one), orders low / high, from the source into 50 ohm.
     void design(const std::string& type, int order, int order_hi, const std::string& source) {

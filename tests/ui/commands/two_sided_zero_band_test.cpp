@@ -23,6 +23,7 @@
 #include "graph/spec_summary.h"
 #include "numeric/notice.h"
 #include "../spec_edits_support.h"
+#include "two_sided_band_support.h"
 #include "support/ngspice_run.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/commands/passive_command.h"
@@ -122,23 +123,8 @@ std::pair<double, double> stated_legs(const spec_summary& s) {
     return {-1, -1};
 }
 
-class TwoSidedZeroBandTest : public SpecEditTest {
+class TwoSidedZeroBandTest : public TwoSidedDesignTest {
 protected:
-    RecordingNoticeSink sink_;
-    void SetUp() override {
-        SpecEditTest::SetUp();
-        lhavecir = 0;
-        zeros = polyl();
-        dist_terminations = 0;
-    }
-    void TearDown() override {
-        for (circuit_table* t : {&cir, &cir_def, &cir_bas, &cirb, &cir_defb, &cir2b, &cir_def2b})
-            for (circuit& c : *t) c.clear();
-        lhavecir = 0;
-        gs.val = 0;
-        m->Asymmetric->SetChecked(false);
-        SpecEditTest::TearDown();
-    }
     // The entries: the two ratios, or with by_attenuation the two attenuations (dB).
     void design(const std::string& type, int order, int order_hi, const char* low_entry, const char* high_entry,
                 bool by_attenuation = false) {
