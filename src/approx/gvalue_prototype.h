@@ -39,7 +39,9 @@ class TMemo;
 int gvalue_order(const TMemo* memo);
 
 // The prototype of the ladder g1 ... gN between the source rs and the load rl (ohm, rs >= 0,
-// rl > 0; a load above 1e98 counts as open): the numerator and denominator of G(s), G(0) = 1.
+// rl > 0): the numerator and denominator of G(s), G(0) = 1. A load the design takes as open
+// (`taken_as_open_load`, design/implementation_rules.h: 0 or 1e12 times the source and up)
+// ends the ladder open.
 poly2l gvalue_ladder_function(const std::vector<long double>& g, long double rs, long double rl);
 
 // The reflection numerator F of the same ladder seen from the source, rho = F / E with E the
