@@ -18,6 +18,7 @@
 #include "design/specification.h"
 #include "numeric/notice.h"
 #include "../spec_edits_support.h"
+#include "lumped_design_support.h"
 #include "support/ngspice_run.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/commands/passive_command.h"
@@ -48,22 +49,8 @@ std::string text_of(double x)
     return b;
 }
 
-class GvalueDesignTest : public SpecEditTest {
+class GvalueDesignTest : public LumpedDesignTest {
 protected:
-    RecordingNoticeSink sink_;
-    void SetUp() override {
-        SpecEditTest::SetUp();
-        lhavecir = 0;
-        zeros = polyl();
-        dist_terminations = 0;
-    }
-    void TearDown() override {
-        for (circuit_table* t : {&cir, &cir_def, &cir_bas, &cirb, &cir_defb, &cir2b, &cir_def2b})
-            for (circuit& c : *t) c.clear();
-        lhavecir = 0;
-        gs.val = 0;
-        SpecEditTest::TearDown();
-    }
     // A lumped design of the class at 1 rad/s (the band pass between 0.4 and 1 rad/s) between
     // the terminations, entered under another type (the custom box takes the place of the band
     // entries), then "Custom" with "Gvals" and the lines typed into the numerator box.
@@ -98,20 +85,6 @@ protected:
         for (const auto& w : Main->CirDrawWindows)
             if (w.get() != nullptr && w->Visible()) ++open;
         return open;
-    }
-    // The netlist of result window 1 as the window writes it, its sweep card replaced by the
-    // reference table's.
-    static std::string first_window_netlist() {
-        TCirDraw* w = Main->CirDrawWindows[1].get();
-        if (w == nullptr || !w->Visible()) return {};
-        w->NetList->Click();
-        Application()->ProcessMessages();
-        std::string text;
-        for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) {
-            const std::string line = w->DataNet->Lines()->Strings(i);
-            text += (line.rfind(".AC ", 0) == 0 ? std::string(reference_sweep) : line) + "\n";
-        }
-        return text;
     }
 };
 
@@ -169,7 +142,7 @@ TEST_F(GvalueDesignTest, TextbookRowsGiveTheTextbookLaddersAndResponses) {
         // ngspice on the first window's netlist as written (its sweep the table's): the
         // attenuation from the 50 ohm source's available power, within 0.01 dB down to 80 dB.
         if (!have_ngspice) continue;
-        const std::string text = first_window_netlist();
+        const std::string text = window_netlist(1, reference_sweep);
         ASSERT_FALSE(text.empty());
         const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
         ASSERT_EQ(run.status, 0) << run.log << text;
