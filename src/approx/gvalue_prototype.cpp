@@ -301,10 +301,16 @@ bool gvalue_prototype()
         return false;
     }
     norder = n;
-    const poly2l f = gvalue_ladder_function(e.g, rs, rl);
+    // While a synthesis has moved the source of an open-load design to the load side, the ladder
+    // typed from the source (g1 beside it) stands turned end for end: gN beside the ideal source,
+    // g1 beside the resistor. Read so, it is the same ladder, and its function the same as between
+    // the design's own terminations; read as typed, the delivered ladder came out reversed.
+    std::vector<long double> g = e.g;
+    if (source_moved_to_load && rs == 0.0L) std::reverse(g.begin(), g.end());
+    const poly2l f = gvalue_ladder_function(g, rs, rl);
     gsproto.num = f.num;
     gsproto.den = f.den;
     gsproto.param.rmid = 1.0;
-    last_ladder() = kept_ladder{true, e.g, rs, rl};
+    last_ladder() = kept_ladder{true, g, rs, rl};
     return true;
 }

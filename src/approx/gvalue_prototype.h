@@ -16,7 +16,10 @@
 // source resistance (to the load resistance from an ideal source) and to a pass-band edge of
 // 1 rad/s, as the published prototype tables give them. The ladder sits between the terminations
 // the design uses, so the load's ratio to the source plays the part of the tables' g(N+1): an
-// even-order Chebyshev row needs the load the row's g(N+1) gives.
+// even-order Chebyshev row needs the load the row's g(N+1) gives. Into an open load g1 stays
+// beside the source and gN stands at the open end (the published singly terminated rows with
+// g0 = 1 and g(N+1) infinite: Butterworth 3 is 1/2, 4/3, 3/2), also while the synthesis builds the
+// ladder from an ideal source and turns it end for end (`source_moved_to_load`).
 //
 // The prototype is the ladder's voltage transfer function with its DC value 1 (the design's
 // convention: the divider Rl / (Rs + Rl) of the terminations is the gain at DC), a pole set of
