@@ -948,10 +948,13 @@ std::vector<recorded_goal> goals_of(transline& leg1, transline& leg2, transline&
     return bench.host.document().goals;
 }
 
+// The layout of the goals a design block asks for; without a filter to follow, each sloped goal
+// is the straight line from its first level to its second (see SlopedGoalsFollowTheFilter).
 TEST(DistributedGoals, SingleFilterGoals) {
     {
         // Butterworth low pass of order 5: one sloped goal falling 20 dB over 10^(1/5), one S(1,1).
         auto t = band_pass_line();
+        t->Ns = -1;  // a design block without a filter: its sloped goals are straight lines
         t->param.bpass = 0;
         t->param.lopas = 1;
         t->param.norder = 5;
@@ -970,6 +973,7 @@ TEST(DistributedGoals, SingleFilterGoals) {
     {
         // Elliptic band pass: per stop band a transition and a stop goal, then the pass band's S(1,1).
         auto t = band_pass_line();
+        t->Ns = -1;  // a design block without a filter: its sloped goals are straight lines
         t->param.itype = 6;
         t->param.passf = 2;
         t->param.dbrip = -0.5;
@@ -1067,6 +1071,26 @@ TEST(DistributedGoals, PassGoalsBetweenUnequalTerminations) {
         ASSERT_FALSE(g.empty());
         EXPECT_EQ(g.back().values.measurement, "DB(|S(1,1)|)");
         EXPECT_NEAR(g.back().values.y1, r.s11, 1e-6) << r.itype << " " << r.order << " " << r.rl;
+    }
+}
+
+// An ideal source or an open load leaves the filter's ports without S-parameters it could meet:
+// no goal (the export page offers none either).
+TEST(DistributedGoals, NoGoalsWhereSParametersDoNotApply) {
+    const struct {
+        double rg, rl;
+        bool goals;
+    } rows[] = {{0, 50, false}, {50, 5e16, false}, {50, 0, false}, {50, 50, true}, {50, 25, true}};
+    for (const auto& r : rows) {
+        auto t = band_pass_line();
+        t->param.itype = 6;
+        t->param.passf = 2;
+        t->param.dbrip = -0.5;
+        t->param.stoprip = -40;
+        t->rg = r.rg;
+        t->rl = r.rl;
+        t->orvex_discretes.Tavikoptgoals = 1;
+        EXPECT_EQ(!goals_of(*t, *t, *t).empty(), r.goals) << r.rg << " / " << r.rl;
     }
 }
 
