@@ -188,15 +188,9 @@ TEST_F(FromK, AsymmetricHourglassBandHoldsBothPassBandEdges)
 {
     for (double edge_db : {static_cast<double>(half_power_db), -1.0}) {
         driver_design(5, 4);
+        asymmetric_band_pass(4, 2);
+        itype = 5;
         if (edge_db != static_cast<double>(half_power_db)) edge_attenuation(-edge_db);
-        norderhi = 2;
-        lopas = 0;
-        bpass = 1;
-        cutfr = 1.0;
-        bw1 = 0.8;
-        bw2 = 1.25;
-        bw = bw2 - bw1;
-        narrow_band = 0;
         atten = 1.0L;
         const polyl num = poly({0.85L * 0.85L, 0, 1}) * poly({1, 0, 1}) * poly({1.15L * 1.15L, 0, 1});
         const polyl den = poly({0.25L, 0, 1}) * poly({4, 0, 1}) * poly({9, 0, 1});
