@@ -468,8 +468,8 @@ protected:
 // Every leg order 3 .. 7 of each type with transmission zeros (ratios 1.5 / 1.8, ripple 0.5 dB,
 // 0.4 .. 1 rad/s; odd sums are refused by their own rule): a design whose G(s) is further down at
 // a pass-band edge than the attenuation asked there is refused with a notice, every other design
-// is shown without one. Every Hourglass design of an even sum is shown: before, nine of them were
-// delivered 0.06 .. 1.8 dB off an edge (the 4/6 4.78 dB down at 1 rad/s), then refused.
+// is shown without one. Every Hourglass design of an even sum is shown: before, eight of them were
+// delivered 0.07 .. 2.0 dB off an edge (the 4/6 4.78 dB down at 1 rad/s), then refused.
 TEST_F(TwoSidedPassEdgeTest, DesignsThatDoNotHoldThePassBandToItsEdgesAreRefused) {
     int hourglass_shown = 0;
     for (const char* type : {"Hourglass", "Elliptic", "Chebyshev II"})
