@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "approx/axis_extrema.h"
+#include "approx/butterworth.h"
 #include "approx/elliptic_zeros.h"
 #include "approx/legendre.h"
 #include "approx/main_window_controls.h"
@@ -138,6 +140,22 @@ void place_band_centre()
     }
 }
 
+// The pass-band edges of K for an asymmetric Hourglass band design: the entered edges over the
+// centre, or, for a narrow band designed widened, their images in the widened band (the
+// prototype's roots are carried back by (z - j) / c + j afterwards, so the real edge w lies
+// where the widened K has 1 + (w - 1) c).
+std::pair<long double, long double> hourglass_band_edges()
+{
+    long double lo = static_cast<long double>(bw1) / static_cast<long double>(cutfr);
+    long double hi = static_cast<long double>(bw2) / static_cast<long double>(cutfr);
+    if (narrow_band != 0) {
+        const long double c = narrow_band_scale();
+        lo = 1.0L + (lo - 1.0L) * c;
+        hi = 1.0L + (hi - 1.0L) * c;
+    }
+    return {lo, hi};
+}
+
 // A symmetric band pass as the parameter block of K describes it.
 bool symmetric_band_pass_block(const ::param& p)
 {
@@ -228,6 +246,18 @@ bool construct_from_k()
         if ((kn.or / 2) % 2 == 0 && kn.or >= 2) kn.co[2] = 0.0L;
     }
 
+    // An asymmetric Hourglass band design leaves its generator with K unequal at the two pass-band
+    // edges (by up to 11 dB once scaled), and the scale search below can put only one edge on the
+    // asked attenuation. The numerator's variable is scaled first (s -> x s, the denominator and
+    // so the transmission zeros kept) until |K| is the same at both edges, so that the one scale
+    // puts both on it.
+    const bool hourglass_band = itype == 5 && norderhi != 0 && !symmetric_band_pass_block(ks.param);
+    if (hourglass_band) {
+        const auto [lo, hi] = hourglass_band_edges();
+        long double scale = 1.0L;
+        equalize_asymmetric_edges(ks, lo, hi, norder, norderhi, scale);
+    }
+
     // 3. T = Kd Kd(-s) / (Kn Kn(-s)) (Legendre: Kd / Kn, K being the squared form already).
     static poly2l T;
     static poly2l K;
@@ -252,7 +282,7 @@ bool construct_from_k()
 
     // 5. Denominator polynomial: e^2 Kn Kn(-s) + Kd Kd(-s) (Hourglass without the e^2), or the
     //    Hourglass scale search for an asymmetric band design.
-    if (itype == 5 && norderhi != 0 && !symmetric_band_pass_block(ks.param)) {
+    if (hourglass_band) {
         if (!hourglass_scale_search(T)) return false;
     } else {
         if (itype != 5) T.den.scale_poly(e * e);
@@ -385,36 +415,22 @@ bool hourglass_scale_search(poly2l& T)
 {
     static polyl D0;
     D0 = T.den;
-    long double g = 1.0L;
-    auto rebuild = [&] {
-        T.den = D0;
-        T.den.scale_poly(g * g);
-        T.den += T.num;
-    };
-    rebuild();
-    const long double lo = static_cast<long double>(bw1) / static_cast<long double>(cutfr);
-    const long double hi = static_cast<long double>(bw2) / static_cast<long double>(cutfr);
-    long double m = magnitude_jw(T, hi);
+    const auto [lo, hi] = hourglass_band_edges();
     const long double edge = norderhi <= norder ? hi : lo;
     const long double t = pow10l(-std::fabs(static_cast<long double>(cutoff_atten_setting)) / 10.0L);
 
-    // The magnitude at the edge falls as g grows; each loop stops where it crosses the target,
-    // or at its pass limit (a zero of Kd at the edge, or a target of 1).
-    int i = 0;
-    while (m > t) {
-        if (++i > hourglass_scale_pass_limit) return construct_from_k_failed(), false;
-        g *= 1.02L;
-        rebuild();
-        m = magnitude_jw(T, edge);
-    }
-    if (i == 0) {
-        while (m < t) {
-            if (++i > hourglass_scale_pass_limit) return construct_from_k_failed(), false;
-            g *= 0.9803921568627451L;
-            rebuild();
-            m = magnitude_jw(T, edge);
-        }
-    }
+    // On the axis T = |Kd|^2 / (|Kd|^2 + g^2 |Kn|^2), so the scale that puts T on the target at
+    // the edge is g^2 = (1/t - 1) |Kd|^2 / |Kn|^2 there, exactly. A target of 1 (no attenuation
+    // at the edge), or a K that vanishes or has a pole at the edge, has no such scale.
+    const complexl at(0.0L, edge);
+    const long double kd2 = abs(T.num.evaluate(at));
+    const long double kn2 = abs(D0.evaluate(at));
+    const long double g2 = (1.0L - t) / t * kd2 / kn2;
+    if (!(t > 0.0L && t < 1.0L) || !(kd2 > 0.0L) || !(kn2 > 0.0L) || !(g2 > 0.0L) || !std::isfinite(g2))
+        return construct_from_k_failed(), false;
+    T.den = D0;
+    T.den.scale_poly(g2);
+    T.den += T.num;
 
     // Q = g^2 Kn Kn(-s) / (Kd Kd(-s)): the squared characteristic function at the found scale.
     static poly2l Q;

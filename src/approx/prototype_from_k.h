@@ -8,13 +8,14 @@
 // G = Kd / (c e D) with D the monic Hurwitz factor of e^2 Kn Kn(-s) + Kd Kd(-s) (c the leading
 // coefficient of Kn), then scaled to G(0) = 1; plain Butterworth and Chebyshev I designs take
 // their closed forms. Band designs get their centre placed; asymmetric Hourglass band designs
-// search the scale of K that puts the band edge on the pass-band attenuation.
+// first get K equal at both pass-band edges (its numerator's variable scaled), then the scale of
+// K that puts both edges on the pass-band attenuation.
 
 #include "numeric/poly2.h"
 
 // The whole stage: writes `gsproto` (numerator, denominator, rmid := ks.param.rmid), normalises
 // K in `ks` and places the band centre (ks.param.rmid). Returns false only when the Hourglass
-// scale search reached its pass limit (a notice has been shown; `gsproto` is then not usable).
+// scale search found no scale (a notice has been shown; `gsproto` is then not usable).
 bool prototype_from_characteristic();
 
 // The closed forms (n = norder), writing gsproto's numerator and denominator and normalising K.
@@ -22,12 +23,11 @@ void closed_form_butterworth();
 void closed_form_chebyshev1();
 
 // The Hourglass scale search on T = Kd Kd(-s) / (Kd Kd(-s) + g^2 Kn Kn(-s)) (the squared
-// prototype magnitude for the scale g): g grows or falls by 1.02 until |T| at the band edge
-// crosses the squared pass-band edge attenuation. `squared_k` is Kd Kd(-s) over Kn Kn(-s) on
-// entry; on return its denominator is the final Kd Kd(-s) + g^2 Kn Kn(-s) and the stop-band
-// attenuations at the outermost extrema are in `stopdb`, `stopdbhi` and ks.param. Returns
-// false when a loop reached hourglass_scale_pass_limit.
+// prototype magnitude for the scale g): g is solved in closed form so that |T| at the band edge
+// (the upper one unless the high-side order is the larger) is the squared pass-band edge
+// attenuation. For a narrow band designed widened the edge is its image in the widened band.
+// `squared_k` is Kd Kd(-s) over Kn Kn(-s) on entry; on return its denominator is the final
+// Kd Kd(-s) + g^2 Kn Kn(-s) and the stop-band attenuations at the outermost extrema are in
+// `stopdb`, `stopdbhi` and ks.param. Returns false, with a notice, when no scale exists: a
+// target of 1 (no attenuation at the edge), or K vanishing or infinite at the edge.
 bool hourglass_scale_search(poly2l& squared_k);
-
-// Passes after which each loop of the Hourglass scale search gives up (1.02^2000 ~ 1.6e17).
-inline constexpr int hourglass_scale_pass_limit = 2000;

@@ -1,11 +1,14 @@
 // The prototype G(s) from the characteristic function: the closed forms of Butterworth and
 // Chebyshev I against their textbook poles, the construction from K(s) against the defining
-// relation |G|^2 = 1 / (1 + e^2 |K|^2), the Legendre numerator rule and the band placement.
+// relation |G|^2 = 1 / (1 + e^2 |K|^2), the Legendre numerator rule, the band placement and the
+// two pass-band edges of an asymmetric Hourglass band design.
 #include "approx/prototype_from_k.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "driver_test_support.h"
 
@@ -173,6 +176,48 @@ TEST_F(FromK, NumeratorWithAZeroAtTheOriginIsNotRescaled)
     ASSERT_TRUE(prototype_from_characteristic());
     EXPECT_EQ(gsproto.num.co[0], 0.0L);
     EXPECT_TRUE(close(gsproto.num.co[1], 1.0L, 16));
+}
+
+// An asymmetric Hourglass band design (orders 4 and 2, 0.8 .. 1.25) whose K is unequal at its
+// two pass-band edges: |K(j 0.8)| = 0.00185 and |K(j 1.25)| = 0.00477 for the K below. The
+// scale alone could put only one edge on the asked attenuation (half power asked: the lower edge
+// came out 0.61 dB down). The numerator's variable is scaled until both are equal: the
+// transmission zeros stay, the reflection zeros all move by one factor, and both edges of G lie
+// at half the power of G at a reflection zero, where 1/|G|^2 is least.
+TEST_F(FromK, AsymmetricHourglassBandHoldsBothPassBandEdges)
+{
+    for (double edge_db : {static_cast<double>(half_power_db), -1.0}) {
+        driver_design(5, 4);
+        asymmetric_band_pass(4, 2);
+        itype = 5;
+        if (edge_db != static_cast<double>(half_power_db)) edge_attenuation(-edge_db);
+        atten = 1.0L;
+        const polyl num = poly({0.85L * 0.85L, 0, 1}) * poly({1, 0, 1}) * poly({1.15L * 1.15L, 0, 1});
+        const polyl den = poly({0.25L, 0, 1}) * poly({4, 0, 1}) * poly({9, 0, 1});
+        ks = poly2l(num, den);
+        ks.param.bpass = 1;
+        ks.param.norder = 4;
+        ks.param.norderhi = 2;
+        ks.param.rmid = 1.0;
+        ASSERT_TRUE(prototype_from_characteristic());
+        EXPECT_TRUE(same_poly(ks.den, den, 16));
+        // The reflection zeros: the three of K moved by one factor.
+        std::vector<long double> moved;
+        for (const cld& z : roots_of(ks.num))
+            if (z.imag() > 0) moved.push_back(z.imag());
+        ASSERT_EQ(moved.size(), 3u);
+        std::sort(moved.begin(), moved.end());
+        const long double x = moved[1] / 1.0L;
+        EXPECT_NEAR(static_cast<double>(moved[0] / x), 0.85, 1e-12);
+        EXPECT_NEAR(static_cast<double>(moved[2] / x), 1.15, 1e-12);
+        EXPECT_NE(static_cast<double>(x), 1.0);
+        const long double top = magnitude_jw(gsproto, moved[1]);
+        const long double asked = std::pow(10.0L, static_cast<long double>(edge_db) / 20.0L);
+        EXPECT_NEAR(static_cast<double>(magnitude_jw(gsproto, 0.8L) / top), static_cast<double>(asked), 1e-12)
+            << edge_db;
+        EXPECT_NEAR(static_cast<double>(magnitude_jw(gsproto, 1.25L) / top), static_cast<double>(asked), 1e-12)
+            << edge_db;
+    }
 }
 
 }  // namespace

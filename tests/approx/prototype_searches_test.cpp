@@ -343,10 +343,10 @@ void hourglass_band_design()
 
 class HourglassScale : public Searches, public ::testing::WithParamInterface<scale_case> {};
 
-// K = c s^3: T = 1 / (1 + g^2 c^2 w^6) on the axis; the search stops at the first g (by factors
-// of 1.02) where T at the upper band edge crosses the squared half-power level, from above or
-// from below.
-TEST_P(HourglassScale, StopsWhereTheEdgeCrossesTheTarget)
+// K = c s^3: T = 1 / (1 + g^2 c^2 w^6) on the axis; the scale is the one that puts T at the upper
+// band edge on the squared half-power level, from a K too small there or too large (before: the
+// first factor of 1.02 past it, up to 0.09 dB off the edge).
+TEST_P(HourglassScale, PutsTheEdgeOnTheTarget)
 {
     hourglass_band_design();
     atten = 1.0L;
@@ -355,14 +355,8 @@ TEST_P(HourglassScale, StopsWhereTheEdgeCrossesTheTarget)
     const long double g2 = -T.den.co[6];
     const long double w6 = std::pow(1.25L, 6.0L);
     const long double exact = 1.0L / w6;  // g^2 c^2 at which T(j 1.25) = 1/2
-    const bool from_above = GetParam().start_g2 < exact;
-    if (from_above) {
-        EXPECT_GE(g2, exact);
-        EXPECT_LT(g2 / (1.02L * 1.02L), exact * (1 + 64 * eps));
-    } else {
-        EXPECT_LE(g2, exact);
-        EXPECT_GT(g2 * 1.02L * 1.02L, exact * (1 - 64 * eps));
-    }
+    EXPECT_NEAR(static_cast<double>(g2 / exact), 1.0, static_cast<double>(64 * eps));
+    EXPECT_NEAR(static_cast<double>(magnitude_jw(T, 1.25L)), 0.5, static_cast<double>(64 * eps));
 }
 
 const scale_case scale_cases[] = {{"FromAbove", 0.01L}, {"FromBelow", 5.0L}};
@@ -402,9 +396,9 @@ TEST_F(Searches, HourglassScaleSearchReportsThePrototypesStopBandAttenuation)
     }
 }
 
-// A K whose denominator vanishes at the band edge keeps T there at 0: the search gives up at its
-// pass limit with a notice instead of looping for ever.
-TEST_F(Searches, HourglassScaleSearchStopsAtItsPassLimit)
+// A K whose denominator vanishes at the band edge keeps T there at 0 whatever the scale: the
+// search refuses with a notice (before the closed form, its loops ran to their pass limit).
+TEST_F(Searches, HourglassScaleSearchRefusesAKInfiniteAtTheEdge)
 {
     hourglass_band_design();
     // Kd = s^2 + 1.25^2: Kd Kd(-s) = (s^2 + 1.5625)^2.

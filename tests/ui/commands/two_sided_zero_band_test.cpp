@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr double zero_band_w1 = 0.4, zero_band_w2 = 1.0;
+constexpr double zero_band_w2 = 1.0;
 
 std::string zero_band_coefficients(const polyl& p) {
     std::string s;
@@ -123,18 +123,38 @@ std::pair<double, double> stated_legs(const spec_summary& s) {
     return {-1, -1};
 }
 
+// Attenuation of G(s) at the pass band's two edges below its top, from the independent checker
+// (tools/pass_band_edge_check.py, numpy/scipy): {lower, upper}, -1 when missing.
+std::pair<double, double> pass_edge_reference(const poly2l& g, const char* w1 = "0.4") {
+    calvera::testing::temp_folder folder;
+    const std::string out = folder.file("edge.out"), err = folder.file("edge.err");
+    const std::vector<std::string> args = {"/usr/bin/python3", CALVERA_PASS_BAND_EDGE_CHECK,
+                                           "--p", zero_band_coefficients(g.num), "--e", zero_band_coefficients(g.den),
+                                           "--w1", w1, "--w2", "1"};
+    EXPECT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
+    std::pair<double, double> r{-1, -1};
+    std::istringstream in(calvera::testing::read_all(out));
+    std::string word;
+    double v = 0;
+    while (in >> word >> v) {
+        if (word == "lower") r.first = v;
+        if (word == "upper") r.second = v;
+    }
+    return r;
+}
+
 class TwoSidedZeroBandTest : public LumpedDesignTest {
 protected:
     // The entries: the two ratios, or with by_attenuation the two attenuations (dB).
     void design(const std::string& type, int order, int order_hi, const char* low_entry, const char* high_entry,
-                bool by_attenuation = false) {
+                bool by_attenuation = false, const char* lower_edge = "0.4") {
         click(m->FilImp, "Lumped");
         click(m->FilType, type);
         click(m->HiLoPass, "Band Pass");
         m->RefreshControls();
         type_text(m->Order, std::to_string(order));
         type_text(m->F1, "1");
-        type_text(m->F2, "0.4");
+        type_text(m->F2, lower_edge);
         if (m->Ripple->Visible()) type_text(m->Ripple, "0.5");
         type_text(m->GenResistor, "50");
         type_text(m->LoadResistor, "50");
@@ -156,7 +176,7 @@ protected:
         m->RefreshControls();
         ASSERT_EQ(m->F3txt->Caption(), by_attenuation ? "Low Stop Atten" : "Low Stop Ratio");
         ASSERT_EQ(m->F3atxt->Caption(), by_attenuation ? "High Stop Atten" : "High Stop Ratio");
-        ASSERT_DOUBLE_EQ(bw1, zero_band_w1);
+        ASSERT_DOUBLE_EQ(bw1, std::stod(lower_edge));
         ASSERT_DOUBLE_EQ(bw2, zero_band_w2);
         gs.val = 0;
     }
@@ -265,6 +285,7 @@ protected:
                         eq.least[1]);
             EXPECT_FALSE(ref.least[0] > eq.least[0] + 1e-6 && ref.least[1] > eq.least[1] + 1e-6);
         }
+        const auto pass_edges = pass_edge_reference(gslcl);
         int windows = 0;
         // The edges themselves: a point on each and one a part in 1e10 outside it.
         char above[96], below[96];
@@ -298,6 +319,22 @@ protected:
             EXPECT_TRUE(edge_seen[1]);
             EXPECT_NEAR(lowest[0], ref.least[0], 0.01);
             EXPECT_NEAR(lowest[1], ref.least[1], 0.01);
+            // The pass-band edges of the ladder where the independent checker puts those of G(s),
+            // and for the Hourglass on the asked 3.01 dB.
+            const auto at_edges = window_response(s, {".AC LIN 3 0.0636619772367581 0.159154943091895"});
+            ASSERT_GE(at_edges.size(), 2u);
+            EXPECT_NEAR(at_edges.front().first, 0.4, 1e-9);
+            EXPECT_NEAR(at_edges.back().first, 1.0, 1e-9);
+            const double edge_db[2] = {-20 * std::log10(at_edges.front().second / 0.5),
+                                       -20 * std::log10(at_edges.back().second / 0.5)};
+            std::printf("[ two-sided zeros ]   window %d: ngspice %.6f / %.6f dB at the pass-band edges, G %.6f / %.6f\n",
+                        s, edge_db[0], edge_db[1], pass_edges.first, pass_edges.second);
+            EXPECT_NEAR(edge_db[0], pass_edges.first, 0.01);
+            EXPECT_NEAR(edge_db[1], pass_edges.second, 0.01);
+            if (std::string(t.type) == "Hourglass") {
+                EXPECT_NEAR(edge_db[0], 3.0103, 0.01);
+                EXPECT_NEAR(edge_db[1], 3.0103, 0.01);
+            }
         }
         EXPECT_GE(windows, 1);
     }
@@ -313,6 +350,8 @@ TEST_F(TwoSidedZeroBandCheck, EachLegStatesTheLeastAttenuationItsResponseReaches
         {"Elliptic", 5, 3, "1.5", "1.8"},     {"Elliptic", 3, 5, "2", "1.4"},
         {"Chebyshev II", 4, 6, "1.5", "1.8"}, {"Chebyshev II", 5, 3, "1.6", "2.2"},
         {"Hourglass", 5, 3, "1.5", "1.8"},    {"Hourglass", 7, 5, "1.5", "1.8"},
+        {"Hourglass", 6, 4, "1.8", "1.5"},    {"Hourglass", 4, 6, "1.5", "1.8"},
+        {"Hourglass", 3, 3, "1.5", "1.8"},    {"Hourglass", 7, 7, "1.5", "1.8"},
     };
     for (const two_sided_zero_row& t : rows) {
         SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + "/" + std::to_string(t.order_hi) +
@@ -340,106 +379,159 @@ TEST_F(TwoSidedZeroBandCheck, LegsGivenByAttenuationKeepItFromTheStatedRatio) {
 }
 
 
-// Attenuation of G(s) at the pass band's two edges below its top, from the independent checker
-// (tools/pass_band_edge_check.py, numpy/scipy): {lower, upper}, -1 when missing.
-std::pair<double, double> pass_edge_reference(const poly2l& g) {
-    calvera::testing::temp_folder folder;
-    const std::string out = folder.file("edge.out"), err = folder.file("edge.err");
-    const std::vector<std::string> args = {"/usr/bin/python3", CALVERA_PASS_BAND_EDGE_CHECK,
-                                           "--p", zero_band_coefficients(g.num), "--e", zero_band_coefficients(g.den),
-                                           "--w1", "0.4", "--w2", "1"};
-    EXPECT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
-    std::pair<double, double> r{-1, -1};
-    std::istringstream in(calvera::testing::read_all(out));
-    std::string word;
-    double v = 0;
-    while (in >> word >> v) {
-        if (word == "lower") r.first = v;
-        if (word == "upper") r.second = v;
-    }
-    return r;
-}
+// What a design through the real window came to: shown, refused because a pass-band edge is
+// further down than asked, or refused by another rule or the design's own check.
+enum class edge_outcome { shown, refused_at_an_edge, refused_otherwise, undecided };
 
-// Every leg order 3 .. 7 of each type with transmission zeros (ratios 1.5 / 1.8, ripple 0.5 dB;
-// odd sums are refused by their own rule):
-// a design whose G(s) is further down at a pass-band edge than the attenuation asked there
-// (3.01 dB, the Elliptic's ripple) is refused with a notice, by the ideal response window and by
-// "Synthesize Filter" alike; every other design is shown without one. Before, all were delivered:
-// the Hourglass 6/4 was 11.59 dB down at 0.4 rad/s, the 4/6 4.78 dB down at 1 rad/s.
-TEST_F(TwoSidedZeroBandTest, DesignsThatDoNotHoldThePassBandToItsEdgesAreRefused) {
-    int refused = 0, shown = 0;
-    for (const char* type : {"Hourglass", "Elliptic", "Chebyshev II"}) {
-        for (int order = 3; order <= 7; ++order) {
+class TwoSidedPassEdgeTest : public TwoSidedZeroBandTest {
+protected:
+    // The design (band lower_edge .. 1 rad/s) through "Frequency Resp."'s ideal response: shown
+    // when the independent checker finds both edges within 0.01 dB of the asked attenuation
+    // (3.01 dB, the Elliptic's ripple) or less far down, refused with a notice saying how far the
+    // worse edge is down otherwise, by the ideal response window and by "Synthesize Filter" alike.
+    edge_outcome run(const char* type, int order, int order_hi, const char* low_ratio, const char* high_ratio,
+                     const char* lower_edge, std::pair<double, double>* edges = nullptr) {
+        const std::string name = std::string(type) + " " + std::to_string(order) + "/" + std::to_string(order_hi) +
+                                 " at " + low_ratio + "/" + high_ratio + " over " + lower_edge + " .. 1";
+        SCOPED_TRACE(name);
+        design(type, order, order_hi, low_ratio, high_ratio, false, lower_edge);
+        if (HasFatalFailure()) return edge_outcome::undecided;
+        const double asked = std::string(type) == "Elliptic" ? 0.5 : 3.0103;
+        sink_.notices.clear();
+        notice_shown = 0;
+        m->Sdomain->Click();
+        Application()->ProcessMessages();
+        const bool delivered = gs.val == 1;
+        const std::vector<notice> seen = sink_.notices;
+        if ((order + order_hi) % 2 != 0) {
+            // Refused before any G(s) by the rule of even sums.
+            EXPECT_FALSE(delivered);
+            if (seen.empty()) {
+                ADD_FAILURE() << "no notice";
+                return edge_outcome::undecided;
+            }
+            EXPECT_EQ(seen[0].line1, "The Sum of High and Low Orders Must be even");
+            return edge_outcome::refused_otherwise;
+        }
+        if (!delivered && !seen.empty() && seen[0].line1 != "These orders do not hold the pass band to its edges:") {
+            // Refused by the design's own check of its result: not delivered either.
+            std::printf("[ pass edges ] %s: refused: %s %s\n", name.c_str(), seen[0].line1.c_str(),
+                        seen[0].line2.c_str());
+            return edge_outcome::refused_otherwise;
+        }
+        if (gs.den.or <= 0) {
+            ADD_FAILURE() << "no G(s)";
+            return edge_outcome::undecided;
+        }
+        const auto ref = pass_edge_reference(gs, lower_edge);
+        if (edges != nullptr) *edges = ref;
+        EXPECT_GE(ref.first, 0);
+        EXPECT_GE(ref.second, 0);
+        std::printf("[ pass edges ] %s: %.6f / %.6f dB at the edges (%.4f asked), %s\n", name.c_str(), ref.first,
+                    ref.second, asked, delivered ? "shown" : "refused");
+        const double worst = std::max(ref.first, ref.second);
+        // Within a few thousandths of a dB of the program's slack either answer is sound.
+        if (std::fabs(worst - (asked + 0.01)) < 0.003) return edge_outcome::undecided;
+        const bool misses = worst > asked + 0.01;
+        EXPECT_EQ(delivered, !misses);
+        if (!misses) {
+            for (const auto& n : seen) ADD_FAILURE() << n.title << " | " << n.line1 << " | " << n.line2;
+            return edge_outcome::shown;
+        }
+        EXPECT_EQ(seen.size(), 1u);
+        if (seen.empty()) return edge_outcome::undecided;
+        EXPECT_EQ(seen[0].line1, "These orders do not hold the pass band to its edges:");
+        char line[160];
+        const bool lower = ref.first > asked + 0.01;
+        std::snprintf(line, sizeof line, "%s pass band edge is %.2f dB down where %.2f dB is asked",
+                      lower ? "The lower" : "The upper", lower ? ref.first : ref.second, asked);
+        EXPECT_EQ(seen[0].line2, line);
+        // "Synthesize Filter" refuses it too: the same notice, no circuit.
+        sink_.notices.clear();
+        notice_shown = 0;
+        gs.val = 0;
+        m->DrawCircuit->Click();
+        Application()->ProcessMessages();
+        EXPECT_FALSE(sink_.notices.empty());
+        if (!sink_.notices.empty()) {
+            EXPECT_EQ(sink_.notices[0].line2, line);
+        }
+        EXPECT_EQ(lhavecir, 0);
+        for (int s = 1; s < passive_slots; ++s) {
+            TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(s)].get();
+            EXPECT_FALSE(w != nullptr && w->Visible()) << "window " << s;
+        }
+        return edge_outcome::refused_at_an_edge;
+    }
+};
+
+// Every leg order 3 .. 7 of each type with transmission zeros (ratios 1.5 / 1.8, ripple 0.5 dB,
+// 0.4 .. 1 rad/s; odd sums are refused by their own rule): a design whose G(s) is further down at
+// a pass-band edge than the attenuation asked there is refused with a notice, every other design
+// is shown without one. Every Hourglass design of an even sum is shown: before, eight of them were
+// delivered 0.07 .. 2.0 dB off an edge (the 4/6 4.78 dB down at 1 rad/s), then refused.
+TEST_F(TwoSidedPassEdgeTest, DesignsThatDoNotHoldThePassBandToItsEdgesAreRefused) {
+    int hourglass_shown = 0;
+    for (const char* type : {"Hourglass", "Elliptic", "Chebyshev II"})
+        for (int order = 3; order <= 7; ++order)
             for (int order_hi = 3; order_hi <= 7; ++order_hi) {
-                const std::string name = std::string(type) + " " + std::to_string(order) + "/" +
-                                         std::to_string(order_hi);
-                SCOPED_TRACE(name);
-                ASSERT_NO_FATAL_FAILURE(design(type, order, order_hi, "1.5", "1.8"));
-                const double asked = std::string(type) == "Elliptic" ? 0.5 : 3.0103;
-                sink_.notices.clear();
-                notice_shown = 0;
-                m->Sdomain->Click();
-                Application()->ProcessMessages();
-                const bool delivered = gs.val == 1;
-                const std::vector<notice> seen = sink_.notices;
-                if ((order + order_hi) % 2 != 0) {
-                    // Refused before any G(s) by the rule of even sums.
-                    EXPECT_FALSE(delivered);
-                    ASSERT_FALSE(seen.empty());
-                    EXPECT_EQ(seen[0].line1, "The Sum of High and Low Orders Must be even");
-                    continue;
-                }
-                if (!delivered && !seen.empty() && seen[0].line1 != "These orders do not hold the pass band to its edges:") {
-                    // Refused by the design's own check of its result: not delivered either.
-                    std::printf("[ pass edges ] %s: refused: %s %s\n", name.c_str(), seen[0].line1.c_str(),
-                                seen[0].line2.c_str());
-                    ++refused;
-                    continue;
-                }
-                ASSERT_GT(gs.den.or, 0);
-                const auto ref = pass_edge_reference(gs);
-                ASSERT_GE(ref.first, 0);
-                ASSERT_GE(ref.second, 0);
-                std::printf("[ pass edges ] %s: %.4f / %.4f dB at 0.4 / 1 rad/s (%.4f asked), %s\n", name.c_str(),
-                            ref.first, ref.second, asked, delivered ? "shown" : "refused");
-                const double worst = std::max(ref.first, ref.second);
-                // Within a few thousandths of a dB of the program's slack either answer is sound.
-                if (std::fabs(worst - (asked + 0.01)) < 0.003) continue;
-                const bool misses = worst > asked + 0.01;
-                EXPECT_EQ(delivered, !misses);
-                if (!misses) {
-                    for (const auto& n : seen) ADD_FAILURE() << n.title << " | " << n.line1 << " | " << n.line2;
-                    ++shown;
-                    continue;
-                }
-                ++refused;
-                ASSERT_EQ(seen.size(), 1u);
-                EXPECT_EQ(seen[0].line1, "These orders do not hold the pass band to its edges:");
-                char line[160];
-                const bool lower = ref.first > asked + 0.01;
-                std::snprintf(line, sizeof line, "%s pass band edge is %.2f dB down where %.2f dB is asked",
-                              lower ? "The lower" : "The upper", lower ? ref.first : ref.second, asked);
-                EXPECT_EQ(seen[0].line2, line);
-                // "Synthesize Filter" refuses it too: the same notice, no circuit.
-                sink_.notices.clear();
-                notice_shown = 0;
-                gs.val = 0;
-                m->DrawCircuit->Click();
-                Application()->ProcessMessages();
-                ASSERT_FALSE(sink_.notices.empty());
-                EXPECT_EQ(sink_.notices[0].line2, line);
-                EXPECT_EQ(lhavecir, 0);
-                for (int s = 1; s < passive_slots; ++s) {
-                    TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(s)].get();
-                    EXPECT_FALSE(w != nullptr && w->Visible()) << "window " << s;
+                const edge_outcome o = run(type, order, order_hi, "1.5", "1.8", "0.4");
+                if (std::string(type) == "Hourglass" && (order + order_hi) % 2 == 0) {
+                    EXPECT_EQ(o, edge_outcome::shown) << type << " " << order << "/" << order_hi;
+                    if (o == edge_outcome::shown) ++hourglass_shown;
                 }
             }
-        }
-    }
-    std::printf("[ pass edges ] %d refused, %d shown\n", refused, shown);
-    // The two designs found delivered wrong before are among the refused.
-    EXPECT_GT(refused, 1);
-    EXPECT_GT(shown, 1);
+    EXPECT_EQ(hourglass_shown, 13);
+}
+
+// The check still stands between the design and the windows: a narrow two-sided Hourglass band
+// (0.9 .. 1 rad/s, designed on a widened band and carried back) still lands a few tenths of a dB
+// off its edges, and is refused with the figure the independent checker finds.
+TEST_F(TwoSidedPassEdgeTest, NarrowHourglassBandsThatMissAnEdgeAreRefused) {
+    int refused = 0;
+    for (const auto& [order, order_hi] : {std::pair{6, 4}, {4, 4}, {5, 3}, {3, 5}})
+        if (run("Hourglass", order, order_hi, "1.5", "1.8", "0.9") == edge_outcome::refused_at_an_edge) ++refused;
+    EXPECT_GT(refused, 0);
+}
+
+// Hourglass band passes, every leg order 3 .. 7 with an even sum, at both orders of the two stop
+// ratios: both pass-band edges within 0.01 dB of the asked 3.01 dB by the independent checker
+// (before: the 6/4 at 1.8/1.5 11.59 dB down at 0.4 rad/s, the 4/6 at 1.5/1.8 4.78 dB at 1 rad/s).
+// For one design of each road through the generator (both orders even, designed on the
+// symmetric geometry and carried back; both odd; the higher order on the high-pass leg, designed
+// mirrored) each leg's stated attenuation is the least the independent generator finds on G(s)
+// from the edge its stated ratio gives (the transfer-function view rounds to four digits; the
+// design's own figure within 1e-6 dB).
+TEST_F(TwoSidedPassEdgeTest, HourglassBandPassesHoldBothEdgesAndStateTheirLegs) {
+    const std::vector<std::string> legs_checked = {"6/4 at 1.8/1.5", "4/6 at 1.5/1.8", "3/3 at 1.5/1.8",
+                                                   "7/7 at 1.5/1.8", "3/7 at 1.8/1.5"};
+    int legs = 0;
+    for (const auto& [low_ratio, high_ratio] : {std::pair{"1.5", "1.8"}, {"1.8", "1.5"}})
+        for (int order = 3; order <= 7; ++order)
+            for (int order_hi = 3; order_hi <= 7; ++order_hi) {
+                if ((order + order_hi) % 2 != 0) continue;
+                const std::string name = std::to_string(order) + "/" + std::to_string(order_hi) + " at " +
+                                         low_ratio + "/" + high_ratio;
+                SCOPED_TRACE(name);
+                std::pair<double, double> edges{-1, -1};
+                ASSERT_EQ(run("Hourglass", order, order_hi, low_ratio, high_ratio, "0.4", &edges),
+                          edge_outcome::shown);
+                EXPECT_NEAR(edges.first, 3.0103, 0.01);
+                EXPECT_NEAR(edges.second, 3.0103, 0.01);
+                if (std::find(legs_checked.begin(), legs_checked.end(), name) == legs_checked.end()) continue;
+                ++legs;
+                const auto view = stated_legs(build_spec_summary(gs, false));
+                const zero_band_legs ref = zero_band_reference(gs, low_ratio, high_ratio);
+                ASSERT_GT(ref.least[0], 0);
+                ASSERT_GT(ref.least[1], 0);
+                std::printf("[ hourglass legs ] %s: stated %.4f / %.4f dB, generator %.8f / %.8f dB\n", name.c_str(),
+                            view.first, view.second, ref.least[0], ref.least[1]);
+                EXPECT_NEAR(gs.param.stopdb, ref.least[0], 1e-6);
+                EXPECT_NEAR(gs.param.stopdbhi, ref.least[1], 1e-6);
+                EXPECT_NEAR(view.first, ref.least[0], 5e-4 * ref.least[0]);
+                EXPECT_NEAR(view.second, ref.least[1], 5e-4 * ref.least[1]);
+            }
+    EXPECT_EQ(legs, static_cast<int>(legs_checked.size()));
 }
 
 }  // namespace
