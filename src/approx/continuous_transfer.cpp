@@ -233,11 +233,16 @@ void publish_continuous_transfer()
 
 // ---- the driver ------------------------------------------------------------------------------------
 
-void compute_continuous_transfer()
+bool continuous_specification_refused()
 {
     ntpass = 0;
     derive_band_edges();
-    if (check_specification()) {
+    return check_specification();
+}
+
+void compute_continuous_transfer()
+{
+    if (continuous_specification_refused()) {
         gs.val = 0;
         return;
     }

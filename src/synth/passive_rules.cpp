@@ -9,6 +9,7 @@
 
 #include "approx/main_window_controls.h"
 #include "approx/spec_checks.h"
+#include "approx/transfer_drivers.h"
 #include "circuit/circuit.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
@@ -618,15 +619,20 @@ void prepare_passive_synthesis(passive_run& run)
     if (bw1 > bw2) std::swap(bw1, bw2);
 }
 
+bool passive_specification_refused()
+{
+    // A diplexer's channels are computed later, each from its own edges; other designs are
+    // checked as the transfer-function computation checks them.
+    return (diplex || diplex2) ? check_specification() : continuous_specification_refused();
+}
+
 stage_answer passive_rule_stage(passive_run& run)
 {
     run.anyrtu = false;
     run.band_width_work = bw;
     run.centre_work = cutfr;
     entered_centre = cutfr;
-    // A diplexer meets the specification check here (other designs inside the transfer-function
-    // computation); a failure has shown its own notice.
-    if ((diplex || diplex2) && check_specification()) return stage_answer::stop;
+    if (passive_specification_refused()) return stage_answer::stop;
     prototype_failed = 0;
     // A G(s) typed as "Act S" has no ladder (the synthesis refuses it too): said once, before
     // the distributed command's preliminary lumped run would say it a second time.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "approx/entry_checks.h"
+#include "approx/spec_checks.h"
 #include "approx/transfer_drivers.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
@@ -200,11 +201,22 @@ void run_command(TMain& main, passive_run& run, const TObject* sender, const syn
     };
     begin_command_pass(sender);
     // A field whose text is no valid value stops the command before anything reads the value
-    // the field's handler kept. The design still stands on the values kept, so its windows stay
-    // (the notice names the field); every refusal of a readable entry below closes them.
-    if (typed_entries_refused()) return;
-    // The open lumped windows 1..4 already show the current design: refresh them instead.
+    // the field's handler kept. The windows show a design built from values the fields no
+    // longer hold, so they go with the notice, as after every other refusal.
+    if (typed_entries_refused()) {
+        refused();
+        return;
+    }
+    // The open lumped windows 1..4 already show the current design: refresh them instead. Some
+    // entries (the equaliser's order, the ripple periods) are read only by the rules and keep
+    // the windows current when they change: the rules are tested first, so that a design they
+    // refuse is not shown as current.
     if (lhavecir && !dist_terminations) {
+        if (!Zmode && passive_specification_refused()) {
+            abort_passive_synthesis(run);
+            refused();
+            return;
+        }
         int refreshed = 0;
         for (int slot = 1; slot <= 4; ++slot) refreshed += refresh_lumped_result(slot) ? 1 : 0;
         if (refreshed > 0) return;
