@@ -622,8 +622,10 @@ void prepare_passive_synthesis(passive_run& run)
 bool passive_specification_refused()
 {
     // A diplexer's channels are computed later, each from its own edges; other designs are
-    // checked as the transfer-function computation checks them.
-    return (diplex || diplex2) ? check_specification() : continuous_specification_refused();
+    // checked as the transfer-function computation checks them. A pass whose rules have been
+    // tested already (an automatic run inside a display refresh) goes on as that test left it.
+    if (diplex || diplex2) return check_specification();
+    return !spec_checked && continuous_specification_refused();
 }
 
 stage_answer passive_rule_stage(passive_run& run)
@@ -632,7 +634,7 @@ stage_answer passive_rule_stage(passive_run& run)
     run.band_width_work = bw;
     run.centre_work = cutfr;
     entered_centre = cutfr;
-    if (passive_specification_refused()) return stage_answer::stop;
+    if ((diplex || diplex2) && check_specification()) return stage_answer::stop;
     prototype_failed = 0;
     // A G(s) typed as "Act S" has no ladder (the synthesis refuses it too): said once, before
     // the distributed command's preliminary lumped run would say it a second time.
