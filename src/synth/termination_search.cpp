@@ -13,7 +13,6 @@
 #include "numeric/nearly_equal.h"
 #include "numeric/notice.h"
 #include "platform/controls_reading.h"
-#include "synth/passive_rules.h"
 
 namespace {
 
@@ -97,10 +96,6 @@ stage_answer passive_synthesis_runs(passive_run& run, const synthesis_calls& cal
     // A diplexer channel is built for an ideal source at the common port: no source resistance
     // to search, only the plain run.
     const bool diplexer = diplex || diplex2;
-    // The specification check, after the command's own rules as on the road where the first
-    // synthesis computes the transfer function: a function kept from an earlier run is not
-    // computed again, and would let a rule on an entry it does not depend on pass.
-    if (!diplexer && passive_specification_refused()) return stage_answer::stop;
     const bool set_source_on = !diplexer && is_checked_and_visible(passive_command_controls.SetSource);
     const long double source = run.distributed ? TRg : static_cast<long double>(rgvalue);
     if (!plain_run_first(rgvalue, rlvalue, set_source_on, norderhi, source)) return termination_resistance_search(run, calls);

@@ -139,6 +139,13 @@ bool synthesis_stage(TMain& main, passive_run& run, const synthesis_calls& calls
     // A diplexer's specification check has computed its prototype already: one that failed
     // leaves nothing to synthesise.
     if ((diplex || diplex2) && prototype_gave_up()) return false;
+    // The specification check of every other design, after the command's own rules as on the
+    // road where the first synthesis computes the transfer function: a function kept from an
+    // earlier run is not computed again, and an entry that only the rules read changes none.
+    if (!diplex && !diplex2 && passive_specification_refused()) {
+        abandon(main, run);
+        return false;
+    }
     // Every class, the diplexers too, is synthesised here (a diplexer channel is a singly
     // terminated ladder: the synthesis runs make its plain run and never search a source).
     if (stops(passive_synthesis_runs(run, calls))) {
