@@ -412,4 +412,40 @@ TEST_F(CanvasLayout, FrequencyResponseAtItsWidths) {
     }
 }
 
+// The distributed window at the sizes a user gives it: its least height at its default width
+// and at a wide one, and a tall wide one, with "Fit" off and on, for the default low pass and a
+// band pass whose quarter-wave stubs stand tall: the substrate header and the stubs' labels keep
+// below the filter summary (a fitted drawing is scaled to the height as well as the width), and
+// nothing else overlaps.
+TEST_F(CanvasLayout, DistributedWindowAtItsSmallestAndLargestSizes) {
+    ModalScript notices;
+    ASSERT_TRUE(click(Main->FilImp, "Distrib"));
+    for (const bool band : {false, true}) {
+        if (band) {
+            ASSERT_TRUE(click(Main->HiLoPass, "Band Pass"));
+            layout_audit::choose_realisable_distributed_band_pass();
+        }
+        press(Main->DrawTrans);
+        TCirTline* line = first_visible(Main->CirTlineWindows);
+        ASSERT_NE(line, nullptr);
+        const int least = std::max(line->MinClientSize().cy, 430);
+        EXPECT_EQ(line->MinClientSize().cy, 430) << "the user sizes the window no lower";
+        const int width = line->ClientWidth();
+        for (const bool fit : {false, true}) {
+            line->Zoom->SetChecked(fit);
+            Application()->ProcessMessages();
+            for (const auto& [w, h] : std::vector<std::pair<int, int>>{{width, least}, {1500, least}, {1500, 900}}) {
+                line->SetClientWidth(w);
+                line->SetClientHeight(h);
+                Application()->ProcessMessages();
+                audit(*line, std::string(band ? "band pass" : "low pass") + (fit ? " fitted " : " ") +
+                                 std::to_string(w) + " x " + std::to_string(h),
+                      true);
+            }
+        }
+        line->Hide();
+        Application()->ProcessMessages();
+    }
+}
+
 }  // namespace canvas_layout_audit_test_file
