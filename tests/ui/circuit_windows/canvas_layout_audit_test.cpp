@@ -448,4 +448,42 @@ TEST_F(CanvasLayout, DistributedWindowAtItsSmallestAndLargestSizes) {
     }
 }
 
+// The lumped and the active windows at the least size the user can give them (and at a large
+// one): the digits row and part lists keep off the tool buttons and the schematic keeps off the
+// title and the time stamp, for a low pass and a band pass of each kind.
+TEST_F(CanvasLayout, LumpedAndActiveWindowsAtTheirLeastSize) {
+    ModalScript notices;
+    const auto at_sizes = [this](TCustomForm& w, const std::string& state) {
+        EXPECT_EQ(w.MinClientSize().cx, 560) << state;
+        EXPECT_EQ(w.MinClientSize().cy, 420) << state;
+        const int width = w.ClientWidth(), height = w.ClientHeight();
+        for (const auto& [cw, ch] : std::vector<std::pair<int, int>>{{560, 420}, {1500, 900}}) {
+            w.SetClientWidth(cw);
+            w.SetClientHeight(ch);
+            Application()->ProcessMessages();
+            audit(w, state + " " + std::to_string(cw) + " x " + std::to_string(ch), true);
+        }
+        w.SetClientWidth(width);
+        w.SetClientHeight(height);
+        w.Hide();
+        Application()->ProcessMessages();
+    };
+    for (const char* cls : {"Low Pass", "Band Pass"}) {
+        ASSERT_TRUE(click(Main->FilImp, "Lumped"));
+        ASSERT_TRUE(click(Main->HiLoPass, cls));
+        press(Main->DrawCircuit);
+        TCirDraw* lumped = first_visible(Main->CirDrawWindows);
+        ASSERT_NE(lumped, nullptr) << cls;
+        at_sizes(*lumped, std::string("lumped ") + cls);
+        ASSERT_TRUE(click(Main->FilImp, "Active"));
+        for (const char* topology : {"Thomas 1", "MFB"}) {
+            if (!click(Main->ActType, topology)) continue;
+            press(Main->DrawActive);
+            TCirAct* active = first_visible(Main->CirActWindows);
+            ASSERT_NE(active, nullptr) << cls << " " << topology;
+            at_sizes(*active, std::string(cls) + " " + topology);
+        }
+    }
+}
+
 }  // namespace canvas_layout_audit_test_file
