@@ -25,6 +25,7 @@
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/dialogs/zeros_dialog.h"
 #include "ui/graphs/frequency_window.h"
+#include "ui/graphs/time_window.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/result_windows.h"
 #include "ui/permanent_forms.h"
@@ -483,6 +484,28 @@ TEST_F(CanvasLayout, LumpedAndActiveWindowsAtTheirLeastSize) {
             ASSERT_NE(active, nullptr) << cls << " " << topology;
             at_sizes(*active, std::string(cls) + " " + topology);
         }
+    }
+}
+
+// The continuous frequency and time responses at the least height the user can give them (and
+// the least width of the time response): the numbers of the value axes and the caption and foot
+// rows stay apart.
+TEST_F(CanvasLayout, ResponseWindowsAtTheirLeastSize) {
+    ModalScript notices;
+    ASSERT_TRUE(click(Main->FilImp, "Lumped"));
+    press(Main->FreqS);
+    press(Main->TimeS);
+    ASSERT_TRUE(Main->ContFreqWindow);
+    ASSERT_TRUE(Main->ContTimeWindow);
+    for (TCustomForm* w : {static_cast<TCustomForm*>(Main->ContFreqWindow.get()),
+                           static_cast<TCustomForm*>(Main->ContTimeWindow.get())}) {
+        const TSize least = w->MinClientSize();
+        EXPECT_EQ(least.cy, 300) << w->Name();
+        EXPECT_GE(least.cx, 560) << w->Name();
+        w->SetClientWidth(least.cx);
+        w->SetClientHeight(least.cy);
+        Application()->ProcessMessages();
+        audit(*w, w->Name() + " " + std::to_string(least.cx) + " x " + std::to_string(least.cy), false, false);
     }
 }
 
