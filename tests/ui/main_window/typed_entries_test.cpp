@@ -453,7 +453,8 @@ const row rows[] = {
      refused("One of Your Frequencies is Zero, Negative or not a Number")},
 };
 
-class TypedEntries : public ShownMainWindowTest, public ::testing::WithParamInterface<row> {
+// The shown main window with its notice box, out of matching mode, real-time updates off after.
+class EntryWindowTest : public ShownMainWindowTest {
 protected:
     void SetUp() override {
         ShownMainWindowTest::SetUp();
@@ -469,6 +470,8 @@ protected:
     }
     NoticeSink* before_ = nullptr;
 };
+
+class TypedEntries : public EntryWindowTest, public ::testing::WithParamInterface<row> {};
 
 TEST_P(TypedEntries, EachEntryIsTakenAsTypedOrRefusedWithItsNotice) {
     const row& r = GetParam();
@@ -740,25 +743,11 @@ const after_design_row after_design_rows[] = {
      "Gain: \"1q\" Is Not a Number", nullptr},
 };
 
-class EntriesAfterADesign : public ShownMainWindowTest, public ::testing::WithParamInterface<after_design_row> {
-protected:
-    void SetUp() override {
-        ShownMainWindowTest::SetUp();
-        before_ = current_notice_sink();
-        install_notice_box();
-        Zmode = 0;
-        real_time_updates = auto_update = 0;
-    }
-    void TearDown() override {
-        real_time_updates = auto_update = 0;
-        set_notice_sink(before_);
-        ShownMainWindowTest::TearDown();
-    }
-    NoticeSink* before_ = nullptr;
-};
+class EntriesAfterADesign : public EntryWindowTest, public ::testing::WithParamInterface<after_design_row> {};
 
 TEST_P(EntriesAfterADesign, RefusedEntriesLeaveNoEarlierDesignOnScreen) {
     const after_design_row& r = GetParam();
+    real_time_updates = auto_update = 0;
     TButton* command = Main->DrawCircuit;
     const auto live = [&r] {
         switch (r.where) {
