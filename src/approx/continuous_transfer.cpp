@@ -233,6 +233,19 @@ void publish_continuous_transfer()
 
 // ---- the driver ------------------------------------------------------------------------------------
 
+bool continuous_specification_refused()
+{
+    // The rules see what the computation's own check sees: no multi-band count yet (the
+    // computation finds it again), the band edges made consistent. The count stays as it was for
+    // whatever the caller does next.
+    const int bands = ntpass;
+    ntpass = 0;
+    derive_band_edges();
+    const bool refused = check_specification();
+    ntpass = bands;
+    return refused;
+}
+
 void compute_continuous_transfer()
 {
     ntpass = 0;

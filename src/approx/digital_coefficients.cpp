@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "approx/custom_numerator.h"
+#include "approx/equiripple_bands.h"
 #include "approx/equiripple_fir.h"
 #include "approx/fir_kernels.h"
 #include "approx/fir_windows.h"
@@ -40,14 +41,17 @@ long double cycles(long double w)
     return w * static_cast<long double>(sample_interval) / (c_2 * pi);
 }
 
-// The pass and stop edges of the (at most two) low-pass designs of a Remez design.
+// The bands of a Remez design, cycles per sample. A low or high pass is designed as a low pass
+// (a high pass as the complement of the low pass with the same edges, its deviations in the
+// inverse ratio, which is the high pass's own optimum); a band pass or band stop over its three
+// bands at once, its pass bands weighted 1 and its stop bands rho (the pass-band deviation is
+// rho times the stop-band one in every class).
 struct remez_plan {
-    int count = 0;
-    long double pass[2] = {c_0, c_0};
-    long double stop[2] = {c_0, c_0};
+    long double pass = c_0, stop = c_0;     // the low pass (a high pass's complement)
+    std::vector<equiripple_band> bands;     // band pass, band stop
 };
 
-remez_plan plan_remez()
+remez_plan plan_remez(long double rho)
 {
     const long double R = design_objects().gz.param.passf;
     const long double w1 = cutfr;
@@ -56,27 +60,17 @@ remez_plan plan_remez()
     const long double B = bw;
     remez_plan p;
     if (lopas) {
-        p.count = 1;
-        p.pass[0] = cycles(w1);
-        p.stop[0] = cycles(R * w1);
+        p.pass = cycles(w1);
+        p.stop = cycles(R * w1);
     } else if (hipas) {
-        p.count = 1;
-        p.pass[0] = cycles(w1 / R);
-        p.stop[0] = cycles(w1);
+        p.pass = cycles(w1 / R);
+        p.stop = cycles(w1);
     } else if (bpass) {
         const long double q = (R * B + std::sqrt(R * R * B * B + c_4 * lo * hi)) / (c_2 * hi);
-        p.count = 2;
-        p.pass[0] = cycles(hi);  // U
-        p.stop[0] = cycles(q * hi);
-        p.pass[1] = cycles(lo / q);  // L
-        p.stop[1] = cycles(lo);
+        p.bands = {{c_0, cycles(lo / q), c_0, rho}, {cycles(lo), cycles(hi), c_1, c_1}, {cycles(q * hi), c_1_2, c_0, rho}};
     } else if (bstop) {
         const long double q = (std::sqrt(B * B / (R * R) + c_4 * lo * hi) - B / R) / (c_2 * lo);
-        p.count = 2;
-        p.pass[0] = cycles(hi / q);  // U
-        p.stop[0] = cycles(hi);
-        p.pass[1] = cycles(lo);  // L
-        p.stop[1] = cycles(q * lo);
+        p.bands = {{c_0, cycles(lo), c_1, c_1}, {cycles(q * lo), cycles(hi / q), c_0, rho}, {cycles(hi), c_1_2, c_1, c_1}};
     }
     return p;
 }
@@ -102,15 +96,17 @@ void complement(polyL& taps)
     }
 }
 
-// The Remez design; false when it was refused (the notice shown).
+// The Remez design; false when it was refused (the notice shown). The taps are the equiripple
+// optimum as designed: its pass band approximates 1 (the ripple about it), so no gain is set
+// afterwards.
 bool remez(polyL& taps)
 {
-    const remez_plan plan = plan_remez();
-    for (int k = 0; k < plan.count; ++k) {
-        if (!equiripple_edges_valid(plan.pass[k], plan.stop[k])) {
-            show_notice(remez_edges_title, remez_edges_line1, remez_edges_line2);
-            return false;
-        }
+    const long double rho = design_objects().gz.param.riprat;
+    const remez_plan plan = plan_remez(rho);
+    const bool bands = bpass || bstop;
+    if (bands ? !equiripple_bands_valid(plan.bands) : !equiripple_edges_valid(plan.pass, plan.stop)) {
+        show_notice(remez_edges_title, remez_edges_line1, remez_edges_line2);
+        return false;
     }
     int N = taps.or;
     if (N >= 100) busy_cursor();
@@ -129,30 +125,28 @@ bool remez(polyL& taps)
         taps.or = N;
     }
     const int ntaps = N + 1 > 1 ? N + 1 : 1;
-    const long double rho = design_objects().gz.param.riprat;
-    auto work = std::make_unique<EquirippleWork>();
-    std::vector<long double> design[2];
-    for (int k = 0; k < plan.count; ++k) {
-        design[k].assign(static_cast<std::size_t>(ntaps), c_0);
-        if (!design_equiripple_fir(*work, ntaps, remez_density, rho, plan.pass[k], plan.stop[k],
-                                   design[k].data())) {
-            // The edges were checked above: the exchange found no equiripple response.
-            show_notice(remez_failed_title, remez_failed_line1, remez_failed_line2);
-            return false;
-        }
+    std::vector<long double> design(static_cast<std::size_t>(ntaps), c_0);
+    bool designed = false;
+    if (bands) {
+        long double deviation = c_0;
+        designed = design_equiripple_bands(plan.bands, ntaps, remez_density, design.data(), deviation);
+    } else {
+        // The high pass 1 - L: its pass band is the low pass's stop band, so the low pass is
+        // designed with the inverse ratio.
+        const long double ratio = hipas ? (rho > c_0 ? c_1 / rho : rho) : rho;
+        auto work = std::make_unique<EquirippleWork>();
+        designed = design_equiripple_fir(*work, ntaps, remez_density, ratio, plan.pass, plan.stop, design.data());
+    }
+    if (!designed) {
+        // The edges were checked above: the exchange found no equiripple response.
+        show_notice(remez_failed_title, remez_failed_line1, remez_failed_line2);
+        return false;
     }
     for (int i = 0; i <= N; ++i) {
-        const std::size_t s = static_cast<std::size_t>(i);
-        if (lopas)
-            taps.co[i] = design[0][s];
-        else if (hipas)
-            taps.co[i] = -design[0][s];
-        else if (bpass)
-            taps.co[i] = design[0][s] - design[1][s];
-        else if (bstop)
-            taps.co[i] = design[1][s] - design[0][s];
+        const long double v = design[static_cast<std::size_t>(i)];
+        taps.co[i] = hipas ? -v : v;
     }
-    if (hipas || bstop) add_unit_centre(taps);
+    if (hipas) add_unit_centre(taps);
     return true;
 }
 
@@ -303,7 +297,7 @@ void compute_digital_coefficients(polyL& taps)
     for (int i = 0; i <= taps.or; ++i)
         if (absl(taps.co[i]) < 1e-15L * sum) taps.co[i] = c_0;
 
-    if (type <= fir_cosine) normalise_gain(taps, type);
+    if (type <= fir_cosine && type != fir_remez) normalise_gain(taps, type);
     taps.val = 1;
     default_cursor();
 }

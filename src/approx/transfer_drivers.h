@@ -75,6 +75,12 @@ bool direct_entry_mode();
 // Makes centre, width and edges consistent (geometric symmetry), keeping what was typed.
 void derive_band_edges();
 
+// The specification check the continuous computation starts with (band edges made consistent
+// first): true after the notice of the first rule the design fails. A command whose design may
+// come from transfer functions kept from an earlier run asks it itself, since a kept function is
+// not computed again.
+bool continuous_specification_refused();
+
 // True (after its notice, unless `quiet_checks` is set) when a band or stop-band width lies
 // outside 9.9e-06 .. 110000 times the centre frequency; only for band pass, band stop and
 // "Diplexer 2". With `quiet_checks` set a violation is passed over (false).

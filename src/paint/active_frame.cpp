@@ -499,10 +499,11 @@ active_layout layout_active_circuit(Actcir& a, const active_target& t) {
     foot.text(active_sx(t, 10), Hf - active_sy(t, a1), annote1, small);
     foot.text(active_sx(t, 10), Hf - active_sy(t, a2), annote2, small);
     const int right = W - active_sx(t, 50) - f.pan;
-    foot.text(right, Hf - active_sy(t, 20), stamp, 0, stamp);
+    // The time stamp moves up with them: on a narrow window the warning reaches under it.
+    const int stamp_y = Hf - active_sy(t, 20 + lift);
+    foot.text(right, stamp_y, stamp, 0, stamp);
     if ((casc && a.nVout < n) || (!casc && a.nVout <= n))
-        foot.text(right, Hf - active_sy(t, 20) - active_sy(t, 15), "Analysis Output Stage: " + std::to_string(a.nVout),
-                  0, stamp);
+        foot.text(right, stamp_y - active_sy(t, 15), "Analysis Output Stage: " + std::to_string(a.nVout), 0, stamp);
     if (L.negative) foot.text(active_sx(t, 10), Hf - active_sy(t, 20 + lift), "WARNING: Contains Negative Elements");
     if (!impractical.empty()) foot.text(active_sx(t, 10), Hf - active_sy(t, 20), impractical);
     return L;

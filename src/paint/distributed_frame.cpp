@@ -213,10 +213,22 @@ dist_frame distributed_frame_of(const transline& tl, const dist_target& t, dist_
     } else {
         if (tl.param.zoom) {
             f.base = std::min(W / 6, (W / std::max(1, f.columns + f.extra / 5 + 2)) / 10 * 10);
-            f.spacing = sig > 4 ? (sig - 4) * f.base / 14 + f.base : f.base;
-            f.drawing_width = f.base / 2 + f.columns * f.spacing;
-            f.total_width = f.drawing_width;
-            f.h = (f.base * 5 / 7) * f.base / std::max(1, f.spacing);
+            // Fitted to the height too: the substrate header's first row stands 19/10 units
+            // above the baseline and is to begin below the summary, so the unit (large fonts
+            // included) is held to (baseline - summary bottom) * 10/19, the base lowered until
+            // it is.
+            const int H = t.height;
+            const int line = tl.has_marked_positions() ? H / 2 : H / 2 + 3 * H / 20;
+            const int most = t.summary_bottom > 0 && !dip ? std::max(1, (line - t.summary_bottom) * 10 / 19) : 0;
+            for (;;) {
+                f.spacing = sig > 4 ? (sig - 4) * f.base / 14 + f.base : f.base;
+                f.drawing_width = f.base / 2 + f.columns * f.spacing;
+                f.total_width = f.drawing_width;
+                f.h = (f.base * 5 / 7) * f.base / std::max(1, f.spacing);
+                if (large) f.h = f.h * 9 / 8;
+                if (most == 0 || f.h <= most || f.base <= 10) break;
+                --f.base;
+            }
         } else {
             f.base = 70;
             f.spacing = sig > 4 ? (sig - 4) * 70 / 12 + 70 : 70;
@@ -229,8 +241,8 @@ dist_frame distributed_frame_of(const transline& tl, const dist_target& t, dist_
             }
             if (special_topology(tl)) f.total_width = W;
             f.h = 70;
+            if (large) f.h = f.h * 9 / 8;
         }
-        if (large) f.h = f.h * 9 / 8;
         f.font_size = large ? f.h / 8 * 6 / 7 : f.h / 8;
     }
     f.font_size = std::max(1, std::min(f.h / 7, f.font_size));

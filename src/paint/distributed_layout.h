@@ -128,6 +128,9 @@ struct dist_target {
     // The controls standing over the drawing on the screen (client rectangles): a stub drawn
     // upwards is shortened until its marks stand clear of them.
     std::vector<TRect> covered;
+    // The lowest y of the filter summary at the top of the window (0: not known). A fitted
+    // drawing is no larger than lets its substrate header begin below it.
+    int summary_bottom = 0;
 };
 
 struct dist_frame {

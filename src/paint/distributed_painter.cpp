@@ -300,8 +300,6 @@ void draw_distributed_circuit(transline& tl, const transline& saved, TForm* wind
                     t.covered.push_back({c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()});
             }
         dist_frame f = distributed_frame_of(tl, t, carry);
-        tl.draw_unit = f.h;
-        tl.draw_font_size = f.font_size;
 
         // Target and tools.
         if (t.copy && !high) {
@@ -340,6 +338,17 @@ void draw_distributed_circuit(transline& tl, const transline& saved, TForm* wind
         } else if (t.copy && !high) {
             canvas.FillRect(TRect{0, 0, f.clip_width, f.clip_height});
         }
+        // On the window the schematic keeps below the filter summary: a stub drawn upwards ends
+        // where its marks clear it, and a fitted drawing is scaled down until its header does.
+        if (screen && !dip && window != nullptr) {
+            t.summary_bottom = filter_spec_summary_bottom(t.width / 2 - f.offset, 2 * t.button_row_height + 2, window,
+                                                          tl.param, false, 'C', false, false) +
+                               2;
+            t.covered.push_back({0, 0, t.width, t.summary_bottom});
+            if (tl.param.zoom) f = distributed_frame_of(tl, t, carry);
+        }
+        tl.draw_unit = f.h;
+        tl.draw_font_size = f.font_size;
         canvas.Font()->SetSize(f.font_size);
         tl.mean_stub_len = mean_stub_length(tl);
 

@@ -117,10 +117,14 @@ std::vector<keep_clear_box> controls_over_drawing(const TForm& form) {
 
 }  // namespace
 
-void draw_filter_spec_summary(int x, int y, TForm* form, const param& p, bool transform, char align, int, bool copy,
-                              bool print, std::initializer_list<const char*> boxes_to_clear,
-                              const std::vector<keep_clear_box>& drawn) {
-    TCanvas& canvas = *drawing_canvas();
+namespace {
+
+// The summary's texts where the window shows them, the design's notes below its rows: on the
+// window the controls are drawn over the canvas, and the summary moves clear of them and of the
+// texts the painter has written around it.
+std::vector<placed_text> placed_summary(int x, int y, TForm* form, const param& p, bool transform, char align,
+                                        bool copy, bool print, std::initializer_list<const char*> boxes_to_clear,
+                                        const std::vector<keep_clear_box>& drawn, const sized_text_measure& measure) {
     const page_scale page = page_of(print);
     spec_summary s = build_spec_summary(p, transform);
     if (!s.title_only && !formula_env().summary_notes.empty()) {
@@ -129,9 +133,7 @@ void draw_filter_spec_summary(int x, int y, TForm* form, const param& p, bool tr
             if (r.column == 0) last = std::max(last, r.row);
         for (const std::string& note : formula_env().summary_notes) s.rows.push_back({0, ++last, note, false});
     }
-    const sized_text_measure measure = canvas_text_measure(canvas);
     std::vector<placed_text> placed = place_spec_summary(s, x, y, align, page, measure);
-    // On the window the controls are drawn over the canvas: the summary moves clear of them.
     if (!print && !copy && form != nullptr && form->Visible()) {
         std::vector<keep_clear_box> boxes = controls_over_drawing(*form);
         for (const char* name : boxes_to_clear)
@@ -140,6 +142,27 @@ void draw_filter_spec_summary(int x, int y, TForm* form, const param& p, bool tr
         boxes.insert(boxes.end(), drawn.begin(), drawn.end());
         placed = keep_summary_clear(std::move(placed), boxes, form->ClientHeight() / 3, measure);
     }
+    return placed;
+}
+
+}  // namespace
+
+int filter_spec_summary_bottom(int x, int y, TForm* form, const param& p, bool transform, char align, bool copy,
+                               bool print) {
+    const sized_text_measure measure = canvas_text_measure(*drawing_canvas());
+    int bottom = y;
+    for (const placed_text& t : placed_summary(x, y, form, p, transform, align, copy, print, {}, {}, measure))
+        bottom = std::max(bottom, t.y + measure(t.text, t.size).cy);
+    return bottom;
+}
+
+void draw_filter_spec_summary(int x, int y, TForm* form, const param& p, bool transform, char align, int, bool copy,
+                              bool print, std::initializer_list<const char*> boxes_to_clear,
+                              const std::vector<keep_clear_box>& drawn) {
+    TCanvas& canvas = *drawing_canvas();
+    const sized_text_measure measure = canvas_text_measure(canvas);
+    std::vector<placed_text> placed =
+        placed_summary(x, y, form, p, transform, align, copy, print, boxes_to_clear, drawn, measure);
     // Transparent: a row's cell would otherwise erase the descenders of the title above it.
     const TBrushStyle brush = canvas.Brush()->Style();
     canvas.Brush()->SetStyle(bsClear);

@@ -55,5 +55,9 @@ void draw_transfer_function(const polyml& record, TForm* form, TScrollBar* bar, 
 void draw_filter_spec_summary(int x, int y, TForm* form, const param& p, bool transform, char align, int digits,
                               bool copy, bool print, std::initializer_list<const char*> boxes_to_clear = {},
                               const std::vector<keep_clear_box>& drawn = {});
+// The lowest y the summary reaches as draw_filter_spec_summary places it (y itself when it has no
+// rows), in the canvas's current font.
+int filter_spec_summary_bottom(int x, int y, TForm* form, const param& p, bool transform, char align, bool copy,
+                               bool print);
 // The transformation lines from (x, y) in the canvas's current font.
 void draw_transform_name(const param& p, int x, int y, bool print);

@@ -9,6 +9,7 @@
 
 #include "approx/main_window_controls.h"
 #include "approx/spec_checks.h"
+#include "approx/transfer_drivers.h"
 #include "circuit/circuit.h"
 #include "design/design_state.h"
 #include "design/implementation_rules.h"
@@ -619,14 +620,21 @@ void prepare_passive_synthesis(passive_run& run)
     if (bw1 > bw2) std::swap(bw1, bw2);
 }
 
+bool passive_specification_refused()
+{
+    // A diplexer's channels are computed later, each from its own edges; other designs are
+    // checked as the transfer-function computation checks them. A pass whose rules have been
+    // tested already (an automatic run inside a display refresh) goes on as that test left it.
+    if (diplex || diplex2) return check_specification();
+    return !spec_checked && continuous_specification_refused();
+}
+
 stage_answer passive_rule_stage(passive_run& run)
 {
     run.anyrtu = false;
     run.band_width_work = bw;
     run.centre_work = cutfr;
     entered_centre = cutfr;
-    // A diplexer meets the specification check here (other designs inside the transfer-function
-    // computation); a failure has shown its own notice.
     if ((diplex || diplex2) && check_specification()) return stage_answer::stop;
     prototype_failed = 0;
     // A G(s) typed as "Act S" has no ladder (the synthesis refuses it too): said once, before

@@ -148,6 +148,13 @@ passive_rule_input read_passive_rule_input();
 // modified marks of `cir` cleared, the band edges put in ascending order.
 void prepare_passive_synthesis(passive_run& run);
 
+// The specification check of the command, for every class: true after the notice of the first
+// rule the design fails. The transfer-function computation checks its design too, but a
+// function kept from an earlier run is not computed again, and an entry that only the rules read
+// (the equaliser's order, the ripple periods) changes none of the kept functions: the command
+// and its refresh of open windows ask here.
+bool passive_specification_refused();
+
 // The rule stage of the command.
 stage_answer passive_rule_stage(passive_run& run);
 // The side-rule stage that follows it: the stop-band zero side

@@ -447,7 +447,6 @@ TEST_F(FirDesign, RemezLowersAnOddOrderAndRewritesTheTapsBox)
     EXPECT_EQ(box->Text(), "199");
     EXPECT_EQ(changes_while_updating, 1);
     EXPECT_EQ(updating, 0);
-    EXPECT_LE(std::fabs(tap_sum(h) - 1), 64 * eps);
     for (int n = 0; n <= 198; ++n) EXPECT_LE(std::fabs(h.co[n] - h.co[198 - n]), 1e-15L) << n;
 }
 
@@ -497,6 +496,24 @@ TEST_F(FirDesign, RemezOfAThousandTapsWithANarrowTransition)
     EXPECT_NEAR(static_cast<double>(tap_sum(p)), 1, 2e-8);
 }
 
+// The largest |H| over the stop band(s) of the band designs of the test below (edges 0.8 and 1.4
+// rad per sample, ratio 2): a band pass stops below 0.6166 and above 1.8165, a band stop
+// between 0.9189 and 1.2189 (the geometric edges of the driver).
+long double band_stop_peak(const polyL& h, bool pass)
+{
+    long double peak = 0;
+    const auto scan = [&](long double from, long double to) {
+        for (int k = 0; k <= 2000; ++k) peak = std::max(peak, magnitude(h, from + (to - from) * k / 2000));
+    };
+    if (pass) {
+        scan(0, 0.6166L);
+        scan(1.8166L, pi_l);
+    } else {
+        scan(0.9189L, 1.2188L);
+    }
+    return peak;
+}
+
 TEST_F(FirDesign, RemezBandPassAndBandStop)
 {
     design_objects().gz.param.passf = 2;
@@ -504,14 +521,96 @@ TEST_F(FirDesign, RemezBandPassAndBandStop)
     band(60, 0.8L, 1.4L, true);
     const polyL& p = design(fir_remez);
     ASSERT_EQ(p.val, 1);
-    EXPECT_NEAR(static_cast<double>(magnitude(p, static_cast<long double>(cutfr))), 1, 1e-12);
-    EXPECT_LT(static_cast<double>(magnitude(p, 0.05L)), 0.1);
+    // Ratio 1: the pass band lies within the stop band's peak of 1.
+    const long double stop_peak = std::max(magnitude(p, 0.05L), magnitude(p, 3.0L));
+    EXPECT_LT(static_cast<double>(stop_peak), 0.1);
+    EXPECT_LE(std::fabs(magnitude(p, static_cast<long double>(cutfr)) - 1), 1.01L * band_stop_peak(p, true));
     bpass = 0;
     band(60, 0.8L, 1.4L, false);
     const polyL& s = design(fir_remez);
     ASSERT_EQ(s.val, 1);
-    EXPECT_NEAR(static_cast<double>(tap_sum(s)), 1, 1e-12);
+    EXPECT_LE(std::fabs(tap_sum(s) - 1), 1.01L * band_stop_peak(s, false));
     EXPECT_LT(static_cast<double>(magnitude(s, static_cast<long double>(cutfr))), 0.15);
+}
+
+// Every class against scipy.signal.remez (tools/equiripple_fir_reference.py): the optimum for
+// the same bands, the pass bands weighted 1 and the stop bands the ripple ratio. The delivered
+// taps are that optimum: the pass band within the optimum's deviation of 1 (no gain set after
+// the design), the stop band within its deviation of 0, their ratio the one asked, the response
+// the reference's.
+enum class fir_class { low, high, pass, stop };
+struct remez_reference {
+    const char* name;
+    fir_class kind;
+    int taps;
+    double rate, lo, hi, stop_ratio, ripple_ratio;
+    std::vector<double> edges;  // cycles per sample, band by band
+    double pass_deviation, stop_deviation;
+    std::vector<double> taps_of_reference;
+};
+const remez_reference remez_references[] = {
+#include "remez_reference_table.inc"
+};
+
+long double response_at(const std::vector<double>& h, long double w)
+{
+    long double re = 0, im = 0;
+    for (std::size_t n = 0; n < h.size(); ++n) {
+        re += h[n] * std::cos(w * static_cast<long double>(n));
+        im -= h[n] * std::sin(w * static_cast<long double>(n));
+    }
+    return std::hypot(re, im);
+}
+
+TEST_F(FirDesign, RemezOfEveryClassIsTheEquirippleOptimum)
+{
+    for (const remez_reference& r : remez_references) {
+        SCOPED_TRACE(r.name);
+        lopas = hipas = bpass = bstop = 0;
+        sample_interval = 1 / r.rate;
+        norder = r.taps - 1;
+        if (r.kind == fir_class::low || r.kind == fir_class::high) {
+            (r.kind == fir_class::low ? lopas : hipas) = 1;
+            cutfr = 2 * M_PI * r.lo;
+        } else {
+            band(r.taps - 1, 2 * pi_l * r.lo, 2 * pi_l * r.hi, r.kind == fir_class::pass);
+        }
+        design_objects().gz.param.passf = r.stop_ratio;
+        design_objects().gz.param.riprat = r.ripple_ratio;
+        const polyL& h = design(fir_remez);
+        ASSERT_EQ(h.val, 1);
+        ASSERT_EQ(h.or, r.taps - 1);
+        const std::vector<double> desired = [&r]() -> std::vector<double> {
+            switch (r.kind) {
+                case fir_class::low: return {1, 0};
+                case fir_class::high: return {0, 1};
+                case fir_class::pass: return {0, 1, 0};
+                default: return {1, 0, 1};
+            }
+        }();
+        long double pass_dev = 0, stop_dev = 0, pass_apart = 0, stop_apart = 0;
+        for (std::size_t b = 0; b < desired.size(); ++b)
+            for (int k = 0; k <= 4000; ++k) {
+                const long double nu = r.edges[2 * b] + (r.edges[2 * b + 1] - r.edges[2 * b]) * k / 4000;
+                const long double w = 2 * pi_l * nu;
+                const long double m = magnitude(h, w);
+                const long double apart = std::fabs(m - response_at(r.taps_of_reference, w));
+                if (desired[b] == 1) {
+                    pass_dev = std::max(pass_dev, std::fabs(m - 1));
+                    pass_apart = std::max(pass_apart, apart);
+                } else {
+                    stop_dev = std::max(stop_dev, m);
+                    stop_apart = std::max(stop_apart, apart);
+                }
+            }
+        // The program's grid (20 points per extremal) against the reference's (64): the optima
+        // agree to a few parts in a thousand of their deviations.
+        EXPECT_NEAR(static_cast<double>(pass_dev), r.pass_deviation, 0.01 * r.pass_deviation);
+        EXPECT_NEAR(static_cast<double>(stop_dev), r.stop_deviation, 0.01 * r.stop_deviation);
+        EXPECT_NEAR(static_cast<double>(pass_dev / stop_dev), r.ripple_ratio, 0.02 * r.ripple_ratio);
+        EXPECT_LT(static_cast<double>(pass_apart), 0.01 * r.pass_deviation);
+        EXPECT_LT(static_cast<double>(stop_apart), 0.05 * r.stop_deviation);
+    }
 }
 
 // ---- custom numerator -----------------------------------------------------------------------

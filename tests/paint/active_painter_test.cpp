@@ -9,6 +9,7 @@
 #include <numbers>
 #include <set>
 
+#include "active/delivered_check.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "numeric/number_text.h"
@@ -865,7 +866,9 @@ TEST_F(ActivePainter, PaintsTheWindowOnceWithDesignatorsTerminalsAndStamp) {
         EXPECT_NE(text_call(s->calls, t), nullptr) << t;
     const CanvasCall* stamp = text_call(s->calls, a->timestamp);
     ASSERT_NE(stamp, nullptr);
-    EXPECT_EQ(stamp->args.at(1), 600 - 20);
+    // One row above the bottom line, where the fixture's parts are named as impractical.
+    ASSERT_NE(text_call(s->calls, impractical_parts_warning(*a)), nullptr);
+    EXPECT_EQ(stamp->args.at(1), 600 - 20 - 15);
     EXPECT_EQ(a->part_size, 12);
     EXPECT_EQ(drawbusy, 0);
     EXPECT_FALSE(bar->Visible());
@@ -877,7 +880,7 @@ TEST_F(ActivePainter, ANarrowWindowShowsTheBarAndTheFooterSitsAboveIt) {
     EXPECT_TRUE(bar->Visible());
     const CanvasCall* stamp = text_call(window_surface()->calls, a->timestamp);
     ASSERT_NE(stamp, nullptr);
-    EXPECT_EQ(stamp->args.at(1), 600 - 16 - 20);
+    EXPECT_EQ(stamp->args.at(1), 600 - 16 - 20 - 15);
 }
 
 TEST_F(ActivePainter, InDesignPanelModeThePanelImageIsPaintedInstead) {

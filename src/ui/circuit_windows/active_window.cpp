@@ -26,6 +26,7 @@
 #include "platform/printer.h"
 #include "paint/formula_painter.h"
 #include "ui/circuit_windows/circuit_window_common.h"
+#include "ui/circuit_windows/window_layout.h"
 #include "ui/host_export/host_export_link.h"
 #include "ui/control_helpers.h"
 #include "ui/graphs/circuit_graphs.h"
@@ -85,6 +86,8 @@ void layout_net_box(TGroupBox* box, TMemo* memo, TButton* print, TButton* copy, 
 TCirAct::TCirAct(TComponent* owner)
     : TCirFrame(owner, frame_points), current_(std::make_unique<Actcir>()), original_(std::make_unique<Actcir>()) {
     SetBounds(0, 0, 720, 460);
+    SetMinClientSize(circuit_window_layout::least_schematic_client_width,
+                     circuit_window_layout::least_schematic_client_height);
     ViewInit = poly2_init{};
     ViewInit.param = param{};
     Selection = ::copy{};

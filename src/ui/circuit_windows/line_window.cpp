@@ -117,6 +117,10 @@ TCirTline::TCirTline(TComponent* owner) : TCirFrame(owner, frame_points) {
     for (auto& b : blocks_) b = std::make_unique<transline>();
     SetCaption("Transmission Line Filter 2");
     SetBounds(80, 80, 900, 560);
+    // The schematic stands on a baseline at 13/20 of the client height with the substrate header
+    // two units above it and the summary and button rows over it: below 430 pixels the header of
+    // a drawing at its plain unit would reach into the summary. The user sizes it no smaller.
+    SetMinClientSize(0, 430);
     SetColor(clWindow);
 
     build_tools({tool::print, tool::netlist});

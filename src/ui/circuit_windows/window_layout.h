@@ -32,6 +32,12 @@ inline TLabel* make_label(TForm* form, TWinControl* parent, const char* name, co
     return l;
 }
 
+// The smallest client area the user may size a lumped or active window to: below it the digits
+// row and the part lists at the right run into the tool buttons, and the schematic (drawn at its
+// own unit) into the title and the time stamp.
+inline constexpr int least_schematic_client_width = 560;
+inline constexpr int least_schematic_client_height = 420;
+
 // The width of the lumped and distributed windows' netlist panel where the window holds it (the
 // graph windows' text box it is made from).
 inline constexpr int net_box_width = 560;

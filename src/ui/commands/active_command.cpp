@@ -191,8 +191,11 @@ void run_command(TMain& main, const TObject* sender) {
     if (main.ErrorMemo->Visible() && !real_time_updates) main.ShowErrorStrip(false);
     if (startup_pending) return;
     // A field whose text is no valid value stops the command before anything reads it; the
-    // design still stands on the values kept, so its windows stay (the notice names the field).
-    if (typed_entries_refused()) return;
+    // windows of the family show a design of values the fields no longer hold and go with it.
+    if (typed_entries_refused()) {
+        refusal_rule.refused();
+        return;
+    }
     main.CollectActiveWindows();
     bool cascade_from_origin = main.AnyResultWindowVisible();
 

@@ -21,6 +21,7 @@
 #include "circuit/lines/line_command.h"
 #include "circuit/lines/records.h"
 #include "approx/entry_checks.h"
+#include "approx/spec_checks.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -30,6 +31,7 @@
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
 #include "platform/services.h"
+#include "synth/passive_rules.h"
 #include "ui/control_helpers.h"
 #include "ui/circuit_windows/line_window.h"
 #include "ui/circuit_windows/lumped_window.h"
@@ -121,10 +123,19 @@ void check_line_filter_rules(TMain& m, const TObject* sender) {
     // of every synthesis command; the passive command below follows it for its own refusals).
     refused_run refusal_rule(m, circuit_family::distributed);
     begin_command_pass(sender);
-    // A field whose text is no valid value stops the command before anything reads it.
-    if (typed_entries_refused()) return;
-    // The line results are current: the windows on screen draw again.
+    // A field whose text is no valid value stops the command before anything reads it; the
+    // windows show a design of values the fields no longer hold and go with the notice.
+    if (typed_entries_refused()) {
+        refusal_rule.refused();
+        return;
+    }
+    // The line results are current: the windows on screen draw again, unless a rule refuses
+    // the design as the entries give it now (an entry only the rules read keeps them current).
     if (lhavetrn) {
+        if (passive_specification_refused()) {
+            refusal_rule.refused();
+            return;
+        }
         each_line_window(m, [](TCirTline& w) {
             if (w.Visible()) w.RefreshViews(0);
         });

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "approx/entry_checks.h"
+#include "approx/spec_checks.h"
 #include "approx/transfer_drivers.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
@@ -138,6 +139,13 @@ bool synthesis_stage(TMain& main, passive_run& run, const synthesis_calls& calls
     // A diplexer's specification check has computed its prototype already: one that failed
     // leaves nothing to synthesise.
     if ((diplex || diplex2) && prototype_gave_up()) return false;
+    // The specification check of every other design, after the command's own rules as on the
+    // road where the first synthesis computes the transfer function: a function kept from an
+    // earlier run is not computed again, and an entry that only the rules read changes none.
+    if (!diplex && !diplex2 && passive_specification_refused()) {
+        abandon(main, run);
+        return false;
+    }
     // Every class, the diplexers too, is synthesised here (a diplexer channel is a singly
     // terminated ladder: the synthesis runs make its plain run and never search a source).
     if (stops(passive_synthesis_runs(run, calls))) {
@@ -200,11 +208,22 @@ void run_command(TMain& main, passive_run& run, const TObject* sender, const syn
     };
     begin_command_pass(sender);
     // A field whose text is no valid value stops the command before anything reads the value
-    // the field's handler kept. The design still stands on the values kept, so its windows stay
-    // (the notice names the field); every refusal of a readable entry below closes them.
-    if (typed_entries_refused()) return;
-    // The open lumped windows 1..4 already show the current design: refresh them instead.
+    // the field's handler kept. The windows show a design built from values the fields no
+    // longer hold, so they go with the notice, as after every other refusal.
+    if (typed_entries_refused()) {
+        refused();
+        return;
+    }
+    // The open lumped windows 1..4 already show the current design: refresh them instead. Some
+    // entries (the equaliser's order, the ripple periods) are read only by the rules and keep
+    // the windows current when they change: the rules are tested first, so that a design they
+    // refuse is not shown as current.
     if (lhavecir && !dist_terminations) {
+        if (!Zmode && passive_specification_refused()) {
+            abort_passive_synthesis(run);
+            refused();
+            return;
+        }
         int refreshed = 0;
         for (int slot = 1; slot <= 4; ++slot) refreshed += refresh_lumped_result(slot) ? 1 : 0;
         if (refreshed > 0) return;

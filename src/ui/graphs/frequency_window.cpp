@@ -301,7 +301,8 @@ void TFreqGraf::lay_out_boxes() {
     Ygrid->SetTop(Deg->Top());
     Zgrid->SetTop(Deg->Top());
     // Narrower than where "Mag" meets "Base", the strip's boxes would run past the right edge.
-    SetMinClientSize(Base->Left() + Base->Width() + 3 + 2 * B + delay->Width() + dB->Width() + Deg->Width(), 0);
+    SetMinClientSize(Base->Left() + Base->Width() + 3 + 2 * B + delay->Width() + dB->Width() + Deg->Width(),
+                     least_response_client_height);
 }
 
 // The left edge of the chart-kind boxes shown on the row under the strip (0 when none shows).

@@ -9,6 +9,13 @@
 #include "design/graph_records.h"
 #include "platform/controls.h"
 
+// The least client height the user may size a response window to: below it the axis numbers of
+// the value axes run into each other and the caption rows into the chart.
+inline constexpr int least_response_client_height = 300;
+// The least client width of a time-response window: its foot row holds the design's title, the
+// axis caption and the time stamp side by side.
+inline constexpr int least_time_client_width = 560;
+
 struct tool_row_metrics {
     int h = 0;  // row height: the main window's "Print" height + 1
     int w = 0;  // button width: that button's width, at most 40

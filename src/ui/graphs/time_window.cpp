@@ -35,6 +35,7 @@ constexpr TGraphFrame::handler_points time_graph_points{
 TTimeGraf::TTimeGraf(TComponent* owner) : TTraceGraf(owner, time_graph_points) {
     SetCaption("TimeGraf");
     SetBounds(80, 80, 820, 560);
+    SetMinClientSize(least_time_client_width, least_response_client_height);
     SetColor(clWhite);
     build_strip({.print = "PrintTime Display",
                  .copy = "Copy Time Display to Windows Clipboard",

@@ -25,6 +25,7 @@
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/dialogs/zeros_dialog.h"
 #include "ui/graphs/frequency_window.h"
+#include "ui/graphs/time_window.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/result_windows.h"
 #include "ui/permanent_forms.h"
@@ -397,6 +398,102 @@ TEST_F(CanvasLayout, FrequencyResponseAtItsWidths) {
             w->SetClientWidth(width);
             Application()->ProcessMessages();
         }
+    }
+}
+
+// The distributed window at the sizes a user gives it: its least height at its default width
+// and at a wide one, and a tall wide one, with "Fit" off and on, for the default low pass and a
+// band pass whose quarter-wave stubs stand tall: the substrate header and the stubs' labels keep
+// below the filter summary (a fitted drawing is scaled to the height as well as the width), and
+// nothing else overlaps.
+TEST_F(CanvasLayout, DistributedWindowAtItsSmallestAndLargestSizes) {
+    ModalScript notices;
+    ASSERT_TRUE(click(Main->FilImp, "Distrib"));
+    for (const bool band : {false, true}) {
+        if (band) {
+            ASSERT_TRUE(click(Main->HiLoPass, "Band Pass"));
+            layout_audit::choose_realisable_distributed_band_pass();
+        }
+        press(Main->DrawTrans);
+        TCirTline* line = first_visible(Main->CirTlineWindows);
+        ASSERT_NE(line, nullptr);
+        const int least = std::max(line->MinClientSize().cy, 430);
+        EXPECT_EQ(line->MinClientSize().cy, 430) << "the user sizes the window no lower";
+        const int width = line->ClientWidth();
+        for (const bool fit : {false, true}) {
+            line->Zoom->SetChecked(fit);
+            Application()->ProcessMessages();
+            for (const auto& [w, h] : std::vector<std::pair<int, int>>{{width, least}, {1500, least}, {1500, 900}}) {
+                line->SetClientWidth(w);
+                line->SetClientHeight(h);
+                Application()->ProcessMessages();
+                audit(*line, std::string(band ? "band pass" : "low pass") + (fit ? " fitted " : " ") +
+                                 std::to_string(w) + " x " + std::to_string(h),
+                      true);
+            }
+        }
+        line->Hide();
+        Application()->ProcessMessages();
+    }
+}
+
+// The lumped and the active windows at the least size the user can give them (and at a large
+// one): the digits row and part lists keep off the tool buttons and the schematic keeps off the
+// title and the time stamp, for a low pass and a band pass of each kind.
+TEST_F(CanvasLayout, LumpedAndActiveWindowsAtTheirLeastSize) {
+    ModalScript notices;
+    const auto at_sizes = [this](TCustomForm& w, const std::string& state) {
+        EXPECT_EQ(w.MinClientSize().cx, 560) << state;
+        EXPECT_EQ(w.MinClientSize().cy, 420) << state;
+        const int width = w.ClientWidth(), height = w.ClientHeight();
+        for (const auto& [cw, ch] : std::vector<std::pair<int, int>>{{560, 420}, {1500, 900}}) {
+            w.SetClientWidth(cw);
+            w.SetClientHeight(ch);
+            Application()->ProcessMessages();
+            audit(w, state + " " + std::to_string(cw) + " x " + std::to_string(ch), true);
+        }
+        w.SetClientWidth(width);
+        w.SetClientHeight(height);
+        w.Hide();
+        Application()->ProcessMessages();
+    };
+    for (const char* cls : {"Low Pass", "Band Pass"}) {
+        ASSERT_TRUE(click(Main->FilImp, "Lumped"));
+        ASSERT_TRUE(click(Main->HiLoPass, cls));
+        press(Main->DrawCircuit);
+        TCirDraw* lumped = first_visible(Main->CirDrawWindows);
+        ASSERT_NE(lumped, nullptr) << cls;
+        at_sizes(*lumped, std::string("lumped ") + cls);
+        ASSERT_TRUE(click(Main->FilImp, "Active"));
+        for (const char* topology : {"Thomas 1", "MFB"}) {
+            if (!click(Main->ActType, topology)) continue;
+            press(Main->DrawActive);
+            TCirAct* active = first_visible(Main->CirActWindows);
+            ASSERT_NE(active, nullptr) << cls << " " << topology;
+            at_sizes(*active, std::string(cls) + " " + topology);
+        }
+    }
+}
+
+// The continuous frequency and time responses at the least height the user can give them (and
+// the least width of the time response): the numbers of the value axes and the caption and foot
+// rows stay apart.
+TEST_F(CanvasLayout, ResponseWindowsAtTheirLeastSize) {
+    ModalScript notices;
+    ASSERT_TRUE(click(Main->FilImp, "Lumped"));
+    press(Main->FreqS);
+    press(Main->TimeS);
+    ASSERT_TRUE(Main->ContFreqWindow);
+    ASSERT_TRUE(Main->ContTimeWindow);
+    for (TCustomForm* w : {static_cast<TCustomForm*>(Main->ContFreqWindow.get()),
+                           static_cast<TCustomForm*>(Main->ContTimeWindow.get())}) {
+        const TSize least = w->MinClientSize();
+        EXPECT_EQ(least.cy, 300) << w->Name();
+        EXPECT_GE(least.cx, 560) << w->Name();
+        w->SetClientWidth(least.cx);
+        w->SetClientHeight(least.cy);
+        Application()->ProcessMessages();
+        audit(*w, w->Name() + " " + std::to_string(least.cx) + " x " + std::to_string(least.cy), false, false);
     }
 }
 

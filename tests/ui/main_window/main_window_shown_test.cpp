@@ -13,6 +13,7 @@
 #include "design/mode_flags.h"
 #include "platform/qt_mirror.h"
 #include "platform/services.h"
+#include "ui/circuit_windows/lumped_window.h"
 #include "ui/host_export/host_link.h"
 #include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
@@ -82,15 +83,23 @@ TEST_F(ShownMainWindow, ErrorStripAppearsOnScreenWithItsCloseButton) {
 
 // A refused "Synthesize Filter" opens the message strip, which makes the main window taller:
 // the result windows placed just below it move down with it, so their title bars stay in view
-// and keep their distance from it.
+// and keep their distance from it. (The refusal closes the lumped windows of the earlier design;
+// the response window of the design stays.)
 TEST_F(ShownMainWindow, TheMessageStripLeavesTheTitleBarsBelowItInView) {
     ASSERT_TRUE(layout_audit::click(Main->FilImp, "Lumped"));
     Main->DrawCircuit->Click();
     Application()->ProcessMessages();
+    Main->FreqS->Click();
+    Application()->ProcessMessages();
+    // The response window just below the main window, where the taller window would cover it.
+    ASSERT_TRUE(Main->ContFreqWindow && Main->ContFreqWindow->Visible());
+    Main->ContFreqWindow->SetTop(Main->Top() + Main->Height() + 4);
+    Application()->ProcessMessages();
     std::vector<std::pair<TCustomForm*, int>> below;  // each window and its distance below
     for (int i = 0; i < Screen()->FormCount(); ++i) {
         TCustomForm* f = Screen()->Forms(i);
-        if (f != Main && f->Visible() && f->Top() >= Main->Top() + Main->Height())
+        if (f != Main && f->Visible() && f->Top() >= Main->Top() + Main->Height() &&
+            dynamic_cast<TCirDraw*>(f) == nullptr)
             below.emplace_back(f, f->Top() - (Main->Top() + Main->Height()));
     }
     ASSERT_FALSE(below.empty());

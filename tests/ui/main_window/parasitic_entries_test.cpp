@@ -220,9 +220,9 @@ TEST_P(ParasiticEntries, EachFieldTakesAValueOrTheCommandRefusesItNamingTheField
     EXPECT_EQ(sink.notices[0].title, "ERROR!");
     EXPECT_EQ(sink.notices[0].line1, r.e.line1);
     EXPECT_EQ(sink.notices[0].line2, r.e.line2);
-    // The refusal builds nothing: the windows keep the design of the values in force, and the
-    // strip shows the notice.
-    EXPECT_EQ(shown_parts().values, start.values);
+    // The refusal builds nothing, and no window goes on showing the design of the values the
+    // field held before as the current one; the strip shows the notice.
+    EXPECT_TRUE(shown_parts().values.empty()) << "a window of the earlier design is still shown";
     ASSERT_TRUE(Main->ErrorMemo->Visible());
     EXPECT_NE(Main->ErrorMemo->Lines()->Strings(0).find(r.e.line1), std::string::npos);
 

@@ -217,6 +217,11 @@ const row rows[] = {
     {"EqualizerOrderWithPrefix", page::lumped, delay_equalized, "Nequ", "1k",
      refused("Order of Delay Equalizer Must Be a Whole Number Written in Digits, Such as 5", "Not \"1k\"")},
     {"EqualizerOrderTwo", page::lumped, delay_equalized, "Nequ", "2", designed([] { lumped_built(1e9); })},
+    {"EqualizerOrderTwenty", page::lumped, delay_equalized, "Nequ", "20", designed([] { lumped_built(1e9); })},
+    {"EqualizerOrderAboveTwenty", page::lumped, delay_equalized, "Nequ", "21",
+     refused("Maximum Order of", "Delay Equalizers is 20")},
+    {"LineEqualizerOrderAboveTwenty", page::distributed, delay_equalized, "Nequ", "21",
+     refused("Maximum Order of", "Delay Equalizers is 20")},
     {"LumpedOrderTooHigh", page::lumped, {}, "Order", "25",
      refused("Maximum Allowable Order for Analog and IIR Filters is 20")},
     {"LumpedOrderSeven", page::lumped, {}, "Order", "7", designed([] {
@@ -448,7 +453,8 @@ const row rows[] = {
      refused("One of Your Frequencies is Zero, Negative or not a Number")},
 };
 
-class TypedEntries : public ShownMainWindowTest, public ::testing::WithParamInterface<row> {
+// The shown main window with its notice box, out of matching mode, real-time updates off after.
+class EntryWindowTest : public ShownMainWindowTest {
 protected:
     void SetUp() override {
         ShownMainWindowTest::SetUp();
@@ -464,6 +470,8 @@ protected:
     }
     NoticeSink* before_ = nullptr;
 };
+
+class TypedEntries : public EntryWindowTest, public ::testing::WithParamInterface<row> {};
 
 TEST_P(TypedEntries, EachEntryIsTakenAsTypedOrRefusedWithItsNotice) {
     const row& r = GetParam();
@@ -695,6 +703,99 @@ TEST_P(StaleEntryNotice, GoesOnceTheFieldIsRightAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, StaleEntryNotice, ValuesIn(stale_rows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// With real-time updates off, a command whose entries are refused after an earlier design
+// leaves no window of its family showing that earlier design as the current one: a field whose
+// text is no value, and a rule the open windows' own refresh would pass over (the equaliser's
+// order, read by the rules alone, keeps the windows current when it changes).
+struct after_design_row {
+    const char* name;
+    page where;
+    std::function<void()> setup;
+    const char* field;
+    const char* text;
+    const char* line1;
+    const char* line2;
+};
+
+void PrintTo(const after_design_row& r, std::ostream* os) { *os << r.name; }
+
+void switched_cap_ten_kilohertz() {
+    type("Srate", "200k");
+    type("F1", "10k");
+}
+
+const after_design_row after_design_rows[] = {
+    {"LumpedLoadNan", page::lumped, {}, "LoadResistor", "nan", "Load Res: \"nan\" Is Not a Number",
+     "Enter a Number Such as 10, 2.2k or 1.5e9, or Inf"},
+    {"LumpedSourceLetters", page::lumped, {}, "GenResistor", "abc", "Source Res: \"abc\" Is Not a Number", nullptr},
+    {"LumpedEqualizerOrderAboveTwenty", page::lumped, delay_equalized, "Nequ", "21", "Maximum Order of",
+     "Delay Equalizers is 20"},
+    {"LineLoadNan", page::distributed, {}, "ETRl", "nan", "Load Res: \"nan\" Is Not a Number", nullptr},
+    {"LineEqualizerOrderAboveTwenty", page::distributed, delay_equalized, "Nequ", "21", "Maximum Order of",
+     "Delay Equalizers is 20"},
+    {"ActiveGainLetters", page::active, {}, "Again", "1q", "Gain: \"1q\" Is Not a Number", nullptr},
+    {"ActiveRConstantEmpty", page::active, {}, "Arcon", "", "R Constant: \"\" Is Not a Number", nullptr},
+    {"ActiveEqualizerOrderAboveTwenty", page::active, delay_equalized, "Nequ", "21", "Maximum Order of",
+     "Delay Equalizers is 20"},
+    {"SwitchedCapGainLetters", page::switched_cap, switched_cap_ten_kilohertz, "Sgain", "1q",
+     "Gain: \"1q\" Is Not a Number", nullptr},
+};
+
+class EntriesAfterADesign : public EntryWindowTest, public ::testing::WithParamInterface<after_design_row> {};
+
+TEST_P(EntriesAfterADesign, RefusedEntriesLeaveNoEarlierDesignOnScreen) {
+    const after_design_row& r = GetParam();
+    real_time_updates = auto_update = 0;
+    TButton* command = Main->DrawCircuit;
+    const auto live = [&r] {
+        switch (r.where) {
+            case page::distributed: return any_shown(Main->CirTlineWindows);
+            case page::active:
+            case page::switched_cap: return any_shown(Main->CirActWindows);
+            default: return any_shown(Main->CirDrawWindows);
+        }
+    };
+    switch (r.where) {
+        case page::distributed: pick(Main->FilImp, "Distrib"); command = Main->DrawTrans; break;
+        case page::active: pick(Main->FilImp, "Active"); command = Main->DrawActive; break;
+        case page::switched_cap: pick(Main->FilImp, "SwCap"); command = Main->DrawSwitch; break;
+        default: break;
+    }
+    Application()->ProcessMessages();
+    if (r.setup) r.setup();
+    Application()->ProcessMessages();
+    passing_sink sink;
+    command->Click();
+    Application()->ProcessMessages();
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+    ASSERT_TRUE(live()) << "the first design is shown";
+
+    TEdit* e = edit(r.field);
+    ASSERT_NE(e, nullptr) << r.field;
+    ASSERT_TRUE(e->Showing()) << r.field;
+    e->SetText(r.text);
+    Application()->ProcessMessages();
+    sink.notices.clear();
+    command->Click();
+    Application()->ProcessMessages();
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].title, "ERROR!");
+    EXPECT_EQ(sink.notices[0].line1, r.line1);
+    if (r.line2 != nullptr) { EXPECT_EQ(sink.notices[0].line2, r.line2); }
+    EXPECT_FALSE(live()) << "a window of the earlier design is still shown";
+
+    // A second click refuses again and shows nothing either.
+    sink.notices.clear();
+    command->Click();
+    Application()->ProcessMessages();
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].line1, r.line1);
+    EXPECT_FALSE(live());
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, EntriesAfterADesign, ValuesIn(after_design_rows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace typed_entries_test_file
