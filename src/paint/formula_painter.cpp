@@ -121,7 +121,9 @@ void draw_filter_spec_summary(int x, int y, TForm* form, const param& p, bool tr
                               bool print, std::initializer_list<const char*> boxes_to_clear) {
     TCanvas& canvas = *drawing_canvas();
     const page_scale page = page_of(print);
-    const spec_summary s = build_spec_summary(p, transform);
+    // Only circuit windows draw this summary, and every circuit is synthesised from the filter
+    // without its delay equaliser: the summary says so where the design asks for one.
+    const spec_summary s = build_spec_summary(p, transform, equaliser_shown::not_in_circuit);
     const sized_text_measure measure = canvas_text_measure(canvas);
     std::vector<placed_text> placed = place_spec_summary(s, x, y, align, page, measure);
     // On the window the controls are drawn over the canvas: the summary moves clear of them.

@@ -44,7 +44,8 @@ void draw_transfer_function(const polyml& record, TForm* form, TScrollBar* bar, 
 // effect. Drawn on the shown window (not copying, not printing) it moves clear of the window's
 // single controls (keep_summary_clear), or stays.
 // `boxes_to_clear` names group boxes of the window the summary keeps clear of as well (a box
-// with controls inside counts as one block; the others stay out of the rule).
+// with controls inside counts as one block; the others stay out of the rule). The circuit
+// windows draw it: a block asking for a delay equaliser gets the row saying the circuit lacks it.
 void draw_filter_spec_summary(int x, int y, TForm* form, const param& p, bool transform, char align, int digits,
                               bool copy, bool print, std::initializer_list<const char*> boxes_to_clear = {});
 // The transformation lines from (x, y) in the canvas's current font.
