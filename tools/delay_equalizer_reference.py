@@ -13,8 +13,9 @@ The network of order n has n // 2 sections (s^2 - 2as + a^2 + b^2)/(s^2 + 2as + 
 for odd n, one (a - s)/(a + s); every a is at least 1 % of the band's width.
 
 `table`: the filters come from scipy.signal (butter, cheby1 with analog=True) at
-a cut-off of 1 rad/s: Butterworth 3.0103 dB there, Chebyshev I and elliptic at their ripple edge,
-Bessel with norm='mag' (3 dB at 1 rad/s). The filter's delay is the closed form over its poles
+a cut-off of 1 rad/s: Butterworth 3.0103 dB there, Chebyshev I at its ripple edge; band passes by
+scipy.signal.lp2bp_zpk about 1 rad/s.
+The filter's delay is the closed form over its poles
 and zeros (sum of -Re(p)/|jw - p|^2 less the same over the zeros), checked against the slope of
 the unwrapped phase of scipy.signal.freqs. The band is the pass band, or out to where |H| has
 fallen L dB below its pass-band peak (brentq on |freqs|). The optimum comes from
@@ -110,7 +111,10 @@ def fit(tau_f, w, lo, hi, order):
     return spread(t)
 
 
-def design(kind, order, ripple):
+def design(kind, order, ripple, width=0.0):
+    if width > 0:
+        z, p, k = design(kind, order, ripple)
+        return signal.lp2bp_zpk(z, p, k, wo=1.0, bw=width)
     if kind == "butter":
         return signal.butter(order, 1.0, analog=True, output="zpk")
     if kind == "cheby1":
@@ -120,7 +124,33 @@ def design(kind, order, ripple):
     raise ValueError(kind)
 
 
-def band_of(z, p, k, pass_band, level):
+def band_edges(width):
+    # The pass band of a band pass about 1 rad/s of the given width: edges w1 w2 = 1, w2 - w1 = width.
+    w2 = (np.sqrt(width * width + 4) + width) / 2
+    return 1 / w2, w2
+
+
+def band_of(z, p, k, pass_band, level, width=0.0):
+    if width > 0:
+        lo, hi = band_edges(width)
+        if pass_band:
+            return lo, hi
+        b, a = signal.zpk2tf(z, p, k)
+        ww = np.linspace(lo, hi, 4001)
+        _, h = signal.freqs(b, a, worN=ww)
+        floor = np.max(np.abs(h)) * 10 ** (-abs(level) / 20)
+
+        def g(x):
+            return abs(signal.freqs(b, a, worN=[x])[1][0]) - floor
+
+        up = np.linspace(1, 100 * hi, 400001)
+        down = np.linspace(1, lo / 100, 400001)
+        out = []
+        for grid in (down, up):
+            _, hg = signal.freqs(b, a, worN=grid)
+            i = np.nonzero(np.abs(hg) < floor)[0][0]
+            out.append(optimize.brentq(g, min(grid[i - 1], grid[i]), max(grid[i - 1], grid[i]), xtol=1e-15, rtol=1e-15))
+        return out[0], out[1]
     if pass_band:
         return 0.0, 1.0
     b, a = signal.zpk2tf(z, p, k)
@@ -141,7 +171,7 @@ def band_of(z, p, k, pass_band, level):
 
 
 CASES = [
-    # kind, order, ripple dB, equaliser order, pass band, level dB
+    # kind, order, ripple dB, equaliser order, pass band, level dB[, band-pass width about 1 rad/s]
     ("butter", 3, 0, 1, True, 3.0103),
     ("butter", 3, 0, 2, True, 3.0103),
     ("butter", 5, 0, 2, True, 3.0103),
@@ -153,16 +183,23 @@ CASES = [
     ("cheby1", 5, 0.1, 2, False, 6.0),
     ("cheby1", 5, 0.5, 4, True, 3.0103),
     ("cheby1", 7, 0.1, 4, True, 3.0103),
+    ("butter", 3, 0, 2, True, 3.0103, 0.3),
+    ("butter", 4, 0, 4, True, 3.0103, 0.2),
+    ("butter", 3, 0, 3, False, 1.0, 0.5),
+    ("cheby1", 3, 0.5, 4, True, 3.0103, 0.2),
 ]
 
 
 def table():
     print("// Written by tools/delay_equalizer_reference.py: least-squares delay equalisers by scipy.")
-    print("// kind, filter order, ripple dB, equaliser order, pass band, level dB, band top (rad/s at a")
-    print("// 1 rad/s cut-off), filter's St Dev and Dif, optimum's St Dev and Dif (s at 1 rad/s).")
-    for kind, order, ripple, n, pb, level in CASES:
-        z, p, k = design(kind, order, ripple)
-        lo, hi = band_of(z, p, k, pb, level)
+    print("// kind, filter order, ripple dB, equaliser order, pass band, level dB, band-pass width (0: low")
+    print("// pass), band edges (rad/s at a 1 rad/s cut-off or centre), filter's St Dev and Dif, optimum's")
+    print("// St Dev and Dif (s at 1 rad/s).")
+    for case in CASES:
+        kind, order, ripple, n, pb, level = case[:6]
+        width = case[6] if len(case) > 6 else 0.0
+        z, p, k = design(kind, order, ripple, width)
+        lo, hi = band_of(z, p, k, pb, level, width)
         w = lo + (hi - lo) * np.arange(N) / (N - 1)
         tau = zpk_delay(z, p, w)
         b, a = signal.zpk2tf(z, p, k)
@@ -171,8 +208,8 @@ def table():
         assert np.max(np.abs(chk - zpk_delay(z, p, inner))) < 1e-6 * np.max(tau), kind
         s0, d0 = spread(tau)
         s1, d1 = fit(tau, w, lo, hi, n)
-        print('{"%s", %d, %.17g, %d, %s, %.17g, %.17g, %.17g, %.17g, %.17g, %.17g},'
-              % (kind, order, ripple, n, "true" if pb else "false", level, hi, s0, d0, s1, d1))
+        print('{"%s", %d, %.17g, %d, %s, %.17g, %.17g, %.17g, %.17g, %.17g, %.17g, %.17g, %.17g},'
+              % (kind, order, ripple, n, "true" if pb else "false", level, width, lo, hi, s0, d0, s1, d1))
 
 
 def read_design(path):

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "approx/main_window_controls.h"
+#include "approx/transfer_drivers.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
@@ -54,6 +55,7 @@ const equaliser_fit& fitted(const polyml& g, const delay_band& band, int order)
     return last.fit;
 }
 
+bool band_pass_class() { return bpass && !diplex && !diplex2 && !lopasN && !hipasN && !bpassN && !bstopN; }
 bool low_pass_class() { return lopas && !hipas && !bpass && !bstop && !diplex && !diplex2 && !lopasN && !hipasN && !bpassN && !bstopN; }
 
 }  // namespace
@@ -68,16 +70,17 @@ bool apply_delay_equalizer()
 {
     const bool asked = gs.param.equal != 0;
     gs.param.equal = 0;
-    if (!asked || delay_equalizer_suspended) return true;
+    // The distributed page hides the box: there it reads as clear.
+    if (!asked || delay_equalizer_suspended || implementation.transline) return true;
     if (implementation.digital || implementation.switchcap) {
         say("Notice", "No Delay Equalizer Is Designed for Digital or Switched Capacitor Filters",
             "The Coefficients Are the Filter's Without One");
         return true;
     }
     const bool low = low_pass_class();
-    if (!low) {
+    if (!low && !band_pass_class()) {
         say("Notice", "No Delay Equalizer Is Designed for This Filter Class",
-            "Only Low Pass Filters Are Delay Equalized");
+            "Only Low Pass and Band Pass Filters Are Delay Equalized");
         return true;
     }
     const int order = gs.param.Nequ;
@@ -173,5 +176,16 @@ circuit_equaliser_pause::circuit_equaliser_pause() : suspended_(delay_equalizer_
 
 circuit_equaliser_pause::~circuit_equaliser_pause()
 {
-    if (suspended_.saved() == 0 && equaliser_asked()) gs.val = 0;
+    if (!resumed_ && suspended_.saved() == 0 && equaliser_asked()) gs.val = 0;
+}
+
+void circuit_equaliser_pause::resume()
+{
+    if (resumed_) return;
+    resumed_ = true;
+    delay_equalizer_suspended = suspended_.saved();
+    if (delay_equalizer_suspended || !equaliser_asked()) return;
+    if (gs.val && gs.param.equal) return;
+    gs.val = 0;
+    compute_continuous_transfer();
 }

@@ -3,7 +3,7 @@
 // sections fitted to G(s) (approx/delay_equalizer.h) and cascaded into G(s) and its sectioned
 // forms, so that every ideal window shows the equalised filter.
 //
-// Designed for the low-pass class on the lumped and active pages. The other classes
+// Designed for low-pass and band-pass classes on the lumped and active pages. The other classes
 // (the box does not show for them) and the digital and switched-capacitor pages, whose
 // coefficient sets come from G(s) by transforms that do not keep a fitted delay, get a notice
 // that no equaliser is designed and the plain filter; G(s) then does not claim one. The circuit
@@ -33,16 +33,18 @@ bool design_equaliser_band(const param& p, const polyml& g, delay_band& band);
 bool apply_delay_equalizer();
 
 // Held by a circuit command for as long as it runs: G(s) is built without the equaliser (a G(s)
-// that carries one is marked stale first), and when the command ends, however it ends, a design
-// that asks for the equaliser has its G(s) marked stale again, so that the ideal windows build
-// the equalised one.
+// that carries one is marked stale first). When the command has run, resume() puts the
+// equaliser back and, for a design that asks for it, computes the equalised G(s) again for the
+// ideal windows; a command left by an exception only marks that G(s) stale.
 class circuit_equaliser_pause {
 public:
     circuit_equaliser_pause();
     ~circuit_equaliser_pause();
     circuit_equaliser_pause(const circuit_equaliser_pause&) = delete;
     circuit_equaliser_pause& operator=(const circuit_equaliser_pause&) = delete;
+    void resume();
 
 private:
     byte_guard<std::uint8_t> suspended_;
+    bool resumed_ = false;
 };

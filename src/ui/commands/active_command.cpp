@@ -307,8 +307,9 @@ void run_command(TMain& main, const TObject* sender) {
 void TMain::DrawActiveClick(TObject* Sender) {
     try {
         // The stages realise the filter; the delay equaliser stays with the ideal design.
-        const circuit_equaliser_pause filter_alone;
+        circuit_equaliser_pause filter_alone;
         run_command(*this, Sender);
+        filter_alone.resume();
     } catch (...) {
         // A failure inside an automatic re-run keeps the point a callee recorded.
         if (!auto_update || ifailpont == 0) ifailpont = active_command_failure_point;

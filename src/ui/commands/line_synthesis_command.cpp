@@ -16,7 +16,6 @@
 #include <memory>
 #include <string>
 
-#include "approx/delay_equalizer_design.h"
 #include "approx/zero_table.h"
 
 #include "circuit/lines/line_command.h"
@@ -315,8 +314,6 @@ void run_matching_branch(TMain& m) {
 void TMain::DrawTransClick(TObject* Sender) {
     try {
         if (startup_pending) return;
-        // The lines realise the filter; the delay equaliser stays with the ideal design.
-        const circuit_equaliser_pause filter_alone;
         if (Zmode) {
             run_matching_branch(*this);
             return;

@@ -393,8 +393,9 @@ void synthesize_passive_filter(TMain& main, TObject* sender, const synthesis_cal
     passive_run run;
     try {
         // The ladders realise the filter; the delay equaliser stays with the ideal design.
-        const circuit_equaliser_pause filter_alone;
+        circuit_equaliser_pause filter_alone;
         run_command(main, run, sender, calls);
+        filter_alone.resume();
     } catch (...) {
         // The failure point first, as the failure found the auto-update byte: a failure inside
         // an automatic re-run keeps the point a callee recorded. Then the run's state goes back

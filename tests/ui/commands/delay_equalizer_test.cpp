@@ -1,4 +1,4 @@
-// "Delay Equalize" through the main window: "Frequency Resp." of a low pass with the box ticked
+// "Delay Equalize" through the main window: "Frequency Resp." of a low or band pass with the box ticked
 // shows the filter cascaded with the fitted all-pass network. Each row of the table
 // (tools/delay_equalizer_reference.py: the filter from scipy.signal, the least-squares network
 // from scipy.optimize over the same samples) holds the filter's delay spread, which the plain
@@ -29,7 +29,8 @@ struct reference_row {
     int equaliser;
     bool pass_band;
     double level;
-    double band_top;
+    double width;  // a band pass of this width about 1 rad/s; 0: a low pass
+    double band_lo, band_top;
     double filter_stdev, filter_dif;
     double optimum_stdev, optimum_dif;
 };
@@ -56,11 +57,23 @@ class DelayEqualizer : public SpecEditTest {
 protected:
     // The design of a row typed into the main window, the box set as asked.
     void enter(const std::string& type, int order, double ripple, bool equalise, const std::string& nequ,
-               bool pass_band, const std::string& level) {
+               bool pass_band, const std::string& level, double width = 0) {
+        click(m->HiLoPass, width > 0 ? "Band Pass" : "Low Pass");
+        refresh();
         click(m->FilType, type);
         refresh();
         type_text(m->Order, std::to_string(order));
         type_text(m->F1, "1");
+        if (width > 0) {
+            // Centre and width: the edges geometric about the centre, as scipy's band pass.
+            select(m->BWcorners, "Center Freq");
+            cenfreq = 1;
+            refresh();
+            char w[32];
+            std::snprintf(w, sizeof w, "%.17g", width);
+            type_text(m->F2, w);
+            type_text(m->F1, "1");
+        }
         if (m->Ripple->Visible()) type_text(m->Ripple, std::to_string(ripple));
         m->Equal->SetChecked(equalise);
         refresh();
@@ -105,13 +118,13 @@ TEST_F(DelayEqualizer, ReachesTheLeastSquaresOptimumAndStatesTheSpreadItShows) {
     recording_sink sink;
     for (const reference_row& r : reference_rows) {
         const std::string type = std::string(r.kind) == "butter" ? "Butterworth" : "Chebyshev I";
-        SCOPED_TRACE(type + " " + std::to_string(r.order) + ", equaliser " + std::to_string(r.equaliser) +
+        SCOPED_TRACE(type + (r.width > 0 ? " band pass " : " ") + std::to_string(r.order) + ", equaliser " + std::to_string(r.equaliser) +
                      (r.pass_band ? ", pass band" : ", to " + std::to_string(r.level) + " dB"));
         // The plain filter: scipy's.
-        enter(type, r.order, r.ripple, false, "", true, "");
+        enter(type, r.order, r.ripple, false, "", true, "", r.width);
         ASSERT_NE(frequency_window(), nullptr);
         EXPECT_EQ(gs.param.equal, 0);
-        const delay_band band{0, r.band_top};
+        const delay_band band{r.band_lo, r.band_top};
         const delay_spread plain = delay_spread_over(gsmp, band);
         EXPECT_NEAR(plain.stdev, r.filter_stdev, 1e-6 * r.filter_stdev);
         EXPECT_NEAR(plain.dif, r.filter_dif, 1e-6 * r.filter_dif);
@@ -121,7 +134,7 @@ TEST_F(DelayEqualizer, ReachesTheLeastSquaresOptimumAndStatesTheSpreadItShows) {
         // Equalised.
         char level[32];
         std::snprintf(level, sizeof level, "%.17g", r.level);
-        enter(type, r.order, r.ripple, true, std::to_string(r.equaliser), r.pass_band, level);
+        enter(type, r.order, r.ripple, true, std::to_string(r.equaliser), r.pass_band, level, r.width);
         TFreqGraf* w = frequency_window();
         ASSERT_NE(w, nullptr);
         for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
@@ -129,7 +142,8 @@ TEST_F(DelayEqualizer, ReachesTheLeastSquaresOptimumAndStatesTheSpreadItShows) {
         ASSERT_EQ(gs.param.equal, 1);
         EXPECT_EQ(gs.den.or, plain_order + r.equaliser);
         delay_band found;
-        ASSERT_TRUE(equaliser_band(gsmp, false, r.pass_band, r.level, 1, 0, 1, found));
+        ASSERT_TRUE(equaliser_band(gsmp, r.width > 0, r.pass_band, r.level, 1, bw1, bw2, found));
+        EXPECT_NEAR(found.lo, r.band_lo, 1e-9 * r.band_top);
         EXPECT_NEAR(found.hi, r.band_top, 1e-9 * r.band_top);
         const delay_spread got = whole_function_spread(band);
         EXPECT_LE(got.stdev, 1.03 * r.optimum_stdev) << "scipy's optimum " << r.optimum_stdev;
@@ -208,6 +222,36 @@ TEST_F(DelayEqualizer, TheLadderIsTheFiltersAndTheIdealDesignStaysEqualised) {
     EXPECT_EQ(gs.den.or, 5 + 3);
     EXPECT_TRUE(w->current().equal);
     for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+}
+
+}  // namespace delay_equalizer_test_file
+
+namespace delay_equalizer_test_file {
+
+// The digital and switched-capacitor coefficient sets come from G(s) by transforms that do not
+// keep a fitted delay: ticked there, the box gets a notice that no equaliser is designed, and
+// G(s) claims none.
+TEST_F(DelayEqualizer, DigitalAndSwitchedCapacitorPagesSayNoEqualizerIsDesigned) {
+    for (const char* page : {"Digital", "SwCap"}) {
+        SCOPED_TRACE(page);
+        recording_sink sink;
+        click(m->FilImp, page);
+        refresh();
+        enter("Butterworth", 5, 0, true, "3", true, "");
+        ASSERT_TRUE(m->Equal->Visible());
+        // Sampled at ten times the cut-off (1 rad/s): 10 / (2 pi) Hz.
+        type_text(std::string(page) == "Digital" ? m->Frequency : m->Srate, "1.5915494309189535");
+        open_frequency_display();
+        bool said = false;
+        for (const notice& n : sink.notices)
+            said = said || (n.line1 == "No Delay Equalizer Is Designed for Digital or Switched Capacitor Filters" &&
+                            n.line2 == "The Coefficients Are the Filter's Without One");
+        EXPECT_TRUE(said);
+        EXPECT_EQ(gs.param.equal, 0);
+        EXPECT_EQ(gs.den.or, 5);
+    }
+    click(m->FilImp, "Lumped");
+    refresh();
 }
 
 }  // namespace delay_equalizer_test_file
