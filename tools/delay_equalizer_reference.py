@@ -4,7 +4,7 @@
 Run with Debian's /usr/bin/python3 and python3-scipy.
 
     /usr/bin/python3 tools/delay_equalizer_reference.py table > tests/ui/commands/delay_equalizer_reference.inc
-    /usr/bin/python3 tools/delay_equalizer_reference.py spread FILE.ftr
+    /usr/bin/python3 tools/delay_equalizer_reference.py spread FILE.ftr LOW HIGH
 
 The criterion (the program's): over N = 401 frequencies evenly spaced from the band's lower to
 its upper edge, both included, the standard deviation (population form) of the group delay of the
@@ -23,9 +23,9 @@ scipy.optimize.least_squares from 60 starts (structured and random), bounded a >
 Each row states, in units of 1/(1 rad/s), the filter's delay spread and the optimum's.
 
 `spread`: reads G(s) ("gsnum"/"gsden" coefficient lines, constant term first) and the design's
-band entries from a design file the program saved, and prints the St Dev and Dif of the delay of
-that G(s) over the band, the delay taken from scipy.signal.freqs phase (numpy unwrap, central
-differences on a fine grid) and from the closed form over numpy's roots.
+band edges (rad/s, on the command line) of a design file the program saved, and prints the St Dev and Dif of the delay of
+that G(s) over the band, the delay taken from scipy.signal.freqs phase (central differences of
+the phase) and from the closed form over numpy's roots.
 """
 import sys
 
@@ -234,12 +234,11 @@ def spread_of_file(path):
     w = lo + (hi - lo) * np.arange(N) / (N - 1)
     z, p = np.roots(b), np.roots(a)
     tau = zpk_delay(z, p, w)
-    inner = w[1:-1]
-    chk = phase_delay_check(b, a, inner)
+    chk = phase_delay_check(b, a, w)
     s, d = spread(tau)
     print("band %.12g .. %.12g rad/s" % (lo, hi))
     print("closed form over numpy roots: St Dev %.6g s, Dif %.6g s" % (s, d))
-    print("freqs phase slope (inner samples): St Dev %.6g s, Dif %.6g s" % spread(chk))
+    print("freqs phase slope: St Dev %.6g s, Dif %.6g s" % spread(chk))
 
 
 if __name__ == "__main__":

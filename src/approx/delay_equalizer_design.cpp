@@ -185,7 +185,11 @@ void circuit_equaliser_pause::resume()
     resumed_ = true;
     delay_equalizer_suspended = suspended_.saved();
     if (delay_equalizer_suspended || !equaliser_asked()) return;
-    if (gs.val && gs.param.equal) return;
+    // A command that ended on a notice left no G(s); the equalised one is computed when a
+    // window asks for it, with its own notices. One the command computed is computed again now,
+    // quietly: a refused equaliser leaves it stale for a window to say why.
+    if (!gs.val || gs.param.equal) return;
+    const byte_guard<std::uint8_t> quiet(quiet_checks, std::uint8_t{1});
     gs.val = 0;
     compute_continuous_transfer();
 }

@@ -255,3 +255,31 @@ TEST_F(DelayEqualizer, DigitalAndSwitchedCapacitorPagesSayNoEqualizerIsDesigned)
 }
 
 }  // namespace delay_equalizer_test_file
+
+namespace delay_equalizer_test_file {
+
+// The equaliser's order and level shape the design: typed while the box is ticked, they make
+// the open window's design stale, and "Frequency Resp." shows the design they give (or refuses
+// it), never the one before.
+TEST_F(DelayEqualizer, TypingTheOrderOrLevelGivesTheirDesign) {
+    recording_sink sink;
+    enter("Butterworth", 5, 0, true, "3", true, "");
+    ASSERT_NE(frequency_window(), nullptr);
+    ASSERT_EQ(gs.den.or, 5 + 3);
+    type_text(m->Nequ, "2");
+    ASSERT_NE(frequency_window(), nullptr);
+    EXPECT_EQ(gs.den.or, 5 + 2);
+    const double stdev_pass_band = m->ContFreqWindow->current().stdev;
+    m->Equw->SetChecked(false);
+    refresh();
+    type_text(m->Equdb, "1");
+    ASSERT_NE(frequency_window(), nullptr);
+    EXPECT_NE(m->ContFreqWindow->current().stdev, stdev_pass_band);
+    EXPECT_TRUE(sink.notices.empty());
+    type_text(m->Nequ, "0");
+    EXPECT_EQ(frequency_window(), nullptr);
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].line1, "Order of Delay Equalizer Must Be at Least 1");
+}
+
+}  // namespace delay_equalizer_test_file
