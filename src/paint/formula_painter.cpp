@@ -126,7 +126,9 @@ std::vector<placed_text> placed_summary(int x, int y, TForm* form, const param& 
                                         bool copy, bool print, std::initializer_list<const char*> boxes_to_clear,
                                         const std::vector<keep_clear_box>& drawn, const sized_text_measure& measure) {
     const page_scale page = page_of(print);
-    spec_summary s = build_spec_summary(p, transform);
+    // Only circuit windows draw this summary, and every circuit is synthesised from the filter
+    // without its delay equaliser: the summary says so where the design asks for one.
+    spec_summary s = build_spec_summary(p, transform, equaliser_shown::not_in_circuit);
     if (!s.title_only && !formula_env().summary_notes.empty()) {
         int last = 0;
         for (const summary_row& r : s.rows)
