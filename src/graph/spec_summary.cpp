@@ -169,10 +169,11 @@ void left_rows(const param& p, const summary_values& d, std::vector<summary_row>
     if (!p.fir && p.stcut && ripple_type) {
         add(ripple_text(p));
         ++r;
-    } else if (const std::optional<double> own = own_pass_edge_level(p)) {
-        // A delay-type prototype with a level of its own at the pass-band edge (the Gaussian,
-        // Bessel and equiripple-delay normalisations, the tabled transitions): that level, which
-        // is what the design has at the frequency the block states.
+    } else if (const std::optional<double> own = p.z ? std::nullopt : own_pass_edge_level(p)) {
+        // A continuous delay-type design with a level of its own at the pass-band edge (the
+        // Gaussian, Bessel and equiripple-delay normalisations, the tabled transitions): that
+        // level, which is what the design has at the frequency the block states. A sampled
+        // design has it only where its transformation keeps that frequency, so it is not stated.
         add("Pass Band Attenuation = " + V(std::fabs(*own), "dB"));
         ++r;
     } else if (!p.fir && !p.stcut && p.itype != 9) {

@@ -145,8 +145,9 @@ void note_writer::run() {
     if (!p.fir && p.stcut && (p.itype == 3 || p.itype == 6)) {
         left(ripple_line());
         ++r_;
-    } else if (const std::optional<double> own = own_pass_edge_level(p)) {
-        // A delay-type prototype with a level of its own at the pass-band edge: that level.
+    } else if (const std::optional<double> own = p.z ? std::nullopt : own_pass_edge_level(p)) {
+        // A continuous delay-type design with a level of its own at the pass-band edge: that
+        // level (the design block's rule).
         left("Pass Band Attenuation = " + D(std::fabs(*own)));
         ++r_;
     } else if (!p.fir && !p.stcut && p.itype != 9) {

@@ -21,7 +21,9 @@
 #include "host/description_note.h"
 #include "host/recording_host.h"
 #include "support/ngspice_run.h"
+#include "synth/passive_run.h"
 #include "two_sided_band_support.h"
+#include "ui/circuit_windows/lumped_window.h"
 #include "ui/main_window/main_window.h"
 
 namespace {
@@ -80,6 +82,7 @@ struct delay_row {
     const char* type;  // "Gaussian", "Bessel", or "Equiripple" (Bessel with equiripple delay, 1 %)
     const char* cls;   // "Low Pass" or "Band Pass" (0.4 to 1 rad/s)
     const char* atten; // typed "Pass Band Atten", or nullptr for the standard cut-off
+    int transition = 0; // Gaussian "Transition" item (1 "3 dB" .. 5 "15 dB"), shown from order 3
 };
 
 class DelayTypeEdgeTest : public TwoSidedDesignTest {
@@ -98,8 +101,12 @@ protected:
             m->RefreshControls();
             if (equiripple) m->Equirip->SetItemIndex(2);
         }
-        if (m->GausTrans->Visible()) m->GausTrans->SetItemIndex(0);
-        m->StandardCut->SetChecked(r.atten == nullptr);
+        if (m->GausTrans->Visible()) {
+            m->GausTrans->SetItemIndex(r.transition);
+            m->RefreshControls();
+        }
+        // A transition hides the box: its designs always take the standard cut-off.
+        if (m->StandardCut->Visible()) m->StandardCut->SetChecked(r.atten == nullptr);
         m->RefreshControls();
         if (r.atten != nullptr) {
             ASSERT_TRUE(m->CutOffAtten->Visible());
@@ -123,30 +130,92 @@ TEST_F(DelayTypeEdgeTest, StatedPassBandAttenuationIsTheDeliveredOne) {
         {"Bessel", "Band Pass", "6"},        {"Gaussian", "Low Pass", nullptr}, {"Gaussian", "Low Pass", "1"},
         {"Gaussian", "Band Pass", nullptr},  {"Gaussian", "Band Pass", "6"},    {"Equiripple", "Low Pass", nullptr},
         {"Equiripple", "Low Pass", "1"},     {"Equiripple", "Band Pass", nullptr}, {"Equiripple", "Band Pass", "6"},
+        {"Gaussian", "Low Pass", nullptr, 5}, {"Gaussian", "Band Pass", nullptr, 1},
     };
     for (const delay_row& r : rows) {
-        for (int order = 2; order <= 8; ++order) {
+        for (int order = r.transition != 0 ? 3 : 2; order <= 8; ++order) {
             SCOPED_TRACE(std::string(r.type) + " " + r.cls + " order " + std::to_string(order) + " atten " +
                          (r.atten ? r.atten : "standard"));
             ASSERT_NO_FATAL_FAILURE(design(r, order));
             const bool band = std::string(r.cls) == "Band Pass";
             std::vector<std::string> args = {"--gs", coefficient_list(gslcl.num), coefficient_list(gslcl.den), "1"};
             if (band) args.push_back("0.4");
-            const std::string kind = r.type;
+            // The references' own functions: the phase-normalised Bessel, the plain Gaussian.
+            const std::string kind = r.transition != 0 ? "Transitional" : r.type;
             if (r.atten == nullptr && kind == "Bessel") args.insert(args.end(), {"--bessel", std::to_string(order)});
             if (r.atten == nullptr && kind == "Gaussian") args.insert(args.end(), {"--gaussian", std::to_string(order)});
             const std::vector<double> ref = reference(args);
-            ASSERT_EQ(ref.size(), (band ? 2u : 1u) + (r.atten == nullptr && kind != "Equiripple" ? (kind == "Bessel" ? 2u : 1u) : 0u));
+            const bool own = r.atten == nullptr && (kind == "Bessel" || kind == "Gaussian");
+            ASSERT_EQ(ref.size(), (band ? 2u : 1u) + (own ? (kind == "Bessel" ? 2u : 1u) : 0u));
             const double at_edge = -ref[0];
             if (band) EXPECT_NEAR(-ref[1], at_edge, 1e-6) << "the two band edges differ";
             if (r.atten != nullptr) EXPECT_NEAR(at_edge, std::stod(r.atten), 1e-6) << "the typed attenuation is not met";
-            if (r.atten == nullptr && kind != "Equiripple")
+            if (own)
                 EXPECT_NEAR(at_edge, -ref[band ? 2 : 1], 1e-6) << "not the reference's own normalisation";
             const double block = stated(block_texts(gslcl)), note = stated(note_texts(gslcl.param));
             const double digits = std::pow(10.0, std::floor(std::log10(at_edge)) - 3);
             EXPECT_NEAR(block, at_edge, 0.51 * digits) << "design block";
             EXPECT_NEAR(note, at_edge, 0.51 * digits) << "host note";
         }
+    }
+}
+
+// The ladders "Synthesize Filter" delivers for a typed attenuation: every circuit window states
+// the attenuation its netlist, as written, has in ngspice at the pass-band edge (1 rad/s, between
+// 50 ohm terminations: half the source voltage at the load is 0 dB).
+TEST_F(DelayTypeEdgeTest, LaddersOfATypedAttenuationMeetItInNgspice) {
+    if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice is not installed";
+    for (const delay_row& r : {delay_row{"Bessel", "Low Pass", "1"}, delay_row{"Equiripple", "Low Pass", "6"},
+                               delay_row{"Bessel", "Band Pass", "1"}}) {
+        SCOPED_TRACE(std::string(r.type) + " " + r.cls + " atten " + r.atten);
+        ASSERT_NO_FATAL_FAILURE(design(r, 5));
+        type_text(m->GenResistor, "50");
+        type_text(m->LoadResistor, "50");
+        m->DrawCircuit->Click();
+        Application()->ProcessMessages();
+        const bool band = std::string(r.cls) == "Band Pass";
+        int windows = 0;
+        for (int s = 1; s < passive_slots; ++s) {
+            TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(s)].get();
+            if (w == nullptr || !w->Visible()) continue;
+            ++windows;
+            SCOPED_TRACE("window " + std::to_string(s));
+            std::vector<std::string> texts;
+            for (const summary_row& row : build_spec_summary(cir[s].param, false).rows) texts.push_back(row.text);
+            EXPECT_EQ(stated(texts), std::stod(r.atten));
+            w->NetList->Click();
+            Application()->ProcessMessages();
+            std::string text;
+            for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) {
+                const std::string line = w->DataNet->Lines()->Strings(i);
+                text += (line.rfind(".AC ", 0) == 0 ? std::string(band ? ".AC LIN 11 0.0636619772367581 0.159154943091895"
+                                                                      : ".AC LIN 11 0.159154943091895 0.3")
+                                                    : line) +
+                        "\n";
+            }
+            const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
+            ASSERT_EQ(run.status, 0) << run.log << text;
+            const calvera::testing::raw_plot* ac = run.plot("AC");
+            const std::size_t at = text.find(".SAVE V(");
+            ASSERT_TRUE(ac != nullptr && at != std::string::npos) << text;
+            const auto* f = ac->vector("frequency");
+            const auto* v = ac->vector("v(" + std::to_string(std::stoi(text.substr(at + 8))) + ")");
+            ASSERT_TRUE(f != nullptr && v != nullptr) << text;
+            // The points at the edges: 1 rad/s, and 0.4 rad/s for the band pass.
+            int seen = 0;
+            for (std::size_t i = 0; i < f->size(); ++i) {
+                const double wr = 2 * M_PI * (*f)[i].real();
+                if (std::fabs(wr - 1) > 1e-9 && !(band && std::fabs(wr / 0.4 - 1) < 1e-9)) continue;
+                ++seen;
+                const double edge = -20 * std::log10(std::abs((*v)[i]) / 0.5);
+                std::printf("[ delay-type edge ]   %s %s window %d: ngspice %.6f dB at %.6g rad/s\n", r.type, r.cls, s,
+                            edge, wr);
+                EXPECT_NEAR(edge, std::stod(r.atten), 1e-4) << "at " << wr << " rad/s";
+            }
+            EXPECT_EQ(seen, band ? 2 : 1) << text;
+        }
+        EXPECT_GT(windows, 0);
+        for (circuit_table* t : {&cir, &cir_def, &cir_bas}) for (circuit& c : *t) c.clear();
     }
 }
 
