@@ -22,7 +22,7 @@
 #include "graph/spec_summary.h"
 #include "numeric/notice.h"
 #include "../spec_edits_support.h"
-#include "two_sided_band_support.h"
+#include "lumped_design_support.h"
 #include "support/ngspice_run.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/commands/passive_command.h"
@@ -54,7 +54,7 @@ std::vector<std::pair<double, double>> reference(const char* kind, int n_inf, in
     return rows;
 }
 
-class TwoSidedStopBandTest : public TwoSidedDesignTest {
+class TwoSidedStopBandTest : public LumpedDesignTest {
 protected:
     // The two-sided band pass of the type between 0.4 and 1 rad/s (ripple 0.5 dB where the type
     // has one), orders low / high, from the source into 50 ohm.
@@ -76,19 +76,6 @@ protected:
         ASSERT_DOUBLE_EQ(bw1, lower_edge);
         ASSERT_DOUBLE_EQ(bw2, upper_edge);
         gs.val = 0;
-    }
-    // The netlist of result window s as the window writes it, its sweep card the dense one.
-    static std::string window_netlist(int s) {
-        TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(s)].get();
-        if (w == nullptr || !w->Visible()) return {};
-        w->NetList->Click();
-        Application()->ProcessMessages();
-        std::string text;
-        for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) {
-            const std::string line = w->DataNet->Lines()->Strings(i);
-            text += (line.rfind(".AC ", 0) == 0 ? std::string(sweep_card) : line) + "\n";
-        }
-        return text;
     }
 };
 
@@ -166,26 +153,19 @@ TEST_F(TwoSidedStopBandTest, UnequalOrdersMeetTheirClosedFormsOnBothSides) {
         const double rs = std::stod(t.source), level = 50 / (rs + 50);
         int windows = 0;
         for (int s = 1; s < passive_slots; ++s) {
-            const std::string text = window_netlist(s);
+            const std::string text = window_netlist(s, sweep_card);
             if (text.empty()) continue;
             ++windows;
             SCOPED_TRACE("window " + std::to_string(s));
-            const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
-            ASSERT_EQ(run.status, 0) << run.log << text;
-            const calvera::testing::raw_plot* ac = run.plot("AC");
-            ASSERT_NE(ac, nullptr);
-            const std::size_t at = text.find(".SAVE V(");
-            ASSERT_NE(at, std::string::npos) << text;
-            const auto* f = ac->vector("frequency");
-            const auto* v = ac->vector("v(" + std::to_string(std::stoi(text.substr(at + 8))) + ")");
-            ASSERT_TRUE(f && v) << text;
-            ASSERT_EQ(f->size(), ref.size());
+            std::vector<std::complex<double>> f, v;
+            ASSERT_NO_FATAL_FAILURE(saved_node_response(text, f, v));
+            ASSERT_EQ(f.size(), ref.size());
             double worst[2] = {0, 0};  // in the band and outside
             for (std::size_t i = 0; i < ref.size(); ++i) {
                 const auto [w, a] = ref[i];
-                ASSERT_NEAR(2 * M_PI * (*f)[i].real() / w, 1.0, 1e-9);
+                ASSERT_NEAR(2 * M_PI * f[i].real() / w, 1.0, 1e-9);
                 if (a > 100) continue;
-                const double db = -20 * std::log10(std::abs((*v)[i]) / level);
+                const double db = -20 * std::log10(std::abs(v[i]) / level);
                 const bool inside = w >= lower_edge && w <= upper_edge;
                 worst[inside ? 0 : 1] = std::max(worst[inside ? 0 : 1], std::abs(db - a));
             }
