@@ -22,7 +22,7 @@
 #include "host/recording_host.h"
 #include "support/ngspice_run.h"
 #include "synth/passive_run.h"
-#include "two_sided_band_support.h"
+#include "lumped_design_support.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/main_window/main_window.h"
 
@@ -85,7 +85,7 @@ struct delay_row {
     int transition = 0; // Gaussian "Transition" item (1 "3 dB" .. 5 "15 dB"), shown from order 3
 };
 
-class DelayTypeEdgeTest : public TwoSidedDesignTest {
+class DelayTypeEdgeTest : public LumpedDesignTest {
 protected:
     void design(const delay_row& r, int order) {
         const bool equiripple = std::string(r.type) == "Equiripple";
@@ -183,24 +183,12 @@ TEST_F(DelayTypeEdgeTest, LaddersOfATypedAttenuationMeetItInNgspice) {
             std::vector<std::string> texts;
             for (const summary_row& row : build_spec_summary(cir[s].param, false).rows) texts.push_back(row.text);
             EXPECT_EQ(stated(texts), std::stod(r.atten));
-            w->NetList->Click();
-            Application()->ProcessMessages();
-            std::string text;
-            for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) {
-                const std::string line = w->DataNet->Lines()->Strings(i);
-                text += (line.rfind(".AC ", 0) == 0 ? std::string(band ? ".AC LIN 11 0.0636619772367581 0.159154943091895"
-                                                                      : ".AC LIN 11 0.159154943091895 0.3")
-                                                    : line) +
-                        "\n";
-            }
-            const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
-            ASSERT_EQ(run.status, 0) << run.log << text;
-            const calvera::testing::raw_plot* ac = run.plot("AC");
-            const std::size_t at = text.find(".SAVE V(");
-            ASSERT_TRUE(ac != nullptr && at != std::string::npos) << text;
-            const auto* f = ac->vector("frequency");
-            const auto* v = ac->vector("v(" + std::to_string(std::stoi(text.substr(at + 8))) + ")");
-            ASSERT_TRUE(f != nullptr && v != nullptr) << text;
+            const std::string text = window_netlist(s, band ? ".AC LIN 11 0.0636619772367581 0.159154943091895"
+                                                            : ".AC LIN 11 0.159154943091895 0.3");
+            std::vector<std::complex<double>> frequencies, voltages;
+            ASSERT_NO_FATAL_FAILURE(saved_node_response(text, frequencies, voltages));
+            const auto* f = &frequencies;
+            const auto* v = &voltages;
             // The points at the edges: 1 rad/s, and 0.4 rad/s for the band pass.
             int seen = 0;
             for (std::size_t i = 0; i < f->size(); ++i) {
