@@ -49,6 +49,14 @@ inline constinit std::uint8_t stcut = 0; // the standard cut-off attenuation is 
 // negative; the working copy starts at the half-power value.
 inline constinit double cut_atten_db = static_cast<double>(half_power_db);
 inline constinit double cutoff_atten_setting = 0;
+// Takes the main window's setting from dbcut. A setting made while the standard cut-off is not in
+// force is also the working copy that the Bessel attenuation fits and the stop-band searches aim
+// at; one made with the standard cut-off leaves that copy as it was.
+inline void remember_cutoff_attenuation()
+{
+    cutoff_atten_setting = dbcut;
+    if (!stcut) cut_atten_db = dbcut;
+}
 inline constinit long double cutdel = 0;     // frequency factor of the last band-edge move
 inline constinit std::uint8_t constrictvar = 0;  // "Constrict Ripple"
 inline constinit std::uint8_t constrictorg = 0;

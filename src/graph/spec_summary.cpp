@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "approx/pass_edge_level.h"
 #include "graph/filter_title.h"
 #include "graph/realised_edges.h"
 #include "numeric/constants.h"
@@ -167,6 +168,13 @@ void left_rows(const param& p, const summary_values& d, std::vector<summary_row>
     const bool ripple_type = p.itype == 3 || p.itype == 6;
     if (!p.fir && p.stcut && ripple_type) {
         add(ripple_text(p));
+        ++r;
+    } else if (const std::optional<double> own = p.z ? std::nullopt : own_pass_edge_level(p)) {
+        // A continuous delay-type design with a level of its own at the pass-band edge (the
+        // Gaussian, Bessel and equiripple-delay normalisations, the tabled transitions): that
+        // level, which is what the design has at the frequency the block states. A sampled
+        // design has it only where its transformation keeps that frequency, so it is not stated.
+        add("Pass Band Attenuation = " + V(std::fabs(*own), "dB"));
         ++r;
     } else if (!p.fir && !p.stcut && p.itype != 9) {
         add("Pass Band Attenuation = " + V(std::fabs(p.dbcut), "dB"));

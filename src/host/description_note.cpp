@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "approx/pass_edge_level.h"
 #include "graph/filter_title.h"
 #include "numeric/nearly_equal.h"
 #include "numeric/number_text.h"
@@ -143,6 +144,11 @@ void note_writer::run() {
     // Pass-band line.
     if (!p.fir && p.stcut && (p.itype == 3 || p.itype == 6)) {
         left(ripple_line());
+        ++r_;
+    } else if (const std::optional<double> own = p.z ? std::nullopt : own_pass_edge_level(p)) {
+        // A continuous delay-type design with a level of its own at the pass-band edge: that
+        // level (the design block's rule).
+        left("Pass Band Attenuation = " + D(std::fabs(*own)));
         ++r_;
     } else if (!p.fir && !p.stcut && p.itype != 9) {
         left("Pass Band Attenuation = " + D(std::fabs(p.dbcut)));

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "approx/approximation_tables.h"
+#include "approx/pass_edge_level.h"
 #include "approx/two_sided_stop_band.h"
 #include "design/implementation_rules.h"
 #include "design/specification.h"
@@ -74,59 +75,16 @@ bool s_parameters_apply(long double rg, long double rl) {
     return rg > 0 && std::isfinite(rg) && rl > 0 && !calvera::design::taken_as_open_load(rg, rl);
 }
 
-double gaussian_edge_level(int n) {
-    // |G(j)|^2 of the monic Hurwitz factor of sum (-1)^i s^2i / i! is n! times the series at s = j.
-    long double sum = 0, term = 1, factorial = 1;
-    for (int i = 0; i <= n; ++i) {
-        if (i > 0) {
-            term /= i;
-            factorial *= i;
-        }
-        sum += term;
-    }
-    return static_cast<double>(-10 * std::log10(factorial * sum));
-}
+double gaussian_edge_level(int n) { return gaussian_series_edge_level(n); }
 
 double equiripple_delay_level(int n, double period, double ripple) {
-    int choice = 0;
-    const double ripples[] = {0.5, 1, 2, 5, 10};
-    for (int k = 0; k < 5; ++k)
-        if (ripple == ripples[k]) choice = k + 1;
-    if (n < 1 || n > equiripple_delay_max_order) return 0;
-    long double b1[equiripple_delay_max_order + 1] = {}, b0[equiripple_delay_max_order + 1] = {}, c0 = 0;
-    if (choice == 0) {
-        // The section form also leaves its band edge in the program-wide frol: kept as it was.
-        const double kept = frol;
-        const bool built = equiripple_delay_by_period(b1, b0, c0, period, n);
-        frol = kept;
-        if (!built) return 0;
-    } else {
-        const equiripple_delay_set* set = equiripple_delay_table_set(choice, n);
-        if (set == nullptr) return 0;
-        for (int k = 1; k <= n / 2; ++k) {
-            const long double a = set->entries[k - 1].re, b = set->entries[k - 1].im;
-            b1[k] = 2 * a;
-            b0[k] = a * a + b * b;
-        }
-        if (n % 2 == 1) c0 = set->entries[n / 2].re;
-    }
-    polyl den = constant_poly(1);
-    if (n % 2 == 1) den *= linear_poly(1, c0);
-    for (int k = 1; k <= n / 2; ++k) den *= quadratic_poly(1, b1[k], b0[k]);
-    long double scale = 0;
-    den.normalize_scale(scale);
-    return static_cast<double>(db20(1 / abs(den.evaluate(complexl(0, 1)))));
+    return equiripple_delay_edge_level(n, period, ripple);
 }
 
 double prototype_passband_level(const param& p, bool computed_edge) {
     if (computed_edge) return p.itype == 3 ? p.dbrip : static_cast<double>(db20(1 / std::sqrt(2.0L)));
     if ((p.itype == 3 || p.itype == 6) && p.stcut) return p.dbrip;
-    if (p.itype == 0 && p.stcut && (p.norder < 2 || p.GausTrans == 0)) return gaussian_edge_level(p.norder);
-    if (p.itype == 1 && p.stcut && !p.linstop) {
-        if (p.besequi) return equiripple_delay_level(p.norder, p.Ndel, p.Equirip);
-        const complexl b = bessel_poly(p.norder).evaluate(complexl(0, 1));
-        return static_cast<double>(db20(1 / abs(b)));
-    }
+    if (const std::optional<double> own = own_pass_edge_level(p)) return *own;
     return p.dbcut;
 }
 

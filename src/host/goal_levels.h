@@ -69,7 +69,7 @@ struct two_sided_stop_edges {
 };
 std::optional<two_sided_stop_edges> two_sided_goal_edges(const param& p);
 
-// The level of the order-n Gaussian prototype at its band edge: -10 log10(n! sum 1/i!).
+// The level of the order-n Gaussian prototype at its band edge: -10 log10(sum 1/i!).
 double gaussian_edge_level(int n);
 
 }  // namespace calvera::host

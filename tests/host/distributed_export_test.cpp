@@ -1112,8 +1112,9 @@ TEST(DistributedGoals, LevelsLeaveTheDesignStateAlone) {
         EXPECT_LT(g[0].values.y1, 0) << itype;
         EXPECT_TRUE(design_objects().gsproto == gsproto) << itype;
         EXPECT_TRUE(design_objects().ks == ks) << itype;
-        // The Gaussian level of order 4 at its band edge: -10 log10(4! (1 + 1 + 1/2 + 1/6 + 1/24)).
-        if (itype == 0) { EXPECT_NEAR(g[0].values.y1, -10 * std::log10(24 * (1 + 1 + 0.5 + 1.0 / 6 + 1.0 / 24)), 1e-9); }
+        // The Gaussian level of order 4 at its band edge, G(0) = 1: -10 log10(1 + 1 + 1/2 + 1/6 + 1/24)
+        // = -4.32702 dB (tools/delay_type_edge_reference.py --gaussian 4 from the series' roots).
+        if (itype == 0) { EXPECT_NEAR(g[0].values.y1, -10 * std::log10(1 + 1 + 0.5 + 1.0 / 6 + 1.0 / 24), 1e-9); }
     }
 }
 

@@ -56,7 +56,10 @@ TEST(GoalLevels, ReturnLossAndPrototypeLevels) {
 
     EXPECT_NEAR(gaussian_edge_level(0), 0.0, 1e-12);
     EXPECT_NEAR(gaussian_edge_level(1), -3.0103, 1e-4);
-    EXPECT_NEAR(gaussian_edge_level(2), -6.989700, 1e-6);
+    // Order 2 and 5 from tools/delay_type_edge_reference.py --gaussian (numpy roots of the
+    // series, G(0) = 1): -10 log10(1 + 1 + 1/2) and -10 log10(2.71667).
+    EXPECT_NEAR(gaussian_edge_level(2), -3.979400, 1e-6);
+    EXPECT_NEAR(gaussian_edge_level(5), -4.340364, 1e-6);
 
     param p;
     p.stcut = 1;
@@ -68,7 +71,7 @@ TEST(GoalLevels, ReturnLossAndPrototypeLevels) {
         bool computed_edge;
         double expected;
     } cases[] = {
-        {"Gaussian order 2", 0, 2, false, -6.989700},
+        {"Gaussian order 2", 0, 2, false, -3.979400},
         {"Bessel order 2", 1, 2, false, -4.771213},
         {"Chebyshev I: the ripple", 3, 5, false, -0.5},
         {"elliptic: the ripple", 6, 5, false, -0.5},

@@ -210,11 +210,11 @@ void TMain::FilImpClick(TObject* /*Sender*/) {
         if (!lumped() && !distributed()) ladder_synthesis_mode = 0;
         RefreshControls();
         if (digital() || switched_cap()) {
-            cutoff_atten_setting = dbcut;
+            remember_cutoff_attenuation();
             ClearDigitalResults();
         } else if (!stcut) {
             dbcut = -std::fabs(static_cast<double>(parse_value(CutOffAtten->Text())));
-            cutoff_atten_setting = dbcut;
+            remember_cutoff_attenuation();
         }
         if (reshaping) ResetDesign();
         const bool inverse_after = active() && (on(InvLegendre) || on(InvLegendre2));

@@ -30,7 +30,7 @@ constexpr int source_failure_point = 20;
 constexpr int load_failure_point = 22;
 
 // The pass-band attenuation the terminations were last entered with.
-void remember_pass_attenuation() { cutoff_atten_setting = dbcut; }
+void remember_pass_attenuation() { remember_cutoff_attenuation(); }
 
 }  // namespace
 

@@ -82,7 +82,7 @@ void TMain::DeriveDesignGlobals() {
     dbrip = -std::fabs(parse_value(Ripple->Text()));
     riprat = static_cast<double>(std::fabs(parse_value(RipRat->Text())));
     dbcut = stcut ? static_cast<double>(half_power_db) : -static_cast<double>(std::fabs(parse_value(CutOffAtten->Text())));
-    cutoff_atten_setting = dbcut;
+    remember_cutoff_attenuation();
 
     // Band.
     if (!lopasN && !hipasN) {

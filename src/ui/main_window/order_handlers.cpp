@@ -105,7 +105,7 @@ void TMain::CutOffAttenChange(TObject* /*Sender*/) {
         const long double value = std::fabs(read_value(CutOffAtten));
         if (refuse_zero(CutOffAtten, value)) return;
         dbcut = -static_cast<double>(value);
-        cutoff_atten_setting = dbcut;
+        remember_cutoff_attenuation();
         value_edit_followup(CutOffAtten, auto_update, true);
     });
 }
@@ -120,7 +120,7 @@ void TMain::StandardCutClick(TObject* /*Sender*/) {
             dbcut = static_cast<double>(half_power_db);
         } else {
             dbcut = -std::fabs(static_cast<double>(read_value(CutOffAtten)));
-            cutoff_atten_setting = dbcut;
+            remember_cutoff_attenuation();
         }
         if (row_height > 0) CutOffAtten->SetHeight(row_height);
         ResetDesign();
