@@ -71,6 +71,36 @@ struct field_list {
 
 bool band_class() { return bpass || bstop || diplex || diplex2; }
 
+// The magnitude fit's entries: the Q limits of its sections (the least not above the most),
+// the count and range of its transmission zeros, and the grid's points. The points run from
+// row 1 to the first row whose frequency cell is empty or reads 0; each point is a frequency in
+// the window's unit and a level in dB, and the fit needs one point at least (row 1).
+void add_magnitude_fit(const ControlSet& s, field_list& list) {
+    if (!showing(s.MaxQ)) return;
+    list.add(s.MaxQ, entry_kind::positive);
+    list.add_if_shown(s.MinQ, entry_kind::positive);
+    long double most = 0, least = 0;
+    if (showing(s.MinQ) && read_number_entry(s.MaxQ->Text(), most) && read_number_entry(s.MinQ->Text(), least) &&
+        least > most)
+        list.fields.back().joint_refusal =
+            notice{"ERROR!", "Min Q Cannot Be Above Max Q", "Not " + s.MinQ->Text() + " Above " + s.MaxQ->Text(), true};
+    if (showing(s.MagZ)) list.add(s.MagZ, entry_kind::count).negative_line = "Number of Zeros Cannot Be Negative";
+    list.add_if_shown(s.Zeromin, entry_kind::positive);
+    list.add_if_shown(s.Zeromax, entry_kind::positive);
+    const TStringGrid* grid = s.MagGrid;
+    if (grid == nullptr || !grid->Showing()) return;
+    const std::string frequency = grid->Cells(0, 0), level = grid->Cells(1, 0);
+    for (int r = 1; r < grid->RowCount(); ++r) {
+        const std::string f = grid->Cells(0, r);
+        long double v = 0;
+        const bool blank = f.find_first_not_of(" \t") == std::string::npos;
+        if (r > 1 && (blank || (read_number_entry(f, v) && v == 0))) break;
+        const std::string row = "Row " + std::to_string(r) + ", ";
+        list.fields.push_back(entry_field{row + frequency, f, entry_kind::frequency, {}, {}, false, false, {}});
+        list.fields.push_back(entry_field{row + level, grid->Cells(1, r), entry_kind::finite, {}, {}, false, false, {}});
+    }
+}
+
 // The two band pairs of a three-band diplexer, each valid alone, must not overlap: the lower
 // pair's upper edge lies below the upper pair's lower edge. The edit handlers keep the last
 // bands that did not overlap, so the design would be built from bands no longer shown; the
@@ -117,6 +147,7 @@ std::vector<entry_field> shown_entry_fields(const ControlSet& s) {
     list.add_if_shown(s.Ntaps, entry_kind::taps);
     list.add_if_shown(s.Nataps, entry_kind::taps);
     list.add_if_shown(s.MagOrder, entry_kind::order);
+    add_magnitude_fit(s, list);
     // The delay equaliser's order (0 for none) and the attenuation it equalises out to.
     if (showing(s.Nequ))
         list.add(s.Nequ, entry_kind::count).negative_line = "Order of Delay Equalizer Cannot Be Negative";
