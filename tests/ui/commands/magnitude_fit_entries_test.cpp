@@ -84,7 +84,7 @@ const row rows[] = {
      [](const std::vector<long double>& first) { EXPECT_NE(coefficients(design_objects().gsproto.den), first); }},
 };
 
-class MagnitudeFitEntries : public ShownMainWindowTest, public ::testing::WithParamInterface<row> {
+class MagnitudeFitWindow : public ShownMainWindowTest {
 protected:
     void SetUp() override {
         ShownMainWindowTest::SetUp();
@@ -98,6 +98,8 @@ protected:
     }
     NoticeSink* before_ = nullptr;
 };
+
+class MagnitudeFitEntries : public MagnitudeFitWindow, public ::testing::WithParamInterface<row> {};
 
 TEST_P(MagnitudeFitEntries, EachEntryReachesTheNextFit) {
     pick(Main->FilImp, "Active");
@@ -120,13 +122,88 @@ TEST_P(MagnitudeFitEntries, EachEntryReachesTheNextFit) {
     const std::vector<long double> first = coefficients(design_objects().gsproto.den);
 
     GetParam().edit();
+    sink.notices.clear();
     Main->DrawActive->Click();
     Application()->ProcessMessages();
-    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+    // The new fit may miss the points (a lower order, a tighter Q): then it is refused for that
+    // reason alone, and the prototype fitted is still the one of the new entries.
+    for (const notice& n : sink.notices)
+        if (n.line1.find("Fit Misses Its Points") == std::string::npos)
+            ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
     GetParam().check(first);
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, MagnitudeFitEntries, ::testing::ValuesIn(rows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A fit that misses its points by more than 1 dB RMS is refused with the deviation it reached;
+// the figure is held to the RMS deviation of the fitted prototype's own |G(j w)| from the points,
+// worked out here from its coefficients. A fit within it is delivered.
+struct miss_row {
+    const char* name;
+    const char* order;
+    const char* max_q;
+    bool refused;
+};
+
+void PrintTo(const miss_row& r, std::ostream* os) { *os << r.name; }
+
+const miss_row miss_rows[] = {
+    {"ThirdOrderFollowsThePoints", "3", "2.0", false},
+    {"FourthOrderFollowsThePoints", "4", "2.0", false},
+    {"SecondOrderMisses", "2", "2.0", true},
+    {"FirstOrderMisses", "1", "2.0", true},
+};
+
+class MagnitudeFitMisses : public MagnitudeFitWindow, public ::testing::WithParamInterface<miss_row> {};
+
+double rms_from_points() {
+    double sum = 0;
+    for (const auto& p : butterworth_points) {
+        const double f = std::stod(p[0]) * 1e9, target = std::stod(p[1]);
+        const double d = magnitude_db_at(f) - target;
+        sum += d * d;
+    }
+    return std::sqrt(sum / 6);
+}
+
+TEST_P(MagnitudeFitMisses, IsRefusedWithTheDeviationReached) {
+    const miss_row& r = GetParam();
+    pick(Main->FilImp, "Active");
+    pick(Main->FilType, "Custom");
+    pick(Main->CusDef, "Act S");
+    pick(Main->Custom, "Mag Freq");
+    for (int k = 0; k < 6; ++k) {
+        Main->MagGrid->SetCells(0, k + 1, butterworth_points[k][0]);
+        Main->MagGrid->SetCells(1, k + 1, butterworth_points[k][1]);
+    }
+    type(Main->MaxQ, r.max_q);
+    type(Main->MagOrder, r.order);
+    passing_notice_sink sink;
+    Main->DrawActive->Click();
+    Application()->ProcessMessages();
+    ASSERT_EQ(design_objects().gsproto.val, 1);
+    const double rms = rms_from_points();
+    bool window = false;
+    for (const auto& w : Main->CirActWindows) window = window || (w && w->Visible());
+    if (!r.refused) {
+        for (const notice& n : sink.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+        EXPECT_TRUE(window);
+        EXPECT_LT(rms, 1.0);
+        return;
+    }
+    EXPECT_FALSE(window);
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].title, "Error!");
+    const std::string head = std::string("The Order ") + r.order + " Fit Misses Its Points by ";
+    ASSERT_EQ(sink.notices[0].line1.rfind(head, 0), 0u) << sink.notices[0].line1;
+    const double stated = std::stod(sink.notices[0].line1.substr(head.size()));
+    EXPECT_GT(rms, 1.0);
+    EXPECT_NEAR(stated, rms, 0.006) << sink.notices[0].line1;
+    EXPECT_EQ(sink.notices[0].line2, "Raise the Order or Widen the Q Limits (1 dB RMS at Most)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, MagnitudeFitMisses, ::testing::ValuesIn(miss_rows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace magnitude_fit_entries_test_file
