@@ -6,10 +6,14 @@ the document host wrote it (source V1 of 1 V behind RPORT1 into node 1, load RPO
 
 With a = V(node 1), b = V(load node): S21 = 2 b sqrt(R1 / R2), S11 = 2 a - 1 (a 1 V source emf).
 For every goal on either measurement the netlist is swept over the goal's range (2000 points a
-decade) and compared with the goal's line (straight in frequency between its two levels). Printed:
-the goal, the response's worst value against it, the margin (positive: missed) and, for a level
-goal, the slack (how far inside the goal the worst point stays). Exit 1 when a goal is missed by
-more than 1e-3 dB.
+decade, and 4001 points evenly spaced over the range, as the host draws the line) and compared
+with the goal's line (straight in frequency between its two levels). Printed: the goal, the
+response's worst value against it, the margin (positive: missed) and the slack (how far inside
+the goal the closest point stays, for level and sloped goals alike). Exit 1 when a goal is missed
+by more than 1e-3 dB, or, with --touch DB, when a goal's slack is more than DB (a goal the design
+never comes near).
+
+  host_passband_goal_check.py [--touch DB] PROJECT.host.txt SCHEMATIC.cir
 """
 import os
 import re
@@ -43,13 +47,17 @@ def sweep(netlist, f1, f2, folder):
              for m in (re.match(r"^(RPORT\d+)\s+(\S+)\s+(\S+)\s+(\S+)", ln) for ln in body) if m}
     in_node, out_node = rport["RPORT1"][1], rport["RPORT2"][0]
     data = os.path.join(folder, "v.txt")
-    deck = body + [".control", "ac dec 2000 %.17g %.17g" % (f1, f2),
-                   "wrdata %s v(%s) v(%s)" % (data, in_node, out_node), "quit", ".endc", ".end"]
-    cir = os.path.join(folder, "goal.cir")
-    with open(cir, "w") as fh:
-        fh.write("\n".join(deck) + "\n")
-    subprocess.run(["ngspice", "-b", cir], check=True, capture_output=True)
-    rows = np.loadtxt(data)
+    parts = []
+    for k, sweep_line in enumerate(["ac dec 2000 %.17g %.17g" % (f1, f2), "ac lin 4001 %.17g %.17g" % (f1, f2)]):
+        deck = body + [".control", sweep_line,
+                       "wrdata %s v(%s) v(%s)" % (data, in_node, out_node), "quit", ".endc", ".end"]
+        cir = os.path.join(folder, "goal.cir")
+        with open(cir, "w") as fh:
+            fh.write("\n".join(deck) + "\n")
+        subprocess.run(["ngspice", "-b", cir], check=True, capture_output=True)
+        parts.append(np.atleast_2d(np.loadtxt(data)))
+    rows = np.concatenate(parts)
+    rows = rows[np.argsort(rows[:, 0])]
     rows = rows[(rows[:, 0] >= f1 * (1 - 1e-8)) & (rows[:, 0] <= f2 * (1 + 1e-8))]
     f = rows[:, 0]
     a = rows[:, 1] + 1j * rows[:, 2]
@@ -60,7 +68,12 @@ def sweep(netlist, f1, f2, folder):
 
 
 def main(argv):
+    touch = None
+    if len(argv) > 1 and argv[1] == "--touch":
+        touch = float(argv[2])
+        argv = argv[:1] + argv[3:]
     worst = -1e9
+    far = []
     with tempfile.TemporaryDirectory() as folder:
         for what, kind, x1, x2, y1, y2 in goals(argv[1]):
             lo = max(x1, 1.0)
@@ -72,10 +85,13 @@ def main(argv):
             worst = max(worst, margin)
             at = f[int(np.argmax(over))]
             extreme = db.max() if kind == 1 else db.min()
-            slack = "slack %.4g dB" % (-margin) if y1 == y2 else "line goal"
-            print("%s kind %d %.6g..%.6g Hz level %.6g..%.6g dB: worst %.6g dB, margin %.3g dB at %.6g Hz, %s"
-                  % (what, kind, x1, x2, y1, y2, extreme, margin, at, slack))
-    return 1 if worst > 1e-3 else 0
+            if touch is not None and -margin > touch:
+                far.append((what, x1, x2))
+            print("%s kind %d %.6g..%.6g Hz level %.6g..%.6g dB: worst %.6g dB, margin %.3g dB at %.6g Hz, slack %.4g dB"
+                  % (what, kind, x1, x2, y1, y2, extreme, margin, at, -margin))
+    for what, x1, x2 in far:
+        print("not touching: %s %.6g..%.6g Hz" % (what, x1, x2))
+    return 1 if worst > 1e-3 or far else 0
 
 
 if __name__ == "__main__":

@@ -29,3 +29,11 @@ for name, edge, even, rs, rl in rows:
 e = math.sqrt(10 ** 0.05 - 1)
 r = (math.sqrt(1 + e * e) + e) ** 2
 print(f"chebyshev 4 design ratio {r:.12f}: K*(1+e^2) = {4*r/(1+r)**2*(1+e*e):.15f}")
+# The stop band is lowered by the same flat loss: a stop attenuation of 40 dB below the shape's
+# peak lies at -40 dB + 10 log10(peak) between the terminations; its S11 twin
+# 10 log10(1 - |S21|^2).
+for name, edge, even, rs, rl in rows:
+    k = 4 * rs * rl / (rs + rl) ** 2
+    h0 = 10 ** (-abs(edge) / 10) if even else 1.0
+    stop = -40 + 10 * math.log10(min(1.0, k / h0))
+    print(f"{name}: stop S21 {stop:.9f} dB  S11 {10 * math.log10(1 - 10 ** (stop / 10)):.9f} dB")

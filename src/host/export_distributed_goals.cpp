@@ -3,6 +3,8 @@
 // lumped export's channel goals (see export_distributed.h).
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "design/main_values.h"
@@ -10,6 +12,8 @@
 #include "host/export_lumped.h"
 #include "host/goal_levels.h"
 #include "host/goal_writer.h"
+#include "host/transition_goals.h"
+#include "numeric/guarded.h"
 
 namespace calvera::host {
 namespace {
@@ -47,8 +51,37 @@ double pass_level(const param& p, bool multiplexer, bool ratio_edge) {
     return prototype_passband_level(p, false);
 }
 
+// The filter's lossless transmission in dB at f Hz as the host measures it between its
+// resistive ports; where it has none (an ideal source, an open load), its transfer placed so
+// that it passes `level` dB at the pass-band edge `edge`. None for a filter without positions.
+std::function<double(double)> line_level(const transline& t, double edge, double level) {
+    if (t.Ns < 0) return {};
+    auto a = std::make_shared<transline>(t);
+    a->nores = 1;
+    const auto gain = [a](double f) {
+        const long double x = two_pi * static_cast<long double>(f);
+        return transducer_gain_db(a->transfer_at(x), a->analysed_source_at(x), a->analysed_load_at(x), a->src);
+    };
+    if (gain(edge)) return [gain](double f) { return gain(f).value_or(NAN); };
+    const auto db = [a](double f) { return static_cast<double>(db20(abs(a->transfer_at(two_pi * static_cast<long double>(f))))); };
+    const double offset = level - db(edge);
+    return [db, offset](double f) { return db(f) + offset; };
+}
+
+// A sloped goal from x1 at y1 to x2 at y2 (Hz, dB), the pass-band edge at x1 (or at x2 with
+// `edge_at_end`): a chain of pieces over the filter's own response, the straight line where the
+// response is not known.
+void sloped_goal(goal_writer& w, const transline& t, double x1, double x2, double y1, double y2, bool edge_at_end) {
+    const std::function<double(double)> level = line_level(t, edge_at_end ? x2 : x1, edge_at_end ? y2 : y1);
+    const std::vector<goal_piece> chain = level ? bounding_chain(level, x1, x2) : std::vector<goal_piece>{};
+    if (chain.empty()) return w.add_hz(2, 1, 0.5, x1, x2, y1, y2);
+    for (const goal_piece& g : chain) w.add_hz(2, 1, 0.5, g.x1, g.x2, g.y1, g.y2);
+}
+
 // The goals of a single filter.
-void single_filter_goals(goal_writer& w, const param& p, double rg, double rl, const goal_bands& b) {
+void single_filter_goals(goal_writer& w, const transline& t, const goal_bands& b) {
+    const param& p = t.param;
+    const double rg = t.rg, rl = t.rl;
     // The pass level between the filter's own terminations: its shape's level and any flat loss.
     const double L = terminated_passband_level(p, pass_level(p, false, b.ratio_edge), rg, rl);
     const double yp = -std::fabs(L);
@@ -58,40 +91,43 @@ void single_filter_goals(goal_writer& w, const param& p, double rg, double rl, c
         const double a = L, c = L - 20;
         const auto rise = [](double q) { return (std::sqrt(q * q + 4) + q) / 2; };
         if (p.lopas) {
-            w.add_hz(2, 1, 0.5, at(b.pass_hi, 0), K * at(b.pass_hi, 0), a, c);
+            sloped_goal(w, t, at(b.pass_hi, 0), K * at(b.pass_hi, 0), a, c, false);
         } else if (p.hipas) {
-            w.add_hz(2, 1, 0.5, at(b.pass_lo, 0) / K, at(b.pass_lo, 0), c, a);
+            sloped_goal(w, t, at(b.pass_lo, 0) / K, at(b.pass_lo, 0), c, a, true);
         } else if (p.bpass) {
             const double r = rise(K * two_pi * (at(b.pass_hi, 0) - at(b.pass_lo, 0)) / p.cutfr);
-            w.add_hz(2, 1, 0.5, f0 / r, at(b.pass_lo, 0), c, a);
-            w.add_hz(2, 1, 0.5, at(b.pass_hi, 0), f0 * r, a, c);
+            sloped_goal(w, t, f0 / r, at(b.pass_lo, 0), c, a, true);
+            sloped_goal(w, t, at(b.pass_hi, 0), f0 * r, a, c, false);
         } else if (p.bstop) {
             const double r = rise(two_pi * (at(b.pass_lo, 1) - at(b.pass_hi, 0)) / (K * p.cutfr));
-            w.add_hz(2, 1, 0.5, at(b.pass_hi, 0), f0 / r, a, c);
-            w.add_hz(2, 1, 0.5, f0 * r, at(b.pass_lo, 1), c, a);
+            sloped_goal(w, t, at(b.pass_hi, 0), f0 / r, a, c, false);
+            sloped_goal(w, t, f0 * r, at(b.pass_lo, 1), c, a, true);
         }
     } else {
         if (!b.shaped)
             for (int i = 0; i < passes; ++i) w.add_hz(2, 2, 1.0, b.pass_lo[i], b.pass_hi[i], yp, yp);
         if (b.stop_band) {
             std::vector<double> ys(static_cast<std::size_t>(stops));
+            const std::optional<double> flat_loss = termination_flat_loss(p, rg, rl);
             for (int i = 0; i < stops; ++i) {
                 if (p.norderhi == 0) ys[i] = -std::fabs(p.stoprip);
                 else ys[i] = i == 0 ? (p.stopfreqhi > 0 ? -p.stopdbhi : -p.stopdb) : -p.stopdb;
+                // Between the filter's own terminations the flat loss lowers the stop band too.
+                ys[i] += flat_loss.value_or(0.0);
                 const double SL = b.stop_lo[i], SH = b.stop_hi[i];
                 if (b.shaped) {
                     const double PL = at(b.pass_lo, i), PH = at(b.pass_hi, i);
                     if (PH < SL && ((p.lopas && i == 0) || p.bstop))
-                        w.add_hz(2, 1, 0.5, PH, SL, yp, ys[i]);
+                        sloped_goal(w, t, PH, SL, yp, ys[i], false);
                     else if (PH < SL)
-                        w.add_hz(2, 1, 0.5, i == 0 ? 0.0 : at(b.pass_hi, i - 1), SL, yp, ys[i]);
+                        sloped_goal(w, t, i == 0 ? 0.0 : at(b.pass_hi, i - 1), SL, yp, ys[i], false);
                     else if (SH < PL)
-                        w.add_hz(2, 1, 0.5, SH, PL, ys[i], yp);
+                        sloped_goal(w, t, SH, PL, ys[i], yp, true);
                     else
-                        w.add_hz(2, 1, 0.5, PL, SH, yp, ys[i]);
+                        sloped_goal(w, t, PL, SH, yp, ys[i], false);
                 }
                 w.add_hz(2, 1, 1.0, SL, SH, ys[i], ys[i]);
-                if (b.shaped && p.bstop) w.add_hz(2, 1, 0.5, at(b.stop_hi, 0), p.bw2 / two_pi, ys[i], yp);
+                if (b.shaped && p.bstop) sloped_goal(w, t, at(b.stop_hi, 0), p.bw2 / two_pi, ys[i], yp, true);
             }
             if (!b.shaped)
                 for (int i = 0; i < stops; ++i) w.add_return_loss_hz(2, 1.0, b.stop_lo[i], b.stop_hi[i], ys[i]);
@@ -255,7 +291,7 @@ void add_distributed_goals(project& proj, schematic& s, const transline& leg1, b
     std::optional<goal_writer> w = open_goal_writer(proj, s, leg1.orvex_discretes, p);
     if (!w) return;
     if (p.diplex || p.diplex2) add_multiplexer_goals(*w, p, third, settings.sweep.log);
-    else single_filter_goals(*w, p, leg1.rg, leg1.rl, distributed_goal_bands(p, settings.sweep.standard_cut, settings.sweep.log));
+    else single_filter_goals(*w, leg1, distributed_goal_bands(p, settings.sweep.standard_cut, settings.sweep.log));
 }
 
 }  // namespace calvera::host

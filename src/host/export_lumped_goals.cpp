@@ -2,11 +2,15 @@
 // bands at the levels its specification promises (see export_lumped.h).
 #include <array>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "host/export_lumped.h"
 #include "host/goal_levels.h"
 #include "host/goal_writer.h"
+#include "host/transition_goals.h"
+#include "numeric/guarded.h"
 
 namespace calvera::host {
 namespace {
@@ -49,7 +53,36 @@ void multi_leg_goals(goal_writer& w, const param& p, double L, bool third, bool 
     }
 }
 
-void single_filter_goals(goal_writer& w, const param& p, long double rg, long double rl, bool standard_cut, bool log) {
+// The ladder's transmission in dB at w rad/s as the host measures it between its resistive
+// ports; where it has none (an ideal source, an open load), its transfer placed so that it
+// passes `level` dB at the pass-band edge `edge`. None without a ladder.
+std::function<double(double)> ladder_level(const circuit& c, double edge, double level) {
+    if (c.nele <= 0) return {};
+    auto a = std::make_shared<circuit>(c);
+    a->nores = 1;
+    const auto gain = [a](double w) {
+        const long double x = w;
+        return transducer_gain_db(a->transfer_at(x), a->analysed_source_at(x), a->analysed_load_at(x), a->src);
+    };
+    if (gain(edge)) return [gain](double w) { return gain(w).value_or(NAN); };
+    const auto db = [a](double w) { return static_cast<double>(db20(abs(a->transfer_at(w)))); };
+    const double offset = level - db(edge);
+    return [db, offset](double w) { return db(w) + offset; };
+}
+
+// A sloped goal from x1 at y1 to x2 at y2 (rad/s, dB), the pass-band edge at x1 (or at x2 with
+// `edge_at_end`): a chain of pieces over the ladder's own response, the straight line where the
+// response is not known.
+void sloped_goal(goal_writer& w, const circuit& c, double x1, double x2, double y1, double y2, bool edge_at_end) {
+    const std::function<double(double)> level = ladder_level(c, edge_at_end ? x2 : x1, edge_at_end ? y2 : y1);
+    const std::vector<goal_piece> chain = level ? bounding_chain(level, x1, x2) : std::vector<goal_piece>{};
+    if (chain.empty()) return w.add(2, 1, 0.5, x1, x2, y1, y2);
+    for (const goal_piece& g : chain) w.add(2, 1, 0.5, g.x1, g.x2, g.y1, g.y2);
+}
+
+void single_filter_goals(goal_writer& w, const circuit& c, bool standard_cut, bool log) {
+    const param& p = c.param;
+    const long double rg = c.rg, rl = c.rl;
     const bool multi_band = p.lopasN || p.hipasN || p.bpassN || p.bstopN;
     const bool any_class = p.lopas || p.hipas || p.bpass || p.bstop || multi_band;
     // Multiple-band designs keep their band edges elsewhere: they get no goals here.
@@ -132,24 +165,28 @@ void single_filter_goals(goal_writer& w, const param& p, long double rg, long do
     }
     const double yp = -std::fabs(L);
     std::array<double, 7> ys{};
+    // The stop levels between the ladder's own terminations: the flat loss lowers the whole
+    // response, its stop band with it.
+    const std::optional<double> flat_loss = termination_flat_loss(p, rg, rl);
     for (int j = 0; j < stops; ++j) {
         if (p.norderhi == 0) ys[j] = -std::fabs(p.stoprip);
         else ys[j] = j == 0 && p.stopfreqhi > 0 ? -p.stopdbhi : -p.stopdb;
+        ys[j] += flat_loss.value_or(0.0);
     }
     if (roll_off) {
         const double step = std::pow(10.0, 1.0 / p.norder);
         const double yA = L, yB = L - 20;
         const double f0 = wc;  // rad/s; the writer converts
-        if (p.lopas) w.add(2, 1, 0.5, PU[0], PU[0] * step, yA, yB);
-        else if (p.hipas) w.add(2, 1, 0.5, PL[0] / step, PL[0], yB, yA);
+        if (p.lopas) sloped_goal(w, c, PU[0], PU[0] * step, yA, yB, false);
+        else if (p.hipas) sloped_goal(w, c, PL[0] / step, PL[0], yB, yA, true);
         else if (p.bpass) {
             const double t = step * (PU[0] - PL[0]) / wc, s = (std::sqrt(t * t + 4) + t) / 2;
-            w.add(2, 1, 0.5, f0 / s, PL[0], yB, yA);
-            w.add(2, 1, 0.5, PU[0], f0 * s, yA, yB);
+            sloped_goal(w, c, f0 / s, PL[0], yB, yA, true);
+            sloped_goal(w, c, PU[0], f0 * s, yA, yB, false);
         } else if (p.bstop) {
             const double t = (PL[1] - PU[0]) / (step * wc), s = (std::sqrt(t * t + 4) + t) / 2;
-            w.add(2, 1, 0.5, PU[0], f0 / s, yA, yB);
-            w.add(2, 1, 0.5, f0 * s, PL[1], yB, yA);
+            sloped_goal(w, c, PU[0], f0 / s, yA, yB, false);
+            sloped_goal(w, c, f0 * s, PL[1], yB, yA, true);
         }
     } else {
         if (!transition)
@@ -159,15 +196,15 @@ void single_filter_goals(goal_writer& w, const param& p, long double rg, long do
                 if (transition) {
                     if (PU[j] < SL[j]) {
                         const double from = p.lopas || p.bstop || j == 0 ? PU[j] : PU[j - 1];
-                        w.add(2, 1, 0.5, from, SL[j], yp, ys[j]);
+                        sloped_goal(w, c, from, SL[j], yp, ys[j], false);
                     } else if (SU[j] < PL[j]) {
-                        w.add(2, 1, 0.5, SU[j], PL[j], ys[j], yp);
+                        sloped_goal(w, c, SU[j], PL[j], ys[j], yp, true);
                     } else {
-                        w.add(2, 1, 0.5, PL[j], SU[j], yp, ys[j]);
+                        sloped_goal(w, c, PL[j], SU[j], yp, ys[j], false);
                     }
                 }
                 w.add(2, 1, 0.5, SL[j], SU[j], ys[j], ys[j]);
-                if (p.bstop && transition) w.add(2, 1, 0.5, SU[0], p.bw2, ys[j], yp);
+                if (p.bstop && transition) sloped_goal(w, c, SU[0], p.bw2, ys[j], yp, true);
             }
             if (!transition)
                 for (int j = 0; j < stops; ++j) w.add_return_loss(2, 1.0, SL[j], SU[j], ys[j]);
@@ -186,7 +223,7 @@ void add_lumped_goals(project& proj, schematic& s, const circuit& leg1, bool thi
     std::optional<goal_writer> w = open_goal_writer(proj, s, leg1.orvex_discretes, leg1.param);
     if (!w) return;
     if (leg1.param.diplex || leg1.param.diplex2) add_multiplexer_goals(*w, leg1.param, third, settings.log);
-    else single_filter_goals(*w, leg1.param, leg1.rg, leg1.rl, settings.standard_cut, settings.log);
+    else single_filter_goals(*w, leg1, settings.standard_cut, settings.log);
 }
 
 }  // namespace calvera::host

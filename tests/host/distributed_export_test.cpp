@@ -948,10 +948,13 @@ std::vector<recorded_goal> goals_of(transline& leg1, transline& leg2, transline&
     return bench.host.document().goals;
 }
 
+// The layout of the goals a design block asks for; without a filter to follow, each sloped goal
+// is the straight line from its first level to its second (see SlopedGoalsFollowTheFilter).
 TEST(DistributedGoals, SingleFilterGoals) {
     {
         // Butterworth low pass of order 5: one sloped goal falling 20 dB over 10^(1/5), one S(1,1).
         auto t = band_pass_line();
+        t->Ns = -1;  // a design block without a filter: its sloped goals are straight lines
         t->param.bpass = 0;
         t->param.lopas = 1;
         t->param.norder = 5;
@@ -970,6 +973,7 @@ TEST(DistributedGoals, SingleFilterGoals) {
     {
         // Elliptic band pass: per stop band a transition and a stop goal, then the pass band's S(1,1).
         auto t = band_pass_line();
+        t->Ns = -1;  // a design block without a filter: its sloped goals are straight lines
         t->param.itype = 6;
         t->param.passf = 2;
         t->param.dbrip = -0.5;

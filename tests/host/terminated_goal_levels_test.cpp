@@ -97,6 +97,35 @@ TEST(TerminatedGoalLevels, PassGoalsIncludeTheFlatLossOfUnequalTerminations) {
     }
 }
 
+// The stop band is lowered by the same flat loss as the pass band: a 40 dB stop band of the shape
+// lies at -40 dB plus the loss between the terminations, its S(2,1) goal there and its S(1,1)
+// twin at 10 log10(1 - |S21|^2) (multi-band and two-sided designs, which write the twin, keep
+// the plain figure). Before, every stop goal stayed at -40 dB: slack by the loss.
+TEST(TerminatedGoalLevels, StopGoalsIncludeTheFlatLoss) {
+    const struct {
+        level_case c;
+        double stop;
+    } cases[] = {
+        {{"elliptic 5 high pass 50/25", 6, 5, 'h', false, 0.1, 50, 25, 0, 0}, -40.511525224},
+        {{"elliptic 5 low pass 50/200", 6, 5, 'l', false, 0.1, 50, 200, 0, 0}, -41.938200260},
+        {{"elliptic 4 band pass modified 50/100", 6, 4, 'p', true, 0.5, 50, 100, 0, 0}, -40.511525224},
+        {{"elliptic 6 band stop 50/10", 6, 6, 's', false, 0.2, 50, 10, 0, 0}, -42.352725051},
+        {{"chebyshev II 5 low pass 50/75", 4, 5, 'l', false, 3.01, 50, 75, 0, 0}, -40.177287670},
+        {{"elliptic 5 low pass 50/50", 6, 5, 'l', false, 0.1, 50, 50, 0, 0}, -40},
+    };
+    for (const auto& row : cases) {
+        const std::vector<recorded_goal> goals = goals_between(design(row.c), row.c.rg, row.c.rl);
+        int flat = 0;
+        for (const recorded_goal& g : goals) {
+            // The stop band's own goal: S(2,1) held below one level over its whole range.
+            if (g.values.measurement != "DB(|S(2,1)|)" || g.values.kind != 1 || g.values.y1 != g.values.y2) continue;
+            EXPECT_NEAR(g.values.y1, row.stop, 1e-6) << row.c.name;
+            ++flat;
+        }
+        EXPECT_EQ(flat, row.c.kind == 'p' ? 2 : 1) << row.c.name;
+    }
+}
+
 TEST(TerminatedGoalLevels, FlatLossOnlyWhereItsLevelIsKnown) {
     param p = design({"", 3, 5, 'l', false, 0.5, 50, 25, 0, 0});
     EXPECT_NEAR(*termination_flat_loss(p, 50, 25), 10 * std::log10(8.0 / 9.0), 1e-12);

@@ -1,5 +1,6 @@
 // The optimisation goals a host export adds, for designs made through the real "Synthesize Filter":
-// every flat goal (a pass band held above its level, a stop band held below its attenuation, and
+// every sloped goal of the lumped export (the transitions between the bands) lies on or above the
+// ladder's response and touches it, and every flat goal (a pass band held above its level, a stop band held below its attenuation, and
 // their return-loss twins) is held against the design's own G(s) by an independent scipy check
 // (tools/goal_response_check.py): the response meets the goal over its whole range and touches
 // its level, so the goal sits on the design's real edge at the design's real attenuation. For
@@ -163,6 +164,7 @@ protected:
         calvera::host::recording_host host;
         auto line = std::make_unique<transline>();
         line->param = c.param;
+        line->Ns = -1;  // the design block alone: no line filter to follow
         line->orvex_discretes.Tavikoptgoals = 1;
         line->orvex_discretes.Tavikdb = 1;
         {
@@ -176,7 +178,8 @@ protected:
     }
     // Every flat goal of one exporter against the design's G(s): met (within 1e-4 dB) and
     // touching; the pass-band goals as the row says.
-    void check_goal_set(const goal_row& t, const char* exporter, const std::vector<goal_values>& goals) {
+    void check_goal_set(const goal_row& t, const char* exporter, const std::vector<goal_values>& goals,
+                        bool slopes = false) {
         SCOPED_TRACE(exporter);
         ASSERT_FALSE(goals.empty());
         // The pass band the response is measured against (rad/s).
@@ -189,14 +192,25 @@ protected:
         if (two_sided_ratios) legs = {"0.4", "1", t.f3, t.f3a};
         const goal_check c = check_goals(gslcl, w1, w2, goals, legs);
         ASSERT_EQ(c.margin.size(), goals.size());
-        int stop_goals = 0, stop_edges = 0;
+        int stop_goals = 0, stop_edges = 0, sloped = 0;
         for (std::size_t i = 0; i < goals.size(); ++i) {
             const goal_values& g = goals[i];
             std::printf("[ goals ] %s, %s: %s kind %d %.9g..%.9g Hz at %.6g..%.6g dB: margin %.3g dB, response "
                         "%.6g / %.6g dB at the ends\n",
                         t.label, exporter, g.measurement.c_str(), g.kind, g.x1, g.x2, g.y1, g.y2, c.margin[i],
                         c.end1[i], c.end2[i]);
-            if (g.y1 != g.y2) continue;  // a transition or roll-off line: no level of the design
+            if (g.y1 != g.y2) {
+                // A piece of a transition or roll-off goal: the ladder's own response stays
+                // under it and comes within the writer's margin of it (the straight line from
+                // the pass level to the stop level is missed by the design, by 2.4 dB in the
+                // elliptic 5 low pass at 1.5).
+                if (!slopes) continue;
+                SCOPED_TRACE(std::string(t.label) + ": sloped goal " + std::to_string(i));
+                EXPECT_LT(c.margin[i], 1e-4) << "the design misses its own sloped goal";
+                EXPECT_GT(c.margin[i], -3e-3) << "the sloped goal does not touch the design's response";
+                ++sloped;
+                continue;
+            }
             SCOPED_TRACE(std::string(t.label) + ": goal " + std::to_string(i) + " " + g.measurement);
             const bool stop = (g.measurement == "DB(|S(2,1)|)" && g.kind == 1) ||
                               (g.measurement == "DB(|S(1,1)|)" && g.kind == 2);
@@ -217,6 +231,9 @@ protected:
             ++stop_edges;
         }
         EXPECT_GT(stop_goals, 0);
+        if (slopes && t.order_hi == 0) {
+            EXPECT_GT(sloped, 0) << "no transition goal";
+        }
         if (two_sided_ratios) {
             EXPECT_EQ(stop_edges, 4);  // both legs, S(2,1) and S(1,1)
         }
@@ -236,7 +253,7 @@ protected:
             if (w != nullptr && w->Visible()) leg = &cir[s];
         }
         ASSERT_NE(leg, nullptr);
-        check_goal_set(t, "lumped", lumped_goals(*leg));
+        check_goal_set(t, "lumped", lumped_goals(*leg), true);
         check_goal_set(t, "distributed", distributed_goals(*leg));
     }
 };

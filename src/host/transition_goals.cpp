@@ -1,0 +1,89 @@
+#include "host/transition_goals.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace calvera::host {
+namespace {
+
+// Samples of the response over the range: dense enough that the response between two of them
+// departs from their chord by far less than the margin (the steepest transitions here fall a
+// few hundred dB over the range, smooth at the scale of a sample).
+constexpr int samples = 8193;
+
+struct spread {
+    double up = 0, down = 0;  // most above and below the chord (dB, up >= 0 >= down)
+    int worst = -1;           // the sample farthest from it
+};
+
+spread chord_spread(const std::vector<double>& x, const std::vector<double>& y, int i, int j) {
+    spread s;
+    double far = -1;
+    for (int k = i + 1; k < j; ++k) {
+        const double t = (x[k] - x[i]) / (x[j] - x[i]);
+        const double e = y[k] - (y[i] + t * (y[j] - y[i]));
+        s.up = std::max(s.up, e);
+        s.down = std::min(s.down, e);
+        if (std::fabs(e) > far) {
+            far = std::fabs(e);
+            s.worst = k;
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+std::vector<goal_piece> bounding_chain(const std::function<double(double)>& level, double a, double b) {
+    if (!(std::isfinite(a) && std::isfinite(b) && a < b)) return {};
+    std::vector<double> x(samples), y(samples);
+    for (int k = 0; k < samples; ++k) {
+        x[k] = k == samples - 1 ? b : a + (b - a) * k / (samples - 1);
+        y[k] = level(x[k]);
+        if (!std::isfinite(y[k])) return {};
+    }
+    // Split points, kept sorted: the piece with the largest spread is split at its farthest
+    // sample until every spread is small enough.
+    std::vector<int> cut{0, samples - 1};
+    while (static_cast<int>(cut.size()) - 1 < chain_max_pieces) {
+        int widest = -1, at = -1;
+        double most = chain_spread_db;
+        for (std::size_t p = 0; p + 1 < cut.size(); ++p) {
+            const spread s = chord_spread(x, y, cut[p], cut[p + 1]);
+            if (s.up - s.down > most && s.worst > 0) {
+                most = s.up - s.down;
+                widest = static_cast<int>(p);
+                at = s.worst;
+            }
+        }
+        if (widest < 0) break;
+        cut.insert(cut.begin() + widest + 1, at);
+    }
+    std::vector<goal_piece> chain;
+    for (std::size_t p = 0; p + 1 < cut.size(); ++p) {
+        const int i = cut[p], j = cut[p + 1];
+        double lift = chord_spread(x, y, i, j).up;
+        // Between the samples: the midpoints, a last look where the response bends most.
+        for (int k = i; k < j; ++k) {
+            const double xm = (x[k] + x[k + 1]) / 2, ym = level(xm);
+            if (!std::isfinite(ym)) return {};
+            const double t = (xm - x[i]) / (x[j] - x[i]);
+            lift = std::max(lift, ym - (y[i] + t * (y[j] - y[i])));
+        }
+        lift += chain_margin_db;
+        chain.push_back({x[i], x[j], y[i] + lift, y[j] + lift});
+    }
+    return chain;
+}
+
+std::optional<double> transducer_gain_db(complexl H, complexl zs, complexl zl, char src) {
+    const long double h2 = H.re * H.re + H.im * H.im;
+    const long double zl2 = zl.re * zl.re + zl.im * zl.im, zs2 = zs.re * zs.re + zs.im * zs.im;
+    if (!(zs.re > 0 && zl.re > 0 && std::isfinite(zs2) && std::isfinite(zl2))) return std::nullopt;
+    // A Thevenin source makes |Vs|^2 / (4 Re zs) available, a Norton one |Is zs|^2 / (4 Re zs).
+    const long double g = src == 'I' ? 4 * zs.re * zl.re * h2 / zs2 : 4 * zs.re * zl.re * h2 / zl2;
+    if (!(g > 0) || !std::isfinite(g)) return std::nullopt;
+    return static_cast<double>(10 * std::log10(g));
+}
+
+}  // namespace calvera::host
