@@ -5,6 +5,8 @@ A lossless ladder that is a through connection at some frequency passes 4 Rs Rl 
 the available power there.  Its response shape asks for h0 there (1, or 1 / (1 + eps^2) at the
 bottom of an even-order Chebyshev / elliptic ripple), so the delivered peak is min(1, K / h0) and
 the worst pass-band transmission is the shape's edge level times that peak; |S11|^2 = 1 - |S21|^2.
+A two-sided band pass (different orders below and above the band) has no through point: its
+ladder passes K at the shape's peak (peak 1), so its levels are those of h0 = 1.
 Prints the rows the host goal test holds the export to.
 """
 import math
@@ -17,6 +19,9 @@ rows = [
     ("butterworth 5 low pass 50/75, half power", 10 * math.log10(0.5), False, 50, 75),
     ("equal terminations 50/50, 0.1 dB", -0.1, False, 50, 50),
     ("elliptic 6 band stop 50/10, 0.2 dB", -0.2, True, 50, 10),
+    ("elliptic 5 high pass from a 1 milliohm source into 25, 0.1 dB", -0.1, False, 1e-3, 25),
+    ("two-sided elliptic 5/3 band pass 50/25, 0.5 dB", -0.5, False, 50, 25),
+    ("two-sided chebyshev II 5/3 band pass 50/100, 3.0103 dB", -3.0103, False, 50, 100),
 ]
 for name, edge, even, rs, rl in rows:
     k = 4 * rs * rl / (rs + rl) ** 2

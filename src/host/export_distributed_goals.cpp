@@ -288,6 +288,8 @@ goal_bands distributed_goal_bands(const param& p, bool standard_cut, bool log) {
 void add_distributed_goals(project& proj, schematic& s, const transline& leg1, bool third,
                            const distributed_export_settings& settings) {
     const param& p = leg1.param;
+    // Goals are measured between the filter's own ports: none where S-parameters do not apply.
+    if (!s_parameters_apply(leg1.rg, leg1.rl)) return;
     std::optional<goal_writer> w = open_goal_writer(proj, s, leg1.orvex_discretes, p);
     if (!w) return;
     if (p.diplex || p.diplex2) add_multiplexer_goals(*w, p, third, settings.sweep.log);

@@ -220,6 +220,8 @@ void add_multiplexer_goals(goal_writer& w, const param& p, bool third, bool log)
 }
 
 void add_lumped_goals(project& proj, schematic& s, const circuit& leg1, bool third, const sweep_settings& settings) {
+    // Goals are measured between the ladder's own ports: none where S-parameters do not apply.
+    if (!s_parameters_apply(leg1.rg, leg1.rl)) return;
     std::optional<goal_writer> w = open_goal_writer(proj, s, leg1.orvex_discretes, leg1.param);
     if (!w) return;
     if (leg1.param.diplex || leg1.param.diplex2) add_multiplexer_goals(*w, leg1.param, third, settings.log);

@@ -52,12 +52,13 @@ std::optional<double> reflection_level(double y) {
 
 std::optional<double> termination_flat_loss(const param& p, long double rg, long double rl) {
     if (!(rg > 0 && rl > 0 && std::isfinite(rg) && std::isfinite(rl))) return std::nullopt;
-    if (p.norderhi != 0 || p.zeroi != 0) return std::nullopt;
+    if (p.zeroi != 0) return std::nullopt;
     if (!(p.lopas || p.hipas || p.bpass || p.bstop)) return std::nullopt;
     const long double k = 4 * rg * rl / ((rg + rl) * (rg + rl));
-    // The shape's power at the through point relative to its peak.
+    // The shape's power at the through point relative to its peak. A two-sided band pass has no
+    // through point: its ladder passes k at the shape's peak.
     long double shape = 1;
-    if ((p.itype == 3 || p.itype == 6) && p.norder % 2 == 0 && !p.evenor)
+    if (p.norderhi == 0 && (p.itype == 3 || p.itype == 6) && p.norder % 2 == 0 && !p.evenor)
         shape = pow10l(-std::fabs(static_cast<long double>(p.dbrip)) / 10);
     const long double peak = std::min(1.0L, k / shape);
     return static_cast<double>(10 * std::log10(peak));
@@ -66,6 +67,10 @@ std::optional<double> termination_flat_loss(const param& p, long double rg, long
 double terminated_passband_level(const param& p, double level, long double rg, long double rl) {
     const std::optional<double> loss = termination_flat_loss(p, rg, rl);
     return -std::fabs(level) + (loss ? *loss : 0.0);
+}
+
+bool s_parameters_apply(long double rg, long double rl) {
+    return rg > 0 && rl > 0 && std::isfinite(rg) && std::isfinite(rl) && rl < 1e12L * rg;
 }
 
 double gaussian_edge_level(int n) {

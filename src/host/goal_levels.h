@@ -27,10 +27,18 @@ std::optional<double> reflection_level(double y);
 // the band-pass centre, the band-stop outer bands) it transmits 4 rg rl / (rg + rl)^2 of the
 // available power, while the response shape asks for its own level there: the pass-band peak,
 // or the bottom of the ripple for even-order Chebyshev I and elliptic designs without the
-// even-order modification. The peak of the delivered response is their ratio, at most 1. None
-// for an ideal source, a short or open load, or an approximation whose level there is not
-// known here (two-sided band passes, added zeros).
+// even-order modification. The peak of the delivered response is their ratio, at most 1. A
+// two-sided band pass ("Order Hi") has no through point; its ladder passes 4 rg rl / (rg + rl)^2
+// at the shape's peak. None for an ideal source, a short or open load, or designs with added
+// zeros, whose level there is not known here.
 std::optional<double> termination_flat_loss(const param& p, long double rg, long double rl);
+
+// Whether S-parameter goals apply between the source rg and the load rl: both resistances
+// positive and the load below 10^12 times the source, as the export page offers S-parameter
+// measurements. An ideal source leaves no port resistance to refer the S-parameters to; into an
+// open load a lossless ladder's input is a pure reactance (|S11| = 1) and it delivers nothing
+// to the load port: no goal the ladder could meet exists.
+bool s_parameters_apply(long double rg, long double rl);
 
 // The worst pass-band transmission (dB, negative) of the design between its terminations: the
 // shape's pass level `level` lowered by the flat loss; `level` alone where none is known.

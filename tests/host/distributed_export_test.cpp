@@ -1074,6 +1074,26 @@ TEST(DistributedGoals, PassGoalsBetweenUnequalTerminations) {
     }
 }
 
+// An ideal source or an open load leaves the filter's ports without S-parameters it could meet:
+// no goal (the export page offers none either).
+TEST(DistributedGoals, NoGoalsWhereSParametersDoNotApply) {
+    const struct {
+        double rg, rl;
+        bool goals;
+    } rows[] = {{0, 50, false}, {50, 5e16, false}, {50, 0, false}, {50, 50, true}, {50, 25, true}};
+    for (const auto& r : rows) {
+        auto t = band_pass_line();
+        t->param.itype = 6;
+        t->param.passf = 2;
+        t->param.dbrip = -0.5;
+        t->param.stoprip = -40;
+        t->rg = r.rg;
+        t->rl = r.rl;
+        t->orvex_discretes.Tavikoptgoals = 1;
+        EXPECT_EQ(!goals_of(*t, *t, *t).empty(), r.goals) << r.rg << " / " << r.rl;
+    }
+}
+
 TEST(DistributedGoals, LevelsLeaveTheDesignStateAlone) {
     // An equiripple-delay Bessel and a Gaussian design: their levels are prototype levels, computed
     // without the program's prototype or characteristic function.

@@ -125,11 +125,14 @@ struct goal_run {
     std::vector<recorded_goal> goals;
 };
 
-// The goals add_lumped_goals gives for a design block on schematic "F".
+// The goals add_lumped_goals gives for a design block on schematic "F", between equal 50-ohm
+// terminations (no flat loss; S-parameters apply).
 goal_run goals_for(const param& p, bool db = true, bool log = false, bool standard_cut = false, bool third = false) {
     recording_host host;
     circuit c;
     c.param = p;
+    c.rg = 50;
+    c.rl = 50;
     c.orvex_discretes.Tavikoptgoals = 1;
     c.orvex_discretes.Tavikdb = db;
     sweep_settings settings;
@@ -165,6 +168,8 @@ TEST(LumpedGoals, TypesWithoutGoals) {
     recording_host host;
     circuit c;
     c.param = low_pass(2, 5);
+    c.rg = 50;
+    c.rl = 50;
     {
         const ref<project> proj = host.application()->open_project();
         const ref<schematic> s = proj->schematics()->add("F");

@@ -73,10 +73,12 @@ TEST(TerminatedGoalLevels, PassGoalsIncludeTheFlatLossOfUnequalTerminations) {
         {"chebyshev 4 band pass modified 50/100", 3, 4, 'p', true, 0.5, 50, 100, -1.011525224, -6.824026459},
         {"butterworth 5 low pass 50/75 (half-power edge)", 2, 5, 'l', false, 3.01, 50, 75, -3.187587626, -2.839966564},
         {"elliptic 6 band stop 50/10", 6, 6, 's', false, 0.2, 50, 10, -2.552725051, -3.521825181},
-        // No flat loss: equal terminations, the even order at its own ratio, an ideal source.
+        // No flat loss: equal terminations, the even order at its own ratio.
         {"elliptic 5 low pass 50/50", 6, 5, 'l', false, 0.1, 50, 50, -0.1, -16.427747172},
         {"chebyshev 4 at its ratio", 3, 4, 'l', false, 0.5, 50, 50 * design_ratio, -0.5, -9.635745},
-        {"elliptic 5 high pass ideal source", 6, 5, 'h', false, 0.1, 0, 25, -0.1, -16.427747172},
+        // A source of a milliohm: its ladder passes K = 4 rg rl / (rg + rl)^2 = 1.6e-4 of the
+        // available power, and so would the host's S21 between such ports.
+        {"elliptic 5 high pass 1 milliohm source", 6, 5, 'h', false, 0.1, 1e-3, 25, -38.059147602, -0.000679053},
     };
     for (const level_case& c : cases) {
         const std::vector<recorded_goal> goals = goals_between(design(c), c.rg, c.rl);
@@ -126,12 +128,76 @@ TEST(TerminatedGoalLevels, StopGoalsIncludeTheFlatLoss) {
     }
 }
 
+// A two-sided band pass ("Order Hi") has no through point; its ladder passes K at the shape's
+// peak (ngspice on the host's netlists of the window's elliptic 5/3 at 50/25 and Chebyshev II 5/3
+// at 50/100 Ohm: pass band worst -1.01153 and -3.52183 dB, S(1,1) worst -6.82403 and -2.55273
+// dB). Before, their goals kept the shape's level: the pass goal missed by 0.51 dB, the S(1,1)
+// goal by 2.81 dB (elliptic) and 0.46 dB (Chebyshev II), the stop goals slack by 0.51 dB.
+TEST(TerminatedGoalLevels, TwoSidedBandPassesCarryTheFlatLoss) {
+    const struct {
+        const char* name;
+        int itype;
+        long double rl;
+        double s21, s11, stop;
+    } cases[] = {
+        {"elliptic 5/3 50/25", 6, 25, -1.011525224, -6.824026459, -30.511525224},
+        {"chebyshev II 5/3 50/100", 4, 100, -3.521825224, -2.552725016, -30.511525224},
+        {"elliptic 5/3 50/50", 6, 50, -0.5, -9.635744808, -30},
+    };
+    for (const auto& c : cases) {
+        param p = design({"", c.itype, 5, 'p', false, c.itype == 4 ? 3.0103 : 0.5, 50, c.rl, 0, 0});
+        p.norderhi = 3;
+        p.dbcut = -3.0103;  // the cut-off the window's Chebyshev II design carried
+        p.passf = 1.5;
+        p.passfhi = 1.8;
+        p.stopfreq = p.stopfreqhi = 1;  // both legs have a stop band
+        p.stopdb = p.stopdbhi = 30;
+        const std::vector<recorded_goal> goals = goals_between(p, 50, c.rl);
+        int pass21 = 0, pass11 = 0, stops = 0;
+        for (const recorded_goal& g : goals) {
+            const goal_values& v = g.values;
+            if (v.measurement == "DB(|S(2,1)|)" && v.kind == 2) {
+                EXPECT_NEAR(v.y1, c.s21, 1e-6) << c.name;
+                ++pass21;
+            } else if (v.measurement == "DB(|S(1,1)|)" && v.kind == 1) {
+                EXPECT_NEAR(v.y1, c.s11, 1e-6) << c.name;
+                ++pass11;
+            } else if (v.measurement == "DB(|S(2,1)|)" && v.kind == 1) {
+                EXPECT_NEAR(v.y1, c.stop, 1e-6) << c.name;
+                ++stops;
+            }
+        }
+        EXPECT_EQ(pass21, 1) << c.name;
+        EXPECT_EQ(pass11, 1) << c.name;
+        EXPECT_EQ(stops, 2) << c.name;
+    }
+}
+
+// From an ideal source or into an open load (a load of 10^12 times the source or more) the
+// S-parameters of the ladder's ports are not defined or cannot be met (|S11| = 1 everywhere into
+// an open load): the export page offers no S-parameter measurement for them, and no goal is
+// written. Before, these got the shape's goals, e.g. S(1,1) below -16.4 dB of a ladder that
+// reflects everything.
+TEST(TerminatedGoalLevels, NoGoalsWhereSParametersDoNotApply) {
+    const struct {
+        long double rg, rl;
+        bool goals;
+    } cases[] = {
+        {0, 25, false},    {50, 5e16L, false}, {50, 1e14L, false}, {1, 1e12L, false},
+        {50, 0, false},    {50, static_cast<long double>(INFINITY), false},
+        {1, 0.999e12L, true}, {50, 25, true}, {1e-3L, 50, true},
+    };
+    const param p = design({"", 6, 5, 'h', false, 0.1, 0, 0, 0, 0});
+    for (const auto& c : cases)
+        EXPECT_EQ(!goals_between(p, c.rg, c.rl).empty(), c.goals) << static_cast<double>(c.rg) << " / " << static_cast<double>(c.rl);
+}
+
 TEST(TerminatedGoalLevels, FlatLossOnlyWhereItsLevelIsKnown) {
     param p = design({"", 3, 5, 'l', false, 0.5, 50, 25, 0, 0});
     EXPECT_NEAR(*termination_flat_loss(p, 50, 25), 10 * std::log10(8.0 / 9.0), 1e-12);
     for (const long double rl : {0.0L, static_cast<long double>(INFINITY), static_cast<long double>(NAN)}) EXPECT_FALSE(termination_flat_loss(p, 50, rl));
     EXPECT_FALSE(termination_flat_loss(p, 0, 25));
-    p.norderhi = 3;  // two-sided band passes keep their shape's level
+    p.zeroi = 1;  // added zeros keep their shape's level
     EXPECT_FALSE(termination_flat_loss(p, 50, 25));
     EXPECT_DOUBLE_EQ(terminated_passband_level(p, -0.5, 50, 25), -0.5);
 }

@@ -165,6 +165,8 @@ protected:
         auto line = std::make_unique<transline>();
         line->param = c.param;
         line->Ns = -1;  // the design block alone: no line filter to follow
+        line->rg = static_cast<double>(c.rg);
+        line->rl = static_cast<double>(c.rl);
         line->orvex_discretes.Tavikoptgoals = 1;
         line->orvex_discretes.Tavikdb = 1;
         {
