@@ -277,13 +277,16 @@ custom_rational_check read_custom_biquad_lines(const std::vector<std::string>& n
         polys2l sec;
         sec.num = i < nums.size() ? nums[i] : polysl_one;
         sec.den = i < dens.size() ? dens[i] : polysl_one;
-        n *= polyl(sec.num);
-        d *= polyl(sec.den);
+        out.num_order += sec.num.or;
+        out.den_order += sec.den.or;
+        // Past the largest order the order rule below refuses the entry by its count (a product
+        // past the polynomials' capacity would be refused with a notice of its own and leave a
+        // smaller order to state).
+        if (out.num_order <= polyl::max_order) n *= polyl(sec.num);
+        if (out.den_order <= polyl::max_order) d *= polyl(sec.den);
         out.sections.push_back(sec);
     }
-    out.num_order = n.or;
-    out.den_order = d.or;
-    const custom_rational_check order = whole_order_check(n.or, d.or, prototype, biquad_hint);
+    const custom_rational_check order = whole_order_check(out.num_order, out.den_order, prototype, biquad_hint);
     if (!order.ok()) return order;
     out.whole.num = n;
     out.whole.den = d;

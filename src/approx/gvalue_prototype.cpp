@@ -11,6 +11,7 @@
 #include "approx/main_window_controls.h"
 #include "approx/spec_checks.h"
 #include "design/design_state.h"
+#include "design/implementation_rules.h"
 #include "design/specification.h"
 #include "numeric/notice.h"
 #include "numeric/number_text.h"
@@ -18,9 +19,6 @@
 #include "platform/controls_reading.h"
 
 namespace {
-
-// A load resistance above this counts as open (the program's convention for loads).
-constexpr long double open_load = 1e98L;
 
 // The relative size below which a coefficient of the reflection numerator counts as cancelled.
 constexpr long double reflection_cancellation = 1e-12L;
@@ -93,8 +91,14 @@ namespace {
 struct ladder_chain {
     polyl A, B, C, D;
     long double s = 1.0L;  // source over the reference resistance
-    long double l = 1.0L;  // load over the reference resistance
+    long double l = 1.0L;  // load over the reference resistance (unused for an open load)
+    bool open = false;     // the load is the design's open load: the ladder ends open
 };
+
+// Whether the ladder between rs and rl ends open: the design's one rule for the open load (0,
+// 1e12 times the source and up, the open load's own value), so that the prototype of an open
+// load is the open-ended ladder's and not that of a load 1e15 times the source.
+bool ends_open(long double rs, long double rl) { return calvera::design::taken_as_open_load(rs, rl); }
 
 ladder_chain chain_of(const std::vector<long double>& g, long double rs, long double rl)
 {
@@ -115,7 +119,7 @@ ladder_chain chain_of(const std::vector<long double>& g, long double rs, long do
             D = sum(D, times_gs(C, g[k]));
         }
     }
-    return {A, B, C, D, s, l};
+    return {A, B, C, D, s, l, ends_open(rs, rl)};
 }
 
 // The two halves of the source's view of the ladder, Z(s) = (A l + B) / (C l + D) in the
@@ -123,7 +127,7 @@ ladder_chain chain_of(const std::vector<long double>& g, long double rs, long do
 // reflection at the source is (P - Q) / (P + Q). An open load leaves P = A, Q = s C.
 void source_view(const ladder_chain& c, polyl& P, polyl& Q)
 {
-    if (c.l > open_load) {
+    if (c.open) {
         P = c.A;
         Q = scaled(c.C, c.s);
     } else {
@@ -154,7 +158,7 @@ poly2l gvalue_ladder_function(const std::vector<long double>& g, long double rs,
     polyl P, Q;
     source_view(c, P, Q);
     // V2 / Vs = l / (P + Q); times (s + l) / l for the value 1 at DC (1 for an open load).
-    const polyl num = constant_poly(c.l > open_load ? 1.0L : c.s + c.l);
+    const polyl num = constant_poly(c.open ? 1.0L : c.s + c.l);
     poly2l f(num, sum(P, Q));
     f.normalize();
     return f;
@@ -223,11 +227,12 @@ bool gvalue_precise_reflection(polyp& e, polyp& f)
     const long double rs = dist_terminations ? TRg : static_cast<long double>(rgvalue);
     const long double rl = dist_terminations ? TRl : static_cast<long double>(rlvalue);
     if (itype != 7 || !gvalue_definition(main_controls.CusDef) || !k.valid || k.rs != rs || k.rl != rl ||
-        k.rl > open_load || static_cast<int>(k.g.size()) + 1 > 43)
+        static_cast<int>(k.g.size()) + 1 > 43)
         return false;
     // The same chain as the 80-bit one, in multi-precision: the typed values are exact there.
+    const bool open = ends_open(k.rs, k.rl);
     const long double r0 = k.rs > 0.0L ? k.rs : k.rl;
-    const precise s(k.rs / r0), l(k.rl / r0);
+    const precise s(k.rs / r0), l(open ? 1.0L : k.rl / r0);
     const bool shunt_first = k.rs > 0.0L;
     polyp A(p_1), B(p_0), C(p_0), D(p_1);
     for (std::size_t i = 0; i < k.g.size(); ++i) {
@@ -240,8 +245,9 @@ bool gvalue_precise_reflection(polyp& e, polyp& f)
             D = precise_sum(D, precise_times_gs(C, g));
         }
     }
-    const polyp P = precise_sum(precise_scaled(A, l), B);
-    const polyp Q = precise_sum(precise_scaled(C, s * l), precise_scaled(D, s));
+    // An open load leaves P = A, Q = s C, as in the 80-bit source view.
+    const polyp P = open ? A : precise_sum(precise_scaled(A, l), B);
+    const polyp Q = open ? precise_scaled(C, s) : precise_sum(precise_scaled(C, s * l), precise_scaled(D, s));
     e = precise_sum(P, Q);
     f = precise_sum(P, precise_scaled(Q, p_m1));
     // The cancelled coefficients of the 80-bit numerator are cancelled here too, so that both
@@ -290,15 +296,21 @@ bool gvalue_prototype()
     }
     const long double rs = dist_terminations ? TRg : static_cast<long double>(rgvalue);
     const long double rl = dist_terminations ? TRl : static_cast<long double>(rlvalue);
-    if (!(rs >= 0.0L) || !(rl > 0.0L)) {
+    if (!(rs >= 0.0L) || !(rl > 0.0L || ends_open(rs, rl))) {
         refuse("Gvals: the Ladder Needs a Load Resistance Above 0", "and a Source Resistance of 0 or More");
         return false;
     }
     norder = n;
-    const poly2l f = gvalue_ladder_function(e.g, rs, rl);
+    // While a synthesis has moved the source of an open-load design to the load side, the ladder
+    // typed from the source (g1 beside it) stands turned end for end: gN beside the ideal source,
+    // g1 beside the resistor. Read so, it is the same ladder, and its function the same as between
+    // the design's own terminations; read as typed, the delivered ladder came out reversed.
+    std::vector<long double> g = e.g;
+    if (source_moved_to_load && rs == 0.0L) std::reverse(g.begin(), g.end());
+    const poly2l f = gvalue_ladder_function(g, rs, rl);
     gsproto.num = f.num;
     gsproto.den = f.den;
     gsproto.param.rmid = 1.0;
-    last_ladder() = kept_ladder{true, e.g, rs, rl};
+    last_ladder() = kept_ladder{true, g, rs, rl};
     return true;
 }

@@ -16,7 +16,10 @@
 // source resistance (to the load resistance from an ideal source) and to a pass-band edge of
 // 1 rad/s, as the published prototype tables give them. The ladder sits between the terminations
 // the design uses, so the load's ratio to the source plays the part of the tables' g(N+1): an
-// even-order Chebyshev row needs the load the row's g(N+1) gives.
+// even-order Chebyshev row needs the load the row's g(N+1) gives. Into an open load g1 stays
+// beside the source and gN stands at the open end (the published singly terminated rows with
+// g0 = 1 and g(N+1) infinite: Butterworth 3 is 1/2, 4/3, 3/2), also while the synthesis builds the
+// ladder from an ideal source and turns it end for end (`source_moved_to_load`).
 //
 // The prototype is the ladder's voltage transfer function with its DC value 1 (the design's
 // convention: the divider Rl / (Rs + Rl) of the terminations is the gain at DC), a pole set of
@@ -39,7 +42,9 @@ class TMemo;
 int gvalue_order(const TMemo* memo);
 
 // The prototype of the ladder g1 ... gN between the source rs and the load rl (ohm, rs >= 0,
-// rl > 0; a load above 1e98 counts as open): the numerator and denominator of G(s), G(0) = 1.
+// rl > 0): the numerator and denominator of G(s), G(0) = 1. A load the design takes as open
+// (`taken_as_open_load`, design/implementation_rules.h: 0 or 1e12 times the source and up)
+// ends the ladder open.
 poly2l gvalue_ladder_function(const std::vector<long double>& g, long double rs, long double rl);
 
 // The reflection numerator F of the same ladder seen from the source, rho = F / E with E the

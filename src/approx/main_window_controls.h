@@ -146,9 +146,10 @@ inline std::string control_cell(const TStringGrid* grid, int col, int row)
     return grid != nullptr ? grid->Cells(col, row) : std::string();
 }
 
-// The custom z-domain definition: the third CusDef item, which the form labels "Act Z" and the
-// main window's refresh relabels "ActZ" on the digital and switched-capacitor pages ("Gvals" on the
-// others, where no z-domain design exists). Told by its place, so both labels count.
+// The custom z-domain definition ("ActZ") on the digital and switched-capacitor pages: the third
+// CusDef item, which the form labels "Act Z" and the refreshes relabel "ActZ" on those pages
+// ("Gvals" on the others, where no z-domain design exists). The one rule of the program: told by
+// its place, so every label counts, and a page just chosen before its refresh relabels the item.
 inline bool custom_z_definition(const TRadioGroup* cusdef)
 {
     return control_item_index(cusdef) == 2;

@@ -128,6 +128,10 @@ inline constinit std::uint8_t ladder_synthesis_mode = 0;
 inline constinit std::uint8_t prototype_failed = 0;
 inline constinit std::uint8_t resequencing_zeros = 0;
 inline constinit std::uint8_t dist_terminations = 0;
+// Set while a ladder synthesis works with the source moved to the load side (an open load: the
+// ladder is built from an ideal source into the source resistance, then turned end for end), so
+// that a prototype given as a ladder is read in that turned view.
+inline constinit std::uint8_t source_moved_to_load = 0;
 inline constinit std::uint8_t normalize_only = 0;
 inline constinit std::uint8_t gs_hold = 0;
 inline constinit std::uint8_t splane_drag = 0;

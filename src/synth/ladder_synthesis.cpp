@@ -241,6 +241,7 @@ bool synthesis_run::set_up()
     }
     // 2. A source negligible beside the load moves to the load side.
     swapped_ = false;
+    source_moved_to_load = 0;
     const long double source = dist ? TRg : static_cast<long double>(rgvalue);
     if (source != 0.0L) {
         const bool negligible = dist ? TRl > 1e12L * TRg : rlvalue > 1e12 * rgvalue;
@@ -257,6 +258,7 @@ bool synthesis_run::set_up()
                 cir_.param.prl = rlvalue;
             }
             swapped_ = true;
+            source_moved_to_load = 1;
         } else if (dist) {
             cir_.param.TRg = static_cast<double>(TRg);
             cir_.param.TRl = static_cast<double>(TRl);

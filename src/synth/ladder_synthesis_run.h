@@ -15,7 +15,9 @@
 #include "design/mode_flags.h"
 #include "numeric/complexl.h"
 #include "numeric/poly2.h"
+#include "design/specification.h"
 #include "platform/controls_reading.h"
+#include "platform/handler_guard.h"
 #include "synth/band_compounds.h"
 #include "synth/ladder_synthesis.h"
 #include "synth/response_check.h"
@@ -81,6 +83,8 @@ private:
     int retry_count_ = 0;
     double best_spread_ = 0;
     bool swapped_ = false;
+    // source_moved_to_load as the run found it, back however the run ends.
+    byte_guard<std::uint8_t> moved_source_{source_moved_to_load};
     bool act_z_copy_ = false;
     bool source_recomputed_ = false;
     bool complex_terminations_ = false;

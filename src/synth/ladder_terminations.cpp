@@ -199,6 +199,7 @@ void synthesis_run::unequal_terminations()
     // 11. A source that was moved to the load side goes back: the ladders are turned end for
     // end and get an open load.
     if (swapped_) {
+        source_moved_to_load = 0;
         for (circuit* c : {&cir_, &dual_}) {
             auto turned = std::make_unique<circuit>();
             turned->reverse_from(*c, true);

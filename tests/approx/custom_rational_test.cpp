@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "approx/custom_rational.h"
+#include "numeric/capacity.h"
 #include "numeric/polyml.h"
 
 namespace {
@@ -122,18 +123,25 @@ TEST(CustomRational, FactorFormsMultiplyOutToTheTypedFunction) {
          "Custom: Line 1 of the Numerator Box Is the Gain: One Number Other Than 0"},
         {"BiquadOrder22", true, {"1"}, std::vector<std::string>(11, "1, 1, 1"), {}, {},
          "Custom: the Denominator Is of Order 22"},
+        // Past the polynomials' capacity (203): the order typed, and no capacity refusal on the way.
+        {"BiquadOrder220", true, {"1"}, std::vector<std::string>(110, "1, 1, 1"), {}, {},
+         "Custom: the Denominator Is of Order 220"},
         {"RootNegativeImaginary", false, {}, {"-1, -1"}, {}, {},
          "Custom: Line 1 of the Denominator Box: the Imaginary Part Must Be Above 0"},
         {"RootRightHalfPlane", false, {}, {"-1", "0.5"}, {}, {},
          "Custom: Line 2 of the Denominator Box Has a Pole at s = 0.5"},
         {"RootNoPoles", false, {"-1"}, {}, {}, {}, "Custom: the Denominator Must Be of Order 1 or More"},
         {"RootOrder21", false, {}, std::vector<std::string>(21, "-1"), {}, {}, "Custom: the Denominator Is of Order 21"},
+        {"RootOrder220", false, {}, std::vector<std::string>(110, "-1, 1"), {}, {},
+         "Custom: the Denominator Is of Order 220"},
     };
     for (const factor_case& c : cases) {
         SCOPED_TRACE(c.name);
         custom_factor_entry e;
+        const long refusals = capacity_refusal_count();
         const custom_rational_check r = c.biquad ? read_custom_biquad_lines(c.num, c.den, false, e)
                                                  : read_custom_root_lines(c.num, c.den, false, e);
+        EXPECT_EQ(capacity_refusal_count(), refusals);
         if (c.line1 != nullptr) {
             EXPECT_EQ(r.line1, c.line1);
             continue;

@@ -94,6 +94,38 @@ TEST(GvalueLadder, SmallLaddersMeetTheirHandWalkedClosedForms)
     }
 }
 
+// An open load, however the design holds it (0, 1e12 times the source and up, its own value
+// 1e15 times the source, past a double's range), ends the ladder open: the singly terminated
+// Butterworth row g = 1/2, 4/3, 3/2 walked by hand into an open end gives
+// Vs / V2 = 1 + s (C1 + C3) + s^2 L2 C3 + s^3 C1 L2 C3 = 1 + 2s + 2s^2 + s^3, the Butterworth
+// polynomial, to the last digits of the 80-bit numbers (a load taken as 1e15 times the source was
+// 1e-15 off); and a reactance into an open end reflects everything, |rho| = 1 on the axis.
+TEST(GvalueLadder, EveryOpenLoadEndsTheLadderOpen)
+{
+    const std::vector<long double> singly = {0.5L, 4.0L / 3.0L, 1.5L};
+    const long double butterworth[] = {1.0L, 2.0L, 2.0L, 1.0L};
+    const struct {
+        const char* name;
+        long double rl;
+    } loads[] = {{"Zero", 0.0L},       {"TheOpenLoadItself", 5e16L}, {"FromTheOpenBound", 5e13L},
+                 {"Above", 1e14L},     {"PastADouble", 1e400L},      {"Infinite", INFINITY}};
+    for (const auto& t : loads) {
+        SCOPED_TRACE(t.name);
+        const poly2l f = gvalue_ladder_function(singly, 50, t.rl);
+        ASSERT_EQ(f.num.or, 0);
+        ASSERT_EQ(f.den.or, 3);
+        EXPECT_NEAR(static_cast<double>(f.num.co[0] - 1.0L), 0.0, 1e-18);
+        for (int i = 0; i <= 3; ++i)
+            EXPECT_NEAR(static_cast<double>(f.den.co[i] - butterworth[i]), 0.0, 1e-18) << i;
+        const polyl F = gvalue_reflection_numerator(singly, 50, t.rl);
+        for (long double w : {0.0L, 0.4L, 1.0L, 2.5L}) {
+            const complexl s(0, w);
+            EXPECT_NEAR(static_cast<double>(abs(F.evaluate(s) / f.den.evaluate(s)) - 1.0L), 0.0, 1e-18)
+                << static_cast<double>(w);
+        }
+    }
+}
+
 // Between resistors the ladder is lossless: |rho|^2 + 4 Rs Rl / (Rs + Rl)^2 |G|^2 = 1 on the
 // axis, rho = F / E. A matched Butterworth row gives F = s^N exactly (its cancelled coefficients
 // are 0), with a positive leading coefficient.

@@ -12,6 +12,7 @@
 #include "active/command_rules.h"
 #include "active/window_rules.h"
 #include "approx/custom_rational.h"
+#include "approx/main_window_controls.h"
 #include "approx/switched_cap_sections.h"
 #include "approx/transfer_links.h"
 #include "approx/zero_table.h"
@@ -86,7 +87,7 @@ bool switched_cap_transfer(const TMain& main, int code, long double gain) {
     } else {
         // "ActZ" with a denominator defines no G(z) (its FIR form, an empty denominator, is the
         // branch above).
-        if (itype == 7 && selected_text(main.CusDef) == "ActZ") {
+        if (itype == 7 && custom_z_definition(main.CusDef)) {
             custom_z_denominator_notice();
             return false;
         }
@@ -98,7 +99,7 @@ bool switched_cap_transfer(const TMain& main, int code, long double gain) {
             return false;
         }
         const bool zplane_edit = gzplane.uplane[0] || gzplane.uplane[1];
-        const bool custom_z = itype == 7 && selected_text(main.CusDef) == "ActZ";
+        const bool custom_z = itype == 7 && custom_z_definition(main.CusDef);
         {
             // High and low pass stages: the factors s are exchanged in the continuous cascade
             // for the discrete computation only.

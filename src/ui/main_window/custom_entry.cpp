@@ -26,7 +26,7 @@ void TMain::custom_memo_changed(bool& place_taken, int& top, int& left) {
         fir_mode = static_cast<std::uint8_t>((digital() && IIRFIR->ItemIndex() == 1 && shown(IIRFIR)) ||
                                              (switched_cap() && on(SwFir)) ||
                                              ((digital() || switched_cap()) && itype == 7 &&
-                                              CusDef->ItemIndex() == 2 && CusDen->Lines()->Count() == 0));
+                                              custom_z_definition(CusDef) && CusDen->Lines()->Count() == 0));
         if (!place_taken) {
             top = Sgain->Top();
             left = Sgain->Left();

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "approx/main_window_controls.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "numeric/number_text.h"
@@ -187,7 +188,7 @@ void first_stage(TInitialize& dl, working_values& v) {
 
     // 10. FIR mode.
     v.fir = (v.DIG && dl.IIRFIR->ItemIndex() == 1 && shown(dl.IIRFIR)) || (v.SWC && on(dl.SwFir)) ||
-            ((v.DIG || v.SWC) && v.t == 7 && dl.CusDef->ItemIndex() == 2 && dl.CusDen->Lines()->Count() == 0);
+            ((v.DIG || v.SWC) && v.t == 7 && custom_z_definition(dl.CusDef) && dl.CusDen->Lines()->Count() == 0);
 
     // 11. Active topology code.
     v.a = 0;
@@ -218,7 +219,9 @@ void first_stage(TInitialize& dl, working_values& v) {
         page->SetVisible(!vanter_mode);
 
     // 16. Custom Z-domain design; the IIR/FIR choice.
-    v.actz = (v.DIG || v.SWC) && v.t == 7 && selected_text(dl.CusDef) == "ActZ";
+    // The third definition is "ActZ" on these pages whatever it is labelled yet (the label follows
+    // the page only in the custom-box stage below).
+    v.actz = (v.DIG || v.SWC) && v.t == 7 && custom_z_definition(dl.CusDef);
     dl.IIRFIR->SetVisible(!((v.DIG && v.t == 7) || v.actz));
 
     // 17. Digital transform code.

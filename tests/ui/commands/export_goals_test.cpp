@@ -24,7 +24,7 @@
 #include "host/recording_host.h"
 #include "numeric/notice.h"
 #include "../spec_edits_support.h"
-#include "two_sided_band_support.h"
+#include "lumped_design_support.h"
 #include "support/ngspice_run.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/commands/passive_command.h"
@@ -107,7 +107,7 @@ struct goal_row {
     int pass = 0;       // the pass-band goals: 0 met and touching, 1 met, 2 not held (see the row)
 };
 
-class ExportGoalsTest : public TwoSidedDesignTest {
+class ExportGoalsTest : public LumpedDesignTest {
 protected:
     void design(const goal_row& t) {
         click(m->FilImp, "Lumped");

@@ -18,6 +18,7 @@
 #include "design/specification.h"
 #include "numeric/notice.h"
 #include "../spec_edits_support.h"
+#include "lumped_design_support.h"
 #include "support/ngspice_run.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/commands/passive_command.h"
@@ -48,22 +49,8 @@ std::string text_of(double x)
     return b;
 }
 
-class GvalueDesignTest : public SpecEditTest {
+class GvalueDesignTest : public LumpedDesignTest {
 protected:
-    RecordingNoticeSink sink_;
-    void SetUp() override {
-        SpecEditTest::SetUp();
-        lhavecir = 0;
-        zeros = polyl();
-        dist_terminations = 0;
-    }
-    void TearDown() override {
-        for (circuit_table* t : {&cir, &cir_def, &cir_bas, &cirb, &cir_defb, &cir2b, &cir_def2b})
-            for (circuit& c : *t) c.clear();
-        lhavecir = 0;
-        gs.val = 0;
-        SpecEditTest::TearDown();
-    }
     // A lumped design of the class at 1 rad/s (the band pass between 0.4 and 1 rad/s) between
     // the terminations, entered under another type (the custom box takes the place of the band
     // entries), then "Custom" with "Gvals" and the lines typed into the numerator box.
@@ -98,20 +85,6 @@ protected:
         for (const auto& w : Main->CirDrawWindows)
             if (w.get() != nullptr && w->Visible()) ++open;
         return open;
-    }
-    // The netlist of result window 1 as the window writes it, its sweep card replaced by the
-    // reference table's.
-    static std::string first_window_netlist() {
-        TCirDraw* w = Main->CirDrawWindows[1].get();
-        if (w == nullptr || !w->Visible()) return {};
-        w->NetList->Click();
-        Application()->ProcessMessages();
-        std::string text;
-        for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) {
-            const std::string line = w->DataNet->Lines()->Strings(i);
-            text += (line.rfind(".AC ", 0) == 0 ? std::string(reference_sweep) : line) + "\n";
-        }
-        return text;
     }
 };
 
@@ -169,7 +142,7 @@ TEST_F(GvalueDesignTest, TextbookRowsGiveTheTextbookLaddersAndResponses) {
         // ngspice on the first window's netlist as written (its sweep the table's): the
         // attenuation from the 50 ohm source's available power, within 0.01 dB down to 80 dB.
         if (!have_ngspice) continue;
-        const std::string text = first_window_netlist();
+        const std::string text = window_netlist(1, reference_sweep);
         ASSERT_FALSE(text.empty());
         const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
         ASSERT_EQ(run.status, 0) << run.log << text;
@@ -196,6 +169,75 @@ TEST_F(GvalueDesignTest, TextbookRowsGiveTheTextbookLaddersAndResponses) {
             worst = std::max(worst, std::abs(db - row.attenuation[i]));
         }
         EXPECT_GT(compared, 100);
+        EXPECT_LE(worst, 0.01);
+    }
+}
+
+struct open_load_case {
+    const char* load;   // as typed into "Load Res"
+    bool ideal_first;   // "Frequency Resp." before "Synthesize Filter"
+};
+
+// Into an open load, typed any way the design takes as open, the singly terminated Butterworth
+// row 1/2, 4/3, 3/2 (g1 beside the source, g3 at the open end) gives its textbook ladder from the
+// 50 ohm source, C = g / R, L = g R at 1 rad/s, and a G(s) of 1 / (1 + 2s + 2s^2 + s^3), the
+// ladder walked by hand. Before, "Synthesize Filter" without the ideal response before it read the
+// row in the turned view of its open-load synthesis and delivered the row reversed (3/2 beside the
+// source, G(j) 0.46 dB down where the row is 3.01 dB down). ngspice on the delivered netlist as
+// written meets -10 log10(1 + w^6) within 0.01 dB down to 80 dB.
+TEST_F(GvalueDesignTest, AnOpenLoadGivesTheSinglyTerminatedLadderInItsOrder) {
+    const bool have_ngspice = !calvera::testing::find_ngspice().empty();
+    const open_load_case cases[] = {{"0", false}, {"0", true}, {"Inf", false}, {"1e14", false}, {"5e16", true}};
+    for (const open_load_case& t : cases) {
+        SCOPED_TRACE(std::string("load ") + t.load + (t.ideal_first ? ", ideal response first" : ""));
+        design("Low Pass", {"0.5", "1.3333333333333333", "1.5"}, "50", t.load);
+        if (t.ideal_first) {
+            m->FreqI->Click();
+            ASSERT_EQ(gs.val, 1);
+        }
+        ASSERT_GE(synthesize(), 1);
+        for (const auto& n : sink_.notices) ADD_FAILURE() << n.title << " | " << n.line1 << " | " << n.line2;
+        for (long double w : {0.1L, 0.5L, 1.0L, 1.7L, 4.0L}) {
+            const complexl s(0, w);
+            const complexl want = complexl(1, 0) / (complexl(1, 0) + s * 2.0L + s * s * 2.0L + s * s * s);
+            EXPECT_LE(static_cast<double>(abs(gs.evaluate(s) - want) / abs(want)), 1e-12) << static_cast<double>(w);
+        }
+        const double want[] = {0.5 / 50, 4.0 / 3.0 * 50, 1.5 / 50};
+        int checked = 0;
+        for (int v = 1; v < passive_slots; ++v) {
+            const circuit& c = cir[v];
+            if (!c.val || c.nele != 3 || c.typ[1] != circuit::capacitor || c.rg != 50) continue;
+            ++checked;
+            SCOPED_TRACE("variant " + std::to_string(v));
+            EXPECT_EQ(c.rl, 50 * 1e15L);
+            for (int k = 1; k <= 3; ++k) {
+                EXPECT_EQ(c.typ[k], k == 2 ? circuit::inductor : circuit::capacitor) << k;
+                EXPECT_NEAR(static_cast<double>(c.siz[k]) / want[k - 1], 1.0, 1e-9) << k;
+            }
+        }
+        EXPECT_GE(checked, 1);
+        if (!have_ngspice) continue;
+        const std::string text = window_netlist(1, reference_sweep);
+        ASSERT_FALSE(text.empty());
+        const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
+        ASSERT_EQ(run.status, 0) << run.log << text;
+        const calvera::testing::raw_plot* ac = run.plot("AC");
+        ASSERT_NE(ac, nullptr);
+        const std::size_t at = text.find(".SAVE V(");
+        ASSERT_NE(at, std::string::npos) << text;
+        const auto* f = ac->vector("frequency");
+        const auto* v = ac->vector("v(" + std::to_string(std::stoi(text.substr(at + 8))) + ")");
+        ASSERT_TRUE(f && v) << text;
+        ASSERT_EQ(f->size(), static_cast<std::size_t>(sweep_points));
+        // The level at the sweep's first point (0.0628 rad/s, 3e-8 dB below DC) is the reference.
+        const double level = std::abs((*v)[0]) * std::sqrt(1 + std::pow(2 * M_PI * 0.01, 6));
+        double worst = 0;
+        for (int i = 0; i < sweep_points; ++i) {
+            const double w = 2 * M_PI * (*f)[i].real();
+            const double a = 10 * std::log10(1 + std::pow(w, 6));
+            if (a > 80) continue;
+            worst = std::max(worst, std::abs(-20 * std::log10(std::abs((*v)[i]) / level) - a));
+        }
         EXPECT_LE(worst, 0.01);
     }
 }

@@ -21,6 +21,7 @@
 #include "design/specification.h"
 #include "numeric/notice.h"
 #include "../spec_edits_support.h"
+#include "lumped_design_support.h"
 #include "support/ngspice_run.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/commands/passive_command.h"
@@ -53,23 +54,12 @@ std::string number(double v) {
     return text;
 }
 
-class LegendrePagesTest : public SpecEditTest {
+class LegendrePagesTest : public LumpedDesignTest {
 protected:
-    RecordingNoticeSink sink_;
-    void SetUp() override {
-        SpecEditTest::SetUp();
-        lhavecir = 0;
-        zeros = polyl();
-        dist_terminations = 0;
-    }
     void TearDown() override {
-        for (circuit_table* t : {&cir, &cir_def, &cir_bas, &cirb, &cir_defb, &cir2b, &cir_def2b})
-            for (circuit& c : *t) c.clear();
-        lhavecir = 0;
-        gs.val = 0;
         m->InvLegendre->SetChecked(false);
         m->InvLegendre2->SetChecked(false);
-        SpecEditTest::TearDown();
+        LumpedDesignTest::TearDown();
     }
     // A Legendre design of the order on the page: low pass to 1 rad/s, or band pass about
     // 1 rad/s 0.2 rad/s wide, between 50 ohm ends.
@@ -97,19 +87,6 @@ protected:
         std::vector<std::pair<int, long double>> parts;
         for (int j = 1; j <= cir[1].nele; ++j) parts.emplace_back(cir[1].typ[j], cir[1].siz[j]);
         return parts;
-    }
-    // The netlist of result window s as the window writes it, its sweep card the dense one.
-    static std::string window_netlist(int s) {
-        TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(s)].get();
-        if (w == nullptr || !w->Visible()) return {};
-        w->NetList->Click();
-        Application()->ProcessMessages();
-        std::string text;
-        for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) {
-            const std::string line = w->DataNet->Lines()->Strings(i);
-            text += (line.rfind(".AC ", 0) == 0 ? std::string(sweep_card) : line) + "\n";
-        }
-        return text;
     }
 };
 
@@ -161,7 +138,7 @@ TEST_F(LegendrePagesTest, AnInverseBoxHiddenOnTheLumpedPageLeavesThePlainLadder)
             ASSERT_EQ(ref.size(), 1201u);
             int windows = 0;
             for (int s = 1; s < passive_slots; ++s) {
-                const std::string text = window_netlist(s);
+                const std::string text = window_netlist(s, sweep_card);
                 if (text.empty()) continue;
                 ++windows;
                 SCOPED_TRACE("window " + std::to_string(s));

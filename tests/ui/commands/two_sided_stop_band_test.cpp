@@ -22,7 +22,7 @@
 #include "graph/spec_summary.h"
 #include "numeric/notice.h"
 #include "../spec_edits_support.h"
-#include "two_sided_band_support.h"
+#include "lumped_design_support.h"
 #include "support/ngspice_run.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/commands/passive_command.h"
@@ -54,7 +54,7 @@ std::vector<std::pair<double, double>> reference(const char* kind, int n_inf, in
     return rows;
 }
 
-class TwoSidedStopBandTest : public TwoSidedDesignTest {
+class TwoSidedStopBandTest : public LumpedDesignTest {
 protected:
     // The two-sided band pass of the type between 0.4 and 1 rad/s (ripple 0.5 dB where the type
     // has one), orders low / high, from the source into 50 ohm.
@@ -76,19 +76,6 @@ protected:
         ASSERT_DOUBLE_EQ(bw1, lower_edge);
         ASSERT_DOUBLE_EQ(bw2, upper_edge);
         gs.val = 0;
-    }
-    // The netlist of result window s as the window writes it, its sweep card the dense one.
-    static std::string window_netlist(int s) {
-        TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(s)].get();
-        if (w == nullptr || !w->Visible()) return {};
-        w->NetList->Click();
-        Application()->ProcessMessages();
-        std::string text;
-        for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) {
-            const std::string line = w->DataNet->Lines()->Strings(i);
-            text += (line.rfind(".AC ", 0) == 0 ? std::string(sweep_card) : line) + "\n";
-        }
-        return text;
     }
 };
 
@@ -166,7 +153,7 @@ TEST_F(TwoSidedStopBandTest, UnequalOrdersMeetTheirClosedFormsOnBothSides) {
         const double rs = std::stod(t.source), level = 50 / (rs + 50);
         int windows = 0;
         for (int s = 1; s < passive_slots; ++s) {
-            const std::string text = window_netlist(s);
+            const std::string text = window_netlist(s, sweep_card);
             if (text.empty()) continue;
             ++windows;
             SCOPED_TRACE("window " + std::to_string(s));

@@ -23,7 +23,7 @@
 #include "graph/spec_summary.h"
 #include "numeric/notice.h"
 #include "../spec_edits_support.h"
-#include "two_sided_band_support.h"
+#include "lumped_design_support.h"
 #include "support/ngspice_run.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/commands/passive_command.h"
@@ -123,7 +123,7 @@ std::pair<double, double> stated_legs(const spec_summary& s) {
     return {-1, -1};
 }
 
-class TwoSidedZeroBandTest : public TwoSidedDesignTest {
+class TwoSidedZeroBandTest : public LumpedDesignTest {
 protected:
     // The entries: the two ratios, or with by_attenuation the two attenuations (dB).
     void design(const std::string& type, int order, int order_hi, const char* low_entry, const char* high_entry,

@@ -350,6 +350,38 @@ TEST_F(SettingsRefreshTest, FirOrdersAreTheTapCountLessOne) {
     EXPECT_EQ(v.N, 30);
 }
 
+// "ActZ" is the third custom definition on the switched-capacitor and digital pages whatever its
+// label reads yet: chosen on the lumped page (labelled "Gvals") and carried to the switched-
+// capacitor page, the click's one refresh already hides the gain, the FIR box and the minimum
+// capacitor of the other definitions (before, it read the stale label and showed them until a
+// second refresh).
+TEST_F(SettingsRefreshTest, TheThirdCustomDefinitionIsActZOnTheZPagesFromTheFirstRefresh) {
+    TInitialize& d = dialog();
+    enter({.type = "Custom"});
+    d.CusDef->SetItemIndex(2);
+    refresh();
+    ASSERT_EQ(d.CusDef->Items()->Strings(2), "Gvals");
+    d.CusDen->Lines()->Clear();
+    d.CusDen->Lines()->Add("1");
+    d.CusDen->Lines()->Add("0.5");
+    for (const char* page : {"SwCap", "Digital"}) {
+        SCOPED_TRACE(page);
+        // The click's own refresh, one pass.
+        choose(d.FilImp, page);
+        EXPECT_EQ(d.CusDef->Items()->Strings(2), "ActZ");
+        EXPECT_FALSE(d.IIRFIR->Visible());
+        if (std::string(page) == "SwCap") {
+            EXPECT_FALSE(d.Sgain->Visible());
+            EXPECT_FALSE(d.SwFir->Visible());
+            EXPECT_FALSE(d.MinCap->Visible());
+        }
+        EXPECT_TRUE(values().actz);
+        choose(d.FilImp, "Lumped");
+        refresh();
+        ASSERT_EQ(d.CusDef->Items()->Strings(2), "Gvals");
+    }
+}
+
 struct plane_case {
     const char* name;
     bool fir;

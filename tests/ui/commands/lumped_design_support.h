@@ -1,0 +1,47 @@
+#pragma once
+// The fixture of the tests that design lumped filters through the main window and its real
+// "Synthesize Filter" (two-sided "Asymmetric" band passes, the Legendre pages, ladders typed as
+// element values): no circuit, stop-band zero or distributed termination is left from an earlier
+// test, and none is left behind, nor a ticked "Asymmetric".
+#include <string>
+
+#include "circuit/circuit.h"
+#include "design/design_state.h"
+#include "design/main_values.h"
+#include "numeric/notice.h"
+#include "../spec_edits_support.h"
+#include "ui/circuit_windows/lumped_window.h"
+#include "ui/main_window/main_window.h"
+
+class LumpedDesignTest : public SpecEditTest {
+protected:
+    RecordingNoticeSink sink_;
+    void SetUp() override {
+        SpecEditTest::SetUp();
+        lhavecir = 0;
+        zeros = polyl();
+        dist_terminations = 0;
+    }
+    void TearDown() override {
+        for (circuit_table* t : {&cir, &cir_def, &cir_bas, &cirb, &cir_defb, &cir2b, &cir_def2b})
+            for (circuit& c : *t) c.clear();
+        lhavecir = 0;
+        gs.val = 0;
+        m->Asymmetric->SetChecked(false);
+        SpecEditTest::TearDown();
+    }
+    // The netlist of result window s as the window writes it, its ".AC" card replaced by
+    // `sweep`; empty when that window is not shown.
+    static std::string window_netlist(int s, const std::string& sweep) {
+        TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(s)].get();
+        if (w == nullptr || !w->Visible()) return {};
+        w->NetList->Click();
+        Application()->ProcessMessages();
+        std::string text;
+        for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) {
+            const std::string line = w->DataNet->Lines()->Strings(i);
+            text += (line.rfind(".AC ", 0) == 0 ? sweep : line) + "\n";
+        }
+        return text;
+    }
+};
