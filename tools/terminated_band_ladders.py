@@ -49,9 +49,26 @@ ladder the ratio is reached by, with its elements.
 
 P and E (and the reflection numerator N to mark) as comma-separated coefficients, constant term
 first; R the ratio of the terminations (either way round: t is symmetric in r and 1/r).
+
+--r 0 is an ideal source (0 ohm) at the far end and a 1 ohm load at the port: G = -y21 / (y22 + 1),
+so the ladder seen from the load with the source shorted is the reactance function y22 = Ev E /
+Od E (P even) or Od E / Ev E (P odd), E = Ev E + Od E. Its expansions are searched as above but
+end when the rest of a series branch vanishes (the short of the source); each ladder found is
+checked to give |V(load) / V(source)| = c |G| on a grid (c the same at every point within 1e-20
+relative). An open load driven through a resistor gives the dual ladders (every series branch a
+shunt one and the reverse), which keep or lose the high/low form with them; they are not listed
+apart. With --hilo2 the ladders are counted whose zeros have the high/low form and, of those, the
+ones whose two runs are a high-pass half (every plain element a series capacitor or a shunt
+inductor, with the zeros below the centre) and a low-pass half (series inductors, shunt
+capacitors, the zeros above), printed with their elements, and of those the ones with the fewest
+inductors such halves can have (a single plain inductor in each: shunt in the high-pass half,
+series in the low-pass half), the minimum-inductor topology of the option, and of those the ones
+in the arrangement the program's extraction gives (from the load: the shunt inductor, the
+high-pass half, the low-pass half, the series inductor at the source).
 """
 import argparse
 import itertools
+import re
 import sys
 
 import mpmath as mp
@@ -124,9 +141,16 @@ def real_positive(x, scale=1):
     return abs(mp.im(x)) <= mp.mpf(10) ** -20 * max(abs(x), scale) and mp.re(x) > 0
 
 
-def expansions(f, zi, zo, finite, kind, depth, path, out, fails, last_invert=False):
-    """Every expansion of f (kind 0: an admittance is taken, shunt; 1: an impedance, series)."""
+def expansions(f, zi, zo, finite, kind, depth, path, out, fails, last_invert=False, ideal=False):
+    """Every expansion of f (kind 0: an admittance is taken, shunt; 1: an impedance, series).
+    ideal: the far end is an ideal source, a short: the expansion ends where an impedance vanishes."""
     if depth > 60:
+        return
+    if ideal and zi == 0 and zo == 0 and not finite:
+        if kind == 1 and f.zero():
+            out.append((list(path), mp.mpf(0)))
+        else:
+            fails.append((path, "the rest is not the short of the source"))
         return
     if zi == 0 and zo == 0 and not finite:
         if len(f.num) == 1 and len(f.den) == 1 and f.num[0] / f.den[0] > 0:
@@ -141,14 +165,15 @@ def expansions(f, zi, zo, finite, kind, depth, path, out, fails, last_invert=Fal
     if f.pole_inf() and zi > 0:
         k = f.num[-1] / f.den[-1]
         if k > 0:
-            expansions(minus_inf(f, k), zi - 1, zo, finite, kind, depth + 1, path + [("inf", kind, k, None)], out, fails)
+            expansions(minus_inf(f, k), zi - 1, zo, finite, kind, depth + 1, path + [("inf", kind, k, None)], out, fails,
+                       ideal=ideal)
         else:
             fails.append((path, "whole pole at infinity %s" % mp.nstr(k, 5)))
     if f.pole_origin() and zo > 0:
         k = f.num[0] / f.den[1]
         if k > 0:
             expansions(minus_origin(f, k), zi, zo - 1, finite, kind, depth + 1, path + [("origin", kind, k, None)], out,
-                       fails)
+                       fails, ideal=ideal)
         else:
             fails.append((path, "whole pole at the origin %s" % mp.nstr(k, 5)))
     for i, w in enumerate(finite):
@@ -160,7 +185,8 @@ def expansions(f, zi, zo, finite, kind, depth, path, out, fails, last_invert=Fal
             if real_positive(r):
                 g = minus_pair(f, w, mp.re(r))
                 if g is not None:
-                    expansions(g, zi, zo, rest_zeros, kind, depth + 1, path + [("pair", kind, mp.re(r), w)], out, fails)
+                    expansions(g, zi, zo, rest_zeros, kind, depth + 1, path + [("pair", kind, mp.re(r), w)], out, fails,
+                               ideal=ideal)
             else:
                 fails.append((path, "tank of the zero %s: residue %s" % (mp.nstr(w, 4), mp.nstr(r, 5))))
         for where in ("inf", "origin"):
@@ -186,9 +212,9 @@ def expansions(f, zi, zo, finite, kind, depth, path, out, fails, last_invert=Fal
                 continue
             expansions(rest, zi, zo, rest_zeros, 1 - kind, depth + 1,
                        path + [(where + " partial", kind, k, None), ("pair", 1 - kind, mp.re(r2), w)],
-                       out, fails)
+                       out, fails, ideal=ideal)
     if not last_invert:
-        expansions(f.inverse(), zi, zo, finite, 1 - kind, depth + 1, path, out, fails, True)
+        expansions(f.inverse(), zi, zo, finite, 1 - kind, depth + 1, path, out, fails, True, ideal=ideal)
 
 
 def ladder_s21sq(path, far, w):
@@ -210,6 +236,90 @@ def ladder_s21sq(path, far, w):
     r1, r2 = mp.mpf(1), far
     den = a * r2 + b + c * r1 * r2 + d * r1
     return 4 * r1 * r2 / abs(den) ** 2
+
+
+def ladder_from_ideal_source(path, w):
+    """V(load) / V(source) of the ladder between a 1 ohm load at the port and an ideal source at
+    the far end: from the load (V = I = 1) towards the source."""
+    s = mp.mpc(0, w)
+    v, i = mp.mpc(1), mp.mpc(1)
+    for op, kind, k, w0 in path:
+        if op == "pair":
+            x = k * s / (s * s + w0 * w0)
+        elif op.startswith("inf"):
+            x = k * s
+        else:
+            x = k / s
+        if kind == 0:
+            i += x * v
+        else:
+            v += x * i
+    return 1 / v
+
+
+def high_and_low_pass_halves(path, centre):
+    """The high/low form with halves of their own kinds: the ladder splits into two runs, one
+    holding every zero below the centre with plain elements only of a high pass (series C, shunt
+    L), the other every zero above it with plain elements only of a low pass (series L, shunt C)."""
+    if not high_low_form(path, centre):
+        return False
+
+    def half(step):
+        if step[0] == "pair":
+            return "hp" if step[3] < centre else "lp"
+        return "hp" if (physical(step), step[1]) in (("C", 1), ("L", 0)) else "lp"
+
+    sides = [half(st) for st in path]
+    return sum(1 for a, b in zip(sides, sides[1:]) if a != b) == 1
+
+
+def load_first_arrangement(order):
+    """From the load: the shunt inductor, the high-pass half's series capacitors with a shunt
+    resonator between each two, then the low-pass half's shunt capacitors with a series tank
+    between each two, and the series inductor at the source."""
+    return re.fullmatch(r"Lp( Cs Sp[0-9.]+)+ Cs( Cp Ts[0-9.]+)+ Cp Ls", order) is not None
+
+
+def plain_inductors(path):
+    return sum(1 for st in path if physical(st) == "L")
+
+
+def ideal_source(p, e, zi, zo, finite, hilo2):
+    """The ladders from an ideal source (--r 0), as the docstring says."""
+    ev = [x if k % 2 == 0 else mp.mpf(0) for k, x in enumerate(e)]
+    od = [x if k % 2 == 1 else mp.mpf(0) for k, x in enumerate(e)]
+    p_even = all(abs(x) <= EPS * max(abs(y) for y in p) for k, x in enumerate(p) if k % 2 == 1)
+    y22 = Fn(ev, od) if p_even else Fn(od, ev)
+    found, fails = [], []
+    expansions(y22.inverse(), zi, zo, finite, 1, 0, [], found, fails, ideal=True)
+    seen = {}
+    for path, _ in found:
+        seen.setdefault(element_order(path), path)
+    grid = [mp.mpf(x) for x in ("0.2", "0.45", "0.7", "0.85", "0.95", "1", "1.05", "1.2", "1.5", "2.2", "5")]
+    for order, path in seen.items():
+        ratios = [abs(ladder_from_ideal_source(path, w)) / abs(pval(p, mp.mpc(0, w)) / pval(e, mp.mpc(0, w)))
+                  for w in grid]
+        spread = (max(ratios) - min(ratios)) / max(ratios)
+        assert spread < mp.mpf(10) ** -20, "a ladder from the ideal source misses |G| by %s: %s" % (spread, order)
+    print("y22 = %s: %d ladders of positive elements from the ideal source, each |V(load) / V(source)| = c |G|" %
+          ("Ev E / Od E" if p_even else "Od E / Ev E", len(seen)))
+    centre = mp.sqrt(finite[0] * finite[-1]) if finite else mp.mpf(1)
+    shown = {k: v for k, v in seen.items() if not hilo2 or (finite and high_and_low_pass_halves(v, centre))}
+    if hilo2:
+        least = [k for k, v in shown.items() if plain_inductors(v) == 2]
+        print("%d of them with the zeros of the high/low form, %d of those with a high-pass and a low-pass half, "
+              "%d of those with the least inductors (one shunt inductor in the high-pass half, one series "
+              "inductor in the low-pass half, besides the resonators'), %d of those in the arrangement "
+              "Lp (Cs Sp)... Cs (Cp Ts)... Cp Ls from the load" %
+              (sum(1 for v in seen.values() if finite and high_low_form(v, centre)), len(shown), len(least),
+               sum(1 for k in least if load_first_arrangement(k))))
+    for order, path in sorted(shown.items()):
+        print("   %d plain inductors: " % plain_inductors(path) +
+              " ".join("%s=%s" % (element_order([st]), mp.nstr(st[2], 6)) for st in path))
+    if not seen:
+        for path, why in fails[-4:]:
+            print("   failed after [%s]: %s" % (element_order(path), why))
+    return 0
 
 
 def element_order(path):
@@ -451,7 +561,7 @@ def physical(step):
     op, kind, _, _ = step
     if op == "pair":
         return None
-    return "L" if (op == "inf") == (kind == 1) else "C"
+    return "L" if op.startswith("inf") == (kind == 1) else "C"
 
 
 def scaled(step, c):
@@ -541,6 +651,16 @@ def main(argv):
     p = trim(mp.mpf(x) for x in a.p.split(","))
     e = trim(mp.mpf(x) for x in a.e.split(","))
     r = a.r
+    if r == 0:
+        zo = 0
+        while abs(p[zo]) <= EPS * max(abs(x) for x in p):
+            zo += 1
+        zi = (len(e) - 1) - (len(p) - 1)
+        proots = mp.polyroots(list(reversed(p[zo:])), maxsteps=400, extraprec=400)
+        finite = sorted(mp.mpf(x) for x in {mp.nstr(abs(mp.im(x)), 40) for x in proots})
+        print("zeros: %d at the origin, %d at infinity, on the axis at %s; an ideal source" %
+              (zo, zi, ", ".join(mp.nstr(w, 8) for w in finite)))
+        return ideal_source(p, e, zi, zo, finite, a.hilo2)
     t = 4 * r / (1 + r) ** 2
     gmax = peak(p, e)
     scale = t / gmax ** 2

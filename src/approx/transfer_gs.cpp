@@ -303,12 +303,16 @@ static void level_cascade_to(polyml& m, const poly2l& f)
     m.meml[1].den = f.den;
 }
 
-// The sections typed in the custom "Biquad" form, when that form is chosen and the window
-// supplies them; else none.
-static const polyml* typed_biquads()
+// The cascade of the sections typed in the custom "Biquad" form, levelled to f, into m, when
+// that form is chosen and the window supplies them; false (m untouched) otherwise.
+static bool cascade_from_typed_biquads(polyml& m, const poly2l& f)
 {
-    if (control_item_index(main_controls.CusType) != 1 || transfer_hooks.custom_biquads == nullptr) return nullptr;
-    return transfer_hooks.custom_biquads();
+    if (control_item_index(main_controls.CusType) != 1 || transfer_hooks.custom_biquads == nullptr) return false;
+    const polyml* biquads = transfer_hooks.custom_biquads();
+    if (biquads == nullptr) return false;
+    m = *biquads;
+    level_cascade_to(m, f);
+    return true;
 }
 
 // "Act S": G(s) as the user typed it, s in rad/s, its gain kept; no class stage and no frequency
@@ -324,12 +328,8 @@ static void actual_transfer_from_entry(const ::param& saved)
     gs.num = f.num;
     gs.den = f.den;
     gs.param = saved;
-    const polyml* biquads = typed_biquads();
-    if (biquads != nullptr) {
-        // The stages follow the sections as typed; repeated poles among them leave no parallel form.
-        gsmp = *biquads;
-        level_cascade_to(gsmp, gs);
-    } else {
+    // The stages follow the sections as typed; repeated poles among them leave no parallel form.
+    if (!cascade_from_typed_biquads(gsmp, gs)) {
         gsmp.from_rational(gs);
         gsmp.repr = 0;
     }
@@ -400,11 +400,7 @@ void compute_transfer_gs()
         gs.num.scale_poly(gs.den.co[0] / gs.num.co[0]);
 
     // Sectioned forms of the normalised low pass.
-    const polyml* biquads = itype == 7 ? typed_biquads() : nullptr;
-    if (biquads != nullptr) {
-        gsmp = *biquads;
-        level_cascade_to(gsmp, gs);
-    } else {
+    if (!(itype == 7 && cascade_from_typed_biquads(gsmp, gs))) {
         // From the prototype's kept zeros and poles where its coefficients cannot hold it.
         prototype_cascade(gsmp, gs);
         gsmp.repr = 0;

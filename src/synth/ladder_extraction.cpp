@@ -105,6 +105,32 @@ bool synthesis_run::extract()
     if (hp_positions_ != 0 && gprzero.or > 0 && zin_.param.norderhi > zin_.param.norder)
         return not_implementable();
     const bool judged_passes = quadruplet_passes || (hp_positions_ != 0 && gprzero.or > 0);
+    // An even "Hi/Lo 2" band pass from an ideal source (or into an open load) whose search kept
+    // no ladder of positive parts: the search's rotations and reversal keep each zero on its side
+    // of the band by leaving it in its slot, so they repeat zeros and never reach some orders
+    // (with two zeros a side, both sides exchanged at once). Every order within the two sides is
+    // tried before the design is refused.
+    const bool even_hilo2_ideal_source = judged_passes && zin_.param.lapasshilo2 && zin_.param.norder % 2 == 0 &&
+                                         norderhi != 0 && gprzero.or > 0 && !(cir_.rg > 0.0L) && !position_search;
+    if (even_hilo2_ideal_source && (!kept || unbuildable_element_reason(*kept_pass_) != nullptr)) {
+        const bool negative_kept = kept;
+        if (search_orders_within_band_sides()) {
+            *kept_pass_ = cir_;
+            kept_source_recomputed = source_recomputed_;
+            kept = true;
+        } else if (negative_kept) {
+            // Every order places every zero and gives the design's transfer, each with a negative
+            // part (Chebyshev II 6 at 50 % of the centre from 0 ohm: the last series capacitor of
+            // the high-pass half at -3.7 or -0.41 of its normalised value, whatever the order);
+            // between two resistors the same designs build. From G(s) alone,
+            // tools/terminated_band_ladders.py --hilo2 --r 0 finds one ladder of positive parts
+            // in this arrangement at the widths that build (Chebyshev II 4 at 20 and 30 %, 6 at
+            // 20 %) and none at those refused here (4 at 50-100 %, 6 at 30-100 %).
+            return refuse_design(failure_level::C, "Error!", "Hi/Lo 2 Gives No Ladder of This Design",
+                                 "No Order of Its Zeros Places Them With Positive Parts: Clear Hi/Lo 2 or "
+                                 "Terminate Both Ends");
+        }
+    }
     if (judged_passes && kept) {
         cir_ = *kept_pass_;
         source_recomputed_ = kept_source_recomputed;
@@ -279,6 +305,40 @@ bool synthesis_run::search_zero_positions(const rootl& base)
         if (j > m) return false;
         ++seq[j];
     }
+    return false;
+}
+
+// One quiet pass for every order of the zeros that keeps each on its side of the band (the
+// slots of the lower zeros take every arrangement of them, and so the upper ones), until one
+// places every zero with positive parts and the design's response; false when none does. The
+// zero list is left as the last pass had it; the ladder kept is the run's circuit.
+bool synthesis_run::search_orders_within_band_sides()
+{
+    const int m = std::min(gprzero.or, rootl::capacity - 1);
+    std::vector<int> low, high;  // slots of each side, in order
+    for (int j = 1; j <= m; ++j) (std::fabs(gprzero.root[j].im) > 1.0L ? high : low).push_back(j);
+    std::vector<complexl> low_zeros, high_zeros;
+    for (int j : low) low_zeros.push_back(gprzero.root[j]);
+    for (int j : high) high_zeros.push_back(gprzero.root[j]);
+    const auto by_value = [](const complexl& a, const complexl& b) {
+        return a.im != b.im ? a.im < b.im : a.re < b.re;
+    };
+    std::sort(low_zeros.begin(), low_zeros.end(), by_value);
+    std::sort(high_zeros.begin(), high_zeros.end(), by_value);
+    const rootl base = synth_zeros;
+    int budget = max_side_order_passes;
+    do {
+        std::vector<complexl> upper = high_zeros;
+        do {
+            if (budget-- <= 0) return false;
+            synth_zeros = base;
+            synth_zeros.or = gprzero.or;
+            for (int j = 1; j <= m; ++j) synth_zeros.root[j] = gprzero.root[j];
+            for (std::size_t k = 0; k < low.size(); ++k) synth_zeros.root[low[k]] = low_zeros[k];
+            for (std::size_t k = 0; k < high.size(); ++k) synth_zeros.root[high[k]] = upper[k];
+            if (trial_pass_usable()) return true;
+        } while (std::next_permutation(upper.begin(), upper.end(), by_value));
+    } while (std::next_permutation(low_zeros.begin(), low_zeros.end(), by_value));
     return false;
 }
 

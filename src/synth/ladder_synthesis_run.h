@@ -35,6 +35,10 @@ inline constexpr const char* unable_line2 = "Save Filter and Email it to Pellari
 // to 17 positions).
 inline constexpr int max_searched_zeros = 3;
 inline constexpr int max_position_passes = 4096;
+// The orders of an even "Hi/Lo 2" band pass's zeros within their band sides are tried in at most
+// 1200 passes: every order of up to five zeros a side (5! x 5! would be more; 5! x 4! = 2880 is
+// cut, 4! x 4! = 576 and the 3! x 3! of order 8 are whole).
+inline constexpr int max_side_order_passes = 1200;
 
 inline bool checked(const TCheckBox* box)
 {
@@ -154,6 +158,7 @@ private:
     // "Hi/Lo 2" of an odd order with transmission zeros (the reflection form).
     bool odd_hilo2_with_zeros() const;
     bool trial_pass_usable();
+    bool search_orders_within_band_sides();
     void choose_reflection_zeros();
     bool realises_input_impedance() const;
     bool realises_design_transfer() const;

@@ -144,16 +144,9 @@ TEST_F(GvalueDesignTest, TextbookRowsGiveTheTextbookLaddersAndResponses) {
         if (!have_ngspice) continue;
         const std::string text = window_netlist(1, reference_sweep);
         ASSERT_FALSE(text.empty());
-        const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
-        ASSERT_EQ(run.status, 0) << run.log << text;
-        const calvera::testing::raw_plot* ac = run.plot("AC");
-        ASSERT_NE(ac, nullptr);
-        const std::size_t at = text.find(".SAVE V(");
-        ASSERT_NE(at, std::string::npos) << text;
-        const auto* f = ac->vector("frequency");
-        const auto* v = ac->vector("v(" + std::to_string(std::stoi(text.substr(at + 8))) + ")");
-        ASSERT_TRUE(f && v) << text;
-        ASSERT_EQ(f->size(), static_cast<std::size_t>(sweep_points));
+        std::vector<std::complex<double>> f, v;
+        ASSERT_NO_FATAL_FAILURE(saved_node_response(text, f, v));
+        ASSERT_EQ(f.size(), static_cast<std::size_t>(sweep_points));
         // The load of the variant window 1 shows (the window s shows the variant whose icount is s).
         double rl = 0;
         for (int s = 1; s < passive_slots; ++s)
@@ -162,10 +155,10 @@ TEST_F(GvalueDesignTest, TextbookRowsGiveTheTextbookLaddersAndResponses) {
         int compared = 0;
         double worst = 0;
         for (int i = 0; i < sweep_points; ++i) {
-            EXPECT_NEAR((*f)[i].real() / (0.01 * std::pow(10.0, i / 100.0)), 1.0, 1e-9);
+            EXPECT_NEAR(f[i].real() / (0.01 * std::pow(10.0, i / 100.0)), 1.0, 1e-9);
             if (row.attenuation[i] > 80) continue;
             ++compared;
-            const double db = -20 * std::log10(2 * std::sqrt(50 / rl) * std::abs((*v)[i]));
+            const double db = -20 * std::log10(2 * std::sqrt(50 / rl) * std::abs(v[i]));
             worst = std::max(worst, std::abs(db - row.attenuation[i]));
         }
         EXPECT_GT(compared, 100);
@@ -219,24 +212,17 @@ TEST_F(GvalueDesignTest, AnOpenLoadGivesTheSinglyTerminatedLadderInItsOrder) {
         if (!have_ngspice) continue;
         const std::string text = window_netlist(1, reference_sweep);
         ASSERT_FALSE(text.empty());
-        const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
-        ASSERT_EQ(run.status, 0) << run.log << text;
-        const calvera::testing::raw_plot* ac = run.plot("AC");
-        ASSERT_NE(ac, nullptr);
-        const std::size_t at = text.find(".SAVE V(");
-        ASSERT_NE(at, std::string::npos) << text;
-        const auto* f = ac->vector("frequency");
-        const auto* v = ac->vector("v(" + std::to_string(std::stoi(text.substr(at + 8))) + ")");
-        ASSERT_TRUE(f && v) << text;
-        ASSERT_EQ(f->size(), static_cast<std::size_t>(sweep_points));
+        std::vector<std::complex<double>> f, v;
+        ASSERT_NO_FATAL_FAILURE(saved_node_response(text, f, v));
+        ASSERT_EQ(f.size(), static_cast<std::size_t>(sweep_points));
         // The level at the sweep's first point (0.0628 rad/s, 3e-8 dB below DC) is the reference.
-        const double level = std::abs((*v)[0]) * std::sqrt(1 + std::pow(2 * M_PI * 0.01, 6));
+        const double level = std::abs(v[0]) * std::sqrt(1 + std::pow(2 * M_PI * 0.01, 6));
         double worst = 0;
         for (int i = 0; i < sweep_points; ++i) {
-            const double w = 2 * M_PI * (*f)[i].real();
+            const double w = 2 * M_PI * f[i].real();
             const double a = 10 * std::log10(1 + std::pow(w, 6));
             if (a > 80) continue;
-            worst = std::max(worst, std::abs(-20 * std::log10(std::abs((*v)[i]) / level) - a));
+            worst = std::max(worst, std::abs(-20 * std::log10(std::abs(v[i]) / level) - a));
         }
         EXPECT_LE(worst, 0.01);
     }

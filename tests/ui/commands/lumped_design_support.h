@@ -3,13 +3,16 @@
 // "Synthesize Filter" (two-sided "Asymmetric" band passes, the Legendre pages, ladders typed as
 // element values): no circuit, stop-band zero or distributed termination is left from an earlier
 // test, and none is left behind, nor a ticked "Asymmetric".
+#include <complex>
 #include <string>
+#include <vector>
 
 #include "circuit/circuit.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "numeric/notice.h"
 #include "../spec_edits_support.h"
+#include "support/ngspice_run.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/main_window/main_window.h"
 
@@ -43,5 +46,24 @@ protected:
             text += (line.rfind(".AC ", 0) == 0 ? sweep : line) + "\n";
         }
         return text;
+    }
+    // ngspice on a netlist as written: the sweep's frequencies (Hz) and the voltage of the node
+    // its ".SAVE V(n)" line names. A failed run, or a result without that node, fails the test
+    // and leaves both empty.
+    static void saved_node_response(const std::string& text, std::vector<std::complex<double>>& f,
+                                    std::vector<std::complex<double>>& v) {
+        f.clear();
+        v.clear();
+        const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
+        ASSERT_EQ(run.status, 0) << run.log << text;
+        const calvera::testing::raw_plot* ac = run.plot("AC");
+        ASSERT_NE(ac, nullptr);
+        const std::size_t at = text.find(".SAVE V(");
+        ASSERT_NE(at, std::string::npos) << text;
+        const auto* frequency = ac->vector("frequency");
+        const auto* voltage = ac->vector("v(" + std::to_string(std::stoi(text.substr(at + 8))) + ")");
+        ASSERT_TRUE(frequency && voltage) << text;
+        f = *frequency;
+        v = *voltage;
     }
 };

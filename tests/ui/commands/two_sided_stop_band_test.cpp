@@ -157,22 +157,15 @@ TEST_F(TwoSidedStopBandTest, UnequalOrdersMeetTheirClosedFormsOnBothSides) {
             if (text.empty()) continue;
             ++windows;
             SCOPED_TRACE("window " + std::to_string(s));
-            const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
-            ASSERT_EQ(run.status, 0) << run.log << text;
-            const calvera::testing::raw_plot* ac = run.plot("AC");
-            ASSERT_NE(ac, nullptr);
-            const std::size_t at = text.find(".SAVE V(");
-            ASSERT_NE(at, std::string::npos) << text;
-            const auto* f = ac->vector("frequency");
-            const auto* v = ac->vector("v(" + std::to_string(std::stoi(text.substr(at + 8))) + ")");
-            ASSERT_TRUE(f && v) << text;
-            ASSERT_EQ(f->size(), ref.size());
+            std::vector<std::complex<double>> f, v;
+            ASSERT_NO_FATAL_FAILURE(saved_node_response(text, f, v));
+            ASSERT_EQ(f.size(), ref.size());
             double worst[2] = {0, 0};  // in the band and outside
             for (std::size_t i = 0; i < ref.size(); ++i) {
                 const auto [w, a] = ref[i];
-                ASSERT_NEAR(2 * M_PI * (*f)[i].real() / w, 1.0, 1e-9);
+                ASSERT_NEAR(2 * M_PI * f[i].real() / w, 1.0, 1e-9);
                 if (a > 100) continue;
-                const double db = -20 * std::log10(std::abs((*v)[i]) / level);
+                const double db = -20 * std::log10(std::abs(v[i]) / level);
                 const bool inside = w >= lower_edge && w <= upper_edge;
                 worst[inside ? 0 : 1] = std::max(worst[inside ? 0 : 1], std::abs(db - a));
             }
