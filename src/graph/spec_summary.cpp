@@ -454,5 +454,42 @@ std::vector<placed_text> keep_summary_clear(std::vector<placed_text> placed, con
     // and a shorter one at the left).
     if (after_left.min_x >= 2)
         if (auto down = moved_down(left, after_left)) return *down;
+    // Last, the title alone (the largest text, whose width meets the boxes where the rows are
+    // narrow enough) in a smaller size, down to 10 points, centred where it stood: there, or moved
+    // left to end 4 pixels before the boxes it meets, when it then meets neither a box nor the
+    // other texts and its left end stays at 2 or more.
+    std::size_t title = 0;
+    for (std::size_t i = 1; i < placed.size(); ++i)
+        if (placed[i].size > placed[title].size) title = i;
+    if (placed.empty() || placed[title].text.empty()) return placed;
+    const auto clear = [&](const placed_text& t) {
+        const keep_clear_box r = box_of(t, measure);
+        if (r.left < 2) return false;
+        for (const keep_clear_box& b : boxes)
+            if (meet(r, b)) return false;
+        for (std::size_t i = 0; i < placed.size(); ++i)
+            if (i != title && !placed[i].text.empty() && meet(r, box_of(placed[i], measure))) return false;
+        return true;
+    };
+    const placed_text& t0 = placed[title];
+    const int centre = t0.x + measure(t0.text, t0.size).cx / 2;
+    for (int size = t0.size - 1; size >= std::min(10, t0.size - 1); --size) {
+        placed_text t = t0;
+        t.size = size;
+        t.x = centre - measure(t.text, size).cx / 2;
+        if (clear(t)) {
+            placed[title] = t;
+            return placed;
+        }
+        const keep_clear_box r = box_of(t, measure);
+        int shift = 0;
+        for (const keep_clear_box& b : boxes)
+            if (meet(r, b)) shift = std::max(shift, r.right - b.left + 4);
+        t.x -= shift;
+        if (shift > 0 && clear(t)) {
+            placed[title] = t;
+            return placed;
+        }
+    }
     return placed;
 }

@@ -85,6 +85,8 @@ struct keep_clear_box {
 // The placed summary moved clear of the boxes it meets: first to the left, so that it ends 4
 // pixels before the leftmost box it meets, when its left end then stays at 2 or more and it
 // meets no box; else down, below the boxes it meets (as often as a lower box is met, while it
-// stays above `floor`). It stays where it was when neither way clears it.
+// stays above `floor`). When neither way clears it, the title alone (its largest text) is
+// written smaller, down to 10 points, centred where it stood or moved left before the boxes it
+// meets, so long as it then meets no box and no other text; else it stays where it was.
 std::vector<placed_text> keep_summary_clear(std::vector<placed_text> placed, const std::vector<keep_clear_box>& boxes,
                                             int floor, const sized_text_measure& measure);

@@ -356,8 +356,21 @@ void draw_distributed_circuit(transline& tl, const transline& saved, TForm* wind
         const dist_texts texts =
             distributed_frame_texts(tl, f, t, tl.has_negative_values(), material, sized_drawing_measure(), &bold);
         canvas.Font()->SetSize(f.font_size);
+        // The coupled-resonator parameter box stands at the right beside the title (greyed for
+        // the coupled-line band passes, whose resonators it only describes): the summary keeps
+        // clear of it as of the single controls, and of the substrate lines written under it.
+        std::vector<keep_clear_box> written;
+        {
+            const sized_text_measure m = sized_drawing_measure();
+            for (const dist_item& it : texts.items) {
+                if (it.part != dist_part::text || it.text.empty()) continue;
+                const text_extent e = m(it.text, it.font_size > 0 ? it.font_size : f.font_size);
+                const int left = it.align == 'R' ? it.x - e.cx : it.align == 'C' ? it.x - e.cx / 2 : it.x;
+                written.push_back({left, it.y, left + e.cx, it.y + e.cy});
+            }
+        }
         draw_filter_spec_summary(texts.summary_x, texts.summary_y, window, tl.param, false, 'C', tl.param.sigdig,
-                                 t.copy, paper);
+                                 t.copy, paper, {"ResBox"}, written);
         draw_distributed_items(texts.items, paper, tl.param.sigdig);
         canvas.Font()->SetSize(f.font_size);
 

@@ -118,10 +118,17 @@ std::vector<keep_clear_box> controls_over_drawing(const TForm& form) {
 }  // namespace
 
 void draw_filter_spec_summary(int x, int y, TForm* form, const param& p, bool transform, char align, int, bool copy,
-                              bool print, std::initializer_list<const char*> boxes_to_clear) {
+                              bool print, std::initializer_list<const char*> boxes_to_clear,
+                              const std::vector<keep_clear_box>& drawn) {
     TCanvas& canvas = *drawing_canvas();
     const page_scale page = page_of(print);
-    const spec_summary s = build_spec_summary(p, transform);
+    spec_summary s = build_spec_summary(p, transform);
+    if (!s.title_only && !formula_env().summary_notes.empty()) {
+        int last = 0;
+        for (const summary_row& r : s.rows)
+            if (r.column == 0) last = std::max(last, r.row);
+        for (const std::string& note : formula_env().summary_notes) s.rows.push_back({0, ++last, note, false});
+    }
     const sized_text_measure measure = canvas_text_measure(canvas);
     std::vector<placed_text> placed = place_spec_summary(s, x, y, align, page, measure);
     // On the window the controls are drawn over the canvas: the summary moves clear of them.
@@ -130,6 +137,7 @@ void draw_filter_spec_summary(int x, int y, TForm* form, const param& p, bool tr
         for (const char* name : boxes_to_clear)
             if (const auto* c = dynamic_cast<const TControl*>(form->FindComponent(name)); c != nullptr && c->Visible())
                 boxes.push_back({c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()});
+        boxes.insert(boxes.end(), drawn.begin(), drawn.end());
         placed = keep_summary_clear(std::move(placed), boxes, form->ClientHeight() / 3, measure);
     }
     // Transparent: a row's cell would otherwise erase the descenders of the title above it.

@@ -4,8 +4,11 @@
 // The texts and places come from src/graph (formula_line, formula_layout, spec_summary); this
 // code points the drawing canvas at the target, sets fonts and colours and writes them.
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "graph/formula_layout.h"
+#include "graph/spec_summary.h"
 #include "paint/graphics_form.h"
 
 struct param;
@@ -19,6 +22,9 @@ struct formula_environment {
     TImage* panel_image = nullptr;  // the design panel's digital view, drawn on in panel mode
     // The stored formula width, shared by every transfer-function window (0: not yet drawn).
     int stored_width = 0;
+    // Lines a result window adds under the summary it draws next (the pass-band edges a
+    // narrow-band coupled-resonator form reaches); the window sets them for one drawing.
+    std::vector<std::string> summary_notes;
 };
 formula_environment& formula_env();
 
@@ -44,8 +50,10 @@ void draw_transfer_function(const polyml& record, TForm* form, TScrollBar* bar, 
 // effect. Drawn on the shown window (not copying, not printing) it moves clear of the window's
 // single controls (keep_summary_clear), or stays.
 // `boxes_to_clear` names group boxes of the window the summary keeps clear of as well (a box
-// with controls inside counts as one block; the others stay out of the rule).
+// with controls inside counts as one block; the others stay out of the rule), and `drawn` the
+// boxes of texts the painter has written around it (client pixels).
 void draw_filter_spec_summary(int x, int y, TForm* form, const param& p, bool transform, char align, int digits,
-                              bool copy, bool print, std::initializer_list<const char*> boxes_to_clear = {});
+                              bool copy, bool print, std::initializer_list<const char*> boxes_to_clear = {},
+                              const std::vector<keep_clear_box>& drawn = {});
 // The transformation lines from (x, y) in the canvas's current font.
 void draw_transform_name(const param& p, int x, int y, bool print);

@@ -351,6 +351,54 @@ pass_band_fit band_pass_pass_band_fit(const circuit& c, const ladder_reference& 
     return f;
 }
 
+band_edge_levels band_pass_edge_levels(const circuit& c, const ladder_reference& ref)
+{
+    band_edge_levels e;
+    if (ref.prototype == nullptr || ref.band != ladder_band::band_pass) return e;
+    const auto want = [&ref](long double x) { return ref.prototype->magnitude(complexl(0.0L, x)); };
+    // The design's peak over its pass band: fine samples, refined about the largest by golden
+    // sections (a ripple crest is flat, so the refinement settles it to the last digits).
+    constexpr int samples = 400;
+    long double peak_x = 0, peak = want(0.0L);
+    for (int i = 1; i <= samples; ++i) {
+        const long double x = static_cast<long double>(i) / samples;
+        const long double m = want(x);
+        if (m > peak) {
+            peak = m;
+            peak_x = x;
+        }
+    }
+    {
+        long double a = std::max(0.0L, peak_x - 1.0L / samples), b = std::min(1.0L, peak_x + 1.0L / samples);
+        const long double r = (std::sqrt(5.0L) - 1.0L) / 2.0L;
+        for (int k = 0; k < 80; ++k) {
+            const long double u = b - r * (b - a), v = a + r * (b - a);
+            if (want(u) > want(v))
+                b = v;
+            else
+                a = u;
+        }
+        peak = std::max(peak, want((a + b) / 2.0L));
+    }
+    circuit a = c;
+    a.nores = 1;
+    const long double w0 = ladder_frequency(ref, 0.0L, true);
+    const long double wl = ladder_frequency(ref, 1.0L, false);
+    const long double wu = ladder_frequency(ref, 1.0L, true);
+    for (long double w : {w0, wl, wu})
+        if (!(w > 0.0L) || !std::isfinite(w)) return e;
+    const long double centre = abs(a.transfer_at(w0)), lower = abs(a.transfer_at(wl)), upper = abs(a.transfer_at(wu));
+    const long double want0 = want(0.0L), want1 = want(1.0L);
+    for (long double m : {centre, lower, upper, want0, want1, peak})
+        if (!positive_finite(m)) return e;
+    const long double level = centre / want0;
+    e.lower_db = 20.0L * std::log10(lower / level / peak);
+    e.upper_db = 20.0L * std::log10(upper / level / peak);
+    e.designed_db = 20.0L * std::log10(want1 / peak);
+    e.valid = std::isfinite(e.lower_db) && std::isfinite(e.upper_db) && std::isfinite(e.designed_db);
+    return e;
+}
+
 bool pass_band_meets(const pass_band_fit& f)
 {
     return f.inside_db <= pass_band_inside_tolerance_db && f.edge_db <= pass_band_edge_tolerance_db;

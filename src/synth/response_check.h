@@ -149,6 +149,19 @@ struct pass_band_fit {
 };
 pass_band_fit band_pass_pass_band_fit(const circuit& c, const ladder_reference& ref);
 
+// Where a narrow-band realisation puts the design's pass-band edges: the level of the ladder at
+// the images of prototype frequency 1 below and above the centre, and the design's own level
+// there, each in dB against the design's pass-band peak (the largest |G| over the prototype
+// frequencies 0 .. 1), with the ladder's level fitted at the centre as above. Not `valid` when
+// the ladder or the design gives no finite response at the centre or an edge.
+struct band_edge_levels {
+    bool valid = false;
+    long double lower_db = 0;
+    long double upper_db = 0;
+    long double designed_db = 0;
+};
+band_edge_levels band_pass_edge_levels(const circuit& c, const ladder_reference& ref);
+
 // What a narrow-band realisation may miss by: inside the pass band 0.5 dB (the ripple of a
 // common design: a shape an engineer would not tell from the design's); at the band edges 1 dB,
 // where the design's own slope is steep (about 20 dB per half band for order 5), so that 1 dB is

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <memory>
@@ -485,6 +486,13 @@ std::array<std::array<resonator_refusal, slot_count>, variant_count>& resonator_
     return r;
 }
 
+// Where the delivered forms put the design's pass-band edges.
+std::array<std::array<band_edge_levels, slot_count>, variant_count>& resonator_edges()
+{
+    static std::array<std::array<band_edge_levels, slot_count>, variant_count> e;
+    return e;
+}
+
 // The form's name in the window's terms: its coupling and end option.
 std::string resonator_form_name(circuit_variant v)
 {
@@ -507,6 +515,8 @@ void hold_resonator_forms(const ladder_reference* ref, int k)
     for (int v = 0; v < variant_count; ++v) {
         resonator_refusal& refusal = resonator_refusals()[v][k];
         refusal = {};
+        band_edge_levels& edges = resonator_edges()[v][k];
+        edges = {};
         const auto variant = static_cast<circuit_variant>(v);
         const auto record = [variant, k](int r) -> circuit& {
             return design_objects().variant_table(variant, static_cast<circuit_role>(r))[k];
@@ -534,7 +544,14 @@ void hold_resonator_forms(const ladder_reference* ref, int k)
             const circuit& x = record(r);
             if (x.val && x.nele >= 1) refusal = miss(x);
         }
-        if (refusal.title.empty()) continue;
+        if (refusal.title.empty()) {
+            // Delivered: its edges as the working record puts them, for the window to state.
+            circuit a = c;
+            if ((zero_source && k >= 5) || !(a.rg > 0.0L)) drive_from_ideal_source(a);
+            analyse_alone(a);
+            edges = band_pass_edge_levels(a, *ref);
+            continue;
+        }
         for (int r = 0; r < role_count; ++r) {
             record(r).val = 0;
             record(r).nele = -1;
@@ -579,7 +596,10 @@ void lay_out_resonator_forms()
 // The forms of the run's result slots (1..8), held to the run's own reference.
 void check_resonator_forms()
 {
-    for (int v = 0; v < variant_count; ++v) resonator_refusals()[v][0] = {};
+    for (int v = 0; v < variant_count; ++v) {
+        resonator_refusals()[v][0] = {};
+        resonator_edges()[v][0] = {};
+    }
     for (int k = 1; k < slot_count; ++k) hold_resonator_forms(last_ladder_reference(), k);
 }
 
@@ -608,6 +628,27 @@ resonator_refusal coupled_resonator_refusal(circuit_variant v, int slot)
 {
     if (v < 0 || v >= variant_count || slot < 0 || slot >= slot_count) return {};
     return resonator_refusals()[v][slot];
+}
+
+band_edge_levels coupled_resonator_edges(circuit_variant v, int slot)
+{
+    if (v < 0 || v >= variant_count || slot < 0 || slot >= slot_count) return {};
+    return resonator_edges()[v][slot];
+}
+
+std::vector<std::string> resonator_edge_statement(const band_edge_levels& e)
+{
+    if (!e.valid) return {};
+    // Two decimals, as the ripple is given; a level that rounds to zero is written 0.00.
+    const auto db = [](long double x) {
+        char text[32];
+        const double r = std::round(static_cast<double>(x) * 100.0) / 100.0;
+        std::snprintf(text, sizeof text, "%.2f", r == 0.0 ? 0.0 : r);
+        return std::string(text) + " dB";
+    };
+    const std::string lower = db(e.lower_db);
+    return {"Lower / Upper Edge " + lower.substr(0, lower.size() - 3) + " / " + db(e.upper_db) + " Where " +
+            db(e.designed_db) + " Is Designed"};
 }
 
 // ---- source kinds and order of the first variants --------------------------------------------------

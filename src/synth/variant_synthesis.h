@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "design/design_state.h"
 #include "platform/controls_std.h"
@@ -53,6 +54,16 @@ struct resonator_refusal {
     std::string line;
 };
 resonator_refusal coupled_resonator_refusal(circuit_variant v, int slot);
+
+// Where a coupled-resonator form the last run (or a design file's reader) handed over puts the
+// design's pass-band edges, measured on its working record when it was held
+// (`band_pass_edge_levels`); not valid for a form refused or never built.
+band_edge_levels coupled_resonator_edges(circuit_variant v, int slot);
+
+// The plain statement of those edges in one line, levels in dB to two decimals against the
+// design's pass-band peak, the lower edge first: "Lower / Upper Edge -0.01 / -0.33 dB Where
+// -0.10 dB Is Designed". Empty when the levels are not valid.
+std::vector<std::string> resonator_edge_statement(const band_edge_levels& e);
 
 // The coupled-resonator forms of result slot `slot` (1..8) that a design file's reader laid out
 // again from the slot's prototype values, held to the design as the variant run holds its own:

@@ -291,4 +291,56 @@ TEST(SpecSummary, PlacesColumnsFromTheMeasure)
     EXPECT_EQ(printed[1].y, 10 + 2 * 22);
 }
 
+// The summary kept clear of the controls over the window: a title whose right end meets a box
+// at the right, with a control at the left under its line and a floor that lets it go no lower,
+// neither moves left nor down; it is written smaller and ends before the box, clear of the
+// control at the left and of its own rows, which stay. Where it can move left whole it keeps
+// its size; where even 10 points do not fit, it stays as it was.
+TEST(KeepSummaryClear, ATitleWithNoRoomToMoveIsWrittenSmallerBesideTheBox)
+{
+    // Width: half the size per character; height: the size plus 2.
+    const sized_text_measure measure = [](const std::string& s, int size) {
+        return text_extent{static_cast<int>(s.size()) * size / 2, size + 2};
+    };
+    const std::string title = "5th Order Band Pass Chebyshev I";  // 31 characters: 279 wide at 18
+    const std::vector<placed_text> placed = {
+        {title, 300, 60, 18}, {"Center Frequency = 1.000 GHz", 300, 84, 8}, {"Pass Band Ripple = 0.1 dB", 300, 94, 8}};
+    const keep_clear_box box{560, 40, 800, 200};    // the parameter box at the right
+    const keep_clear_box left{100, 50, 290, 66};    // a control at the left under the title's line
+    struct row {
+        const char* name;
+        std::vector<keep_clear_box> boxes;
+        int floor;
+        int size;  // the title's size afterwards
+        bool moved;
+    };
+    for (const row& r : {row{"no room: smaller", {box, left}, 100, 17, true},
+                         row{"room at the left: the whole summary moves", {box}, 100, 18, true},
+                         row{"nothing met", {{900, 0, 950, 10}}, 100, 18, false}}) {
+        SCOPED_TRACE(r.name);
+        const std::vector<placed_text> got = keep_summary_clear(placed, r.boxes, r.floor, measure);
+        ASSERT_EQ(got.size(), placed.size());
+        EXPECT_EQ(got[0].size, r.size);
+        EXPECT_EQ(got != placed, r.moved);
+        // Clear of every box, and the title clear of its rows.
+        for (const placed_text& t : got) {
+            const text_extent e = measure(t.text, t.size);
+            for (const keep_clear_box& b : r.boxes)
+                EXPECT_FALSE(t.x < b.right && b.left < t.x + e.cx && t.y < b.bottom && b.top < t.y + e.cy) << t.text;
+        }
+        const text_extent e = measure(got[0].text, got[0].size);
+        EXPECT_LE(got[0].y + e.cy, got[1].y);
+        if (r.size < 18) {
+            // Smaller, not moved down, the rows where they were.
+            EXPECT_EQ(got[0].y, 60);
+            EXPECT_EQ(got[1], placed[1]);
+            EXPECT_EQ(got[2], placed[2]);
+            EXPECT_GE(got[0].x, left.right);
+        }
+    }
+    // A box that leaves no room even at 10 points: the summary stays.
+    const std::vector<placed_text> crowded = keep_summary_clear(placed, {{310, 40, 800, 200}, left}, 100, measure);
+    EXPECT_EQ(crowded, placed);
+}
+
 }  // namespace

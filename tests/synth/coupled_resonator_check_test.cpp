@@ -589,3 +589,29 @@ TEST_F(ResonatorFormCheck, FormsWrittenUnnumberedNameEachPartOnceAndRunInNgspice
 }  // namespace
 
 }  // namespace coupled_resonator_check_file
+
+namespace coupled_resonator_check_file {
+
+// The statement of a delivered form's edges: two decimals, the lower edge first, a level that
+// rounds to zero written 0.00 (not -0.00); nothing for levels not measured.
+TEST(ResonatorEdgeStatement, StatesBothEdgesAndTheDesignedLevel)
+{
+    struct row {
+        band_edge_levels e;
+        const char* want;
+    };
+    const row table[] = {
+        {{true, -0.0108L, -0.3339L, -0.1L}, "Lower / Upper Edge -0.01 / -0.33 dB Where -0.10 dB Is Designed"},
+        {{true, -3.7167L, -2.4144L, -3.0103L}, "Lower / Upper Edge -3.72 / -2.41 dB Where -3.01 dB Is Designed"},
+        {{true, -0.0049L, -0.7805L, -0.1L}, "Lower / Upper Edge 0.00 / -0.78 dB Where -0.10 dB Is Designed"},
+        {{true, 0.0123L, -1.005L, -0.5L}, "Lower / Upper Edge 0.01 / -1.00 dB Where -0.50 dB Is Designed"},
+    };
+    for (const row& r : table) {
+        const std::vector<std::string> got = resonator_edge_statement(r.e);
+        ASSERT_EQ(got.size(), 1u) << r.want;
+        EXPECT_EQ(got[0], r.want);
+    }
+    EXPECT_TRUE(resonator_edge_statement(band_edge_levels{}).empty());
+}
+
+}  // namespace coupled_resonator_check_file

@@ -622,6 +622,7 @@ void TCirDraw::paint_window() {
         TImage* const box = calvera::ui::panel_paint_box(this);
         byte_guard<TImage*> target(formula_env().panel_image, box);
         TScrollBar* const bar = box != nullptr ? calvera::ui::panel_scroll_bar(this) : nullptr;
+        byte_guard<std::vector<std::string>> notes(formula_env().summary_notes, resonator_edge_notes());
         draw_lumped_circuit(*Working, *Original, this, bar != nullptr ? bar : ScrollBar, false, false, nullptr);
         if (box != nullptr) box->Invalidate();
     }
@@ -762,6 +763,33 @@ resonator_refusal TCirDraw::refused_resonator_form() {
             if (why.title.empty()) why = {"No Coupled Resonator Circuit", "The Synthesis Built None for This Form"};
             return why;
         }
+    return {};
+}
+
+namespace {
+
+// The same network: terminations, source and each position's kind, orientation and values.
+bool same_elements(const circuit& a, const circuit& b) {
+    if (a.nele != b.nele || a.rg != b.rg || a.rl != b.rl || a.src != b.src) return false;
+    for (int i = 1; i <= std::min(a.nele, circuit::max_elements); ++i)
+        if (a.typ[i] != b.typ[i] || a.ori[i] != b.ori[i] || a.siz[i] != b.siz[i] || a.tl[i] != b.tl[i] ||
+            a.tc[i] != b.tc[i] || a.icoup[i] != b.icoup[i])
+            return false;
+    return true;
+}
+
+}  // namespace
+
+// Where the chosen coupled-resonator form puts the design's pass-band edges (a narrow-band form
+// moves them), for the lines under the summary; only while the view shows the form as the
+// synthesis delivered it (its restore copy): an edited form is not the one measured.
+std::vector<std::string> TCirDraw::resonator_edge_notes() {
+    if (!is_checked_and_visible(Reso) || Working == nullptr || Original == nullptr || !Working->val ||
+        Working->nele < 1 || !same_elements(*Working, *Original))
+        return {};
+    const rules::view v = CurrentView().v;
+    for (const variant_view& vv : variant_views)
+        if (vv.v == v) return resonator_edge_statement(coupled_resonator_edges(vv.variant, SourceSlot));
     return {};
 }
 
@@ -1065,12 +1093,14 @@ data_init* TCirDraw::response_options(response which) {
 void TCirDraw::print_circuit(TPrinter& printer) {
     formula_env().strip_height = standard_height();
     byte_guard free(drawbusy, std::uint8_t{0});
+    byte_guard<std::vector<std::string>> notes(formula_env().summary_notes, resonator_edge_notes());
     print_lumped_circuit(*Working, *Original, this, ScrollBar, nullptr, printer);
 }
 
 void TCirDraw::copy_circuit() {
     formula_env().strip_height = standard_height();
     byte_guard free(drawbusy, std::uint8_t{0});
+    byte_guard<std::vector<std::string>> notes(formula_env().summary_notes, resonator_edge_notes());
     draw_lumped_circuit(*Working, *Original, this, ScrollBar, false, true, nullptr);
 }
 

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "circuit/circuit.h"
 #include "circuit/window_rules.h"
@@ -147,6 +148,7 @@ private:
     void place_check_row();
     void show_view_choices();
     resonator_refusal refused_resonator_form();
+    std::vector<std::string> resonator_edge_notes();
     bool draw_refused_resonator_view();
     void set_up();
     void resize_window();

@@ -49,18 +49,6 @@ const std::vector<CanvasException> exceptions = {
      "the series amplitude equaliser has no design yet: its placeholder capacitor reads 0 beside its lead"},
 };
 
-// The distributed window's own: at its default width its coupled-resonator box and the controls
-// at the left leave no room for a long band-pass title on its line, and the substrate lines stand
-// below it, so the box covers the title's right end until the window is widened.
-std::vector<CanvasException> with_distributed_title_exception() {
-    std::vector<CanvasException> list = exceptions;
-    list.push_back({"* Order Band Pass *", "ResBox",
-                    "the distributed window's coupled-resonator box at its default width: the substrate lines "
-                    "stand below the title, so it cannot move down"});
-    return list;
-}
-const std::vector<CanvasException> distributed_exceptions = with_distributed_title_exception();
-
 class CanvasLayout : public ShownMainWindowTest {
 protected:
     void TearDown() override {
@@ -76,9 +64,9 @@ protected:
     void audit(TCustomForm& form, const std::string& state, bool scrolls = false, bool lines = true) {
         ASSERT_TRUE(form.Visible()) << state;
         ++audited_;
-        const bool distributed = dynamic_cast<const TCirTline*>(&form) != nullptr;
-        for (const std::string& f :
-             canvas_audit::audit_canvas(form, distributed ? distributed_exceptions : exceptions, scrolls, lines)) {
+        // The distributed window's coupled-resonator box covered the end of a long band-pass
+        // title at its default width; no window has an exception of its own.
+        for (const std::string& f : canvas_audit::audit_canvas(form, exceptions, scrolls, lines)) {
             if (std::getenv("CALVERA_AUDIT_STATES")) std::printf("%s: %s\n", state.c_str(), f.c_str());
             found_.emplace(layout_audit::without_place(f), state);
         }

@@ -12,6 +12,7 @@
 #include "host/connection.h"
 #include "host/recording_host.h"
 #include "ui/main_window/main_window.h"
+#include "ui/permanent_forms.h"
 
 struct recorded_host_session {
     calvera::host::recording_host host;

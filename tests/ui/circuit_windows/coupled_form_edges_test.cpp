@@ -1,0 +1,210 @@
+// The coupled-resonator view of a lumped band pass, through the main window as a user designs
+// it: the capacitively coupled form is a narrow-band approximation, so the window states where
+// it puts the design's pass-band edges ("Lower / Upper Edge -0.01 / -0.33 dB Where -0.10 dB Is
+// Designed") or, beyond the check's bounds, shows no circuit and says why. The figures are held
+// to an outside ladder: the textbook capacitively coupled resonator filter built afresh, run in
+// ngspice against scipy's band pass (tools/gen_coupled_form_edges.py), and the window's own
+// netlist, as written, run in ngspice at the design's edges.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "circuit/circuit.h"
+#include "numeric/notice.h"
+#include "platform/forms_modal.h"
+#include "platform/qt_mirror.h"
+#include "synth/response_check.h"
+#include "ui/circuit_windows/lumped_window.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/result_windows.h"
+#include "support/ngspice_run.h"
+#include "coupled_form_edges_table.inc"
+#include "../canvas_audit_support.h"
+#include "../layout_audit_support.h"
+#include "../ui_test_support.h"
+
+namespace coupled_form_edges_test_file {
+
+class CoupledFormEdges : public ShownMainWindowTest {};
+
+struct stated {
+    bool found = false;
+    double lower = 0, upper = 0, designed = 0;
+};
+
+// The edge statement among the texts the window paints.
+stated statement_of(TCirDraw& w) {
+    stated s;
+    for (const canvas_audit::drawn_text& t : canvas_audit::texts_of(canvas_audit::painted(w))) {
+        if (t.text.rfind("Lower / Upper Edge ", 0) != 0) continue;
+        char tail[64] = {};
+        s.found = std::sscanf(t.text.c_str(), "Lower / Upper Edge %lf / %lf dB Where %lf dB Is %63s", &s.lower,
+                              &s.upper, &s.designed, tail) == 4 &&
+                  std::string(tail) == "Designed";
+        EXPECT_TRUE(s.found) << t.text;
+    }
+    return s;
+}
+
+// The window's netlist as its "NetList" button writes it, each deck's sweep made the single
+// frequency f (hertz), the transient cards left out; and the node its response is read at.
+// `bare`: without the 50 Gohm resistors the netlist puts across series capacitors for SPICE's
+// direct-current paths, so that the deck is the form alone.
+std::string deck_at(const std::vector<std::string>& lines, double f, std::string& node, bool bare) {
+    std::string deck;
+    char sweep[96];
+    std::snprintf(sweep, sizeof sweep, ".AC LIN 1 %.15g %.15g", f, f);
+    for (const std::string& l : lines) {
+        if (l.rfind(".TRAN", 0) == 0 || l.rfind(".PLOT TRAN", 0) == 0) continue;
+        if (bare && l.rfind("Rq", 0) == 0) continue;
+        if (l.rfind(".PLOT AC VDB(", 0) == 0) node = l.substr(13, l.find(')') - 13);
+        deck += (l.rfind(".AC ", 0) == 0 ? std::string(sweep) : l) + "\n";
+    }
+    return deck;
+}
+
+// Orders 3 to 7 of Butterworth and 0.1 dB Chebyshev I (odd orders: equal terminations), widths
+// 1 to 20 %: where the check's bounds hold (0.5 dB inside the band, 1 dB at its edges, the level
+// fitted at the centre) the form is shown with its edges stated as the outside ladder puts them
+// (mirrored for the form that starts with a series element, the dual of the shunt-resonator
+// ladder under s -> 1/s); and ngspice on the window's netlist reaches the same levels. Beyond the
+// bounds the view holds no circuit and says why.
+TEST_F(CoupledFormEdges, TheWindowStatesWhereTheFormPutsTheEdgesOrRefusesIt) {
+    ModalScript modal;
+    ASSERT_TRUE(layout_audit::click(Main->FilImp, "Lumped"));
+    ASSERT_TRUE(layout_audit::click(Main->HiLoPass, "Band Pass"));
+    const bool spice = !calvera::testing::find_ngspice().empty();
+    std::vector<std::string> decks, vectors;
+    struct pending {
+        const coupled_form_edge_row* row;
+        bool mirrored;
+        stated said;
+    };
+    std::vector<pending> checks;
+    int shown = 0, refused = 0, mirrored_seen = 0, plain_seen = 0;
+    for (const coupled_form_edge_row& r : coupled_form_edge_rows) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%s %d at %.0f %%", r.type == 2 ? "Butterworth" : "Chebyshev I", r.order,
+                      r.width * 100);
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(layout_audit::click(Main->FilType, r.type == 2 ? "Butterworth" : "Chebyshev I"));
+        Main->RefreshControls();
+        Main->Order->SetText(std::to_string(r.order));
+        Main->F1->SetText("1G");
+        char width[32];
+        std::snprintf(width, sizeof width, "%.0fM", r.width * 1000);
+        Main->F2->SetText(width);
+        if (r.type == 3) Main->Ripple->SetText("0.1");
+        Main->GenResistor->SetText("50");
+        Main->LoadResistor->SetText("50");
+        Application()->ProcessMessages();
+        Main->DrawCircuit->Click();
+        Application()->ProcessMessages();
+        const double edge_miss = std::max(std::fabs(r.lower_db - r.designed_db), std::fabs(r.upper_db - r.designed_db));
+        const bool within = r.inside_db <= static_cast<double>(pass_band_inside_tolerance_db) &&
+                            edge_miss <= static_cast<double>(pass_band_edge_tolerance_db);
+        int windows = 0;
+        for (auto& held : Main->CirDrawWindows) {
+            TCirDraw* w = held.get();
+            if (w == nullptr || !w->Visible()) continue;
+            ++windows;
+            ASSERT_TRUE(w->Reso->Visible());
+            // The ladder's own view states nothing of the sort.
+            EXPECT_FALSE(statement_of(*w).found);
+            RecordingNoticeSink sink;
+            w->EndCup->SetChecked(false);
+            w->EndSwap->SetChecked(false);
+            w->ResCup->SetItemIndex(0);
+            w->Reso->SetChecked(true);
+            Application()->ProcessMessages();
+            if (!within) {
+                ++refused;
+                EXPECT_LT(w->Working->nele, 1);
+                ASSERT_EQ(sink.notices.size(), 1u);
+                EXPECT_EQ(sink.notices[0].title.rfind("The Coupled Resonator Ladder (C Coupled) Misses the Design's ", 0),
+                          0u)
+                    << sink.notices[0].title;
+                EXPECT_FALSE(statement_of(*w).found);
+            } else {
+                ++shown;
+                EXPECT_TRUE(sink.notices.empty());
+                ASSERT_GT(w->Working->nele, 3);
+                const bool mirrored = w->Working->ori[1] == circuit::series;
+                (mirrored ? mirrored_seen : plain_seen)++;
+                const stated s = statement_of(*w);
+                ASSERT_TRUE(s.found);
+                const double lower = mirrored ? r.upper_db : r.lower_db, upper = mirrored ? r.lower_db : r.upper_db;
+                // Two decimals, as written.
+                EXPECT_NEAR(s.lower, lower, 0.0051);
+                EXPECT_NEAR(s.upper, upper, 0.0051);
+                EXPECT_NEAR(s.designed, r.designed_db, 0.0051);
+                // The netlist as the window writes it, at the centre and both designed edges.
+                w->NetList->Click();
+                Application()->ProcessMessages();
+                std::vector<std::string> lines;
+                for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) lines.push_back(w->DataNet->Lines()->Strings(i));
+                w->NetList->Click();
+                Application()->ProcessMessages();
+                const double b = r.width * 1e9, f2 = (b + std::sqrt(b * b + 4e18)) / 2, f1 = 1e18 / f2;
+                for (const bool bare : {false, true})
+                    for (double f : {1e9, f1, f2}) {
+                        std::string node;
+                        decks.push_back(deck_at(lines, f, node, bare));
+                        ASSERT_FALSE(node.empty()) << decks.back();
+                        vectors.push_back("v(" + node + ")");
+                    }
+                checks.push_back({&r, mirrored, s});
+            }
+            w->Reso->SetChecked(false);
+            Application()->ProcessMessages();
+            w->Hide();
+            Application()->ProcessMessages();
+        }
+        EXPECT_GE(windows, 1);
+    }
+    EXPECT_GE(shown, 30);
+    EXPECT_GE(refused, 12);
+    EXPECT_GT(mirrored_seen, 0);
+    EXPECT_GT(plain_seen, 0);
+    if (!spice) GTEST_SKIP() << "ngspice not installed";
+    const calvera::testing::run_batch_result run = calvera::testing::run_batch(decks, vectors);
+    ASSERT_EQ(run.runs.size(), 6 * checks.size());
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        const coupled_form_edge_row& r = *checks[i].row;
+        SCOPED_TRACE(testing::Message() << r.type << " " << r.order << " " << r.width << (checks[i].mirrored ? " mirrored" : ""));
+        // The edge levels of one deck triple, the level fitted at the centre (the design is at
+        // its peak there: odd orders, Butterworth).
+        const auto levels = [&](std::size_t first, double& lower, double& upper) {
+            double v[3];
+            for (int k = 0; k < 3; ++k) {
+                const auto& rows = run.runs[first + k].rows;
+                ASSERT_EQ(rows.size(), 1u) << run.log << decks[first + k];
+                v[k] = std::hypot(rows[0][1], rows[0][2]);
+            }
+            lower = 20 * std::log10(v[1] / v[0]);
+            upper = 20 * std::log10(v[2] / v[0]);
+        };
+        double lower = 0, upper = 0, bare_lower = 0, bare_upper = 0;
+        ASSERT_NO_FATAL_FAILURE(levels(6 * i, lower, upper));
+        ASSERT_NO_FATAL_FAILURE(levels(6 * i + 3, bare_lower, bare_upper));
+        const double want_lower = checks[i].mirrored ? r.upper_db : r.lower_db;
+        const double want_upper = checks[i].mirrored ? r.lower_db : r.upper_db;
+        // The window's form is the textbook ladder (or its dual), to the digits the netlist
+        // carries.
+        EXPECT_NEAR(bare_lower, want_lower, 1e-6) << decks[6 * i + 3];
+        EXPECT_NEAR(bare_upper, want_upper, 1e-6);
+        // As written, the dummy resistors across the dual's series capacitors (Q about 1e7)
+        // cost up to 8e-4 dB at 1 % widths.
+        EXPECT_NEAR(lower, want_lower, 1e-3);
+        EXPECT_NEAR(upper, want_upper, 1e-3);
+        // And what the window states is what ngspice measures on its netlist as written.
+        EXPECT_NEAR(checks[i].said.lower, lower, 0.0051);
+        EXPECT_NEAR(checks[i].said.upper, upper, 0.0051);
+    }
+}
+
+}  // namespace coupled_form_edges_test_file
