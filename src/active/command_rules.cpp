@@ -5,6 +5,7 @@
 #include "active/delivered_check.h"
 #include "approx/zero_table.h"
 #include "design/design_state.h"
+#include "design/implementation_rules.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "numeric/number_text.h"
@@ -151,13 +152,15 @@ std::optional<notice> gic_ladder_rule(const ladder_zero_inputs& in, int n_off, i
         return make("Error", "Too Many Complex Zeros", "Increase Order or Reduce Number of Complex Zeros");
     if (!type23 || !has_zeros || in.auto_sequence) return std::nullopt;
     const bool source = in.rgvalue != 0.0L;
-    const bool open_load = source && in.rlvalue >= 1e12L * in.rgvalue;
+    // Into the open load (a load of 0 among them) the ladder takes a zero at the order itself,
+    // and none above it; into any other load none at the order.
+    const bool open_load = calvera::design::taken_as_open_load(in.rgvalue, in.rlvalue);
     for (const stop_band_zero& z : in.zeros) {
         if (!z.position) continue;
         const int s = *z.position;
         if (s >= in.norder && !open_load)
             return make("Error", "One or more of your zeros is sequenced too high", too_high_below);
-        if (s > in.norder && source && (in.rlvalue == 0.0L || in.rlvalue > 1e12L * in.rgvalue))
+        if (s > in.norder && open_load)
             return make("Error", "One or more of your zeros is sequenced too high",
                         "Go back and insure all manual zero locatins are less than or equal to the filter order");
         if (source ? s <= 1 : s <= 0)

@@ -25,17 +25,13 @@ bool states_zero(std::string_view text) {
     return text.size() > 1 && text[0] == '.' && text[1] == '0';
 }
 
-bool counts_as_open(long double source, long double load) {
-    // Only behind a real source: a negative one (refused by the design checks, or a reader's
-    // "not read yet") opens nothing.
-    return source > 0 && (load == 0 || !(load < open_from_factor * source));
-}
-
 bool taken_as_open_load(long double source, long double load) {
-    // Every load the rules count as open, one typed past a double's range or as "inf" and the
-    // open load's own value included, is the one open load: the ladders are built for it, and
-    // a design value or a file never holds an infinite load that reads back as anything else.
-    return counts_as_open(source, load);
+    // Only behind a real source: a negative one (refused by the design checks, or a reader's
+    // "not read yet") opens nothing. Every load from 1e12 times the source on (that much
+    // included), one typed past a double's range or as "inf", a load that is no number, and the
+    // open load's own value is the one open load: the ladders are built for it, and a design
+    // value or a file never holds an infinite load that reads back as anything else.
+    return source > 0 && (load == 0 || !(load < open_from_factor * source));
 }
 
 long double open_load(long double source, long double load) {

@@ -30,12 +30,10 @@ bool keep_at_most_one(bool clicked, bool other);
 // short, which the resistance handlers accept although the value is 0.
 bool states_zero(std::string_view text);
 
-// Whether the design rules count the load as open: a non-zero source and a load of 0 (the way
-// to enter an open load), or of at least 1e12 times the source, infinite included.
-bool counts_as_open(long double source, long double load);
-// Whether the design takes the load as the open load below: it counts as open (0, 1e12 times
-// the source and up, past a double's range or infinite); the open load's own value, typed or
-// read back, is taken so too.
+// Whether the design takes the load as the open load below: behind a source above 0, a load of
+// 0 (the way to enter an open load), or of at least 1e12 times the source (past a double's range,
+// infinite or no number included; the open load's own value, typed or read back, among them).
+// This is the one open-load rule: every layer that asks whether a load is open asks it.
 bool taken_as_open_load(long double source, long double load);
 // The load of a design: a load taken as the open load is the open load, the source times 1e15,
 // for which the ladders are built; any other load stays as entered.

@@ -33,9 +33,9 @@ std::optional<double> reflection_level(double y);
 // zeros, whose level there is not known here.
 std::optional<double> termination_flat_loss(const param& p, long double rg, long double rl);
 
-// Whether S-parameter goals apply between the source rg and the load rl: both resistances
-// positive and the load below 10^12 times the source, as the export page offers S-parameter
-// measurements. An ideal source leaves no port resistance to refer the S-parameters to; into an
+// Whether S-parameter goals apply between the source rg and the load rl: a finite source above 0
+// and a load above 0 that the design does not take as the open load (`taken_as_open_load`), the
+// rule by which the export page offers S-parameter measurements. An ideal source leaves no port resistance to refer the S-parameters to; into an
 // open load a lossless ladder's input is a pure reactance (|S11| = 1) and it delivers nothing
 // to the load port: no goal the ladder could meet exists.
 bool s_parameters_apply(long double rg, long double rl);

@@ -19,6 +19,7 @@
 #include "approx/transfer_links.h"
 #include "approx/zero_table.h"
 #include "design/design_state.h"
+#include "design/implementation_rules.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "numeric/notice.h"
@@ -239,13 +240,15 @@ bool synthesis_run::set_up()
         value_floor_ = 0.01;
         value_ceiling_ = 1.0 / 0.01;
     }
-    // 2. A source negligible beside the load moves to the load side.
+    // 2. A source negligible beside the load moves to the load side: the load is the open load
+    // (0, or 1e12 times the source and up), and the ladder is built from an ideal source into the
+    // source resistance, then turned.
     swapped_ = false;
     source_moved_to_load = 0;
     const long double source = dist ? TRg : static_cast<long double>(rgvalue);
     if (source != 0.0L) {
-        const bool negligible = dist ? TRl > 1e12L * TRg : rlvalue > 1e12 * rgvalue;
-        if (negligible) {
+        const long double load = dist ? TRl : static_cast<long double>(rlvalue);
+        if (calvera::design::taken_as_open_load(source, load)) {
             rlvalue = rgvalue;
             rgvalue = 0;
             if (dist) {

@@ -11,6 +11,7 @@
 #include "approx/spec_checks.h"
 #include "circuit/circuit.h"
 #include "design/design_state.h"
+#include "design/implementation_rules.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "numeric/nearly_equal.h"
@@ -42,16 +43,16 @@ std::string with_number(std::string text, int value)
     return text;
 }
 
-// The load counts as open from 1e12 times the source on (a load of exactly that much included).
+// The load is the design's open load (0, or 1e12 times the source and up).
 bool open_load(const passive_rule_input& in)
 {
-    return in.rg != 0 && !(static_cast<long double>(in.rl) < 1e12L * static_cast<long double>(in.rg));
+    return calvera::design::taken_as_open_load(in.rg, in.rl);
 }
 
-// A doubly terminated design for the order demand: a source, and a load of at most 1e12 times it.
+// A doubly terminated design for the order demand: a source, and a load that is not the open load.
 bool doubly_terminated(const passive_rule_input& in)
 {
-    return in.rg != 0 && static_cast<long double>(in.rl) <= 1e12L * static_cast<long double>(in.rg);
+    return in.rg > 0 && !open_load(in);
 }
 
 bool minimum_position_refused(int iseqmin, notice& out)

@@ -1,5 +1,6 @@
 // The failure notice of the active "Synthesize Filter" command: the first matching row decides.
 
+#include <limits>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -180,6 +181,21 @@ std::vector<zero_case> zero_cases()
     add("G6 open load accepts the order", true, [](auto& in) { in.rlvalue = 1e15L * 50; in.zeros = {jw_at(5)}; }, nullptr);
     add("G7 open load above the order", true, [](auto& in) { in.rlvalue = 1e15L * 50; in.zeros = {jw_at(6)}; }, too_high,
         "Go back and insure all manual zero locatins are less than or equal to the filter order");
+    // The open load is the design's one rule: a load of 0 is the open load as much as 1e15 times
+    // the source, and a load of exactly 1e12 times the source is open too, so the ladder's upper
+    // position is the order itself, never above it.
+    add("G6 a load of 0 is open: accepts the order", true, [](auto& in) { in.rlvalue = 0; in.zeros = {jw_at(5)}; }, nullptr);
+    add("G7 a load of 0 is open: above the order", true, [](auto& in) { in.rlvalue = 0; in.zeros = {jw_at(6)}; }, too_high,
+        "Go back and insure all manual zero locatins are less than or equal to the filter order");
+    add("G6 1e12 times the source accepts the order", true, [](auto& in) { in.rlvalue = 1e12L * 50; in.zeros = {jw_at(5)}; },
+        nullptr);
+    add("G7 1e12 times the source: above the order", true, [](auto& in) { in.rlvalue = 1e12L * 50; in.zeros = {jw_at(6)}; },
+        too_high, "Go back and insure all manual zero locatins are less than or equal to the filter order");
+    add("G6 just below 1e12 times the source is finite", true,
+        [](auto& in) { in.rlvalue = 0.999e12L * 50; in.zeros = {jw_at(5)}; }, too_high, below_order);
+    add("G7 an infinite load: above the order", true, [](auto& in) {
+        in.rlvalue = std::numeric_limits<long double>::infinity(); in.zeros = {jw_at(6)};
+    }, too_high, "Go back and insure all manual zero locatins are less than or equal to the filter order");
     add("G8 position 1 with a source", true, [](auto& in) { in.zeros = {jw_at(1)}; }, too_low,
         "Go back and insure all manual zero locatins are greater than 1");
     add("G8 position 1 without a source passes", true, [](auto& in) { in.rgvalue = 0; in.zeros = {jw_at(1)}; }, nullptr);

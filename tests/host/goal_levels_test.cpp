@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -312,6 +313,24 @@ TEST(LumpedGoals, MultiplexerChannelGoalsOnTheirLegsPorts) {
         }
         EXPECT_EQ(i, checked.size());
     }
+}
+
+// S-parameter goals need a port resistance at both ends: a positive finite source, and a positive
+// load that the design does not take as the open load (the design's one rule, 1e12 times the
+// source and up, infinite or no number included).
+TEST(GoalLevels, SParameterGoalsNeedTwoPortResistances)
+{
+    const long double inf = std::numeric_limits<long double>::infinity();
+    const long double nan = std::numeric_limits<long double>::quiet_NaN();
+    struct row {
+        long double rg, rl;
+        bool apply;
+    };
+    for (const row& r : {row{50, 50, true}, row{50, 0.999e12L * 50, true}, row{50, 1e-3L, true}, row{50, 0, false},
+                         row{50, -50, false}, row{50, 1e12L * 50, false}, row{50, 5e16L, false}, row{50, 1e400L, false},
+                         row{50, inf, false}, row{50, nan, false}, row{0, 50, false}, row{-50, 50, false},
+                         row{inf, 50, false}, row{nan, 50, false}})
+        EXPECT_EQ(s_parameters_apply(r.rg, r.rl), r.apply) << static_cast<double>(r.rg) << " " << static_cast<double>(r.rl);
 }
 
 }  // namespace

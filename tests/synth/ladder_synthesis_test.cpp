@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <numbers>
 
@@ -157,20 +158,56 @@ TEST_F(LadderSynthesis, NegligibleSourceMovesToTheLoadSide)
     }
 }
 
-TEST_F(LadderSynthesis, LoadOfExactlyATrillionSourcesIsNotNegligible)
+// Every load the design takes as the open load (0, 1e12 times the source exactly and up, infinite)
+// gives the one ladder of the open load: built from an ideal source and turned, the design keeping
+// the open load of 1e15 times the source. Its parts are the closed form of the Butterworth ladder
+// into an open load (tools/singly_terminated_butterworth.py --parts 3 1 0.159154943: a shunt
+// 0.5 F, a series 4/3 H, a shunt 1.5 F from a 1 ohm source at 1 rad/s). A load of 0 used to end
+// in "Load Resistance Is zero", and one of exactly 1e12 ohm gave the ladder of a voltage source
+// into that load (series arms of 1.5e12 and 0.5e12 H).
+TEST_F(LadderSynthesis, EveryOpenLoadGivesTheOpenLoadLadder)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const long double want[] = {0.5L, 4.0L / 3.0L, 1.5L};
+    for (double rl : {0.0, 1e12, 1e12 * (1 + 1e-15), 1e15, 1e300, inf}) {
+        SCOPED_TRACE(rl);
+        box.notices.clear();
+        rgvalue = 1;
+        rlvalue = rl;
+        ro.val = 0;
+        synthesize(zs, k);
+        ASSERT_EQ(synthesis_ok, 1);
+        EXPECT_TRUE(box.notices.empty());
+        EXPECT_EQ(rgvalue, 1);
+        EXPECT_EQ(rlvalue, 1e15);
+        const circuit& c = k.ladder();
+        EXPECT_EQ(c.rg, 1);
+        EXPECT_EQ(c.rl, 1e15L);
+        ASSERT_EQ(c.nele, 3);
+        for (int i = 1; i <= 3; ++i) {
+            EXPECT_EQ(c.ori[i], i == 2 ? 1 : 0) << i;
+            EXPECT_NEAR(static_cast<double>(c.siz[i] / want[i - 1]), 1.0, 1e-15) << i;
+        }
+    }
+}
+
+// A load just below 1e12 times the source is a finite load: the ladder stays between the two.
+TEST_F(LadderSynthesis, LoadJustBelowATrillionSourcesIsNotNegligible)
 {
     rgvalue = 1;
-    rlvalue = 1e12;
+    rlvalue = 0.999e12;
     synthesize(zs, k);
-    EXPECT_EQ(rlvalue, 1e12);
+    EXPECT_EQ(rlvalue, 0.999e12);
     EXPECT_EQ(rgvalue, 1);
+    EXPECT_EQ(source_moved_to_load, 0);
 }
 
 // ---- silent exits and "Unable to Compute Desired Filter" ------------------------------------------
 
 TEST_F(LadderSynthesis, NoticeOfTheImpedanceComputationEndsTheRunSilently)
 {
-    rlvalue = 0;  // "Load Resistance Is zero"
+    rgvalue = 0;  // a short behind an ideal source: "Load Resistance Is zero"
+    rlvalue = 0;
     ro.val = 0;
     synthesize(zs, k);
     EXPECT_EQ(synthesis_ok, 0);
@@ -178,7 +215,7 @@ TEST_F(LadderSynthesis, NoticeOfTheImpedanceComputationEndsTheRunSilently)
     EXPECT_EQ(box.notices[0].line1, "Load Resistance Is zero");
     EXPECT_EQ(notice_shown, 1);     // kept: every further run gives up silently too
     EXPECT_EQ(k.ladder().val, 1);   // the ladders are left as they were
-    EXPECT_EQ(rgvalue, load);
+    EXPECT_EQ(rgvalue, 0);
 }
 
 TEST_F(LadderSynthesis, NoReflectionCoefficientIsUnableToCompute)

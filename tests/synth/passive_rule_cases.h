@@ -117,6 +117,9 @@ inline const rule_case cases[] = {
     {"OpenLoadPosition8TooHigh", [](I& in) { in.norder = 7; in.rl = 1e15; add(in, 2, 0, 8); }, "Error", too_high, up_to_order},
     {"LoadOf1e12SourcePosition7Passes", [](I& in) { in.norder = 7; in.rl = 50e12; add(in, 2, 0, 7); }, nullptr, nullptr, nullptr},
     {"LoadOf1e12SourcePosition8TooHigh", [](I& in) { in.norder = 7; in.rl = 50e12; add(in, 2, 0, 8); }, "Error", too_high, up_to_order},
+    // A load of 0 is the open load as much as 1e15 times the source is.
+    {"LoadOf0Position7Passes", [](I& in) { in.norder = 7; in.rl = 0; add(in, 2, 0, 7); }, nullptr, nullptr, nullptr},
+    {"LoadOf0Position8TooHigh", [](I& in) { in.norder = 7; in.rl = 0; add(in, 2, 0, 8); }, "Error", too_high, up_to_order},
     {"LoadJustBelow1e12SourceIsNotOpen", [](I& in) { in.norder = 7; in.rl = 49.999e12; add(in, 2, 0, 7); }, "Error", too_high, below_order},
     {"AsymmetricBoundIsNine", [](I& in) { band_pass(in, 5, 4, true); add(in, 2, 0, 8); }, nullptr, nullptr, nullptr},
     {"AsymmetricPosition9TooHigh", [](I& in) { band_pass(in, 5, 4, true); add(in, 2, 0, 9); }, "Error", too_high, below_order},
@@ -146,6 +149,9 @@ inline const rule_case cases[] = {
     {"Order8TwoComplexTooMany", [](I& in) { in.norder = 8; add(in, 1, 1, 3); add(in, 1, 2, 7); }, "Error", "Too Many Complex Zeros", "Increase Order or Reduce Number of Complex Zeros"},
     {"Order6ComplexAndImaginaryDoublyTerminated", [](I& in) { in.norder = 6; add(in, 1, 1, 4); add(in, 2, 0, 2); }, "Error", "Too Many Zeros", "Increase Order or Remove One or More Zeros"},
     {"Order6ComplexAndImaginaryNoSource", [](I& in) { in.norder = 6; in.rg = 0; add(in, 1, 1, 4); add(in, 2, 0, 1); }, nullptr, nullptr, nullptr},
+    // The open load's ladder needs no order for the load end, whatever form the open load takes.
+    {"Order6ComplexAndImaginaryLoadOf0", [](I& in) { in.norder = 6; in.rl = 0; add(in, 1, 1, 3); add(in, 2, 0, 6); }, nullptr, nullptr, nullptr},
+    {"Order6ComplexAndImaginaryLoadOf1e12Source", [](I& in) { in.norder = 6; in.rl = 50e12; add(in, 1, 1, 3); add(in, 2, 0, 6); }, nullptr, nullptr, nullptr},
     {"Order6ComplexAndImaginaryOpenLoad", [](I& in) { in.norder = 6; in.rl = 1e15; add(in, 1, 1, 3); add(in, 2, 0, 6); }, nullptr, nullptr, nullptr},
     {"PlaneUpdateSkipsOrderRules", [](I& in) { in.norder = 4; in.plane_update = true; add(in, 1, 1, 3); }, nullptr, nullptr, nullptr},
     {"PlaneUpdateKeepsKindRules", [](I& in) { in.lopas = false; in.bstop = true; in.plane_update = true; add(in, 1, 1, 3); }, "Error", "Complex Zeros are not Supported in Band Stop Filter", remove_complex},

@@ -12,6 +12,7 @@
 #include "export/sonnet_project.h"
 #include "host/export_rules.h"
 #include "host/export_shared.h"
+#include "host/goal_levels.h"
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
 #include "active/records.h"
@@ -102,7 +103,7 @@ TOrvexpage* open_lumped_export_page(TCirDraw& window, bool unseen) {
     request.annotation = working.Annote1;
     request.caption = window.Caption();
     const double rg = working.param.prg, rl = working.param.prl;
-    request.no_sparams = !(working.lzmode || (rg > 0 && rl > 0 && rl < 1e12 * rg));
+    request.no_sparams = !(working.lzmode || host::s_parameters_apply(rg, rl));
     request.exported = window.Exported != 0;
     return open_export_page(window, window.OrvexPage, window.PagePlacement, request);
 }
@@ -149,7 +150,7 @@ TOrvexpage* open_line_export_page(TCirTline& window, bool unseen) {
     request.annotation = std::string(working.Annote1, strnlen(working.Annote1, sizeof working.Annote1));
     request.caption = window.Caption();
     // The Smith chart and its measurement need a source and a load of finite ratio.
-    request.no_sparams = !(working.rg > 0 && working.rl > 0 && working.rg * 1e12 > working.rl);
+    request.no_sparams = !host::s_parameters_apply(working.rg, working.rl);
     request.exported = window.Exported != 0;
     TOrvexpage* page = open_export_page(window, window.OrvexPage, window.PagePlacement, request);
     // "Default EM Settings": the box the EM export would compute for the window's line now, so

@@ -66,7 +66,7 @@ void TMain::refresh_multiple_bands(int type_code, int window) {
 void TMain::refresh_class_list() {
     const bool multi = on(ClassesN);
     TStrings* items = HiLoPass->Items();
-    const bool six_wanted = lumped() && rgvalue != 0 && rgvalue * 1e12 > rlvalue;
+    const bool six_wanted = lumped() && finite_source();
     if (six_wanted && items->Count() == 4) {
         replace_items(items, multi ? six_classes_multi : six_classes);
         if (lopas || lopasN) {

@@ -12,6 +12,7 @@
 
 #include "approx/zero_table.h"
 #include "design/design_state.h"
+#include "design/implementation_rules.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "file/layout_file.h"
@@ -53,9 +54,8 @@ inline bool distributed() { return implementation.transline != 0; }
 inline bool digital() { return implementation.digital != 0; }
 inline bool fir() { return fir_mode != 0; }
 
-// The lumped source is finite: a non-zero source resistance that is not negligible against the
-// load.
-inline bool finite_source() { return rgvalue != 0 && rgvalue * 1e12 > rlvalue; }
+// The lumped source is finite: a source resistance above 0 whose load is not the open load.
+inline bool finite_source() { return rgvalue > 0 && !calvera::design::taken_as_open_load(rgvalue, rlvalue); }
 
 // The type code of a "Filter Type" item text; -1 for any other text.
 inline int type_code_of(const std::string& text, int cusdef_index, int custom_index) {

@@ -222,7 +222,11 @@ INSTANTIATE_TEST_SUITE_P(Sources, ClassListSize,
                          ::testing::Values(source_case{"Lumped50", "Lumped", 50, 50, 6},
                                            source_case{"LumpedZeroSource", "Lumped", 0, 50, 4},
                                            source_case{"LumpedNegligibleSource", "Lumped", 1e-13, 50, 4},
-                                           source_case{"LumpedOpenLoad", "Lumped", 50, 0, 6},
+                                           // The open load, as 0 or as the 1e15 times the source the
+                                           // load edit stores for it: no diplexers, as from the edit.
+                                           source_case{"LumpedOpenLoad", "Lumped", 50, 0, 4},
+                                           source_case{"LumpedStoredOpenLoad", "Lumped", 50, 5e16, 4},
+                                           source_case{"LumpedJustFinite", "Lumped", 50, 0.999e12 * 50, 6},
                                            source_case{"Active", "Active", 50, 50, 4},
                                            source_case{"Distributed", "Distrib", 50, 50, 4}),
                          [](const auto& info) { return std::string(info.param.name); });

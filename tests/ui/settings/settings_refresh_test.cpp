@@ -194,6 +194,10 @@ INSTANTIATE_TEST_SUITE_P(Terminations, ClassListTest,
                          ::testing::Values(class_list_case{"LumpedEqual", "Lumped", "1", "1", 6},
                                            class_list_case{"LumpedOpenLoad", "Lumped", "1", "1T", 4},
                                            class_list_case{"LumpedJustFinite", "Lumped", "1", "999G", 6},
+                                           // A load of 0 is the open load, as on the main window.
+                                           class_list_case{"LumpedZeroLoad", "Lumped", "1", "0", 4},
+                                           class_list_case{"LineZeroLoad", "Distrib", "50", "0", 4},
+                                           class_list_case{"LineOpenLoad", "Distrib", "50", "50T", 4},
                                            class_list_case{"LumpedNoSource", "Lumped", "0", "1", 4},
                                            class_list_case{"Line", "Distrib", "50", "50", 6},
                                            class_list_case{"LineNoSource", "Distrib", "0", "50", 4},
@@ -768,6 +772,22 @@ TEST_F(SettingsRefreshTest, AsymmetricAttenHintsGoToBothLegs) {
 
 // ---- lumped options -----------------------------------------------------------------------------------
 
+// The bridged-T form needs a finite load for an even order: a load of 0 or of 1e12 times the
+// source is the open load (as the main window stores it), and hides it as 1e15 times does.
+TEST_F(SettingsRefreshTest, BridgeTOfAnEvenOrderNeedsAFiniteLoad) {
+    TInitialize& d = dialog();
+    enter({.type = "Elliptic", .cls = "Low Pass", .order = "4", .rs = "1", .rl = "1"});
+    struct row {
+        const char* rl;
+        bool shown;
+    };
+    for (const row& r : {row{"1", true}, row{"999G", true}, row{"0", false}, row{"1T", false}, row{"1P", false}}) {
+        d.LoadResistor->SetText(r.rl);
+        refresh(2);
+        EXPECT_EQ(d.BridgeT->Visible(), r.shown) << r.rl;
+    }
+}
+
 TEST_F(SettingsRefreshTest, FiniteQCompensationForUnequalTerminationsWithPartQ) {
     TInitialize& d = dialog();
     enter({});
@@ -1039,8 +1059,11 @@ TEST_F(SettingsRefreshTest, TheRememberedTopologyIsSelectedOrTheFirstItem) {
     EXPECT_EQ(d.ETDistribTop->Text(), "Lumped Translation");
     EXPECT_EQ(d.BPtopology, "Combline");
     // A diplexer hides the combo; its list stays as the last run left it.
-    const std::vector<std::string> before = items(d.ETDistribTop->Items());
+    // (A line load of 0 is the open load: the class list offers the diplexers again only after the
+    // refresh that finds the finite load.)
     d.ETRl->SetText("50");
+    refresh();
+    const std::vector<std::string> before = items(d.ETDistribTop->Items());
     choose(d.HiLoPass, "Diplexer 1");
     refresh(2);
     EXPECT_FALSE(d.ETDistribTop->Visible());
