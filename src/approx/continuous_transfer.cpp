@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "approx/delay_equalizer_design.h"
 #include "approx/magnitude_fit.h"
 #include "approx/main_window_controls.h"
 #include "approx/prototype_update.h"
@@ -28,6 +29,10 @@ constexpr const char* continuous_caption = "Continuous Transfer Function";
 // Lower and upper band-width bounds as multiples of the centre frequency.
 constexpr long double width_floor = 9.9e-06L;
 constexpr long double width_ceiling = 110000.0L;
+
+// Whether the G(s) being published carries the delay equaliser: its block's `equal` says so,
+// whatever the box (a plain G(s) built while a circuit command suspends the equaliser claims none).
+std::uint8_t equaliser_carried = 0;
 
 void stamp(char (&field)[40]) { set_text_field(field, transfer_time_stamp(transfer_time_now())); }
 
@@ -240,6 +245,7 @@ void publish_continuous_transfer()
         state_two_sided_legs();
         fill_param_from_main(gs.param);
     }
+    gs.param.equal = equaliser_carried;
     stamp(gs.timestamp);
     gsmp.meml[1].param = gs.param;
     gsms.meml[1].param = gs.param;
@@ -267,10 +273,12 @@ void compute_continuous_transfer()
         return;
     }
     gs.param.z = 0;
+    const std::uint8_t carried_before = gs.param.equal;
     fill_param_from_main(gs.param);
     stamp(gs.timestamp);
 
     if (gs.val) {
+        gs.param.equal = carried_before;
         if (!update_gs_copies || gslcl.val) return;
         refresh_continuous_copies();
         if (direct) return;
@@ -304,7 +312,8 @@ void compute_continuous_transfer()
         fill_param_from_main(gsplane.param);
         return;
     }
-    if (zplane_road_applies()) {
+    const bool from_zplane = zplane_road_applies();
+    if (from_zplane) {
         continuous_from_zplane();
     } else if (direct) {
         // G(s) as typed ("Act S"): read and checked by the G(s) builder, which builds nothing
@@ -328,6 +337,13 @@ void compute_continuous_transfer()
         gs.val = 0;
         return;
     }
+    // A G(s) rebuilt from poles and zeros placed by hand in the z-plane is the user's own.
+    if (from_zplane) gs.param.equal = 0;
+    if (!apply_delay_equalizer()) {
+        gs.val = 0;
+        return;
+    }
+    equaliser_carried = gs.param.equal;
     if (window.exists && window.proto_visible && gsprotoplane.uplane[0]) {
         gsmp.repr = (gsmp.repr || gsprotoplane.repr) ? 1 : 0;
         gsms.repr = gsmp.repr;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "approx/delay_equalizer_design.h"
 #include "approx/main_window_controls.h"
 #include "approx/transfer_drivers.h"
 #include "approx/transfer_gs.h"
@@ -166,6 +167,16 @@ void fill_continuous_freq_response(data& r)
     if (!open_fill(r, false)) return;
     const long double v = vsg_analysis ? source_load_divider() : c_1;
     fill_single_trace(r, false, [v](long double w) { return continuous_point(w, v); });
+    // A delay-equalised G(s): the spread of its delay over the band the equaliser flattens.
+    r.equal = 0;
+    r.stdev = r.dif = 0.0;
+    delay_band band;
+    if (gs.val && gs.param.equal && design_equaliser_band(gs.param, gsmp, band)) {
+        const delay_spread s = delay_spread_over(gsmp, band);
+        r.equal = 1;
+        r.stdev = static_cast<double>(s.stdev);
+        r.dif = static_cast<double>(s.dif);
+    }
 }
 
 void fill_discrete_freq_response(data& r)

@@ -287,7 +287,7 @@ std::string multi_band_text(const param& p, const summary_values& d)
 
 }  // namespace
 
-spec_summary build_spec_summary(const param& p, bool transform)
+spec_summary build_spec_summary(const param& p, bool transform, equaliser_shown equaliser)
 {
     spec_summary s;
     s.title = filter_title_text(p);
@@ -303,8 +303,16 @@ spec_summary build_spec_summary(const param& p, bool transform)
     int r = 0, m = 0;
     left_rows(p, d, s.rows, r);
     right_rows(p, d, s.rows, m);
-    // No row states a delay equaliser: "Delay Equalize" designs none, so the response and the
-    // circuits are the plain filter's whatever the box and its order say.
+    if (p.equal && p.Nequ > 0 && !p.fir) {
+        const int row = r + 2 + ((p.itype == 3 || p.itype == 6) && !p.stcut ? 1 : 0);
+        std::string text;
+        if (equaliser == equaliser_shown::in_design)
+            text = "Equalization Order = " + std::to_string(p.Nequ) +
+                   (p.lequw ? printf_text(",  Equalized to %.4g dB", p.equdb) : "");
+        else
+            text = "Circuit Is the Filter Without Its Delay Equalizer";
+        s.rows.push_back({0, row, text, false});
+    }
     if (p.lopasN || p.hipasN || p.bpassN || p.bstopN)
         s.rows.push_back({0, std::max(r, m + 1) + 2, multi_band_text(p, d), false});
     return s;

@@ -39,9 +39,15 @@ struct spec_summary {
     std::vector<std::string> transform_lines;
 };
 
+// What the drawing shows of the delay equaliser its block asks for (`equal`, `Nequ`): a design
+// whose G(s) carries it (its block's `equal` is set only then) states "Equalization Order = n";
+// a circuit, built from the filter alone, says that it is the filter without its equaliser.
+enum class equaliser_shown { in_design, not_in_circuit };
+
 // The rows for the block; transform: add the transformation column (the switched-capacitor
 // schematics).
-spec_summary build_spec_summary(const param& p, bool transform);
+spec_summary build_spec_summary(const param& p, bool transform,
+                                equaliser_shown equaliser = equaliser_shown::in_design);
 // The rows of a function's block that state the edges the function has: a digital recursive
 // design states the edges, centre, widths and stop ratio of its own response
 // (realised_edges.h), which the transformation moved from the continuous design's.

@@ -122,7 +122,9 @@ void draw_filter_spec_summary(int x, int y, TForm* form, const param& p, bool tr
                               const std::vector<keep_clear_box>& drawn) {
     TCanvas& canvas = *drawing_canvas();
     const page_scale page = page_of(print);
-    spec_summary s = build_spec_summary(p, transform);
+    // Only circuit windows draw this summary, and every circuit is synthesised from the filter
+    // without its delay equaliser: the summary says so where the design asks for one.
+    spec_summary s = build_spec_summary(p, transform, equaliser_shown::not_in_circuit);
     if (!s.title_only && !formula_env().summary_notes.empty()) {
         int last = 0;
         for (const summary_row& r : s.rows)

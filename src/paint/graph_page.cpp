@@ -398,8 +398,16 @@ void draw_page(data& d, data& base, const graph_surface& t)
     // A window too small for a plot area gets its background only.
     if (!p.f.usable()) return;
 
-    // The pass-band delay-spread note belongs to an equalised design; "Delay Equalize" designs
-    // no equaliser, so the graph prints none (an older file's "equal" mark included).
+    // The delay spread over the equaliser's band of a delay-equalised design, as the fill
+    // measured it on the curve's G(s). A record marked equalised without figures (an older
+    // file's mark, a frozen copy from before) states none.
+    if (t.window_name == "GSfreq" && d.equal && d.stdev > 0) {
+        p.font(8);
+        canvas.Font()->SetColor(d.ccolor[2]);
+        canvas.TextOut(3, 20, "Group Delay Pass Band");
+        canvas.TextOut(3, 32, "St Dev= " + c_number("%.4g", d.stdev) + ", Dif= " + format_value(d.dif, 4, false, "S"));
+        canvas.Font()->SetColor(p.colors.text);
+    }
     if (p.plane) {
         d.ccolor[0] = p.colors.cur[0];
         d.ccolor[1] = p.colors.cur[1];

@@ -25,7 +25,8 @@ struct graph_surface {
     bool hints = false;        // "Enable Hints": the hint line under the plot
     bool dash = false;         // "Use Dash Pattern in Graphs"
     Color palette;
-    std::string window_name;   // the window the page is drawn for ("GSfreq": the frequency window)
+    std::string window_name;   // the window the page is drawn for ("GSfreq" shows the pass-band
+                               // delay note of a delay-equalised design)
     int title_right = 0;       // on the window: the left edge of the controls standing on the
                                // caption's row (0: none); the caption keeps clear of them
 };

@@ -49,22 +49,34 @@ TEST(SpecSummary, ButterworthLowPass)
     EXPECT_EQ(s.rows, (rows{L(2, "Pass Band Frequency = 1.000 KRad/Sec"), L(3, "Pass Band Attenuation = 3.01 dB")}));
 }
 
-TEST(SpecSummary, ChebyshevRippleRowsAndNoEqualizerClaimed)
+TEST(SpecSummary, ChebyshevRippleAndEqualizationRows)
 {
-    // "Delay Equalize" ticked with an order: no equaliser is designed, so no row may claim one,
-    // with or without the equalising level.
+    // A G(s) that carries its delay equaliser (its block's `equal` is set only then) states its
+    // order, and the level it equalises to; a circuit window's block, whose circuit is the filter
+    // alone, says so in the same row instead.
     param p = low_pass(3, 4);
     p.equal = 1;
     p.Nequ = 3;
     EXPECT_EQ(build_spec_summary(p, false).rows,
               (rows{L(2, "Pass Band Frequency = 1.000 KRad/Sec"), L(3, "Pass Band Attenuation = 3.01 dB"),
-                    L(4, "Pass Band Ripple = 0.5 dB")}));
+                    L(4, "Pass Band Ripple = 0.5 dB"), late(5, "Equalization Order = 3")}));
+    EXPECT_EQ(build_spec_summary(p, false, equaliser_shown::not_in_circuit).rows,
+              (rows{L(2, "Pass Band Frequency = 1.000 KRad/Sec"), L(3, "Pass Band Attenuation = 3.01 dB"),
+                    L(4, "Pass Band Ripple = 0.5 dB"), late(5, "Circuit Is the Filter Without Its Delay Equalizer")}));
     // With the attenuation standard set (stcut) the ripple takes the level row.
     p.stcut = 1;
     p.lequw = 1;
     p.equdb = -1.5;
     EXPECT_EQ(build_spec_summary(p, false).rows,
-              (rows{L(2, "Pass Band Frequency = 1.000 KRad/Sec"), L(3, "Pass Band Ripple = 0.5 dB")}));
+              (rows{L(2, "Pass Band Frequency = 1.000 KRad/Sec"), L(3, "Pass Band Ripple = 0.5 dB"),
+                    late(4, "Equalization Order = 3,  Equalized to -1.5 dB")}));
+    // No row without an order, or for an FIR design.
+    for (const bool fir : {false, true}) {
+        param q = p;
+        q.Nequ = fir ? 3 : 0;
+        q.fir = fir ? 1 : 0;
+        for (const summary_row& r : build_spec_summary(q, false).rows) EXPECT_EQ(r.text.find("Equaliz"), std::string::npos);
+    }
 }
 
 TEST(SpecSummary, EllipticLowPassRightColumn)

@@ -12,6 +12,7 @@
 #include "active/command_rules.h"
 #include "active/window_rules.h"
 #include "approx/custom_rational.h"
+#include "approx/delay_equalizer_design.h"
 #include "approx/main_window_controls.h"
 #include "approx/switched_cap_sections.h"
 #include "approx/transfer_links.h"
@@ -306,7 +307,10 @@ void run_command(TMain& main, const TObject* sender) {
 
 void TMain::DrawActiveClick(TObject* Sender) {
     try {
+        // The stages realise the filter; the delay equaliser stays with the ideal design.
+        circuit_equaliser_pause filter_alone;
         run_command(*this, Sender);
+        filter_alone.resume();
     } catch (...) {
         // A failure inside an automatic re-run keeps the point a callee recorded.
         if (!auto_update || ifailpont == 0) ifailpont = active_command_failure_point;

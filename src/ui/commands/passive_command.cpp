@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "approx/delay_equalizer_design.h"
 #include "approx/entry_checks.h"
 #include "approx/transfer_drivers.h"
 #include "design/design_state.h"
@@ -391,7 +392,10 @@ void TMain::DrawCircuitClick(TObject* Sender) { synthesize_passive_filter(*this,
 void synthesize_passive_filter(TMain& main, TObject* sender, const synthesis_calls& calls) {
     passive_run run;
     try {
+        // The ladders realise the filter; the delay equaliser stays with the ideal design.
+        circuit_equaliser_pause filter_alone;
         run_command(main, run, sender, calls);
+        filter_alone.resume();
     } catch (...) {
         // The failure point first, as the failure found the auto-update byte: a failure inside
         // an automatic re-run keeps the point a callee recorded. Then the run's state goes back

@@ -154,8 +154,10 @@ void TMain::FConChange(TObject* /*Sender*/) {
 }
 
 // The values these edits hold are read later (the refresh, the specification block); the edits
-// only start the follow-up.
+// only start the follow-up. The equaliser's order and level shape the design while "Delay
+// Equalize" is ticked: its results are stale then, whether or not a follow-up runs.
 void TMain::NequChange(TObject* /*Sender*/) {
+    if (!layout_updating && on(Equal)) ResetDesign();
     if (auto_update && !layout_updating) edit_followup(Nequ);
 }
 void TMain::NdelChange(TObject* /*Sender*/) {
@@ -169,6 +171,7 @@ void TMain::EqudbChange(TObject* /*Sender*/) {
     if (layout_updating) return;
     if (refuse_zero(Equdb, std::fabs(v))) return;
     clear_refused_entry(Equdb);
+    if (on(Equal)) ResetDesign();
     if (auto_update) edit_followup(Equdb);
 }
 // The magnitude-fit edits: a value of 0 starts no follow-up.

@@ -488,8 +488,8 @@ TEST_F(DesignEditResults, RealTimeOffFrozenCopiesAndTheDiplexerBand) {
 // The design block of every circuit window states whether the design it shows is delay
 // equalised: "Delay Equalize" ticked with its order 3 on the lumped page, where the box shows,
 // is the equalised design on every page; the distributed page hides the box and keeps its
-// order, and its windows said "not equalised" before. The summary the window draws claims no
-// equaliser either way: none is designed, and the ladders realise the magnitude part only.
+// order, and its windows said "not equalised" before. Every circuit is synthesised from the
+// filter without its equaliser: the summary the window draws says so and claims no equaliser.
 TEST_F(DesignEditResults, EveryCircuitWindowsDesignBlockStatesTheDelayEqualiser) {
     const family families[] = {family::lumped, family::distributed, family::active, family::switched_cap};
     for (const family f : families) {
@@ -510,11 +510,14 @@ TEST_F(DesignEditResults, EveryCircuitWindowsDesignBlockStatesTheDelayEqualiser)
             ASSERT_TRUE(block.has_value());
             EXPECT_EQ(block->equal, equalised ? 1 : 0);
             if (equalised) EXPECT_EQ(block->Nequ, 3);
-            bool row = false;
-            for (const summary_row& r : build_spec_summary(*block, false).rows) {
-                if (r.text.rfind("Equalization Order = 3", 0) == 0) row = true;
+            bool claimed = false;
+            bool without = false;
+            for (const summary_row& r : build_spec_summary(*block, false, equaliser_shown::not_in_circuit).rows) {
+                if (r.text.rfind("Equalization Order", 0) == 0) claimed = true;
+                if (r.text == "Circuit Is the Filter Without Its Delay Equalizer") without = true;
             }
-            EXPECT_FALSE(row);
+            EXPECT_FALSE(claimed);
+            EXPECT_EQ(without, equalised);
         }
     }
     quietly([&] {

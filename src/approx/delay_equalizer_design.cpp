@@ -1,0 +1,195 @@
+// "Delay Equalize" on the continuous design: the fitted all-pass network cascaded into G(s).
+
+#include "approx/delay_equalizer_design.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "approx/main_window_controls.h"
+#include "approx/transfer_drivers.h"
+#include "design/design_state.h"
+#include "design/mode_flags.h"
+#include "design/specification.h"
+#include "numeric/notice.h"
+#include "numeric/number_text.h"
+
+namespace {
+
+void say(const char* title, const std::string& line1, const std::string& line2)
+{
+    if (!quiet_checks) show_notice(title, line1, line2);
+}
+
+std::string seconds(long double x) { return format_value(x, 4, false, "S"); }
+
+// The last fit, kept for the same filter, band and order: the driver runs many times over one
+// design (every window and every synthesis trial), and the fit is the costly part.
+struct remembered_fit {
+    std::vector<long double> key;
+    equaliser_fit fit;
+};
+
+std::vector<long double> fit_key(const polyml& g, const delay_band& band, int order)
+{
+    std::vector<long double> k{band.lo, band.hi, static_cast<long double>(order), static_cast<long double>(g.npol)};
+    for (int i = 1; i <= g.npol; ++i) {
+        const polys2l& s = g.section[i];
+        k.push_back(s.num.or);
+        for (int j = 0; j <= s.num.or; ++j) k.push_back(s.num.co[j]);
+        k.push_back(s.den.or);
+        for (int j = 0; j <= s.den.or; ++j) k.push_back(s.den.co[j]);
+    }
+    return k;
+}
+
+const equaliser_fit& fitted(const polyml& g, const delay_band& band, int order)
+{
+    static remembered_fit last;
+    std::vector<long double> key = fit_key(g, band, order);
+    if (key != last.key) {
+        last.fit = fit_delay_equalizer(g, band, order);
+        last.key = std::move(key);
+    }
+    return last.fit;
+}
+
+bool band_pass_class() { return bpass && !diplex && !diplex2 && !lopasN && !hipasN && !bpassN && !bstopN; }
+bool low_pass_class() { return lopas && !hipas && !bpass && !bstop && !diplex && !diplex2 && !lopasN && !hipasN && !bpassN && !bstopN; }
+
+}  // namespace
+
+bool design_equaliser_band(const param& p, const polyml& g, delay_band& band)
+{
+    const bool band_pass = p.bpass != 0;
+    return equaliser_band(g, band_pass, p.lequw == 0, p.equdb, p.cutfr, p.bw1, p.bw2, band);
+}
+
+bool apply_delay_equalizer()
+{
+    const bool asked = gs.param.equal != 0;
+    gs.param.equal = 0;
+    // The distributed page hides the box: there it reads as clear.
+    if (!asked || delay_equalizer_suspended || implementation.transline) return true;
+    if (implementation.digital || implementation.switchcap) {
+        say("Notice", "No Delay Equalizer Is Designed for Digital or Switched Capacitor Filters",
+            "The Coefficients Are the Filter's Without One");
+        return true;
+    }
+    const bool low = low_pass_class();
+    if (!low && !band_pass_class()) {
+        say("Notice", "No Delay Equalizer Is Designed for This Filter Class",
+            "Only Low Pass and Band Pass Filters Are Delay Equalized");
+        return true;
+    }
+    const int order = gs.param.Nequ;
+    if (order < 1) {
+        say("Error!", "Order of Delay Equalizer Must Be at Least 1", "Or Clear Delay Equalize");
+        return false;
+    }
+    const int sections = order / 2 + order % 2;
+    if (order > delay_equalizer_max_order || gs.num.or + order > polyl::max_order ||
+        gs.den.or + order > polyl::max_order || gsmp.npol + sections > polyml::max_section) {
+        say("Error!", "Order of Delay Equalizer Is Too Large",
+            "The Filter and Its Equalizer Together Exceed What the Program Holds");
+        return false;
+    }
+    delay_band band;
+    param p = gs.param;
+    p.cutfr = cutfr;
+    p.bw1 = bw1;
+    p.bw2 = bw2;
+    p.bpass = low ? 0 : 1;
+    if (!design_equaliser_band(p, gsmp, band)) {
+        char line[120];
+        std::snprintf(line, sizeof line, "The Filter Never Falls %.4g dB Below Its Pass Band", std::fabs(gs.param.equdb));
+        say("Error!", line, "Tick Passband or Enter Another Level to Equalize To");
+        return false;
+    }
+    const equaliser_fit& fit = fitted(gsmp, band, order);
+    if (!(fit.after.stdev < 0.99L * fit.before.stdev)) {
+        say("Error!", "A Delay Equalizer of Order " + std::to_string(order) + " Does Not Flatten This Delay",
+            "Its Delay Spread Stays " + seconds(fit.after.stdev) + " of " + seconds(fit.before.stdev) +
+                ": Clear Delay Equalize or Change the Band");
+        return false;
+    }
+
+    // Cascade the network into the sectioned form and G(s).
+    static polyml equalised;
+    equalised = gsmp;
+    polyl num = gs.num;
+    polyl den = gs.den;
+    for (int k = 0; k < allpass_section_count(fit.network); ++k) {
+        polys2l s = allpass_section(fit.network, k);
+        s.param = gs.param;
+        make_section_cascade(equalised, s);
+        polyl n, d;
+        n.or = s.num.or;
+        d.or = s.den.or;
+        for (int j = 0; j <= s.num.or; ++j) n.co[j] = s.num.co[j];
+        for (int j = 0; j <= s.den.or; ++j) d.co[j] = s.den.co[j];
+        num *= n;
+        den *= d;
+    }
+    // The delivered cascade must give the fitted spread and keep |G| as it was.
+    const delay_spread got = delay_spread_over(equalised, band);
+    bool sound = std::isfinite(got.stdev) && std::fabs(got.stdev - fit.after.stdev) <= 1e-6L * fit.before.stdev &&
+                 equalised.npol == gsmp.npol + allpass_section_count(fit.network);
+    for (int i = 0; sound && i <= 20; ++i) {
+        const long double w = band.lo + (band.hi - band.lo) * i / 20;
+        const long double before = gsmp.magnitude_jw(w);
+        sound = std::fabs(equalised.magnitude_jw(w) - before) <= 1e-9L * std::fmax(before, 1e-300L);
+    }
+    if (!sound) {
+        say("Error!", "Algorithm Failed", "The Delay Equalized Filter Does Not Keep the Fitted Delay");
+        return false;
+    }
+    gsmp = equalised;
+    gs.num = num;
+    gs.den = den;
+    if (gsms.repr == 0 && gsmp.repr == 0) {
+        gsms.to_parallel(gsmp, gs);
+    } else {
+        gsms.repr = 1;
+    }
+    gs.param.equal = 1;
+    gsmp.meml[1].param.equal = 1;
+    return true;
+}
+
+namespace {
+
+bool equaliser_asked()
+{
+    param p;
+    fill_param_from_main(p);
+    return p.equal != 0;
+}
+
+}  // namespace
+
+circuit_equaliser_pause::circuit_equaliser_pause() : suspended_(delay_equalizer_suspended, std::uint8_t{1})
+{
+    if (gs.param.equal) gs.val = 0;
+}
+
+circuit_equaliser_pause::~circuit_equaliser_pause()
+{
+    if (!resumed_ && suspended_.saved() == 0 && equaliser_asked()) gs.val = 0;
+}
+
+void circuit_equaliser_pause::resume()
+{
+    if (resumed_) return;
+    resumed_ = true;
+    delay_equalizer_suspended = suspended_.saved();
+    if (delay_equalizer_suspended || !equaliser_asked()) return;
+    // A command that ended on a notice left no G(s); the equalised one is computed when a
+    // window asks for it, with its own notices. One the command computed is computed again now,
+    // quietly: a refused equaliser leaves it stale for a window to say why.
+    if (!gs.val || gs.param.equal) return;
+    const byte_guard<std::uint8_t> quiet(quiet_checks, std::uint8_t{1});
+    gs.val = 0;
+    compute_continuous_transfer();
+}
