@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "approx/delay_equalizer_design.h"
+#include "approx/magnitude_fit.h"
 #include "approx/main_window_controls.h"
 #include "approx/prototype_update.h"
 #include "approx/spec_checks.h"
@@ -205,6 +206,25 @@ bool two_sided_pass_band_missed()
     return true;
 }
 
+// A magnitude fit ("Mag Freq") whose prototype misses its points by more than the fit's
+// tolerance (an order too low for the points, a Q limit that forbids the shape) is no design of
+// them: refused with the deviation it reached.
+bool magnitude_fit_missed()
+{
+    if (itype != 11) return false;
+    const long double rms = last_magnitude_fit_rms_db();
+    if (!(rms > magnitude_fit_tolerance_db)) return false;
+    if (!quiet_checks) {
+        char line1[160];
+        char line2[160];
+        std::snprintf(line1, sizeof line1, "The Order %d Fit Misses Its Points by %.2Lf dB RMS", norder, rms);
+        std::snprintf(line2, sizeof line2, "Raise the Order or Widen the Q Limits (%.0Lf dB RMS at Most)",
+                      magnitude_fit_tolerance_db);
+        show_notice("Error!", line1, line2);
+    }
+    return true;
+}
+
 void publish_continuous_transfer()
 {
     const bool direct = direct_entry_mode();
@@ -326,7 +346,7 @@ void compute_continuous_transfer()
     }
 
     if (!gs.val) return;
-    if (!direct && two_sided_pass_band_missed()) {
+    if (!direct && (two_sided_pass_band_missed() || magnitude_fit_missed())) {
         gs.val = 0;
         return;
     }

@@ -103,7 +103,9 @@ bool infinite_word(const std::string& text) {
     return lower(text[b]) == 'i' && lower(text[b + 1]) == 'n' && lower(text[b + 2]) == 'f';
 }
 
-std::optional<notice> entry_refusal(const entry_field& f, bool hertz) {
+namespace {
+
+std::optional<notice> own_refusal(const entry_field& f, bool hertz) {
     if (f.infinite_allowed && infinite_word(f.text)) return std::nullopt;
     long double v = 0;
     if (!read_number_entry(f.text, v)) return not_a_number(f);
@@ -169,6 +171,13 @@ std::optional<notice> entry_refusal(const entry_field& f, bool hertz) {
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<notice> entry_refusal(const entry_field& f, bool hertz) {
+    if (std::optional<notice> n = own_refusal(f, hertz)) return n;
+    return f.joint_refusal;
 }
 
 std::optional<notice> first_entry_refusal() {

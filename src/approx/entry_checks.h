@@ -41,7 +41,9 @@ enum class entry_kind {
 // starting constant whose 0 the synthesis refuses in its own words). `infinite_allowed` lets a
 // positive field hold the word "Inf", the unbounded value the program writes there itself (an
 // op-amp's input resistance or gain-bandwidth, a capacitor's Q); an overflowing number is still
-// refused, with a notice that says to type "Inf".
+// refused, with a notice that says to type "Inf". `joint_refusal`, when set, is the notice for a
+// value that reads well alone but not with the fields listed before it (two band pairs that
+// overlap): it stands once the field's own value passes.
 struct entry_field {
     std::string caption;
     std::string text;
@@ -50,6 +52,7 @@ struct entry_field {
     std::string negative_line;
     bool zero_allowed = false;
     bool infinite_allowed = false;
+    std::optional<notice> joint_refusal;
 };
 
 // Whether a text is the word the program writes for an unbounded value: "Inf", in any case,

@@ -159,7 +159,11 @@ void read_points(fit_points& pts, long double& fmin, long double& fmax, int& row
     }
 }
 
+long double last_fit_rms = 0.0L;
+
 }  // namespace
+
+long double last_magnitude_fit_rms_db() { return last_fit_rms; }
 
 long double magnitude_fit_error(const polyml& w, int count, const long double* freq,
                                 const long double* target_db)
@@ -281,6 +285,7 @@ void magnitude_fit_from_start()
 
     // The best cascade, in low-pass form, as one rational function.
     best_w.normalize_gain(c_1);
+    last_fit_rms = magnitude_fit_error(best_w, points.count, points.freq.data(), points.db.data());
     if (high_pass) best_w.invert_variable();
     gsproto.num = constant_poly(best_w.section[0].num.co[0]);
     gsproto.den = polyl_one;

@@ -17,6 +17,14 @@ void magnitude_fit_prototype();
 // The fit from the start design already in `gsproto`: everything but the Gaussian start.
 void magnitude_fit_from_start();
 
+// The RMS deviation in dB of the last fit's prototype from its points (0 before any fit, or
+// without points).
+long double last_magnitude_fit_rms_db();
+
+// The largest RMS deviation a fit may keep and still be the design of its points: a fit
+// beyond it is refused (the order, the zero count or the Q limits cannot follow the points).
+constexpr long double magnitude_fit_tolerance_db = 1.0L;
+
 // The RMS deviation in dB of |W(j w_i)| from m_i over the points i = 1..count (arrays indexed
 // from 1). A point where |W| is 0 repeats the previous point's deviation. No points give 0.
 long double magnitude_fit_error(const polyml& w, int count, const long double* freq,

@@ -689,17 +689,6 @@ void TMain::AlpCosChange(TObject* /*Sender*/) {
 
 // ---- the two band pairs of a three-band diplexer
 
-namespace {
-
-// The edges of a band of width `width` geometric about `centre`: upper - lower = width and
-// lower x upper = centre^2.
-std::pair<long double, long double> edges_about(long double centre, long double width) {
-    const long double upper = (width + std::sqrt(width * width + 4 * centre * centre)) / 2;
-    return {centre * centre / upper, upper};
-}
-
-}  // namespace
-
 // "Center Freq 1" with "Band Width 1" and "Center Freq 2" with "Band Width 2" ("Diplexer 1",
 // "BP 2": the two pass channels), or with "Stop Width 1" and "Stop Width 2" ("Diplexer 2",
 // "Triplexer 2": the two guard bands between the three channels), in place of F1, F2 and BWd,
@@ -718,8 +707,8 @@ void TMain::store_band_pairs(TEdit* edited) {
         for (const long double v : {c1, w1, c2, w2})
             if (refuse_not_finite(edited, v)) return;
         if (!(c1 > 0 && w1 > 0 && c2 > 0 && w2 > 0)) return;
-        const auto [outer_lower, lower_inner] = edges_about(c1, w1);
-        const auto [upper_inner, outer_upper] = edges_about(c2, w2);
+        const auto [outer_lower, lower_inner] = calvera::ui::band_pair_edges(c1, w1);
+        const auto [upper_inner, outer_upper] = calvera::ui::band_pair_edges(c2, w2);
         if (!(lower_inner < upper_inner)) {
             if (edited->CanFocus()) edited->SetFocus();
             show_refused_entry(edited);

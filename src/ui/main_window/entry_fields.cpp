@@ -1,9 +1,12 @@
 #include "ui/main_window/entry_fields.h"
 
+#include <cmath>
+
 #include "approx/main_window_controls.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
+#include "numeric/number_text.h"
 #include "platform/controls_reading.h"
 #include "ui/control_helpers.h"
 
@@ -36,6 +39,9 @@ TLabel* page_label(const ControlSet& s, const TEdit* edit) {
     if (edit == s.ETRl) return s.Trltxt;
     if (edit == s.ETSo) return s.Tsegtxt;
     if (edit == s.Frequency) return s.Frequencytxt1;
+    // The centres of a three-band diplexer's two band pairs show in F1's and F2's places.
+    if (edit == s.Dcen1) return s.F1txt;
+    if (edit == s.Dcen2) return s.F2txt;
     if (edit == s.Ntaps || edit == s.Nataps) return s.Ordertxt;
     return nullptr;
 }
@@ -65,7 +71,62 @@ struct field_list {
 
 bool band_class() { return bpass || bstop || diplex || diplex2; }
 
+// The magnitude fit's entries: the Q limits of its sections (the least not above the most),
+// the count and range of its transmission zeros, and the grid's points. The points run from
+// row 1 to the first row whose frequency cell is empty or reads 0; each point is a frequency in
+// the window's unit and a level in dB, and the fit needs one point at least (row 1).
+void add_magnitude_fit(const ControlSet& s, field_list& list) {
+    if (!showing(s.MaxQ)) return;
+    list.add(s.MaxQ, entry_kind::positive);
+    list.add_if_shown(s.MinQ, entry_kind::positive);
+    long double most = 0, least = 0;
+    if (showing(s.MinQ) && read_number_entry(s.MaxQ->Text(), most) && read_number_entry(s.MinQ->Text(), least) &&
+        least > most)
+        list.fields.back().joint_refusal =
+            notice{"ERROR!", "Min Q Cannot Be Above Max Q", "Not " + s.MinQ->Text() + " Above " + s.MaxQ->Text(), true};
+    if (showing(s.MagZ)) list.add(s.MagZ, entry_kind::count).negative_line = "Number of Zeros Cannot Be Negative";
+    list.add_if_shown(s.Zeromin, entry_kind::positive);
+    list.add_if_shown(s.Zeromax, entry_kind::positive);
+    const TStringGrid* grid = s.MagGrid;
+    if (grid == nullptr || !grid->Showing()) return;
+    const std::string frequency = grid->Cells(0, 0), level = grid->Cells(1, 0);
+    for (int r = 1; r < grid->RowCount(); ++r) {
+        const std::string f = grid->Cells(0, r);
+        long double v = 0;
+        const bool blank = f.find_first_not_of(" \t") == std::string::npos;
+        if (r > 1 && (blank || (read_number_entry(f, v) && v == 0))) break;
+        const std::string row = "Row " + std::to_string(r) + ", ";
+        list.fields.push_back(entry_field{row + frequency, f, entry_kind::frequency, {}, {}, false, false, {}});
+        list.fields.push_back(entry_field{row + level, grid->Cells(1, r), entry_kind::finite, {}, {}, false, false, {}});
+    }
+}
+
+// The two band pairs of a three-band diplexer, each valid alone, must not overlap: the lower
+// pair's upper edge lies below the upper pair's lower edge. The edit handlers keep the last
+// bands that did not overlap, so the design would be built from bands no longer shown; the
+// refusal goes with the pairs' last field.
+void refuse_overlapping_pairs(const ControlSet& s, std::vector<entry_field>& fields) {
+    const TEdit* pair[] = {s.Dcen1, s.Dbw1, s.Dcen2, s.Dbw2};
+    long double v[4];
+    for (int i = 0; i < 4; ++i)
+        if (!showing(pair[i]) || !read_number_entry(pair[i]->Text(), v[i]) || !(v[i] > 0)) return;
+    const long double lower_end = band_pair_edges(v[0], v[1]).second;
+    const long double upper_start = band_pair_edges(v[2], v[3]).first;
+    if (lower_end < upper_start) return;
+    const char* unit = lhz ? "Hz" : "rad/s";
+    fields.back().joint_refusal =
+        notice{"ERROR!", field_caption(s, s.Dcen1) + " and " + field_caption(s, s.Dcen2) + " Give Overlapping Bands",
+               "The Lower Band Ends at " + format_value(lower_end, 4, false, unit) + ", the Upper Starts at " +
+                   format_value(upper_start, 4, false, unit),
+               true};
+}
+
 }  // namespace
+
+std::pair<long double, long double> band_pair_edges(long double centre, long double width) {
+    const long double upper = (width + std::sqrt(width * width + 4 * centre * centre)) / 2;
+    return {centre * centre / upper, upper};
+}
 
 std::string field_caption(const ControlSet& s, const TEdit* edit) {
     if (std::string own = page_caption(s, edit); !own.empty()) return own;
@@ -86,6 +147,7 @@ std::vector<entry_field> shown_entry_fields(const ControlSet& s) {
     list.add_if_shown(s.Ntaps, entry_kind::taps);
     list.add_if_shown(s.Nataps, entry_kind::taps);
     list.add_if_shown(s.MagOrder, entry_kind::order);
+    add_magnitude_fit(s, list);
     // The delay equaliser's order (0 for none) and the attenuation it equalises out to.
     if (showing(s.Nequ))
         list.add(s.Nequ, entry_kind::count).negative_line = "Order of Delay Equalizer Cannot Be Negative";
@@ -129,6 +191,10 @@ std::vector<entry_field> shown_entry_fields(const ControlSet& s) {
     list.add_if_shown(s.F3, stop_kind);
     list.add_if_shown(s.F3a, stop_kind);
     list.add_if_shown(s.BWd, entry_kind::frequency);
+    // The band pairs of a three-band diplexer ("Center Freq 1" with its width, "Center Freq 2"
+    // with its width), read in place of F1, F2 and BWd while they show.
+    for (const TEdit* e : {s.Dcen1, s.Dbw1, s.Dcen2, s.Dbw2}) list.add_if_shown(e, entry_kind::frequency);
+    if (showing(s.Dbw2)) refuse_overlapping_pairs(s, list.fields);
 
     // Pass-band levels.
     if (showing(s.Ripple)) list.add(s.Ripple, entry_kind::decibels).zero_line = "Passband Ripple Cannot be Zero";

@@ -146,6 +146,7 @@ TMain::TMain(TComponent* owner) : TForm(owner) {
     InvLegendre->OnClick = bind_event(this, &TMain::InvLegendreClick);
     InvLegendre2->OnClick = bind_event(this, &TMain::InvLegendre2Click);
     MagGrid->OnClick = bind_event(this, &TMain::MagGridClick);
+    MagGrid->OnSetEditText = bind_event(this, &TMain::MagGridSetEditText);
     MagGrid->OnMouseDown = bind_event(this, &TMain::MagGridMouseDown);
     OrderTab->OnChange = bind_event(this, &TMain::OrderTabChange);
     OrderHiTab->OnChange = bind_event(this, &TMain::OrderHiTabChange);

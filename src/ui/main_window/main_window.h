@@ -567,6 +567,7 @@ public:
     void InvLegendreClick(TObject* Sender);
     void InvLegendre2Click(TObject* Sender);
     void MagGridClick(TObject* Sender);
+    void MagGridSetEditText(TObject* Sender, int ACol, int ARow, const std::string& Value);
     // Spin bars beside the order, equaliser, fit and constriction edits.
     void OrderTabChange(TObject* Sender);
     void OrderHiTabChange(TObject* Sender);
@@ -733,6 +734,7 @@ private:
     // The same for an edit where 0 and negative values have a meaning: only a value that is not
     // a finite number (an overflowing "1e999") is refused.
     bool refuse_not_finite(TEdit* edit, long double value);
+    void magnitude_fit_edited(TEdit* edit, long double value);
     void q_limit_changed(TEdit* edit);
     void zero_limit_changed(TEdit* edit);
     // The strip's refusal message for an edit, and taking it away once that edit is accepted.

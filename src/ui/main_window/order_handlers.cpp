@@ -178,20 +178,28 @@ void TMain::EqudbChange(TObject* /*Sender*/) {
 void TMain::followup_nonzero(TEdit* edit, long double v) {
     if (v != 0 && auto_update && !layout_updating) edit_followup(edit);
 }
+// Every entry of the magnitude fit (its order, the zero count and range, the Q limits, the
+// grid's points) shapes the fitted prototype, which stays valid until the design is reset: a
+// fit is never delivered for values the page no longer shows.
+void TMain::magnitude_fit_edited(TEdit* edit, long double value) {
+    if (!controls_updating && !layout_updating) ResetDesign();
+    followup_nonzero(edit, value);
+}
 // The Q limits of the magnitude fit: 0 or a text that is no number is named in the strip.
 void TMain::MaxQChange(TObject* /*Sender*/) { q_limit_changed(MaxQ); }
 void TMain::MinQChange(TObject* /*Sender*/) { q_limit_changed(MinQ); }
 void TMain::q_limit_changed(TEdit* edit) {
     const long double v = parse_value(edit->Text());
     if (layout_updating) return;
+    if (!controls_updating) ResetDesign();
     if (refuse_zero(edit, std::fabs(v))) return;
     clear_refused_entry(edit);
     followup_nonzero(edit, v);
 }
-void TMain::MagZChange(TObject* /*Sender*/) { followup_nonzero(MagZ, int_of(MagZ)); }
+void TMain::MagZChange(TObject* /*Sender*/) { magnitude_fit_edited(MagZ, int_of(MagZ)); }
 void TMain::MagOrderChange(TObject* /*Sender*/) {
     RefreshControls();
-    followup_nonzero(MagOrder, int_of(MagOrder));
+    magnitude_fit_edited(MagOrder, int_of(MagOrder));
 }
 // The zero range of the magnitude fit: a text that is no finite number is named in the strip.
 void TMain::ZerominChange(TObject* /*Sender*/) { zero_limit_changed(Zeromin); }
@@ -199,6 +207,7 @@ void TMain::ZeromaxChange(TObject* /*Sender*/) { zero_limit_changed(Zeromax); }
 void TMain::zero_limit_changed(TEdit* edit) {
     const long double v = text_to_long_double(edit->Text());
     if (layout_updating) return;
+    if (!controls_updating) ResetDesign();
     if (refuse_not_finite(edit, v)) return;
     clear_refused_entry(edit);
     followup_nonzero(edit, static_cast<double>(v));
@@ -261,6 +270,11 @@ void TMain::MagGridClick(TObject* /*Sender*/) {
     if (controls_updating) return;  // the program writes the option itself
     ResetDesign();
     option_followup();
+}
+
+// A point typed into the grid is a new fit, as a click on the grid is.
+void TMain::MagGridSetEditText(TObject* Sender, int /*ACol*/, int /*ARow*/, const std::string& /*Value*/) {
+    MagGridClick(Sender);
 }
 
 void TMain::RootRaiseClick(TObject* /*Sender*/) {

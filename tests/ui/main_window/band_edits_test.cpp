@@ -286,7 +286,9 @@ TEST_F(BandEditTest, ThreeBandDiplexersTakeTheirBandPairsFromCentresAndWidths) {
         EXPECT_EQ(bw1, kept_lower);
         EXPECT_EQ(bw2, kept_upper);
         EXPECT_EQ(cutfr, kept_centre);
-        EXPECT_TRUE(m->ErrorMemo->Visible());
+        ASSERT_TRUE(m->ErrorMemo->Visible());
+        // Named by the caption the user sees beside it, never by the edit's own name.
+        EXPECT_EQ(m->ErrorMemo->Lines()->Strings(0), "Entry Refused  Center Freq 2: \"1.01k\"");
         // F1 and BWd do not read while the pairs show.
         type_text(m->F1, "7k");
         type_text(m->BWd, "3k");

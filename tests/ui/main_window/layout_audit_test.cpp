@@ -455,6 +455,47 @@ TEST_F(MainWindowLayout, TheSubstratePageIsReadableInEveryMedium) {
     Application()->ProcessMessages();
 }
 
+// The line page's band-pass topologies, each with the option boxes it shows ticked and not: the
+// page stays readable, and the hairpin and ring extension edit stays inside the design box on
+// the row of its caption ("Extension Length", "End Curl Extension", "End Gap Extension").
+TEST_F(MainWindowLayout, TheLineTopologiesKeepEveryEditBesideItsCaption) {
+    ModalScript notices;
+    ASSERT_TRUE(click(Main->FilImp, "Distrib"));
+    ASSERT_TRUE(click(Main->HiLoPass, "Band Pass"));
+    std::map<std::string, std::string> found;
+    int extension_states = 0;
+    for (const std::string& topology : Main->ETDistribTop->Items()->items()) {
+        const int item = Main->ETDistribTop->Items()->IndexOf(topology);
+        Main->ETDistribTop->select_from_view(item);
+        Application()->ProcessMessages();
+        for (TCheckBox* option : {static_cast<TCheckBox*>(nullptr), Main->ETViaEnds, Main->ETSetZ, Main->ETSetHgap,
+                                  Main->ETSetRHgap, Main->HairTune2}) {
+            if (option != nullptr && !option->Showing()) continue;
+            const bool was = option != nullptr && option->Checked();
+            if (option != nullptr) option->SetChecked(!was);
+            Application()->ProcessMessages();
+            const std::string state = topology + (option ? " / " + option->Name() : std::string());
+            for (const std::string& f : audit_layout(*Main, main_window_exceptions))
+                found.emplace(without_place(f), state);
+            if (Main->HairExt->Showing()) {
+                ++extension_states;
+                const TControl* edit = Main->HairExt;
+                const TControl* caption = Main->HairExttxt;
+                EXPECT_TRUE(caption->Showing()) << state;
+                EXPECT_LE(edit->Left() + edit->Width(), Main->TBoxother->ClientWidth()) << state;
+                EXPECT_LE(caption->Left() + caption->Width(), edit->Left()) << state;
+                EXPECT_LT(caption->Top(), edit->Top() + edit->Height()) << state;
+                EXPECT_GT(caption->Top() + caption->Height(), edit->Top()) << state;
+                EXPECT_LT(edit->Left() - (caption->Left() + caption->Width()), 20) << state;
+            }
+            if (option != nullptr) option->SetChecked(was);
+            Application()->ProcessMessages();
+        }
+    }
+    EXPECT_GE(extension_states, 3);
+    EXPECT_EQ(layout_audit::listed(found), "") << "findings";
+}
+
 // The digital design box holds the sample rate and the sin(x)/x correction beside the IIR/FIR
 // choice, and the correction's order list beside the prewarping or the modified invariant, for
 // every transformation with the correction on and off.

@@ -176,6 +176,34 @@ void matching_row(std::vector<const char*> cells) {
     for (int c = 0; c < 5; ++c) Main->Zgrid->SetCells(c, 2, "");
 }
 
+// The three-band diplexers: "Diplexer 2" as "Triplexer 2" (two stop widths about two centres
+// between its three channels) and "Diplexer 1" as "BP 2" (two pass bands).
+void three_band_diplexer(const char* cls, const char* kind) {
+    pick(Main->HiLoPass, cls);
+    Application()->ProcessMessages();
+    pick(Main->DipType, kind);
+    Application()->ProcessMessages();
+}
+void triplexer() { three_band_diplexer("Diplexer 2", "Triplexer 2"); }
+void two_pass_bands() { three_band_diplexer("Diplexer 1", "BP 2"); }
+
+// The magnitude fit ("Custom", "Act S", "Mag Freq") on the active page, its start-up grid
+// (0.1 GHz -0.1 dB, 1 GHz -3 dB, 10 GHz -60 dB) with a cell typed over as a user types.
+void magnitude_fit() {
+    pick(Main->FilType, "Custom");
+    Application()->ProcessMessages();
+    pick(Main->CusDef, "Act S");
+    Application()->ProcessMessages();
+    pick(Main->Custom, "Mag Freq");
+    Application()->ProcessMessages();
+}
+std::function<void()> fit_cell(int col, int r, const char* text) {
+    return [col, r, text] {
+        magnitude_fit();
+        Main->MagGrid->edit_from_view(col, r, text);
+    };
+}
+
 const row rows[] = {
     // ---- lumped page, Butterworth low pass of order 5 at 1 GHz between 50 ohms ----
     {"LumpedCutOffEmpty", page::lumped, {}, "F1", "", refused("Pass Band Freq: \"\" Is Not a Number", number_example)},
@@ -382,6 +410,58 @@ const row rows[] = {
     {"ActiveGainLetters", page::active, {}, "Again", "1q", refused("Gain: \"1q\" Is Not a Number", number_example)},
     {"ActiveGainEmpty", page::active, {}, "Again", "", refused("Gain: \"\" Is Not a Number")},
     {"ActiveGainOverflow", page::active, {}, "Again", "1e999", refused("Gain Must Be a Finite Number", "Not \"1e999\"")},
+    // ---- the band pairs of the three-band diplexers, in place of F1, F2 and BWd ----
+    {"TriplexerCentreLetters", page::lumped, triplexer, "Dcen1", "abc",
+     refused("Center Freq 1: \"abc\" Is Not a Number")},
+    {"TriplexerCentreEmpty", page::lumped, triplexer, "Dcen2", "", refused("Center Freq 2: \"\" Is Not a Number")},
+    {"TriplexerCentreZero", page::lumped, triplexer, "Dcen2", "0",
+     refused("Center Freq 2 Must Be Greater Than 0", "Not \"0\"")},
+    {"TriplexerCentreOverflow", page::lumped, triplexer, "Dcen1", "1e999",
+     refused("Center Freq 1 Must Be Between 1 uHz and 1 PHz", "Not \"1e999\"")},
+    {"TriplexerStopWidthNegative", page::lumped, triplexer, "Dbw1", "-5",
+     refused("Stop Width 1 Must Be Greater Than 0", "Not \"-5\"")},
+    {"TriplexerStopWidthLetters", page::lumped, triplexer, "Dbw2", "2Gx",
+     refused("Stop Width 2: \"2Gx\" Is Not a Number")},
+    // 0.6 GHz with its 2 GHz stop width starts the upper channel at 166.2 MHz, below the 809 MHz
+    // where the lower stop band ends: the handler keeps the earlier bands, the command refuses.
+    {"TriplexerBandsOverlap", page::lumped, triplexer, "Dcen2", "0.6G",
+     refused("Center Freq 1 and Center Freq 2 Give Overlapping Bands",
+             "The Lower Band Ends at 809 MHz, the Upper Starts at 166.2 MHz")},
+    {"TwoPassBandsWidthLetters", page::lumped, two_pass_bands, "Dbw1", "abc",
+     refused("Band Width 1: \"abc\" Is Not a Number")},
+    // 0.6 GHz with its 0.5 GHz stop width: the low channel ends at 0.6^2 / 0.9 = 0.4 GHz and
+    // the middle one starts at 0.9 GHz.
+    {"TriplexerCentreTaken", page::lumped, triplexer, "Dcen1", "0.6G", designed([] {
+         EXPECT_EQ(lhavecir, 1);
+         EXPECT_TRUE(any_shown(Main->CirDrawWindows));
+         EXPECT_NEAR(bw1, hz(0.9e9), 1e-6 * hz(0.9e9));
+         EXPECT_NEAR(outer_lower_edge, hz(0.4e9), 1e-6 * hz(0.4e9));
+     })},
+    // ---- the magnitude fit's entries and points ----
+    {"FitMaximumQLetters", page::active, magnitude_fit, "MaxQ", "abc", refused("Max Q: \"abc\" Is Not a Number")},
+    {"FitMinimumQZero", page::active, magnitude_fit, "MinQ", "0", refused("Min Q Must Be Greater Than 0", "Not \"0\"")},
+    {"FitMinimumQAboveMaximum", page::active, magnitude_fit, "MinQ", "3",
+     refused("Min Q Cannot Be Above Max Q", "Not 3 Above 2.0")},
+    {"FitZeroCountNegative", page::active,
+     [] {
+         magnitude_fit();
+         Main->MagTrZ->SetChecked(true);
+         Application()->ProcessMessages();
+     },
+     "MagZ", "-1", refused("Number of Zeros Cannot Be Negative")},
+    {"FitPointFrequencyLetters", page::active, fit_cell(0, 2, "1Gx"), nullptr, nullptr,
+     refused("Row 2, Frequency: \"1Gx\" Is Not a Number")},
+    {"FitPointLevelEmpty", page::active, fit_cell(1, 3, ""), nullptr, nullptr,
+     refused("Row 3, Atten (dB): \"\" Is Not a Number")},
+    {"FitPointLevelOverflow", page::active, fit_cell(1, 2, "-1e999"), nullptr, nullptr,
+     refused("Row 2, Atten (dB) Must Be a Finite Number", "Not \"-1e999\"")},
+    {"FitWithoutPoints", page::active, fit_cell(0, 1, ""), nullptr, nullptr,
+     refused("Row 1, Frequency: \"\" Is Not a Number")},
+    {"FitPointNegativeFrequency", page::active, fit_cell(0, 1, "-0.1G"), nullptr, nullptr,
+     refused("Row 1, Frequency Must Be Greater Than 0", "Not \"-0.1G\"")},
+    // A frequency of 0 ends the points: two are left.
+    {"FitPointsEndAtZero", page::active, fit_cell(0, 3, "0"), nullptr, nullptr,
+     designed([] { EXPECT_TRUE(any_shown(Main->CirActWindows)); })},
     {"ActiveRConstantLetters", page::active, {}, "Arcon", "10kk", refused("R Constant: \"10kk\" Is Not a Number")},
     {"ActiveRConstantNegative", page::active, {}, "Arcon", "-10k",
      refused("R Constant Must Be Greater Than 0", "Not \"-10k\"")},
