@@ -3,6 +3,7 @@
 // and the host text buffers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -298,8 +299,11 @@ TEST(CopyEditToClipboard, SelectionOrAllThenNothingSelected) {
 class SaveMemo : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("calvera-save-memo-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name holds a '/': one folder per test, not a folder within a
+        // shared one that the tear-down would leave behind.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        dir_ = fs::temp_directory_path() / ("calvera-save-memo-" + std::to_string(::getpid()) + "-" + name);
         fs::create_directories(dir_ / "settings");
         fs::create_directories(dir_ / "out" / "sub");
         settings_folder = (dir_ / "settings").string() + "/";
