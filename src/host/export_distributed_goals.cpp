@@ -56,16 +56,7 @@ double pass_level(const param& p, bool multiplexer, bool ratio_edge) {
 // that it passes `level` dB at the pass-band edge `edge`. None for a filter without positions.
 std::function<double(double)> line_level(const transline& t, double edge, double level) {
     if (t.Ns < 0) return {};
-    auto a = std::make_shared<transline>(t);
-    a->nores = 1;
-    const auto gain = [a](double f) {
-        const long double x = two_pi * static_cast<long double>(f);
-        return transducer_gain_db(a->transfer_at(x), a->analysed_source_at(x), a->analysed_load_at(x), a->src);
-    };
-    if (gain(edge)) return [gain](double f) { return gain(f).value_or(NAN); };
-    const auto db = [a](double f) { return static_cast<double>(db20(abs(a->transfer_at(two_pi * static_cast<long double>(f))))); };
-    const double offset = level - db(edge);
-    return [db, offset](double f) { return db(f) + offset; };
+    return network_level(t, two_pi, edge, level);
 }
 
 // A sloped goal from x1 at y1 to x2 at y2 (Hz, dB), the pass-band edge at x1 (or at x2 with

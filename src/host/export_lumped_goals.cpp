@@ -58,16 +58,7 @@ void multi_leg_goals(goal_writer& w, const param& p, double L, bool third, bool 
 // passes `level` dB at the pass-band edge `edge`. None without a ladder.
 std::function<double(double)> ladder_level(const circuit& c, double edge, double level) {
     if (c.nele <= 0) return {};
-    auto a = std::make_shared<circuit>(c);
-    a->nores = 1;
-    const auto gain = [a](double w) {
-        const long double x = w;
-        return transducer_gain_db(a->transfer_at(x), a->analysed_source_at(x), a->analysed_load_at(x), a->src);
-    };
-    if (gain(edge)) return [gain](double w) { return gain(w).value_or(NAN); };
-    const auto db = [a](double w) { return static_cast<double>(db20(abs(a->transfer_at(w)))); };
-    const double offset = level - db(edge);
-    return [db, offset](double w) { return db(w) + offset; };
+    return network_level(c, 1.0L, edge, level);
 }
 
 // A sloped goal from x1 at y1 to x2 at y2 (rad/s, dB), the pass-band edge at x1 (or at x2 with

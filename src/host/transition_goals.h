@@ -6,11 +6,14 @@
 // between them), so a single line from the pass level to the stop level is a goal the design
 // itself misses. The goal is instead a short chain of straight pieces, each on or above the
 // response everywhere over its range and touching it within `chain_margin_db`.
+#include <cmath>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "numeric/complexl.h"
+#include "numeric/guarded.h"
 
 namespace calvera::host {
 
@@ -40,5 +43,25 @@ std::vector<goal_piece> bounding_chain(const std::function<double(double)>& leve
 // source current ('I') H between the source zs and the load zl. None for an ideal source, an
 // open or short load, or a value that is not finite.
 std::optional<double> transducer_gain_db(complexl H, complexl zs, complexl zl, char src);
+
+// The network's lossless transmission in dB at x (`per_unit` rad/s per unit of x) as the host
+// measures it between its resistive ports; where it has none (an ideal source, an open load),
+// its transfer placed so that it passes `level` dB at the pass-band edge `edge`. The ladder and
+// the line filter alike: each answers transfer_at, analysed_source_at and analysed_load_at.
+template <class Network>
+std::function<double(double)> network_level(const Network& n, long double per_unit, double edge, double level) {
+    auto a = std::make_shared<Network>(n);
+    a->nores = 1;
+    const auto gain = [a, per_unit](double x) {
+        const long double w = per_unit * static_cast<long double>(x);
+        return transducer_gain_db(a->transfer_at(w), a->analysed_source_at(w), a->analysed_load_at(w), a->src);
+    };
+    if (gain(edge)) return [gain](double x) { return gain(x).value_or(NAN); };
+    const auto db = [a, per_unit](double x) {
+        return static_cast<double>(db20(abs(a->transfer_at(per_unit * static_cast<long double>(x)))));
+    };
+    const double offset = level - db(edge);
+    return [db, offset](double x) { return db(x) + offset; };
+}
 
 }  // namespace calvera::host
