@@ -73,8 +73,16 @@ void sloped_goal(goal_writer& w, const transline& t, double x1, double x2, doubl
 void single_filter_goals(goal_writer& w, const transline& t, const goal_bands& b) {
     const param& p = t.param;
     const double rg = t.rg, rl = t.rl;
-    // The pass level between the filter's own terminations: its shape's level and any flat loss.
-    const double L = terminated_passband_level(p, pass_level(p, false, b.ratio_edge), rg, rl);
+    // The flat loss between the filter's own terminations; with the zeros a user adds to a
+    // Butterworth or Chebyshev I design, whose level at the through point has no closed form, the
+    // peak the exported filter reaches over its pass bands.
+    std::optional<double> flat_loss = termination_flat_loss(p, rg, rl);
+    if (!flat_loss && p.zeroi != 0 && (p.itype == 2 || p.itype == 3) && !b.pass_lo.empty()) {
+        if (const std::function<double(double)> level = line_level(t, b.pass_hi[0], 0.0))
+            flat_loss = delivered_peak_loss(level, b.pass_lo, b.pass_hi);
+    }
+    // The pass level between the filter's own terminations: its shape's level and the flat loss.
+    const double L = -std::fabs(pass_level(p, false, b.ratio_edge)) + flat_loss.value_or(0.0);
     const double yp = -std::fabs(L);
     const int passes = static_cast<int>(b.pass_lo.size()), stops = static_cast<int>(b.stop_lo.size());
     if (b.roll_off) {
@@ -99,7 +107,6 @@ void single_filter_goals(goal_writer& w, const transline& t, const goal_bands& b
             for (int i = 0; i < passes; ++i) w.add_hz(2, 2, 1.0, b.pass_lo[i], b.pass_hi[i], yp, yp);
         if (b.stop_band) {
             std::vector<double> ys(static_cast<std::size_t>(stops));
-            const std::optional<double> flat_loss = termination_flat_loss(p, rg, rl);
             for (int i = 0; i < stops; ++i) {
                 if (p.norderhi == 0) ys[i] = -std::fabs(p.stoprip);
                 else ys[i] = i == 0 ? (p.stopfreqhi > 0 ? -p.stopdbhi : -p.stopdb) : -p.stopdb;

@@ -38,6 +38,20 @@ inline constexpr int chain_max_pieces = 12;
 // finite interval or the response is not finite over it.
 std::vector<goal_piece> bounding_chain(const std::function<double(double)>& level, double a, double b);
 
+// The highest value of level(x) over a..b (dB): the best of evenly spaced samples, refined
+// between its neighbours by golden-section search. None when the range is not a finite interval
+// or no sample is finite. Samples that are not finite (a response undefined at one point, such
+// as a range that starts at 0) are passed over.
+std::optional<double> response_peak(const std::function<double(double)>& level, double a, double b);
+
+// The flat loss (dB, 0 or negative) of a design whose level at its through point has no closed
+// form here (added transmission zeros): the peak of the delivered response, the highest value
+// `level` (the exported network's transmission between its own terminations) reaches over the
+// pass bands lo[i]..hi[i]. The shape's levels are stated from its own peak, so the pass goals
+// lie that much lower between unequal terminations. None when no band gives a value.
+std::optional<double> delivered_peak_loss(const std::function<double(double)>& level, const std::vector<double>& lo,
+                                          const std::vector<double>& hi);
+
 // The transducer gain in dB (the |S21| a host measures between resistive ports of the
 // termination's resistances) of a load voltage per source voltage (src 'V') or load current per
 // source current ('I') H between the source zs and the load zl. None for an ideal source, an
