@@ -84,7 +84,7 @@ protected:
     }
     // The design's first lumped window through "Tavik Setup" and "Append to Tavik" into the
     // document host; the project file and the netlist it wrote.
-    std::pair<fs::path, fs::path> export_first_window() {
+    std::pair<fs::path, fs::path> export_first_window(bool goals_offered = true) {
         sink_.notices.clear();
         m->DrawCircuit->Click();
         Application()->ProcessMessages();
@@ -120,7 +120,7 @@ protected:
             ADD_FAILURE() << "the export page did not open";
             return {};
         }
-        EXPECT_TRUE(w->OrvexPage->Tavikoptgoals->Visible());
+        EXPECT_EQ(w->OrvexPage->Tavikoptgoals->Visible(), goals_offered);
         EXPECT_TRUE(w->OrvexPage->Tavikoptgoals->Checked());
         w->OrvexPage->TavikOKClick(w->OrvexPage->TavikOK);
         w->OrvexPage->Close();
@@ -186,6 +186,39 @@ TEST_F(TerminatedGoalExportTest, AddedZeroGoalsMeetAndTouchTheExportedLadder) {
         }
         EXPECT_EQ(s21, 1) << "one pass-band goal";
         EXPECT_EQ(goals.size(), 2u) << "the pass band's S(2,1) and S(1,1) goals";
+    }
+}
+
+// A lumped diplexer's channel window holds its channel alone, built for an ideal source (the
+// common port's junction is what terminates it): the page offers no goals for it and the
+// project file carries none. In ngspice its netlist as written (a 1e-9 ohm port 1) passes the
+// whole source voltage to the load at low frequencies, yet S(2,1) referred to the two ports is
+// -100.97 dB there and |S(1,1)| is 0 dB everywhere: a pass goal at the channel's own level
+// would be one the exported channel misses across its whole band.
+TEST_F(TerminatedGoalExportTest, DiplexerChannelsExportWithoutGoals) {
+    for (const char* type : {"Butterworth", "Chebyshev I"}) {
+        SCOPED_TRACE(type);
+        const terminated_row t{"Diplexer 1", "Diplexer 1", type, 5, {}, "50", 0};
+        ASSERT_NO_FATAL_FAILURE(design(t));
+        ASSERT_TRUE(m->DipType->Visible());
+        m->DipType->SetItemIndex(0);
+        m->RefreshControls();
+        if (m->BWd->Visible()) type_text(m->BWd, "8e8");
+        gs.val = 0;
+        const auto files = export_first_window(false);
+        ASSERT_TRUE(fs::exists(files.first));
+        ASSERT_TRUE(fs::exists(files.second));
+        std::ifstream in(files.first);
+        std::string line;
+        int elements = 0;
+        while (std::getline(in, line)) {
+            EXPECT_NE(line.rfind("goal ", 0), 0u) << line;
+            if (line.find("element ") != std::string::npos) ++elements;
+        }
+        EXPECT_GT(elements, 0) << "the channel's ladder is exported";
+        std::vector<checked_goal> goals;
+        EXPECT_EQ(check(files, goals), 0);
+        EXPECT_TRUE(goals.empty());
     }
 }
 
