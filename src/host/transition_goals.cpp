@@ -113,6 +113,36 @@ std::optional<double> delivered_peak_loss(const std::function<double(double)>& l
     return peak;
 }
 
+std::optional<held_band> held_flat_band(const std::function<double(double)>& level, double edge, double far,
+                                        double goal, double leave, bool stop) {
+    if (!(std::isfinite(edge) && std::isfinite(far)) || edge == far) return std::nullopt;
+    // Read as a stop band throughout: a pass band is the stop band of the negated response.
+    const double sign = stop ? 1.0 : -1.0;
+    const auto y = [&level, sign](double x) { return sign * level(x); };
+    const auto x = [edge, far](int k) { return k == samples - 1 ? far : edge + (far - edge) * k / (samples - 1); };
+    const double out = sign * leave;
+    const double at_edge = y(edge);
+    if (!(std::isfinite(at_edge) && at_edge <= out)) return std::nullopt;
+    int end = samples - 1;
+    for (int k = 1; k < samples; ++k) {
+        const double v = y(x(k));
+        if (std::isfinite(v) && v > out) {
+            // Back from the crossing to the last turn of the response.
+            int j = k - 1;
+            while (j > 0 && std::isfinite(y(x(j - 1))) && y(x(j - 1)) < y(x(j))) --j;
+            end = j;
+            break;
+        }
+    }
+    if (end <= 0) return std::nullopt;
+    const double a = std::min(edge, x(end)), b = std::max(edge, x(end));
+    const std::optional<double> worst = response_peak(y, a, b);
+    if (!worst) return std::nullopt;
+    const double own = sign * goal;
+    const double held = *worst <= own + held_rounding_db ? own : *worst + held_margin_db;
+    return held_band{a, b, sign * held};
+}
+
 std::optional<double> transducer_gain_db(complexl H, complexl zs, complexl zl, char src) {
     const long double h2 = H.re * H.re + H.im * H.im;
     const long double zl2 = zl.re * zl.re + zl.im * zl.im, zs2 = zs.re * zs.re + zs.im * zs.im;

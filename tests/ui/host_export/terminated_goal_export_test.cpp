@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "../commands/lumped_design_support.h"
 #include "../main_window/refresh_test_support.h"
 #include "support/ngspice_run.h"
+#include "ui/circuit_windows/line_window.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/commands/passive_command.h"
 #include "ui/host_export/orvex_page.h"
@@ -64,7 +66,7 @@ protected:
         LumpedDesignTest::TearDown();
     }
     void design(const terminated_row& t) {
-        select(m->RadHz, "Hertz");
+        click(m->RadHz, "Hertz");
         click(m->FilImp, "Lumped");
         click(m->FilType, t.type);
         click(m->HiLoPass, t.kind);
@@ -122,6 +124,49 @@ protected:
         }
         EXPECT_EQ(w->OrvexPage->Tavikoptgoals->Visible(), goals_offered);
         EXPECT_TRUE(w->OrvexPage->Tavikoptgoals->Checked());
+        w->OrvexPage->TavikOKClick(w->OrvexPage->TavikOK);
+        w->OrvexPage->Close();
+        for (const auto& n : sink_.notices) ADD_FAILURE() << n.title << " | " << n.line1 << " | " << n.line2;
+        const fs::path folder = fs::path(host->folder());
+        return {folder / calvera::host::project_file_name, folder / "Pellarin Filter.cir"};
+    }
+    // The design's first line window through "Tavik Setup" and "Append to Tavik".
+    std::pair<fs::path, fs::path> export_first_line_window() {
+        sink_.notices.clear();
+        m->DrawTrans->Click();
+        Application()->ProcessMessages();
+        for (const auto& n : sink_.notices) ADD_FAILURE() << n.title << " | " << n.line1 << " | " << n.line2;
+        TCirTline* w = nullptr;
+        for (std::size_t s = 1; s < Main->CirTlineWindows.size() && w == nullptr; ++s) {
+            TCirTline* v = Main->CirTlineWindows[s].get();
+            if (v != nullptr && v->Visible()) w = v;
+        }
+        if (w == nullptr) {
+            ADD_FAILURE() << "no line window";
+            return {};
+        }
+        minf = 2 * M_PI * 1e7;
+        maxf = 2 * M_PI * 1e10;
+        calvera::host::document_host* host = calvera::host::install_document_host(documents_.string());
+        if (host == nullptr) {
+            ADD_FAILURE() << "no document host";
+            return {};
+        }
+        host->host().load(calvera::host::recorded_document{});
+        calvera::host::set_host_instance_id(*calvera::parse_guid(calvera::host::host_class_id));
+        Main->host_instance_known = true;
+        const int i = w->ExportFil->Items()->IndexOf("Tavik Setup");
+        if (i < 0) {
+            ADD_FAILURE() << "no Tavik Setup";
+            return {};
+        }
+        w->ExportFil->SetItemIndex(i);
+        w->ExportFilChange(w->ExportFil);
+        if (!(w->OrvexPage && w->OrvexPage->Visible())) {
+            ADD_FAILURE() << "the export page did not open";
+            return {};
+        }
+        EXPECT_TRUE(w->OrvexPage->Tavikoptgoals->Visible());
         w->OrvexPage->TavikOKClick(w->OrvexPage->TavikOK);
         w->OrvexPage->Close();
         for (const auto& n : sink_.notices) ADD_FAILURE() << n.title << " | " << n.line1 << " | " << n.line2;
@@ -219,6 +264,95 @@ TEST_F(TerminatedGoalExportTest, DiplexerChannelsExportWithoutGoals) {
         std::vector<checked_goal> goals;
         EXPECT_EQ(check(files, goals), 0);
         EXPECT_TRUE(goals.empty());
+    }
+}
+
+// The flat goals of line filters (ideal RGLC lines, run as LTRA lines in ngspice), elliptic and
+// Chebyshev II at 1 GHz with the stop edge at 1.5 times the pass edge, 50 ohm, the lines'
+// quarter wave at 4 GHz. A line filter's response is not its prototype's: ngspice finds the
+// band pass back at 0 dB at 1.602 GHz (Chebyshev II: 1.804 GHz) and the high pass stopping
+// again from 3.0 GHz. Before, the band pass asked for -50.61 dB up to 12.26 GHz (missed by
+// 50.6 dB at 10.84 GHz) and -50.61 dB below 326.2 MHz, where the line filter reaches
+// -34.26 dB (missed by 16.3 dB); the high pass's S(1,1) goal ran to 10 GHz (missed by 9.64 dB
+// at 7.27 GHz). Now each flat goal ends where the filter leaves its band, at the design's level
+// where the filter reaches it and at its own worst level where it does not; every flat goal is
+// met and touches the filter within 1e-3 dB in ngspice. The rows give each flat goal as
+// measurement, kind, range (Hz) and level (dB), as the check printed them.
+struct line_goal {
+    const char* measurement;
+    int kind;
+    double from, to, level;
+};
+struct line_row {
+    const char* label;
+    const char* kind;
+    const char* type;
+    std::vector<line_goal> goals;
+};
+
+TEST_F(TerminatedGoalExportTest, LineFilterFlatGoalsEndWhereTheFilterLeavesItsBand) {
+    const line_row rows[] = {
+        {"Elliptic 5 low pass", "Low Pass", "Elliptic",
+         {{"DB(|S(2,1)|)", 1, 1.5e9, 2e9, -50.6071}, {"DB(|S(1,1)|)", 1, 0, 1e9, -9.63574}}},
+        {"Chebyshev II 5 low pass", "Low Pass", "Chebyshev II",
+         {{"DB(|S(2,1)|)", 1, 1.5e9, 2e9, -35.7787}, {"DB(|S(1,1)|)", 1, 0, 1e9, -3.0103}}},
+        {"Elliptic 5 high pass", "High Pass", "Elliptic",
+         {{"DB(|S(2,1)|)", 1, 0, 6.66667e8, -50.6071}, {"DB(|S(1,1)|)", 1, 1e9, 2.97644e9, -9.63574}}},
+        {"Elliptic 5 band pass", "Band Pass", "Elliptic",
+         {{"DB(|S(2,1)|)", 1, 0, 3.26209e8, -34.2574},
+          {"DB(|S(2,1)|)", 1, 1.22621e9, 1.45792e9, -50.6071},
+          {"DB(|S(1,1)|)", 1, 4e8, 1e9, -9.63574}}},
+        {"Chebyshev II 5 band pass", "Band Pass", "Chebyshev II",
+         {{"DB(|S(2,1)|)", 1, 0, 3.26209e8, -23.0477},
+          {"DB(|S(2,1)|)", 1, 1.22621e9, 1.45522e9, -35.7787},
+          {"DB(|S(1,1)|)", 1, 4e8, 1e9, -3.0103}}},
+    };
+    for (const line_row& r : rows) {
+        SCOPED_TRACE(r.label);
+        const terminated_row t{r.label, r.kind, r.type, 5, {}, "50", 0};
+        ASSERT_NO_FATAL_FAILURE(design(t));
+        m->PhysType->SetItemIndex(0);  // RGLC: ideal lines
+        if (m->StopBand->Visible()) {
+            select(m->StopBand, "Ratio");
+            m->StopBandClick(m->StopBand);
+        }
+        type_text(m->F3, "1.5");
+        m->RefreshControls();
+        gs.val = 0;
+        const auto files = export_first_line_window();
+        ASSERT_TRUE(fs::exists(files.first));
+        ASSERT_TRUE(fs::exists(files.second));
+        // The flat goals alone (the sloped chains follow the same analysis and are held elsewhere).
+        const fs::path flat = fs::path(folder_.file("flat.txt"));
+        {
+            std::ifstream in(files.first);
+            std::ofstream out(flat);
+            std::string line;
+            while (std::getline(in, line)) {
+                if (line.rfind("goal ", 0) != 0) continue;
+                std::istringstream words(line);
+                std::vector<std::string> w{std::istream_iterator<std::string>(words), {}};
+                if (w.size() > 4 && w[w.size() - 3] == w[w.size() - 4]) out << line << "\n";
+            }
+        }
+        std::vector<checked_goal> goals;
+        EXPECT_EQ(check({flat, files.second}, goals), 0);
+        ASSERT_EQ(goals.size(), r.goals.size());
+        for (std::size_t i = 0; i < goals.size(); ++i) {
+            SCOPED_TRACE(goals[i].line);
+            const line_goal& e = r.goals[i];
+            std::istringstream l(goals[i].line);
+            std::string what, word, range;
+            int kind = 0;
+            l >> what >> word >> kind >> range;
+            const std::size_t dots = range.find("..");
+            const double from = std::stod(range.substr(0, dots)), to = std::stod(range.substr(dots + 2));
+            EXPECT_EQ(what, e.measurement);
+            EXPECT_EQ(kind, e.kind);
+            EXPECT_NEAR(from, e.from, 1e-5 * e.to);
+            EXPECT_NEAR(to, e.to, 1e-5 * e.to);
+            EXPECT_NEAR(goals[i].level, e.level, 1e-3);
+        }
     }
 }
 
