@@ -140,6 +140,19 @@ std::optional<held_band> held_flat_band(const std::function<double(double)>& lev
     if (!worst) return std::nullopt;
     const double own = sign * goal;
     const double held = *worst <= own + held_rounding_db ? own : *worst + held_margin_db;
+    // Past the turn the response heads out of the band: the range goes on while it still meets
+    // the level found.
+    int last = end;
+    while (last + 1 < samples) {
+        const double v = y(x(last + 1));
+        if (!(std::isfinite(v) && v <= held + held_rounding_db)) break;
+        ++last;
+    }
+    if (last > end) {
+        const double a2 = std::min(edge, x(last)), b2 = std::max(edge, x(last));
+        if (const std::optional<double> w2 = response_peak(y, a2, b2); w2 && *w2 <= held + held_rounding_db)
+            return held_band{a2, b2, sign * held};
+    }
     return held_band{a, b, sign * held};
 }
 

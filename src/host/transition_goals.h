@@ -71,10 +71,11 @@ inline constexpr double held_rounding_db = 1e-7;
 // filter's response repeats in frequency, so its band can end before the design's: the range
 // ends where the response leaves the band, first past `leave` dB going outward (above it for a
 // stop band, below it for a pass band), at the last turn of the response before that (the
-// deepest point of the stop band's last dip, the top of the pass band's last ripple). Its level
-// is the design's `goal` where the response meets it over that range, else the response's own
-// worst value there moved `held_margin_db` outward. None when the response has already left the
-// band at `edge`, or is not finite there.
+// deepest point of the stop band's last dip, the top of the pass band's last ripple), and on from
+// there for as long as the response still meets the level. Its level is the design's `goal`
+// where the response meets it up to that turn, else the response's own worst value there moved
+// `held_margin_db` outward. None when the response has already left the band at `edge`, or is
+// not finite there.
 std::optional<held_band> held_flat_band(const std::function<double(double)>& level, double edge, double far,
                                         double goal, double leave, bool stop);
 

@@ -12,6 +12,8 @@
 namespace {
 
 using calvera::host::delivered_peak_loss;
+using calvera::host::held_flat_band;
+using calvera::host::held_margin_db;
 using calvera::host::response_peak;
 
 struct peak_case {
@@ -58,6 +60,51 @@ TEST(ResponsePeak, DeliveredPeakOverSeveralBandsNeverAboveAllThePower) {
     EXPECT_EQ(*delivered_peak_loss([](double) { return 1e-9; }, {0}, {1}), 0.0);
     EXPECT_FALSE(delivered_peak_loss(level, {}, {}));
     EXPECT_FALSE(delivered_peak_loss(level, {3}, {3}));
+}
+
+// Flat bands held against responses whose band ends early, as a line filter's does when it
+// passes again: each range ends where the response leaves the band, at the design's level where
+// the response meets it and at the response's own worst level where it does not.
+TEST(ResponsePeak, HeldFlatBandsEndWhereTheResponseLeavesTheBand) {
+    struct held_case {
+        const char* label;
+        std::function<double(double)> level;
+        double edge, far, goal, leave;
+        bool stop, held;
+        double from, to, at;
+    };
+    // A stop band at -40 dB from 1 to 3 that rises by 20 dB per unit into a pass band again.
+    const auto rising = [](double floor) {
+        return [floor](double x) { return x <= 3 ? floor : std::min(0.0, floor + 20 * (x - 3)); };
+    };
+    // A pass band from -0.5 dB at 1 to 0 dB at 1.5, flat to 2, then falling 10 dB per unit.
+    const auto pass = [](double x) {
+        return x < 1.5 ? -0.5 + (x - 1) : x <= 2 ? 0.0 : -10 * (x - 2);
+    };
+    const held_case rows[] = {
+        {"a stop band above its design level is held at its own", rising(-40), 1, 10, -50, -25.5, true, true, 1, 3,
+         -40 + held_margin_db},
+        {"a stop band below its design level keeps it, up to where it rises through it", rising(-60), 1, 10, -50,
+         -25.5, true, true, 1, 3.5, -50},
+        {"a stop band below the pass band, read from its upper edge", [](double x) { return -60 + 20 * std::max(0.0, 2 - x); },
+         5, 0, -50, -25.5, true, true, 1.5, 5, -50},
+        {"a response already out of its stop band at the edge", rising(-20), 1, 10, -50, -25.5, true, false, 0, 0, 0},
+        {"a pass band that falls away keeps its level while it meets it", pass, 1, 10, -0.5, -10.5, false, true, 1,
+         2.05, -0.5},
+        {"a pass band dipping below its level is held at its worst", [](double x) { return -0.6 - 0.01 * (x - 1); }, 1,
+         3, -0.5, -10.5, false, true, 1, 3, -0.62 - held_margin_db},
+    };
+    for (const held_case& t : rows) {
+        SCOPED_TRACE(t.label);
+        const std::optional<calvera::host::held_band> h = held_flat_band(t.level, t.edge, t.far, t.goal, t.leave, t.stop);
+        ASSERT_EQ(h.has_value(), t.held);
+        if (!t.held) continue;
+        const double step = std::fabs(t.far - t.edge) / 8192;
+        EXPECT_NEAR(h->from, t.from, 2 * step);
+        EXPECT_NEAR(h->to, t.to, 2 * step);
+        EXPECT_NEAR(h->level, t.at, 1e-9);
+        EXPECT_LE(h->from, h->to);
+    }
 }
 
 }  // namespace

@@ -267,17 +267,23 @@ TEST_F(TerminatedGoalExportTest, DiplexerChannelsExportWithoutGoals) {
     }
 }
 
-// The flat goals of line filters (ideal RGLC lines, run as LTRA lines in ngspice), elliptic and
-// Chebyshev II at 1 GHz with the stop edge at 1.5 times the pass edge, 50 ohm, the lines'
-// quarter wave at 4 GHz. A line filter's response is not its prototype's: ngspice finds the
-// band pass back at 0 dB at 1.602 GHz (Chebyshev II: 1.804 GHz) and the high pass stopping
-// again from 3.0 GHz. Before, the band pass asked for -50.61 dB up to 12.26 GHz (missed by
-// 50.6 dB at 10.84 GHz) and -50.61 dB below 326.2 MHz, where the line filter reaches
-// -34.26 dB (missed by 16.3 dB); the high pass's S(1,1) goal ran to 10 GHz (missed by 9.64 dB
-// at 7.27 GHz). Now each flat goal ends where the filter leaves its band, at the design's level
-// where the filter reaches it and at its own worst level where it does not; every flat goal is
-// met and touches the filter within 1e-3 dB in ngspice. The rows give each flat goal as
-// measurement, kind, range (Hz) and level (dB), as the check printed them.
+// The flat goals of line filters (ideal RGLC lines, run as LTRA lines in ngspice) at 1 GHz,
+// 50 ohm. A line filter's response is not its prototype's: its bands repeat and its frequency
+// axis is warped. Each flat goal now ends where the filter leaves its band, at the design's
+// level where the filter reaches it and at its own worst level where it does not, and every
+// flat goal is met and touches the filter within 1e-3 dB in ngspice. The rows give each flat
+// goal as measurement, kind, range (Hz) and level (dB), as the check printed them.
+//
+// From the distributed page: a Butterworth 5 high pass (with an added zero at 1.5, and without)
+// whose stubs are an eighth of a wave at 1 GHz passes only up to about 2 GHz in ngspice (-3.2 dB
+// at 2 GHz, -73 dB at 4 GHz); its pass goals ran to 10 GHz. The elliptic and Chebyshev II
+// designs (stop ratio 1.5, quarter wave at 4 GHz) are refused on the distributed page at its
+// defaults by the band-edge check, so they are realised from the lumped design through the
+// distributed synthesis command, pressed in code: ngspice finds that band pass back at 0 dB at
+// 1.602 GHz (Chebyshev II: 1.804 GHz) and that high pass stopping again from 3.0 GHz. Before,
+// the band pass asked for -50.61 dB up to 12.26 GHz (missed by 50.6 dB at 10.84 GHz) and below
+// 326.2 MHz, where the filter reaches -34.26 dB (missed by 16.3 dB); the high pass's S(1,1) goal
+// ran to 10 GHz (missed by 9.64 dB at 7.27 GHz).
 struct line_goal {
     const char* measurement;
     int kind;
@@ -287,36 +293,43 @@ struct line_row {
     const char* label;
     const char* kind;
     const char* type;
+    bool page;                 // from the distributed page, else realised from the lumped design
+    std::vector<double> zeros;  // added zeros
     std::vector<line_goal> goals;
 };
 
 TEST_F(TerminatedGoalExportTest, LineFilterFlatGoalsEndWhereTheFilterLeavesItsBand) {
     const line_row rows[] = {
-        {"Elliptic 5 low pass", "Low Pass", "Elliptic",
+        {"Butterworth 5 high pass, zero 1.5", "High Pass", "Butterworth", true, {1.5},
+         {{"DB(|S(2,1)|)", 2, 1e9, 1.9624e9, -3.0103}, {"DB(|S(1,1)|)", 1, 1e9, 1.9624e9, -3.0103}}},
+        {"Butterworth 5 high pass", "High Pass", "Butterworth", true, {}, {{"DB(|S(1,1)|)", 1, 1e9, 2.13049e9, -3.0103}}},
+        {"Chebyshev I 5 high pass", "High Pass", "Chebyshev I", true, {}, {{"DB(|S(1,1)|)", 1, 1e9, 1.87231e9, -9.63574}}},
+        {"Elliptic 5 low pass", "Low Pass", "Elliptic", false, {},
          {{"DB(|S(2,1)|)", 1, 1.5e9, 2e9, -50.6071}, {"DB(|S(1,1)|)", 1, 0, 1e9, -9.63574}}},
-        {"Chebyshev II 5 low pass", "Low Pass", "Chebyshev II",
+        {"Chebyshev II 5 low pass", "Low Pass", "Chebyshev II", false, {},
          {{"DB(|S(2,1)|)", 1, 1.5e9, 2e9, -35.7787}, {"DB(|S(1,1)|)", 1, 0, 1e9, -3.0103}}},
-        {"Elliptic 5 high pass", "High Pass", "Elliptic",
-         {{"DB(|S(2,1)|)", 1, 0, 6.66667e8, -50.6071}, {"DB(|S(1,1)|)", 1, 1e9, 2.97644e9, -9.63574}}},
-        {"Elliptic 5 band pass", "Band Pass", "Elliptic",
+        {"Elliptic 5 high pass", "High Pass", "Elliptic", false, {},
+         {{"DB(|S(2,1)|)", 1, 0, 6.66667e8, -50.6071}, {"DB(|S(1,1)|)", 1, 1e9, 2.99951e9, -9.63574}}},
+        {"Elliptic 5 band pass", "Band Pass", "Elliptic", false, {},
          {{"DB(|S(2,1)|)", 1, 0, 3.26209e8, -34.2574},
-          {"DB(|S(2,1)|)", 1, 1.22621e9, 1.45792e9, -50.6071},
+          {"DB(|S(2,1)|)", 1, 1.22621e9, 1.46196e9, -50.6071},
           {"DB(|S(1,1)|)", 1, 4e8, 1e9, -9.63574}}},
-        {"Chebyshev II 5 band pass", "Band Pass", "Chebyshev II",
+        {"Chebyshev II 5 band pass", "Band Pass", "Chebyshev II", false, {},
          {{"DB(|S(2,1)|)", 1, 0, 3.26209e8, -23.0477},
-          {"DB(|S(2,1)|)", 1, 1.22621e9, 1.45522e9, -35.7787},
+          {"DB(|S(2,1)|)", 1, 1.22621e9, 1.46196e9, -35.7787},
           {"DB(|S(1,1)|)", 1, 4e8, 1e9, -3.0103}}},
     };
     for (const line_row& r : rows) {
         SCOPED_TRACE(r.label);
-        const terminated_row t{r.label, r.kind, r.type, 5, {}, "50", 0};
+        const terminated_row t{r.label, r.kind, r.type, 5, r.zeros, "50", 0};
         ASSERT_NO_FATAL_FAILURE(design(t));
+        if (r.page) click(m->FilImp, "Distrib");
         m->PhysType->SetItemIndex(0);  // RGLC: ideal lines
         if (m->StopBand->Visible()) {
             select(m->StopBand, "Ratio");
             m->StopBandClick(m->StopBand);
         }
-        type_text(m->F3, "1.5");
+        if (m->F3->Visible()) type_text(m->F3, "1.5");
         m->RefreshControls();
         gs.val = 0;
         const auto files = export_first_line_window();
@@ -337,7 +350,8 @@ TEST_F(TerminatedGoalExportTest, LineFilterFlatGoalsEndWhereTheFilterLeavesItsBa
         }
         std::vector<checked_goal> goals;
         EXPECT_EQ(check({flat, files.second}, goals), 0);
-        ASSERT_EQ(goals.size(), r.goals.size());
+        EXPECT_EQ(goals.size(), r.goals.size());
+        if (goals.size() != r.goals.size()) continue;
         for (std::size_t i = 0; i < goals.size(); ++i) {
             SCOPED_TRACE(goals[i].line);
             const line_goal& e = r.goals[i];
