@@ -196,8 +196,8 @@ std::string width_limit_note(const transline& t)
 }
 
 // For a low pass whose series lines stand for its inductors and are long at the cut-off, a
-// note for a refusal that says so (" (its series lines are 45.0 deg long at the cut-off, too
-// long to act as inductors: a higher 1/4 Len Freq shortens them)"), or "". A line of electrical
+// note for a refusal that says so (": series lines 45.0 deg at the cut-off, too long for
+// inductors: raise 1/4 Len Freq"), or "". A line of electrical
 // length theta presents Zo sin(theta) and the shunt capacitance tan(theta/2)/Zo at each end;
 // only while theta is short does it follow the inductor away from the cut-off (sin(theta) /
 // theta is 0.955 at 30 deg, 0.90 at 45 deg), and its reactance stops growing where the stubs'
@@ -213,8 +213,7 @@ std::string long_line_note(const transline& t)
     }
     const long double degrees = longest * 57.295779513082320876798L;
     if (!(degrees > 30.0L)) return {};
-    return " (its series lines are " + fixed_text(degrees, 1)
-           + " deg long at the cut-off, too long to act as inductors: a higher 1/4 Len Freq shortens them)";
+    return ": series lines " + fixed_text(degrees, 1) + " deg at the cut-off, too long for inductors: raise 1/4 Len Freq";
 }
 
 }  // namespace

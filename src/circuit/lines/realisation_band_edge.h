@@ -71,5 +71,5 @@ long double band_edge_miss(transline& t, const band_edges& e);
 // than 0.05 dB below the edge attenuation, or a stop band next to the edges that reaches less
 // than half the reference's attenuation in dB (counted up to 40 dB). Where a line or stub stands at a
 // width limit the reason names it; where a low pass's series lines are longer than 30 deg at
-// the cut-off it says so and that a higher 1/4 Len Freq shortens them.
+// the cut-off it says so and asks for a higher 1/4 Len Freq.
 std::string realisation_refusal(transline& t, const band_edges& e);

@@ -106,8 +106,7 @@ TEST_F(LineLowPassZeros, MeetTheirEdgeOrSayTheirLinesAreTooLong) {
             EXPECT_EQ(delivered, 0);
             ASSERT_EQ(sink_.notices.size(), 1u);
             EXPECT_EQ(sink_.notices[0].title, "No Distributed Filters Found");
-            EXPECT_NE(sink_.notices[0].line2.find(" deg long at the cut-off, too long to act as inductors: a higher "
-                                                  "1/4 Len Freq shortens them)"),
+            EXPECT_NE(sink_.notices[0].line2.find(" deg at the cut-off, too long for inductors: raise 1/4 Len Freq"),
                       std::string::npos)
                 << sink_.notices[0].line2;
         } else {
