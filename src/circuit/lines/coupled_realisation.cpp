@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "circuit/circuit.h"
@@ -690,18 +691,21 @@ bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology
         return false;
     }
 
-    // What is delivered must meet the design: band edges within 1 %, the pass-band loss within
-    // 0.5 dB of the prototype's, every width and gap inside the page's limits.
+    // What is delivered must meet the design: band edges within 1 %, the loss within 0.5 dB
+    // of the prototype's largest inside the band and within 1 dB of its edge loss at the asked
+    // edges, every width and gap inside the page's limits. Within them the window states the
+    // deviation (`coupled_pass_band_statement`).
     const ld edge_error = std::max(std::fabs(r0), std::fabs(r1));
-    ld worst = 0;
-    for (int i = 0; i <= 400; ++i) {
-        const ld f = proto.f1 + (proto.f2 - proto.f1) * i / 400.0L;
-        worst = std::max(worst, filter_loss_db(t, f));
-    }
-    if (edge_error > 0.01L || worst > proto.passband_db + 0.5L || !std::isfinite(worst)) {
-        refuse(c, "The " + name + " Filter Misses Its Pass Band ("
-                      + format_value(worst, 3, false, "dB") + " Loss in the Band)",
+    const coupled_pass_band band = coupled_pass_band_of(t, proto);
+    if (edge_error > 0.01L && band.valid) {
+        char percent[32];
+        std::snprintf(percent, sizeof percent, "%.2f %%", static_cast<double>(100.0L * edge_error));
+        refuse(c, "The " + name + " Filter Misses Its Band Edges by " + percent,
                "Reduce the Band Width or Choose Another Topology.");
+        return false;
+    }
+    if (const coupled_pass_band_fault fault = coupled_pass_band_refusal(band, name); !fault.line1.empty()) {
+        refuse(c, fault.line1, fault.line2);
         return false;
     }
     if (kind != 0) {

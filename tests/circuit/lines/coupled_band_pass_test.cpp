@@ -262,6 +262,62 @@ TEST(CoupledBandPass, WhatCannotBeDeliveredIsRefused)
     }
 }
 
+// The statement a delivered coupled band pass carries into its window and the bounds beyond
+// which it is refused (0.5 dB above the prototype's largest loss inside the band, 1 dB above its
+// edge loss at either edge), as levels to two decimals.
+TEST(CoupledBandPass, APassBandIsStatedWithinItsBoundsAndRefusedBeyondThem)
+{
+    struct row {
+        const char* name;
+        coupled_pass_band band;
+        const char* in_band;
+        const char* edges;
+        const char* refusal;  // "" when within the bounds
+    };
+    const row rows[] = {
+        {"the microstrip hairpin's dip", {true, 0.758L, 0.5004L, 0.4996L, 0.5L, 0.5L},
+         "In Band Down to -0.76 dB Where -0.50 dB Is Designed",
+         "Lower / Upper Edge -0.50 / -0.50 dB Where -0.50 dB Is Designed", ""},
+        {"a Butterworth at its designed edges", {true, 3.0103L, 3.0103L, 3.0104L, 3.0103L, 3.0103L},
+         "In Band Down to -3.01 dB Where -3.01 dB Is Designed",
+         "Lower / Upper Edge -3.01 / -3.01 dB Where -3.01 dB Is Designed", ""},
+        {"a level that rounds to zero", {true, 0.0432L, 0.001L, 0.0432L, 0.0432L, 0.0432L},
+         "In Band Down to -0.04 dB Where -0.04 dB Is Designed",
+         "Lower / Upper Edge 0.00 / -0.04 dB Where -0.04 dB Is Designed", ""},
+        {"just inside the band's bound", {true, 0.9999L, 0.5L, 0.5L, 0.5L, 0.5L},
+         "In Band Down to -1.00 dB Where -0.50 dB Is Designed",
+         "Lower / Upper Edge -0.50 / -0.50 dB Where -0.50 dB Is Designed", ""},
+        {"beyond the band's bound", {true, 1.0001L, 0.5L, 0.5L, 0.5L, 0.5L}, nullptr, nullptr,
+         "The Hairpin Filter Loses 1.00 dB in Its Pass Band Where 0.50 dB Is Designed. More Than 0.50 dB "
+         "Beyond the Design: Reduce the Band Width or Choose Another Topology."},
+        {"beyond the lower edge's bound", {true, 1.6L, 1.6L, 0.3L, 1.2L, 0.5L}, nullptr, nullptr,
+         "The Hairpin Filter Loses 1.60 dB at Its Lower Band Edge Where 0.50 dB Is Designed. More Than "
+         "1.00 dB Beyond the Design: Reduce the Band Width or Choose Another Topology."},
+        {"beyond the upper edge's bound", {true, 3.0L, 3.0L, 4.2L, 3.0L, 3.0103L}, nullptr, nullptr,
+         "The Hairpin Filter Loses 4.20 dB at Its Upper Band Edge Where 3.01 dB Is Designed. More Than "
+         "1.00 dB Beyond the Design: Reduce the Band Width or Choose Another Topology."},
+        {"no analysis", {false, 0, 0, 0, 0, 0}, nullptr, nullptr,
+         "The Hairpin Filter Has No Finite Response in Its Pass Band. Its Lines Cannot Be Analysed: "
+         "Reduce the Band Width or Choose Another Topology."},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const coupled_pass_band_fault fault = coupled_pass_band_refusal(r.band, "Hairpin");
+        const std::string refusal = fault.line1.empty() ? "" : fault.line1 + ". " + fault.line2;
+        EXPECT_EQ(refusal, r.refusal);
+        const std::vector<std::string> said = coupled_pass_band_statement(r.band);
+        if (r.in_band == nullptr) {
+            if (!r.band.valid) {
+                EXPECT_TRUE(said.empty());
+            }
+            continue;
+        }
+        ASSERT_EQ(said.size(), 2u);
+        EXPECT_EQ(said[0], r.in_band);
+        EXPECT_EQ(said[1], r.edges);
+    }
+}
+
 // A coupled pair that a translation left without a width or a gap on a real substrate is no
 // filter a user can build: the realisation's check names it instead of delivering it (on lines
 // without a medium a pair needs no dimensions).
