@@ -114,9 +114,10 @@ void set_design(const design_row& r) {
     Main->RefreshControls();
     const int index = Main->ETDistribTop->Items()->IndexOf(r.topology);
     ASSERT_GE(index, 0) << r.topology;
-    Main->ETDistribTop->SetItemIndex(index);
-    Main->ETDistribTop->SetText(r.topology);
+    // As the user picks it: the choice runs the list's handler, which makes the last results stale.
+    Main->ETDistribTop->select_from_view(index);
     Main->RefreshControls();
+    ASSERT_EQ(Main->ETDistribTop->Text(), r.topology);
 }
 
 outcome run_design(const design_row& r, RecordingNoticeSink& sink, bool want_netlist) {
@@ -145,8 +146,6 @@ outcome run_design(const design_row& r, RecordingNoticeSink& sink, bool want_net
             w->NetList->Click();
             Application()->ProcessMessages();
         }
-        w->Hide();
-        Application()->ProcessMessages();
     }
     if (!sink.notices.empty())
         o.notice = sink.notices[0].title + " / " + sink.notices[0].line1 + " / " + sink.notices[0].line2;
@@ -212,41 +211,103 @@ std::string band_deck(const std::vector<std::string>& lines, double f1, double f
     return deck;
 }
 
-// The microstrip hairpin of 10 % (Chebyshev I 3, 0.5 dB, 2.4 GHz, alumina 1.27 mm): delivered
-// with its dip stated, the figure ngspice gives on the window's netlist, and the textbook design's
-// own dip on ideal coupled lines as tools/coupled_band_pass_reference.py computes it.
-TEST_F(CoupledLinePassBand, TheMicrostripHairpinStatesItsDipAsNgspiceFindsIt) {
+// Designs whose statement is held to ngspice on the window's own netlist (the sweep made a dense
+// one over the asked band): the microstrip hairpin of 10 % (Chebyshev I 3, 0.5 dB, 2.4 GHz,
+// alumina 1.27 mm) that dipped to 0.758 dB without a word, the textbook edge-coupled form of the
+// same design, and forms of other orders on stripline and microstrip. `textbook` is the worst
+// in-band loss of the textbook design (J-inverters, Kirschning-Jansen microstrip or ideal TEM
+// lines for stripline, centre and width trimmed to the edges) from
+// tools/coupled_band_pass_reference.py --tune; 0 where not compared.
+struct spice_row {
+    design_row design;
+    double stated_worst;  // as the window states it, two decimals
+    double textbook;
+    // The textbook design's even- and odd-mode impedances of the first two sections (ohm) from
+    // the same tool, where compared: on stripline the modes travel alike and the window's
+    // sections are the textbook's.
+    std::vector<double> modes;
+};
+
+// The even- and odd-mode impedances the netlist's section comments give, in order.
+std::vector<double> netlist_modes(const std::vector<std::string>& lines) {
+    std::vector<double> out;
+    for (const std::string& l : lines) {
+        const std::size_t even = l.find("even mode "), odd = l.find("odd mode ");
+        if (l.rfind("* Strips", 0) != 0 || even == std::string::npos || odd == std::string::npos) continue;
+        out.push_back(std::atof(l.c_str() + even + 10));
+        out.push_back(std::atof(l.c_str() + odd + 9));
+    }
+    return out;
+}
+
+TEST_F(CoupledLinePassBand, TheStatementIsWhatNgspiceFindsOnTheWindowsNetlist) {
     ModalScript modal;
-    const design_row r{true, 3, 0.1, "Hairpin", 2};
-    const outcome o = run_design(r, sink_, true);
-    ASSERT_TRUE(o.shown) << o.notice;
-    ASSERT_TRUE(o.said.in_band);
-    ASSERT_TRUE(o.said.edges);
-    EXPECT_NEAR(o.said.worst, -0.76, 0.0051);
-    EXPECT_NEAR(o.said.designed, -0.50, 0.0051);
-    EXPECT_NEAR(o.said.lower, -0.50, 0.0051);
-    EXPECT_NEAR(o.said.upper, -0.50, 0.0051);
-    EXPECT_NEAR(o.said.designed_edge, -0.50, 0.0051);
-    if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
-    double f1 = 0, f2 = 0;
-    band_of(r.width, f1, f2);
-    std::string a, b;
-    const std::string deck = band_deck(o.netlist, f1, f2, 801, a, b);
-    ASSERT_FALSE(a.empty()) << deck;
-    const calvera::testing::batch_run run = calvera::testing::run_as_written(deck);
-    const calvera::testing::raw_plot* ac = run.plot("AC");
-    ASSERT_NE(ac, nullptr) << run.log << deck;
-    const auto* f = ac->vector("frequency");
-    const auto* x = ac->vector(a);
-    const auto* y = b.empty() ? nullptr : ac->vector(b);
-    ASSERT_TRUE(f != nullptr && x != nullptr && (b.empty() || y != nullptr)) << run.log;
-    ASSERT_EQ(f->size(), 801u);
-    // Equal terminations, a source of 1 V: the transducer loss is -20 log10 (2 |V|).
-    double worst = 0;
-    for (std::size_t k = 0; k < f->size(); ++k)
-        worst = std::max(worst, -20 * std::log10(2 * std::abs((*x)[k] - (y ? (*y)[k] : 0.0))));
-    EXPECT_NEAR(worst, -o.said.worst, 0.02) << deck;
-    RecordProperty("ngspice_worst_db", std::to_string(worst));
+    const spice_row rows[] = {
+        {{true, 3, 0.1, "Hairpin", 2}, -0.76, 0.0, {}},
+        {{true, 3, 0.1, "Parallel Edge Coupled", 2}, -0.50, 0.0, {}},
+        {{true, 3, 0.1, "Parallel Edge Coupled", 1}, -0.50, 0.5001, {70.6855, 39.2171, 56.6874, 44.7400}},
+        {{true, 5, 0.05, "Hairpin", 1}, -0.50, 0.0, {}},
+        {{false, 4, 0.1, "Interdigital", 2}, -3.01, 0.0, {}},
+        {{true, 4, 0.05, "Combline", 2}, -0.52, 0.0, {}},
+    };
+    const bool spice = !calvera::testing::find_ngspice().empty();
+    for (const spice_row& row : rows) {
+        const design_row& r = row.design;
+        char name[128];
+        std::snprintf(name, sizeof name, "%s %s %d at %.0f %% on %s", r.topology, r.chebyshev ? "Chebyshev I" : "Butterworth",
+                      r.order, r.width * 100, r.physical == 2 ? "microstrip" : "stripline");
+        SCOPED_TRACE(name);
+        const outcome o = run_design(r, sink_, true);
+        ASSERT_TRUE(o.shown) << o.notice;
+        ASSERT_TRUE(o.said.in_band);
+        ASSERT_TRUE(o.said.edges);
+        double in_band = 0, edge = 0;
+        designed_of(r, in_band, edge);
+        EXPECT_NEAR(o.said.designed, -in_band, 0.0051);
+        EXPECT_NEAR(o.said.designed_edge, -edge, 0.0051);
+        EXPECT_NEAR(o.said.worst, row.stated_worst, 0.0051);
+        // The band edges are tuned onto the asked ones.
+        EXPECT_NEAR(o.said.lower, -edge, 0.0051);
+        EXPECT_NEAR(o.said.upper, -edge, 0.0051);
+        if (row.textbook > 0) {
+            EXPECT_NEAR(-o.said.worst, row.textbook, 0.0051);
+        }
+        const std::vector<double> modes = netlist_modes(o.netlist);
+        for (std::size_t k = 0; k < row.modes.size(); ++k) {
+            ASSERT_LT(k, modes.size());
+            EXPECT_NEAR(modes[k], row.modes[k], 0.002) << k;
+        }
+        if (!spice) continue;
+        double f1 = 0, f2 = 0;
+        band_of(r.width, f1, f2);
+        std::string a, b;
+        const std::string deck = band_deck(o.netlist, f1, f2, 801, a, b);
+        ASSERT_FALSE(a.empty()) << deck;
+        const calvera::testing::batch_run run = calvera::testing::run_as_written(deck);
+        const calvera::testing::raw_plot* ac = run.plot("AC");
+        ASSERT_NE(ac, nullptr) << run.log << deck;
+        const auto* f = ac->vector("frequency");
+        const auto* x = ac->vector(a);
+        const auto* y = b.empty() ? nullptr : ac->vector(b);
+        ASSERT_TRUE(f != nullptr && x != nullptr && (b.empty() || y != nullptr)) << run.log;
+        ASSERT_EQ(f->size(), 801u);
+        // Equal terminations, a source of 1 V: the transducer loss is -20 log10 (2 |V|).
+        std::vector<double> loss;
+        for (std::size_t k = 0; k < f->size(); ++k)
+            loss.push_back(-20 * std::log10(2 * std::abs((*x)[k] - (y ? (*y)[k] : 0.0))));
+        const double worst = *std::max_element(loss.begin(), loss.end());
+        EXPECT_NEAR(-worst, o.said.worst, 0.02) << deck;
+        EXPECT_NEAR(-loss.front(), o.said.lower, 0.02);
+        EXPECT_NEAR(-loss.back(), o.said.upper, 0.02);
+        char figures[160];
+        std::snprintf(figures, sizeof figures, "ngspice in band %.4f dB, edges %.4f / %.4f dB", worst, loss.front(),
+                      loss.back());
+        RecordProperty(name, figures);
+        std::string sections;
+        for (const std::string& l : o.netlist)
+            if (l.rfind("*MXTcoup", 0) == 0 || l.rfind("* Strips", 0) == 0 || l.rfind("*TLIN", 0) == 0) sections += l + "\n";
+        std::printf("NETLIST %s\n%s", name, sections.c_str());
+    }
 }
 
 // Orders 3 to 7, widths 2 to 20 %, Butterworth and Chebyshev I 0.5 dB, every coupled form the
