@@ -22,6 +22,15 @@ prototype's edge loss at the asked edges, as a designer trims a first cut.
 
   coupled_band_pass_reference.py [--butterworth] [--order 3] [--ripple 0.5] [--f0 2.4e9]
       [--fbw 0.1] [--er 9.8] [--h 1.27e-3] [--t 2.54e-6] [--tune]
+      [--sections "w,s,l;w,s,l;..." [--bend "w,l"]]
+
+With --sections the given filter (strip widths, gaps and coupled lengths in metres, as a
+netlist's section comments give them; with --bend a single strip of that width and length
+between consecutive sections, the U of a hairpin) is analysed instead: on Kirschning-Jansen
+coupled microstrip and Hammerstad-Jensen single strips with Kirschning-Jansen dispersion, open
+ends and junctions left out, and again with each pair's two modes made to travel at their mean
+speed. Both the worst loss inside the asked band and inside the filter's own band (where it
+crosses the prototype's edge loss) are printed.
 
 Prints the design (J, Z0e, Z0o, widths, gaps, lengths) and for each model the largest loss in
 the asked band, the loss at its edges and the prototype's figures.
@@ -33,6 +42,7 @@ import sys
 
 from coupled_line_formulas import coupled_microstrip, LIGHT
 from gen_coupled_design_table import butterworth, chebyshev
+from microstrip_closed_forms import line as single_strip, eeff_dispersed
 
 Z0 = 50.0
 
@@ -166,6 +176,35 @@ def summary(name, loss, f1, f2, edge_db):
     return worst
 
 
+def given_filter(sections, bend, medium, equal_speeds):
+    """The loss function of a filter of coupled sections (w, s, l) with bends (w, l) between."""
+    er, h, t = medium
+
+    def loss(f):
+        chain = []
+        for k, (w, s, length) in enumerate(sections):
+            ze, zo, ee, eo = coupled_microstrip(w, s, h, t, er, f)
+            if equal_speeds:
+                ee = eo = ((math.sqrt(ee) + math.sqrt(eo)) / 2.0) ** 2
+            beta = 2.0 * math.pi * f * length / LIGHT
+            chain.append(section_abcd(ze, zo, beta * math.sqrt(ee), beta * math.sqrt(eo)))
+            if bend is not None and k + 1 < len(sections):
+                wb, lb = bend
+                z, e0 = single_strip(er, h, t, wb)
+                ef = eeff_dispersed(er, h, wb, e0, f)
+                th = 2.0 * math.pi * f * lb * math.sqrt(ef) / LIGHT
+                chain.append((cmath.cos(th), 1j * z * cmath.sin(th), 1j * cmath.sin(th) / z, cmath.cos(th)))
+        return chain_db(chain)
+    return loss
+
+
+def own_band_worst(loss, level, f1, f2):
+    lo, hi = band_edges(loss, level, f1, f2)
+    if not (lo == lo and hi == hi):
+        return float("nan"), lo, hi
+    return max(loss(lo + (hi - lo) * i / 2000.0) for i in range(2001)), lo, hi
+
+
 def main(argv):
     ap = argparse.ArgumentParser()
     ap.add_argument("--butterworth", action="store_true")
@@ -177,6 +216,8 @@ def main(argv):
     ap.add_argument("--h", type=float, default=1.27e-3)
     ap.add_argument("--t", type=float, default=2.54e-6)
     ap.add_argument("--tune", action="store_true")
+    ap.add_argument("--sections")
+    ap.add_argument("--bend")
     a = ap.parse_args(argv)
     g = butterworth(a.order) if a.butterworth else chebyshev(a.order, a.ripple)
     # the asked band: width fbw f0 about the geometric centre f0
@@ -189,6 +230,16 @@ def main(argv):
     print(f"band {f1 / 1e6:.4f} - {f2 / 1e6:.4f} MHz; prototype: edge {edge_db:.4f} dB, "
           f"in band worst {designed:.4f} dB")
     medium = (a.er, a.h, a.t)
+    if a.sections:
+        sections = [tuple(float(v) for v in part.split(",")) for part in a.sections.split(";")]
+        bend = tuple(float(v) for v in a.bend.split(",")) if a.bend else None
+        for equal in (False, True):
+            loss = given_filter(sections, bend, medium, equal)
+            name = "given filter, modes at their mean speed" if equal else "given filter, microstrip"
+            summary(name, loss, f1, f2, edge_db)
+            worst, lo, hi = own_band_worst(loss, edge_db, f1, f2)
+            print(f"  in its own {edge_db:.4f} dB band {lo / 1e6:.3f} - {hi / 1e6:.3f} MHz: worst {worst:.4f} dB")
+        return 0
     for model in ("tem", "microstrip"):
         fd, w = a.f0, a.fbw
         d = Design(g, fd, w, medium if model == "microstrip" else None)

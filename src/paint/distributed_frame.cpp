@@ -10,6 +10,7 @@
 #include "circuit/lines/geometry_check.h"
 #include "numeric/number_text.h"
 #include "paint/distributed_layout.h"
+#include "paint/formula_painter.h"
 
 #include "circuit/lines/layout_outline.h"
 #include "paint/graphics_form.h"
@@ -531,6 +532,28 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
         stamp_left = right - measure(std::string(stamp, n), small).cx;
     }
 
+    // The window's notes on rows of their own at the foot, left (the bottom one beside the time
+    // stamp, or above it where the two would meet); the warning, the annotations and the
+    // schematic stand above them.
+    int note_lift = 0;
+    if (const std::vector<std::string>& notes = formula_env().foot_notes; !notes.empty() && !dip) {
+        const int left = 10, step = 13, gap = 10;
+        int widest = 0;
+        for (const std::string& note : notes) widest = std::max(widest, measure(note, small).cx);
+        int y = bottom_y;
+        if (stamp_on_bottom_row && left + widest + gap > stamp_left) y -= step;
+        y -= static_cast<int>(notes.size() - 1) * step;
+        const int first_row = y;
+        for (const std::string& note : notes) {
+            out.items.push_back(dist_text(left, y, note, 'L', small));
+            y += step;
+        }
+        note_lift = bottom_y - (first_row - step);
+        bottom_y -= note_lift;
+        tl.text_bottom_y = bottom_y;
+        stamp_on_bottom_row = false;
+    }
+
     // A filter that cannot be laid out as analysed (stubs wider than the line between them, a
     // width below the minimum, a length of zero or less) is marked as well, with its reason on
     // rows of its own under the warning. The reason and the recommendation are wrapped to the
@@ -581,8 +604,9 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
         tl.text_bottom_y -= 15 + lift;
         out.lift = lift;
     }
+    out.lift += note_lift;
 
-    const int bottom = t.copy ? H - 2 * t.button_row_height : H - bar_height;
+    const int bottom = (t.copy ? H - 2 * t.button_row_height : H - bar_height) - note_lift;
     const std::size_t n1 = strnlen(tl.Annote1, transline::annote_size);
     const std::size_t n2 = strnlen(tl.Annote2, transline::annote_size);
     const int y1 = bottom - (n2 > 0 ? 32 : 20) - (warned ? 15 + lift : 0);

@@ -318,6 +318,49 @@ TEST(CoupledBandPass, APassBandIsStatedWithinItsBoundsAndRefusedBeyondThem)
     }
 }
 
+// A hairpin's arms meet its bend in a step whose junction capacitance the analysis includes;
+// the outer resonators, whose arms are the narrowest, take the most (45 fF against 11 fF on
+// 1.27 mm alumina at 2.4 GHz), and their detuning against the inner ones bent the pass band the
+// more the narrower it was: these microstrip hairpins lost 1.06, 1.30 and 0.76 dB inside the
+// band where 0.5 dB is designed (the first two refused). With each bend shortened until its
+// resonator is a half wave at the centre again they hold the figures below (ngspice on the
+// window's netlist agrees with the first and third, see the line window's tests); on stripline,
+// where the junctions stand near the resonators' voltage nulls, nothing moves.
+TEST(CoupledBandPass, HairpinBendsMakeUpForTheirJunctions)
+{
+    struct row {
+        design_case design;
+        long double worst_db;  // the analysis's largest loss in the band
+    };
+    const row rows[] = {
+        {{"Chebyshev 0.5 dB, 3rd order, 2.4 GHz, 2 %, alumina 1.27 mm", 1, 0.5L, 3, 2.4e9L, 0.02L, 2, 9.8L, 1.27e-3L, 2.54e-6L}, 0.5357L},
+        {{"Chebyshev 0.5 dB, 5th order, 2.4 GHz, 5 %, alumina 1.27 mm", 1, 0.5L, 5, 2.4e9L, 0.05L, 2, 9.8L, 1.27e-3L, 2.54e-6L}, 0.5694L},
+        {{"Chebyshev 0.5 dB, 3rd order, 2.4 GHz, 10 %, alumina 1.27 mm", 1, 0.5L, 3, 2.4e9L, 0.10L, 2, 9.8L, 1.27e-3L, 2.54e-6L}, 0.6872L},
+        {{"Chebyshev 0.5 dB, 5th order, 2.4 GHz, 5 %, stripline 1.27 mm", 1, 0.5L, 5, 2.4e9L, 0.05L, 1, 9.8L, 1.27e-3L, 2.54e-6L}, 0.5044L},
+    };
+    for (const row& r : rows) {
+        const design_case& d = r.design;
+        SCOPED_TRACE(d.name);
+        RecordingNoticeSink sink;
+        auto c = ladder_of(d, 4);
+        auto t = realise(*c, substrate(d.medium, d.er, d.h, d.t));
+        ASSERT_EQ(t->val, 1) << lines_state().refusal;
+        coupled_prototype p;
+        ASSERT_TRUE(coupled_prototype_of(*c, p));
+        const coupled_pass_band b = coupled_pass_band_of(*t, p);
+        ASSERT_TRUE(b.valid);
+        EXPECT_NEAR(static_cast<double>(b.worst_db), static_cast<double>(r.worst_db), 2e-4);
+        EXPECT_NEAR(static_cast<double>(b.lower_db), 0.5001, 2e-4);
+        EXPECT_NEAR(static_cast<double>(b.upper_db), 0.5001, 2e-4);
+        // The outer bends are the shortest: their junctions are the largest.
+        ASSERT_EQ(t->Ns, 2 * d.n);
+        if (d.medium == 2) {
+            EXPECT_LT(t->seg[1].So, t->seg[3].So);
+            EXPECT_LT(t->seg[2 * d.n - 1].So, t->seg[3].So);
+        }
+    }
+}
+
 // A coupled pair that a translation left without a width or a gap on a real substrate is no
 // filter a user can build: the realisation's check names it instead of delivering it (on lines
 // without a medium a pair needs no dimensions).

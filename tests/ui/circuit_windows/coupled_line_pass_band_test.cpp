@@ -88,6 +88,8 @@ struct outcome {
     std::string notice;
     std::vector<std::string> netlist;
     stated said;
+    // What the window's layout audit finds against the statement's two lines.
+    std::vector<std::string> statement_findings;
 };
 
 constexpr double f0 = 2.4e9;
@@ -138,7 +140,13 @@ outcome run_design(const design_row& r, RecordingNoticeSink& sink, bool want_net
         EXPECT_NE(w->trn().topology_kind, 0);
         const stated said = statement_of(*w);
         EXPECT_TRUE(said.in_band && said.edges);
-        if (first) o.said = said;
+        if (first) {
+            o.said = said;
+            for (const std::string& finding : canvas_audit::audit_canvas(*w, {}, true))
+                if (finding.find("In Band Down to") != std::string::npos ||
+                    finding.find("Lower / Upper Edge") != std::string::npos)
+                    o.statement_findings.push_back(finding);
+        }
         if (want_netlist && first) {
             w->NetList->Click();
             Application()->ProcessMessages();
@@ -180,6 +188,7 @@ void expect_stated_or_refused(const design_row& r, const outcome& o, int& shown,
     ++shown;
     ASSERT_TRUE(o.said.in_band);
     ASSERT_TRUE(o.said.edges);
+    for (const std::string& finding : o.statement_findings) ADD_FAILURE() << finding;
     EXPECT_NEAR(o.said.designed, -in_band, 0.0051);
     EXPECT_NEAR(o.said.designed_edge, -edge, 0.0051);
     EXPECT_GE(o.said.worst, -in_band - 0.5 - 0.0051);
@@ -213,8 +222,10 @@ std::string band_deck(const std::vector<std::string>& lines, double f1, double f
 
 // Designs whose statement is held to ngspice on the window's own netlist (the sweep made a dense
 // one over the asked band): the microstrip hairpin of 10 % (Chebyshev I 3, 0.5 dB, 2.4 GHz,
-// alumina 1.27 mm) that dipped to 0.758 dB without a word, the textbook edge-coupled form of the
-// same design, and forms of other orders on stripline and microstrip. `textbook` is the worst
+// alumina 1.27 mm) that dipped to 0.758 dB without a word (0.687 dB now that its bends make up
+// for the junctions at their ends; its arm sections are short beside its long bends), the same
+// hairpin at 2 % (refused at 1.06 dB before, its outer resonators detuned by the junctions),
+// the edge-coupled form of the design, and forms of other orders on stripline and microstrip. `textbook` is the worst
 // in-band loss of the textbook design (J-inverters, Kirschning-Jansen microstrip or ideal TEM
 // lines for stripline, centre and width trimmed to the edges) from
 // tools/coupled_band_pass_reference.py --tune; 0 where not compared.
@@ -243,7 +254,8 @@ std::vector<double> netlist_modes(const std::vector<std::string>& lines) {
 TEST_F(CoupledLinePassBand, TheStatementIsWhatNgspiceFindsOnTheWindowsNetlist) {
     ModalScript modal;
     const spice_row rows[] = {
-        {{true, 3, 0.1, "Hairpin", 2}, -0.76, 0.0, {}},
+        {{true, 3, 0.1, "Hairpin", 2}, -0.69, 0.0, {}},
+        {{true, 3, 0.02, "Hairpin", 2}, -0.54, 0.0, {}},
         {{true, 3, 0.1, "Parallel Edge Coupled", 2}, -0.50, 0.0, {}},
         {{true, 3, 0.1, "Parallel Edge Coupled", 1}, -0.50, 0.5001, {70.6855, 39.2171, 56.6874, 44.7400}},
         {{true, 5, 0.05, "Hairpin", 1}, -0.50, 0.0, {}},
@@ -261,6 +273,8 @@ TEST_F(CoupledLinePassBand, TheStatementIsWhatNgspiceFindsOnTheWindowsNetlist) {
         ASSERT_TRUE(o.shown) << o.notice;
         ASSERT_TRUE(o.said.in_band);
         ASSERT_TRUE(o.said.edges);
+        // The two lines stand clear of every other text, the parameter box and the drawing.
+        for (const std::string& finding : o.statement_findings) ADD_FAILURE() << finding;
         double in_band = 0, edge = 0;
         designed_of(r, in_band, edge);
         EXPECT_NEAR(o.said.designed, -in_band, 0.0051);
