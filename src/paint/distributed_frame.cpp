@@ -459,6 +459,15 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
     const int W = t.width, H = t.height;
     const int small = t.print ? 8 * W / 1024 : 8;
 
+    // The window's notes (where a coupled band pass's pass band stands) take rows of their own
+    // above the foot's bottom row; on the screen the schematic is raised by them (fitted_schematic
+    // reads `lift`) while the header above it keeps its place under the summary.
+    const std::vector<std::string>& notes = formula_env().foot_notes;
+    const bool noted = !notes.empty() && !dip;
+    constexpr int note_step = 13;
+    const int note_lift = noted ? static_cast<int>(notes.size()) * note_step : 0;
+    const int header_keep = t.print ? 0 : note_lift;
+
     // Substrate header.
     {
         // c: the unit of the header, h in the schematic and 70 (scaled on paper) in the layout.
@@ -470,7 +479,7 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
         const int hf = t.print ? 10 * W / 1024 : 8;
         const int L = c / 5;
         int x = f.x0 - cx / 5;
-        int y = f.t - 3 * c / 2;
+        int y = f.t - 3 * c / 2 + header_keep;
         if (layout && kind != 0) {
             x = 4 * cx / 5;
             y = 3 * c / 2;
@@ -532,23 +541,10 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
         stamp_left = right - measure(std::string(stamp, n), small).cx;
     }
 
-    // The window's notes on rows of their own at the foot, left (the bottom one beside the time
-    // stamp, or above it where the two would meet); the warning, the annotations and the
-    // schematic stand above them.
-    int note_lift = 0;
-    if (const std::vector<std::string>& notes = formula_env().foot_notes; !notes.empty() && !dip) {
-        const int left = 10, step = 13, gap = 10;
-        int widest = 0;
-        for (const std::string& note : notes) widest = std::max(widest, measure(note, small).cx);
-        int y = bottom_y;
-        if (stamp_on_bottom_row && left + widest + gap > stamp_left) y -= step;
-        y -= static_cast<int>(notes.size() - 1) * step;
-        const int first_row = y;
-        for (const std::string& note : notes) {
-            out.items.push_back(dist_text(left, y, note, 'L', small));
-            y += step;
-        }
-        note_lift = bottom_y - (first_row - step);
+    if (noted) {
+        for (std::size_t i = 0; i < notes.size(); ++i)
+            out.items.push_back(
+                dist_text(10, bottom_y - note_lift + static_cast<int>(i) * note_step, notes[i], 'L', small));
         bottom_y -= note_lift;
         tl.text_bottom_y = bottom_y;
         stamp_on_bottom_row = false;

@@ -192,21 +192,21 @@ std::string db_text(long double x)
 
 coupled_pass_band_fault coupled_pass_band_refusal(const coupled_pass_band& b, const std::string& name)
 {
-    const std::string hint = ": Reduce the Band Width or Choose Another Topology.";
-    if (!b.valid)
-        return {"The " + name + " Filter Has No Finite Response in Its Pass Band",
-                "Its Lines Cannot Be Analysed" + hint};
+    // The two figures say why; the bound itself is the program's documented rule. The notice
+    // stays short enough for the message strip.
+    const std::string hint = "Reduce the Band Width or Choose Another Topology.";
+    if (!b.valid) return {"The " + name + " Filter Has No Finite Response in Its Pass Band", hint};
     if (b.worst_db > b.designed_db + coupled_in_band_tolerance_db)
         return {"The " + name + " Filter Loses " + db_text(b.worst_db) + " dB in Its Pass Band Where "
                     + db_text(b.designed_db) + " dB Is Designed",
-                "More Than " + db_text(coupled_in_band_tolerance_db) + " dB Beyond the Design" + hint};
+                hint};
     for (int side = 0; side < 2; ++side) {
         const long double level = side == 0 ? b.lower_db : b.upper_db;
         if (level > b.designed_edge_db + coupled_edge_tolerance_db)
             return {"The " + name + " Filter Loses " + db_text(level) + " dB at Its "
                         + (side == 0 ? "Lower" : "Upper") + " Band Edge Where " + db_text(b.designed_edge_db)
                         + " dB Is Designed",
-                    "More Than " + db_text(coupled_edge_tolerance_db) + " dB Beyond the Design" + hint};
+                    hint};
     }
     return {};
 }

@@ -288,17 +288,17 @@ TEST(CoupledBandPass, APassBandIsStatedWithinItsBoundsAndRefusedBeyondThem)
          "In Band Down to -1.00 dB Where -0.50 dB Is Designed",
          "Lower / Upper Edge -0.50 / -0.50 dB Where -0.50 dB Is Designed", ""},
         {"beyond the band's bound", {true, 1.0001L, 0.5L, 0.5L, 0.5L, 0.5L}, nullptr, nullptr,
-         "The Hairpin Filter Loses 1.00 dB in Its Pass Band Where 0.50 dB Is Designed. More Than 0.50 dB "
-         "Beyond the Design: Reduce the Band Width or Choose Another Topology."},
+         "The Hairpin Filter Loses 1.00 dB in Its Pass Band Where 0.50 dB Is Designed. Reduce the Band Width "
+         "or Choose Another Topology."},
         {"beyond the lower edge's bound", {true, 1.6L, 1.6L, 0.3L, 1.2L, 0.5L}, nullptr, nullptr,
-         "The Hairpin Filter Loses 1.60 dB at Its Lower Band Edge Where 0.50 dB Is Designed. More Than "
-         "1.00 dB Beyond the Design: Reduce the Band Width or Choose Another Topology."},
+         "The Hairpin Filter Loses 1.60 dB at Its Lower Band Edge Where 0.50 dB Is Designed. Reduce the "
+         "Band Width or Choose Another Topology."},
         {"beyond the upper edge's bound", {true, 3.0L, 3.0L, 4.2L, 3.0L, 3.0103L}, nullptr, nullptr,
-         "The Hairpin Filter Loses 4.20 dB at Its Upper Band Edge Where 3.01 dB Is Designed. More Than "
-         "1.00 dB Beyond the Design: Reduce the Band Width or Choose Another Topology."},
+         "The Hairpin Filter Loses 4.20 dB at Its Upper Band Edge Where 3.01 dB Is Designed. Reduce the "
+         "Band Width or Choose Another Topology."},
         {"no analysis", {false, 0, 0, 0, 0, 0}, nullptr, nullptr,
-         "The Hairpin Filter Has No Finite Response in Its Pass Band. Its Lines Cannot Be Analysed: "
-         "Reduce the Band Width or Choose Another Topology."},
+         "The Hairpin Filter Has No Finite Response in Its Pass Band. Reduce the Band Width or Choose "
+         "Another Topology."},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
