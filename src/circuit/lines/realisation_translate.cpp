@@ -479,8 +479,10 @@ struct walker {
                 // less. On ideal lines nothing refits the lengths, so the pair takes the
                 // impedances that make it the series pair at every frequency: the piece
                 // Zo2 + Zo1, the open stub Zo1 (Zo1 + Zo2) / Zo2. (On a substrate the piece's
-                // length is fitted to the pair.)
-                if (t.tsub.tsubtype == 0 && s1.stubZo > 0.0L && s2.stubZo > 0.0L && s1.stubSo == s2.stubSo) {
+                // length is fitted to the pair.) Low passes only: a band design's piece is set
+                // for a band edge, its stub for the centre.
+                if (pr.lopas && t.tsub.tsubtype == 0 && s1.stubZo > 0.0L && s2.stubZo > 0.0L
+                    && s1.stubSo == s2.stubSo) {
                     const long double a = s2.stubZo, b = s1.stubZo;
                     s2.stubZo = a + b;
                     s1.stubZo = b * (a + b) / a;
