@@ -184,11 +184,8 @@ void first_stage(TInitialize& dl, working_values& v) {
     dl.TxBox->Show();
     dl.TxDielBox->SetCaption(!shown(dl.PhysType) || dl.PhysType->ItemIndex() == 0 ? "Line Parameters"
                                                                                   : "Substrate Parameters");
-    dl.Trn_Gen_Bias->SetVisible(shown(dl.ReflT));
-    if (v.LUMP) {
-        dl.GenBias->SetVisible(shown(dl.ReflS));
-        dl.PassBox->Show();
-    }
+    // "VSG Analysis" follows its page's S-parameter button once the options stage has set it.
+    if (v.LUMP) dl.PassBox->Show();
 
     // 10. FIR mode.
     v.fir = (v.DIG && dl.IIRFIR->ItemIndex() == 1 && shown(dl.IIRFIR)) || (v.SWC && on(dl.SwFir)) ||
