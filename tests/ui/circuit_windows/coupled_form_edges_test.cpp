@@ -31,7 +31,26 @@
 
 namespace coupled_form_edges_test_file {
 
-class CoupledFormEdges : public ShownMainWindowTest {};
+class CoupledFormEdges : public ShownMainWindowTest {
+protected:
+    // A band pass about 1 GHz as a user enters it: the type (2 Butterworth, 3 Chebyshev I of
+    // 0.1 dB), the order, the width over the centre and the terminations.
+    void enter_band_pass(int type, int order, double width, double rs, double rl) {
+        ASSERT_TRUE(layout_audit::click(Main->FilType, type == 2 ? "Butterworth" : "Chebyshev I"));
+        Main->RefreshControls();
+        Main->Order->SetText(std::to_string(order));
+        Main->F1->SetText("1G");
+        char text[32];
+        std::snprintf(text, sizeof text, "%.0fM", width * 1000);
+        Main->F2->SetText(text);
+        if (type == 3) Main->Ripple->SetText("0.1");
+        std::snprintf(text, sizeof text, "%g", rs);
+        Main->GenResistor->SetText(text);
+        std::snprintf(text, sizeof text, "%g", rl);
+        Main->LoadResistor->SetText(text);
+        Application()->ProcessMessages();
+    }
+};
 
 struct stated {
     bool found = false;
@@ -93,17 +112,7 @@ TEST_F(CoupledFormEdges, TheWindowStatesWhereTheFormPutsTheEdgesOrRefusesIt) {
         std::snprintf(name, sizeof name, "%s %d at %.0f %%", r.type == 2 ? "Butterworth" : "Chebyshev I", r.order,
                       r.width * 100);
         SCOPED_TRACE(name);
-        ASSERT_TRUE(layout_audit::click(Main->FilType, r.type == 2 ? "Butterworth" : "Chebyshev I"));
-        Main->RefreshControls();
-        Main->Order->SetText(std::to_string(r.order));
-        Main->F1->SetText("1G");
-        char width[32];
-        std::snprintf(width, sizeof width, "%.0fM", r.width * 1000);
-        Main->F2->SetText(width);
-        if (r.type == 3) Main->Ripple->SetText("0.1");
-        Main->GenResistor->SetText("50");
-        Main->LoadResistor->SetText("50");
-        Application()->ProcessMessages();
+        ASSERT_NO_FATAL_FAILURE(enter_band_pass(r.type, r.order, r.width, 50, 50));
         Main->DrawCircuit->Click();
         Application()->ProcessMessages();
         const double edge_miss = std::max(std::fabs(r.lower_db - r.designed_db), std::fabs(r.upper_db - r.designed_db));
@@ -252,20 +261,7 @@ TEST_F(CoupledFormEdges, EachFormIsHeldAtTheLevelTheWindowShowsBetweenAnyTermina
         std::snprintf(name, sizeof name, "%s %d at %.0f %% between %g and %g ohm",
                       r.type == 2 ? "Butterworth" : "Chebyshev I", r.order, r.width * 100, r.rs, r.rl);
         SCOPED_TRACE(name);
-        ASSERT_TRUE(layout_audit::click(Main->FilType, r.type == 2 ? "Butterworth" : "Chebyshev I"));
-        Main->RefreshControls();
-        Main->Order->SetText(std::to_string(r.order));
-        Main->F1->SetText("1G");
-        char width[32];
-        std::snprintf(width, sizeof width, "%.0fM", r.width * 1000);
-        Main->F2->SetText(width);
-        if (r.type == 3) Main->Ripple->SetText("0.1");
-        char rs[32], rl[32];
-        std::snprintf(rs, sizeof rs, "%g", r.rs);
-        std::snprintf(rl, sizeof rl, "%g", r.rl);
-        Main->GenResistor->SetText(rs);
-        Main->LoadResistor->SetText(rl);
-        Application()->ProcessMessages();
+        ASSERT_NO_FATAL_FAILURE(enter_band_pass(r.type, r.order, r.width, r.rs, r.rl));
         Main->DrawCircuit->Click();
         Application()->ProcessMessages();
         const bool textbook = !std::isnan(r.lower_db);
@@ -286,7 +282,9 @@ TEST_F(CoupledFormEdges, EachFormIsHeldAtTheLevelTheWindowShowsBetweenAnyTermina
             // No form built at all (a resonator capacitor below zero): the option is not offered.
             if (!w->Reso->Visible()) {
                 ++not_offered;
-                if (!near) EXPECT_FALSE(within) << "no form offered where the textbook ladder meets the design";
+                if (!near) {
+                    EXPECT_FALSE(within) << "no form offered where the textbook ladder meets the design";
+                }
                 w->Hide();
                 Application()->ProcessMessages();
                 continue;
@@ -302,7 +300,9 @@ TEST_F(CoupledFormEdges, EachFormIsHeldAtTheLevelTheWindowShowsBetweenAnyTermina
                 const stated s = statement_of(*w);
                 if (w->Working->nele < 1) {
                     (form == 0 ? refused : others_refused)++;
-                    if (form == 0 && !near) EXPECT_FALSE(within) << "refused where the textbook ladder meets the design";
+                    if (form == 0 && !near) {
+                        EXPECT_FALSE(within) << "refused where the textbook ladder meets the design";
+                    }
                     ASSERT_EQ(sink.notices.size(), 1u);
                     EXPECT_EQ(sink.notices[0].title.rfind("The Coupled Resonator Ladder (", 0), 0u) << sink.notices[0].title;
                     EXPECT_FALSE(s.found);
@@ -315,7 +315,9 @@ TEST_F(CoupledFormEdges, EachFormIsHeldAtTheLevelTheWindowShowsBetweenAnyTermina
                     EXPECT_NEAR(s.designed, r.designed_db, 0.0051);
                     const bool mirrored = w->Working->ori[1] == circuit::series;
                     if (form == 0) {
-                        if (!near) EXPECT_TRUE(within) << "shown where the textbook ladder misses the design";
+                        if (!near) {
+                            EXPECT_TRUE(within) << "shown where the textbook ladder misses the design";
+                        }
                         EXPECT_NEAR(s.lower, mirrored ? r.upper_db : r.lower_db, 0.0051 + 0.003);
                         EXPECT_NEAR(s.upper, mirrored ? r.lower_db : r.upper_db, 0.0051 + 0.003);
                     }
