@@ -83,6 +83,12 @@ TEST_F(EqualisedLadder, EveryLadderEndsInTheEqualizerAndItsNetlistGivesTheEquali
         {"Butterworth", 4, 0, 2, 0.2, "50", "50"},
         {"Butterworth", 3, 0, 3, 0.5, "0", "50"},
         {"Chebyshev I", 3, 0.1, 4, 0.3, "50", "50"},
+        {"Elliptic", 5, 0.1, 3, 0, "50", "50"},
+        {"Legendre", 4, 0.1, 2, 0, "50", "50"},
+        {"Chebyshev I", 4, 0.1, 2, 0, "50", "50"},
+        {"Butterworth", 5, 0, 3, 0, "50", "0"},
+        {"Butterworth", 5, 0, 3, 0, "100", "50"},
+        {"Elliptic", 4, 0.1, 2, 0.2, "50", "50"},
     };
     for (const ladder_row& r : rows) {
         SCOPED_TRACE(std::string(r.type) + " " + std::to_string(r.order) + (r.width > 0 ? " band pass" : "") +
