@@ -30,7 +30,7 @@ class EqualisedLadder : public LumpedDesignTest {
 protected:
     // The design typed into the main window with "Delay Equalize" ticked over the pass band.
     void enter(const std::string& type, int order, double ripple, int equaliser, double width, const std::string& rg,
-               const std::string& rl) {
+               const std::string& rl, int order_hi = 0) {
         type_text(m->GenResistor, rg);
         type_text(m->LoadResistor, rl);
         click(m->HiLoPass, width > 0 ? "Band Pass" : "Low Pass");
@@ -49,6 +49,9 @@ protected:
             type_text(m->F1, "1");
         }
         if (m->Ripple->Visible()) type_text(m->Ripple, std::to_string(ripple));
+        m->Asymmetric->SetChecked(order_hi != 0);
+        refresh();
+        if (order_hi != 0) type_text(m->OrderHi, std::to_string(order_hi));
         m->Equal->SetChecked(true);
         refresh();
         type_text(m->Nequ, std::to_string(equaliser));
@@ -67,6 +70,7 @@ struct ladder_row {
     double width;  // band pass about 1 rad/s; 0: low pass
     const char* rg;
     const char* rl;
+    int order_hi = 0;  // a two-sided band pass: the order above the band
 };
 
 // Each second-order section is one three-position section; an odd order adds a first-order one.
@@ -89,17 +93,19 @@ TEST_F(EqualisedLadder, EveryLadderEndsInTheEqualizerAndItsNetlistGivesTheEquali
         {"Butterworth", 5, 0, 3, 0, "50", "0"},
         {"Butterworth", 5, 0, 3, 0, "100", "50"},
         {"Elliptic", 4, 0.1, 2, 0.2, "50", "50"},
+        {"Butterworth", 3, 0, 2, 0.3, "50", "50", 2},
     };
     for (const ladder_row& r : rows) {
         SCOPED_TRACE(std::string(r.type) + " " + std::to_string(r.order) + (r.width > 0 ? " band pass" : "") +
                      ", equaliser " + std::to_string(r.equaliser) + ", " + r.rg + "/" + r.rl + " ohm");
         sink_.notices.clear();
-        enter(r.type, r.order, r.ripple, r.equaliser, r.width, r.rg, r.rl);
+        enter(r.type, r.order, r.ripple, r.equaliser, r.width, r.rg, r.rl, r.order_hi);
         m->DrawCircuit->Click();
         for (const notice& n : sink_.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
         // The ideal design after the command is the equalised G(s) the ladders must give.
         ASSERT_EQ(gs.param.equal, 1);
-        ASSERT_EQ(gs.den.or, (r.width > 0 ? 2 : 1) * r.order + r.equaliser);
+        const int filter_order = r.order_hi != 0 ? r.order + r.order_hi : (r.width > 0 ? 2 : 1) * r.order;
+        ASSERT_EQ(gs.den.or, filter_order + r.equaliser);
         const double lo = r.width > 0 ? static_cast<double>(bw1) / 1.5 : 1e-3;
         const double hi = r.width > 0 ? 1.5 * static_cast<double>(bw2) : 1.5;
         constexpr int points = 301;
