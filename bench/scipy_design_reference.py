@@ -14,13 +14,18 @@ run and prints the ratios. Every case names the same work on both sides:
                          the program's Bessel low pass with the standard cut-off)
   remez/T                scipy.signal.remez, T taps, edges 0.1 and 0.1 + 5/T, stop-band weight 15
                          against the pass band, grid density 20
+  remez_band_pass/T      scipy.signal.remez, T taps, bands [0, 0.2 - 5/T], [0.2, 0.3],
+                         [0.3 + 5/T, 0.5], amplitudes 0, 1, 0, weights 15, 1, 15, grid density 20
+  remez_band_stop/T      the same with bands [0, 0.2], [0.2 + 5/T, 0.3 - 5/T], [0.3, 0.5],
+                         amplitudes 1, 0, 1, weights 1, 15, 1
   response/500           scipy.signal.freqs of the order-8 elliptic low pass (0.5 dB, 60 dB) at
                          500 points from 0.01 to 3 rad/s
 
   scipy_design_reference.py [CASE ...]
 
 prints one line per case, "CASE median_us fastest_us": CPU time (time.process_time) per call,
-the median and the fastest of 11 rounds, each round long enough (at least 20 ms) for the clock.
+the median and the fastest of 11 rounds, each round long enough (at least 20 ms) for the clock
+(3 rounds of one call for a call of more than a quarter of a second).
 Without arguments every case is timed.
 """
 import sys
@@ -36,6 +41,15 @@ ORDERS = (5, 10, 20, 40)
 def remez(taps):
     stop = 0.1 + 5 / taps
     return lambda: signal.remez(taps, [0, 0.1, stop, 0.5], [1, 0], weight=[1, 15], grid_density=20)
+
+
+def remez_bands(taps, band_stop):
+    t = 5 / taps
+    if band_stop:
+        edges, amplitudes, weights = [0, 0.2, 0.2 + t, 0.3 - t, 0.3, 0.5], [1, 0, 1], [1, 15, 1]
+    else:
+        edges, amplitudes, weights = [0, 0.2 - t, 0.2, 0.3, 0.3 + t, 0.5], [0, 1, 0], [15, 1, 15]
+    return lambda: signal.remez(taps, edges, amplitudes, weight=weights, grid_density=20)
 
 
 def response():
@@ -62,17 +76,22 @@ def cases():
             lambda n=n: signal.ellip(n, 0.5, 60, [0.8, 1.25], 'bandpass', analog=True)
     table["remez/101"] = remez(101)
     table["remez/1001"] = remez(1001)
+    for t in (201, 1001, 2001):
+        table["remez_band_pass/%d" % t] = remez_bands(t, False)
+        table["remez_band_stop/%d" % t] = remez_bands(t, True)
     table["response/500"] = response()
     return table
 
 
 def measure(call):
+    start = time.process_time()
     call()
+    rounds = 3 if time.process_time() - start > 0.25 else 11
     timer = timeit.Timer(call, timer=time.process_time)
     number = 1
     while timer.timeit(number) < 0.02:
         number *= 2
-    times = np.array(timer.repeat(number=number, repeat=11)) / number * 1e6
+    times = np.array(timer.repeat(number=number, repeat=rounds)) / number * 1e6
     return np.median(times), times.min()
 
 

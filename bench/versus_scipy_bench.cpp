@@ -17,7 +17,8 @@
 // sections) from cleared results: Butterworth and Chebyshev I (0.5 dB) low passes at 1 rad/s,
 // elliptic (0.5 dB, 60 dB) low passes and band passes from 0.8 to 1.25 rad/s (also with the
 // Asymmetric box checked and equal sides, the same response by the high-side path), Bessel low passes
-// (-3 dB at 1 rad/s); the equiripple FIR design (bench_digital's case) and the 500-point response
+// (-3 dB at 1 rad/s); the equiripple FIR design (bench_digital's case), the equiripple band pass
+// and band stop of 201 to 2001 taps, and the 500-point response
 // of the order-8 elliptic G(s) (bench_polynomial's case).
 #include <spawn.h>
 #include <sys/wait.h>
@@ -35,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "approx/equiripple_bands.h"
 #include "approx/equiripple_fir.h"
 #include "design_bench_support.h"
 #include "numeric/notice.h"
@@ -51,10 +53,13 @@ double thread_seconds()
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-// Median CPU time per call in microseconds over 11 rounds of at least 20 ms each.
+// Median CPU time per call in microseconds over 11 rounds of at least 20 ms each; a call of more
+// than a quarter of a second is timed over 3 rounds of one call.
 double median_us(const std::function<void()>& call)
 {
+    const double w0 = thread_seconds();
     call();
+    const int round_count = thread_seconds() - w0 > 0.25 ? 3 : 11;
     long calls = 1;
     for (;;) {
         const double t0 = thread_seconds();
@@ -63,7 +68,7 @@ double median_us(const std::function<void()>& call)
         calls *= 2;
     }
     std::vector<double> rounds;
-    for (int r = 0; r < 11; ++r) {
+    for (int r = 0; r < round_count; ++r) {
         const double t0 = thread_seconds();
         for (long i = 0; i < calls; ++i) call();
         rounds.push_back((thread_seconds() - t0) / static_cast<double>(calls) * 1e6);
@@ -133,6 +138,27 @@ std::function<void()> remez(int ntaps)
     };
 }
 
+// The equiripple band pass (band stop) of `ntaps` taps over three bands, as the digital page designs
+// its "Remez" band filters: pass band 0.2 to 0.3 cycles per sample, transitions 5 / ntaps wide,
+// stop bands weighted 15 against the pass band(s), grid density 20.
+std::function<void()> remez_bands(int ntaps, bool band_stop)
+{
+    const long double t = 5.0L / ntaps;
+    std::vector<equiripple_band> bands;
+    if (band_stop)
+        bands = {{0, 0.2L, 1, 1}, {0.2L + t, 0.3L - t, 0, 15}, {0.3L, 0.5L, 1, 1}};
+    else
+        bands = {{0, 0.2L - t, 0, 15}, {0.2L, 0.3L, 1, 1}, {0.3L + t, 0.5L, 0, 15}};
+    auto taps = std::make_shared<std::vector<long double>>(static_cast<std::size_t>(ntaps));
+    return [=] {
+        long double deviation = 0;
+        if (!design_equiripple_bands(bands, ntaps, 20, taps->data(), deviation)) {
+            std::fprintf(stderr, "the equiripple band design failed\n");
+            throw std::runtime_error("refused");
+        }
+    };
+}
+
 // G(s) of the elliptic low pass of order 8 (0.5 dB, 60 dB) at 500 points from 0.01 to 3 rad/s.
 std::function<void()> response()
 {
@@ -174,6 +200,10 @@ std::vector<bench_case> all_cases()
     for (int n : {10, 20}) cases.push_back({"bessel/" + std::to_string(n), design(1, n, false)});
     cases.push_back({"remez/101", remez(101)});
     cases.push_back({"remez/1001", remez(1001)});
+    for (int t : {201, 1001, 2001}) {
+        cases.push_back({"remez_band_pass/" + std::to_string(t), remez_bands(t, false)});
+        cases.push_back({"remez_band_stop/" + std::to_string(t), remez_bands(t, true)});
+    }
     cases.push_back({"response/500", response()});
     return cases;
 }

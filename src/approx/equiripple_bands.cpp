@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "approx/barycentric_double.h"
 #include "approx/freq_sampling.h"
 #include "numeric/constants.h"
 
@@ -16,10 +17,15 @@ constexpr int band_max_passes = 100;
 constexpr long double band_equiripple_spread = 1.05L;
 // The exchange has converged once the error peaks at the deviation within this.
 constexpr long double band_settled_spread = 1.0000001L;
+// The smallest deviation whose exchange passes take the error in double arithmetic. Below it the
+// response lies within the double resolution of the desired values and the rounding would choose
+// the extremals (the first passes from the equally spaced set of a long filter start there).
+constexpr long double band_double_deviation_floor = 1e-11L;
 
 struct band_grid {
     std::vector<long double> f, x, desired, weight;
-    std::vector<int> band;  // the band of each point
+    std::vector<double> x_double;  // x in double, for the passes in double arithmetic
+    std::vector<int> band;         // the band of each point
 };
 
 band_grid band_grid_of(const std::vector<equiripple_band>& bands, int M, int density)
@@ -33,6 +39,7 @@ band_grid band_grid_of(const std::vector<equiripple_band>& bands, int M, int den
             const long double f = i + 1 == points ? b.high : b.low + (b.high - b.low) * i / (points - 1);
             g.f.push_back(f);
             g.x.push_back(std::cos(c_2 * pi * f));
+            g.x_double.push_back(static_cast<double>(g.x.back()));
             g.desired.push_back(b.desired);
             g.weight.push_back(b.weight);
             g.band.push_back(static_cast<int>(k));
@@ -163,17 +170,48 @@ bool design_equiripple_bands(const std::vector<equiripple_band>& bands, int ntap
             static_cast<int>(std::lround(static_cast<double>(j) * (G - 1) / static_cast<double>(M)));
     band_interpolant p;
     std::vector<long double> e(static_cast<std::size_t>(G));
+    std::vector<double> value;
     long double largest = c_0;
+    // The error on the grid is taken in double arithmetic while the double rounding cannot move
+    // an extreme (the deviation far above the double resolution) and each pass raises the
+    // deviation, as every exchange does in exact arithmetic; once a pass does not, the passes go
+    // on in extended arithmetic. The set that ends the exchange, settled or unchanged, is always
+    // judged on the extended error, and the taps come from the extended interpolant.
+    bool double_allowed = true, last_in_double = false;
+    long double last_deviation = c_0;
     for (int pass = 0; pass < band_max_passes; ++pass) {
         p.set_up(g, ext);
-        largest = c_0;
-        for (std::size_t i = 0; i < e.size(); ++i) {
-            e[i] = g.weight[i] * (g.desired[i] - p.at(g.x[i]));
-            largest = std::max(largest, std::fabs(e[i]));
+        const long double deviation = std::fabs(p.delta);
+        if (last_in_double && !(deviation > last_deviation)) double_allowed = false;
+        bool in_double = double_allowed && deviation >= band_double_deviation_floor;
+        if (in_double)
+            in_double = barycentric_double::values_on_grid(p.x.data(), p.a.data(), p.y.data(), p.x.size(),
+                                                           ext.data(), g.x_double.data(), e.size(), value);
+        if (in_double) {
+            largest = c_0;
+            for (std::size_t i = 0; i < e.size(); ++i) {
+                e[i] = g.weight[i] * (g.desired[i] - static_cast<long double>(value[i]));
+                largest = std::max(largest, std::fabs(e[i]));
+            }
         }
-        if (largest <= band_settled_spread * std::fabs(p.delta)) break;
+        if (!in_double) {
+            largest = c_0;
+            for (std::size_t i = 0; i < e.size(); ++i) {
+                e[i] = g.weight[i] * (g.desired[i] - p.at(g.x[i]));
+                largest = std::max(largest, std::fabs(e[i]));
+            }
+        }
+        last_deviation = deviation;
+        last_in_double = in_double;
         const std::vector<int> previous = ext;
-        if (!band_exchange(g, e, ext) || ext == previous) break;
+        const bool settled = largest <= band_settled_spread * deviation;
+        const bool ended = settled || !band_exchange(g, e, ext) || ext == previous;
+        if (ended && !in_double) break;
+        if (ended) {
+            // Judged again on the extended error from the same set.
+            ext = previous;
+            double_allowed = false;
+        }
     }
     const long double delta = std::fabs(p.delta);
     if (!(delta > c_0) || !(largest <= band_equiripple_spread * delta)) return false;

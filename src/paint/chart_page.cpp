@@ -59,15 +59,21 @@ void draw_grid(TCanvas& c, const chart_style& st, const chart_layout& L, const d
     for (const chart_label& l : g.labels) draw_stroke_number(c, l.text, l.x, l.y, L.u, l.angle, printing);
 }
 
-void draw_scale_legend(TCanvas& c, const chart_style& st, const chart_layout& L, double m) {
+// The scale legend in the chart's upper and lower left corners; its texts are taken in `tags`,
+// so that no frequency tag is written over them (on a small chart the traces reach the corners).
+void draw_scale_legend(TCanvas& c, const chart_style& st, const chart_layout& L, double m, chart_tag_boxes& tags) {
     set_font_size(c, st.s.font(12));
     c.Font()->SetColor(st.colors.text);
     c.Brush()->SetStyle(bsClear);
     const int th = c.TextHeight("0");
-    c.TextOut(L.cx - L.r, L.cy - L.r, "Mag Max:");
-    c.TextOut(L.cx - L.r, L.cy - L.r + th, axis_value_text(m));
-    c.TextOut(L.cx - L.r, L.cy + L.r - th, "Per Div");
-    c.TextOut(L.cx - L.r, L.cy + L.r - 2 * th, axis_value_text(m / 10));
+    const auto legend = [&](int y, const std::string& text) {
+        c.TextOut(L.cx - L.r, y, text);
+        tags.claim(L.cx - L.r, y, c.TextWidth(text), th);
+    };
+    legend(L.cy - L.r, "Mag Max:");
+    legend(L.cy - L.r + th, axis_value_text(m));
+    legend(L.cy + L.r - th, "Per Div");
+    legend(L.cy + L.r - 2 * th, axis_value_text(m / 10));
     c.Brush()->SetStyle(bsSolid);
 }
 
@@ -87,7 +93,8 @@ void draw_chart(TCanvas& c, const chart_style& st, data& d, data& base) {
     if (L.r <= 0) return;
     draw_grid(c, st, L, d);
     const double m = chart_full_scale(d);
-    if (!d.lsmith) draw_scale_legend(c, st, L, m);
+    chart_tag_boxes tags;
+    if (!d.lsmith) draw_scale_legend(c, st, L, m, tags);
 
     chart_trace_store& store = chart_traces_of(d);
     for (auto& v : store.x) v.clear();
@@ -100,7 +107,6 @@ void draw_chart(TCanvas& c, const chart_style& st, data& d, data& base) {
     set_font_size(c, st.s.font(8));
     const int th = c.TextHeight("0");
     int drawn = 0;
-    chart_tag_boxes tags;
     const int traces = d.ltrace3 ? 3 : 1;
     for (int t = 0; t < traces; ++t) {
         const int w = d.ltrace3 ? t + 1 : 0;

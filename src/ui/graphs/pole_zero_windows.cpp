@@ -284,6 +284,15 @@ void TPlaneWindow::FormResize(TObject*) {
                                                         UpdateZeros, Base, Square, Polar, RTU, RTU2, Proto, Zeros,
                                                         Poles})
         if (c != nullptr) c->SetTop(0);
+    // Narrower than where the boxes at the right meet "Base", the strip would run past the right
+    // edge; lower than the response windows' least height, the axis numbers run together.
+    const int right_boxes = discrete ? Square->Width() + 3 + (RTU->Visible() ? RTU->Width() + 3 : 0) + Zeros->Width() +
+                                           3 + Poles->Width() + 9
+                                     : Square->Width() + 2 + Polar->Width() + 2 +
+                                           (RTU->Visible() ? RTU->Width() + 2 : 0) +
+                                           Proto->Width() + 2 + Zeros->Width() + 2 +
+                                           Poles->Width() + 14;
+    SetMinClientSize(Base->Left() + Base->Width() + 3 + right_boxes, least_response_client_height);
     if (WindowState() != last_window_state) {
         last_window_state = WindowState();
         if (Main != nullptr && embedded_windows) Main->RefreshControls();

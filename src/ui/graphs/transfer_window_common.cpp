@@ -309,6 +309,10 @@ void TFunctionWindow::layout_tool_row(std::initializer_list<TButton*> after_vect
     }
     Label1->SetBounds(SigDig->Left() + SigDig->Width() + 2, 3, Label1->Width(), Label1->Height());
     Zoom->SetBounds(Label1->Left() + Label1->Width() + 6, 0, Zoom->Width(), H);
+    // Narrower than where the row's right part meets "Exit", the row would run past the right
+    // edge; lower than the graph windows' least height, the function's lines run into the
+    // window's foot.
+    SetMinClientSize(Exit->Left() + Exit->Width() + 3 + total + right_margin, least_response_client_height);
     ScrollBar->SetPosition(0);
     cancel_selection();
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "circuit/lines/records.h"
+#include "platform/controls_layout_audit.h"
 #include "platform/forms_modal.h"
 #include "platform/qt_mirror.h"
 #include "ui/circuit_windows/active_window.h"
@@ -25,7 +26,9 @@
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/dialogs/zeros_dialog.h"
 #include "ui/graphs/frequency_window.h"
+#include "ui/graphs/pole_zero_windows.h"
 #include "ui/graphs/time_window.h"
+#include "ui/graphs/transfer_windows.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/result_windows.h"
 #include "ui/permanent_forms.h"
@@ -494,6 +497,90 @@ TEST_F(CanvasLayout, ResponseWindowsAtTheirLeastSize) {
         w->SetClientHeight(least.cy);
         Application()->ProcessMessages();
         audit(*w, w->Name() + " " + std::to_string(least.cx) + " x " + std::to_string(least.cy), false, false);
+    }
+}
+
+}  // namespace canvas_layout_audit_test_file
+
+namespace canvas_layout_audit_test_file {
+
+// The windows that had no least size of their own before: the s-plane and z-plane, the s- and
+// z-domain transfer functions, the S parameters as a polar and a Smith chart at the least height,
+// and the three switched-capacitor windows. Each is asked for a tiny client area and stops at its
+// least size (no smaller than its contents ask), where its canvas and its controls are audited,
+// and again at a large size: no text over another or cut off, no control over a text or another
+// (the transfer functions and the schematics scroll sideways; a schematic's lines are looked at
+// too).
+class LeastSizes : public CanvasLayout {
+protected:
+    void at_least_and_large(TCustomForm& w, const std::string& state, int least_width, int least_height,
+                            bool scrolls = false, bool lines = false) {
+        const TSize least = w.MinClientSize();
+        EXPECT_GE(least.cx, least_width) << state;
+        EXPECT_GE(least.cy, least_height) << state;
+        for (const auto& [cw, ch] : std::vector<std::pair<int, int>>{{std::max<int>(least.cx, 1), std::max<int>(least.cy, 1)},
+                                                                      {1500, 900}}) {
+            w.SetClientWidth(cw);
+            w.SetClientHeight(ch);
+            Application()->ProcessMessages();
+            const std::string at = state + " " + std::to_string(cw) + " x " + std::to_string(ch);
+            audit(w, at, scrolls, lines);
+            for (const std::string& f : audit_layout(w, layout_audit::circuit_window_exceptions(),
+                                                     covered_controls::reported))
+                found_.emplace(layout_audit::without_place(f), at + " (controls)");
+        }
+    }
+};
+
+TEST_F(LeastSizes, TransferFunctionAndPoleZeroWindows) {
+    ModalScript notices;
+    ASSERT_TRUE(click(Main->FilImp, "Lumped"));
+    press(Main->Sdomain);
+    ASSERT_TRUE(GSfunc);
+    at_least_and_large(*GSfunc.get(), "s transfer function", 300, 300, true);
+    press(Main->Iplane);
+    ASSERT_TRUE(GSplane);
+    at_least_and_large(*GSplane.get(), "s-plane", 300, 300);
+    ASSERT_TRUE(click(Main->FilImp, "Digital"));
+    ASSERT_TRUE(click(Main->HiLoPass, "Band Pass"));
+    press(Main->Zdomain);
+    ASSERT_TRUE(GZfunc);
+    at_least_and_large(*GZfunc.get(), "z transfer function", 300, 300, true);
+    press(Main->Zplane);
+    ASSERT_TRUE(GZplane);
+    at_least_and_large(*GZplane.get(), "z-plane", 300, 300);
+}
+
+TEST_F(LeastSizes, SParametersAsPolarAndSmithCharts) {
+    ModalScript notices;
+    ASSERT_TRUE(click(Main->FilImp, "Lumped"));
+    press(Main->ReflS);
+    ASSERT_TRUE(Main->SParamWindow);
+    TFreqGraf* w = Main->SParamWindow.get();
+    for (TCheckBox* kind : {w->polar, w->smith, w->cart}) {
+        kind->SetChecked(true);
+        Application()->ProcessMessages();
+        at_least_and_large(*w, "S parameters " + kind->Caption(), 500, 300);
+    }
+}
+
+TEST_F(LeastSizes, SwitchedCapacitorWindows) {
+    ModalScript notices;
+    for (const char* cls : {"Low Pass", "Band Pass"}) {
+        ASSERT_TRUE(click(Main->HiLoPass, cls));
+        ASSERT_TRUE(click(Main->FilImp, "SwCap"));
+        int windows = 0;
+        for (const std::string& topology : Main->SwitchType->Items()->items()) {
+            if (!click(Main->SwitchType, topology)) continue;
+            press(Main->DrawSwitch);
+            TCirAct* w = first_visible(Main->CirActWindows);
+            if (w == nullptr) continue;
+            ++windows;
+            at_least_and_large(*w, std::string(cls) + " " + w->Caption(), 560, 420, true, true);
+            w->Hide();
+            Application()->ProcessMessages();
+        }
+        EXPECT_GE(windows, 2) << cls;
     }
 }
 
