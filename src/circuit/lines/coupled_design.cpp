@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "circuit/circuit.h"
+#include "circuit/open_load.h"
 #include "numeric/complexl.h"
 #include "numeric/constants.h"
 #include "numeric/nearly_equal.h"
@@ -21,7 +22,7 @@ std::vector<std::string> distributed_band_pass_items(int itypes, int norder, int
     std::vector<std::string> items = {"Lumped Translation", "Inductor Translation"};
     const bool all_pole = itypes <= 3 || itypes == 12 || itypes == 7;
     const bool resonators = all_pole && (norderhi == 0 || norderhi == norder) && no_zeros
-                            && TRg != 0 && TRl != 0 && TRl < TRg * 1e12L;
+                            && TRg > 0 && !calvera::loads::taken_as_open_load(TRg, TRl);
     if (resonators) {
         if (norder > 1) items.push_back("Shunt Stub Resonators");
         for (const char* name : {"Parallel Edge Coupled", "Hairpin", "Miniature Hairpin",
