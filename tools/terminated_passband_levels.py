@@ -22,6 +22,10 @@ rows = [
     ("elliptic 5 high pass from a 1 milliohm source into 25, 0.1 dB", -0.1, False, 1e-3, 25),
     ("two-sided elliptic 5/3 band pass 50/25, 0.5 dB", -0.5, False, 50, 25),
     ("two-sided chebyshev II 5/3 band pass 50/100, 3.0103 dB", -3.0103, False, 50, 100),
+    # Odd-order designs with added zeros keep a through point where their shape peaks.
+    ("chebyshev 5 with an added zero 50/75, 0.5 dB", -0.5, False, 50, 75),
+    ("chebyshev 5 with an added zero 50/200, 0.5 dB", -0.5, False, 50, 200),
+    ("butterworth 5 with added zeros 50/75, half power", 10 * math.log10(0.5), False, 50, 75),
 ]
 for name, edge, even, rs, rl in rows:
     k = 4 * rs * rl / (rs + rl) ** 2

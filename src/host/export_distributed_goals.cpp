@@ -73,10 +73,39 @@ void sloped_goal(goal_writer& w, const transline& t, double x1, double x2, doubl
 void single_filter_goals(goal_writer& w, const transline& t, const goal_bands& b) {
     const param& p = t.param;
     const double rg = t.rg, rl = t.rl;
-    // The pass level between the filter's own terminations: its shape's level and any flat loss.
-    const double L = terminated_passband_level(p, pass_level(p, false, b.ratio_edge), rg, rl);
+    // The flat loss between the filter's own terminations; with the zeros a user adds to a
+    // Butterworth or Chebyshev I design, whose level at the through point has no closed form, the
+    // peak the exported filter reaches over its pass bands.
+    std::optional<double> flat_loss = termination_flat_loss(p, rg, rl);
+    if (!flat_loss && p.zeroi != 0 && (p.itype == 2 || p.itype == 3) && !b.pass_lo.empty()) {
+        if (const std::function<double(double)> level = line_level(t, b.pass_hi[0], 0.0))
+            flat_loss = delivered_peak_loss(level, b.pass_lo, b.pass_hi);
+    }
+    // The pass level between the filter's own terminations: its shape's level and the flat loss.
+    const double L = -std::fabs(pass_level(p, false, b.ratio_edge)) + flat_loss.value_or(0.0);
     const double yp = -std::fabs(L);
     const int passes = static_cast<int>(b.pass_lo.size()), stops = static_cast<int>(b.stop_lo.size());
+    // The flat goals as the line filter holds them. A line filter's response is not its
+    // prototype's: its frequency axis is warped and its bands repeat (a band pass of quarter-wave
+    // resonators passes again about three times its centre, a stub high pass stops again at its
+    // lines' half wave). Each flat band runs from its inner edge outward only as far as the
+    // filter keeps the band, at the design's level where the filter reaches it and at the
+    // filter's own worst level where it does not. Without a filter the bands are the design's.
+    const double inner = p.hipas || p.bpass ? at(b.pass_lo, 0) : at(b.pass_hi, 0);
+    const bool single_band = p.lopas || p.hipas || p.bpass || p.bstop;
+    const std::function<double(double)> response = single_band ? line_level(t, inner, yp) : nullptr;
+    const auto held_pass = [&](int i) -> std::optional<held_band> {
+        const double lo = b.pass_lo[i], hi = b.pass_hi[i];
+        if (!response) return held_band{lo, hi, yp};
+        const bool from_top = p.lopas || (p.bstop && i == 0);
+        return held_flat_band(response, from_top ? hi : lo, from_top ? lo : hi, yp, yp - 10, false);
+    };
+    const auto held_stop = [&](int i, double ys) -> std::optional<held_band> {
+        const double lo = b.stop_lo[i], hi = b.stop_hi[i];
+        if (!response) return held_band{lo, hi, ys};
+        const bool below = p.hipas || (p.bpass && hi <= at(b.pass_lo, 0) * (1 + 1e-12));
+        return held_flat_band(response, below ? hi : lo, below ? lo : hi, ys, (ys + yp) / 2, true);
+    };
     if (b.roll_off) {
         const double K = std::pow(10.0, 1.0 / p.norder), f0 = p.cutfr / two_pi;
         const double a = L, c = L - 20;
@@ -96,10 +125,11 @@ void single_filter_goals(goal_writer& w, const transline& t, const goal_bands& b
         }
     } else {
         if (!b.shaped)
-            for (int i = 0; i < passes; ++i) w.add_hz(2, 2, 1.0, b.pass_lo[i], b.pass_hi[i], yp, yp);
+            for (int i = 0; i < passes; ++i)
+                if (const std::optional<held_band> h = held_pass(i)) w.add_hz(2, 2, 1.0, h->from, h->to, h->level, h->level);
         if (b.stop_band) {
             std::vector<double> ys(static_cast<std::size_t>(stops));
-            const std::optional<double> flat_loss = termination_flat_loss(p, rg, rl);
+            std::vector<std::optional<held_band>> held(static_cast<std::size_t>(stops));
             for (int i = 0; i < stops; ++i) {
                 if (p.norderhi == 0) ys[i] = -std::fabs(p.stoprip);
                 else ys[i] = i == 0 ? (p.stopfreqhi > 0 ? -p.stopdbhi : -p.stopdb) : -p.stopdb;
@@ -117,14 +147,17 @@ void single_filter_goals(goal_writer& w, const transline& t, const goal_bands& b
                     else
                         sloped_goal(w, t, PL, SH, yp, ys[i], false);
                 }
-                w.add_hz(2, 1, 1.0, SL, SH, ys[i], ys[i]);
+                held[i] = held_stop(i, ys[i]);
+                if (held[i]) w.add_hz(2, 1, 1.0, held[i]->from, held[i]->to, held[i]->level, held[i]->level);
                 if (b.shaped && p.bstop) sloped_goal(w, t, at(b.stop_hi, 0), p.bw2 / two_pi, ys[i], yp, true);
             }
             if (!b.shaped)
-                for (int i = 0; i < stops; ++i) w.add_return_loss_hz(2, 1.0, b.stop_lo[i], b.stop_hi[i], ys[i]);
+                for (int i = 0; i < stops; ++i)
+                    if (held[i]) w.add_return_loss_hz(2, 1.0, held[i]->from, held[i]->to, held[i]->level);
         }
     }
-    for (int i = 0; i < passes; ++i) w.add_return_loss_hz(1, 1.0, b.pass_lo[i], b.pass_hi[i], L);
+    for (int i = 0; i < passes; ++i)
+        if (const std::optional<held_band> h = held_pass(i)) w.add_return_loss_hz(1, 1.0, h->from, h->to, h->level);
 }
 
 }  // namespace

@@ -79,8 +79,6 @@ void single_filter_goals(goal_writer& w, const circuit& c, bool standard_cut, bo
     // Multiple-band designs keep their band edges elsewhere: they get no goals here.
     if (multi_band || !any_class) return;
     const bool computed_edge = !standard_cut && p.zeroi == 0 && p.norderhi == 0 && (p.itype == 2 || p.itype == 3);
-    // The pass level between the ladder's own terminations: its shape's level and any flat loss.
-    const double L = terminated_passband_level(p, prototype_passband_level(p, computed_edge), rg, rl);
     const bool roll_off = (p.itype == 2 || p.itype == 3) && p.norderhi == 0 && p.zeroi == 0;
     const bool stop_type = p.itype >= 4 && p.itype <= 6;
     const bool transition = stop_type && p.norderhi == 0 && p.zeroi == 0;
@@ -154,11 +152,20 @@ void single_filter_goals(goal_writer& w, const circuit& c, bool standard_cut, bo
             stops = 1;
         }
     }
+    // The flat loss between the ladder's own terminations; with the zeros a user adds to a
+    // Butterworth or Chebyshev I design, whose level at the through point has no closed form, the
+    // peak the exported ladder reaches over its pass bands.
+    std::optional<double> flat_loss = termination_flat_loss(p, rg, rl);
+    if (!flat_loss && p.zeroi != 0 && (p.itype == 2 || p.itype == 3)) {
+        if (const std::function<double(double)> level = ladder_level(c, PU[0], 0.0))
+            flat_loss = delivered_peak_loss(level, {PL.begin(), PL.begin() + passes}, {PU.begin(), PU.begin() + passes});
+    }
+    // The pass level between the ladder's own terminations: its shape's level and the flat loss.
+    const double L = -std::fabs(prototype_passband_level(p, computed_edge)) + flat_loss.value_or(0.0);
     const double yp = -std::fabs(L);
     std::array<double, 7> ys{};
     // The stop levels between the ladder's own terminations: the flat loss lowers the whole
     // response, its stop band with it.
-    const std::optional<double> flat_loss = termination_flat_loss(p, rg, rl);
     for (int j = 0; j < stops; ++j) {
         if (p.norderhi == 0) ys[j] = -std::fabs(p.stoprip);
         else ys[j] = j == 0 && p.stopfreqhi > 0 ? -p.stopdbhi : -p.stopdb;

@@ -38,6 +38,47 @@ inline constexpr int chain_max_pieces = 12;
 // finite interval or the response is not finite over it.
 std::vector<goal_piece> bounding_chain(const std::function<double(double)>& level, double a, double b);
 
+// The highest value of level(x) over a..b (dB): the best of evenly spaced samples, refined
+// between its neighbours by golden-section search. None when the range is not a finite interval
+// or no sample is finite. Samples that are not finite (a response undefined at one point, such
+// as a range that starts at 0) are passed over.
+std::optional<double> response_peak(const std::function<double(double)>& level, double a, double b);
+
+// The flat loss (dB, 0 or negative) of a design whose level at its through point has no closed
+// form here (added transmission zeros): the peak of the delivered response, the highest value
+// `level` (the exported network's transmission between its own terminations) reaches over the
+// pass bands lo[i]..hi[i]. The shape's levels are stated from its own peak, so the pass goals
+// lie that much lower between unequal terminations. None when no band gives a value.
+std::optional<double> delivered_peak_loss(const std::function<double(double)>& level, const std::vector<double>& lo,
+                                          const std::vector<double>& hi);
+
+// A flat goal as the filter's own response holds it: over from..to at `level` dB.
+struct held_band {
+    double from = 0, to = 0, level = 0;
+};
+
+// How far outside the response a flat goal drawn at a measured level is placed (dB): above the
+// rounding of a netlist's 12 significant digits and the sampling of the response, and small
+// enough that the return-loss twin of a pass goal near 0 dB (which moves about eight times as
+// far) still touches its response within 1e-3 dB. A response within `held_rounding_db` of the
+// design's level meets that level.
+inline constexpr double held_margin_db = 2e-5;
+inline constexpr double held_rounding_db = 1e-7;
+
+// The flat goal a line filter's response level(x) (dB) meets over the band from the goal's
+// inner end `edge` (beside the filter's transition) toward its outer end `far`, for a stop band
+// (`stop`: the response stays at or below the goal) or a pass band (at or above it). A line
+// filter's response repeats in frequency, so its band can end before the design's: the range
+// ends where the response leaves the band, first past `leave` dB going outward (above it for a
+// stop band, below it for a pass band), at the last turn of the response before that (the
+// deepest point of the stop band's last dip, the top of the pass band's last ripple), and on from
+// there for as long as the response still meets the level. Its level is the design's `goal`
+// where the response meets it up to that turn, else the response's own worst value there moved
+// `held_margin_db` outward. None when the response has already left the band at `edge`, or is
+// not finite there.
+std::optional<held_band> held_flat_band(const std::function<double(double)>& level, double edge, double far,
+                                        double goal, double leave, bool stop);
+
 // The transducer gain in dB (the |S21| a host measures between resistive ports of the
 // termination's resistances) of a load voltage per source voltage (src 'V') or load current per
 // source current ('I') H between the source zs and the load zl. None for an ideal source, an

@@ -1003,6 +1003,7 @@ TEST(DistributedGoals, SingleFilterGoals) {
         // Chebyshev II with zeros: flat pass goal, stop goal and the stop band's S(1,1) goal;
         // magnitudes with "DB" clear.
         auto t = band_pass_line();
+        t->Ns = -1;  // a design block without a filter: its flat goals lie on the design's own bands
         t->param.bpass = 0;
         t->param.lopas = 1;
         t->param.itype = 4;
@@ -1025,6 +1026,7 @@ TEST(DistributedGoals, SingleFilterGoals) {
     {
         // A Bessel single band keeps its pass-band S(2,1) goal.
         auto t = band_pass_line();
+        t->Ns = -1;  // a design block without a filter: its flat goals lie on the design's own bands
         t->param.itype = 1;
         t->param.dbcut = -3;
         t->orvex_discretes.Tavikoptgoals = 1;
@@ -1060,6 +1062,7 @@ TEST(DistributedGoals, PassGoalsBetweenUnequalTerminations) {
     };
     for (const row& r : rows) {
         auto t = band_pass_line();
+        t->Ns = -1;  // a design block without a filter: its flat goals lie on the design's own bands
         t->param.itype = r.itype;
         t->param.norder = r.order;
         t->param.passf = 2;
@@ -1099,6 +1102,7 @@ TEST(DistributedGoals, LevelsLeaveTheDesignStateAlone) {
     // without the program's prototype or characteristic function.
     for (const int itype : {1, 0}) {
         auto t = band_pass_line();
+        t->Ns = -1;  // a design block without a filter: its flat goals lie on the design's own bands
         t->param.itype = itype;
         t->param.stcut = 1;
         t->param.besequi = 1;
