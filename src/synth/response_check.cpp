@@ -49,6 +49,33 @@ long double ladder_frequency(const ladder_reference& ref, long double x, bool up
     return x * w0;
 }
 
+// The prototype's complex frequency at the ladder's image of x (see ladder_frequency): j x, or
+// -j x where the class transformation reverses the axis (a high pass; the lower image of a band
+// pass, the upper one of a band stop).
+complexl prototype_point(const ladder_reference& ref, long double x, bool upper)
+{
+    const bool reversed = ref.band == ladder_band::high_pass || (ref.band == ladder_band::band_pass && !upper) ||
+                          (ref.band == ladder_band::band_stop && upper);
+    return complexl(0.0L, reversed ? -x : x);
+}
+
+// The all-pass sections' transfer at j w (see ladder_reference::allpass).
+complexl allpass_at(const rootl& zeros, long double w)
+{
+    const complexl s(0.0L, w);
+    complexl h(1.0L, 0.0L);
+    for (int i = 1; i <= zeros.or; ++i) {
+        const complexl z = zeros.root[i];
+        if (z.im == 0.0L) {
+            h = h * (s - z) / (s + z);
+        } else {
+            const complexl zc(z.re, -z.im);
+            h = h * (s - z) * (s - zc) / ((s + z) * (s + zc));
+        }
+    }
+    return h;
+}
+
 // The ladder frequencies of a `direct` check (see ladder_reference).
 std::vector<long double> direct_samples(const ladder_reference& ref)
 {
@@ -128,37 +155,50 @@ long double ladder_response_misfit(const circuit& c, const ladder_reference& ref
     if (ref.band == ladder_band::direct ? ref.design == nullptr : ref.prototype == nullptr) return inf;
     circuit a = c;
     a.nores = 1;
+    // With all-pass sections the samples are complex (`got` and `want` the values, their sizes
+    // compared as before otherwise: the imaginary parts stay 0).
+    const bool phase = ref.allpass != nullptr && ref.allpass->or > 0;
     struct sample {
-        long double got, want;
+        complexl got, want;
     };
+    const auto value = [&](const complexl& v) { return phase ? v : complexl(abs(v), 0.0L); };
+    const auto sections = [&](long double w) { return phase ? allpass_at(*ref.allpass, w) : complexl(1.0L, 0.0L); };
     std::vector<sample> s;
     const bool two_images = ref.band == ladder_band::band_pass || ref.band == ladder_band::band_stop;
     if (ref.band == ladder_band::direct)
         for (long double w : direct_samples(ref))
-            s.push_back({abs(a.transfer_at(w)), ref.design->magnitude(complexl(0.0L, w))});
+            s.push_back({value(a.transfer_at(w)), phase ? ref.design->evaluate(complexl(0.0L, w)) * sections(w)
+                                                        : complexl(ref.design->magnitude(complexl(0.0L, w)), 0.0L)});
     for (long double x : ref.band == ladder_band::direct ? std::vector<long double>{} : prototype_samples(ref)) {
-        const long double want = ref.cascade != nullptr ? ref.cascade->magnitude(complexl(0.0L, x))
-                                                        : ref.prototype->magnitude(complexl(0.0L, x));
         for (bool upper : {true, false}) {
             if (!upper && !two_images) break;
             const long double w = ladder_frequency(ref, x, upper);
             if (!(w > 0.0L) || !std::isfinite(w)) continue;
-            s.push_back({abs(a.transfer_at(w)), want});
+            complexl want;
+            if (phase) {
+                const complexl p = prototype_point(ref, x, upper);
+                want = (ref.cascade != nullptr ? ref.cascade->evaluate(p) : ref.prototype->evaluate(p)) * sections(w);
+            } else {
+                want = complexl(ref.cascade != nullptr ? ref.cascade->magnitude(complexl(0.0L, x))
+                                                       : ref.prototype->magnitude(complexl(0.0L, x)),
+                                0.0L);
+            }
+            s.push_back({value(a.transfer_at(w)), want});
         }
     }
     if (s.empty()) return inf;
     const auto ref_sample = std::max_element(s.begin(), s.end(), [](const sample& p, const sample& q) {
-        return p.want < q.want;
+        return abs(p.want) < abs(q.want);
     });
-    const long double want_ref = ref_sample->want;
-    if (!positive_finite(ref_sample->got) || !positive_finite(want_ref)) return inf;
-    const long double level = ref_sample->got / want_ref;
+    const long double want_ref = abs(ref_sample->want);
+    if (!positive_finite(abs(ref_sample->got)) || !positive_finite(want_ref)) return inf;
+    const complexl level = ref_sample->got / ref_sample->want;
     // Relative misfit down to 1e-12 of the largest value; below it (the far stop band of high
     // orders) an absolute one at that floor.
     const long double floor = 1e-12L * want_ref;
     long double worst = 0;
     for (const sample& p : s) {
-        const long double e = std::fabs(p.got / level - p.want) / std::max(p.want, floor);
+        const long double e = abs(p.got / level - p.want) / std::max(abs(p.want), floor);
         if (!std::isfinite(e)) return inf;
         worst = std::max(worst, e);
     }
@@ -311,7 +351,24 @@ bool diplexer_band_joint_meets(const diplexer_band_fit& f)
     return f.crossing_gap_db <= 0.05L && f.crossing_low_db >= -4.5L && f.crossing_high_db <= -2.5L;
 }
 
-pass_band_fit band_pass_pass_band_fit(const circuit& c, const ladder_reference& ref)
+namespace {
+long double transducer_gain(const circuit& c, long double w);
+
+// The form's response at w that its fit reads: |S21| between its terminations when it is held
+// at the design's own level (a source and a load of positive resistance), else the magnitude of
+// its transfer.
+long double form_level_at(const circuit& a, long double w, bool s21)
+{
+    return s21 ? std::sqrt(transducer_gain(a, w)) : abs(a.transfer_at(w));
+}
+
+bool held_by_s21(const circuit& a, long double centre_s21)
+{
+    return centre_s21 > 0.0L && std::isfinite(centre_s21) && a.rg > 0.0L && a.rl > 0.0L && std::isfinite(a.rl);
+}
+}  // namespace
+
+pass_band_fit band_pass_pass_band_fit(const circuit& c, const ladder_reference& ref, long double centre_s21)
 {
     const long double inf = std::numeric_limits<long double>::infinity();
     pass_band_fit f;
@@ -320,6 +377,7 @@ pass_band_fit band_pass_pass_band_fit(const circuit& c, const ladder_reference& 
     if (ref.prototype == nullptr || ref.band != ladder_band::band_pass) return f;
     circuit a = c;
     a.nores = 1;
+    const bool s21 = held_by_s21(a, centre_s21);
     struct sample {
         long double x, w, got, want;
     };
@@ -329,12 +387,12 @@ pass_band_fit band_pass_pass_band_fit(const circuit& c, const ladder_reference& 
         for (bool upper : {true, false}) {
             const long double w = ladder_frequency(ref, x, upper);
             if (!(w > 0.0L) || !std::isfinite(w)) continue;
-            s.push_back({x, w, abs(a.transfer_at(w)), want});
+            s.push_back({x, w, form_level_at(a, w, s21), want});
             if (x == 0.0L) break;
         }
     }
     if (s.empty() || !positive_finite(s.front().got) || !positive_finite(s.front().want)) return f;
-    const long double level = s.front().got / s.front().want;
+    const long double level = (s21 ? centre_s21 : s.front().got) / s.front().want;
     f.inside_db = f.edge_db = 0;
     for (const sample& p : s) {
         const long double got = p.got / level;
@@ -351,7 +409,7 @@ pass_band_fit band_pass_pass_band_fit(const circuit& c, const ladder_reference& 
     return f;
 }
 
-band_edge_levels band_pass_edge_levels(const circuit& c, const ladder_reference& ref)
+band_edge_levels band_pass_edge_levels(const circuit& c, const ladder_reference& ref, long double centre_s21)
 {
     band_edge_levels e;
     if (ref.prototype == nullptr || ref.band != ladder_band::band_pass) return e;
@@ -387,16 +445,34 @@ band_edge_levels band_pass_edge_levels(const circuit& c, const ladder_reference&
     const long double wu = ladder_frequency(ref, 1.0L, true);
     for (long double w : {w0, wl, wu})
         if (!(w > 0.0L) || !std::isfinite(w)) return e;
-    const long double centre = abs(a.transfer_at(w0)), lower = abs(a.transfer_at(wl)), upper = abs(a.transfer_at(wu));
+    const bool s21 = held_by_s21(a, centre_s21);
+    const long double centre = form_level_at(a, w0, s21), lower = form_level_at(a, wl, s21),
+                      upper = form_level_at(a, wu, s21);
     const long double want0 = want(0.0L), want1 = want(1.0L);
     for (long double m : {centre, lower, upper, want0, want1, peak})
         if (!positive_finite(m)) return e;
-    const long double level = centre / want0;
-    e.lower_db = 20.0L * std::log10(lower / level / peak);
-    e.upper_db = 20.0L * std::log10(upper / level / peak);
-    e.designed_db = 20.0L * std::log10(want1 / peak);
+    // Held at the design's level, the form's |S21| is stated as it is; fitted at the centre, its
+    // level and the design's are stated against the design's peak.
+    const long double level = (s21 ? centre_s21 : centre) / want0;
+    const long double reference = s21 ? 1.0L : level * peak;
+    e.lower_db = 20.0L * std::log10(lower / reference);
+    e.upper_db = 20.0L * std::log10(upper / reference);
+    e.designed_db = 20.0L * std::log10(level * want1 / reference);
     e.valid = std::isfinite(e.lower_db) && std::isfinite(e.upper_db) && std::isfinite(e.designed_db);
     return e;
+}
+
+long double band_pass_centre_s21(const circuit& c, const ladder_reference& ref)
+{
+    if (ref.band != ladder_band::band_pass || !c.val || c.nele < 1) return 0;
+    circuit a = c;
+    a.nores = 1;
+    analyse_alone(a);
+    if (!held_by_s21(a, 1.0L)) return 0;
+    const long double w0 = ladder_frequency(ref, 0.0L, true);
+    if (!(w0 > 0.0L) || !std::isfinite(w0)) return 0;
+    const long double g = form_level_at(a, w0, true);
+    return positive_finite(g) ? g : 0.0L;
 }
 
 bool pass_band_meets(const pass_band_fit& f)
