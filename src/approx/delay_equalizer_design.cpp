@@ -71,7 +71,12 @@ bool apply_delay_equalizer()
     const bool asked = gs.param.equal != 0;
     gs.param.equal = 0;
     // The distributed page hides the box: there it reads as clear.
-    if (!asked || delay_equalizer_suspended || implementation.transline) return true;
+    if (!asked || implementation.transline) return true;
+    // While a circuit command runs, G(s) stays the filter's. A lumped ladder takes the network as
+    // sections after its elements (the zeros go to gsallzero, at their real frequency); the
+    // other circuits are the filter alone.
+    const bool ladder_tail = implementation.passive && !implementation.active;
+    if (delay_equalizer_suspended && !ladder_tail) return true;
     if (implementation.digital || implementation.switchcap) {
         say("Notice", "No Delay Equalizer Is Designed for Digital or Switched Capacitor Filters",
             "The Coefficients Are the Filter's Without One");
@@ -79,6 +84,7 @@ bool apply_delay_equalizer()
     }
     const bool low = low_pass_class();
     if (!low && !band_pass_class()) {
+        if (delay_equalizer_suspended) return true;
         say("Notice", "No Delay Equalizer Is Designed for This Filter Class",
             "Only Low Pass and Band Pass Filters Are Delay Equalized");
         return true;
@@ -113,6 +119,24 @@ bool apply_delay_equalizer()
             "Its Delay Spread Stays " + seconds(fit.after.stdev) + " of " + seconds(fit.before.stdev) +
                 ": Clear Delay Equalize or Change the Band");
         return false;
+    }
+
+    if (delay_equalizer_suspended) {
+        // Each second-order section by its zero a + j|b| (a double real zero as two first-order
+        // sections), the first-order one by its zero a.
+        if (gsallzero.or + order > rootl::max_count) {
+            say("Error!", "Order of Delay Equalizer Is Too Large",
+                "The Filter and Its Equalizer Together Exceed What the Program Holds");
+            return false;
+        }
+        for (int k = 0; k < fit.network.second; ++k) {
+            const complexl z(fit.network.a[k], std::fabs(fit.network.b[k]));
+            gsallzero.root[++gsallzero.or] = z;
+            if (z.im == 0.0L) gsallzero.root[++gsallzero.or] = z;
+        }
+        if (fit.network.first) gsallzero.root[++gsallzero.or] = complexl(fit.network.a_first, 0.0L);
+        gsallzero.val = 1;
+        return true;
     }
 
     // Cascade the network into the sectioned form and G(s).

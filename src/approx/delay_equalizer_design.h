@@ -7,8 +7,9 @@
 // (the box does not show for them) and the digital and switched-capacitor pages, whose
 // coefficient sets come from G(s) by transforms that do not keep a fitted delay, get a notice
 // that no equaliser is designed and the plain filter; G(s) then does not claim one. The circuit
-// commands synthesise the filter itself (they suspend the equaliser while they run), and their
-// windows say that the circuit is the filter without its delay equaliser.
+// commands synthesise the filter itself (they suspend the equaliser while they run): a lumped
+// ladder then takes the network as all-pass sections after its elements (its zeros in
+// gsallzero), the other circuits are the filter alone and their windows say so.
 //
 // gs.param.equal is 1 exactly when G(s) carries the network.
 
@@ -28,7 +29,8 @@ inline constinit std::uint8_t delay_equalizer_suspended = 0;
 bool design_equaliser_band(const param& p, const polyml& g, delay_band& band);
 
 // Run by the continuous driver once G(s), gsmp and gsms hold the filter: when the block of G(s)
-// asks for an equaliser, fits it and cascades it in. False, with a notice saying why, when the
+// asks for an equaliser, fits it and cascades it in (while a lumped circuit command runs: adds
+// its zeros to gsallzero instead, G(s) staying the filter's). False, with a notice saying why, when the
 // request cannot be met (order below 1 or past what G(s) holds, no band, a network that does not
 // flatten the delay, a result that does not check); G(s) is then no design.
 bool apply_delay_equalizer();

@@ -140,7 +140,8 @@ struct design_state {
     rootl gprzero;       // transmission zeros of the prototype
     rootl synth_zeros;   // work set of the passive ladder synthesis
     rootl allzero;       // all transmission zeros of the design
-    rootl gsallzero;     // a set the ladder synthesis reads; filled only from a design file
+    rootl gsallzero;     // all-pass zeros (rad/s) the ladder synthesis appends as sections: the delay
+                         // equaliser's while a circuit command runs, or a design file's
     rootl factor_roots;  // work set of the spectral factorisation
 
     // 7. Transfer-function view records: the twelve active-window records (slot order 0..8,

@@ -41,7 +41,8 @@ struct spec_summary {
 
 // What the drawing shows of the delay equaliser its block asks for (`equal`, `Nequ`): a design
 // whose G(s) carries it (its block's `equal` is set only then) states "Equalization Order = n";
-// a circuit, built from the filter alone, says that it is the filter without its equaliser.
+// a circuit that carries it (a lumped ladder ending in its all-pass sections) states it too; any
+// other circuit, built from the filter alone, says that it is the filter without its equaliser.
 enum class equaliser_shown { in_design, not_in_circuit };
 
 // The rows for the block; transform: add the transformation column (the switched-capacitor

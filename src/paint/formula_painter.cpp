@@ -124,11 +124,12 @@ namespace {
 // texts the painter has written around it.
 std::vector<placed_text> placed_summary(int x, int y, TForm* form, const param& p, bool transform, char align,
                                         bool copy, bool print, std::initializer_list<const char*> boxes_to_clear,
-                                        const std::vector<keep_clear_box>& drawn, const sized_text_measure& measure) {
+                                        const std::vector<keep_clear_box>& drawn, const sized_text_measure& measure,
+                                        equaliser_shown equaliser) {
     const page_scale page = page_of(print);
-    // Only circuit windows draw this summary, and every circuit is synthesised from the filter
-    // without its delay equaliser: the summary says so where the design asks for one.
-    spec_summary s = build_spec_summary(p, transform, equaliser_shown::not_in_circuit);
+    // Only circuit windows draw this summary: where the design asks for a delay equaliser, it
+    // states the equaliser of a circuit that carries it, or says that the circuit lacks it.
+    spec_summary s = build_spec_summary(p, transform, equaliser);
     if (!s.title_only && !formula_env().summary_notes.empty()) {
         int last = 0;
         for (const summary_row& r : s.rows)
@@ -153,18 +154,19 @@ int filter_spec_summary_bottom(int x, int y, TForm* form, const param& p, bool t
                                bool print) {
     const sized_text_measure measure = canvas_text_measure(*drawing_canvas());
     int bottom = y;
-    for (const placed_text& t : placed_summary(x, y, form, p, transform, align, copy, print, {}, {}, measure))
+    for (const placed_text& t : placed_summary(x, y, form, p, transform, align, copy, print, {}, {}, measure,
+                                               equaliser_shown::not_in_circuit))
         bottom = std::max(bottom, t.y + measure(t.text, t.size).cy);
     return bottom;
 }
 
 void draw_filter_spec_summary(int x, int y, TForm* form, const param& p, bool transform, char align, int, bool copy,
                               bool print, std::initializer_list<const char*> boxes_to_clear,
-                              const std::vector<keep_clear_box>& drawn) {
+                              const std::vector<keep_clear_box>& drawn, equaliser_shown equaliser) {
     TCanvas& canvas = *drawing_canvas();
     const sized_text_measure measure = canvas_text_measure(canvas);
     std::vector<placed_text> placed =
-        placed_summary(x, y, form, p, transform, align, copy, print, boxes_to_clear, drawn, measure);
+        placed_summary(x, y, form, p, transform, align, copy, print, boxes_to_clear, drawn, measure, equaliser);
     // Transparent: a row's cell would otherwise erase the descenders of the title above it.
     const TBrushStyle brush = canvas.Brush()->Style();
     canvas.Brush()->SetStyle(bsClear);

@@ -55,10 +55,13 @@ void draw_transfer_function(const polyml& record, TForm* form, TScrollBar* bar, 
 // `boxes_to_clear` names group boxes of the window the summary keeps clear of as well (a box
 // with controls inside counts as one block; the others stay out of the rule), and `drawn` the
 // boxes of texts the painter has written around it (client pixels). The circuit windows draw it:
-// a block asking for a delay equaliser gets the row saying the circuit lacks it.
+// a block asking for a delay equaliser gets the row stating it where the circuit carries it
+// (`equaliser` in_design: a ladder ending in its all-pass sections), else the row saying the
+// circuit lacks it.
 void draw_filter_spec_summary(int x, int y, TForm* form, const param& p, bool transform, char align, int digits,
                               bool copy, bool print, std::initializer_list<const char*> boxes_to_clear = {},
-                              const std::vector<keep_clear_box>& drawn = {});
+                              const std::vector<keep_clear_box>& drawn = {},
+                              equaliser_shown equaliser = equaliser_shown::not_in_circuit);
 // The lowest y the summary reaches as draw_filter_spec_summary places it (y itself when it has no
 // rows), in the canvas's current font.
 int filter_spec_summary_bottom(int x, int y, TForm* form, const param& p, bool transform, char align, bool copy,

@@ -45,6 +45,10 @@ lumped_channel_rows lumped_channel_rows_of(const circuit& c) {
     return {(c.param.LoHiMid == 3 ? 14 : 0) + view, (c.param.LoHiMid == 2 ? 14 : 7) + view};
 }
 
+equaliser_shown lumped_equaliser_shown(const circuit& c) {
+    return c.npas > 0 ? equaliser_shown::in_design : equaliser_shown::not_in_circuit;
+}
+
 int& lumped_draw_width() {
     static int width = 0;
     return width;
@@ -296,7 +300,8 @@ void draw_lumped_circuit(circuit& working, const circuit& base, TForm* window, T
             // The view's parameter boxes stand at the right beside the title: it keeps clear of
             // them too.
             draw_filter_spec_summary(bottom.summary_x, bottom.summary_y, window, working.param, false, 'C',
-                                     working.sigdig, t.copy, paper, {"ResBox", "CrossBox"});
+                                     working.sigdig, t.copy, paper, {"ResBox", "CrossBox"}, {},
+                                     lumped_equaliser_shown(working));
         draw_lumped_items(working, bottom.items, f.pen, f.fsiz);
         canvas.Font()->SetSize(f.fsiz);
 

@@ -3,6 +3,7 @@
 // or the clipboard image, from the placed items of lumped_layout.h, with the position
 // adapters of the element painters and the compound-element and coupled-inductor painters.
 #include "circuit/circuit.h"
+#include "graph/spec_summary.h"
 #include "paint/graphics_form.h"
 #include "paint/lumped_layout.h"
 
@@ -24,6 +25,11 @@ struct lumped_channel_rows {
     int second = 7;
 };
 lumped_channel_rows lumped_channel_rows_of(const circuit& c);
+
+// What the drawing's design block says of a delay equaliser its design asks for: a ladder that
+// ends in all-pass sections carries it (the row states its order), any other circuit is the
+// filter without it.
+equaliser_shown lumped_equaliser_shown(const circuit& c);
 
 // Draws the working circuit (the base circuit of the same view gives the stage poles) on the
 // window's canvas, on the printer page (print; graphics->printer set) or into MonClip and on to

@@ -575,6 +575,21 @@ bool synthesis_run::zero_sequences()
 // A Custom "Act Z" ladder is copied, not extracted: it is held to the design's own G(s) at its
 // own frequencies about the design's band, and refused when there is none. Not for the ladders
 // the element loop only scales (two-sided bands, checked against G(s) by the variant run).
+namespace {
+
+// The zeros of the sections appended after the element loop for the second all-pass set (a root
+// on the axis gets none), kept for the run and for the last reference after it.
+const rootl& appended_allpass_zeros()
+{
+    static rootl tail;
+    tail.clear();
+    for (int i = 1; i <= gsallzero.or; ++i)
+        if (gsallzero.root[i].re != 0.0L) tail.root[++tail.or] = gsallzero.root[i];
+    return tail;
+}
+
+}  // namespace
+
 void synthesis_run::set_check_reference(long double f0, long double w0, long double B, bool split_band)
 {
     const ::param& p = zin_.param;
@@ -586,6 +601,7 @@ void synthesis_run::set_check_reference(long double f0, long double w0, long dou
         reference_.order = std::max(gs.den.or, 1);
         reference_.w0 = cutfr;
         reference_.bw = bw;
+        reference_.allpass = &appended_allpass_zeros();
         check_response_ = gs.val && gs.den.or >= 1 && cutfr > 0 && bw > 0;
         return;
     }
@@ -604,6 +620,7 @@ void synthesis_run::set_check_reference(long double f0, long double w0, long dou
         }
     }
     reference_.zeros = &gprzero;
+    reference_.allpass = &appended_allpass_zeros();
     reference_.order = gsproto_cir.den.or;
     reference_.w0 = f0;
     if (lopas || (channel && !hipas && !bpass && !bstop)) {

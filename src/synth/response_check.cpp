@@ -52,6 +52,33 @@ long double ladder_frequency(const ladder_reference& ref, long double x, bool up
     return x * w0;
 }
 
+// The prototype's complex frequency at the ladder's image of x (see ladder_frequency): j x, or
+// -j x where the class transformation reverses the axis (a high pass; the lower image of a band
+// pass, the upper one of a band stop).
+complexl prototype_point(const ladder_reference& ref, long double x, bool upper)
+{
+    const bool reversed = ref.band == ladder_band::high_pass || (ref.band == ladder_band::band_pass && !upper) ||
+                          (ref.band == ladder_band::band_stop && upper);
+    return complexl(0.0L, reversed ? -x : x);
+}
+
+// The all-pass sections' transfer at j w (see ladder_reference::allpass).
+complexl allpass_at(const rootl& zeros, long double w)
+{
+    const complexl s(0.0L, w);
+    complexl h(1.0L, 0.0L);
+    for (int i = 1; i <= zeros.or; ++i) {
+        const complexl z = zeros.root[i];
+        if (z.im == 0.0L) {
+            h = h * (s - z) / (s + z);
+        } else {
+            const complexl zc(z.re, -z.im);
+            h = h * (s - z) * (s - zc) / ((s + z) * (s + zc));
+        }
+    }
+    return h;
+}
+
 // The ladder frequencies of a `direct` check (see ladder_reference).
 std::vector<long double> direct_samples(const ladder_reference& ref)
 {
@@ -131,37 +158,50 @@ long double ladder_response_misfit(const circuit& c, const ladder_reference& ref
     if (ref.band == ladder_band::direct ? ref.design == nullptr : ref.prototype == nullptr) return inf;
     circuit a = c;
     a.nores = 1;
+    // With all-pass sections the samples are complex (`got` and `want` the values, their sizes
+    // compared as before otherwise: the imaginary parts stay 0).
+    const bool phase = ref.allpass != nullptr && ref.allpass->or > 0;
     struct sample {
-        long double got, want;
+        complexl got, want;
     };
+    const auto value = [&](const complexl& v) { return phase ? v : complexl(abs(v), 0.0L); };
+    const auto sections = [&](long double w) { return phase ? allpass_at(*ref.allpass, w) : complexl(1.0L, 0.0L); };
     std::vector<sample> s;
     const bool two_images = ref.band == ladder_band::band_pass || ref.band == ladder_band::band_stop;
     if (ref.band == ladder_band::direct)
         for (long double w : direct_samples(ref))
-            s.push_back({abs(a.transfer_at(w)), ref.design->magnitude(complexl(0.0L, w))});
+            s.push_back({value(a.transfer_at(w)), phase ? ref.design->evaluate(complexl(0.0L, w)) * sections(w)
+                                                        : complexl(ref.design->magnitude(complexl(0.0L, w)), 0.0L)});
     for (long double x : ref.band == ladder_band::direct ? std::vector<long double>{} : prototype_samples(ref)) {
-        const long double want = ref.cascade != nullptr ? ref.cascade->magnitude(complexl(0.0L, x))
-                                                        : ref.prototype->magnitude(complexl(0.0L, x));
         for (bool upper : {true, false}) {
             if (!upper && !two_images) break;
             const long double w = ladder_frequency(ref, x, upper);
             if (!(w > 0.0L) || !std::isfinite(w)) continue;
-            s.push_back({abs(a.transfer_at(w)), want});
+            complexl want;
+            if (phase) {
+                const complexl p = prototype_point(ref, x, upper);
+                want = (ref.cascade != nullptr ? ref.cascade->evaluate(p) : ref.prototype->evaluate(p)) * sections(w);
+            } else {
+                want = complexl(ref.cascade != nullptr ? ref.cascade->magnitude(complexl(0.0L, x))
+                                                       : ref.prototype->magnitude(complexl(0.0L, x)),
+                                0.0L);
+            }
+            s.push_back({value(a.transfer_at(w)), want});
         }
     }
     if (s.empty()) return inf;
     const auto ref_sample = std::max_element(s.begin(), s.end(), [](const sample& p, const sample& q) {
-        return p.want < q.want;
+        return abs(p.want) < abs(q.want);
     });
-    const long double want_ref = ref_sample->want;
-    if (!positive_finite(ref_sample->got) || !positive_finite(want_ref)) return inf;
-    const long double level = ref_sample->got / want_ref;
+    const long double want_ref = abs(ref_sample->want);
+    if (!positive_finite(abs(ref_sample->got)) || !positive_finite(want_ref)) return inf;
+    const complexl level = ref_sample->got / ref_sample->want;
     // Relative misfit down to 1e-12 of the largest value; below it (the far stop band of high
     // orders) an absolute one at that floor.
     const long double floor = 1e-12L * want_ref;
     long double worst = 0;
     for (const sample& p : s) {
-        const long double e = std::fabs(p.got / level - p.want) / std::max(p.want, floor);
+        const long double e = abs(p.got / level - p.want) / std::max(abs(p.want), floor);
         if (!std::isfinite(e)) return inf;
         worst = std::max(worst, e);
     }

@@ -42,6 +42,13 @@ struct ladder_reference {
     // edges w0 and bw as above give the span: a log grid from an eighth of the lower edge to
     // eight times the upper one, and beside every zero of G on the imaginary axis).
     const poly2l* design = nullptr;
+    // The all-pass sections the ladder ends in, each by its zero at the ladder's own frequency
+    // (a + jb, b > 0, for (s^2 - 2as + a^2 + b^2) / (s^2 + 2as + a^2 + b^2); a real a for
+    // (s - a) / (s + a)). With any, the response is compared as a complex value: the ladder's
+    // transfer against the prototype's G at the transformed frequency times the sections' own,
+    // within one complex constant (the level and the sign), so that a section of the wrong zero,
+    // which keeps the magnitude, misses by its phase.
+    const rootl* allpass = nullptr;
 };
 
 enum class ladder_verdict {
@@ -70,7 +77,7 @@ bool ladder_elements_implementable(const circuit& c);
 const char* unbuildable_element_reason(const circuit& c);
 
 // The largest relative misfit of the ladder's response against the reference over the check's
-// samples (see above); infinity when the ladder gives no finite response at the reference sample.
+// samples (see above; as complex values where the reference has all-pass sections); infinity when the ladder gives no finite response at the reference sample.
 // The circuit is analysed lossless, with its own terminations and source kind.
 long double ladder_response_misfit(const circuit& c, const ladder_reference& ref);
 

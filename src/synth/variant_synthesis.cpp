@@ -172,6 +172,8 @@ ladder_reference two_sided_band_reference()
     r.order = gs.den.or;
     r.w0 = cutfr;
     r.bw = bw;
+    // The all-pass sections after the ladder (a root on the axis has none, and its factor is 1).
+    r.allpass = &gsallzero;
     return r;
 }
 

@@ -195,9 +195,10 @@ TEST_F(DelayEqualizer, EntriesThatCannotBeMetAreRefusedWithTheirReason) {
 
 namespace delay_equalizer_test_file {
 
-// "Synthesize Filter" of an equalised design builds the filter's own ladder (the network has no
-// circuit), and the ideal windows afterwards show the equalised G(s) again.
-TEST_F(DelayEqualizer, TheLadderIsTheFiltersAndTheIdealDesignStaysEqualised) {
+// "Synthesize Filter" of an equalised design builds the filter's own ladder followed by the
+// network's all-pass sections (one for each second-order section, one for the first-order one),
+// and the ideal windows afterwards show the equalised G(s) again.
+TEST_F(DelayEqualizer, TheLadderIsTheFiltersWithTheEqualizersSectionsAndTheIdealDesignStaysEqualised) {
     recording_sink sink;
     type_text(m->GenResistor, "50");
     type_text(m->LoadResistor, "50");
@@ -210,8 +211,9 @@ TEST_F(DelayEqualizer, TheLadderIsTheFiltersAndTheIdealDesignStaysEqualised) {
     ASSERT_EQ(gs.param.equal, 1);
     m->DrawCircuit->Click();
     ASSERT_TRUE(cir[1].val);
-    EXPECT_EQ(cir[1].nele, plain.nele);
-    EXPECT_EQ(cir[1].npas, 0);
+    EXPECT_EQ(plain.npas, 0);
+    EXPECT_EQ(cir[1].npas, 2);
+    EXPECT_EQ(cir[1].nele, plain.nele + 3 * 2);
     for (int i = 1; i <= plain.nele; ++i) EXPECT_NEAR(cir[1].siz[i], plain.siz[i], 1e-12 * plain.siz[i]) << i;
     EXPECT_EQ(cir[1].param.equal, 1);
     // The open window still shows the equalised design, and computed again it is the same.

@@ -14,6 +14,7 @@
 
 #include "../resynthesis_support.h"
 #include "graph/spec_summary.h"
+#include "paint/lumped_painter.h"
 #include "ui/graphs/transfer_windows.h"
 #include "ui/main_window/result_windows.h"
 
@@ -488,8 +489,9 @@ TEST_F(DesignEditResults, RealTimeOffFrozenCopiesAndTheDiplexerBand) {
 // The design block of every circuit window states whether the design it shows is delay
 // equalised: "Delay Equalize" ticked with its order 3 on the lumped page, where the box shows,
 // is the equalised design on every page; the distributed page hides the box and keeps its
-// order, and its windows said "not equalised" before. Every circuit is synthesised from the
-// filter without its equaliser: the summary the window draws says so and claims no equaliser.
+// order, and its windows said "not equalised" before. The lumped ladder ends in the equaliser's
+// sections and its summary states the equaliser; the other circuits are synthesised from the
+// filter without it: their summary says so and claims no equaliser.
 TEST_F(DesignEditResults, EveryCircuitWindowsDesignBlockStatesTheDelayEqualiser) {
     const family families[] = {family::lumped, family::distributed, family::active, family::switched_cap};
     for (const family f : families) {
@@ -510,14 +512,18 @@ TEST_F(DesignEditResults, EveryCircuitWindowsDesignBlockStatesTheDelayEqualiser)
             ASSERT_TRUE(block.has_value());
             EXPECT_EQ(block->equal, equalised ? 1 : 0);
             if (equalised) EXPECT_EQ(block->Nequ, 3);
+            // What the window's painter states: the lumped one from the circuit it shows.
+            const bool carries = f == family::lumped;
+            const equaliser_shown state = carries ? lumped_equaliser_shown(m->CirDrawWindows[1]->base_record())
+                                                  : equaliser_shown::not_in_circuit;
             bool claimed = false;
             bool without = false;
-            for (const summary_row& r : build_spec_summary(*block, false, equaliser_shown::not_in_circuit).rows) {
-                if (r.text.rfind("Equalization Order", 0) == 0) claimed = true;
+            for (const summary_row& r : build_spec_summary(*block, false, state).rows) {
+                if (r.text == "Equalization Order = 3") claimed = true;
                 if (r.text == "Circuit Is the Filter Without Its Delay Equalizer") without = true;
             }
-            EXPECT_FALSE(claimed);
-            EXPECT_EQ(without, equalised);
+            EXPECT_EQ(claimed, equalised && carries);
+            EXPECT_EQ(without, equalised && !carries);
         }
     }
     quietly([&] {
