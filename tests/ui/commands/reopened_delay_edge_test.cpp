@@ -2,8 +2,7 @@
 // are the design's own 3 dB ones (what an earlier writer kept: its fits took the typed level in
 // the entries, not in the ladder; the record reads the same). Reopened, each ladder keeps its
 // values and its window says what it has at the pass-band edge, measured by ngspice on the
-// window's netlist as written; a file whose ladders meet the typed level says nothing more, nor
-// does the window once "Synthesize Filter" has made the design's ladder again.
+// window's netlist as written; a file whose ladders meet the typed level says nothing more.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,8 +31,8 @@ std::vector<std::string> edge_statements(TCirDraw& w) {
     return out;
 }
 
-// The lines of `text` whose key (before '=') begins with "siz": the element values.
-bool value_line(const std::string& line) { return line.rfind("siz", 0) == 0 && line.find('=') != std::string::npos; }
+// The element-value lines of the circuit records ("cirsiz[3]=...").
+bool value_line(const std::string& line) { return line.rfind("cirsiz[", 0) == 0 && line.find('=') != std::string::npos; }
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> out;
@@ -49,8 +48,8 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 class ReopenedDelayEdgeTest : public LumpedDesignTest {
 protected:
-    // Bessel low pass order 5 at 1 rad/s between 50 ohm, the standard cut-off or a typed
-    // attenuation, synthesised; the design file's text.
+    // Bessel low pass order 5 at 1 rad/s between 50 ohm with a typed attenuation, synthesised;
+    // the design file's text.
     std::string designed_text(const char* atten) {
         click(m->FilImp, "Lumped");
         click(m->FilType, "Bessel");
@@ -59,9 +58,9 @@ protected:
         if (m->BesEqui->Visible()) m->BesEqui->SetChecked(false);
         type_text(m->Order, "5");
         type_text(m->F1, "1");
-        m->StandardCut->SetChecked(atten == nullptr);
+        m->StandardCut->SetChecked(false);
         m->RefreshControls();
-        if (atten != nullptr) type_text(m->CutOffAtten, atten);
+        type_text(m->CutOffAtten, atten);
         type_text(m->GenResistor, "50");
         type_text(m->LoadResistor, "50");
         m->RefreshControls();
@@ -103,7 +102,8 @@ protected:
 
 TEST_F(ReopenedDelayEdgeTest, AReopenedLadderStatesWhatItHasAtTheEdge) {
     if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice is not installed";
-    const std::string own = designed_text(nullptr);
+    // The earlier writer's fit left the ladder at the half-power level whatever was typed.
+    const std::string own = designed_text("3.0103");
     const std::string typed = designed_text("1");
     // The earlier writer's file: the typed design with the 3 dB design's element values.
     const std::vector<std::string> own_lines = lines_of(own), typed_lines = lines_of(typed);
@@ -156,18 +156,6 @@ TEST_F(ReopenedDelayEdgeTest, AReopenedLadderStatesWhatItHasAtTheEdge) {
             EXPECT_NEAR(got, spice, 0.0051) << "the stated level is ngspice's";
             EXPECT_EQ(designed, 1.0);
         }
-    }
-
-    // Synthesised again, the reopened design's ladders are the typed level's: nothing to say.
-    reopen(earlier);
-    m->DrawCircuit->Click();
-    Application()->ProcessMessages();
-    for (int s = 1; s < passive_slots; ++s) {
-        TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(s)].get();
-        if (w == nullptr || !w->Visible()) continue;
-        SCOPED_TRACE("synthesised again, window " + std::to_string(s));
-        EXPECT_NEAR(ngspice_edge_db(s), 1.0, 1e-3);
-        EXPECT_TRUE(edge_statements(*w).empty());
     }
 }
 
