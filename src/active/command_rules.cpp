@@ -4,8 +4,8 @@
 
 #include "active/delivered_check.h"
 #include "approx/zero_table.h"
+#include "circuit/open_load.h"
 #include "design/design_state.h"
-#include "design/implementation_rules.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "numeric/number_text.h"
@@ -154,7 +154,7 @@ std::optional<notice> gic_ladder_rule(const ladder_zero_inputs& in, int n_off, i
     const bool source = in.rgvalue != 0.0L;
     // Into the open load (a load of 0 among them) the ladder takes a zero at the order itself,
     // and none above it; into any other load none at the order.
-    const bool open_load = calvera::design::taken_as_open_load(in.rgvalue, in.rlvalue);
+    const bool open_load = calvera::loads::taken_as_open_load(in.rgvalue, in.rlvalue);
     for (const stop_band_zero& z : in.zeros) {
         if (!z.position) continue;
         const int s = *z.position;

@@ -337,6 +337,11 @@ void compute_continuous_transfer()
         // An FIR design has no G(s): its order is the tap count less one, which no prototype
         // generator or table is meant for, so the prototype is not computed either.
         if (fir_mode) return;
+        // The stop-band-ratio search (a typed pass-band edge attenuation) scales and restores
+        // the ratio the entries give: it starts from the one in force now, whether typed as a
+        // ratio or derived from a stop frequency. With the stop band in dB the generator derives
+        // its own.
+        if (!ldb) passf_base = passf;
         update_prototype();
         if (!gsproto.val) {
             gs.val = 0;

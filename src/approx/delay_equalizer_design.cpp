@@ -249,21 +249,22 @@ bool equaliser_asked()
 
 }  // namespace
 
-circuit_equaliser_pause::circuit_equaliser_pause() : suspended_(delay_equalizer_suspended, std::uint8_t{1})
+circuit_equaliser_pause::circuit_equaliser_pause() : outside_(delay_equalizer_suspended)
 {
+    suspended_.emplace(delay_equalizer_suspended, std::uint8_t{1});
     if (gs.param.equal) gs.val = 0;
 }
 
 circuit_equaliser_pause::~circuit_equaliser_pause()
 {
-    if (!resumed_ && suspended_.saved() == 0 && equaliser_asked()) gs.val = 0;
+    if (!resumed_ && outside_ == 0 && equaliser_asked()) gs.val = 0;
 }
 
 void circuit_equaliser_pause::resume()
 {
     if (resumed_) return;
     resumed_ = true;
-    delay_equalizer_suspended = suspended_.saved();
+    suspended_.reset();  // the guard puts the flag back now
     if (delay_equalizer_suspended || !equaliser_asked()) return;
     // A command that ended on a notice left no G(s); the equalised one is computed when a
     // window asks for it, with its own notices. One the command computed is computed again now,

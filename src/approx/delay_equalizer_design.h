@@ -14,6 +14,7 @@
 // gs.param.equal is 1 exactly when G(s) carries the network.
 
 #include <cstdint>
+#include <optional>
 
 #include "approx/delay_equalizer.h"
 #include "numeric/param.h"
@@ -48,6 +49,7 @@ public:
     void resume();
 
 private:
-    byte_guard<std::uint8_t> suspended_;
+    std::uint8_t outside_;  // the suspension flag as the command found it
+    std::optional<byte_guard<std::uint8_t>> suspended_;
     bool resumed_ = false;
 };

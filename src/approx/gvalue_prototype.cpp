@@ -10,8 +10,8 @@
 #include "approx/custom_rational.h"
 #include "approx/main_window_controls.h"
 #include "approx/spec_checks.h"
+#include "circuit/open_load.h"
 #include "design/design_state.h"
-#include "design/implementation_rules.h"
 #include "design/specification.h"
 #include "numeric/notice.h"
 #include "numeric/number_text.h"
@@ -98,7 +98,7 @@ struct ladder_chain {
 // Whether the ladder between rs and rl ends open: the design's one rule for the open load (0,
 // 1e12 times the source and up, the open load's own value), so that the prototype of an open
 // load is the open-ended ladder's and not that of a load 1e15 times the source.
-bool ends_open(long double rs, long double rl) { return calvera::design::taken_as_open_load(rs, rl); }
+bool ends_open(long double rs, long double rl) { return calvera::loads::taken_as_open_load(rs, rl); }
 
 ladder_chain chain_of(const std::vector<long double>& g, long double rs, long double rl)
 {

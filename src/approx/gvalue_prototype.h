@@ -43,7 +43,7 @@ int gvalue_order(const TMemo* memo);
 
 // The prototype of the ladder g1 ... gN between the source rs and the load rl (ohm, rs >= 0,
 // rl > 0): the numerator and denominator of G(s), G(0) = 1. A load the design takes as open
-// (`taken_as_open_load`, design/implementation_rules.h: 0 or 1e12 times the source and up)
+// (`taken_as_open_load`, circuit/open_load.h: 0 or 1e12 times the source and up)
 // ends the ladder open.
 poly2l gvalue_ladder_function(const std::vector<long double>& g, long double rs, long double rl);
 

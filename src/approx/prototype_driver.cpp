@@ -357,7 +357,8 @@ long double peak_magnitude(const poly2l& f, long double from, long double step, 
     return refined_peak([&f](long double w) { return magnitude_jw(f, w); }, from, step, count);
 }
 
-void final_stage(bool zigzag)
+// False when a narrow Hourglass band finds no scale on its own edges (a notice was shown).
+bool final_stage(bool zigzag)
 {
     if (has_finite_zeros()) {
         extract_prototype_zeros();
@@ -373,6 +374,7 @@ void final_stage(bool zigzag)
             complexl& z = gprzero.root[i];
             if (z.im > 0.0L) z = (z - cl_i) / c + cl_i;
         }
+        if (!narrow_hourglass_band_on_its_edges()) return false;
     }
     if (ldb != 0 && norderhi == 0 && (itype == 4 || itype == 5 || itype == 6)) {
         passf = passf_work;
@@ -413,6 +415,7 @@ void final_stage(bool zigzag)
     gsproto_cir.normalize();
     gsproto_cir.val = 1;
     gsproto.val = 1;
+    return true;
 }
 
 }  // namespace
@@ -506,7 +509,12 @@ void compute_prototype()
 
     bool zigzag = false;
     if (run_prototype_searches(plane_moved, zigzag) != tail_result::proceed) return;
-    final_stage(zigzag);
+    if (!final_stage(zigzag)) {
+        ks.val = 0;
+        gsproto_cir.val = 0;
+        gsproto.val = 0;
+        return;
+    }
     if (!done && !sound_characteristic_design()) {
         ks.val = 0;
         generator_failed();

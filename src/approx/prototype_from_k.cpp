@@ -246,16 +246,12 @@ bool construct_from_k()
         if ((kn.or / 2) % 2 == 0 && kn.or >= 2) kn.co[2] = 0.0L;
     }
 
-    // An asymmetric Hourglass band design leaves its generator with K unequal at the two pass-band
-    // edges (by up to 11 dB once scaled), and the scale search below can put only one edge on the
-    // asked attenuation. The numerator's variable is scaled first (s -> x s, the denominator and
-    // so the transmission zeros kept) until |K| is the same at both edges, so that the one scale
-    // puts both on it.
     const bool hourglass_band = itype == 5 && norderhi != 0 && !symmetric_band_pass_block(ks.param);
     if (hourglass_band) {
         const auto [lo, hi] = hourglass_band_edges();
-        long double scale = 1.0L;
-        equalize_asymmetric_edges(ks, lo, hi, norder, norderhi, scale);
+        if (!hourglass_band_transfer(ks, lo, hi, false)) return false;
+        place_band_centre();
+        return true;
     }
 
     // 3. T = Kd Kd(-s) / (Kn Kn(-s)) (Legendre: Kd / Kn, K being the squared form already).
@@ -280,14 +276,9 @@ bool construct_from_k()
         gsproto.num /= c * e;
     }
 
-    // 5. Denominator polynomial: e^2 Kn Kn(-s) + Kd Kd(-s) (Hourglass without the e^2), or the
-    //    Hourglass scale search for an asymmetric band design.
-    if (hourglass_band) {
-        if (!hourglass_scale_search(T)) return false;
-    } else {
-        if (itype != 5) T.den.scale_poly(e * e);
-        T.den += T.num;
-    }
+    // 5. Denominator polynomial: e^2 Kn Kn(-s) + Kd Kd(-s) (Hourglass without the e^2).
+    if (itype != 5) T.den.scale_poly(e * e);
+    T.den += T.num;
 
     // 6., 7. The Hurwitz factor, and G(0) = 1 when the numerator has no zero at the origin.
     //    Where the generator kept K's zeros (the plain elliptic function of a low-pass
@@ -342,6 +333,51 @@ bool construct_from_k()
 }
 
 }  // namespace
+
+bool hourglass_band_transfer(poly2l& k, long double lo, long double hi, bool precise)
+{
+    // The generator leaves K unequal at the two pass-band edges (by up to 11 dB once scaled), and
+    // one scale of K can put only one edge on the asked attenuation. The numerator's variable is
+    // scaled first (s -> x s, the denominator and so the transmission zeros kept) until |K| is
+    // the same at both edges, so that the one scale puts both on it.
+    long double scale = 1.0L;
+    equalize_asymmetric_edges(k, lo, hi, norder, norderhi, scale);
+
+    // G's numerator Kd / (c e) with c the leading coefficient of Kn, which is made monic; then
+    // T = Kd Kd(-s) / (Kn Kn(-s)).
+    const long double c = lead(k.num);
+    k.num /= c;
+    gsproto.num = k.den;
+    gsproto.num /= c * atten;
+    static poly2l T;
+    T = k;
+    T.mirror_product();
+    T.invert();
+
+    long double g2 = 0.0L;
+    if (!hourglass_scale_search(T, lo, hi, &g2, precise ? &k : nullptr)) return false;
+    if (precise && 2 * std::max(k.num.or, k.den.or) <= 43)
+        gsproto.den = hurwitz_factor_precise(k.num, k.den, g2);
+    else
+        gsproto.den = hurwitz_polynomial(T.den);
+    if (gsproto.num.co[0] != 0.0L) gsproto.num.scale_poly(gsproto.den.co[0] / gsproto.num.co[0]);
+    return true;
+}
+
+bool narrow_hourglass_band_on_its_edges()
+{
+    if (!(itype == 5 && norderhi != 0 && narrow_band != 0 && !symmetric_band_pass_block(ks.param))) return true;
+    // The widened design's K carried into the band by the same root shift as G's roots: its
+    // transmission zeros land where G's do, and its pass-band edges are the entered ones.
+    static poly2l k;
+    k = ks;
+    k.adjust_roots();
+    const long double lo = static_cast<long double>(bw1) / static_cast<long double>(cutfr);
+    const long double hi = static_cast<long double>(bw2) / static_cast<long double>(cutfr);
+    // The poles of the carried-back design crowd the band, where the Hurwitz factor of the
+    // coefficient form in extended precision is 2e-6 dB off at the edges (6/4 over 10 %).
+    return hourglass_band_transfer(k, lo, hi, true);
+}
 
 void closed_form_butterworth()
 {
@@ -413,21 +449,31 @@ void closed_form_chebyshev1()
 
 bool hourglass_scale_search(poly2l& T)
 {
+    const auto [lo, hi] = hourglass_band_edges();
+    return hourglass_scale_search(T, lo, hi);
+}
+
+bool hourglass_scale_search(poly2l& T, long double lo, long double hi, long double* scale, const poly2l* k)
+{
     static polyl D0;
     D0 = T.den;
-    const auto [lo, hi] = hourglass_band_edges();
     const long double edge = norderhi <= norder ? hi : lo;
     const long double t = pow10l(-std::fabs(static_cast<long double>(cutoff_atten_setting)) / 10.0L);
 
     // On the axis T = |Kd|^2 / (|Kd|^2 + g^2 |Kn|^2), so the scale that puts T on the target at
     // the edge is g^2 = (1/t - 1) |Kd|^2 / |Kn|^2 there, exactly. A target of 1 (no attenuation
     // at the edge), or a K that vanishes or has a pole at the edge, has no such scale.
+    // With K itself given, its two polynomials are evaluated rather than their mirror products,
+    // whose expanded coefficients lose a few parts in 1e7 at the edge of a narrow band.
     const complexl at(0.0L, edge);
-    const long double kd2 = abs(T.num.evaluate(at));
-    const long double kn2 = abs(D0.evaluate(at));
+    const long double kd = k != nullptr ? abs(k->den.evaluate(at)) : 0.0L;
+    const long double kn = k != nullptr ? abs(k->num.evaluate(at)) : 0.0L;
+    const long double kd2 = k != nullptr ? kd * kd : abs(T.num.evaluate(at));
+    const long double kn2 = k != nullptr ? kn * kn : abs(D0.evaluate(at));
     const long double g2 = (1.0L - t) / t * kd2 / kn2;
     if (!(t > 0.0L && t < 1.0L) || !(kd2 > 0.0L) || !(kn2 > 0.0L) || !(g2 > 0.0L) || !std::isfinite(g2))
         return construct_from_k_failed(), false;
+    if (scale != nullptr) *scale = g2;
     T.den = D0;
     T.den.scale_poly(g2);
     T.den += T.num;

@@ -31,3 +31,24 @@ void closed_form_chebyshev1();
 // `stopdb`, `stopdbhi` and ks.param. Returns false, with a notice, when no scale exists: a
 // target of 1 (no attenuation at the edge), or K vanishing or infinite at the edge.
 bool hourglass_scale_search(poly2l& squared_k);
+// The same with the pass-band edges lo and hi given (ratios to the centre in K's frequency);
+// with `scale`, the squared scale g^2 found is left there; with `k` (K itself, whose mirror
+// products `squared_k` holds), the scale is solved from K's own polynomials at the edge.
+bool hourglass_scale_search(poly2l& squared_k, long double lo, long double hi, long double* scale = nullptr,
+                            const poly2l* k = nullptr);
+
+// G(s) of an asymmetric Hourglass band design from k, whose pass-band edges are lo and hi: k's
+// numerator variable scaled until |k| is the same at both edges (its denominator, the
+// transmission zeros, kept) and its numerator made monic, `gsproto` = kd / (c e D) with D from
+// the scale search at those edges (with `precise`, D factored in multi-precision where the
+// orders allow). False, with the search's notice, when no scale exists.
+bool hourglass_band_transfer(poly2l& k, long double lo, long double hi, bool precise);
+
+// A narrow asymmetric Hourglass band design is computed on a widened band and its roots are
+// carried back by (z - j) / c + j, which is no frequency map: the edges land a few tenths of a
+// dB off. After that shift this rebuilds `gsproto` from `ks` carried back the same way, with the
+// entered edges: both on the pass-band attenuation, the transmission zeros where the shift put
+// them, and the legs' attenuations (`stopdb`, `stopdbhi`, ks.param) those of the rebuilt design.
+// `ks` itself stays the widened design's. True (nothing done) for every other design; false,
+// with the notice, when no scale exists.
+bool narrow_hourglass_band_on_its_edges();

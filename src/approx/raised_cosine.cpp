@@ -132,6 +132,9 @@ void tune_for_data_transmission(int dt_mode)
         gsproto.multiply(s.num, s.den);
     }
     unit_dc_gain(gsproto);
+    // A tuned prototype is a result: marked valid before the companion takes the whole of it,
+    // so that the companion's mark still says the tables held the design.
+    gsproto.val = 1;
     gsproto_cir = gsproto;
 }
 

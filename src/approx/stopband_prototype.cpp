@@ -243,6 +243,15 @@ void map_symmetric_geometry_back(const band_values& s2, bool& F)
     U /= g;
     ks.scale_variable(g);
     ks.num /= (magnitude_at(U) + magnitude_at(L)) / c_2;
+    // The mean of the two edges leaves a Chebyshev II K unequal there, the warp having spoilt the
+    // balance its generator made (4/6 at 1.5/1.8 over 0.4 .. 1: 2.41 / 2.69 dB where 3.01 dB is
+    // asked): its numerator's variable is scaled (the transmission zeros kept) until |K| = 1 at
+    // both edges of the band designed.
+    if (itype == 4) {
+        long double scale = c_1;
+        equalize_asymmetric_edges(ks, static_cast<long double>(s2.bw1) / s2.cutfr,
+                                  static_cast<long double>(s2.bw2) / s2.cutfr, norder, norderhi, scale);
+    }
 
     long double a = c_0;
     long double b = c_0;

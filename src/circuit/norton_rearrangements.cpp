@@ -7,6 +7,7 @@
 #include "circuit/circuit.h"
 #include "circuit/conversions.h"
 #include "circuit/norton.h"
+#include "circuit/open_load.h"
 #include "numeric/guarded.h"
 #include "numeric/nearly_equal.h"
 
@@ -168,7 +169,7 @@ void circuit::reorder_compound_elements()
     if (param.norder % 2 == 1 && param.prg == param.prl &&
         (param.itype == 4 || param.itype == 5 || param.itype == 6))
         rg = rl;
-    if (rg != 0.0L && rl > 1e12L * rg && !nearly_equal(rg, param.prg, 1e-4))
+    if (calvera::loads::taken_as_open_load(rg, rl) && !nearly_equal(rg, param.prg, 1e-4))
         scale_impedance(param.prg / rg);
 }
 

@@ -7,6 +7,7 @@
 
 #include "circuit/branch_functions.h"
 #include "circuit/circuit.h"
+#include "circuit/open_load.h"
 #include "circuit/symbolic_helpers.h"
 #include "circuit/equaliser_arms.h"
 #include "numeric/guarded.h"
@@ -113,11 +114,15 @@ void circuit::ladder_transfer_function(poly2l& H, int sections)
     // Reference resistance and load.
     long double R = rl;
     poly2l Z = constant(c_1);
-    if (rl == c_0 || (rl > 1e12L * rg && rg != c_0)) {
+    if (calvera::loads::taken_as_open_load(rg, rl)) {
         R = rg + (cbal != 0 ? brg : c_0);
         Z = constant(1e15L * rg);
     }
-    if (R == c_0) R = c_1;
+    // A short behind an ideal source: no level of its own, and the load shorts the output.
+    if (R == c_0) {
+        R = c_1;
+        if (rl == c_0) Z = constant(c_0);
+    }
 
     auto fail = [&H](const poly2l& with) {
         H = with;

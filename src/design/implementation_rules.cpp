@@ -11,8 +11,6 @@ namespace calvera::design {
 
 namespace {
 constexpr long double speed_of_light = 299792458.0L;
-constexpr long double open_load_factor = 1e15L;
-constexpr long double open_from_factor = 1e12L;
 }  // namespace
 
 bool keep_one_checked(bool clicked, bool other) { return other || !clicked; }
@@ -23,19 +21,6 @@ bool states_zero(std::string_view text) {
     if (text.empty()) return false;
     if (text[0] == '0') return true;
     return text.size() > 1 && text[0] == '.' && text[1] == '0';
-}
-
-bool taken_as_open_load(long double source, long double load) {
-    // Only behind a real source: a negative one (refused by the design checks, or a reader's
-    // "not read yet") opens nothing. Every load from 1e12 times the source on (that much
-    // included), one typed past a double's range or as "inf", a load that is no number, and the
-    // open load's own value is the one open load: the ladders are built for it, and a design
-    // value or a file never holds an infinite load that reads back as anything else.
-    return source > 0 && (load == 0 || !(load < open_from_factor * source));
-}
-
-long double open_load(long double source, long double load) {
-    return taken_as_open_load(source, load) ? source * open_load_factor : load;
 }
 
 bool velocity_from_er(long double er, line_velocity& out) {

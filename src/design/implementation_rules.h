@@ -1,7 +1,7 @@
 #pragma once
 // The rules of the main window's implementation pages and of the complex terminations box,
-// without controls: which boxes of an exclusive pair stay checked, how an entered termination
-// becomes the design's resistance, the line velocity from the dielectric constant, the geometry
+// without controls: which boxes of an exclusive pair stay checked, which termination text states
+// a zero, the line velocity from the dielectric constant, the geometry
 // limits in metres, the sample interval of the data-transmission FIR types, the row deletion of
 // the data grids and the places of the printed terminations table. The handlers in src/ui read
 // the controls, apply these and write the results back.
@@ -29,15 +29,6 @@ bool keep_at_most_one(bool clicked, bool other);
 // A termination text that states a zero ("0…", or "." followed by "0"): an ideal source or a
 // short, which the resistance handlers accept although the value is 0.
 bool states_zero(std::string_view text);
-
-// Whether the design takes the load as the open load below: behind a source above 0, a load of
-// 0 (the way to enter an open load), or of at least 1e12 times the source (past a double's range,
-// infinite or no number included; the open load's own value, typed or read back, among them).
-// This is the one open-load rule: every layer that asks whether a load is open asks it.
-bool taken_as_open_load(long double source, long double load);
-// The load of a design: a load taken as the open load is the open load, the source times 1e15,
-// for which the ladders are built; any other load stays as entered.
-long double open_load(long double source, long double load);
 
 // The velocity on a line of dielectric constant `er`: metres per second and per cent of the
 // speed of light. False (nothing to store) when `er` is 0 or no number.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "circuit/open_load.h"
 #include "numeric/guarded.h"
 #include "numeric/number_text.h"
 #include "numeric/param.h"
@@ -124,6 +125,12 @@ std::vector<std::string> standard_lines(const polyl& num, const polyl& den, cons
 
 }  // namespace
 
+long double source_divider(long double rs, long double rl)
+{
+    if (rs == 0 || calvera::loads::taken_as_open_load(rs, rl)) return 1.0L;
+    return rl / (rs + rl);
+}
+
 long double listing_source_factor(const param& shown, const source_divider_inputs& in)
 {
     if (!in.vsg_analysis || !(in.lumped || in.distributed) || shown.z || shown.proto) return 1.0L;
@@ -136,16 +143,14 @@ long double listing_source_factor(const param& shown, const source_divider_input
         rl = shown.TRl;
     }
     if (rs == 0) return 1.0L;
-    return static_cast<long double>(rl) / (static_cast<long double>(rs) + rl);
+    return source_divider(rs, rl);
 }
 
 long double copy_source_factor(const param& block, bool prototype_shown, const source_divider_inputs& in)
 {
     if (!in.vsg_analysis || !(in.lumped || in.distributed) || prototype_shown) return 1.0L;
-    if (in.lumped && block.prg != 0)
-        return static_cast<long double>(block.prl) / (static_cast<long double>(block.prg) + block.prl);
-    if (in.distributed && block.TRg != 0)
-        return static_cast<long double>(block.TRl) / (static_cast<long double>(block.TRg) + block.TRl);
+    if (in.lumped && block.prg != 0) return source_divider(block.prg, block.prl);
+    if (in.distributed && block.TRg != 0) return source_divider(block.TRg, block.TRl);
     return 1.0L;
 }
 

@@ -26,15 +26,20 @@ struct source_divider_inputs {
     bool distributed = false;   // ... or distributed (transmission line)
 };
 
+// The source-resistor divider R_L / (R_S + R_L): 1 without a source resistance (R_S of 0, the
+// ideal source has no divider) and for a load the design takes as the open load (a load of 0
+// among them: no load current, so the load sees the source's voltage whole).
+long double source_divider(long double rs, long double rl);
+
 // The factor of the continuous listing: from the shown function's block, when "VSG Analysis"
 // is on, the implementation is lumped or distributed, `z` and `proto` are clear and the source
-// resistance of the block's termination kind (`prg` for `Stype` 2, `TRg` for 3) is not 0.
-// 1 when it does not apply.
+// resistance of the block's termination kind (`prg` for `Stype` 2, `TRg` for 3) is not 0:
+// their `source_divider`. 1 when it does not apply.
 long double listing_source_factor(const param& shown, const source_divider_inputs& in);
 // The factor of Copy Num / Den and Send to Custom: when "VSG Analysis" is on, the implementation
-// is lumped or distributed and no prototype is shown: `prl` / (`prg` + `prl`) for a lumped
-// design with `prg` not 0, else `TRl` / (`TRg` + `TRl`) for a distributed one with `TRg` not 0.
-// 1 when it does not apply.
+// is lumped or distributed and no prototype is shown: the `source_divider` of `prg` and `prl`
+// for a lumped design with `prg` not 0, else of `TRg` and `TRl` for a distributed one with `TRg`
+// not 0. 1 when it does not apply.
 long double copy_source_factor(const param& block, bool prototype_shown, const source_divider_inputs& in);
 
 // The variable names typed into the vectors box; inserted literally, empty ones left empty.

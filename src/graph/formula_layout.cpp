@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "graph/coefficient_texts.h"
 #include "numeric/number_text.h"
 #include "numeric/param.h"
 #include "numeric/poly.h"
@@ -152,10 +153,10 @@ formula_layout layout_transfer_function(const polyml& record, const formula_targ
     const int code = block.z ? block.Zform : block.Sform;
     const form_kind form = code == 2 ? form_kind::cascade : code == 3 ? form_kind::parallel : form_kind::standard;
     long double factor = 1.0L;
-    if (block.Stype == 2 && block.prl != 0)
-        factor = block.prl / (static_cast<long double>(block.prl) + block.prg);
-    else if (block.Stype != 0 && block.Stype != 1 && block.Stype != 2 && block.TRl != 0)
-        factor = block.TRl / (static_cast<long double>(block.TRl) + block.TRg);
+    if (block.Stype == 2)
+        factor = source_divider(block.prg, block.prl);
+    else if (block.Stype != 0 && block.Stype != 1)
+        factor = source_divider(block.TRg, block.TRl);
     const bool divide = t.vsg_analysis && block.prg != 0 && letter == 'S' && !block.proto;
     const formula_context ctx{record, block, form, letter, factor, divide};
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "approx/transfer_drivers.h"
+#include "graph/coefficient_texts.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
@@ -37,7 +38,7 @@ long double source_load_divider()
     } else {
         return c_1;
     }
-    return rs + rl != 0 ? rl / (rs + rl) : c_1;
+    return source_divider(rs, rl);
 }
 
 void stamp_graph_record(data& record)

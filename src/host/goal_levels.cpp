@@ -6,7 +6,7 @@
 #include "approx/approximation_tables.h"
 #include "approx/pass_edge_level.h"
 #include "approx/two_sided_stop_band.h"
-#include "design/implementation_rules.h"
+#include "circuit/open_load.h"
 #include "design/specification.h"
 #include "numeric/complexl.h"
 #include "numeric/generators.h"
@@ -72,7 +72,7 @@ double terminated_passband_level(const param& p, double level, long double rg, l
 }
 
 bool s_parameters_apply(long double rg, long double rl) {
-    return rg > 0 && std::isfinite(rg) && rl > 0 && !calvera::design::taken_as_open_load(rg, rl);
+    return rg > 0 && std::isfinite(rg) && rl > 0 && !calvera::loads::taken_as_open_load(rg, rl);
 }
 
 double gaussian_edge_level(int n) { return gaussian_series_edge_level(n); }

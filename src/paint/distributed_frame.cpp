@@ -10,6 +10,7 @@
 #include "circuit/lines/geometry_check.h"
 #include "numeric/number_text.h"
 #include "paint/distributed_layout.h"
+#include "paint/formula_painter.h"
 
 #include "circuit/lines/layout_outline.h"
 #include "paint/graphics_form.h"
@@ -458,6 +459,15 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
     const int W = t.width, H = t.height;
     const int small = t.print ? 8 * W / 1024 : 8;
 
+    // The window's notes (where a coupled band pass's pass band stands) take rows of their own
+    // above the foot's bottom row; on the screen the schematic is raised by them (fitted_schematic
+    // reads `lift`) while the header above it keeps its place under the summary.
+    const std::vector<std::string>& notes = formula_env().foot_notes;
+    const bool noted = !notes.empty() && !dip;
+    constexpr int note_step = 13;
+    const int note_lift = noted ? static_cast<int>(notes.size()) * note_step : 0;
+    const int header_keep = t.print ? 0 : note_lift;
+
     // Substrate header.
     {
         // c: the unit of the header, h in the schematic and 70 (scaled on paper) in the layout.
@@ -469,7 +479,7 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
         const int hf = t.print ? 10 * W / 1024 : 8;
         const int L = c / 5;
         int x = f.x0 - cx / 5;
-        int y = f.t - 3 * c / 2;
+        int y = f.t - 3 * c / 2 + header_keep;
         if (layout && kind != 0) {
             x = 4 * cx / 5;
             y = 3 * c / 2;
@@ -531,6 +541,15 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
         stamp_left = right - measure(std::string(stamp, n), small).cx;
     }
 
+    if (noted) {
+        for (std::size_t i = 0; i < notes.size(); ++i)
+            out.items.push_back(
+                dist_text(10, bottom_y - note_lift + static_cast<int>(i) * note_step, notes[i], 'L', small));
+        bottom_y -= note_lift;
+        tl.text_bottom_y = bottom_y;
+        stamp_on_bottom_row = false;
+    }
+
     // A filter that cannot be laid out as analysed (stubs wider than the line between them, a
     // width below the minimum, a length of zero or less) is marked as well, with its reason on
     // rows of its own under the warning. The reason and the recommendation are wrapped to the
@@ -581,8 +600,9 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
         tl.text_bottom_y -= 15 + lift;
         out.lift = lift;
     }
+    out.lift += note_lift;
 
-    const int bottom = t.copy ? H - 2 * t.button_row_height : H - bar_height;
+    const int bottom = (t.copy ? H - 2 * t.button_row_height : H - bar_height) - note_lift;
     const std::size_t n1 = strnlen(tl.Annote1, transline::annote_size);
     const std::size_t n2 = strnlen(tl.Annote2, transline::annote_size);
     const int y1 = bottom - (n2 > 0 ? 32 : 20) - (warned ? 15 + lift : 0);

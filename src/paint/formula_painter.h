@@ -25,6 +25,9 @@ struct formula_environment {
     // Lines a result window adds under the summary it draws next (the pass-band edges a
     // narrow-band coupled-resonator form reaches); the window sets them for one drawing.
     std::vector<std::string> summary_notes;
+    // Lines a line window writes at the foot of its circuit view, left, above its annotations
+    // and warnings (where a coupled band pass's pass band stands); set for one drawing.
+    std::vector<std::string> foot_notes;
 };
 formula_environment& formula_env();
 

@@ -3,6 +3,7 @@
 // stages are in ladder_extraction.cpp, ladder_transformation.cpp and ladder_terminations.cpp.
 
 #include "synth/ladder_synthesis.h"
+#include "circuit/open_load.h"
 #include "synth/ladder_synthesis_run.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@
 #include "approx/transfer_links.h"
 #include "approx/zero_table.h"
 #include "design/design_state.h"
-#include "design/implementation_rules.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "numeric/notice.h"
@@ -248,7 +248,7 @@ bool synthesis_run::set_up()
     const long double source = dist ? TRg : static_cast<long double>(rgvalue);
     if (source != 0.0L) {
         const long double load = dist ? TRl : static_cast<long double>(rlvalue);
-        if (calvera::design::taken_as_open_load(source, load)) {
+        if (calvera::loads::taken_as_open_load(source, load)) {
             rlvalue = rgvalue;
             rgvalue = 0;
             if (dist) {

@@ -11,8 +11,8 @@
 #include "approx/spec_checks.h"
 #include "approx/transfer_drivers.h"
 #include "circuit/circuit.h"
+#include "circuit/open_load.h"
 #include "design/design_state.h"
-#include "design/implementation_rules.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "numeric/nearly_equal.h"
@@ -47,7 +47,7 @@ std::string with_number(std::string text, int value)
 // The load is the design's open load (0, or 1e12 times the source and up).
 bool open_load(const passive_rule_input& in)
 {
-    return calvera::design::taken_as_open_load(in.rg, in.rl);
+    return calvera::loads::taken_as_open_load(in.rg, in.rl);
 }
 
 // A doubly terminated design for the order demand: a source, and a load that is not the open load.

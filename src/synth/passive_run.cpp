@@ -7,7 +7,7 @@
 
 #include "approx/spec_checks.h"
 #include "circuit/circuit.h"
-#include "design/implementation_rules.h"
+#include "circuit/open_load.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -179,7 +179,7 @@ void read_lumped_terminations(const TEdit* source, const TEdit* load, double& rg
     if (source != nullptr && source->Visible()) rg = static_cast<double>(parse_value(source->Text()));
     if (load != nullptr && load->Visible()) {
         rl = static_cast<double>(parse_value(load->Text()));
-        rl = static_cast<double>(calvera::design::open_load(rg, rl));
+        rl = static_cast<double>(calvera::loads::open_load(rg, rl));
     }
 }
 

@@ -351,7 +351,24 @@ bool diplexer_band_joint_meets(const diplexer_band_fit& f)
     return f.crossing_gap_db <= 0.05L && f.crossing_low_db >= -4.5L && f.crossing_high_db <= -2.5L;
 }
 
-pass_band_fit band_pass_pass_band_fit(const circuit& c, const ladder_reference& ref)
+namespace {
+long double transducer_gain(const circuit& c, long double w);
+
+// The form's response at w that its fit reads: |S21| between its terminations when it is held
+// at the design's own level (a source and a load of positive resistance), else the magnitude of
+// its transfer.
+long double form_level_at(const circuit& a, long double w, bool s21)
+{
+    return s21 ? std::sqrt(transducer_gain(a, w)) : abs(a.transfer_at(w));
+}
+
+bool held_by_s21(const circuit& a, long double centre_s21)
+{
+    return centre_s21 > 0.0L && std::isfinite(centre_s21) && a.rg > 0.0L && a.rl > 0.0L && std::isfinite(a.rl);
+}
+}  // namespace
+
+pass_band_fit band_pass_pass_band_fit(const circuit& c, const ladder_reference& ref, long double centre_s21)
 {
     const long double inf = std::numeric_limits<long double>::infinity();
     pass_band_fit f;
@@ -360,6 +377,7 @@ pass_band_fit band_pass_pass_band_fit(const circuit& c, const ladder_reference& 
     if (ref.prototype == nullptr || ref.band != ladder_band::band_pass) return f;
     circuit a = c;
     a.nores = 1;
+    const bool s21 = held_by_s21(a, centre_s21);
     struct sample {
         long double x, w, got, want;
     };
@@ -369,12 +387,12 @@ pass_band_fit band_pass_pass_band_fit(const circuit& c, const ladder_reference& 
         for (bool upper : {true, false}) {
             const long double w = ladder_frequency(ref, x, upper);
             if (!(w > 0.0L) || !std::isfinite(w)) continue;
-            s.push_back({x, w, abs(a.transfer_at(w)), want});
+            s.push_back({x, w, form_level_at(a, w, s21), want});
             if (x == 0.0L) break;
         }
     }
     if (s.empty() || !positive_finite(s.front().got) || !positive_finite(s.front().want)) return f;
-    const long double level = s.front().got / s.front().want;
+    const long double level = (s21 ? centre_s21 : s.front().got) / s.front().want;
     f.inside_db = f.edge_db = 0;
     for (const sample& p : s) {
         const long double got = p.got / level;
@@ -391,7 +409,7 @@ pass_band_fit band_pass_pass_band_fit(const circuit& c, const ladder_reference& 
     return f;
 }
 
-band_edge_levels band_pass_edge_levels(const circuit& c, const ladder_reference& ref)
+band_edge_levels band_pass_edge_levels(const circuit& c, const ladder_reference& ref, long double centre_s21)
 {
     band_edge_levels e;
     if (ref.prototype == nullptr || ref.band != ladder_band::band_pass) return e;
@@ -427,16 +445,34 @@ band_edge_levels band_pass_edge_levels(const circuit& c, const ladder_reference&
     const long double wu = ladder_frequency(ref, 1.0L, true);
     for (long double w : {w0, wl, wu})
         if (!(w > 0.0L) || !std::isfinite(w)) return e;
-    const long double centre = abs(a.transfer_at(w0)), lower = abs(a.transfer_at(wl)), upper = abs(a.transfer_at(wu));
+    const bool s21 = held_by_s21(a, centre_s21);
+    const long double centre = form_level_at(a, w0, s21), lower = form_level_at(a, wl, s21),
+                      upper = form_level_at(a, wu, s21);
     const long double want0 = want(0.0L), want1 = want(1.0L);
     for (long double m : {centre, lower, upper, want0, want1, peak})
         if (!positive_finite(m)) return e;
-    const long double level = centre / want0;
-    e.lower_db = 20.0L * std::log10(lower / level / peak);
-    e.upper_db = 20.0L * std::log10(upper / level / peak);
-    e.designed_db = 20.0L * std::log10(want1 / peak);
+    // Held at the design's level, the form's |S21| is stated as it is; fitted at the centre, its
+    // level and the design's are stated against the design's peak.
+    const long double level = (s21 ? centre_s21 : centre) / want0;
+    const long double reference = s21 ? 1.0L : level * peak;
+    e.lower_db = 20.0L * std::log10(lower / reference);
+    e.upper_db = 20.0L * std::log10(upper / reference);
+    e.designed_db = 20.0L * std::log10(level * want1 / reference);
     e.valid = std::isfinite(e.lower_db) && std::isfinite(e.upper_db) && std::isfinite(e.designed_db);
     return e;
+}
+
+long double band_pass_centre_s21(const circuit& c, const ladder_reference& ref)
+{
+    if (ref.band != ladder_band::band_pass || !c.val || c.nele < 1) return 0;
+    circuit a = c;
+    a.nores = 1;
+    analyse_alone(a);
+    if (!held_by_s21(a, 1.0L)) return 0;
+    const long double w0 = ladder_frequency(ref, 0.0L, true);
+    if (!(w0 > 0.0L) || !std::isfinite(w0)) return 0;
+    const long double g = form_level_at(a, w0, true);
+    return positive_finite(g) ? g : 0.0L;
 }
 
 bool pass_band_meets(const pass_band_fit& f)

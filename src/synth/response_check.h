@@ -148,26 +148,40 @@ bool diplexer_band_joint_meets(const diplexer_band_fit& f);
 // of 1 (the edges), with the level fitted at the centre as above. For each part the largest
 // departure of the attenuation from the design's, in dB, and where it lies (rad/s); infinity
 // when the ladder gives no finite response at the centre.
+// `centre_s21`, when above 0: the design's |S21| at the centre, as the band-pass ladder the form
+// stands for gives it between its terminations (the flat loss 4 Rs Rl / (Rs + Rl)^2 of a
+// prototype between unequal terminations included). The form, terminated at both ends, is then
+// held by its own |S21| (the level the circuit window's "S21 (dB)" shows) at that level, so that
+// a form that misses the design's level at the centre misses there too; otherwise its level is
+// fitted at the centre.
 struct pass_band_fit {
     long double inside_db = 0;
     long double inside_at = 0;
     long double edge_db = 0;
     long double edge_at = 0;
 };
-pass_band_fit band_pass_pass_band_fit(const circuit& c, const ladder_reference& ref);
+pass_band_fit band_pass_pass_band_fit(const circuit& c, const ladder_reference& ref, long double centre_s21 = 0);
 
 // Where a narrow-band realisation puts the design's pass-band edges: the level of the ladder at
 // the images of prototype frequency 1 below and above the centre, and the design's own level
 // there, each in dB against the design's pass-band peak (the largest |G| over the prototype
 // frequencies 0 .. 1), with the ladder's level fitted at the centre as above. Not `valid` when
 // the ladder or the design gives no finite response at the centre or an edge.
+// With `centre_s21` above 0 (as above) the levels are the form's |S21| and the design's, in dB,
+// as the circuit window's "S21 (dB)" shows them (0 dB: all the source's available power
+// delivered), not against the design's peak.
 struct band_edge_levels {
     bool valid = false;
     long double lower_db = 0;
     long double upper_db = 0;
     long double designed_db = 0;
 };
-band_edge_levels band_pass_edge_levels(const circuit& c, const ladder_reference& ref);
+band_edge_levels band_pass_edge_levels(const circuit& c, const ladder_reference& ref, long double centre_s21 = 0);
+
+// |S21| of a band-pass ladder terminated at both ends (a source and a load of positive
+// resistance) at the centre of `ref`'s band; 0 for a ladder from an ideal source or into an open
+// load, or a reference that is not a band pass.
+long double band_pass_centre_s21(const circuit& c, const ladder_reference& ref);
 
 // What a narrow-band realisation may miss by: inside the pass band 0.5 dB (the ripple of a
 // common design: a shape an engineer would not tell from the design's); at the band edges 1 dB,

@@ -510,9 +510,12 @@ std::string resonator_form_name(circuit_variant v)
 // `pass_band_meets`); a form one of whose records misses, or has an element that cannot be
 // built, or that has no band-pass design to be held to, loses all six records of its slot and
 // keeps the reason for the window that would show it.
-void hold_resonator_forms(const ladder_reference* ref, int k)
+void hold_resonator_forms(const ladder_reference* ref, const circuit& ladder, int k)
 {
     const bool band = ref != nullptr && ref->band == ladder_band::band_pass && ref->prototype != nullptr;
+    // The level the forms are held at: the slot's band-pass ladder's |S21| at the centre, the
+    // level its circuit window shows (between unequal terminations the prototype's flat loss).
+    const long double centre_s21 = band ? band_pass_centre_s21(ladder, *ref) : 0.0L;
     const bool zero_source = zero_source_slots();
     for (int v = 0; v < variant_count; ++v) {
         resonator_refusal& refusal = resonator_refusals()[v][k];
@@ -532,7 +535,7 @@ void hold_resonator_forms(const ladder_reference* ref, int k)
             circuit a = x;
             if ((zero_source && k >= 5) || !(a.rg > 0.0L)) drive_from_ideal_source(a);
             analyse_alone(a);
-            const pass_band_fit f = band_pass_pass_band_fit(a, *ref);
+            const pass_band_fit f = band_pass_pass_band_fit(a, *ref, centre_s21);
             if (pass_band_meets(f)) return {};
             // The part that misses its bound by more names the place.
             const bool inside =
@@ -551,7 +554,7 @@ void hold_resonator_forms(const ladder_reference* ref, int k)
             circuit a = c;
             if ((zero_source && k >= 5) || !(a.rg > 0.0L)) drive_from_ideal_source(a);
             analyse_alone(a);
-            edges = band_pass_edge_levels(a, *ref);
+            edges = band_pass_edge_levels(a, *ref, centre_s21);
             continue;
         }
         for (int r = 0; r < role_count; ++r) {
@@ -602,7 +605,7 @@ void check_resonator_forms()
         resonator_refusals()[v][0] = {};
         resonator_edges()[v][0] = {};
     }
-    for (int k = 1; k < slot_count; ++k) hold_resonator_forms(last_ladder_reference(), k);
+    for (int k = 1; k < slot_count; ++k) hold_resonator_forms(last_ladder_reference(), cir[k], k);
 }
 
 }  // namespace
@@ -623,7 +626,7 @@ void check_reopened_resonator_forms(int slot)
         ref.w0 = def.param.cutfr;
         ref.bw = def.param.bw;
     }
-    hold_resonator_forms(band ? &ref : nullptr, slot);
+    hold_resonator_forms(band ? &ref : nullptr, def, slot);
 }
 
 resonator_refusal coupled_resonator_refusal(circuit_variant v, int slot)

@@ -11,6 +11,7 @@
 #include <complex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "approx/approximation_tables.h"
@@ -285,6 +286,35 @@ TEST_F(Dispatch, RaisedCosineKeepsTheGeneratorsCompanion)
                 for (long double w : {0.3L, 1.0L, 1.7L})
                     EXPECT_TRUE(close(magnitude_jw(gsproto, w), magnitude_jw(gsproto_cir, w), 1e9));
             }
+        }
+    }
+}
+
+// A data-transmission box: the tuned all-pole prototype is a design like the plain one. Each box
+// at two roll-offs and orders comes out valid, companion and all, with no notice: G(0) = 1, n
+// poles in the left half-plane, no zeros, and the companion equal to the prototype.
+TEST_F(Dispatch, RaisedCosineWithADataTransmissionBoxIsDesigned)
+{
+    for (int box : {1, 2, 3}) {
+        for (const auto& [alpha, n] : {std::pair{1, 5}, std::pair{9, 8}}) {
+            design(10, n);
+            extra.CosAlpha->SetItemIndex(alpha);
+            (box == 1 ? extra.DataTrans : box == 2 ? extra.DataTrans2 : extra.DataTrans3)->SetChecked(true);
+            compute_prototype();
+            ASSERT_EQ(gsproto.val, 1) << "box " << box << " alpha " << alpha << " n " << n;
+            ASSERT_EQ(gsproto_cir.val, 1) << box;
+            EXPECT_TRUE(notices.notices.empty());
+            EXPECT_TRUE(close(dc_gain(gsproto), 1.0L, 1e6));
+            expect_stable_poles(gsproto);
+            EXPECT_EQ(gsproto.num.or, 0);
+            EXPECT_EQ(gsproto.den.or, n);
+            EXPECT_EQ(gprzero.or, 0);
+            ASSERT_EQ(gsproto_cir.den.or, n);
+            for (long double w : {0.3L, 1.0L, 1.7L})
+                EXPECT_TRUE(close(magnitude_jw(gsproto, w), magnitude_jw(gsproto_cir, w), 1e6));
+            extra.DataTrans->SetChecked(false);
+            extra.DataTrans2->SetChecked(false);
+            extra.DataTrans3->SetChecked(false);
         }
     }
 }

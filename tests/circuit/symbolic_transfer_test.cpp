@@ -182,6 +182,37 @@ const std::initializer_list<ladder_case> ladder_cases = {
 INSTANTIATE_TEST_SUITE_P(Ladders, SymbolicAgainstAnalysis, ::testing::ValuesIn(ladder_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SymbolicTransfer, EveryOpenLoadGivesTheSinglyTerminatedFunction)
+{
+    // Butterworth 3 from a 1 ohm source into an open load: shunt 0.5, series 4/3, shunt 1.5
+    // give Vout / Vs = 1 / (s^3 + 2 s^2 + 2 s + 1) (worked by hand from the node equations). A
+    // load of 0, 1e12 times the source (that much included) and up, and an infinite one are
+    // each that open load.
+    const long double inf = std::numeric_limits<long double>::infinity();
+    for (long double load : {0.0L, 1e12L, 1e15L, 1e300L, inf}) {
+        auto c = make(normalised({{C, P, 0.5L}, {L, S, 4.0L / 3}, {C, P, 1.5L}}));
+        c->rl = load;
+        const poly2l H = c->transfer_function();
+        ASSERT_EQ(H.val, 1) << static_cast<double>(load);
+        for (long double x : {0.0L, 0.5L, 1.0L, 2.0L}) {
+            const cx s(0, x);
+            const cx want = 1.0L / (s * s * s + 2.0L * s * s + 2.0L * s + 1.0L);
+            const cx got = to_cx(H.evaluate(complexl(0, x)));
+            EXPECT_LE(std::abs(got - want), 1e-12L * std::abs(want)) << static_cast<double>(load) << " at " << static_cast<double>(x);
+        }
+    }
+}
+
+TEST(SymbolicTransfer, AShortBehindAnIdealSourcePassesNothing)
+{
+    auto c = make(normalised({{C, P, 0.5L}, {L, S, 4.0L / 3}, {C, P, 1.5L}}));
+    c->rg = 0;
+    c->rl = 0;
+    const poly2l H = c->transfer_function();
+    for (long double x : {0.0L, 1.0L, 2.0L})
+        EXPECT_EQ(std::abs(to_cx(H.evaluate(complexl(0, x)))), 0.0L) << static_cast<double>(x);
+}
+
 TEST(SymbolicTransfer, BalancedFormHasTheSameFunction)
 {
     auto single = make(scaled(normalised({{C, P, 0.618L}, {L, S, 1.618L}, {C, P, 2.0L},

@@ -33,32 +33,6 @@ TEST(ImplementationRules, ExplicitZeroTexts) {
     for (const char* t : {"", ".", ".5", "5", " 0", "-0", "k"}) EXPECT_FALSE(states_zero(t)) << t;
 }
 
-TEST(ImplementationRules, OpenLoadFollowsTheSource) {
-    EXPECT_EQ(open_load(50, 0), 5e16L);
-    EXPECT_EQ(open_load(50, 75), 75);
-    EXPECT_EQ(open_load(0, 0), 0);  // no source: the load stays a short
-    EXPECT_EQ(open_load(0, 10), 10);
-    // From 1e12 times the source on a load counts as open, and is the one open load: one past a
-    // double's range or infinite too (a file never keeps an infinite load).
-    struct row {
-        long double source, load, taken;
-    };
-    const long double inf = std::numeric_limits<long double>::infinity();
-    for (const row& r : {row{50, 49.9e12L, 49.9e12L}, row{50, 50e12L, 5e16L}, row{50, 1e14L, 5e16L},
-                         row{50, 1e99L, 5e16L}, row{50, inf, 5e16L}, row{50, 1e999L, 5e16L}, row{1e-12L, 1, 1e3L}, row{0, inf, inf}})
-        EXPECT_EQ(open_load(r.source, r.load), r.taken) << r.source << " " << r.load;
-    EXPECT_FALSE(taken_as_open_load(0, inf));
-    EXPECT_FALSE(taken_as_open_load(-2, -2));  // a reader's "not read yet" on both ends
-    EXPECT_FALSE(taken_as_open_load(-50, 1e99L));  // a negative source opens nothing
-    EXPECT_EQ(open_load(-2, -2), -2);
-    // Taken as the open load: what counts as open, the open load's own value among them, and a
-    // load past a double's range or infinite (a file never keeps an infinite load).
-    const long double nan = std::numeric_limits<long double>::quiet_NaN();
-    for (long double load : {0.0L, 50e12L, 5e16L, 1e99L, 1e300L, 1e999L, inf, nan})
-        EXPECT_TRUE(taken_as_open_load(50, load)) << load;
-    for (long double load : {75.0L, 49.9e12L, -1.0L, -1e99L, -inf}) EXPECT_FALSE(taken_as_open_load(50, load)) << load;
-}
-
 TEST(ImplementationRules, VelocityFromDielectricConstant) {
     struct er_case {
         long double er, percent;

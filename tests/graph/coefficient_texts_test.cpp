@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,6 +147,30 @@ TEST(ContinuousVectors, SourceDividerRules)
     no_source.TRg = 0;
     EXPECT_EQ(copy_source_factor(no_source, false, on_line), 1.0L);  // a distributed design with TRg 0
     EXPECT_EQ(copy_source_factor(lumped, false, source_divider_inputs{true, false, false}), 1.0L);
+
+    // Into the open load the block keeps a load of 0: no load current, no divider.
+    param open = lumped;
+    open.prl = 0;
+    EXPECT_EQ(listing_source_factor(open, on_lumped), 1.0L);
+    EXPECT_EQ(copy_source_factor(open, false, on_lumped), 1.0L);
+    param open_line = line;
+    open_line.TRl = 25e15;
+    EXPECT_EQ(listing_source_factor(open_line, on_line), 1.0L);
+    EXPECT_EQ(copy_source_factor(open_line, false, on_line), 1.0L);
+}
+
+TEST(ContinuousVectors, SourceDividerOfEveryTermination)
+{
+    struct row {
+        long double rs, rl, factor;
+    };
+    const long double inf = std::numeric_limits<long double>::infinity();
+    const row rows[] = {
+        {50, 50, 0.5L}, {25, 75, 0.75L}, {50, 100, 100.0L / 150}, {50, 49.9e12L, 49.9e12L / (49.9e12L + 50)},
+        {0, 50, 1}, {0, 0, 1},  // an ideal source: no divider
+        {50, 0, 1}, {50, 50e12L, 1}, {50, 5e16L, 1}, {50, inf, 1},  // the open load
+    };
+    for (const row& r : rows) EXPECT_EQ(source_divider(r.rs, r.rl), r.factor) << r.rs << " " << r.rl;
 }
 
 TEST(SendToCustom, PolyBiquadAndRootLines)

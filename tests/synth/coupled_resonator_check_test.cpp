@@ -157,6 +157,17 @@ TEST_P(ResonatorFormCheck, NarrowBandsAreDeliveredWideBandsRefusedWithTheReason)
             if (!c.val || c.nele < 1) continue;
             ++delivered;
             EXPECT_TRUE(pass_band_meets(band_pass_pass_band_fit(analysed(c), *ref)));
+            // Held at the level it gives at the centre it meets the design as fitted; held at a
+            // level 0.6 dB above (a form that lost that much to its terminations) it misses
+            // inside the band by at least that much.
+            const long double own = band_pass_centre_s21(analysed(c), *ref);
+            EXPECT_GT(own, 0.0L);
+            if (own > 0.0L) {
+                EXPECT_TRUE(pass_band_meets(band_pass_pass_band_fit(analysed(c), *ref, own)));
+                const pass_band_fit off = band_pass_pass_band_fit(analysed(c), *ref, own * std::pow(10.0L, 0.6L / 20.0L));
+                EXPECT_FALSE(pass_band_meets(off));
+                EXPECT_GE(off.inside_db, 0.6L - 1e-9L);
+            }
             // One resonator 2 % off is more than a narrow band forgives.
             circuit d = c;
             if (t.fraction <= 0.02L && detune_middle_resonator(d)) {

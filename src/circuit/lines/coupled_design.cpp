@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "circuit/circuit.h"
+#include "circuit/open_load.h"
 #include "numeric/complexl.h"
 #include "numeric/constants.h"
 #include "numeric/nearly_equal.h"
@@ -19,7 +22,7 @@ std::vector<std::string> distributed_band_pass_items(int itypes, int norder, int
     std::vector<std::string> items = {"Lumped Translation", "Inductor Translation"};
     const bool all_pole = itypes <= 3 || itypes == 12 || itypes == 7;
     const bool resonators = all_pole && (norderhi == 0 || norderhi == norder) && no_zeros
-                            && TRg != 0 && TRl != 0 && TRl < TRg * 1e12L;
+                            && TRg > 0 && !calvera::loads::taken_as_open_load(TRg, TRl);
     if (resonators) {
         if (norder > 1) items.push_back("Shunt Stub Resonators");
         for (const char* name : {"Parallel Edge Coupled", "Hairpin", "Miniature Hairpin",
@@ -91,25 +94,30 @@ complexl prototype_s21(const coupled_prototype& p, long double W, bool first_ser
 
 }  // namespace
 
-bool coupled_prototype_of(const circuit& lumped, coupled_prototype& p)
+namespace {
+
+// The prototype from group data Gx[0 .. |Gn|] (of `capacity` entries), the first element's
+// orientation and the specification's band.
+bool prototype_from_groups(const double* Gx, int capacity, int Gn, int ori1, const param& P,
+                           coupled_prototype& p)
 {
-    const int n = lumped.Gn < 0 ? -lumped.Gn : lumped.Gn;
-    if (n < 1 || n > coupled_prototype::max_order || n + 1 >= circuit::group_size) return false;
-    const long double rs = lumped.Gx[0];
+    const int n = Gn < 0 ? -Gn : Gn;
+    if (n < 1 || n > coupled_prototype::max_order || n + 1 >= capacity) return false;
+    const long double rs = Gx[0];
     if (!(rs > 0.0L) || !std::isfinite(rs)) return false;
     p.n = n;
     // g0 is the source resistance over the load's when the first element is a shunt
     // capacitor, the source conductance over the load's when it is a series inductor.
-    const bool first_series = lumped.ori1 == 1;
+    const bool first_series = ori1 == 1;
     p.g[0] = first_series ? 1.0L / rs : rs;
     for (int k = 1; k <= n; ++k) {
-        p.g[k] = lumped.Gx[k];
+        p.g[k] = Gx[k];
         if (!(p.g[k] > 0.0L) || !std::isfinite(p.g[k])) return false;
     }
     // The load of the prototype is 1; g[n + 1] is its resistance or conductance, 1 either way.
     p.g[n + 1] = 1.0L;
-    p.f1 = static_cast<long double>(lumped.param.bw1) / (2.0L * pi);
-    p.f2 = static_cast<long double>(lumped.param.bw2) / (2.0L * pi);
+    p.f1 = static_cast<long double>(P.bw1) / (2.0L * pi);
+    p.f2 = static_cast<long double>(P.bw2) / (2.0L * pi);
     if (!(p.f1 > 0.0L) || !(p.f2 > p.f1)) return false;
     // The loss of the prototype: at its band edge, and the most inside the band.
     const auto loss = [&](long double W) {
@@ -123,6 +131,107 @@ bool coupled_prototype_of(const circuit& lumped, coupled_prototype& p)
     p.first_series = first_series;
     p.rs = rs;
     return std::isfinite(p.edge_db) && std::isfinite(p.passband_db);
+}
+
+}  // namespace
+
+bool coupled_prototype_of(const circuit& lumped, coupled_prototype& p)
+{
+    return prototype_from_groups(lumped.Gx, circuit::group_size, lumped.Gn, lumped.ori1, lumped.param, p);
+}
+
+bool coupled_prototype_of(const transline& t, coupled_prototype& p)
+{
+    return prototype_from_groups(t.Gx, transline::positions, t.Gn, t.ori1, t.param, p);
+}
+
+coupled_pass_band coupled_pass_band_of(transline& t, const coupled_prototype& p)
+{
+    coupled_pass_band r;
+    const long double f1 = p.f1, f2 = p.f2;
+    constexpr int points = 400;
+    long double worst = 0;
+    int at = 0;
+    for (int i = 0; i <= points; ++i) {
+        const long double loss = filter_loss_db(t, f1 + (f2 - f1) * i / points);
+        if (!std::isfinite(loss)) return r;
+        if (i == 0 || loss > worst) worst = loss, at = i;
+    }
+    // The sampled peak sharpened by golden-section search between its neighbours.
+    long double a = f1 + (f2 - f1) * std::max(at - 1, 0) / points;
+    long double b = f1 + (f2 - f1) * std::min(at + 1, points) / points;
+    const long double ratio = (std::sqrt(5.0L) - 1.0L) / 2.0L;
+    for (int k = 0; k < 40; ++k) {
+        const long double x1 = b - ratio * (b - a), x2 = a + ratio * (b - a);
+        const long double l1 = filter_loss_db(t, x1), l2 = filter_loss_db(t, x2);
+        if (!std::isfinite(l1) || !std::isfinite(l2)) return r;
+        worst = std::max({worst, l1, l2});
+        if (l1 > l2) b = x2;
+        else a = x1;
+    }
+    r.worst_db = worst;
+    r.lower_db = filter_loss_db(t, f1);
+    r.upper_db = filter_loss_db(t, f2);
+    r.designed_db = p.passband_db;
+    r.designed_edge_db = p.edge_db;
+    r.valid = std::isfinite(r.lower_db) && std::isfinite(r.upper_db);
+    return r;
+}
+
+namespace {
+
+// A level in dB to two decimals; one that rounds to zero is written 0.00.
+std::string db_text(long double x)
+{
+    char text[32];
+    const double r = std::round(static_cast<double>(x) * 100.0) / 100.0;
+    std::snprintf(text, sizeof text, "%.2f", r == 0.0 ? 0.0 : r);
+    return text;
+}
+
+}  // namespace
+
+coupled_pass_band_fault coupled_pass_band_refusal(const coupled_pass_band& b, const std::string& name)
+{
+    // The two figures say why; the bound itself is the program's documented rule. The notice
+    // stays short enough for the message strip.
+    const std::string hint = "Reduce the Band Width or Choose Another Topology.";
+    if (!b.valid) return {"The " + name + " Filter Has No Finite Response in Its Pass Band", hint};
+    if (b.worst_db > b.designed_db + coupled_in_band_tolerance_db)
+        return {"The " + name + " Filter Loses " + db_text(b.worst_db) + " dB in Its Pass Band Where "
+                    + db_text(b.designed_db) + " dB Is Designed",
+                hint};
+    for (int side = 0; side < 2; ++side) {
+        const long double level = side == 0 ? b.lower_db : b.upper_db;
+        if (level > b.designed_edge_db + coupled_edge_tolerance_db)
+            return {"The " + name + " Filter Loses " + db_text(level) + " dB at Its "
+                        + (side == 0 ? "Lower" : "Upper") + " Band Edge Where " + db_text(b.designed_edge_db)
+                        + " dB Is Designed",
+                    hint};
+    }
+    return {};
+}
+
+std::vector<std::string> coupled_pass_band_statement(const coupled_pass_band& b)
+{
+    if (!b.valid) return {};
+    return {"In Band Down to " + db_text(-b.worst_db) + " dB Where " + db_text(-b.designed_db) + " dB Is Designed",
+            "Lower / Upper Edge " + db_text(-b.lower_db) + " / " + db_text(-b.upper_db) + " dB Where "
+                + db_text(-b.designed_edge_db) + " dB Is Designed"};
+}
+
+std::vector<std::string> coupled_pass_band_statement(const transline& t)
+{
+    const auto kind = static_cast<coupled_topology>(t.topology_kind);
+    const bool computed = kind == coupled_topology::edge_coupled || kind == coupled_topology::hairpin
+                          || kind == coupled_topology::interdigital || kind == coupled_topology::combline;
+    if (!computed || !t.val || t.Ns < 0) return {};
+    coupled_prototype p;
+    if (!coupled_prototype_of(t, p)) return {};
+    // The analysis keeps working values in the record it analyses: a copy, the shown filter
+    // is left as it is.
+    auto copy = std::make_unique<transline>(t);
+    return coupled_pass_band_statement(coupled_pass_band_of(*copy, p));
 }
 
 long double prototype_loss_db(const coupled_prototype& p, long double W)

@@ -52,6 +52,8 @@ struct coupled_prototype {
 // From the lumped ladder's group data (`Gx`, `Gn`, `ori1`) and the specification's band.
 // False when the ladder is no all-pole prototype of positive elements or the band is empty.
 bool coupled_prototype_of(const circuit& lumped, coupled_prototype& p);
+// The same from the group data and band a realised filter keeps of its ladder.
+bool coupled_prototype_of(const transline& t, coupled_prototype& p);
 // The prototype's insertion loss (dB) at the normalised frequency W (1 is the band edge).
 long double prototype_loss_db(const coupled_prototype& p, long double W);
 
@@ -60,6 +62,36 @@ long double prototype_loss_db(const coupled_prototype& p, long double W);
 // fractional band width `fbw`, lines of impedance zr and terminations zs and zl.
 void parallel_coupled_modes(const coupled_prototype& p, long double fbw, long double zr,
                             long double zs, long double zl, long double* Ze, long double* Zo);
+
+// How a realised coupled band pass's pass band stands against its prototype (losses in dB,
+// positive): its largest loss across the asked band f1..f2 and its loss at the two edges, beside
+// the prototype's largest loss in the band and its loss at the edge. Not valid when the analysis
+// gives no finite loss.
+struct coupled_pass_band {
+    bool valid = false;
+    long double worst_db = 0, lower_db = 0, upper_db = 0;
+    long double designed_db = 0, designed_edge_db = 0;
+};
+coupled_pass_band coupled_pass_band_of(transline& t, const coupled_prototype& p);
+
+// The bounds within which a coupled band pass is delivered, as for the lumped coupled-resonator
+// forms: its loss anywhere in the band at most 0.5 dB above the prototype's largest, at each
+// edge at most 1 dB above the prototype's edge loss.
+inline constexpr long double coupled_in_band_tolerance_db = 0.5L;
+inline constexpr long double coupled_edge_tolerance_db = 1.0L;
+// Why a realised filter `name` ("Hairpin" ...) with this pass band is not delivered, as the
+// two lines of a notice; both empty when it is within the bounds.
+struct coupled_pass_band_fault {
+    std::string line1, line2;
+};
+coupled_pass_band_fault coupled_pass_band_refusal(const coupled_pass_band& b, const std::string& name);
+// The plain statement of a delivered filter's pass band, levels (gains, dB to two decimals)
+// against the designed ones: "In Band Down to -0.76 dB Where -0.50 dB Is Designed" and "Lower
+// / Upper Edge -0.50 / -0.50 dB Where -0.50 dB Is Designed". Empty when `b` is not valid.
+std::vector<std::string> coupled_pass_band_statement(const coupled_pass_band& b);
+// The statement of the filter `t` as it stands, for its window: empty unless `t` is a realised
+// coupled band pass (`topology_kind` of a computed form, `val`) whose prototype it keeps.
+std::vector<std::string> coupled_pass_band_statement(const transline& t);
 
 // The response of a delivered filter: its insertion loss (dB) at f hertz, the band edges where
 // the loss crosses `level` dB coming from outside the band, found within [lo, hi]. False when

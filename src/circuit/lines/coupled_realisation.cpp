@@ -9,7 +9,8 @@
 //    two free ends (two-port configuration 3), from the J-inverter equations of Matthaei, Young
 //    and Jones (section 10.02) and Cohn (1958).
 //  - "Hairpin": the same sections with each half-wave resonator folded into a U: the two arms
-//    joined by a bend line of the resonator's impedance, every bend of one length, the arms of
+//    joined by a bend line of the resonator's impedance, every bend of one length (less what the
+//    junction steps at its ends take, `retune_bends`), the arms of
 //    one hairpin far enough apart (ten heights on microstrip, one plane spacing on stripline)
 //    that their own coupling, which the chain of sections leaves out, moves the resonance by
 //    less than 0.25 %. Each section is designed as its inverter with the shorter lines beside it
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "circuit/circuit.h"
@@ -223,6 +225,63 @@ struct coupled_trial {
         return kind() == 1 ? H : 10.0L * H;
     }
 
+    // The steps where a hairpin's arms meet its bend carry a junction capacitance, which the
+    // analysis includes and which lengthens its resonator; the outer resonators, whose arms are
+    // the narrowest, by most (about 0.8 % of f0 against 0.2 % on 1.27 mm alumina), so that
+    // their detuning against the inner ones bends the pass band however narrow it is. Each
+    // bend is shortened until its resonator (the inverter lines of phase `arm_phase` either
+    // side, the two junctions and the bend) is a half wave at fd again. False when a bend
+    // would vanish.
+    bool retune_bends(ld fd, ld arm_phase)
+    {
+        transline& T = t();
+        T.update_line_models();
+        const int n = proto.n;
+        const ld w = 2.0L * pi * fd;
+        // ABCD of a lossless chain as {A, B / j, C / j, D}.
+        struct abcd {
+            ld a = 1, b = 0, c = 0, d = 1;
+            abcd then(const abcd& o) const
+            {
+                return {a * o.a - b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, -c * o.b + d * o.d};
+            }
+        };
+        const auto line = [](ld z, ld theta) {
+            return abcd{std::cos(theta), z * std::sin(theta), std::sin(theta) / z, std::cos(theta)};
+        };
+        const auto shunt = [](ld susceptance) { return abcd{1, 0, susceptance, 1}; };
+        for (int r = 0; r < n; ++r) {
+            tseg& bend = T.seg[2 * r + 1];
+            const ld ca = bend.capj, cb = T.seg[2 * r + 2].capj;
+            if (!(ca > 0.0L) && !(cb > 0.0L)) continue;
+            const ld zb = bend.Zo, per_metre = w * bend.sqere / light_speed;
+            if (!(zb > 0.0L) || !(per_metre > 0.0L)) return false;
+            // C / j of the resonator at fd: between weak admittance inverters its ends are open,
+            // and it resonates where its input admittance C / A vanishes.
+            const auto residual = [&](ld length) {
+                return line(zr, arm_phase)
+                    .then(shunt(w * ca))
+                    .then(line(zb, per_metre * length))
+                    .then(shunt(w * cb))
+                    .then(line(zr, arm_phase))
+                    .c;
+            };
+            ld length = bend.So;
+            for (int step = 0; step < 30; ++step) {
+                const ld h = 1e-7L * length;
+                const ld f0 = residual(length), slope = (residual(length + h) - f0) / h;
+                if (!std::isfinite(slope) || slope == 0.0L) return false;
+                const ld dl = std::clamp(-f0 / slope, -0.2L * length, 0.2L * length);
+                length += dl;
+                if (std::fabs(dl) < 1e-13L * bend.So) break;
+            }
+            if (!(length > 0.0L) || std::fabs(residual(length)) * zb > 1e-9L) return false;
+            bend.So = bend.Sbas = length;
+        }
+        T.update_line_models();
+        return true;
+    }
+
     bool build(ld fd, ld fbw)
     {
         if (topology == coupled_topology::interdigital || topology == coupled_topology::combline)
@@ -266,12 +325,18 @@ struct coupled_trial {
                 bend_phase += 2.0L * pi * fd * bend.So * bend.sqere / light_speed;
             }
             bend_phase /= n;
+            const ld arm_phase = (pi - bend_phase) / 2.0L;
             for (int j = 0; j <= n; ++j)
-                if (!design_section(section(j), x[j], (pi - bend_phase) / 2.0L, fd, j)) {
+                if (!design_section(section(j), x[j], arm_phase, fd, j)) {
                     failure = "The Hairpin Bends Are Too Long for Their Resonators";
                     failure_hint = "Reduce the Band Width or Choose a Thinner Substrate.";
                     return false;
                 }
+            if (kind() != 0 && !retune_bends(fd, arm_phase)) {
+                failure = "The Hairpin Bends Are Too Short for Their Junctions";
+                failure_hint = "Reduce the Band Width or Choose a Thinner Substrate.";
+                return false;
+            }
         }
         for (int p = 0; p <= T.Ns; ++p) T.seg[p].segindex = p;
         if (kind() != 0) T.update_line_models();
@@ -690,18 +755,21 @@ bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology
         return false;
     }
 
-    // What is delivered must meet the design: band edges within 1 %, the pass-band loss within
-    // 0.5 dB of the prototype's, every width and gap inside the page's limits.
+    // What is delivered must meet the design: band edges within 1 %, the loss within 0.5 dB
+    // of the prototype's largest inside the band and within 1 dB of its edge loss at the asked
+    // edges, every width and gap inside the page's limits. Within them the window states the
+    // deviation (`coupled_pass_band_statement`).
     const ld edge_error = std::max(std::fabs(r0), std::fabs(r1));
-    ld worst = 0;
-    for (int i = 0; i <= 400; ++i) {
-        const ld f = proto.f1 + (proto.f2 - proto.f1) * i / 400.0L;
-        worst = std::max(worst, filter_loss_db(t, f));
-    }
-    if (edge_error > 0.01L || worst > proto.passband_db + 0.5L || !std::isfinite(worst)) {
-        refuse(c, "The " + name + " Filter Misses Its Pass Band ("
-                      + format_value(worst, 3, false, "dB") + " Loss in the Band)",
+    const coupled_pass_band band = coupled_pass_band_of(t, proto);
+    if (edge_error > 0.01L && band.valid) {
+        char percent[32];
+        std::snprintf(percent, sizeof percent, "%.2f %%", static_cast<double>(100.0L * edge_error));
+        refuse(c, "The " + name + " Filter Misses Its Band Edges by " + percent,
                "Reduce the Band Width or Choose Another Topology.");
+        return false;
+    }
+    if (const coupled_pass_band_fault fault = coupled_pass_band_refusal(band, name); !fault.line1.empty()) {
+        refuse(c, fault.line1, fault.line2);
         return false;
     }
     if (kind != 0) {

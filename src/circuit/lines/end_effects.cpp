@@ -10,6 +10,7 @@
 #include "circuit/lines/line_models.h"
 #include "circuit/lines/line_state.h"
 #include "circuit/lines/width_table.h"
+#include "circuit/open_load.h"
 #include "numeric/guarded.h"
 #include "numeric/nearly_equal.h"
 
@@ -192,7 +193,7 @@ void transline::port_widths(long double& source_width, long double& load_width) 
                                    param.cutfr, tsub, param);
     };
     long double g = rg == 0.0 ? 0.0L : width_for(rg);
-    long double l = (rl == 0.0 || (rg != 0.0 && rl > 1e12 * rg)) ? 0.0L : width_for(rl);
+    long double l = calvera::loads::taken_as_open_load(rg, rl) ? 0.0L : width_for(rl);
     if (g == 0.0L)
         g = l;
     if (l == 0.0L)

@@ -13,6 +13,7 @@
 #include "circuit/lines/line_controls.h"
 #include "circuit/lines/records.h"
 #include "circuit/lines/window_rules.h"
+#include "circuit/open_load.h"
 #include "design/implementation_rules.h"
 #include "numeric/constants.h"
 #include "numeric/guarded.h"
@@ -145,8 +146,8 @@ void take_line_terminations(bool rg_shown, long double rg_value, bool rl_shown, 
     TRl = TZo = rl_value;
     // A load the design takes as open (0, or 1e12 times the source and up) is the open load,
     // and the line impedance follows the source, as the page's own load handler has it.
-    if (calvera::design::taken_as_open_load(TRg, TRl)) {
-        TRl = calvera::design::open_load(TRg, TRl);
+    if (calvera::loads::taken_as_open_load(TRg, TRl)) {
+        TRl = calvera::loads::open_load(TRg, TRl);
         TZo = TRg;
     }
 }

@@ -17,6 +17,7 @@
 #include "circuit/lines/realisation_band_edge.h"
 #include "circuit/lines/realisation_steps.h"
 #include "circuit/lines/line_state.h"
+#include "circuit/open_load.h"
 #include "numeric/guarded.h"
 #include "numeric/nearly_equal.h"
 #include "numeric/notice.h"
@@ -463,11 +464,12 @@ void realize_once(transline& out, const circuit& lumped, const circuit& partner,
 
     const double rg = out.rg, rl = out.rl;
     long double ref = rl;
-    if (rl == 0.0 || (rg != 0.0 && rl > 1e12 * rg)) ref = rg + (out.cbal ? out.xbrg : 0.0);
+    const bool open_end = calvera::loads::taken_as_open_load(rg, rl);
+    if (open_end) ref = rg + (out.cbal ? out.xbrg : 0.0);
     c.reference_resistance = ref;
     c.reference_resistance2 = ref * ref;
     long double port = rl;
-    if (rg != 0.0 && rl > 1e12 * std::fabs(rg)) port = rg;
+    if (open_end) port = rg;
     c.port_resistance = port;
     c.port_resistance2 = port * port;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "circuit/open_load.h"
 #include "numeric/nearly_equal.h"
 
 namespace line_window_rules {
@@ -89,7 +90,8 @@ bool loss_data_shown(const transline& w) {
 bool resonator_translations_offered(const transline& w, const transline& ref) {
     const param& p = w.param;
     const int itype = p.itype;
-    return !w.lzmode && p.TDistTop <= 1 && p.norderhi == 0 && ref.rg != 0 && ref.rg * 1e12 > ref.rl &&
+    return !w.lzmode && p.TDistTop <= 1 && p.norderhi == 0 && ref.rg > 0 &&
+           !calvera::loads::taken_as_open_load(ref.rg, ref.rl) &&
            (itype < 4 || itype == 7 || itype == 12) && p.bpass && w.ntank == 0;
 }
 

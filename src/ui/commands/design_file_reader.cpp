@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "circuit/open_load.h"
 #include "design/design_state.h"
 #include "design/implementation_rules.h"
 #include "design/main_values.h"
@@ -549,8 +550,8 @@ void TMain::finish_design_reading(const calvera::file::design_read_state& state)
     }
     // A load of 0, or one the rules count as open, is the open load: 1e15 times the source. An
     // earlier file's "inf" load, lumped or distributed, opens as that open load.
-    rlvalue = static_cast<double>(calvera::design::open_load(rgvalue, rlvalue));
-    TRl = calvera::design::open_load(TRg, TRl);
+    rlvalue = static_cast<double>(calvera::loads::open_load(rgvalue, rlvalue));
+    TRl = calvera::loads::open_load(TRg, TRl);
     // A switched-capacitor design samples at its clock.
     if (implementation.switchcap)
         sample_interval = static_cast<double>(1.0L / std::max(1e-50L, parse_value(Srate->Text())));

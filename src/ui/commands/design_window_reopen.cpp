@@ -7,6 +7,7 @@
 #include <climits>
 #include <string>
 
+#include "circuit/open_load.h"
 #include "design/implementation_rules.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
@@ -499,7 +500,7 @@ void bring_records_up_to_date(TMain& main, const calvera::file::design_read_stat
     // The circuit window's G(s) belongs to the design's terminations.
     gslcl.param.prg = rgvalue;
     // An open load is 0 in a design block, as the window fills it.
-    gslcl.param.prl = calvera::design::taken_as_open_load(rgvalue, rlvalue) ? 0.0 : rlvalue;
+    gslcl.param.prl = calvera::loads::taken_as_open_load(rgvalue, rlvalue) ? 0.0 : rlvalue;
     upgrade_early_records(age);
     complete_lumped_views(design_objects(), state.has_product_header, state.file_version);
     upgrade_middle_records(age);

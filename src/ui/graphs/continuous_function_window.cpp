@@ -335,6 +335,9 @@ void TGSfunc::vectorClick(TObject*) {
             return;
         }
         vectors_refill_request = 0;
+        // The records' termination kind and digits as the painted display has them, also when
+        // the command refills the box before the window has painted.
+        sync_display_state();
         owned& o = *own_;
         const int form = shown_form(o.gslcl.param);
         open_vectors_box(form);

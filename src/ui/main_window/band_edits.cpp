@@ -11,7 +11,7 @@
 #include "approx/entry_checks.h"
 #include "approx/spec_checks.h"
 #include "approx/zero_table.h"
-#include "design/implementation_rules.h"
+#include "circuit/open_load.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -282,7 +282,7 @@ void TMain::store_lumped_terminations() {
     const bool lumped = on(ComplexCir);
     rgvalue = static_cast<double>(termination_side_value(lumped, ZgridCirRS, ZdefCirRS, XdefCirRS, GenResistor));
     rlvalue = static_cast<double>(termination_side_value(lumped, ZgridCirRL, ZdefCirRL, XdefCirRL, LoadResistor));
-    rlvalue = static_cast<double>(calvera::design::open_load(rgvalue, rlvalue));
+    rlvalue = static_cast<double>(calvera::loads::open_load(rgvalue, rlvalue));
 }
 
 bool TMain::TakeComplexLumpedTerminations() {
@@ -306,7 +306,7 @@ void TMain::store_terminations() {
     // In matching mode "Line Zo" supplies the distributed source.
     TRg = side(line, ZgridTrnRS, ZdefTrnRS, XdefTrnRS, Zmode ? ETZo : ETRg);
     TRl = side(line, ZgridTrnRL, ZdefTrnRL, XdefTrnRL, ETRl);
-    TRl = calvera::design::open_load(TRg, TRl);
+    TRl = calvera::loads::open_load(TRg, TRl);
 }
 
 // Step 7 of the two band edits: the stop band follows the new band, then the results.

@@ -43,6 +43,8 @@ TLabel* page_label(const ControlSet& s, const TEdit* edit) {
     if (edit == s.Dcen1) return s.F1txt;
     if (edit == s.Dcen2) return s.F2txt;
     if (edit == s.Ntaps || edit == s.Nataps) return s.Ordertxt;
+    // The delay type's ripple period sits in the equiripple-delay period's place, under its label.
+    if (edit == s.Ndel2) return s.Ndeltxt;
     return nullptr;
 }
 
@@ -152,6 +154,10 @@ std::vector<entry_field> shown_entry_fields(const ControlSet& s) {
     if (showing(s.Nequ))
         list.add(s.Nequ, entry_kind::count).negative_line = "Order of Delay Equalizer Cannot Be Negative";
     list.add_if_shown(s.Equdb, entry_kind::decibels);
+    // The equiripple delay's ripple period (0: maximally flat delay) is a finite number; its
+    // range, 0 to 2.8, is the specification check's.
+    list.add_if_shown(s.Ndel, entry_kind::finite);
+    list.add_if_shown(s.Ndel2, entry_kind::finite);
 
     // The pass band: a time for the delay-type designs, else a frequency whose zero and
     // negative values the program names by what the edit holds.

@@ -11,6 +11,7 @@
 
 #include "circuit/lines/line_state.h"
 #include "circuit/lines/width_table.h"
+#include "circuit/open_load.h"
 #include "design/implementation_rules.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -44,8 +45,8 @@ void clear_line_twice(TMain& m) {
 // times the source and up) becomes the open load, with the line impedance following the source; then, unless a design is being read, the design is stale.
 // False when the handler ends there.
 bool line_termination_stored(TMain& m) {
-    if (rules::taken_as_open_load(TRg, TRl)) {
-        TRl = rules::open_load(TRg, TRl);
+    if (calvera::loads::taken_as_open_load(TRg, TRl)) {
+        TRl = calvera::loads::open_load(TRg, TRl);
         TZo = TRg;
     }
     if (design_loading) return false;

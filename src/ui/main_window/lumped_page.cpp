@@ -7,6 +7,7 @@
 #include <string>
 
 #include "approx/zero_table.h"
+#include "circuit/open_load.h"
 #include "design/design_state.h"
 #include "design/implementation_rules.h"
 #include "design/main_values.h"
@@ -55,7 +56,7 @@ void TMain::GenResistorChange(TObject* /*Sender*/) {
         if (text.empty()) return;
         ResetDesignKeepingPrototype();
         rgvalue = static_cast<double>(parse_value(text));
-        rlvalue = static_cast<double>(rules::open_load(rgvalue, rlvalue));
+        rlvalue = static_cast<double>(calvera::loads::open_load(rgvalue, rlvalue));
         if (rgvalue == 0 && !rules::states_zero(text)) return;
         remember_pass_attenuation();
         RefreshControls();
@@ -69,7 +70,7 @@ void TMain::LoadResistorChange(TObject* /*Sender*/) {
         const std::string text = LoadResistor->Text();
         if (text.empty()) return;
         ResetDesignKeepingPrototype();
-        rlvalue = static_cast<double>(rules::open_load(rgvalue, parse_value(text)));
+        rlvalue = static_cast<double>(calvera::loads::open_load(rgvalue, parse_value(text)));
         if (rlvalue != 0) remember_pass_attenuation();
         const bool open = rlvalue == rgvalue * 1e15;
         if ((rlvalue != 0 && !open) || text[0] != '.') {

@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "approx/zero_table.h"
+#include "circuit/open_load.h"
 #include "design/design_state.h"
-#include "design/implementation_rules.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "file/layout_file.h"
@@ -55,7 +55,7 @@ inline bool digital() { return implementation.digital != 0; }
 inline bool fir() { return fir_mode != 0; }
 
 // The lumped source is finite: a source resistance above 0 whose load is not the open load.
-inline bool finite_source() { return rgvalue > 0 && !calvera::design::taken_as_open_load(rgvalue, rlvalue); }
+inline bool finite_source() { return rgvalue > 0 && !calvera::loads::taken_as_open_load(rgvalue, rlvalue); }
 
 // The type code of a "Filter Type" item text; -1 for any other text.
 inline int type_code_of(const std::string& text, int cusdef_index, int custom_index) {

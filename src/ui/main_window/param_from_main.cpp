@@ -9,7 +9,7 @@
 #include <string>
 
 #include "approx/zero_table.h"
-#include "design/implementation_rules.h"
+#include "circuit/open_load.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -244,7 +244,7 @@ void fill_param_from_window(const TMain& m, param& p) {
     // As entered; a load taken as the open load (0, or a finite one the rules count as open, the
     // open load's own value included) is 0.
     const long double load = parse_value(m.LoadResistor->Text());
-    p.prl = calvera::design::taken_as_open_load(p.prg, load) ? 0.0 : static_cast<double>(load);
+    p.prl = calvera::loads::taken_as_open_load(p.prg, load) ? 0.0 : static_cast<double>(load);
     // The form choices of the live transfer-function windows.
     p.Sform = continuous_form_choice;
     p.Zform = discrete_form_code;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "approx/main_window_controls.h"
-#include "design/implementation_rules.h"
+#include "circuit/open_load.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "numeric/number_text.h"
@@ -105,8 +105,8 @@ namespace {
 // the four-item list; rebuilt only when its length must change.
 void rebuild_class_list(TInitialize& dl, const working_values& v) {
     TStrings* items = dl.HiLoPass->Items();
-    const bool six = (v.LUMP && v.RS > 0 && !calvera::design::taken_as_open_load(v.RS, v.RL)) ||
-                     (v.DIST && v.TRS > 0 && !calvera::design::taken_as_open_load(v.TRS, v.TRL));
+    const bool six = (v.LUMP && v.RS > 0 && !calvera::loads::taken_as_open_load(v.RS, v.RL)) ||
+                     (v.DIST && v.TRS > 0 && !calvera::loads::taken_as_open_load(v.TRS, v.TRL));
     int select = -1;
     if (six && items->Count() == 4) {
         replace_items(items, v.multi ? six_classes_multi : six_classes);
@@ -141,9 +141,9 @@ void first_stage(TInitialize& dl, working_values& v) {
     // A load the design takes as open (0, or 1e12 times the source and up) is the open load, as
     // the main window stores it: the options shown are those of the design the main window gets.
     v.RS = parse_value(dl.GenResistor->Text());
-    v.RL = calvera::design::open_load(v.RS, parse_value(dl.LoadResistor->Text()));
+    v.RL = calvera::loads::open_load(v.RS, parse_value(dl.LoadResistor->Text()));
     v.TRS = parse_value(dl.ETRg->Text());
-    v.TRL = calvera::design::open_load(v.TRS, parse_value(dl.ETRl->Text()));
+    v.TRL = calvera::loads::open_load(v.TRS, parse_value(dl.ETRl->Text()));
     dl.LimitsBox->Show();
     dl.FreqBox->Show();
     v.N = int_of(dl.Order);
@@ -184,11 +184,8 @@ void first_stage(TInitialize& dl, working_values& v) {
     dl.TxBox->Show();
     dl.TxDielBox->SetCaption(!shown(dl.PhysType) || dl.PhysType->ItemIndex() == 0 ? "Line Parameters"
                                                                                   : "Substrate Parameters");
-    dl.Trn_Gen_Bias->SetVisible(shown(dl.ReflT));
-    if (v.LUMP) {
-        dl.GenBias->SetVisible(shown(dl.ReflS));
-        dl.PassBox->Show();
-    }
+    // "VSG Analysis" follows its page's S-parameter button once the options stage has set it.
+    if (v.LUMP) dl.PassBox->Show();
 
     // 10. FIR mode.
     v.fir = (v.DIG && dl.IIRFIR->ItemIndex() == 1 && shown(dl.IIRFIR)) || (v.SWC && on(dl.SwFir)) ||

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "design/implementation_rules.h"
+#include "circuit/open_load.h"
 #include "design/specification.h"
 #include "numeric/nearly_equal.h"
 #include "numeric/number_text.h"
@@ -222,7 +222,7 @@ void lumped_options(TInitialize& dl, const working_values& v, const stop_band_de
     const int M = v.M;
     const long double RS = v.RS;
     const long double RL = v.RL;
-    const bool open_load = calvera::design::taken_as_open_load(RS, RL);
+    const bool open_load = calvera::loads::taken_as_open_load(RS, RL);
     const bool finite = RS > 0 && !open_load;
     const int dip = dl.DipType->ItemIndex();
     const bool asym_on = on(dl.Asymmetric);

@@ -228,6 +228,10 @@ void line_options(TInitialize& dl, const working_values& v) {
                !(M != 0 && ((e > 3 && (is_even(M) || is_even(N))) || (e == 3 && is_odd(N + M))));
     }
     dl.ReflT->SetVisible(refl);
+    // "VSG Analysis" shows exactly when the S-parameter button does, in this refresh: copied
+    // before the button's rule, it kept the button's state of the refresh before (shown into an
+    // open load just entered).
+    dl.Trn_Gen_Bias->SetVisible(refl);
 
     dl.Tquen->SetVisible(between(v.t, 4, 8) && N + M >= 5);
     for (TControl* c :
@@ -351,6 +355,7 @@ void bands_and_digital(TInitialize& dl, const working_values& v) {
         refl = !v.diplexer() && !(t == 9 && v.RL == v.RS);
     }
     dl.ReflS->SetVisible(refl);
+    if (v.LUMP) dl.GenBias->SetVisible(refl);
 
     dl.F2lohitxt->SetCaption(t == 4 ? "% of Stopband" : "% of Passband");
     for (TControl* c : std::initializer_list<TControl*>{dl.Sdomain, dl.FreqS, dl.TimeS}) c->SetVisible(!v.diplexer());

@@ -262,6 +262,105 @@ TEST(CoupledBandPass, WhatCannotBeDeliveredIsRefused)
     }
 }
 
+// The statement a delivered coupled band pass carries into its window and the bounds beyond
+// which it is refused (0.5 dB above the prototype's largest loss inside the band, 1 dB above its
+// edge loss at either edge), as levels to two decimals.
+TEST(CoupledBandPass, APassBandIsStatedWithinItsBoundsAndRefusedBeyondThem)
+{
+    struct row {
+        const char* name;
+        coupled_pass_band band;
+        const char* in_band;
+        const char* edges;
+        const char* refusal;  // "" when within the bounds
+    };
+    const row rows[] = {
+        {"the microstrip hairpin's dip", {true, 0.758L, 0.5004L, 0.4996L, 0.5L, 0.5L},
+         "In Band Down to -0.76 dB Where -0.50 dB Is Designed",
+         "Lower / Upper Edge -0.50 / -0.50 dB Where -0.50 dB Is Designed", ""},
+        {"a Butterworth at its designed edges", {true, 3.0103L, 3.0103L, 3.0104L, 3.0103L, 3.0103L},
+         "In Band Down to -3.01 dB Where -3.01 dB Is Designed",
+         "Lower / Upper Edge -3.01 / -3.01 dB Where -3.01 dB Is Designed", ""},
+        {"a level that rounds to zero", {true, 0.0432L, 0.001L, 0.0432L, 0.0432L, 0.0432L},
+         "In Band Down to -0.04 dB Where -0.04 dB Is Designed",
+         "Lower / Upper Edge 0.00 / -0.04 dB Where -0.04 dB Is Designed", ""},
+        {"just inside the band's bound", {true, 0.9999L, 0.5L, 0.5L, 0.5L, 0.5L},
+         "In Band Down to -1.00 dB Where -0.50 dB Is Designed",
+         "Lower / Upper Edge -0.50 / -0.50 dB Where -0.50 dB Is Designed", ""},
+        {"beyond the band's bound", {true, 1.0001L, 0.5L, 0.5L, 0.5L, 0.5L}, nullptr, nullptr,
+         "The Hairpin Filter Loses 1.00 dB in Its Pass Band Where 0.50 dB Is Designed. Reduce the Band Width "
+         "or Choose Another Topology."},
+        {"beyond the lower edge's bound", {true, 1.6L, 1.6L, 0.3L, 1.2L, 0.5L}, nullptr, nullptr,
+         "The Hairpin Filter Loses 1.60 dB at Its Lower Band Edge Where 0.50 dB Is Designed. Reduce the "
+         "Band Width or Choose Another Topology."},
+        {"beyond the upper edge's bound", {true, 3.0L, 3.0L, 4.2L, 3.0L, 3.0103L}, nullptr, nullptr,
+         "The Hairpin Filter Loses 4.20 dB at Its Upper Band Edge Where 3.01 dB Is Designed. Reduce the "
+         "Band Width or Choose Another Topology."},
+        {"no analysis", {false, 0, 0, 0, 0, 0}, nullptr, nullptr,
+         "The Hairpin Filter Has No Finite Response in Its Pass Band. Reduce the Band Width or Choose "
+         "Another Topology."},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const coupled_pass_band_fault fault = coupled_pass_band_refusal(r.band, "Hairpin");
+        const std::string refusal = fault.line1.empty() ? "" : fault.line1 + ". " + fault.line2;
+        EXPECT_EQ(refusal, r.refusal);
+        const std::vector<std::string> said = coupled_pass_band_statement(r.band);
+        if (r.in_band == nullptr) {
+            if (!r.band.valid) {
+                EXPECT_TRUE(said.empty());
+            }
+            continue;
+        }
+        ASSERT_EQ(said.size(), 2u);
+        EXPECT_EQ(said[0], r.in_band);
+        EXPECT_EQ(said[1], r.edges);
+    }
+}
+
+// A hairpin's arms meet its bend in a step whose junction capacitance the analysis includes;
+// the outer resonators, whose arms are the narrowest, take the most (45 fF against 11 fF on
+// 1.27 mm alumina at 2.4 GHz), and their detuning against the inner ones bent the pass band the
+// more the narrower it was: these microstrip hairpins lost 1.06, 1.30 and 0.76 dB inside the
+// band where 0.5 dB is designed (the first two refused). With each bend shortened until its
+// resonator is a half wave at the centre again they hold the figures below (ngspice on the
+// window's netlist agrees with the first and third, see the line window's tests); on stripline,
+// where the junctions stand near the resonators' voltage nulls, nothing moves.
+TEST(CoupledBandPass, HairpinBendsMakeUpForTheirJunctions)
+{
+    struct row {
+        design_case design;
+        long double worst_db;  // the analysis's largest loss in the band
+    };
+    const row rows[] = {
+        {{"Chebyshev 0.5 dB, 3rd order, 2.4 GHz, 2 %, alumina 1.27 mm", 1, 0.5L, 3, 2.4e9L, 0.02L, 2, 9.8L, 1.27e-3L, 2.54e-6L}, 0.5357L},
+        {{"Chebyshev 0.5 dB, 5th order, 2.4 GHz, 5 %, alumina 1.27 mm", 1, 0.5L, 5, 2.4e9L, 0.05L, 2, 9.8L, 1.27e-3L, 2.54e-6L}, 0.5694L},
+        {{"Chebyshev 0.5 dB, 3rd order, 2.4 GHz, 10 %, alumina 1.27 mm", 1, 0.5L, 3, 2.4e9L, 0.10L, 2, 9.8L, 1.27e-3L, 2.54e-6L}, 0.6872L},
+        {{"Chebyshev 0.5 dB, 5th order, 2.4 GHz, 5 %, stripline 1.27 mm", 1, 0.5L, 5, 2.4e9L, 0.05L, 1, 9.8L, 1.27e-3L, 2.54e-6L}, 0.5044L},
+    };
+    for (const row& r : rows) {
+        const design_case& d = r.design;
+        SCOPED_TRACE(d.name);
+        RecordingNoticeSink sink;
+        auto c = ladder_of(d, 4);
+        auto t = realise(*c, substrate(d.medium, d.er, d.h, d.t));
+        ASSERT_EQ(t->val, 1) << lines_state().refusal;
+        coupled_prototype p;
+        ASSERT_TRUE(coupled_prototype_of(*c, p));
+        const coupled_pass_band b = coupled_pass_band_of(*t, p);
+        ASSERT_TRUE(b.valid);
+        EXPECT_NEAR(static_cast<double>(b.worst_db), static_cast<double>(r.worst_db), 2e-4);
+        EXPECT_NEAR(static_cast<double>(b.lower_db), 0.5001, 2e-4);
+        EXPECT_NEAR(static_cast<double>(b.upper_db), 0.5001, 2e-4);
+        // The outer bends are the shortest: their junctions are the largest.
+        ASSERT_EQ(t->Ns, 2 * d.n);
+        if (d.medium == 2) {
+            EXPECT_LT(t->seg[1].So, t->seg[3].So);
+            EXPECT_LT(t->seg[2 * d.n - 1].So, t->seg[3].So);
+        }
+    }
+}
+
 // A coupled pair that a translation left without a width or a gap on a real substrate is no
 // filter a user can build: the realisation's check names it instead of delivering it (on lines
 // without a medium a pair needs no dimensions).

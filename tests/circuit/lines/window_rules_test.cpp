@@ -2,9 +2,12 @@
 // substrate refusals, which blocks the set-up realises, the symmetric mark and the button rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
+#include "circuit/lines/coupled_design.h"
 #include "circuit/lines/window_rules.h"
 
 namespace {
@@ -193,6 +196,44 @@ TEST(LineWindowRules, SonnetLoadFlagFollowsTheMatchingOptionOrTheBox) {
         EXPECT_EQ(line_window_rules::sonnet_load_flag(r.code, r.complex_terminations, r.option, r.box, r.current),
                   r.expect)
             << r.code << " " << r.option << " " << r.box;
+}
+
+}  // namespace
+
+namespace {
+
+// The resonator translations and the coupled-resonator items need a finite load behind a real
+// source: a load of 0, 1e12 times the source and up, infinite or no number is the open load.
+struct termination_row {
+    long double rg, rl;
+    bool finite;
+};
+const termination_row termination_rows[] = {
+    {50, 50, true},     {50, 75, true},  {50, 49.9e12L, true}, {1, 0.999e12L, true},
+    {50, 0, false},     {50, 50e12L, false}, {1, 1e12L, false}, {50, 5e16L, false},
+    {50, HUGE_VALL, false}, {50, NAN, false}, {0, 50, false},  {0, 0, false}, {-50, 50, false},
+};
+
+TEST(LineWindowRules, ResonatorTranslationsOnlyIntoAFiniteLoad) {
+    auto w = std::make_unique<transline>();
+    w->param.itype = 2;
+    w->param.bpass = 1;
+    w->param.TDistTop = 0;
+    w->param.norderhi = 0;
+    for (const termination_row& r : termination_rows) {
+        auto ref = std::make_unique<transline>();
+        ref->rg = static_cast<double>(r.rg);
+        ref->rl = static_cast<double>(r.rl);
+        EXPECT_EQ(resonator_translations_offered(*w, *ref), r.finite) << r.rg << " " << r.rl;
+    }
+}
+
+TEST(LineWindowRules, CoupledResonatorItemsOnlyIntoAFiniteLoad) {
+    for (const termination_row& r : termination_rows) {
+        const auto items = distributed_band_pass_items(2, 3, 0, true, r.rg, r.rl);
+        const bool hairpin = std::find(items.begin(), items.end(), "Hairpin") != items.end();
+        EXPECT_EQ(hairpin, r.finite) << r.rg << " " << r.rl;
+    }
 }
 
 }  // namespace

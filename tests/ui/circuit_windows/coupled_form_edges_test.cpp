@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -23,13 +24,33 @@
 #include "ui/main_window/result_windows.h"
 #include "support/ngspice_run.h"
 #include "coupled_form_edges_table.inc"
+#include "coupled_form_terminations_table.inc"
 #include "../canvas_audit_support.h"
 #include "../layout_audit_support.h"
 #include "../ui_test_support.h"
 
 namespace coupled_form_edges_test_file {
 
-class CoupledFormEdges : public ShownMainWindowTest {};
+class CoupledFormEdges : public ShownMainWindowTest {
+protected:
+    // A band pass about 1 GHz as a user enters it: the type (2 Butterworth, 3 Chebyshev I of
+    // 0.1 dB), the order, the width over the centre and the terminations.
+    void enter_band_pass(int type, int order, double width, double rs, double rl) {
+        ASSERT_TRUE(layout_audit::click(Main->FilType, type == 2 ? "Butterworth" : "Chebyshev I"));
+        Main->RefreshControls();
+        Main->Order->SetText(std::to_string(order));
+        Main->F1->SetText("1G");
+        char text[32];
+        std::snprintf(text, sizeof text, "%.0fM", width * 1000);
+        Main->F2->SetText(text);
+        if (type == 3) Main->Ripple->SetText("0.1");
+        std::snprintf(text, sizeof text, "%g", rs);
+        Main->GenResistor->SetText(text);
+        std::snprintf(text, sizeof text, "%g", rl);
+        Main->LoadResistor->SetText(text);
+        Application()->ProcessMessages();
+    }
+};
 
 struct stated {
     bool found = false;
@@ -91,17 +112,7 @@ TEST_F(CoupledFormEdges, TheWindowStatesWhereTheFormPutsTheEdgesOrRefusesIt) {
         std::snprintf(name, sizeof name, "%s %d at %.0f %%", r.type == 2 ? "Butterworth" : "Chebyshev I", r.order,
                       r.width * 100);
         SCOPED_TRACE(name);
-        ASSERT_TRUE(layout_audit::click(Main->FilType, r.type == 2 ? "Butterworth" : "Chebyshev I"));
-        Main->RefreshControls();
-        Main->Order->SetText(std::to_string(r.order));
-        Main->F1->SetText("1G");
-        char width[32];
-        std::snprintf(width, sizeof width, "%.0fM", r.width * 1000);
-        Main->F2->SetText(width);
-        if (r.type == 3) Main->Ripple->SetText("0.1");
-        Main->GenResistor->SetText("50");
-        Main->LoadResistor->SetText("50");
-        Application()->ProcessMessages();
+        ASSERT_NO_FATAL_FAILURE(enter_band_pass(r.type, r.order, r.width, 50, 50));
         Main->DrawCircuit->Click();
         Application()->ProcessMessages();
         const double edge_miss = std::max(std::fabs(r.lower_db - r.designed_db), std::fabs(r.upper_db - r.designed_db));
@@ -207,4 +218,199 @@ TEST_F(CoupledFormEdges, TheWindowStatesWhereTheFormPutsTheEdgesOrRefusesIt) {
     }
 }
 
+// The levels of a form terminated at both ends, in dB as the circuit window's "S21 (dB)" shows
+// them: 4 Rs / Rl |V_load|^2 for the netlist's 1 V source.
+double s21_db(const std::vector<double>& row, double rs, double rl) {
+    const double v = std::hypot(row[1], row[2]);
+    return 10 * std::log10(4 * rs / rl * v * v);
+}
+
+// Between any source and load (50/50, 50/75, 50/25, 75/50 and 50/200 ohm; Butterworth 3 to 7 and
+// 0.1 dB Chebyshev I 3, 5, 7; widths 1 to 20 %) each form is held at the design's own level, the
+// one the circuit window's "S21 (dB)" shows (the prototype's flat loss 4 Rs Rl / (Rs + Rl)^2
+// included), and its statement gives its levels and the design's in those terms: for 50/75 ohm
+// "Where -3.19 dB Is Designed" for a Butterworth band pass, as the plain ladder's response reads.
+// Held to the outside ladder (tools/gen_coupled_form_terminations.py: the textbook coupled
+// resonator filter between Rs and Rl, in ngspice, against scipy's band pass with the flat loss):
+// the C-coupled form is shown exactly where that ladder is within the bounds, with its edges; and
+// the window's netlist (without its dummy resistors) in ngspice meets the design's centre level,
+// stays within the bounds inside the band and at the edges, and gives what the window states.
+// Every form (C, L, M coupled; none, "End Coupled", "Swap End LC") at the 5 % widths.
+TEST_F(CoupledFormEdges, EachFormIsHeldAtTheLevelTheWindowShowsBetweenAnyTerminations) {
+    ModalScript modal;
+    ASSERT_TRUE(layout_audit::click(Main->FilImp, "Lumped"));
+    ASSERT_TRUE(layout_audit::click(Main->HiLoPass, "Band Pass"));
+    const bool spice = !calvera::testing::find_ngspice().empty();
+    // The netlist as written at the centre, the edges and the images of 0.5 and 0.9; then the C
+    // form's centre and edges without the dummy resistors (the other forms need some of them:
+    // a node between two end coupling capacitors has no other direct-current path).
+    constexpr int per_form = 10;
+    std::vector<std::string> decks, vectors;
+    struct pending {
+        const coupled_termination_row* row;
+        int form;
+        bool mirrored;
+        double rs, rl;
+        stated said;
+        std::size_t first;
+    };
+    std::vector<pending> checks;
+    int shown = 0, refused = 0, others_shown = 0, others_refused = 0, unequal_shown = 0, not_offered = 0;
+    for (const coupled_termination_row& r : coupled_termination_rows) {
+        char name[96];
+        std::snprintf(name, sizeof name, "%s %d at %.0f %% between %g and %g ohm",
+                      r.type == 2 ? "Butterworth" : "Chebyshev I", r.order, r.width * 100, r.rs, r.rl);
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(enter_band_pass(r.type, r.order, r.width, r.rs, r.rl));
+        Main->DrawCircuit->Click();
+        Application()->ProcessMessages();
+        const bool textbook = !std::isnan(r.lower_db);
+        const double edge_miss = textbook ? std::max(std::fabs(r.lower_db - r.designed_db), std::fabs(r.upper_db - r.designed_db))
+                                          : std::numeric_limits<double>::infinity();
+        const bool within = textbook && r.inside_db <= static_cast<double>(pass_band_inside_tolerance_db) &&
+                            edge_miss <= static_cast<double>(pass_band_edge_tolerance_db);
+        // The window's form and the textbook one differ by a few thousandths of a dB (their ends
+        // are matched to the terminations in different ways): no verdict this close to a bound.
+        const bool near = textbook && (std::fabs(r.inside_db - static_cast<double>(pass_band_inside_tolerance_db)) < 0.01 ||
+                                       std::fabs(edge_miss - static_cast<double>(pass_band_edge_tolerance_db)) < 0.01);
+        const int forms = std::fabs(r.width - 0.05) < 1e-9 ? 9 : 1;
+        int windows = 0;
+        for (auto& held : Main->CirDrawWindows) {
+            TCirDraw* w = held.get();
+            if (w == nullptr || !w->Visible()) continue;
+            ++windows;
+            // No form built at all (a resonator capacitor below zero): the option is not offered.
+            if (!w->Reso->Visible()) {
+                ++not_offered;
+                if (!near) {
+                    EXPECT_FALSE(within) << "no form offered where the textbook ladder meets the design";
+                }
+                w->Hide();
+                Application()->ProcessMessages();
+                continue;
+            }
+            for (int form = 0; form < forms; ++form) {
+                SCOPED_TRACE(testing::Message() << "coupling " << form / 3 << " end option " << form % 3);
+                RecordingNoticeSink sink;
+                w->EndCup->SetChecked(form % 3 == 1);
+                w->EndSwap->SetChecked(form % 3 == 2);
+                w->ResCup->SetItemIndex(form / 3);
+                w->Reso->SetChecked(true);
+                Application()->ProcessMessages();
+                const stated s = statement_of(*w);
+                if (w->Working->nele < 1) {
+                    (form == 0 ? refused : others_refused)++;
+                    if (form == 0 && !near) {
+                        EXPECT_FALSE(within) << "refused where the textbook ladder meets the design";
+                    }
+                    ASSERT_EQ(sink.notices.size(), 1u);
+                    EXPECT_EQ(sink.notices[0].title.rfind("The Coupled Resonator Ladder (", 0), 0u) << sink.notices[0].title;
+                    EXPECT_FALSE(s.found);
+                } else {
+                    (form == 0 ? shown : others_shown)++;
+                    if (r.rs != r.rl) ++unequal_shown;
+                    EXPECT_TRUE(sink.notices.empty());
+                    ASSERT_TRUE(s.found);
+                    // The design's edge level as the plain ladder's response shows it.
+                    EXPECT_NEAR(s.designed, r.designed_db, 0.0051);
+                    const bool mirrored = w->Working->ori[1] == circuit::series;
+                    if (form == 0) {
+                        if (!near) {
+                            EXPECT_TRUE(within) << "shown where the textbook ladder misses the design";
+                        }
+                        EXPECT_NEAR(s.lower, mirrored ? r.upper_db : r.lower_db, 0.0051 + 0.003);
+                        EXPECT_NEAR(s.upper, mirrored ? r.lower_db : r.upper_db, 0.0051 + 0.003);
+                    }
+                    w->NetList->Click();
+                    Application()->ProcessMessages();
+                    std::vector<std::string> lines;
+                    for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) lines.push_back(w->DataNet->Lines()->Strings(i));
+                    w->NetList->Click();
+                    Application()->ProcessMessages();
+                    const double b = r.width * 1e9, f2 = (b + std::sqrt(b * b + 4e18)) / 2, f1 = 1e18 / f2;
+                    const auto image = [&](double x, bool upper) {
+                        const double h = (x * b + std::sqrt(x * x * b * b + 4e18)) / 2;
+                        return upper ? h : 1e18 / h;
+                    };
+                    const std::size_t first = decks.size();
+                    std::vector<std::pair<double, bool>> at{{1e9, false},           {f1, false},           {f2, false},
+                                                            {image(0.5, 0), false}, {image(0.5, 1), false}, {image(0.9, 0), false},
+                                                            {image(0.9, 1), false}};
+                    if (form == 0)
+                        for (double f : {1e9, f1, f2}) at.push_back({f, true});
+                    for (const auto& [f, bare] : at) {
+                        std::string node;
+                        decks.push_back(deck_at(lines, f, node, bare));
+                        ASSERT_FALSE(node.empty()) << decks.back();
+                        vectors.push_back("v(" + node + ")");
+                    }
+                    checks.push_back({&r, form, mirrored, static_cast<double>(w->Working->rg),
+                                      static_cast<double>(w->Working->rl), s, first});
+                }
+                w->Reso->SetChecked(false);
+                Application()->ProcessMessages();
+            }
+            w->Hide();
+            Application()->ProcessMessages();
+        }
+        EXPECT_GE(windows, 1);
+    }
+    EXPECT_GE(shown, 200);
+    EXPECT_GE(refused, 60);
+    EXPECT_GE(unequal_shown, 400);
+    EXPECT_GT(others_shown, 300);
+    EXPECT_GT(others_refused, 0);
+    EXPECT_LE(not_offered, 12);
+    if (!spice) GTEST_SKIP() << "ngspice not installed";
+    // In batches of a few hundred decks: one ngspice process slows down with the circuits it has
+    // run.
+    calvera::testing::run_batch_result run;
+    constexpr std::size_t batch = 400;
+    for (std::size_t from = 0; from < decks.size(); from += batch) {
+        const std::size_t to = std::min(decks.size(), from + batch);
+        const calvera::testing::run_batch_result part = calvera::testing::run_batch(
+            std::vector<std::string>(decks.begin() + from, decks.begin() + to),
+            std::vector<std::string>(vectors.begin() + from, vectors.begin() + to));
+        ASSERT_EQ(part.runs.size(), to - from);
+        run.runs.insert(run.runs.end(), part.runs.begin(), part.runs.end());
+        if (part.runs.empty() || part.runs.back().rows.empty()) run.log += part.log;
+    }
+    ASSERT_EQ(run.runs.size(), decks.size());
+    for (const pending& p : checks) {
+        const coupled_termination_row& r = *p.row;
+        SCOPED_TRACE(testing::Message() << r.type << " " << r.order << " " << r.width << " " << r.rs << "/" << r.rl
+                                        << " form " << p.form << (p.mirrored ? " mirrored" : ""));
+        const int count = p.form == 0 ? per_form : 7;
+        std::vector<double> db(count);
+        for (int k = 0; k < count; ++k) {
+            const auto& rows = run.runs[p.first + k].rows;
+            ASSERT_EQ(rows.size(), 1u) << run.log << decks[p.first + k];
+            db[k] = s21_db(rows[0], p.rs, p.rl);
+        }
+        // The design's own level at the centre (scipy's band pass with the flat loss).
+        EXPECT_NEAR(db[0], r.centre_db, 1e-3) << decks[p.first];
+        // Shown only within the bounds, measured on the netlist against the design.
+        for (double e : {db[1], db[2]}) EXPECT_LE(std::fabs(e - r.designed_db), static_cast<double>(pass_band_edge_tolerance_db) + 1e-3);
+        for (int k : {3, 4}) EXPECT_LE(std::fabs(db[k] - r.half_db), static_cast<double>(pass_band_inside_tolerance_db) + 1e-3);
+        for (int k : {5, 6}) EXPECT_LE(std::fabs(db[k] - r.ninety_db), static_cast<double>(pass_band_inside_tolerance_db) + 1e-3);
+        // What the window states is what ngspice measures on its form (two decimals; the dummy
+        // resistors of the netlist cost up to 2e-3 dB at 5 %).
+        EXPECT_NEAR(p.said.lower, db[1], 0.0051 + 0.002);
+        EXPECT_NEAR(p.said.upper, db[2], 0.0051 + 0.002);
+        if (p.form != 0) continue;
+        // The C-coupled form is the textbook ladder between the same terminations (or its dual,
+        // mirrored about the centre), bare and as written.
+        const double want_lower = p.mirrored ? r.upper_db : r.lower_db, want_upper = p.mirrored ? r.lower_db : r.upper_db;
+        EXPECT_NEAR(db[7], r.centre_db, 1e-3);
+        EXPECT_NEAR(db[8], want_lower, 0.003);
+        EXPECT_NEAR(db[9], want_upper, 0.003);
+        EXPECT_NEAR(db[1], want_lower, 0.003);
+        EXPECT_NEAR(db[2], want_upper, 0.003);
+        // Bare, the statement is the form's own level to its two decimals.
+        EXPECT_NEAR(p.said.lower, db[8], 0.0051);
+        EXPECT_NEAR(p.said.upper, db[9], 0.0051);
+    }
+}
+
 }  // namespace coupled_form_edges_test_file
+

@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "approx/delay_equalizer.h"
+#include "approx/delay_equalizer_design.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
@@ -245,6 +247,38 @@ TEST_F(DelayEqualizer, TheLadderIsTheFiltersWithTheEqualizersSectionsAndTheIdeal
     EXPECT_EQ(gs.den.or, 5 + 4);
     EXPECT_TRUE(w->current().equal);
     for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+}
+
+// A circuit command builds the filter without its equaliser for as long as it runs, and the
+// equaliser is back on every way out: after resume, at the end of a command nested in another
+// (the outer one still runs without it), and when an exception leaves the command.
+TEST_F(DelayEqualizer, ACircuitCommandSuspendsTheEqualiserAndPutsItBackOnEveryWayOut) {
+    recording_sink sink;
+    enter("Butterworth", 5, 0, true, "3", true, "");
+    ASSERT_EQ(delay_equalizer_suspended, 0);
+    {
+        circuit_equaliser_pause outer;
+        EXPECT_EQ(delay_equalizer_suspended, 1);
+        {
+            circuit_equaliser_pause inner;
+            inner.resume();
+            EXPECT_EQ(delay_equalizer_suspended, 1) << "the outer command still runs";
+        }
+        EXPECT_EQ(delay_equalizer_suspended, 1);
+        outer.resume();
+        EXPECT_EQ(delay_equalizer_suspended, 0);
+        outer.resume();  // a second resume changes nothing
+        EXPECT_EQ(delay_equalizer_suspended, 0);
+    }
+    EXPECT_EQ(delay_equalizer_suspended, 0);
+    try {
+        circuit_equaliser_pause left;
+        gs.val = 1;  // the filter alone, built by the command
+        throw std::runtime_error("a rule threw");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(delay_equalizer_suspended, 0);
+    EXPECT_EQ(gs.val, 0) << "a command left by an exception leaves G(s) stale";
 }
 
 }  // namespace delay_equalizer_test_file

@@ -39,6 +39,7 @@
 #include "synth/ladder_synthesis_support.h"
 #include "synth/variant_synthesis.h"
 #include "../circuit_windows/lumped_window_fixture.h"
+#include "../circuit_windows/coupled_form_terminations_table.inc"
 
 using calvera::ui::current_design_text;
 using namespace ladder_test;
@@ -847,6 +848,55 @@ TEST_F(DesignWindowReopenTest, ReopenedCoupledResonatorFormsAreHeldToTheDesignAs
             EXPECT_EQ(sink.notices[0].title, reopened[variant_res]);
         }
         w->Reso->SetChecked(false);
+    }
+}
+
+// Between unequal terminations the reopened forms are held at the design's own level as the run
+// held them: every form's edge statement is the run's, in the terms of the window's "S21 (dB)"
+// (the prototype's flat loss included: scipy's band pass times 4 Rs Rl / (Rs + Rl)^2, from
+// tools/gen_coupled_form_terminations.py), and the same forms are refused.
+TEST_F(DesignWindowReopenTest, ReopenedFormsBetweenUnequalTerminationsStateTheRunsLevels) {
+    for (const double load : {75.0, 200.0}) {
+        SCOPED_TRACE(testing::Message() << "50 to " << load << " ohm");
+        const coupled_termination_row* want = nullptr;
+        for (const coupled_termination_row& t : coupled_termination_rows)
+            if (t.type == 2 && t.order == 4 && t.rs == 50 && t.rl == load && std::fabs(t.width - 0.02) < 1e-9) want = &t;
+        ASSERT_NE(want, nullptr);
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+        clear_tables();
+        ASSERT_NO_FATAL_FAILURE(design_between(design_case{"bw4", 2, 4, 0, 1}, 50.0, load, filter_class::band_pass, 1e6, 2e4));
+        synthesize_circuits(1);
+        ASSERT_EQ(synthesis_ok, 1);
+        std::vector<band_edge_levels> run;
+        std::vector<std::string> run_refusals;
+        int stated = 0;
+        for (int v = 0; v < variant_count; ++v) {
+            run.push_back(coupled_resonator_edges(static_cast<circuit_variant>(v), 1));
+            run_refusals.push_back(coupled_resonator_refusal(static_cast<circuit_variant>(v), 1).title);
+            if (run.back().valid) {
+                ++stated;
+                EXPECT_NEAR(static_cast<double>(run.back().designed_db), want->designed_db, 1e-6) << "variant " << v;
+            }
+        }
+        EXPECT_GE(stated, 6);
+        ASSERT_NE(open_lumped_window(1, 1), nullptr);
+        calvera::ui::store_lumped_window_circuits(*window(1), 1);
+        const std::string saved = current_design_text(*Main);
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+        clear_tables();
+        gsproto_cir.val = 0;
+        ASSERT_TRUE(Main->read_filter_file(saved)) << Main->design_read_refusal;
+        Application()->ProcessMessages();
+        for (int v = 0; v < variant_count; ++v) {
+            SCOPED_TRACE(testing::Message() << "variant " << v);
+            const band_edge_levels e = coupled_resonator_edges(static_cast<circuit_variant>(v), 1);
+            EXPECT_EQ(coupled_resonator_refusal(static_cast<circuit_variant>(v), 1).title, run_refusals[static_cast<std::size_t>(v)]);
+            ASSERT_EQ(e.valid, run[static_cast<std::size_t>(v)].valid);
+            if (!e.valid) continue;
+            EXPECT_NEAR(static_cast<double>(e.designed_db), want->designed_db, 1e-6);
+            EXPECT_NEAR(static_cast<double>(e.lower_db), static_cast<double>(run[static_cast<std::size_t>(v)].lower_db), 1e-9);
+            EXPECT_NEAR(static_cast<double>(e.upper_db), static_cast<double>(run[static_cast<std::size_t>(v)].upper_db), 1e-9);
+        }
     }
 }
 

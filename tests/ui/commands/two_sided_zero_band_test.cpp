@@ -49,12 +49,13 @@ struct zero_band_legs {
     std::vector<double> lobes[2];
 };
 
-zero_band_legs zero_band_reference(const poly2l& g, const char* low_pass_ratio, const char* high_pass_ratio) {
+zero_band_legs zero_band_reference(const poly2l& g, const char* low_pass_ratio, const char* high_pass_ratio,
+                                   const char* w1 = "0.4") {
     calvera::testing::temp_folder folder;
     const std::string out = folder.file("ref.out"), err = folder.file("ref.err");
     const std::vector<std::string> args = {"/usr/bin/python3", CALVERA_TWO_SIDED_ZERO_REFERENCE,
                                            "--p", zero_band_coefficients(g.num), "--e", zero_band_coefficients(g.den),
-                                           "--w1", "0.4", "--w2", "1", "--low-pass-ratio", low_pass_ratio,
+                                           "--w1", w1, "--w2", "1", "--low-pass-ratio", low_pass_ratio,
                                            "--high-pass-ratio", high_pass_ratio};
     EXPECT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
     zero_band_legs r;
@@ -220,7 +221,12 @@ struct two_sided_zero_row {
     int order, order_hi;
     const char* low_entry;   // a ratio, or an attenuation (dB) for the rows given so
     const char* high_entry;
+    const char* lower_edge = "0.4";  // the band lower_edge .. 1 rad/s
 };
+
+// Half power in dB, 10 log10(2): the pass-band edge attenuation asked of the Hourglass and
+// Chebyshev II rows.
+constexpr double half_power_db = 3.0102999566398120;
 
 // The design through "Synthesize Filter" and its transfer-function view; then each leg's stated
 // attenuation against the generator's least on the design's G(s) from the stated ratio's edge,
@@ -232,7 +238,8 @@ class TwoSidedZeroBandCheck : public TwoSidedZeroBandTest {
 protected:
     void check(const two_sided_zero_row& t, bool by_attenuation) {
         const bool have_ngspice = !calvera::testing::find_ngspice().empty();
-        ASSERT_NO_FATAL_FAILURE(design(t.type, t.order, t.order_hi, t.low_entry, t.high_entry, by_attenuation));
+        ASSERT_NO_FATAL_FAILURE(
+            design(t.type, t.order, t.order_hi, t.low_entry, t.high_entry, by_attenuation, t.lower_edge));
         sink_.notices.clear();
         notice_shown = 0;
         m->DrawCircuit->Click();
@@ -253,13 +260,13 @@ protected:
             EXPECT_DOUBLE_EQ(p.passf, std::stod(t.low_entry));
             EXPECT_DOUBLE_EQ(p.passfhi, std::stod(t.high_entry));
         }
-        const zero_band_legs ref = zero_band_reference(gslcl, low_ratio, high_ratio);
+        const zero_band_legs ref = zero_band_reference(gslcl, low_ratio, high_ratio, t.lower_edge);
         ASSERT_GT(ref.least[0], 0);
         ASSERT_GT(ref.least[1], 0);
-        std::printf("[ two-sided zeros ] %s %d/%d at %s/%s%s: ratios %.6f / %.6f, stated %.4f / %.4f dB, "
+        std::printf("[ two-sided zeros ] %s %d/%d at %s/%s%s over %s .. 1: ratios %.6f / %.6f, stated %.4f / %.4f dB, "
                     "generator %.8f / %.8f dB\n",
                     t.type, t.order, t.order_hi, t.low_entry, t.high_entry, by_attenuation ? " dB" : "",
-                    std::stod(low_ratio), std::stod(high_ratio), view.first, view.second, ref.least[0], ref.least[1]);
+                    t.lower_edge, std::stod(low_ratio), std::stod(high_ratio), view.first, view.second, ref.least[0], ref.least[1]);
         EXPECT_NEAR(p.stopdb, ref.least[0], 1e-6);
         EXPECT_NEAR(p.stopdbhi, ref.least[1], 1e-6);
         EXPECT_NEAR(view.first, ref.least[0], 5e-4 * ref.least[0]);
@@ -285,7 +292,13 @@ protected:
                         eq.least[1]);
             EXPECT_FALSE(ref.least[0] > eq.least[0] + 1e-6 && ref.least[1] > eq.least[1] + 1e-6);
         }
-        const auto pass_edges = pass_edge_reference(gslcl);
+        const auto pass_edges = pass_edge_reference(gslcl, t.lower_edge);
+        const std::string type = t.type;
+        const bool half_power = type == "Hourglass" || type == "Chebyshev II";
+        if (half_power) {
+            EXPECT_NEAR(pass_edges.first, half_power_db, 1e-6);
+            EXPECT_NEAR(pass_edges.second, half_power_db, 1e-6);
+        }
         int windows = 0;
         // The edges themselves: a point on each and one a part in 1e10 outside it.
         char above[96], below[96];
@@ -321,9 +334,12 @@ protected:
             EXPECT_NEAR(lowest[1], ref.least[1], 0.01);
             // The pass-band edges of the ladder where the independent checker puts those of G(s),
             // and for the Hourglass on the asked 3.01 dB.
-            const auto at_edges = window_response(s, {".AC LIN 3 0.0636619772367581 0.159154943091895"});
+            char edges_sweep[96];
+            std::snprintf(edges_sweep, sizeof edges_sweep, ".AC LIN 3 %.17g 0.159154943091895",
+                          std::stod(t.lower_edge) / (2 * M_PI));
+            const auto at_edges = window_response(s, {edges_sweep});
             ASSERT_GE(at_edges.size(), 2u);
-            EXPECT_NEAR(at_edges.front().first, 0.4, 1e-9);
+            EXPECT_NEAR(at_edges.front().first, std::stod(t.lower_edge), 1e-9);
             EXPECT_NEAR(at_edges.back().first, 1.0, 1e-9);
             const double edge_db[2] = {-20 * std::log10(at_edges.front().second / 0.5),
                                        -20 * std::log10(at_edges.back().second / 0.5)};
@@ -331,9 +347,9 @@ protected:
                         s, edge_db[0], edge_db[1], pass_edges.first, pass_edges.second);
             EXPECT_NEAR(edge_db[0], pass_edges.first, 0.01);
             EXPECT_NEAR(edge_db[1], pass_edges.second, 0.01);
-            if (std::string(t.type) == "Hourglass") {
-                EXPECT_NEAR(edge_db[0], 3.0103, 0.01);
-                EXPECT_NEAR(edge_db[1], 3.0103, 0.01);
+            if (half_power) {
+                EXPECT_NEAR(edge_db[0], half_power_db, 1e-4);
+                EXPECT_NEAR(edge_db[1], half_power_db, 1e-4);
             }
         }
         EXPECT_GE(windows, 1);
@@ -349,13 +365,14 @@ TEST_F(TwoSidedZeroBandCheck, EachLegStatesTheLeastAttenuationItsResponseReaches
         {"Elliptic", 4, 6, "1.5", "1.8"},     {"Elliptic", 6, 4, "1.5", "1.8"},
         {"Elliptic", 5, 3, "1.5", "1.8"},     {"Elliptic", 3, 5, "2", "1.4"},
         {"Chebyshev II", 4, 6, "1.5", "1.8"}, {"Chebyshev II", 5, 3, "1.6", "2.2"},
+        {"Chebyshev II", 6, 6, "1.5", "1.8"}, {"Chebyshev II", 6, 4, "1.8", "1.5"},
         {"Hourglass", 5, 3, "1.5", "1.8"},    {"Hourglass", 7, 5, "1.5", "1.8"},
         {"Hourglass", 6, 4, "1.8", "1.5"},    {"Hourglass", 4, 6, "1.5", "1.8"},
         {"Hourglass", 3, 3, "1.5", "1.8"},    {"Hourglass", 7, 7, "1.5", "1.8"},
     };
     for (const two_sided_zero_row& t : rows) {
         SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + "/" + std::to_string(t.order_hi) +
-                     " at " + t.low_entry + "/" + t.high_entry);
+                     " at " + t.low_entry + "/" + t.high_entry + " over " + t.lower_edge + " .. 1");
         check(t, false);
     }
 }
@@ -468,34 +485,94 @@ protected:
 // Every leg order 3 .. 7 of each type with transmission zeros (ratios 1.5 / 1.8, ripple 0.5 dB,
 // 0.4 .. 1 rad/s; odd sums are refused by their own rule): a design whose G(s) is further down at
 // a pass-band edge than the attenuation asked there is refused with a notice, every other design
-// is shown without one. Every Hourglass design of an even sum is shown: before, eight of them were
-// delivered 0.07 .. 2.0 dB off an edge (the 4/6 4.78 dB down at 1 rad/s), then refused.
+// is shown without one. Every Hourglass and Chebyshev II design of an even sum is shown with both
+// edges at half power within 1e-6 dB: before, eight Hourglass designs were delivered 0.07 .. 2.0
+// dB off an edge (the 4/6 4.78 dB down at 1 rad/s), then refused, and the Chebyshev II designs of
+// two even orders were shown less attenuated than asked at their edges (4/6 2.41 / 2.69 dB, 6/6
+// 2.95 / 1.61 dB).
 TEST_F(TwoSidedPassEdgeTest, DesignsThatDoNotHoldThePassBandToItsEdgesAreRefused) {
-    int hourglass_shown = 0;
+    int half_power_shown = 0;
     for (const char* type : {"Hourglass", "Elliptic", "Chebyshev II"})
         for (int order = 3; order <= 7; ++order)
             for (int order_hi = 3; order_hi <= 7; ++order_hi) {
-                const edge_outcome o = run(type, order, order_hi, "1.5", "1.8", "0.4");
-                if (std::string(type) == "Hourglass" && (order + order_hi) % 2 == 0) {
+                std::pair<double, double> edges{-1, -1};
+                const edge_outcome o = run(type, order, order_hi, "1.5", "1.8", "0.4", &edges);
+                if (std::string(type) != "Elliptic" && (order + order_hi) % 2 == 0) {
                     EXPECT_EQ(o, edge_outcome::shown) << type << " " << order << "/" << order_hi;
-                    if (o == edge_outcome::shown) ++hourglass_shown;
+                    EXPECT_NEAR(edges.first, half_power_db, 1e-6) << type << " " << order << "/" << order_hi;
+                    EXPECT_NEAR(edges.second, half_power_db, 1e-6) << type << " " << order << "/" << order_hi;
+                    if (o == edge_outcome::shown) ++half_power_shown;
                 }
             }
-    EXPECT_EQ(hourglass_shown, 13);
+    EXPECT_EQ(half_power_shown, 26);
 }
 
-// The check still stands between the design and the windows: a narrow two-sided Hourglass band
-// (0.9 .. 1 rad/s, designed on a widened band and carried back) still lands a few tenths of a dB
-// off its edges, and is refused with the figure the independent checker finds.
-TEST_F(TwoSidedPassEdgeTest, NarrowHourglassBandsThatMissAnEdgeAreRefused) {
+// Narrow two-sided Hourglass bands (10 % and 5 % of the band's top, below the width from which
+// they are designed on a widened band and carried back), every leg order 3 .. 7 with an even sum
+// at both orders of the two stop ratios: shown, both edges at half power within 1e-6 dB by the
+// independent checker. Before, the carried-back design landed 0.3 .. 0.6 dB off an edge and was
+// refused (6/4 at 1.5/1.8 over 0.9 .. 1: 2.86 / 3.62 dB). For a few of them each leg's stated
+// attenuation is the least the independent generator finds on G(s) from its ratio's edge; their
+// ladders are not built yet ("Synthesize Filter" refuses with a notice and opens no window rather
+// than deliver a ladder that misses the design).
+TEST_F(TwoSidedPassEdgeTest, NarrowHourglassBandsHoldBothEdges) {
+    const std::vector<std::string> legs_checked = {"6/4 at 1.8/1.5 over 0.9 .. 1", "3/5 at 1.5/1.8 over 0.95 .. 1",
+                                                   "7/7 at 1.5/1.8 over 0.95 .. 1"};
+    int shown = 0;
+    int legs = 0;
+    for (const char* lower_edge : {"0.9", "0.95"})
+        for (const auto& [low_ratio, high_ratio] : {std::pair{"1.5", "1.8"}, {"1.8", "1.5"}})
+            for (int order = 3; order <= 7; ++order)
+                for (int order_hi = 3; order_hi <= 7; ++order_hi) {
+                    if ((order + order_hi) % 2 != 0) continue;
+                    const std::string name = std::to_string(order) + "/" + std::to_string(order_hi) + " at " +
+                                             low_ratio + "/" + high_ratio + " over " + lower_edge + " .. 1";
+                    SCOPED_TRACE(name);
+                    std::pair<double, double> edges{-1, -1};
+                    const edge_outcome o = run("Hourglass", order, order_hi, low_ratio, high_ratio, lower_edge, &edges);
+                    EXPECT_EQ(o, edge_outcome::shown);
+                    if (o == edge_outcome::shown) ++shown;
+                    EXPECT_NEAR(edges.first, half_power_db, 1e-6);
+                    EXPECT_NEAR(edges.second, half_power_db, 1e-6);
+                    if (std::find(legs_checked.begin(), legs_checked.end(), name) == legs_checked.end()) continue;
+                    ++legs;
+                    const auto view = stated_legs(build_spec_summary(gs, false));
+                    const zero_band_legs ref = zero_band_reference(gs, low_ratio, high_ratio, lower_edge);
+                    ASSERT_GT(ref.least[0], 0);
+                    ASSERT_GT(ref.least[1], 0);
+                    std::printf("[ hourglass legs ] %s: stated %.4f / %.4f dB, generator %.8f / %.8f dB\n",
+                                name.c_str(), view.first, view.second, ref.least[0], ref.least[1]);
+                    EXPECT_NEAR(gs.param.stopdb, ref.least[0], 1e-6);
+                    EXPECT_NEAR(gs.param.stopdbhi, ref.least[1], 1e-6);
+                    EXPECT_NEAR(view.first, ref.least[0], 5e-4 * ref.least[0]);
+                    EXPECT_NEAR(view.second, ref.least[1], 5e-4 * ref.least[1]);
+                    sink_.notices.clear();
+                    notice_shown = 0;
+                    m->DrawCircuit->Click();
+                    Application()->ProcessMessages();
+                    EXPECT_FALSE(sink_.notices.empty());
+                    EXPECT_EQ(lhavecir, 0);
+                    for (int s = 1; s < passive_slots; ++s) {
+                        TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(s)].get();
+                        EXPECT_FALSE(w != nullptr && w->Visible()) << "window " << s;
+                    }
+                }
+    EXPECT_EQ(shown, 52);
+    EXPECT_EQ(legs, static_cast<int>(legs_checked.size()));
+}
+
+// The check still stands between the design and the windows: a narrow two-sided Chebyshev II band
+// (0.9 .. 1 rad/s, designed on a widened band and carried back) lands a few tenths of a dB off its
+// edges, and is refused with the figure the independent checker finds.
+TEST_F(TwoSidedPassEdgeTest, NarrowBandsThatMissAnEdgeAreRefused) {
     int refused = 0;
     for (const auto& [order, order_hi] : {std::pair{6, 4}, {4, 4}, {5, 3}, {3, 5}})
-        if (run("Hourglass", order, order_hi, "1.5", "1.8", "0.9") == edge_outcome::refused_at_an_edge) ++refused;
-    EXPECT_GT(refused, 0);
+        if (run("Chebyshev II", order, order_hi, "1.5", "1.8", "0.9") == edge_outcome::refused_at_an_edge) ++refused;
+    EXPECT_EQ(refused, 4);
 }
 
 // Hourglass band passes, every leg order 3 .. 7 with an even sum, at both orders of the two stop
-// ratios: both pass-band edges within 0.01 dB of the asked 3.01 dB by the independent checker
+// ratios: both pass-band edges at half power within 1e-6 dB by the independent checker
 // (before: the 6/4 at 1.8/1.5 11.59 dB down at 0.4 rad/s, the 4/6 at 1.5/1.8 4.78 dB at 1 rad/s).
 // For one design of each road through the generator (both orders even, designed on the
 // symmetric geometry and carried back; both odd; the higher order on the high-pass leg, designed
@@ -516,8 +593,8 @@ TEST_F(TwoSidedPassEdgeTest, HourglassBandPassesHoldBothEdgesAndStateTheirLegs) 
                 std::pair<double, double> edges{-1, -1};
                 ASSERT_EQ(run("Hourglass", order, order_hi, low_ratio, high_ratio, "0.4", &edges),
                           edge_outcome::shown);
-                EXPECT_NEAR(edges.first, 3.0103, 0.01);
-                EXPECT_NEAR(edges.second, 3.0103, 0.01);
+                EXPECT_NEAR(edges.first, half_power_db, 1e-6);
+                EXPECT_NEAR(edges.second, half_power_db, 1e-6);
                 if (std::find(legs_checked.begin(), legs_checked.end(), name) == legs_checked.end()) continue;
                 ++legs;
                 const auto view = stated_legs(build_spec_summary(gs, false));

@@ -341,6 +341,45 @@ TEST_F(TransferWindows, VectorsBoxAndCopyNumDenGiveTheBuilderTexts) {
     EXPECT_FALSE(w->Vectors->Visible());
 }
 
+// "VSG Analysis" folds the source divider R_L / (R_S + R_L) into the listed and copied numerators
+// of a lumped design: 1/2 between 50 ohm ends, 2/3 into 100 ohm. Into the open load ("Load Res" 0 or "Inf",
+// where the box hides but stays ticked) no load current flows and the load sees the source's
+// voltage whole: the factor is 1, as in the frequency graph. Before, the listing, Copy Num / Den and
+// Send to Custom took the open load's stored 0 and gave every numerator as 0; and a listing refilled
+// by the command before the window had painted left the divider out (the block's termination kind
+// was set only by the paint).
+TEST_F(TransferWindows, VsgAnalysisIntoAnOpenLoadListsTheFunctionWhole) {
+    Main->GenBias->SetChecked(true);
+    ASSERT_EQ(vsg_analysis, 1);
+    TGSfunc* w = open_continuous();
+    ASSERT_NE(w, nullptr);
+    w->vector->Click();
+    struct row {
+        const char* load;
+        long double factor;
+    };
+    for (const row& c : {row{"50", 0.5L}, row{"0", 1.0L}, row{"100", 2.0L / 3}, row{"Inf", 1.0L}}) {
+        SCOPED_TRACE(std::string("load ") + c.load);
+        Main->LoadResistor->SetText(c.load);
+        Application()->ProcessMessages();
+        Main->Sdomain->Click();
+        Application()->ProcessMessages();
+        ASSERT_TRUE(w->Vectors->Visible());
+        EXPECT_EQ(vsg_analysis, 1);
+        const auto r = w->rec();
+        EXPECT_EQ(memo_lines(w->Data), continuous_vector_listing(*r.gslcl, *r.gsmslcl, 1, 4, c.factor));
+        w->NumDen->Click();
+        EXPECT_EQ(services_.clipboard.text(), continuous_num_den_text(*r.gslcl, *r.gsmslcl, 1, 4, c.factor, vector_names{}));
+        Main->CusType->SetItemIndex(0);
+        Main->CusNum->Lines()->Clear();
+        Main->CusDen->Lines()->Clear();
+        w->Cust->Click();
+        EXPECT_EQ(memo_lines(Main->CusNum), send_to_custom_lines(0, *r.gslcl, *r.gsmplcl, 4, c.factor).numerator);
+    }
+    Main->LoadResistor->SetText("50");
+    Main->GenBias->SetChecked(false);
+}
+
 TEST_F(TransferWindows, SaveWritesTheListingToTheChosenFile) {
     TGSfunc* w = open_continuous();
     ASSERT_NE(w, nullptr);

@@ -159,6 +159,16 @@ void mfb_band_pass() {
     type("F2", "2k");
     pick(Main->ActType, "MFB");
 }
+// Bessel with "Equiripple Delay" and the ripple period ("Per."), shown once the box is ticked.
+void equiripple_delay() {
+    pick(Main->FilType, "Bessel");
+    Application()->ProcessMessages();
+    Main->BesEqui->SetChecked(true);
+    Main->BesEquiClick(Main->BesEqui);
+    Application()->ProcessMessages();
+    pick(Main->Equirip, "Per.");
+    Application()->ProcessMessages();
+}
 void delay_equalized() {
     chebyshev();
     Main->Equal->SetChecked(true);
@@ -233,6 +243,18 @@ const row rows[] = {
      refused("Order Must Be a Whole Number Written in Digits, Such as 5", "Not \"1e3\"")},
     {"LumpedOrderBeyondAnyNumber", page::lumped, {}, "Order", "1e999",
      refused("Order Must Be a Whole Number", "Not \"1e999\"")},
+    // The equiripple delay's ripple period: a number from 0 (maximally flat) to 2.8.
+    {"RipplePeriodLetters", page::lumped, equiripple_delay, "Ndel", "abc",
+     refused("Ripple Period: \"abc\" Is Not a Number", number_example)},
+    {"RipplePeriodEmpty", page::lumped, equiripple_delay, "Ndel", "", refused("Ripple Period: \"\" Is Not a Number")},
+    {"RipplePeriodBeyondAnyNumber", page::lumped, equiripple_delay, "Ndel", "1e999",
+     refused("Ripple Period Must Be a Finite Number", "Not \"1e999\"")},
+    {"RipplePeriodNegative", page::lumped, equiripple_delay, "Ndel", "-5",
+     refused("Ripple Period Must Be", "Between 0. and 2.8 Inclusive")},
+    {"RipplePeriodAboveItsRange", page::lumped, equiripple_delay, "Ndel", "3",
+     refused("Ripple Period Must Be", "Between 0. and 2.8 Inclusive")},
+    {"RipplePeriodZero", page::lumped, equiripple_delay, "Ndel", "0", designed([] { lumped_built(1e9); })},
+    {"RipplePeriodInRange", page::lumped, equiripple_delay, "Ndel", "1.5", designed([] { lumped_built(1e9); })},
     // The delay equaliser's fields, shown once "Delay Equalize" is ticked.
     {"EqualizerOrderLetters", page::lumped, delay_equalized, "Nequ", "abc",
      refused("Order of Delay Equalizer: \"abc\" Is Not a Number", number_example)},

@@ -788,6 +788,33 @@ TEST_F(SettingsRefreshTest, BridgeTOfAnEvenOrderNeedsAFiniteLoad) {
     }
 }
 
+// "VSG Analysis" shows exactly when its page's S-parameter button shows, after one refresh: into
+// an open load (typed 0, 1e12 times the source or past it) both hide, into a finite load both show.
+// Before, the box copied the button's state of the refresh before, and stayed shown one refresh
+// into an open load just typed.
+TEST_F(SettingsRefreshTest, VsgAnalysisFollowsTheSParameterButtonInOneRefresh) {
+    TInitialize& d = dialog();
+    struct row {
+        const char* rl;
+        bool shown;
+    };
+    const row rows[] = {{"50", true}, {"0", false}, {"75", true}, {"50T", false}, {"100", true}, {"Inf", false}};
+    enter({.implementation = "Lumped", .rs = "50", .rl = "50"});
+    for (const row& r : rows) {
+        d.LoadResistor->SetText(r.rl);
+        refresh(1);
+        EXPECT_EQ(d.ReflS->Visible(), r.shown) << r.rl;
+        EXPECT_EQ(d.GenBias->Visible(), r.shown) << r.rl;
+    }
+    enter({.implementation = "Distrib", .rs = "50", .rl = "50"});
+    for (const row& r : rows) {
+        d.ETRl->SetText(r.rl);
+        refresh(1);
+        EXPECT_EQ(d.ReflT->Visible(), r.shown) << r.rl;
+        EXPECT_EQ(d.Trn_Gen_Bias->Visible(), r.shown) << r.rl;
+    }
+}
+
 TEST_F(SettingsRefreshTest, FiniteQCompensationForUnequalTerminationsWithPartQ) {
     TInitialize& d = dialog();
     enter({});
@@ -1283,7 +1310,7 @@ struct twin_case {
 // The differences of single designs, each by a rule of its own in the two windows.
 const std::set<std::string> odd_zig_zag{"ZigZag"};  // the main window offers zig-zag to odd orders
 // The main window reads a zero load resistance as an open load; the dialog takes it as typed.
-const std::set<std::string> zero_load{"HiLoPass", "GenBias", "ReflS", "ReflT", "Trn_Gen_Bias", "Tshunt", "Tseries"};
+const std::set<std::string> zero_load{"HiLoPass", "Tshunt", "Tseries"};
 // The dialog offers the diplexers to line designs as well.
 const std::set<std::string> line_diplexers{"HiLoPass"};
 // In matching mode the main window shows its matching panel's frame, and the dialog, whose class
