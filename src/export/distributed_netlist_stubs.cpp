@@ -139,9 +139,11 @@ struct stub_writer {
         }
         // A shorted stub's far end is shorted on its return node: an LTRA line whose far end is
         // a node of its own (tied to ground by its dummy resistor only) leaves ngspice's
-        // operating point singular.
-        const int c = s.stublshort ? s.node_b : s.node_c;
-        const int d = s.stublshort ? s.node_b : s.node_d;
+        // operating point singular. A line piece ends in the stub it carries, whatever its end
+        // mark says.
+        const bool shorted = s.stublshort && !s.stublseg;
+        const int c = shorted ? s.node_b : s.node_c;
+        const int d = shorted ? s.node_b : s.node_d;
         if (nonzero(s.stubRo) || nonzero(s.stubGo))
             write_ltra(out, netlist_text("%s%d", nm.line, n), s.node_a, s.node_b, c, d, D, len(s.stubSo),
                        per(s.stubLo), per(s.stubCo), per(s.stubRo), per(s.stubGo));
@@ -212,7 +214,7 @@ struct stub_writer {
         }
         const std::string name = netlist_text("%s%d", nm.line, n);
         const double delay = line_delay_of(s.stubsqere, s.stubSo);
-        if (s.stublshort) {
+        if (s.stublshort && !s.stublseg) {
             const bool via = nonzero(s.stubviaind);
             const int far = via ? s.node_d : s.node_b;
             write_lossless_line(out, name, s.node_a, s.node_b, far, s.node_b, D, len(s.stubSo), v(s.stubZo), delay,

@@ -577,7 +577,9 @@ void realize_distributed_filter(transline& out, const circuit& lumped, const cir
             if (!absorb_line_parts(out, lumped, *next)) break;
             long double change = 0.0L;
             for (int i = 1; i <= lumped.nele; ++i)
-                change = std::fmax(change, std::fabs(next->siz[i] / adjusted->siz[i] - 1.0L));
+                change = lumped.typ[i] == circuit::compound
+                             ? std::fmax(change, std::fabs(next->tc[i] / adjusted->tc[i] - 1.0L))
+                             : std::fmax(change, std::fabs(next->siz[i] / adjusted->siz[i] - 1.0L));
             adjusted = std::move(next);
             realise(*adjusted);
             if (!out.val || change < 1e-12L) break;

@@ -44,8 +44,17 @@ bool present(const tseg& g) { return g.So > 0.0L || g.seglseg; }
 struct element_map {
     std::vector<int> inductor_lines, capacitor_lines;  // segment positions
     std::vector<int> ladder_inductors, ladder_capacitors;  // ladder indices
-    std::vector<int> ladder_kind;  // per ladder index: 1 series inductor, 2 shunt capacitor
+    std::vector<int> ladder_kind;  // per ladder index: 1 series inductor, 2 shunt capacitor,
+                                   // 3 shunt series resonator (a transmission zero)
 };
+
+// A shunt position holding a lossless series resonator and nothing else: a low pass's
+// transmission zero.
+bool shunt_resonator(const circuit& L, int i)
+{
+    return L.typ[i] == circuit::compound && L.ori[i] == circuit::shunt && !L.ltank2[i] && L.tl[i] > 0.0L
+           && L.tc[i] > 0.0L;
+}
 
 // Whether the ladder is a plain low pass of shunt capacitors and series inductors, and the
 // filter holds one line for each of its inductors (and, with capacitor lines, one for each
@@ -61,6 +70,8 @@ bool map_elements(const transline& t, const circuit& L, element_map& m)
         } else if (L.typ[i] == circuit::capacitor && L.ori[i] == circuit::shunt) {
             m.ladder_capacitors.push_back(i);
             m.ladder_kind[static_cast<std::size_t>(i)] = 2;
+        } else if (shunt_resonator(L, i)) {
+            m.ladder_kind[static_cast<std::size_t>(i)] = 3;
         } else {
             return false;
         }
@@ -76,8 +87,11 @@ bool map_elements(const transline& t, const circuit& L, element_map& m)
     return m.capacitor_lines.empty() || m.capacitor_lines.size() == m.ladder_capacitors.size();
 }
 
-// The adjusted ladder: every element reduced by the parts of the neighbouring lines. False
-// when an element would not stay positive.
+// The adjusted ladder: every element reduced by the parts of the neighbouring lines. A shunt
+// capacitor loses the lines' end capacitance. A shunt series resonator sits in parallel with
+// it: its capacitor is reduced so that the branch and the end capacitance together have the
+// resonator's admittance at the cut-off, and its inductor raised so that the resonance (the
+// transmission zero) stays where it was. False when an element would not stay positive.
 bool absorb(const transline& t, const circuit& L, const element_map& m, circuit& adjusted)
 {
     const long double w = t.param.cutfr;
@@ -90,10 +104,21 @@ bool absorb(const transline& t, const circuit& L, const element_map& m, circuit&
         const int i = m.ladder_inductors[k];
         const long double c_end = std::tan(segment_angle(g, w) / 2.0L) / (g.Zo * w);
         for (int j : {i - 1, i + 1})
-            if (j >= 1 && j <= L.nele && m.ladder_kind[static_cast<std::size_t>(j)] == 2) take(j, c_end);
+            if (j >= 1 && j <= L.nele && m.ladder_kind[static_cast<std::size_t>(j)] >= 2) take(j, c_end);
     }
     for (int i = 1; i <= L.nele; ++i) {
-        const long double v = L.siz[i] - less[static_cast<std::size_t>(i)];
+        const long double cp = less[static_cast<std::size_t>(i)];
+        if (m.ladder_kind[static_cast<std::size_t>(i)] == 3) {
+            // Y = jwC / (1 - w^2 LC); with LC kept, Y' = Y - jw Cp at the cut-off gives
+            // C' = C - Cp (1 - w^2 LC).
+            const long double lc = L.tl[i] * L.tc[i];
+            const long double c = L.tc[i] - cp * (1.0L - w * w * lc);
+            if (!(c > 0.0L) || !(w * w * lc < 1.0L)) return false;
+            adjusted.tc[i] = c;
+            adjusted.tl[i] = lc / c;
+            continue;
+        }
+        const long double v = L.siz[i] - cp;
         if (!(v > 0.0L)) return false;
         adjusted.siz[i] = v;
     }
@@ -170,6 +195,27 @@ std::string width_limit_note(const transline& t)
     return {};
 }
 
+// For a low pass whose series lines stand for its inductors and are long at the cut-off, a
+// note for a refusal that says so (": series lines 45.0 deg at the cut-off, too long for
+// inductors: raise 1/4 Len Freq"), or "". A line of electrical
+// length theta presents Zo sin(theta) and the shunt capacitance tan(theta/2)/Zo at each end;
+// only while theta is short does it follow the inductor away from the cut-off (sin(theta) /
+// theta is 0.955 at 30 deg, 0.90 at 45 deg), and its reactance stops growing where the stubs'
+// keeps growing.
+std::string long_line_note(const transline& t)
+{
+    if (!t.param.lopas) return {};
+    long double longest = 0.0L;
+    for (int p = 0; p <= t.Ns && p < transline::positions; ++p) {
+        const tseg& g = t.seg[p];
+        if (g.seglseg && g.iport == 0 && g.captyp == 3 && g.So > 0.0L)
+            longest = std::fmax(longest, segment_angle(g, t.param.cutfr));
+    }
+    const long double degrees = longest * 57.295779513082320876798L;
+    if (!(degrees > 30.0L)) return {};
+    return ": series lines " + fixed_text(degrees, 1) + " deg at the cut-off, too long for inductors: raise 1/4 Len Freq";
+}
+
 }  // namespace
 
 bool band_edge_applies(const transline& t, const circuit& lumped)
@@ -180,7 +226,7 @@ bool band_edge_applies(const transline& t, const circuit& lumped)
         if (lumped.ires[i] != 0 || lumped.lbal[i] || lumped.lpas[i] || lumped.icoup[i]) return false;
         const bool inductor = lumped.typ[i] == circuit::inductor && lumped.ori[i] == circuit::series;
         const bool capacitor = lumped.typ[i] == circuit::capacitor && lumped.ori[i] == circuit::shunt;
-        if (!inductor && !capacitor) return false;
+        if (!inductor && !capacitor && !shunt_resonator(lumped, i)) return false;
     }
     return true;
 }
@@ -612,20 +658,20 @@ std::string realisation_refusal(transline& t, const band_edges& e)
         const long double miss = band_edge_miss(t, e);
         if (!(std::fabs(miss) <= 0.05L)) {
             std::string why = "The realised band edge misses the design by " + fixed_text(miss, 2) + " dB";
-            return why + width_limit_note(t);
+            return why + width_limit_note(t) + long_line_note(t);
         }
         long double where = 0.0L;
         const long double shortfall = passband_shortfall(t, e, where);
         if (!(shortfall >= -0.05L)) {
             std::string why = "The realised pass band falls " + fixed_text(-shortfall, 2)
                               + " dB below its edges at " + hertz_text(where);
-            return why + width_limit_note(t);
+            return why + width_limit_note(t) + long_line_note(t);
         }
         long double reached = 0.0L, wanted = 0.0L;
         if (!(stopband_fraction(t, e, where, reached, wanted) >= 0.5L)) {
             std::string why = "The realised stop band reaches " + fixed_text(reached, 2) + " dB at "
                               + hertz_text(where) + " where the design has " + fixed_text(wanted, 2) + " dB";
-            return why + width_limit_note(t);
+            return why + width_limit_note(t) + long_line_note(t);
         }
     }
     return {};

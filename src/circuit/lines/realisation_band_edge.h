@@ -10,7 +10,8 @@
 struct circuit;
 
 // Whether the pass applies: a low pass (no multiplexer, no matching table) with positions,
-// realised from a plain ladder of shunt capacitors and series inductors.
+// realised from a plain ladder of series inductors between shunt capacitors or shunt series
+// resonators (the transmission zeros of elliptic and inverse Chebyshev low passes).
 bool band_edge_applies(const transline& t, const circuit& lumped);
 // Writes into `adjusted` (a copy of `lumped`) the ladder whose realisation keeps the lumped
 // ladder at the cut-off: every element less the parts of the neighbouring lines of `t`.
@@ -69,5 +70,6 @@ long double band_edge_miss(transline& t, const band_edges& e);
 // a realised band edge more than 0.05 dB from the reference's, a pass band that falls more
 // than 0.05 dB below the edge attenuation, or a stop band next to the edges that reaches less
 // than half the reference's attenuation in dB (counted up to 40 dB). Where a line or stub stands at a
-// width limit the reason names it.
+// width limit the reason names it; where a low pass's series lines are longer than 30 deg at
+// the cut-off it says so and asks for a higher 1/4 Len Freq.
 std::string realisation_refusal(transline& t, const band_edges& e);

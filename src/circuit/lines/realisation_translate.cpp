@@ -472,6 +472,21 @@ struct walker {
                 }
                 s2.stublseg = 1;
                 s2.stubZo = X2 * ws * std::fabs(cotl(pi * ws / c.half_wave_frequency));
+                // That impedance is the short-circuited stub's that presents X2. As a line piece
+                // ended in the open stub the pair presents Zo2 (Zo2 t^2 - Zo1) / (t (Zo1 + Zo2))
+                // (t the tangent of their common length), not the series pair's
+                // (Zo2 t^2 - Zo1) / t: at the cut-off a quarter of the resonator's reactance and
+                // less. On ideal lines nothing refits the lengths, so the pair takes the
+                // impedances that make it the series pair at every frequency: the piece
+                // Zo2 + Zo1, the open stub Zo1 (Zo1 + Zo2) / Zo2. (On a substrate the piece's
+                // length is fitted to the pair.) Low passes only: a band design's piece is set
+                // for a band edge, its stub for the centre.
+                if (pr.lopas && t.tsub.tsubtype == 0 && s1.stubZo > 0.0L && s2.stubZo > 0.0L
+                    && s1.stubSo == s2.stubSo) {
+                    const long double a = s2.stubZo, b = s1.stubZo;
+                    s2.stubZo = a + b;
+                    s1.stubZo = b * (a + b) / a;
+                }
             }
             if (pr.Tcoup && s1.stubori == 0 && !open && fixed && s1.stubtc != 0.0L) {
                 g.iport = 2;
