@@ -35,24 +35,15 @@ void refuse(const char* line1, const char* line2)
 // (the factor forms, within the line buffer), else the number at its start ("Poly").
 int out_of_range_line(const std::vector<std::string>& lines, bool words)
 {
-    const auto separator = [](char c) { return c == ' ' || c == ',' || c == '\t' || c == '\r' || c == '\n'; };
     for (std::size_t k = 0; k < lines.size(); ++k) {
-        const std::string text = words ? lines[k].substr(0, custom_factor_line_length) : lines[k];
         if (!words) {
-            if (beyond_entry_range(text_to_long_double(text))) return static_cast<int>(k) + 1;
+            if (beyond_entry_range(text_to_long_double(lines[k]))) return static_cast<int>(k) + 1;
             continue;
         }
-        std::size_t i = 0;
-        while (i < text.size()) {
-            if (separator(text[i])) {
-                ++i;
-                continue;
-            }
-            std::size_t end = i;
-            while (end < text.size() && !separator(text[end])) ++end;
-            if (beyond_entry_range(text_to_long_double(text.substr(i, end - i)))) return static_cast<int>(k) + 1;
-            i = end;
-        }
+        // The numbers as the factor forms read them.
+        const polyl p = parse_poly_text(lines[k].substr(0, custom_factor_line_length));
+        for (int i = 0; i <= p.or; ++i)
+            if (beyond_entry_range(p.co[i])) return static_cast<int>(k) + 1;
     }
     return 0;
 }

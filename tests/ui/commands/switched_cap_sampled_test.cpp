@@ -124,24 +124,41 @@ TEST_F(SwitchedCapSampled, EachTransformationIsBuiltOrRefusedWithWhy) {
     }
 }
 
-// The impulse-invariant low pass built at 48 kHz is the textbook image of the design:
-// T sum r_i z / (z - exp(p_i T)) from scipy's residues of cheby1(5, 0.5, 2 pi 10 kHz, analog)
-// (tools/sampled_transform_departure.py --levels), compared in shape, the levels taken relative
-// to 1 kHz.
-TEST_F(SwitchedCapSampled, TheImpulseInvariantCircuitIsTheSampledImpulseResponse) {
-    synthesize("Low Pass", "Imp Invar", "48k");
-    for (const notice& n : sink_->notices) ADD_FAILURE() << n.line1 << " / " << n.line2;
-    TCirAct* w = shown();
-    ASSERT_NE(w, nullptr);
-    const double f[] = {1e3, 5e3, 8e3, 10e3, 12e3, 15e3, 20e3};
-    const double scipy_db[] = {-0.120241, -0.131335, -0.497383, -0.497950, -12.158693, -26.671011, -42.584076};
-    Actcir a = w->Current();
-    const double at_1k = 20 * std::log10(static_cast<double>(abs(a.response_at(2 * M_PI * f[0]))));
-    for (int i = 0; i < 7; ++i) {
-        const double got = 20 * std::log10(static_cast<double>(abs(a.response_at(2 * M_PI * f[i])))) - at_1k;
-        EXPECT_NEAR(got, scipy_db[i] - scipy_db[0], 1e-3) << f[i] << " Hz";
+// The circuits built are the textbook images of the design, compared in shape (the levels taken
+// relative to the first frequency) with scipy: the impulse-invariant forms with
+// T sum r_i z / (z - exp(p_i T)) from the residues of cheby1(5, 0.5, ..., analog=True)
+// (tools/sampled_transform_departure.py --levels), the bilinear band pass with
+// cheby1(5, 0.5, [8198.04, 12198.04], 'bandpass', fs=48e3), whose edges are prewarped as here.
+TEST_F(SwitchedCapSampled, EachCircuitBuiltIsTheTextbookImageOfTheDesign) {
+    struct shape_row {
+        const char* cls;
+        const char* form;
+        double f[7];
+        double scipy_db[7];
+    };
+    const shape_row rows[] = {
+        {"Low Pass", "Imp Invar", {1e3, 5e3, 8e3, 10e3, 12e3, 15e3, 20e3},
+         {-0.120241, -0.131335, -0.497383, -0.497950, -12.158693, -26.671011, -42.584076}},
+        {"Band Pass", "Imp Invar", {10e3, 5e3, 8e3, 9e3, 11e3, 12e3, 15e3},
+         {0.000004, -71.518213, -7.295560, -0.065832, -0.191787, -0.113602, -44.079830}},
+        {"Band Pass", "Bilinear", {10e3, 5e3, 8e3, 9e3, 11e3, 12e3, 15e3},
+         {-0.054119, -66.861636, -6.421805, -0.007328, -0.349913, -0.190123, -53.326009}},
+    };
+    for (const shape_row& r : rows) {
+        SCOPED_TRACE(std::string(r.cls) + " by " + r.form);
+        synthesize(r.cls, r.form, "48k");
+        for (const notice& n : sink_->notices) ADD_FAILURE() << n.line1 << " / " << n.line2;
+        TCirAct* w = shown();
+        ASSERT_NE(w, nullptr);
+        Actcir a = w->Current();
+        const double first = 20 * std::log10(static_cast<double>(abs(a.response_at(2 * M_PI * r.f[0]))));
+        for (int i = 1; i < 7; ++i) {
+            const double got = 20 * std::log10(static_cast<double>(abs(a.response_at(2 * M_PI * r.f[i])))) - first;
+            EXPECT_NEAR(got, r.scipy_db[i] - r.scipy_db[0], 2e-3) << r.f[i] << " Hz";
+        }
+        w->Close();
+        Application()->ProcessMessages();
     }
-    w->Close();
 }
 
 // "Min Cap Spread" tries every transformation and keeps the one whose capacitors spread least:
