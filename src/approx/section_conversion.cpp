@@ -109,7 +109,7 @@ void convert_parallel(int t, const poly2l& c)
 // design's pass band: 0.5 dB, the bound the program holds its other approximate realisations to
 // inside a pass band. Sampling too slowly for the method gives far more: a fifth-order Butterworth
 // low pass at 10 kHz sampled at 48 kHz comes out 0.63 dB (step invariant) and 3.15 dB (matched Z)
-// off at its edge, and at 25 kHz the impulse-invariant form is 1.2 dB off.
+// off at its edge, and at 25 kHz the impulse-invariant form is 1.8 dB off.
 constexpr long double sampled_tolerance_db = 0.5L;
 
 // The worst departure found, in dB, and where (rad/s).
