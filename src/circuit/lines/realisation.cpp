@@ -614,6 +614,11 @@ void realize_distributed_filter(transline& out, const circuit& lumped, const cir
         if (!tune_band_knobs(out, edges, two, realise_scaled) && !out.val) realise(lumped);
         if (!out.val) return;
     }
+    // The pairs' resonances were found while the lines still had their first velocity factors
+    // (1 on ideal lines, where a pair of slow lines then resonated c / v times too high) and
+    // their first lengths (the comb, stub band-stop and tuning steps rescale them): the pairs as
+    // delivered give the frequencies their labels state.
+    if (out.val && coupled_topology_of(out.param) == coupled_topology::none) pair_frequencies(out);
     const std::string why =
         !stub_band_stop_refusal().empty() ? stub_band_stop_refusal() : realisation_refusal(out, edges);
     if (!why.empty()) {
