@@ -623,6 +623,17 @@ void realize_distributed_filter(transline& out, const circuit& lumped, const cir
         !stub_band_stop_refusal().empty() ? stub_band_stop_refusal() : realisation_refusal(out, edges);
     if (!why.empty()) {
         out.val = 0;
-        lines_state().refusal = why;
+        // A band pass whose ladder holds the branches of stop-band zeros has no width knob: when
+        // its centred edges both miss, the lines have narrowed (or widened) the band, and the
+        // notice says so.
+        bool zero_branches = false;
+        for (int i = 1; i <= lumped.nele; ++i) zero_branches = zero_branches || lumped.typ[i] == circuit::compound;
+        const bool centre_only = edges.kind == band_kind::band_pass && tunable && zero_branches
+                                 && !(width_knob_applies(lumped, edges.kind)
+                                      && (own_partner || width_knob_applies(partner, edges.kind)));
+        const std::string note = centre_only && why.rfind("The realised band edge misses", 0) == 0
+                                     ? centre_only_band_note(out, edges)
+                                     : std::string();
+        lines_state().refusal = why + note;
     }
 }

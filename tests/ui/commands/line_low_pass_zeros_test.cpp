@@ -263,3 +263,70 @@ TEST_F(LineLowPassZeros, EachZeroPairIsLabelledWithTheNullOfItsNode) {
 }
 
 }  // namespace
+
+namespace {
+
+// Band passes with stop-band zeros on ideal lines, through the real window: their ladders hold
+// the zeros' branches, so the realisation tunes the band's centre only (no width knob), and the
+// translated lines leave the band narrower than designed. They are refused, and the notice says
+// so after its figure.
+class LineBandPassZeros : public LumpedDesignTest {};
+
+TEST_F(LineBandPassZeros, AreRefusedWithTheReasonTheirBandMisses) {
+    struct row {
+        const char* type;
+        const char* lower;         // the band from here to 1 GHz
+        const char* quarter_wave;  // null: the page's own
+    };
+    const row rows[] = {
+        {"Elliptic", "400e6", nullptr}, {"Elliptic", "400e6", "8e9"}, {"Elliptic", "800e6", "8e9"},
+        {"Elliptic", "900e6", "8e9"},   {"Chebyshev II", "400e6", "8e9"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.type) + " " + r.lower + " - 1 GHz / 1/4 Len Freq " + (r.quarter_wave ? r.quarter_wave : "as given"));
+        click(m->RadHz, "Hertz");
+        click(m->FilImp, "Lumped");
+        click(m->FilType, r.type);
+        click(m->HiLoPass, "Band Pass");
+        m->RefreshControls();
+        type_text(m->Order, "5");
+        type_text(m->F1, "1e9");
+        ASSERT_TRUE(m->F2->Visible());
+        type_text(m->F2, r.lower);
+        if (m->Ripple->Visible()) type_text(m->Ripple, "0.5");
+        type_text(m->GenResistor, "50");
+        type_text(m->LoadResistor, "50");
+        zeros.or = 0;
+        m->RefreshControls();
+        gs.val = 0;
+        click(m->FilImp, "Distrib");
+        m->PhysType->SetItemIndex(0);
+        if (m->StopBand->Visible()) {
+            select(m->StopBand, "Ratio");
+            m->StopBandClick(m->StopBand);
+        }
+        if (m->F3->Visible()) type_text(m->F3, "1.5");
+        m->ETSetAlias->SetChecked(r.quarter_wave != nullptr);
+        m->RefreshControls();
+        if (r.quarter_wave != nullptr) type_text(m->ETnull, r.quarter_wave);
+        m->RefreshControls();
+        gs.val = 0;
+        sink_.notices.clear();
+        m->DrawTrans->Click();
+        Application()->ProcessMessages();
+        int delivered = 0;
+        for (std::size_t k = 1; k < Main->CirTlineWindows.size(); ++k)
+            if (Main->CirTlineWindows[k].get() != nullptr && Main->CirTlineWindows[k]->Visible()) ++delivered;
+        EXPECT_EQ(delivered, 0);
+        ASSERT_EQ(sink_.notices.size(), 1u);
+        const auto& n = sink_.notices[0];
+        EXPECT_EQ(n.title, "No Distributed Filters Found");
+        EXPECT_EQ(n.line2.rfind("The realised band edge misses the design by -", 0), 0u) << n.line2;
+        const std::string why = ": the lines narrow the band, and with stop-band zeros only its centre is tuned";
+        EXPECT_TRUE(n.line2.size() > why.size() && n.line2.compare(n.line2.size() - why.size(), why.size(), why) == 0)
+            << n.line2;
+        std::printf("%s %s: %s\n", r.type, r.lower, n.line2.c_str());
+    }
+}
+
+}  // namespace
