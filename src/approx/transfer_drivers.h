@@ -143,6 +143,11 @@ bool fir_design();
 // The recursive transformation stage from G(s); false after a refusal (gz.val 0). c is the
 // correction function (1/1 when none).
 bool discrete_section_conversion(const poly2l& c);
+// Whether a G(z) of block `p` folds back over the whole band: an impulse or step invariant form
+// (plain or modified) of a high pass or band stop, which keeps its level up to half the sample
+// rate. Such a G(z) is refused, with `show_folding_invariant_notice`.
+bool folding_invariant_form(const param& p);
+void show_folding_invariant_notice();
 // The modified invariant forms: gzmp divided by its magnitude at the class's reference point.
 void normalize_modified_invariant_gain();
 // Merges the cascade `sections` into the cascade target (a parallel target is emptied); see the
