@@ -12,6 +12,7 @@
 
 #include "synth/coupled_resonators.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -81,10 +82,15 @@ bool lay_out_first_form(circuit& proto, const form_set& forms, double set_value,
     failure_of_last_layout() = coupled_form_failure::none;
     if (d.norderhi > 0 || d.diplex || d.diplex2 || !d.bpass)
         return fail_marked(forms, coupled_form_failure::outside);
+    const int n = std::abs(proto.Gn);
+    // A compound element (the table's -1) realises a transmission zero: the forms are laid out
+    // from the shunt resonators of an all-pole prototype only.
+    for (int i = 1; i <= std::min(n, circuit::group_size - 1); ++i)
+        if (proto.Gx[i] < 0.0)
+            return fail_marked(forms, coupled_form_failure::outside);
     if (d.prg == 0.0)
         return fail_marked(forms, coupled_form_failure::ideal_source);
     // 3n + 1 positions must fit into a ladder, and the first and last resonators must differ.
-    const int n = std::abs(proto.Gn);
     if (n < 2 || n > max_coupled_resonators)
         return fail_marked(forms, coupled_form_failure::resonator_count);
 

@@ -28,7 +28,8 @@ bool synthesize_coupled_resonators(circuit& proto, circuit& form1, circuit& form
                                    int variant);
 
 // Why the last call of `synthesize_coupled_resonators` laid out no forms (none after one that
-// did): a design outside the transform (no band pass, a two-sided order, a diplexer), an ideal
+// did): a design outside the transform (no band pass, a two-sided order, a diplexer, a prototype
+// with transmission zeros), an ideal
 // source or an open load (the end resonators are loaded by both terminations), fewer than two or
 // more than `max_coupled_resonators` prototype elements, an end coupling that the termination
 // ratio and band cannot give, a resonator capacitor or inductor that comes out at or below zero

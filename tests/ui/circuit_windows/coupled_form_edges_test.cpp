@@ -50,6 +50,15 @@ protected:
         Main->LoadResistor->SetText(text);
         Application()->ProcessMessages();
     }
+    // "Synthesize Filter", and the lumped windows it shows.
+    std::vector<TCirDraw*> synthesize() {
+        Main->DrawCircuit->Click();
+        Application()->ProcessMessages();
+        std::vector<TCirDraw*> shown;
+        for (auto& held : Main->CirDrawWindows)
+            if (held.get() != nullptr && held.get()->Visible()) shown.push_back(held.get());
+        return shown;
+    }
 };
 
 struct stated {
@@ -375,7 +384,7 @@ TEST_F(CoupledFormEdges, EachFormIsHeldAtTheLevelTheWindowShowsBetweenAnyTermina
     EXPECT_EQ(not_offered, 0);
     // Butterworth 4 to 7 at 20 % between 50 and 25 ohm, 6 and 7 between 75 and 50 ohm: two
     // windows each.
-    EXPECT_GE(not_laid_out, 12);
+    EXPECT_EQ(not_laid_out, 12);
     if (!spice) GTEST_SKIP() << "ngspice not installed";
     // In batches of a few hundred decks: one ngspice process slows down with the circuits it has
     // run.
@@ -460,13 +469,9 @@ TEST_F(CoupledFormEdges, ABandPassWhoseFormsCannotBeLaidOutSaysWhyInEveryView) {
         SCOPED_TRACE(testing::Message() << r.type << " order " << r.order << " at " << r.width << " between " << r.rs
                                         << " and " << r.rl);
         ASSERT_NO_FATAL_FAILURE(enter_band_pass(r.type, r.order, r.width, r.rs, r.rl));
-        Main->DrawCircuit->Click();
-        Application()->ProcessMessages();
-        int windows = 0;
-        for (auto& held : Main->CirDrawWindows) {
-            TCirDraw* w = held.get();
-            if (w == nullptr || !w->Visible()) continue;
-            ++windows;
+        const std::vector<TCirDraw*> windows = synthesize();
+        EXPECT_FALSE(windows.empty());
+        for (TCirDraw* w : windows) {
             ASSERT_TRUE(w->Reso->Visible());
             for (int form = 0; form < 9; ++form) {
                 const int end = form % 3;
@@ -506,7 +511,6 @@ TEST_F(CoupledFormEdges, ABandPassWhoseFormsCannotBeLaidOutSaysWhyInEveryView) {
             w->Hide();
             Application()->ProcessMessages();
         }
-        EXPECT_GE(windows, 1);
     }
     // A low pass has no coupled-resonator forms to offer, whatever its source.
     ASSERT_TRUE(layout_audit::click(Main->HiLoPass, "Low Pass"));
@@ -516,16 +520,9 @@ TEST_F(CoupledFormEdges, ABandPassWhoseFormsCannotBeLaidOutSaysWhyInEveryView) {
     Main->GenResistor->SetText("0");
     Main->LoadResistor->SetText("50");
     Application()->ProcessMessages();
-    Main->DrawCircuit->Click();
-    Application()->ProcessMessages();
-    int windows = 0;
-    for (auto& held : Main->CirDrawWindows) {
-        TCirDraw* w = held.get();
-        if (w == nullptr || !w->Visible()) continue;
-        ++windows;
-        EXPECT_FALSE(w->Reso->Visible());
-    }
-    EXPECT_GE(windows, 1);
+    const std::vector<TCirDraw*> windows = synthesize();
+    EXPECT_FALSE(windows.empty());
+    for (TCirDraw* w : windows) EXPECT_FALSE(w->Reso->Visible());
 }
 
 }  // namespace coupled_form_edges_test_file
