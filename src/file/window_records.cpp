@@ -16,6 +16,7 @@
 #include "file/transline_record.h"
 #include "file/window_option_keys.h"
 #include "numeric/constants.h"
+#include "synth/coupled_resonator_variants.h"
 #include "synth/coupled_resonators.h"
 #include "synth/tail_append.h"
 #include "numeric/number_text.h"
@@ -545,6 +546,9 @@ void rebuild_resonator_forms(design_state& d, int s) {
         const double coupling = kind.own_coupling ? table(role_working).Cr : -1.0;
         const bool ok = apply_circuit_transform(proto, *forms[0], *forms[1], *forms[2], *forms[3], *forms[4],
                                                 *forms[5], coupling, kind.end_option);
+        // The first layout that stops says why the slot's forms are missing.
+        if (!ok && slot_forms_failure(s).why == coupled_form_failure::none)
+            slot_forms_failure(s) = {last_coupled_form_failure(), kind.end_option};
         circuit& first = *forms[static_cast<std::size_t>(2 * kind.pair)];
         circuit& second = *forms[static_cast<std::size_t>(2 * kind.pair + 1)];
         const double own_cr = table(role_working).Cr;
@@ -597,6 +601,8 @@ void complete_lumped_views(design_state& d, bool has_product_header, double file
 }
 
 void complete_default_views(design_state& d, bool has_product_header, double file_version) {
+    // Nothing of the last run's layout failures stays with the file's slots.
+    for (int s = 0; s < window_record_slots; ++s) slot_forms_failure(s) = {};
     if (!has_product_header || !(file_version >= 7.2)) return;
     for (int s = 1; s < window_record_slots; ++s) {
         if (!empty_circuit(d.cir_def[s]) && halves_second_tank(d.cir_defb[s])) {

@@ -2,6 +2,7 @@
 #include "synth/coupled_resonator_variants.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 namespace {
@@ -16,6 +17,12 @@ void mark_all_invalid(const coupled_resonator_places& p)
     }
 }
 
+coupled_forms_failure& first_pass_failure()
+{
+    static coupled_forms_failure f;
+    return f;
+}
+
 bool run_mode(circuit& cir, const coupled_resonator_places& p, int mode, circuit_transform transform)
 {
     circuit* const* f = p.forms[mode];
@@ -23,6 +30,22 @@ bool run_mode(circuit& cir, const coupled_resonator_places& p, int mode, circuit
 }
 
 }  // namespace
+
+coupled_forms_failure last_first_pass_failure()
+{
+    return first_pass_failure();
+}
+
+void clear_first_pass_failure()
+{
+    first_pass_failure() = {};
+}
+
+coupled_forms_failure& slot_forms_failure(int slot)
+{
+    static std::array<coupled_forms_failure, 10> slots{};
+    return slots[slot >= 0 && slot < 9 ? slot : 9];
+}
 
 void fill_normalised_element_table(circuit& c)
 {
@@ -49,12 +72,14 @@ void derive_coupled_resonator_variants(circuit& cir, const coupled_resonator_pla
     fill_normalised_element_table(cir);
     cir.ori1 = cir.ori[1];
     cir.rgorg = cir.rg;
+    first_pass_failure() = {};
     // First pass.
     bool first_ok = false;
     for (int mode = 0; mode < 3; ++mode) {
         const bool ok = run_mode(cir, places, mode, transform);
         if (mode == 0) first_ok = ok;
         if (!ok) {
+            first_pass_failure() = {last_coupled_form_failure(), mode};
             mark_all_invalid(places);
             break;
         }

@@ -8,6 +8,7 @@
 // table, runs the first pass over the three modes and, when asked, the second pass.
 
 #include "circuit/circuit.h"
+#include "synth/coupled_resonators.h"
 
 // The eighteen places, in the order of the synthesis's arguments: per mode the four forms
 // (a..d) and the two targets (copies of the third and fourth form).
@@ -36,3 +37,21 @@ void fill_normalised_element_table(circuit& c);
 // resistance is put back exactly afterwards. Also sets `ori1` and `rgorg` of the ladder.
 void derive_coupled_resonator_variants(circuit& cir, const coupled_resonator_places& places, bool second_pass,
                                        circuit_transform transform);
+
+// Why a result slot holds no coupled-resonator forms: the failure of the layout that stopped the
+// first pass (`last_coupled_form_failure`) and the mode it stopped in (0 the forms without end
+// couplings, 1 "End Coupled", 2 "Swap End LC"); `why` none when the pass built every mode.
+struct coupled_forms_failure {
+    coupled_form_failure why = coupled_form_failure::none;
+    int mode = 0;
+};
+
+// The first pass's failure of the last derive_coupled_resonator_variants call (none before any, and
+// after a call whose first pass built all three modes).
+coupled_forms_failure last_first_pass_failure();
+void clear_first_pass_failure();
+
+// The failure kept for result slot 0..8 by the synthesis run (its synthesis calls, two slots at a
+// time) or by a design file's reader (as it lays the forms out again), for the lumped window to
+// say why a form is missing; slots outside 0..8 share one scratch entry.
+coupled_forms_failure& slot_forms_failure(int slot);

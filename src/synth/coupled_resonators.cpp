@@ -12,10 +12,12 @@
 
 #include "synth/coupled_resonators.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 
+#include "circuit/open_load.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "numeric/guarded.h"
@@ -28,12 +30,25 @@ using form_set = std::array<circuit*, 4>;
 
 constexpr long double half_pi = 1.57079632679489661923132169163975144L;
 
+coupled_form_failure& failure_of_last_layout()
+{
+    static coupled_form_failure f = coupled_form_failure::none;
+    return f;
+}
+
+// The layout stops for `why`.
+bool fail(coupled_form_failure why)
+{
+    failure_of_last_layout() = why;
+    return false;
+}
+
 // Every form marked as holding no ladder.
-bool fail_marked(const form_set& forms)
+bool fail_marked(const form_set& forms, coupled_form_failure why)
 {
     for (circuit* f : forms)
         f->nele = -1;
-    return false;
+    return fail(why);
 }
 
 void put_element(circuit& c, int i, std::uint8_t kind, std::uint8_t orientation, long double v)
@@ -64,14 +79,20 @@ bool lay_out_first_form(circuit& proto, const form_set& forms, double set_value,
     const param& d = proto.param;
     for (circuit* f : forms)
         f->val = 0;
-    if (d.norderhi > 0 || d.diplex || d.diplex2)
-        return fail_marked(forms);
-    if (d.prg == 0.0 || !d.bpass)
-        return fail_marked(forms);
-    // 3n + 1 positions must fit into a ladder, and the first and last resonators must differ.
+    failure_of_last_layout() = coupled_form_failure::none;
+    if (d.norderhi > 0 || d.diplex || d.diplex2 || !d.bpass)
+        return fail_marked(forms, coupled_form_failure::outside);
     const int n = std::abs(proto.Gn);
+    // A compound element (the table's -1) realises a transmission zero: the forms are laid out
+    // from the shunt resonators of an all-pole prototype only.
+    for (int i = 1; i <= std::min(n, circuit::group_size - 1); ++i)
+        if (proto.Gx[i] < 0.0)
+            return fail_marked(forms, coupled_form_failure::outside);
+    if (d.prg == 0.0)
+        return fail_marked(forms, coupled_form_failure::ideal_source);
+    // 3n + 1 positions must fit into a ladder, and the first and last resonators must differ.
     if (n < 2 || n > max_coupled_resonators)
-        return fail_marked(forms);
+        return fail_marked(forms, coupled_form_failure::resonator_count);
 
     const long double entry_rgequ1 = form1.rgequ;
     const long double entry_rgequ2 = form2.rgequ;
@@ -126,15 +147,20 @@ bool lay_out_first_form(circuit& proto, const form_set& forms, double set_value,
         // A negative mapped band fails; so does one that the mapping cannot give (no finite
         // value, e.g. without a line-frequency scale).
         if (!(BW >= 0.0L) || !std::isfinite(BW))
-            return false;
+            return fail(coupled_form_failure::no_value);
         F0 = std::sqrt(t * d.bw1);
     }
     if (d.prl == 0.0)
-        return false;
+        return fail(coupled_form_failure::open_load);
     // Without a load or a source resistance the end resonators have no termination to be
-    // loaded by: the design is one the transform does not take.
-    if (proto.rl == 0.0L || R == 0.0L)
-        return fail_marked(forms);
+    // loaded by: the design is one the transform does not take (an open load is built for a
+    // load 1e15 times the source, which would leave the load end unloaded all the same).
+    if (calvera::loads::taken_as_open_load(d.prg, d.prl))
+        return fail_marked(forms, coupled_form_failure::open_load);
+    if (R == 0.0L)
+        return fail_marked(forms, coupled_form_failure::ideal_source);
+    if (proto.rl == 0.0L || calvera::loads::taken_as_open_load(R, proto.rl))
+        return fail_marked(forms, coupled_form_failure::open_load);
 
     long double b = set_value;
     long double R1 = proto.rgorg;
@@ -175,7 +201,7 @@ bool lay_out_first_form(circuit& proto, const form_set& forms, double set_value,
         g[i] = proto.Gx[i];
     for (int i = 1; i <= n; ++i)
         if (g[i] == 0.0L)
-            return fail_marked(forms);
+            return fail_marked(forms, coupled_form_failure::no_value);
 
     const long double K = dist_terminations ? static_cast<long double>(d.TRg) : d.prg;
     const long double L = dist_terminations ? static_cast<long double>(d.TRl) : d.prl;
@@ -214,14 +240,14 @@ bool lay_out_first_form(circuit& proto, const form_set& forms, double set_value,
             A[i] = Av;
     } else {
         if (w == 0.0L)
-            return false;
+            return fail(coupled_form_failure::no_value);
         A[1] = g[1] / w;
         A[n] = g[n] / w;
         if (b > 0.0L) {
             Av = b;
         } else {
             if (A[1] * A[n] <= 0.0L)
-                return fail_marked(forms);
+                return fail_marked(forms, coupled_form_failure::no_value);
             Av = std::sqrt(A[1] * A[n]);
         }
         for (int i = 2; i < n; ++i)
@@ -236,7 +262,7 @@ bool lay_out_first_form(circuit& proto, const form_set& forms, double set_value,
     for (int i = 1; i <= n - 1; ++i) {
         const long double P = A[i] * A[i + 1] / (g[i] * g[i + 1]);
         if (P <= 0.0L)
-            return fail_marked(forms);
+            return fail_marked(forms, coupled_form_failure::no_value);
         B[i + 1] = w * std::sqrt(P);
     }
     B[n + 1] = w * A[n] / g[n];
@@ -249,56 +275,56 @@ bool lay_out_first_form(circuit& proto, const form_set& forms, double set_value,
     if (v != 0) {
         long double T = 1.0L - B[1] * q;
         if (T == 0.0L)
-            return fail_marked(forms);
+            return fail_marked(forms, coupled_form_failure::end_coupling);
         long double P = B[1] / T;
         if (P <= 0.0L)
-            return fail_marked(forms);
+            return fail_marked(forms, coupled_form_failure::end_coupling);
         put_element(c, 1, C, ser, std::sqrt(P));
         for (int k = 4; k <= N - 1; k += 3)
             put_element(c, k, C, ser, B[k / 3 + 1]);
         T = 1.0L - B[n + 1];
         if (T == 0.0L)
-            return fail_marked(forms);
+            return fail_marked(forms, coupled_form_failure::end_coupling);
         P = B[n + 1] / T;
         if (P <= 0.0L)
-            return fail_marked(forms);
+            return fail_marked(forms, coupled_form_failure::end_coupling);
         put_element(c, N, C, ser, std::sqrt(P));
 
         long double X = c.siz[1];
         put_element(c, 2, C, sh, A[1] - X / (1.0L + q * X * X) - c.siz[4]);
         put_element(c, 3, Ld, sh, 1.0L / A[1]);
         if (c.siz[2] <= 0.0L || c.siz[3] <= 0.0L)
-            return fail_marked(forms);
+            return fail_marked(forms, coupled_form_failure::negative_resonator);
         for (int k = 5; k <= N - 4; k += 3) {
             const int j = k / 3;
             put_element(c, k, C, sh, Av - B[j + 1] - B[j + 2]);
             if (c.siz[k] <= 0.0L)
-                return fail_marked(forms);
+                return fail_marked(forms, coupled_form_failure::negative_resonator);
             put_element(c, k + 1, Ld, sh, 1.0L / Av);
         }
         X = c.siz[N];
         put_element(c, N - 2, C, sh, A[n] - c.siz[N - 3] - X / (1.0L + X * X));
         put_element(c, N - 1, Ld, sh, 1.0L / A[n]);
         if (c.siz[N - 2] <= 0.0L || c.siz[N - 1] <= 0.0L)
-            return fail_marked(forms);
+            return fail_marked(forms, coupled_form_failure::negative_resonator);
     } else {
         for (int k = 3; k <= N - 2; k += 3)
             put_element(c, k, C, ser, B[k / 3 + 1]);
         put_element(c, 1, C, sh, A[1] - c.siz[3]);
         put_element(c, 2, Ld, sh, 1.0L / A[1]);
         if (c.siz[1] <= 0.0L || c.siz[2] <= 0.0L)
-            return fail_marked(forms);
+            return fail_marked(forms, coupled_form_failure::negative_resonator);
         for (int k = 4; k <= N - 3; k += 3) {
             const int j = (k + 2) / 3;
             put_element(c, k, C, sh, A[j] - c.siz[k - 1] - c.siz[k + 2]);
             if (c.siz[k] <= 0.0L)
-                return fail_marked(forms);
+                return fail_marked(forms, coupled_form_failure::negative_resonator);
             put_element(c, k + 1, Ld, sh, 1.0L / A[j]);
         }
         put_element(c, N - 1, C, sh, A[n] - c.siz[N - 2]);
         put_element(c, N, Ld, sh, 1.0L / A[n]);
         if (c.siz[N - 1] <= 0.0L || c.siz[N] <= 0.0L)
-            return false;
+            return fail(coupled_form_failure::negative_resonator);
     }
     c.resfil = 1;
 
@@ -532,6 +558,11 @@ void terminate_forms(const form_set& forms, const resonator_design& rd)
 }
 
 }  // namespace
+
+coupled_form_failure last_coupled_form_failure()
+{
+    return failure_of_last_layout();
+}
 
 bool synthesize_coupled_resonators(circuit& proto, circuit& form1, circuit& form2,
                                    circuit& form3, circuit& form4, double set_value,

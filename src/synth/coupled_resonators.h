@@ -8,6 +8,8 @@
 // resistance, entries 1..n the element values, entry n + 1 the closing 1) gives the resonator
 // and coupling values; its `param` block gives the band (`cutfr`, `bw`) and terminations.
 
+#include <cstdint>
+
 #include "circuit/circuit.h"
 
 // The four coupled-resonator forms of a band-pass prototype (variant 0: resonators at both
@@ -24,6 +26,26 @@
 bool synthesize_coupled_resonators(circuit& proto, circuit& form1, circuit& form2,
                                    circuit& form3, circuit& form4, double set_value,
                                    int variant);
+
+// Why the last call of `synthesize_coupled_resonators` laid out no forms (none after one that
+// did): a design outside the transform (no band pass, a two-sided order, a diplexer, a prototype
+// with transmission zeros), an ideal
+// source or an open load (the end resonators are loaded by both terminations), fewer than two or
+// more than `max_coupled_resonators` prototype elements, an end coupling that the termination
+// ratio and band cannot give, a resonator capacitor or inductor that comes out at or below zero
+// (a band too wide for the form), or no resonator or coupling value at all (a zero prototype
+// element, a zero or unmapped band).
+enum class coupled_form_failure : std::uint8_t {
+    none,
+    outside,
+    ideal_source,
+    open_load,
+    resonator_count,
+    end_coupling,
+    negative_resonator,
+    no_value,
+};
+coupled_form_failure last_coupled_form_failure();
 
 // The most resonators a form holds: 3n + 1 positions must fit into a ladder.
 inline constexpr int max_coupled_resonators = (circuit::max_elements - 1) / 3;

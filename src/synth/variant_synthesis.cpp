@@ -12,6 +12,7 @@
 
 #include "approx/main_window_controls.h"
 #include "circuit/circuit.h"
+#include "circuit/open_load.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -22,6 +23,7 @@
 #include "numeric/number_text.h"
 #include "platform/handler_guard.h"
 #include "platform/controls_reading.h"
+#include "synth/coupled_resonator_variants.h"
 #include "synth/coupled_resonators.h"
 #include "synth/ladder_synthesis.h"
 #include "synth/diplexer_channels.h"
@@ -97,11 +99,14 @@ void synthesize_pair(poly2l& z, int m)
 {
     std::array<circuit, 2>& w = work_pair();
     auto s = [m](circuit_table& t, int k) -> circuit& { return t[m + k]; };
+    clear_first_pass_failure();
     synthesize_filter_circuit(z, cir[m], cir[m + 1], w[0], w[1], s(cirres, 0), s(cirres, 1), s(cirLres, 0),
                               s(cirLres, 1), s(cirEres, 0), s(cirEres, 1), s(cirELres, 0), s(cirELres, 1),
                               s(cirMres, 0), s(cirMres, 1), s(cirEMres, 0), s(cirEMres, 1), s(cirESres, 0),
                               s(cirESres, 1), s(cirESLres, 0), s(cirESLres, 1), s(cirESMres, 0),
                               s(cirESMres, 1));
+    // Why the pair's forms were not laid out, for the windows of both slots.
+    slot_forms_failure(m) = slot_forms_failure(m + 1) = last_first_pass_failure();
 }
 
 void check_variants(std::uint8_t copy_results);
@@ -195,6 +200,7 @@ void synthesize_circuits(std::uint8_t copy_results)
     // synthesis calls of this run write slots 1, 2 (and 5, 6), the others would stay as they were.
     for (circuit_table* t : resonator_tables())
         for (int k = 1; k < slot_count; ++k) (*t)[k].val = 0;
+    for (int k = 0; k < slot_count; ++k) slot_forms_failure(k) = {};
     // 4.
     for (int i = 0; i < slot_count; ++i) {
         circuit& c = cir[i];
@@ -504,12 +510,61 @@ std::string resonator_form_name(circuit_variant v)
     return names[v];
 }
 
+// The forms of the end option a layout stopped in, in the window's terms.
+const char* layout_mode_forms(int mode)
+{
+    switch (mode) {
+    case 1: return "the End Coupled Forms";
+    case 2: return "the Swap End LC Forms";
+    default: return "the Forms Without End Coupling";
+    }
+}
+
+int resonator_end_option(circuit_variant v);
+
+// Why a form of a band pass is missing when its layout stopped (`failure`), in the window's
+// words; nothing for a failure the forms are not offered for (no band pass of one order, a
+// diplexer) or when the layout built the form. The run builds the three end options together,
+// and a layout that stops empties all of them: a form of another end option is "Not Built" and
+// names the forms that stopped.
+resonator_refusal missing_form_reason(const std::string& title, const coupled_forms_failure& failure, circuit_variant v)
+{
+    const bool own = failure.mode == resonator_end_option(v);
+    const std::string verdict = title + (own ? " Is Not Implementable" : " Is Not Built");
+    const std::string where = own ? std::string() : std::string(" in ") + layout_mode_forms(failure.mode);
+    const std::string both = "Its End Resonators Need Both Terminations: ";
+    switch (failure.why) {
+    case coupled_form_failure::ideal_source:
+    case coupled_form_failure::open_load:
+        // A ladder into an open load is synthesised from its other end, from an ideal source:
+        // the design's own terminations tell which one the user has.
+        if (failure.why == coupled_form_failure::open_load || calvera::loads::taken_as_open_load(rgvalue, rlvalue))
+            return {title + " Is Not Built Into an Open Load", both + "Enter a Load Resistance"};
+        return {title + " Is Not Built From an Ideal Source",
+                both + (rgvalue > 0 ? "This Ladder Is Built for an Ideal Source" : "Enter a Source Resistance")};
+    case coupled_form_failure::resonator_count:
+        return {title + " Is Not Built for This Order",
+                "It Takes 2 to " + std::to_string(max_coupled_resonators) + " Resonators"};
+    case coupled_form_failure::end_coupling:
+        return {verdict, "No End Coupling Gives the Terminations' Loading" + where + ": a Narrower Band Is Needed"};
+    case coupled_form_failure::negative_resonator:
+        return {verdict, "A Resonator Comes Out at or Below Zero" + where + ": a Narrower Band Is Needed"};
+    case coupled_form_failure::no_value:
+        return {verdict, "The Prototype Gives No Resonator Values" + where};
+    case coupled_form_failure::none:
+    case coupled_form_failure::outside:
+        break;
+    }
+    return {};
+}
+
 // The coupled-resonator forms are narrow-band approximations of the band-pass ladder: each
 // record of slot k that holds one (the working form, its balanced forms and the restore copy of
 // each) is held to the design in its pass band and at its edges (`band_pass_pass_band_fit`,
 // `pass_band_meets`); a form one of whose records misses, or has an element that cannot be
 // built, or that has no band-pass design to be held to, loses all six records of its slot and
-// keeps the reason for the window that would show it.
+// keeps the reason for the window that would show it. A band pass whose form the layout could not
+// build keeps the layout's reason (`slot_forms_failure`) the same way.
 void hold_resonator_forms(const ladder_reference* ref, const circuit& ladder, int k)
 {
     const bool band = ref != nullptr && ref->band == ladder_band::band_pass && ref->prototype != nullptr;
@@ -527,8 +582,18 @@ void hold_resonator_forms(const ladder_reference* ref, const circuit& ladder, in
             return design_objects().variant_table(variant, static_cast<circuit_role>(r))[k];
         };
         circuit& c = record(role_working);
-        if (!c.val || c.nele < 1) continue;
         const std::string title = "The Coupled Resonator Ladder (" + resonator_form_name(variant) + ")";
+        if (!c.val || c.nele < 1) {
+            // A band pass whose layout stopped says why the form is missing, and keeps no half
+            // of it (a layout that stopped after this form's marks it invalid only).
+            if (band) refusal = missing_form_reason(title, slot_forms_failure(k), variant);
+            if (!refusal.title.empty())
+                for (int r = 0; r < role_count; ++r) {
+                    record(r).val = 0;
+                    record(r).nele = -1;
+                }
+            continue;
+        }
         const auto miss = [&](const circuit& x) -> resonator_refusal {
             if (!ladder_elements_implementable(x)) return {title + " Is Not Implementable", "Use a Narrower Band or Another Form"};
             if (!band) return {title + " Was Not Checked", "No Band Pass Design to Hold It To"};

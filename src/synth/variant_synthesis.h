@@ -47,8 +47,11 @@ inline constinit variant_control_links variant_controls{};
 // zero: only its slot numbers.
 void synthesize_circuits(std::uint8_t copy_results);
 
-// A coupled-resonator form the last run built and did not hand over, with the reason (the form,
-// the miss in dB and where); both texts empty for a form handed over or never built.
+// A coupled-resonator form the last run did not hand over, with the reason: one it built and
+// refused (the form, the miss in dB and where), or one of a band pass whose layout stopped (from
+// an ideal source, into an open load, a resonator at or below zero for too wide a band); both
+// texts empty for a form handed over, and for a design the forms are not offered for (no band
+// pass, a two-sided band, a diplexer).
 struct resonator_refusal {
     std::string title;
     std::string line;

@@ -311,10 +311,15 @@ TEST_P(VariantClasses, EveryValidVariantReproducesTheDesign)
             const circuit& c = (*tables[ti])[k];
             // A form the closing check refused (it misses the design's pass band at this 5 %
             // band) is counted as laid out, and must hold no circuit.
-            if (!coupled_resonator_refusal(resonator_variant(tables[ti]), k).title.empty()) {
+            const std::string why = coupled_resonator_refusal(resonator_variant(tables[ti]), k).title;
+            if (!why.empty()) {
                 ++forms;
                 EXPECT_FALSE(c.val);
                 EXPECT_LT(c.nele, 1);
+                // Singly terminated: none is laid out, each says why.
+                if (v.source == 0) {
+                    EXPECT_NE(why.find(" Is Not Built From an Ideal Source"), std::string::npos) << why;
+                }
                 continue;
             }
             if (!c.val) continue;
@@ -370,16 +375,16 @@ std::vector<class_variant_case> class_variant_cases()
         return source < 0.05 ? 0x1fe : 0x01e;
     };
     // The coupled-resonator forms: band-pass ladders only, and not those with transmission
-    // zeros (the forms are laid out from the shunt resonators of an all-pole prototype) nor
-    // singly terminated ones (no source resistance to load the first resonator). Otherwise
-    // the ladder and its dual give nine forms each (slots 1, 2), and the zero-source ladders
-    // nine more each (slots 5, 6).
+    // zeros (the forms are laid out from the shunt resonators of an all-pole prototype). The
+    // ladder and its dual give nine forms each (slots 1, 2), and the zero-source ladders nine
+    // more each (slots 5, 6). Singly terminated ladders have none laid out (no source resistance
+    // to load the first resonator): their nine views in slots 1 and 2 each keep the reason.
     // The transform lays out no forms from the zero-source ladder of the even-order design (the
-    // ladder built for an ideal source, given the 2 % source): it refuses them, and the first
-    // pair's forms stay.
-    auto expected_forms = [](filter_class cls, design_type type, int n, double source) {
-        if (cls != filter_class::band_pass || type == inverse_chebyshev || source == 0) return 0;
-        return source < 0.05 && n % 2 == 1 ? 36 : 18;
+    // ladder built for an ideal source, given the 2 % source): its views keep the reason, and
+    // the first pair's forms stay.
+    auto expected_forms = [](filter_class cls, design_type type, int, double source) {
+        if (cls != filter_class::band_pass || type == inverse_chebyshev) return 0;
+        return source > 0 && source < 0.05 ? 36 : 18;
     };
     for (const auto& [cname, cls] : classes)
         for (const kind& k : kinds)

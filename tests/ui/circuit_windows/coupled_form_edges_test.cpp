@@ -50,6 +50,15 @@ protected:
         Main->LoadResistor->SetText(text);
         Application()->ProcessMessages();
     }
+    // "Synthesize Filter", and the lumped windows it shows.
+    std::vector<TCirDraw*> synthesize() {
+        Main->DrawCircuit->Click();
+        Application()->ProcessMessages();
+        std::vector<TCirDraw*> shown;
+        for (auto& held : Main->CirDrawWindows)
+            if (held.get() != nullptr && held.get()->Visible()) shown.push_back(held.get());
+        return shown;
+    }
 };
 
 struct stated {
@@ -255,7 +264,7 @@ TEST_F(CoupledFormEdges, EachFormIsHeldAtTheLevelTheWindowShowsBetweenAnyTermina
         std::size_t first;
     };
     std::vector<pending> checks;
-    int shown = 0, refused = 0, others_shown = 0, others_refused = 0, unequal_shown = 0, not_offered = 0;
+    int shown = 0, refused = 0, others_shown = 0, others_refused = 0, unequal_shown = 0, not_offered = 0, not_laid_out = 0;
     for (const coupled_termination_row& r : coupled_termination_rows) {
         char name[96];
         std::snprintf(name, sizeof name, "%s %d at %.0f %% between %g and %g ohm",
@@ -279,12 +288,11 @@ TEST_F(CoupledFormEdges, EachFormIsHeldAtTheLevelTheWindowShowsBetweenAnyTermina
             TCirDraw* w = held.get();
             if (w == nullptr || !w->Visible()) continue;
             ++windows;
-            // No form built at all (a resonator capacitor below zero): the option is not offered.
+            // Every band pass offers the view; where no form could be laid out (a resonator at or
+            // below zero for the band) its views say so.
             if (!w->Reso->Visible()) {
                 ++not_offered;
-                if (!near) {
-                    EXPECT_FALSE(within) << "no form offered where the textbook ladder meets the design";
-                }
+                ADD_FAILURE() << "no coupled-resonator view offered";
                 w->Hide();
                 Application()->ProcessMessages();
                 continue;
@@ -305,6 +313,19 @@ TEST_F(CoupledFormEdges, EachFormIsHeldAtTheLevelTheWindowShowsBetweenAnyTermina
                     }
                     ASSERT_EQ(sink.notices.size(), 1u);
                     EXPECT_EQ(sink.notices[0].title.rfind("The Coupled Resonator Ladder (", 0), 0u) << sink.notices[0].title;
+                    const std::string& t = sink.notices[0].title;
+                    if (form == 0 && t.find(" Misses the Design's ") == std::string::npos) {
+                        ++not_laid_out;
+                        EXPECT_TRUE(t.find(" Is Not Implementable") != std::string::npos ||
+                                    t.find(" Is Not Built") != std::string::npos)
+                            << t;
+                        EXPECT_NE(sink.notices[0].line1.find(": a Narrower Band Is Needed"), std::string::npos)
+                            << sink.notices[0].line1;
+                        // No form to hold: the textbook ladder must miss too.
+                        if (!near) {
+                            EXPECT_FALSE(within) << "no form laid out where the textbook ladder meets the design";
+                        }
+                    }
                     EXPECT_FALSE(s.found);
                 } else {
                     (form == 0 ? shown : others_shown)++;
@@ -360,7 +381,10 @@ TEST_F(CoupledFormEdges, EachFormIsHeldAtTheLevelTheWindowShowsBetweenAnyTermina
     EXPECT_GE(unequal_shown, 400);
     EXPECT_GT(others_shown, 300);
     EXPECT_GT(others_refused, 0);
-    EXPECT_LE(not_offered, 12);
+    EXPECT_EQ(not_offered, 0);
+    // Butterworth 4 to 7 at 20 % between 50 and 25 ohm, 6 and 7 between 75 and 50 ohm: two
+    // windows each.
+    EXPECT_EQ(not_laid_out, 12);
     if (!spice) GTEST_SKIP() << "ngspice not installed";
     // In batches of a few hundred decks: one ngspice process slows down with the circuits it has
     // run.
@@ -410,6 +434,95 @@ TEST_F(CoupledFormEdges, EachFormIsHeldAtTheLevelTheWindowShowsBetweenAnyTermina
         EXPECT_NEAR(p.said.lower, db[8], 0.0051);
         EXPECT_NEAR(p.said.upper, db[9], 0.0051);
     }
+}
+
+// Band passes whose coupled-resonator forms the synthesis cannot lay out, as a user designs them:
+// from an ideal source, into an open load entered as 0 or as a load past 1e12 times the source
+// (the forms load their end resonators with both terminations), and wide bands between unequal terminations where a resonator of the end-coupled
+// layout comes out at or below zero, or no end coupling gives the terminations' loading. Each
+// window still offers "Coupled Resonators"; every one of the nine views holds no circuit, draws its
+// reason where the schematic would stand and says it once, naming the layout that stopped; no
+// edge statement. A low pass from an ideal source offers no such view at all.
+TEST_F(CoupledFormEdges, ABandPassWhoseFormsCannotBeLaidOutSaysWhyInEveryView) {
+    ModalScript modal;
+    ASSERT_TRUE(layout_audit::click(Main->FilImp, "Lumped"));
+    struct row {
+        int type, order;
+        double width, rs, rl;
+        const char* own;    // the verdict of the views the layout stopped in (or of all nine)
+        const char* line;   // its line, without where it stopped
+        int stopped;        // the end option that stopped (-1: all nine alike)
+    };
+    const std::string both = "Its End Resonators Need Both Terminations: Enter a ";
+    const std::vector<row> rows = {
+        {2, 3, 0.05, 0, 50, " Is Not Built From an Ideal Source", "", -1},
+        {3, 5, 0.02, 0, 50, " Is Not Built From an Ideal Source", "", -1},
+        {2, 3, 0.05, 50, 0, " Is Not Built Into an Open Load", "", -1},
+        {3, 4, 0.05, 50, 0, " Is Not Built Into an Open Load", "", -1},
+        {2, 5, 0.02, 50, 1e16, " Is Not Built Into an Open Load", "", -1},
+        {2, 4, 0.20, 50, 25, " Is Not Implementable", "A Resonator Comes Out at or Below Zero", 1},
+        {2, 6, 0.20, 75, 50, " Is Not Implementable", "A Resonator Comes Out at or Below Zero", 1},
+        {2, 7, 0.20, 50, 25, " Is Not Implementable", "No End Coupling Gives the Terminations' Loading", 1},
+    };
+    ASSERT_TRUE(layout_audit::click(Main->HiLoPass, "Band Pass"));
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.type << " order " << r.order << " at " << r.width << " between " << r.rs
+                                        << " and " << r.rl);
+        ASSERT_NO_FATAL_FAILURE(enter_band_pass(r.type, r.order, r.width, r.rs, r.rl));
+        const std::vector<TCirDraw*> windows = synthesize();
+        EXPECT_FALSE(windows.empty());
+        for (TCirDraw* w : windows) {
+            ASSERT_TRUE(w->Reso->Visible());
+            for (int form = 0; form < 9; ++form) {
+                const int end = form % 3;
+                SCOPED_TRACE(testing::Message() << "coupling " << form / 3 << " end option " << end);
+                RecordingNoticeSink sink;
+                w->EndCup->SetChecked(end == 1);
+                w->EndSwap->SetChecked(end == 2);
+                w->ResCup->SetItemIndex(form / 3);
+                w->Reso->SetChecked(true);
+                Application()->ProcessMessages();
+                EXPECT_LT(w->Working->nele, 1);
+                ASSERT_EQ(sink.notices.size(), 1u);
+                const notice& n = sink.notices[0];
+                std::string title = "The Coupled Resonator Ladder (";
+                title += form / 3 == 0 ? "C" : form / 3 == 1 ? "L" : "M";
+                title += std::string(" Coupled") + (end == 1 ? ", End Coupled" : end == 2 ? ", Swap End LC" : "") + ")";
+                if (r.stopped < 0) {
+                    EXPECT_EQ(n.title, title + r.own);
+                    EXPECT_EQ(n.line1, both + (r.rs == 0 ? "Source" : "Load") + " Resistance");
+                } else if (end == r.stopped) {
+                    EXPECT_EQ(n.title, title + r.own);
+                    EXPECT_EQ(n.line1, std::string(r.line) + ": a Narrower Band Is Needed");
+                } else {
+                    // Built with the forms that stopped, and emptied with them.
+                    EXPECT_EQ(n.title, title + " Is Not Built");
+                    EXPECT_EQ(n.line1, std::string(r.line) + " in the End Coupled Forms: a Narrower Band Is Needed");
+                }
+                // The reason stands where the schematic would, with no edge statement.
+                bool drawn = false;
+                for (const canvas_audit::drawn_text& t : canvas_audit::texts_of(canvas_audit::painted(*w)))
+                    drawn = drawn || t.text == n.title;
+                EXPECT_TRUE(drawn);
+                EXPECT_FALSE(statement_of(*w).found);
+                w->Reso->SetChecked(false);
+                Application()->ProcessMessages();
+            }
+            w->Hide();
+            Application()->ProcessMessages();
+        }
+    }
+    // A low pass has no coupled-resonator forms to offer, whatever its source.
+    ASSERT_TRUE(layout_audit::click(Main->HiLoPass, "Low Pass"));
+    Main->RefreshControls();
+    Main->Order->SetText("3");
+    Main->F1->SetText("1G");
+    Main->GenResistor->SetText("0");
+    Main->LoadResistor->SetText("50");
+    Application()->ProcessMessages();
+    const std::vector<TCirDraw*> windows = synthesize();
+    EXPECT_FALSE(windows.empty());
+    for (TCirDraw* w : windows) EXPECT_FALSE(w->Reso->Visible());
 }
 
 }  // namespace coupled_form_edges_test_file

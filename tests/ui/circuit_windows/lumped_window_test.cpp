@@ -1122,19 +1122,30 @@ TEST_F(LumpedWindowTest, TheHintSwitchReachesTheOpenWindows) {
 
 // The coupled-resonator view of a band pass, as the result display offers it: a 2 % band's form
 // is in the window and shows without a notice; a 20 % band's was refused by the synthesis, so its
-// view holds no circuit and choosing it says why. Choosing the view opens its parameter box (end
-// options and coupling, no tube types); a low pass is offered no coupled-resonator box at all.
+// view holds no circuit and choosing it says why; so does a band pass from an ideal source or into
+// an open load, for which no form is laid out (its end resonators are loaded by both
+// terminations). Choosing the view opens its parameter box (end options and coupling, no tube
+// types); a low pass is offered no coupled-resonator box at all, from an ideal source neither.
 TEST_F(LumpedWindowTest, ARefusedCoupledResonatorFormSaysWhyWhenItsViewIsChosen) {
     struct row {
         filter_class kind;
-        double width;
+        double width, source, load;
         bool offered, delivered;
+        const char* title;  // after "The Coupled Resonator Ladder (C Coupled)"
+        const char* line;
     };
-    for (const row r : {row{filter_class::band_pass, 0.02, true, true}, row{filter_class::band_pass, 0.20, true, false},
-                        row{filter_class::low_pass, 0.0, false, false}}) {
-        SCOPED_TRACE(r.width);
+    const char* const narrower = "A Narrower Band or Another Form Is Needed";
+    const char* const both = "Its End Resonators Need Both Terminations: Enter a ";
+    for (const row r : {row{filter_class::band_pass, 0.02, 50, 50, true, true, "", ""},
+                        row{filter_class::band_pass, 0.20, 50, 50, true, false, " Misses the Design's ", narrower},
+                        row{filter_class::band_pass, 0.02, 0, 50, true, false, " Is Not Built From an Ideal Source", both},
+                        row{filter_class::band_pass, 0.02, 50, 5e16, true, false, " Is Not Built Into an Open Load", both},
+                        row{filter_class::low_pass, 0.0, 50, 50, false, false, "", ""},
+                        row{filter_class::low_pass, 0.0, 0, 50, false, false, "", ""}}) {
+        SCOPED_TRACE(testing::Message() << r.width << " from " << r.source << " into " << r.load);
         clear_tables();
-        ASSERT_NO_FATAL_FAILURE(design_between(design_case{"bw5", 2, 5, 0, 1}, 50.0, 50.0, r.kind, 1.0, r.width));
+        ASSERT_NO_FATAL_FAILURE(
+            design_between(design_case{"bw5", 2, 5, 0, 1}, r.load, r.source, r.kind, 1.0, r.width));
         synthesize_circuits(1);
         ASSERT_EQ(synthesis_ok, 1);
         ASSERT_EQ(cir[1].val, 1);
@@ -1178,10 +1189,15 @@ TEST_F(LumpedWindowTest, ARefusedCoupledResonatorFormSaysWhyWhenItsViewIsChosen)
         } else {
             EXPECT_LT(w->Working->nele, 1);
             ASSERT_EQ(sink.notices.size(), 1u);
-            EXPECT_EQ(sink.notices[0].title.rfind("The Coupled Resonator Ladder (C Coupled) Misses the Design's ", 0), 0u)
-                << sink.notices[0].title;
-            EXPECT_NE(sink.notices[0].title.find(" dB at "), std::string::npos) << sink.notices[0].title;
-            EXPECT_EQ(sink.notices[0].line1, "A Narrower Band or Another Form Is Needed");
+            const std::string title = std::string("The Coupled Resonator Ladder (C Coupled)") + r.title;
+            EXPECT_EQ(sink.notices[0].title.rfind(title, 0), 0u) << sink.notices[0].title;
+            EXPECT_EQ(sink.notices[0].line1.rfind(r.line, 0), 0u) << sink.notices[0].line1;
+            if (r.line == narrower) {
+                EXPECT_NE(sink.notices[0].title.find(" dB at "), std::string::npos) << sink.notices[0].title;
+            } else {
+                // The termination the form lacks is the one to enter.
+                EXPECT_EQ(sink.notices[0].line1, std::string(both) + (r.source == 0 ? "Source" : "Load") + " Resistance");
+            }
         }
         w->Reso->SetChecked(false);
         Application()->ProcessMessages();

@@ -106,6 +106,18 @@ protected:
         if (!on && embedded_windows) Main->FloatingWindows1Click(nullptr);
     }
     static TCirDraw* window(int s) { return Main->CirDrawWindows[static_cast<std::size_t>(s)].get(); }
+    // Window 1 of the run opened, its circuits stored, the design saved, everything cleared, and the
+    // file read back (its windows reopened).
+    void save_and_reopen_first_window() {
+        ASSERT_NE(open_lumped_window(1, 1), nullptr);
+        calvera::ui::store_lumped_window_circuits(*window(1), 1);
+        const std::string saved = current_design_text(*Main);
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+        clear_tables();
+        gsproto_cir.val = 0;
+        ASSERT_TRUE(Main->read_filter_file(saved)) << Main->design_read_refusal;
+        Application()->ProcessMessages();
+    }
 
     // A 4th-order Butterworth band pass synthesised into slot 1, its window open and its circuits
     // (the coupled-resonator forms among them) in the tables.
@@ -879,14 +891,7 @@ TEST_F(DesignWindowReopenTest, ReopenedFormsBetweenUnequalTerminationsStateTheRu
             }
         }
         EXPECT_GE(stated, 6);
-        ASSERT_NE(open_lumped_window(1, 1), nullptr);
-        calvera::ui::store_lumped_window_circuits(*window(1), 1);
-        const std::string saved = current_design_text(*Main);
-        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
-        clear_tables();
-        gsproto_cir.val = 0;
-        ASSERT_TRUE(Main->read_filter_file(saved)) << Main->design_read_refusal;
-        Application()->ProcessMessages();
+        ASSERT_NO_FATAL_FAILURE(save_and_reopen_first_window());
         for (int v = 0; v < variant_count; ++v) {
             SCOPED_TRACE(testing::Message() << "variant " << v);
             const band_edge_levels e = coupled_resonator_edges(static_cast<circuit_variant>(v), 1);
@@ -897,6 +902,49 @@ TEST_F(DesignWindowReopenTest, ReopenedFormsBetweenUnequalTerminationsStateTheRu
             EXPECT_NEAR(static_cast<double>(e.lower_db), static_cast<double>(run[static_cast<std::size_t>(v)].lower_db), 1e-9);
             EXPECT_NEAR(static_cast<double>(e.upper_db), static_cast<double>(run[static_cast<std::size_t>(v)].upper_db), 1e-9);
         }
+    }
+}
+
+// A band pass whose coupled-resonator forms the synthesis could not lay out (from an ideal source;
+// a 20 % band from 50 into 25 ohm, where a resonator of the end-coupled layout comes out below
+// zero) reopens as it was shown: "Coupled Resonators" offered, and every one of the nine views
+// with a reason and no form; from an ideal source the reasons are the run's own.
+TEST_F(DesignWindowReopenTest, ReopenedBandPassWithoutFormsSaysWhyAsTheRunDid) {
+    struct row {
+        const char* name;
+        design_case d;
+        double load, source, width;
+        bool same_reasons;
+    };
+    for (const row& r : {row{"ideal source", design_case{"bw3", 2, 3, 0, 1}, 50.0, 0.0, 2e4, true},
+                         row{"20 % from 50 into 25 ohm", design_case{"bw4", 2, 4, 0, 1}, 25.0, 50.0, 2e5, false}}) {
+        SCOPED_TRACE(r.name);
+        for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
+        clear_tables();
+        ASSERT_NO_FATAL_FAILURE(design_between(r.d, r.load, r.source, filter_class::band_pass, 1e6, r.width));
+        synthesize_circuits(1);
+        ASSERT_EQ(synthesis_ok, 1);
+        std::vector<std::string> run_refusals;
+        for (int v = 0; v < variant_count; ++v) {
+            run_refusals.push_back(coupled_resonator_refusal(static_cast<circuit_variant>(v), 1).title);
+            EXPECT_FALSE(run_refusals.back().empty()) << "variant " << v;
+            EXPECT_FALSE(coupled_resonator_edges(static_cast<circuit_variant>(v), 1).valid) << "variant " << v;
+        }
+        EXPECT_TRUE(resonator_forms_laid_out(1));
+        ASSERT_NO_FATAL_FAILURE(save_and_reopen_first_window());
+        EXPECT_TRUE(resonator_forms_laid_out(1));
+        for (int v = 0; v < variant_count; ++v) {
+            SCOPED_TRACE(testing::Message() << "variant " << v);
+            const std::string why = coupled_resonator_refusal(static_cast<circuit_variant>(v), 1).title;
+            EXPECT_FALSE(why.empty());
+            if (r.same_reasons) {
+                EXPECT_EQ(why, run_refusals[static_cast<std::size_t>(v)]);
+            }
+            EXPECT_FALSE(coupled_resonator_edges(static_cast<circuit_variant>(v), 1).valid);
+        }
+        TCirDraw* w = window(1);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->Reso->Visible());
     }
 }
 
