@@ -356,7 +356,13 @@ std::string active_fault(const Actcir& staged, std::string_view record) {
     for (int s = 0; s <= last; ++s) {
         const astage& st = staged.stages[s];
         for (int j = 0; j < astage::elements; ++j) {
-            if (st.Rpres[j] && !real_part(st.R[j]))
+            // The non-inverting first-order stage writes a wire as a zero resistor: its input
+            // resistor (position 1) as a direct feed and its feedback resistor (position 4) as
+            // a follower's, where no capacitor sits beside it. The synthesis makes such stages
+            // (the buffer behind a GIC ladder, a unity-gain first-order section), and the
+            // analysis, the drawing and the netlist all take the zero as a short.
+            const bool wire = st.type == stage_first_order && (j == 1 || j == 4) && !st.Cpres[j] && st.R[j] == 0.0L;
+            if (st.Rpres[j] && !wire && !real_part(st.R[j]))
                 return part_text(record, "stage " + std::to_string(s) + " resistor", j, st.R[j]);
             if (st.Cpres[j] && !real_part(st.C[j]))
                 return part_text(record, "stage " + std::to_string(s) + " capacitor", j, st.C[j]);

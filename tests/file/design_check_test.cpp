@@ -79,6 +79,27 @@ std::string active_record(long double r1) {
     return out;
 }
 
+// An active record of one stage of the given kind with one resistor (and a capacitor beside it
+// when asked).
+std::string active_stage_record(std::int32_t kind, int position, long double r, bool capacitor) {
+    auto c = std::make_unique<Actcir>();
+    start_active_record(*c);
+    c->nbiq = 1;
+    c->val = 1;
+    c->param.norder = 1;
+    astage& s = c->stages[1];
+    s.type = kind;
+    s.Rpres[position] = 1;
+    s.R[position] = r;
+    if (capacitor) {
+        s.Cpres[position] = 1;
+        s.C[position] = 1e-9L;
+    }
+    std::string out;
+    write_active_record(out, "Tom1act", *c);
+    return out;
+}
+
 // A distributed window's designed record (slot 1): a line section at position 1, and there a
 // shunt stub that is a line and one that is a lumped part (which has no line impedance).
 struct line_values {
@@ -206,6 +227,44 @@ TEST(DesignCheck, AWholeFileIsTakenAndEachFaultRefusesItAtItsLine) {
         EXPECT_EQ(check_design_file(replaced(whole, "cirend=\n", std::string(ends) + "cirend=\n"), sizes), std::nullopt)
             << ends;
     EXPECT_EQ(check_design_file(replaced(whole, end_line, line_record({.load = 0}) + end_line), sizes), std::nullopt);
+}
+
+// The non-inverting first-order stage writes its input and feedback wires as zero resistors (the
+// buffer behind a GIC ladder, a follower): those are taken; a zero anywhere else, beside a
+// capacitor or in another kind of stage is no part and is refused.
+TEST(DesignCheck, AFirstOrderStagesWiresAreTakenAndOtherZeroResistorsRefused) {
+    window_sizes sizes;
+    struct row {
+        const char* name;
+        std::int32_t kind;
+        int position;
+        long double r;
+        bool capacitor;
+        const char* refusal;  // nullptr: taken
+    };
+    const row rows[] = {
+        {"direct input of a first-order stage", stage_first_order, 1, 0.0L, false, nullptr},
+        {"follower's feedback of a first-order stage", stage_first_order, 4, 0.0L, false, nullptr},
+        {"zero divider resistor of a first-order stage", stage_first_order, 2, 0.0L, false, "stage 1 resistor 2 is zero"},
+        {"zero ground resistor of a first-order stage", stage_first_order, 3, 0.0L, false, "stage 1 resistor 3 is zero"},
+        {"zero input resistor beside a capacitor", stage_first_order, 1, 0.0L, true, "stage 1 resistor 1 is zero"},
+        {"negative input resistor of a first-order stage", stage_first_order, 1, -1e3L, false,
+         "stage 1 resistor 1 is negative"},
+        {"zero input resistor of an inverting stage", stage_first_order_inverting, 1, 0.0L, false,
+         "stage 1 resistor 1 is zero"},
+        {"zero resistor of a GIC stage", stage_gic, 4, 0.0L, false, "stage 1 resistor 4 is zero"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string file = replaced(whole, end_line, active_stage_record(r.kind, r.position, r.r, r.capacitor) + end_line);
+        const std::optional<design_refusal> refused = check_design_file(file, sizes);
+        if (r.refusal == nullptr) {
+            EXPECT_EQ(refused, std::nullopt) << (refused ? refused->reason : "");
+            continue;
+        }
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_NE(refused->reason.find(r.refusal), std::string::npos) << refused->reason;
+    }
 }
 
 // Compounds as the synthesis makes them: a shunt tank of a negative inductor carrying a second

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "circuit/lines/records.h"
+#include "design/specification.h"
 #include "platform/controls_layout_audit.h"
 #include "platform/forms_modal.h"
 #include "platform/qt_mirror.h"
@@ -56,9 +58,16 @@ const std::vector<CanvasException> exceptions = {
 
 class CanvasLayout : public ShownMainWindowTest {
 protected:
+    void SetUp() override {
+        topology_ = active_impl_code;
+        ShownMainWindowTest::SetUp();
+    }
     void TearDown() override {
         EXPECT_EQ(layout_audit::listed(found_), "") << "findings over " << audited_ << " states";
         ShownMainWindowTest::TearDown();
+        // The active topology is program-wide and outlives the windows: the next test of this
+        // binary starts from the one this test found.
+        active_impl_code = topology_;
     }
     static bool click(TRadioGroup* group, const std::string& text) { return layout_audit::click(group, text); }
     static void press(TButton* b) {
@@ -78,6 +87,7 @@ protected:
     }
     int audited_ = 0;
     std::map<std::string, std::string> found_;
+    std::int32_t topology_ = 0;
 };
 
 // The lumped window of each class, plain and with the parasitics set, in each of its views.

@@ -462,6 +462,31 @@ TEST_F(DesignRoundTripTest, ACutFileOpensWholeOrIsRefusedAndLeavesTheDesignAsItW
     }
 }
 
+// A GIC ladder's low and high pass end in a buffer whose input and feedback are wires (zero
+// resistors): the saved design opens again as it was saved.
+TEST_F(DesignRoundTripTest, AGicLadderDesignSavedOpensAgain) {
+    for (const char* cls : {"Low Pass", "High Pass"}) {
+        SCOPED_TRACE(cls);
+        choose("FilImp", "Active");
+        choose("HiLoPass", cls);
+        text("Order", "4");
+        auto* topology = main_control<TRadioGroup>("ActType");
+        ASSERT_NE(topology, nullptr);
+        const int item = topology->Items()->IndexOf("GIC Ladder");
+        ASSERT_GE(item, 0);
+        topology->SetItemIndex(item);
+        Application()->ProcessMessages();
+        click("DrawActive");
+        const std::string whole = current_design_text(*Main);
+        ASSERT_NE(whole.find("\nFDNRactlfdnr=1\n"), std::string::npos) << "no GIC ladder drawn";
+        Main->CloseResultWindows();
+        ASSERT_TRUE(Main->read_filter_file(whole)) << Main->design_read_refusal;
+        const std::string read = current_design_text(*Main);
+        EXPECT_TRUE(read == whole) << difference(whole, read);
+        Main->CloseResultWindows();
+    }
+}
+
 }  // namespace
 
 }  // namespace design_round_trip_test_file
