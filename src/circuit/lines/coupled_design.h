@@ -92,6 +92,15 @@ std::vector<std::string> coupled_pass_band_statement(const coupled_pass_band& b)
 // The statement of the filter `t` as it stands, for its window: empty unless `t` is a realised
 // coupled band pass (`topology_kind` of a computed form, `val`) whose prototype it keeps.
 std::vector<std::string> coupled_pass_band_statement(const transline& t);
+// The statement of a delivered filter's stop band where it misses the design (attenuations,
+// dB to two decimals): "Stop Band Edge 24.29 dB Where 35.78 dB Is Designed" at the design's
+// stop edge and "Stop Band Down to ... dB Where ... dB Is Designed" for the least over the
+// checked stop band where that is another figure. Empty when the stop band meets the design or
+// was not measured.
+std::vector<std::string> stop_band_statement(const transline::stop_band_levels& s);
+// Everything the window of `t` states at its foot: the coupled band pass's pass band, then the
+// stop band where it misses the design.
+std::vector<std::string> line_filter_statement(const transline& t);
 
 // The response of a delivered filter: its insertion loss (dB) at f hertz, the band edges where
 // the loss crosses `level` dB coming from outside the band, found within [lo, hi]. False when

@@ -630,6 +630,32 @@ long double band_edge_miss(transline& t, const band_edges& e)
     return worst;
 }
 
+void measure_stop_band(transline& t, const band_edges& e, const circuit& reference)
+{
+    t.stop_levels = {};
+    if (e.stop_count < 1 || !(e.peak > 0.0L)) return;
+    auto& s = t.stop_levels;
+    const bool low = e.kind == band_kind::low_pass, high = e.kind == band_kind::high_pass;
+    const long double edge = reference.param.stopfreq;
+    const long double far = e.stop_w[e.stop_count - 1];
+    if ((low && edge > e.w[0] && edge <= far * (1.0L + 1e-9L)) || (high && edge < e.w[0] && edge >= far * (1.0L - 1e-9L))) {
+        auto ideal = std::make_unique<circuit>(reference);
+        ideal->nores = 1;
+        s.has_edge = 1;
+        s.edge_db = db(e.peak) - db(ideal_gain(t, edge));
+        s.designed_edge_db = db(e.peak) - db(abs(ideal->transfer_at(edge)));
+    }
+    s.least_db = s.has_edge ? s.edge_db : HUGE_VALL;
+    s.designed_least_db = s.has_edge ? s.designed_edge_db : HUGE_VALL;
+    for (int k = 0; k < e.stop_count; ++k) {
+        const long double w = e.stop_w[k];
+        if (s.has_edge && (low ? w < edge : w > edge)) continue;
+        s.least_db = std::fmin(s.least_db, db(e.peak) - db(ideal_gain(t, w)));
+        s.designed_least_db = std::fmin(s.designed_least_db, e.stop_db[k]);
+    }
+    s.valid = std::isfinite(static_cast<double>(s.least_db)) && std::isfinite(static_cast<double>(s.designed_least_db));
+}
+
 std::string realisation_refusal(transline& t, const band_edges& e)
 {
     const bool physical = t.tsub.tsubtype != 0;

@@ -73,3 +73,9 @@ long double band_edge_miss(transline& t, const band_edges& e);
 // width limit the reason names it; where a low pass's series lines are longer than 30 deg at
 // the cut-off it says so and asks for a higher 1/4 Len Freq.
 std::string realisation_refusal(transline& t, const band_edges& e);
+// Writes into `t.stop_levels` how the stop band of the delivered filter `t` (ideal-line |H|)
+// stands against the ladder `reference` whose edges `e` are: at the design's stop edge when a
+// low or high pass's lies between the cut-off and the far end of the checked points, and the
+// least over the checked points from that edge on (every checked point for bands). Not valid
+// when `e` has no stop points.
+void measure_stop_band(transline& t, const band_edges& e, const circuit& reference);

@@ -6,7 +6,8 @@
 // follow their inductors: the run is refused and the notice says so. With shorter lines the
 // filter is delivered, and ngspice on the netlist as written meets the design at the edge (the
 // closed-form 0.5 dB of the elliptic ripple; 3.0103 dB, half the power, for the inverse
-// Chebyshev) and holds at least half its least stop-band attenuation in dB at the stop edge.
+// Chebyshev) and holds at least half its least stop-band attenuation in dB at the stop edge;
+// where it holds less than the design there, the foot of the view states both figures.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "../commands/lumped_design_support.h"
+#include "circuit/lines/coupled_design.h"
 #include "export/distributed_netlist.h"
 #include "support/ngspice_run.h"
 #include "ui/circuit_windows/line_window.h"
@@ -64,12 +66,13 @@ TEST_F(LineLowPassZeros, MeetTheirEdgeOrSayTheirLinesAreTooLong) {
         const char* quarter_wave;  // "1/4 Len Freq"; null: the page's own (twice the cut-off)
         double edge_db;            // the design's edge attenuation, closed form
         double stop_db;            // the design's least stop-band attenuation (dB)
+        bool stated;               // the stop band falls short: the view's foot says so
     };
     const row rows[] = {
         // The page's own quarter-wave frequency first: a typed one stays on the page.
-        {"Elliptic", nullptr, 0.5, 50.607},      {"Chebyshev II", nullptr, 3.0103, 35.779},
-        {"Elliptic", "4e9", 0.5, 50.607},        {"Elliptic", "8e9", 0.5, 50.607},
-        {"Chebyshev II", "4e9", 3.0103, 35.779}, {"Chebyshev II", "8e9", 3.0103, 35.779},
+        {"Elliptic", nullptr, 0.5, 50.607, false},      {"Chebyshev II", nullptr, 3.0103, 35.779, false},
+        {"Elliptic", "4e9", 0.5, 50.607, false},        {"Elliptic", "8e9", 0.5, 50.607, false},
+        {"Chebyshev II", "4e9", 3.0103, 35.779, true},  {"Chebyshev II", "8e9", 3.0103, 35.779, true},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(std::string(r.type) + " / 1/4 Len Freq " + (r.quarter_wave ? r.quarter_wave : "as given"));
@@ -100,6 +103,19 @@ TEST_F(LineLowPassZeros, MeetTheirEdgeOrSayTheirLinesAreTooLong) {
             EXPECT_GE(loss(run.points.back()), r.stop_db / 2);
             std::printf("%s %s: edge %.4f dB, stop edge %.4f dB\n", r.type, r.quarter_wave,
                         loss(run.points.front()), loss(run.points.back()));
+            // The statement at the foot of the view: the stop edge's attenuation as ngspice
+            // reads it beside the design's, only where it falls short.
+            const std::vector<std::string> said = line_filter_statement(t);
+            if (!r.stated) {
+                EXPECT_TRUE(said.empty()) << said.front();
+                continue;
+            }
+            ASSERT_EQ(said.size(), 1u);
+            char wanted[96];
+            std::snprintf(wanted, sizeof wanted, "Stop Band Edge %.2f dB Where %.2f dB Is Designed",
+                          loss(run.points.back()), r.stop_db);
+            EXPECT_EQ(said[0], wanted);
+            std::printf("stated: %s\n", said[0].c_str());
         }
         for (const auto& n : sink_.notices) std::printf("notice: %s | %s | %s\n", n.title.c_str(), n.line1.c_str(), n.line2.c_str());
         if (r.quarter_wave == nullptr) {
