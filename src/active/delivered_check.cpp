@@ -24,13 +24,23 @@ struct sweep_range {
 
 // The frequencies around the design's reference frequencies, `decades` below the lowest and
 // above the highest; for a sampled design no higher than just below the Nyquist frequency.
+// A low or high pass is referred to its cut-off alone: its band edges are what an earlier band
+// design left in the block, and a 10 kHz high pass swept up to a 1 GHz band's hundred-fold
+// frequency met there only its op-amps' finite gain (refused for a 0.5 % "difference").
 sweep_range range_of(const param& p, double period, long double decades = 3.0L)
 {
     long double fmin = 0.0L, fmax = 0.0L;
-    for (const double f : {p.cutfr, p.bw1, p.bw2}) {
-        if (!(f > 0.0) || !std::isfinite(f)) continue;
+    const auto take = [&fmin, &fmax](double f) {
+        if (!(f > 0.0) || !std::isfinite(f)) return;
         fmin = fmin == 0.0L ? f : std::min<long double>(fmin, f);
         fmax = std::max<long double>(fmax, f);
+    };
+    const bool edge_only = (p.lopas || p.hipas) && !p.bpass && !p.bstop && !p.diplex && !p.diplex2 && !p.diplexN &&
+                           !p.bpassN && !p.bstopN && p.cutfr > 0.0 && std::isfinite(p.cutfr);
+    take(p.cutfr);
+    if (!edge_only) {
+        take(p.bw1);
+        take(p.bw2);
     }
     if (fmin == 0.0L) fmin = fmax = 1.0L;
     const long double span = powl(10.0L, decades);

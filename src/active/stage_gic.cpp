@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "active/stage_support.h"
+#include "circuit/open_load.h"
 #include "numeric/guarded.h"
 #include "numeric/nearly_equal.h"
 
@@ -91,8 +92,8 @@ bool map_ladder_element(const Actcir& a, astage& s, int k, int L)
     const bool notop = a.notopcap;
     // The load element of the last ladder stage: slot 10 when slot 1 is in use, else 2.
     auto load_slot = [&] { return (s.Rpres[1] || s.Cpres[1]) ? 10 : 2; };
-    const bool cond_a = rg == 0.0L || rg * 1e12L > rl;
-    const bool cond_b = rg != 0.0L && rg * 1e12L > rl;
+    const bool cond_b = rg > 0.0L && !calvera::loads::taken_as_open_load(rg, rl);
+    const bool cond_a = rg == 0.0L || cond_b;
     const bool cond_c = rg != 0.0L || rl < 0.0L;
     auto load_r = [&](bool cond) {
         if (last && cond) put_r(s, load_slot(), 1.0L);

@@ -187,6 +187,10 @@ custom_coefficients read_custom_coefficient_lines(const std::vector<std::string>
             c.bad_line = static_cast<int>(i) + 1;
             return c;
         }
+        if (!std::isfinite(static_cast<double>(v))) {
+            c.huge_line = static_cast<int>(i) + 1;
+            return c;
+        }
         // Leading zeros (the highest powers) carry nothing.
         if (highest_first.empty() && v == 0.0L) continue;
         highest_first.push_back(v);
@@ -215,6 +219,12 @@ custom_rational_check check_custom_rational(const custom_coefficients& num, cons
                       poly_hint);
     if (den.bad_line != 0)
         return refuse("Custom: Line " + std::to_string(den.bad_line) + " of the Denominator Box Is Not a Number",
+                      poly_hint);
+    if (num.huge_line != 0)
+        return refuse("Custom: Line " + std::to_string(num.huge_line) + " of the Numerator Box Must Be a Finite Number",
+                      poly_hint);
+    if (den.huge_line != 0)
+        return refuse("Custom: Line " + std::to_string(den.huge_line) + " of the Denominator Box Must Be a Finite Number",
                       poly_hint);
     if (num.order < 0) return refuse("Custom: the Numerator Box Holds No Coefficient Other Than 0", poly_hint);
     if (den.order < 1) return refuse("Custom: the Denominator Must Be of Order 1 or More", poly_hint);

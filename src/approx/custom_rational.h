@@ -17,11 +17,13 @@
 // A bad entry is refused with one notice naming the box and the line.
 
 // The coefficients read from one box, constant term first. `bad_line` is the first line (from 1)
-// that is not one finite number; 0 = none.
+// that is not one finite number; 0 = none. `huge_line` the first line whose number lies beyond
+// the double range (1e999 reads as a long double, but its roots lose their real parts).
 struct custom_coefficients {
     polyl p;        // the coefficients (as many as a polynomial holds)
     int order = -1; // the order typed; -1 when the box holds no coefficient other than 0
     int bad_line = 0;
+    int huge_line = 0;
 };
 custom_coefficients read_custom_coefficient_lines(const std::vector<std::string>& lines);
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,50 @@ const equaliser_fit& fitted(const polyml& g, const delay_band& band, int order)
         last.key = std::move(key);
     }
     return last.fit;
+}
+
+// A section whose poles lie so far from the band that its own delay hardly varies over it
+// does not equalise: its delay over the band is a constant plus a swing (largest less smallest
+// sampled delay) below this share of the equalised spread, so leaving it out moves the St Dev
+// by less than half that share. The fit pushes a section there when the order asked is more
+// than the delay can use; the ladder would carry parts at many times the band's frequency.
+constexpr long double idle_section_share = 1e-3L;
+
+struct idle_sections {
+    int order = 0;            // the orders they add (2 for a pair, 1 for the first-order one)
+    long double pole_hz = 0;  // the largest pole of them, in Hz
+};
+
+idle_sections sections_that_add_nothing(const equaliser_fit& fit, const delay_band& band)
+{
+    idle_sections idle;
+    const int count = allpass_section_count(fit.network);
+    for (int k = 0; k < count; ++k) {
+        allpass_network one;
+        const bool pair = k < fit.network.second;
+        if (pair) {
+            one.order = 2;
+            one.second = 1;
+            one.a[0] = fit.network.a[k];
+            one.b[0] = fit.network.b[k];
+        } else {
+            one.order = 1;
+            one.first = true;
+            one.a_first = fit.network.a_first;
+        }
+        long double lo = 0, hi = 0;
+        for (int i = 0; i < delay_band_samples; ++i) {
+            const long double t =
+                allpass_group_delay(one, band.lo + (band.hi - band.lo) * i / (delay_band_samples - 1));
+            if (i == 0 || t < lo) lo = t;
+            if (i == 0 || t > hi) hi = t;
+        }
+        if (!(hi - lo < idle_section_share * fit.after.stdev)) continue;
+        idle.order += pair ? 2 : 1;
+        const long double pole = pair ? std::hypot(one.a[0], one.b[0]) : one.a_first;
+        idle.pole_hz = std::fmax(idle.pole_hz, pole / (2 * std::numbers::pi_v<long double>));
+    }
+    return idle;
 }
 
 bool band_pass_class() { return bpass && !diplex && !diplex2 && !lopasN && !hipasN && !bpassN && !bstopN; }
@@ -118,6 +163,17 @@ bool apply_delay_equalizer()
         say("Error!", "A Delay Equalizer of Order " + std::to_string(order) + " Does Not Flatten This Delay",
             "Its Delay Spread Stays " + seconds(fit.after.stdev) + " of " + seconds(fit.before.stdev) +
                 ": Clear Delay Equalize or Change the Band");
+        return false;
+    }
+
+    const idle_sections idle = sections_that_add_nothing(fit, band);
+    if (idle.order > 0) {
+        const int useful = order - idle.order;
+        say("Error!",
+            "A Delay Equalizer of Order " + std::to_string(order) + " Gives Nothing Over Order " + std::to_string(useful),
+            "Its Section at " + format_value(idle.pole_hz, 4, false, "Hz") +
+                " Changes the Band's Delay by Under 0.1 % of Its Spread: " +
+                (useful > 0 ? "Enter Order " + std::to_string(useful) : std::string("Clear Delay Equalize")));
         return false;
     }
 

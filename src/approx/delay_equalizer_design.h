@@ -32,7 +32,8 @@ bool design_equaliser_band(const param& p, const polyml& g, delay_band& band);
 // asks for an equaliser, fits it and cascades it in (while a lumped circuit command runs: adds
 // its zeros to gsallzero instead, G(s) staying the filter's). False, with a notice saying why, when the
 // request cannot be met (order below 1 or past what G(s) holds, no band, a network that does not
-// flatten the delay, a result that does not check); G(s) is then no design.
+// flatten the delay, a network with a section so far from the band that it adds nothing over a
+// lower order, a result that does not check); G(s) is then no design.
 bool apply_delay_equalizer();
 
 // Held by a circuit command for as long as it runs: G(s) is built without the equaliser (a G(s)

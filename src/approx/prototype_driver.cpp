@@ -357,7 +357,7 @@ long double peak_magnitude(const poly2l& f, long double from, long double step, 
     return refined_peak([&f](long double w) { return magnitude_jw(f, w); }, from, step, count);
 }
 
-// False when a narrow Hourglass band finds no scale on its own edges (a notice was shown).
+// False when a narrow Hourglass or Chebyshev II band finds no scale on its own edges (a notice was shown).
 bool final_stage(bool zigzag)
 {
     if (has_finite_zeros()) {
@@ -374,7 +374,7 @@ bool final_stage(bool zigzag)
             complexl& z = gprzero.root[i];
             if (z.im > 0.0L) z = (z - cl_i) / c + cl_i;
         }
-        if (!narrow_hourglass_band_on_its_edges()) return false;
+        if (!narrow_band_on_its_edges()) return false;
     }
     if (ldb != 0 && norderhi == 0 && (itype == 4 || itype == 5 || itype == 6)) {
         passf = passf_work;

@@ -364,9 +364,10 @@ bool hourglass_band_transfer(poly2l& k, long double lo, long double hi, bool pre
     return true;
 }
 
-bool narrow_hourglass_band_on_its_edges()
+bool narrow_band_on_its_edges()
 {
-    if (!(itype == 5 && norderhi != 0 && narrow_band != 0 && !symmetric_band_pass_block(ks.param))) return true;
+    const bool hourglass = itype == 5 && !symmetric_band_pass_block(ks.param);
+    if (!(norderhi != 0 && narrow_band != 0 && (hourglass || itype == 4))) return true;
     // The widened design's K carried into the band by the same root shift as G's roots: its
     // transmission zeros land where G's do, and its pass-band edges are the entered ones.
     static poly2l k;
@@ -374,9 +375,25 @@ bool narrow_hourglass_band_on_its_edges()
     k.adjust_roots();
     const long double lo = static_cast<long double>(bw1) / static_cast<long double>(cutfr);
     const long double hi = static_cast<long double>(bw2) / static_cast<long double>(cutfr);
+    // Legs given by their attenuation keep the figures asked; a band whose legs are not both
+    // steep enough to have a stop edge states its one leg's figure for both.
+    const double asked_lo = stopdb;
+    const double asked_hi = stopdbhi;
     // The poles of the carried-back design crowd the band, where the Hurwitz factor of the
     // coefficient form in extended precision is 2e-6 dB off at the edges (6/4 over 10 %).
-    return hourglass_band_transfer(k, lo, hi, true);
+    if (!hourglass_band_transfer(k, lo, hi, true)) return false;
+    if (itype == 4) {
+        const bool both = (norder > 2 || (norder == 2 && !evenor)) && (norderhi > 2 || (norderhi == 2 && !evenor));
+        if (ldb) {
+            stopdb = asked_lo;
+            stopdbhi = asked_hi;
+        } else if (!both) {
+            stopdbhi = stopdb;
+        }
+        ks.param.stopdb = stopdb;
+        ks.param.stopdbhi = stopdbhi;
+    }
+    return true;
 }
 
 void closed_form_butterworth()

@@ -44,11 +44,13 @@ bool hourglass_scale_search(poly2l& squared_k, long double lo, long double hi, l
 // orders allow). False, with the search's notice, when no scale exists.
 bool hourglass_band_transfer(poly2l& k, long double lo, long double hi, bool precise);
 
-// A narrow asymmetric Hourglass band design is computed on a widened band and its roots are
-// carried back by (z - j) / c + j, which is no frequency map: the edges land a few tenths of a
-// dB off. After that shift this rebuilds `gsproto` from `ks` carried back the same way, with the
-// entered edges: both on the pass-band attenuation, the transmission zeros where the shift put
-// them, and the legs' attenuations (`stopdb`, `stopdbhi`, ks.param) those of the rebuilt design.
-// `ks` itself stays the widened design's. True (nothing done) for every other design; false,
-// with the notice, when no scale exists.
-bool narrow_hourglass_band_on_its_edges();
+// A narrow asymmetric Hourglass or Chebyshev II band design is computed on a widened band and its
+// roots are carried back by (z - j) / c + j, which is no frequency map: the edges land a few
+// tenths of a dB off. After that shift this rebuilds `gsproto` from `ks` carried back the same
+// way, with the entered edges: both on the pass-band attenuation, the transmission zeros where the
+// shift put them, and the legs' attenuations (`stopdb`, `stopdbhi`, ks.param) those of the
+// rebuilt design (a Chebyshev II band with legs given by attenuation keeps the figures asked, and
+// one whose legs are not both steep enough to have a stop edge states its one leg's figure for
+// both). `ks` itself stays the widened design's. True (nothing done) for every other design;
+// false, with the notice, when no scale exists.
+bool narrow_band_on_its_edges();

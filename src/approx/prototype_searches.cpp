@@ -240,6 +240,9 @@ tail_result stopband_ratio_search(long double tol)
     end_ratio_search(st);
     ks.val = 1;
     cutdel = S;
+    // The stop edge is the delivered design's (the base ratio at S), not that of the last trial
+    // at S + h: the achieved attenuation is read there.
+    passf_work = passf_base * S;
     ks.scale_variable(cutdel);
     gsproto = normalized(st.trial_prototype);
     return tail_result::proceed;

@@ -108,6 +108,17 @@ bool discrete_section_conversion(const poly2l& c)
         gz.val = 0;
         return false;
     }
+    // A high pass or band stop keeps its level up to the Nyquist frequency and beyond: sampling
+    // its impulse or step response folds that level back over the whole band (a fifth-order
+    // Chebyshev high pass at 10 kHz sampled at 48 kHz comes out 4 to 29 dB off its design at the
+    // pass-band edge by every invariant form), so these designs are refused, not delivered.
+    const bool invariant = t == 2 || t == 3 || t == 5 || t == 6;
+    if (invariant && gs.param.itype != 7 && (gs.param.hipas || gs.param.bstop)) {
+        show_notice("Error", "Impulse and Step Invariant Transformations",
+                    "Alias a High Pass or Band Stop: Use Bilinear or Matched Z");
+        gz.val = 0;
+        return false;
+    }
     // A method this stage does not know leaves no G(z) of this design to assemble.
     if (!is_conversion_method(t)) {
         gz.val = 0;

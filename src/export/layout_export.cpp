@@ -6,6 +6,7 @@
 #include "circuit/lines/coupled_design.h"
 #include "circuit/lines/geometry_check.h"
 #include "circuit/lines/records.h"
+#include "circuit/open_load.h"
 #include "export/dxf_layout.h"
 #include "export/netlist_text.h"
 #include "circuit/lines/layout_columns.h"
@@ -119,7 +120,7 @@ bool check_sonnet_export(const transline& t)
         }
         if (junction_overlap_refused(t)) return true;
     }
-    if (t.rg == 0 || t.rl == 0 || t.rl > t.rg * 1e12) {
+    if (t.rg == 0 || calvera::loads::taken_as_open_load(t.rg, t.rl)) {
         show_notice("NOTICE!", "Sonnet Exports Require Finite Source and Load Resistance");
         return true;
     }

@@ -234,7 +234,7 @@ double design_time_span(const param& p, double decades, bool hertz)
     return static_cast<double>(h / f);
 }
 
-circuit_graph_range circuit_window_range(const param& shown)
+circuit_graph_range circuit_window_range(const param& shown, bool time_range_chosen)
 {
     circuit_graph_range r;
     const response_grid main = main_window_grid();
@@ -247,7 +247,12 @@ circuit_graph_range circuit_window_range(const param& shown)
     if (own.minf == main.minf && own.maxf == main.maxf) return r;
     r.grid = own;
     r.fitted = true;
-    if (span > 0) {
+    // A time range the user typed stays where it shows this design: it starts before the span
+    // ends and ends within the decades' factor of it (a range for another design gives way).
+    const double h = static_cast<double>(std::pow(10.0L, usable_decades(freq_decades) / c_2));
+    const bool typed_shows = time_range_chosen && !auto_freq_scale && mint >= 0 && mint < span && maxt > mint &&
+                             maxt >= span / h && maxt <= span * h;
+    if (span > 0 && !typed_shows) {
         r.mint = 0;
         r.maxt = span;
     }

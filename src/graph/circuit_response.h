@@ -113,8 +113,12 @@ bool grid_shows_design(const param& shown, const response_grid& g, double decade
 double design_time_span(const param& shown, double decades, bool hertz);
 // The range for the design `shown` from the main window's limits and options as they stand
 // (`minf`, `maxf`, `mint`, `maxt`, `logdef`, `lhz`, `freq_points`, `auto_freq_scale`,
-// `freq_decades`).
-circuit_graph_range circuit_window_range(const param& shown);
+// `freq_decades`). `time_range_chosen`: the main window's time range is one the user typed (it
+// differs from the start values); with the automatic limits off it stays the time range also
+// where the design's own frequency range is plotted, as long as it shows the design: it starts
+// before the fitted span ends and ends within the factor of the decades (10 for two) above or
+// below that span. A typed range for another design gives way to the span.
+circuit_graph_range circuit_window_range(const param& shown, bool time_range_chosen = false);
 
 struct port_point {
     complexl h;          // transfer: Vl / Es, or Il / Is with a current source

@@ -2,6 +2,7 @@
 #include "synth/no_circuit_hints.h"
 
 #include "circuit/circuit.h"
+#include "circuit/open_load.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
@@ -10,6 +11,13 @@
 #include "numeric/number_text.h"
 
 namespace {
+
+// The load is far above the source: behind an ideal source (a source of 0) any load, else the
+// open load.
+template <class T>
+bool load_far_above_source(T rs, T rl) {
+    return rs == T(0) ? rl > T(0) : calvera::loads::taken_as_open_load(rs, rl);
+}
 
 constexpr const char* requirements_line = "that meet your design requirements";
 
@@ -52,7 +60,7 @@ std::optional<std::string> lumped_hint(const no_circuit_snapshot& s) {
     if (s.norderhi != 0 && (s.itype == 3 || s.itype == 4) && b.high_low_pass_visible && !b.high_low_pass_checked)
         return "Try High/Low Pass Option or Resequencing Zeros";
     // The lumped terminations are doubles: the test is made at their width.
-    if (static_cast<double>(s.rs) * 1e12 < static_cast<double>(s.rl)) return first_element_line(s);
+    if (load_far_above_source(static_cast<double>(s.rs), static_cast<double>(s.rl))) return first_element_line(s);
     if (s.rs > s.rl && !b.first_shunt) return "Try a shunt first element";
     if (s.rs < s.rl && !b.first_series) return "Try a series first element";
     if (even_order_mod_would_help(s)) return "Try checking Even Order Mod and try again";
@@ -88,7 +96,7 @@ std::optional<std::string> distributed_hint(const no_circuit_snapshot& s) {
         if (auto custom = custom_source_line(s)) line = custom;
         return line;
     }
-    if (s.rs * 1e12L < s.rl && !line) return first_element_line(s);
+    if (load_far_above_source(s.rs, s.rl) && !line) return first_element_line(s);
     if (s.rs > s.rl && !b.first_shunt) return "Try a shunt first element";
     if (s.rs < s.rl && !b.first_series) return "Try a series first element";
     if (even_order_mod_would_help(s)) return "try checking Even Order Mod and try again";

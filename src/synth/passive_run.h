@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 
+#include "circuit/open_load.h"
 #include "numeric/notice.h"
 #include "platform/controls_std.h"
 #include "platform/handler_guard.h"
@@ -160,8 +161,7 @@ bool multi_band_size_refused(notice& out);
 
 // Whether the stop-band zeros of a Butterworth or Chebyshev I design (effective type 2 or 3)
 // are too many for unequal nonzero terminations: at least (norder + norderhi + 1) / 2 of them,
-// with RS and RL nonzero and RL below 1e12 RS. The precision of the terminations is the
-// precision of the comparison.
+// with RS and RL nonzero and the load not the open load (`taken_as_open_load`).
 template <class T>
 bool stopband_zero_limit_broken(int effective_type, int zero_count, int order, int order_hi, T rs, T rl)
 {
@@ -169,7 +169,7 @@ bool stopband_zero_limit_broken(int effective_type, int zero_count, int order, i
     if (zero_count == 0) return false;
     if ((order + order_hi + 1) / 2 > zero_count) return false;
     if (rs == T(0) || rl == T(0)) return false;
-    return !(rl >= T(1e12) * rs);
+    return !calvera::loads::taken_as_open_load(rs, rl);
 }
 // The rule on the design values (`itypes`, the count of `gprzero`, the orders, and `TRg`/`TRl`
 // in a distributed run, else `rgvalue`/`rlvalue`): true after showing its notice.

@@ -1,6 +1,7 @@
 #include "synth/response_check.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 #include <functional>
@@ -8,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "approx/pass_edge_level.h"
 #include "circuit/termination_tables.h"
+#include "numeric/number_text.h"
 #include "numeric/complexl.h"
 #include "numeric/polyml.h"
 
@@ -710,4 +713,56 @@ stop_band_fit band_pass_stop_band_fit(const poly2l& g, long double w0, long doub
         }
     }
     return f;
+}
+
+typed_edge_level delay_type_edge_level(const circuit& c)
+{
+    typed_edge_level e;
+    const param& p = c.param;
+    if (p.fir || p.z || p.stcut || (p.itype != 0 && p.itype != 1) || own_pass_edge_level(p)) return e;
+    if (c.nele < 1 || !(p.cutfr > 0) || !std::isfinite(p.cutfr)) return e;
+    const bool band = p.bpass || p.bstop;
+    if (band && !(p.bw1 > 0 && p.bw2 > p.bw1 && std::isfinite(p.bw2))) return e;
+    long double reference = 0;
+    std::vector<long double> edges;
+    if (p.bpass) {
+        reference = std::sqrt(static_cast<long double>(p.bw1) * p.bw2);
+        edges = {p.bw1, p.bw2};
+    } else if (p.bstop) {
+        reference = p.bw1 * 1e-4L;
+        edges = {p.bw1, p.bw2};
+    } else if (p.hipas) {
+        reference = p.cutfr * 1e4L;
+        edges = {p.cutfr};
+    } else if (p.lopas) {
+        reference = p.cutfr * 1e-4L;
+        edges = {p.cutfr};
+    } else {
+        return e;
+    }
+    circuit a = c;
+    a.nores = 1;
+    const long double level = abs(a.transfer_at(reference));
+    if (!positive_finite(level)) return e;
+    long double worst = 0;
+    for (long double w : edges) {
+        const long double m = abs(a.transfer_at(w));
+        if (!positive_finite(m)) return e;
+        worst = std::max(worst, 20.0L * std::log10(level / m));
+    }
+    e.measured = true;
+    e.got_db = worst;
+    e.designed_db = std::fabs(static_cast<long double>(p.dbcut));
+    const long double allowed = 20.0L * std::log10(1.0L + ladder_check_bound(std::max(1, static_cast<int>(p.norder))));
+    e.departs = std::fabs(e.got_db - e.designed_db) > allowed;
+    return e;
+}
+
+std::string typed_edge_statement(const typed_edge_level& e)
+{
+    if (!e.measured || !e.departs) return {};
+    char got[32];
+    std::snprintf(got, sizeof got, "%.2f", static_cast<double>(e.got_db));
+    return std::string("Circuit Is ") + got + " dB Down at the Pass Band Edge Where " +
+           format_value(e.designed_db, 4, false, "dB") + " Is Designed";
 }

@@ -12,6 +12,7 @@
 // rounding that the 80-bit extraction explains for the design's order.
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "circuit/circuit.h"
@@ -177,6 +178,28 @@ struct band_edge_levels {
     long double designed_db = 0;
 };
 band_edge_levels band_pass_edge_levels(const circuit& c, const ladder_reference& ref, long double centre_s21 = 0);
+
+// The level a stored ladder of a delay-type design (Gaussian, Bessel, equiripple delay) has at
+// the pass-band edge its design states, where that design was fitted to a typed edge attenuation
+// (no standard cut-off, no level of the prototype's own): the attenuation of the lossless
+// ladder's transfer at the edge (the worse of a band's two corners) below its level deep in the
+// pass band (a ten-thousandth of a low-pass cut-off, ten thousand times a high-pass one, a
+// band's centre, a ten-thousandth of a band stop's lower corner), in dB, positive down.
+// `departs`: it differs from the designed attenuation by more than the closing check allows
+// for the order (`ladder_check_bound`). Not `measured` for any other design or a ladder without
+// a finite level there.
+struct typed_edge_level {
+    bool measured = false;
+    bool departs = false;
+    long double got_db = 0;
+    long double designed_db = 0;
+};
+typed_edge_level delay_type_edge_level(const circuit& c);
+
+// The statement of a departing level for the lines under the summary: "Circuit Is 3.01 dB Down
+// at the Pass Band Edge Where 1 dB Is Designed" (the circuit's level to two decimals, the
+// designed one as the summary states it); empty when the level does not depart.
+std::string typed_edge_statement(const typed_edge_level& e);
 
 // |S21| of a band-pass ladder terminated at both ends (a source and a load of positive
 // resistance) at the centre of `ref`'s band; 0 for a ladder from an ideal source or into an open

@@ -7,6 +7,7 @@
 
 #include "approx/main_window_controls.h"
 #include "approx/zero_table.h"
+#include "circuit/open_load.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
@@ -416,7 +417,9 @@ slot_verdict passive_response_test(const screening_values& v, int i) {
         std::array<double, 4> R{};
         for (int n = 1; n <= 3; ++n)
             R[n] = c.src == 'V' || norderhi != 0 ? v.dbref[n] : v.dbref[n] - v.dbpass + v.dbpassi;
-        const bool rebase_zero_source = c.rl > 1e12L * c.rg && c.src == 'I' && norder % 2 != 0;
+        // The load far above the source: any load behind an ideal source, else the open load.
+        const bool load_far_above = c.rg == 0 ? c.rl > 0 : calvera::loads::taken_as_open_load(c.rg, c.rl);
+        const bool rebase_zero_source = load_far_above && c.src == 'I' && norder % 2 != 0;
         const bool rebase_even =
             norderhi == 0 &&
             ((itype == 6 && on(passive_command_controls.EvenOrder) && !on(main_controls.EvenPass) && norder % 2 == 0) ||
@@ -544,7 +547,7 @@ bool passive_topology_usable(const passive_run& run, slot_verdict& r, int i) {
         r.topook = r.topook && ((c.src == 'V' && r.vkindok) || (c.src == 'I' && r.ikindok));
         if (r.topook)
             r.topook = itype == 9 || (allowshunt && firstshunt) || (allowseries && !firstshunt) ||
-                       (dist && visible(ground) && TRg != 0 && 1e12L * TRg < TRl);
+                       (dist && visible(ground) && calvera::loads::taken_as_open_load(TRg, TRl));
     }
     // The termination side: a ladder between unequal terminations keeps its source on the side
     // of the load that the specification puts it.

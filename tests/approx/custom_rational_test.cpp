@@ -67,6 +67,11 @@ TEST(CustomRational, TheCheckRefusesWhatDefinesNoStableProperFunction) {
         {"PoleAtTheOrigin", {"1"}, {"1", "2", "0"}, true, "Custom: the Denominator Has a Pole at s = 0"},
         {"Order21", {"1"}, std::vector<std::string>(22, "1"), true, "Custom: the Denominator Is of Order 21"},
         {"BadDenominatorLine", {"1"}, {"1", "q"}, true, "Custom: Line 2 of the Denominator Box Is Not a Number"},
+        // s^2 + 2s + 1e999 has its poles at -1 +- j3.16e499 (stable), which the root search puts on
+        // the axis: a coefficient beyond the double range is refused by its line instead.
+        {"HugeDenominatorLine", {"1"}, {"1", "2", "1e999"}, true, "Custom: Line 3 of the Denominator Box Must Be a Finite Number"},
+        {"HugeNumeratorLine", {"-1e400"}, {"1", "1"}, false, "Custom: Line 1 of the Numerator Box Must Be a Finite Number"},
+        {"LargestDouble", {"1"}, {"1", "1.7e308"}, false, nullptr},
     };
     for (const check_case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -114,6 +114,14 @@ TEST(DiscreteDriver, EveryTransformationOfEveryClassFromTheMainWindowValues)
         compute_discrete_transfer();
         const std::string what = std::string(class_name(c.cls)) + " type " + std::to_string(c.type) + " " +
                                  method_name(c.method);
+        // A sampled impulse or step response of a high pass or band stop folds back over the whole
+        // band: those forms are refused with their reason (InvariantFormsRefuseHighPassesAndBandStops).
+        if ((c.cls == filter_class::high || c.cls == filter_class::stop) && c.method != 0 && c.method != 1) {
+            EXPECT_EQ(gz.val, 0) << what;
+            ASSERT_EQ(sink.notices.size(), 1u) << what;
+            EXPECT_EQ(sink.notices[0].line1, "Impulse and Step Invariant Transformations") << what;
+            continue;
+        }
         ASSERT_EQ(gz.val, 1) << what << (sink.notices.empty() ? "" : " notice: " + sink.notices[0].line1);
         EXPECT_STREQ(gz.caption, "Discrete Transfer Function") << what;
         EXPECT_STREQ(gz.timestamp, "Tue Dec 15 14:07 2026");
@@ -406,6 +414,43 @@ TEST(DiscreteDriver, InvariantFormsRefuseRepeatedPolesTheModifiedFormsAcceptThem
             EXPECT_EQ(gzms.repr, 1);
             EXPECT_EQ(gzmp.repr, 1);
             EXPECT_NEAR(static_cast<double>(std::abs(rational_value(gz, cld(1)))), 1.0, 1e-15);
+        }
+    }
+}
+
+// The invariant forms sample a response that must have died out below the Nyquist frequency. A
+// high pass or band stop has not: scipy's freqz of the coefficients these forms gave for a
+// fifth-order 0.5 dB Chebyshev high pass at 10 kHz, 48 kHz sampling, reads +12.3 dB (impulse),
+// -10.2 dB (step), +29.1 dB (impulse, modified) and +4.1 dB (step, modified) at the pass-band edge
+// where the design has -0.5 dB. Each is refused with its reason; a low pass by the same forms and
+// a high pass by the bilinear transform are still designed.
+TEST(DiscreteDriver, InvariantFormsRefuseHighPassesAndBandStops)
+{
+    struct row {
+        filter_class c;
+        int method;
+        bool refused;
+    };
+    const double wc = 2 * M_PI * 10e3;
+    for (const row r : {row{filter_class::high, 2, true}, row{filter_class::high, 3, true}, row{filter_class::high, 5, true},
+                        row{filter_class::high, 6, true}, row{filter_class::stop, 2, true}, row{filter_class::stop, 6, true},
+                        row{filter_class::low, 2, false}, row{filter_class::low, 5, false}, row{filter_class::high, 0, false}}) {
+        SCOPED_TRACE(std::string(class_name(r.c)) + " by method " + std::to_string(r.method));
+        driver_state_guard guard;
+        RecordingNoticeSink sink;
+        driver_design(2, r.c, 5, wc, 2 * M_PI * 4e3, 1.0 / 48e3);
+        digital_transform = r.method;
+        compute_continuous_transfer();
+        ASSERT_EQ(gs.val, 1);
+        compute_discrete_transfer();
+        if (r.refused) {
+            EXPECT_EQ(gz.val, 0);
+            ASSERT_EQ(sink.notices.size(), 1u);
+            EXPECT_EQ(sink.notices[0], (notice{"Error", "Impulse and Step Invariant Transformations",
+                                               "Alias a High Pass or Band Stop: Use Bilinear or Matched Z", true}));
+        } else {
+            EXPECT_EQ(gz.val, 1);
+            EXPECT_TRUE(sink.notices.empty());
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -157,7 +158,12 @@ TEST(LayoutChecks, SonnetChecksInOrder)
          "Parallel lumped elements exist", true},
         {"invalid width", [](transline& t) { t.stub[1][2].stubWid = 0; }, "One or More Segments or Stubs are Invalid", true},
         {"load 1e300", [](transline& t) { t.rl = 1e300; }, "Sonnet Exports Require Finite Source and Load Resistance", false},
-        {"load 5e13", [](transline& t) { t.rl = 5e13; }, nullptr, false},
+        // Behind 50 ohm the open load starts at 1e12 times the source, that load included.
+        {"load 4.99e13", [](transline& t) { t.rl = 4.99e13; }, nullptr, false},
+        {"load 5e13", [](transline& t) { t.rl = 5e13; }, "Sonnet Exports Require Finite Source and Load Resistance", false},
+        {"load 0", [](transline& t) { t.rl = 0; }, "Sonnet Exports Require Finite Source and Load Resistance", false},
+        {"load no number", [](transline& t) { t.rl = std::nan(""); },
+         "Sonnet Exports Require Finite Source and Load Resistance", false},
         {"load 5.1e13", [](transline& t) { t.rl = 5.1e13; }, "Sonnet Exports Require Finite Source and Load Resistance", false},
         {"source 0", [](transline& t) { t.rg = 0; }, "Sonnet Exports Require Finite Source and Load Resistance", false},
         {"special topology tests only resistances",

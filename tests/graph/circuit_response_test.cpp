@@ -379,6 +379,30 @@ TEST_P(CircuitWindowRange, PlotsTheShownDesignUnlessTheUsersRangeShowsIt)
     const double f = (c.cls == band::pass || c.cls == band::stop ? c.width / 2 : c.w0) / (2 * M_PI);
     EXPECT_EQ(r.mint, 0.0);
     EXPECT_NEAR(r.maxt, h / f, 1e-12 * h / f);
+    // A time range the user typed for this design stays with the design's own frequency range
+    // (unless the automatic limits are on: they set the time range themselves); one set for
+    // another design, ending more than the decades' factor away from the span, gives way.
+    const double span = h / f;
+    struct typed_case {
+        double from, to;  // over the span
+        bool kept;
+    };
+    for (const typed_case& t : {typed_case{0, 0.5, true}, typed_case{0.1, 0.5, true}, typed_case{0, 1.01 / h, true},
+                                typed_case{0, 0.99 * h, true}, typed_case{0, 0.99 / h, false}, typed_case{0, 1.01 * h, false},
+                                typed_case{1.5, 2, false}}) {
+        SCOPED_TRACE(std::to_string(t.from) + " to " + std::to_string(t.to));
+        mint = t.from * span;
+        maxt = t.to * span;
+        const circuit_graph_range typed = circuit_window_range(p, true);
+        EXPECT_EQ(typed.fitted, true);
+        EXPECT_EQ(typed.grid.minf, r.grid.minf);
+        EXPECT_EQ(typed.grid.maxf, r.grid.maxf);
+        const bool kept = t.kept && !c.automatic;
+        EXPECT_EQ(typed.mint, kept ? mint : 0.0);
+        EXPECT_NEAR(typed.maxt, kept ? maxt : span, 1e-12 * span);
+        // Not typed (the start values): the span, whatever the range.
+        EXPECT_NEAR(circuit_window_range(p, false).maxt, span, 1e-12 * span);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -31,6 +31,28 @@ netlist_graph_range main_netlist_range(const param& shown) {
     return range;
 }
 
+bool same_elements(const circuit& a, const circuit& b) {
+    if (a.nele != b.nele || a.rg != b.rg || a.rl != b.rl || a.src != b.src) return false;
+    for (int i = 1; i <= std::min(a.nele, circuit::max_elements); ++i)
+        if (a.typ[i] != b.typ[i] || a.ori[i] != b.ori[i] || a.siz[i] != b.siz[i] || a.tl[i] != b.tl[i] ||
+            a.tc[i] != b.tc[i] || a.icoup[i] != b.icoup[i])
+            return false;
+    return true;
+}
+
+std::vector<reopened_edge_note>& reopened_edge_notes() {
+    static std::vector<reopened_edge_note> notes(9);
+    return notes;
+}
+
+std::string reopened_edge_line(int slot, const circuit& shown) {
+    const std::vector<reopened_edge_note>& notes = reopened_edge_notes();
+    if (slot < 0 || slot >= static_cast<int>(notes.size())) return {};
+    const reopened_edge_note& n = notes[static_cast<std::size_t>(slot)];
+    if (n.line.empty() || !shown.val || !same_elements(shown, n.ladder)) return {};
+    return n.line;
+}
+
 void show_information_box(TGroupBox* box, const TControl* above) {
     box->SetLeft(0);
     box->SetTop(above->Top() + above->Height() + 2);

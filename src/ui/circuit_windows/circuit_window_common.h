@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "circuit/circuit.h"
 #include "export/lumped_netlist.h"
 #include "platform/controls.h"
 #include "ui/circuit_windows/window_layout.h"
@@ -40,5 +41,20 @@ bool main_time_range_chosen();
 // window a later run reuses, or one left from an earlier design, would otherwise sweep a band
 // set for another design.
 netlist_graph_range main_netlist_range(const param& shown);
+
+// The same network: terminations, source and each position's kind, orientation and values.
+bool same_elements(const circuit& a, const circuit& b);
+
+// A lumped ladder a design file reopened whose level at its design's pass-band edge is not the
+// one the design states (`delay_type_edge_level`), with the statement its window writes under
+// the summary while it shows that ladder unedited. One per lumped slot 0 … 8; the reading of a
+// design file sets them all afresh.
+struct reopened_edge_note {
+    circuit ladder;
+    std::string line;
+};
+std::vector<reopened_edge_note>& reopened_edge_notes();
+// The note of slot `slot` when `shown` is its ladder (the same network); empty otherwise.
+std::string reopened_edge_line(int slot, const circuit& shown);
 
 }  // namespace circuit_windows

@@ -768,26 +768,30 @@ resonator_refusal TCirDraw::refused_resonator_form() {
     return {};
 }
 
-namespace {
-
-// The same network: terminations, source and each position's kind, orientation and values.
-bool same_elements(const circuit& a, const circuit& b) {
-    if (a.nele != b.nele || a.rg != b.rg || a.rl != b.rl || a.src != b.src) return false;
-    for (int i = 1; i <= std::min(a.nele, circuit::max_elements); ++i)
-        if (a.typ[i] != b.typ[i] || a.ori[i] != b.ori[i] || a.siz[i] != b.siz[i] || a.tl[i] != b.tl[i] ||
-            a.tc[i] != b.tc[i] || a.icoup[i] != b.icoup[i])
-            return false;
-    return true;
+// The lines under the summary: what a reopened ladder has at the pass-band edge, and where the
+// chosen coupled-resonator form puts the edges.
+std::vector<std::string> TCirDraw::resonator_edge_notes() {
+    std::vector<std::string> notes = reopened_ladder_notes();
+    const std::vector<std::string> form = form_edge_notes();
+    notes.insert(notes.end(), form.begin(), form.end());
+    return notes;
 }
 
-}  // namespace
+// A reopened ladder whose level at the pass-band edge is not the design's says what it has,
+// while the window shows it as read.
+std::vector<std::string> TCirDraw::reopened_ladder_notes() {
+    if (Working == nullptr) return {};
+    std::string line = circuit_windows::reopened_edge_line(SourceSlot, *Working);
+    if (line.empty()) return {};
+    return {std::move(line)};
+}
 
 // Where the chosen coupled-resonator form puts the design's pass-band edges (a narrow-band form
-// moves them), for the lines under the summary; only while the view shows the form as the
-// synthesis delivered it (its restore copy): an edited form is not the one measured.
-std::vector<std::string> TCirDraw::resonator_edge_notes() {
+// moves them); only while the view shows the form as the synthesis delivered it (its restore
+// copy): an edited form is not the one measured.
+std::vector<std::string> TCirDraw::form_edge_notes() {
     if (!is_checked_and_visible(Reso) || Working == nullptr || Original == nullptr || !Working->val ||
-        Working->nele < 1 || !same_elements(*Working, *Original))
+        Working->nele < 1 || !circuit_windows::same_elements(*Working, *Original))
         return {};
     const rules::view v = CurrentView().v;
     for (const variant_view& vv : variant_views)

@@ -149,6 +149,8 @@ private:
     void show_view_choices();
     resonator_refusal refused_resonator_form();
     std::vector<std::string> resonator_edge_notes();
+    std::vector<std::string> reopened_ladder_notes();
+    std::vector<std::string> form_edge_notes();
     bool draw_refused_resonator_view();
     void set_up();
     void resize_window();

@@ -34,6 +34,8 @@
 #include "platform/atomic_file.h"
 #include "platform/handler_guard.h"
 #include "platform/paths.h"
+#include "synth/response_check.h"
+#include "ui/circuit_windows/circuit_window_common.h"
 #include "ui/circuit_windows/line_window.h"
 #include "ui/control_helpers.h"
 #include "ui/commands/design_file_commands.h"
@@ -276,6 +278,22 @@ std::vector<std::string> complete_earlier_ladders(TMain& main, calvera::file::de
         }
     }
     return left_out;
+}
+
+// The reopened lumped ladders of delay-type designs fitted to a typed edge attenuation are
+// measured at their design's pass-band edge: an earlier writer kept those designs' own 3 dB
+// ladders under the typed level, and the record does not tell them apart. A ladder that departs
+// keeps its values and its window says what it has (`delay_type_edge_level`).
+void note_reopened_edge_levels(const calvera::file::design_read_state& read) {
+    std::vector<circuit_windows::reopened_edge_note>& notes = circuit_windows::reopened_edge_notes();
+    for (circuit_windows::reopened_edge_note& n : notes) n = {};
+    const std::map<int, circuit>& staged = read.circuit_windows.circuits;
+    for (int slot = 0; slot < calvera::file::window_record_slots && slot < static_cast<int>(notes.size()); ++slot) {
+        const auto it = staged.find(working_kind * calvera::file::window_record_slots + slot);
+        if (it == staged.end() || it->second.nele <= 0) continue;
+        const std::string line = typed_edge_statement(delay_type_edge_level(it->second));
+        if (!line.empty()) notes[static_cast<std::size_t>(slot)] = {it->second, line};
+    }
 }
 
 // The notice of the slots left out.
@@ -600,6 +618,7 @@ bool TMain::read_filter_file(std::string_view bytes) {
         left_out = complete_earlier_ladders(*this, state);
         last_read_state = std::make_shared<calvera::file::design_read_state>(state);
     }
+    note_reopened_edge_levels(*last_read_state);
     // The closing steps clear the computed results; the file's are the design's.
     calvera::file::reapply_transfer_records(bytes);
     // The windows the design was saved with, at their places.

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "circuit/open_load.h"
+
 namespace {
 
 using entries = std::vector<zero_list_entry>;
@@ -124,7 +126,7 @@ void rule_set_b(const zero_sequence_inputs& in, const zero_sequence_orders& o, c
     const extremes x = find_extremes(e, p, n);
     if (in.rs == 0 && x.hi > top - 1 && !x.hi_q)
         shift_all(p, n, -1);
-    else if (in.rs * 1e12 < in.rl && in.rs != 0 && x.lo < 2 && !x.lo_q)
+    else if (calvera::loads::taken_as_open_load(in.rs, in.rl) && x.lo < 2 && !x.lo_q)
         shift_all(p, n, 1);
 }
 

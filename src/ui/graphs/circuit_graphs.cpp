@@ -16,6 +16,7 @@
 #include "graph/record_fill.h"
 #include "numeric/notice.h"
 #include "platform/handler_guard.h"
+#include "ui/circuit_windows/circuit_window_common.h"
 #include "ui/graphs/frequency_window.h"
 #include "ui/graphs/graph_window_common.h"
 #include "ui/graphs/time_window.h"
@@ -116,7 +117,8 @@ void place_and_show(TCustomForm* w, bool was_visible, bool any_visible, bool kee
 class time_range_in_force {
 public:
     explicit time_range_in_force(const param& shown)
-        : range_(circuit_window_range(shown)), mint_(mint, range_.mint), maxt_(maxt, range_.maxt) {}
+        : range_(circuit_window_range(shown, circuit_windows::main_time_range_chosen())), mint_(mint, range_.mint),
+          maxt_(maxt, range_.maxt) {}
 
 private:
     circuit_graph_range range_;

@@ -80,7 +80,7 @@ void TMain::ETRlChange(TObject* /*Sender*/) {
         if (text.empty()) return;
         TZo = TRl = parse_value(text);
         if (!line_termination_stored(*this)) return;
-        if ((TRl != 0 && TRl != TRg * 1e15L) || text[0] != '.') {
+        if ((TRl != 0 && !calvera::loads::taken_as_open_load(TRg, TRl)) || text[0] != '.') {
             RefreshDistributedTopologies();
             RefreshControls();
             if (auto_update && TRl != 0) AutoResynthLineFromEdit(ETRl);

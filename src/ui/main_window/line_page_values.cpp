@@ -126,8 +126,8 @@ void TMain::FillDistributedTopologies(const std::string& name, bool defaults) {
         } else if (cls == "High Pass") {
             if (!zeros_in) items->Add("Spaced Stubs");
         } else if (cls == "Band Pass") {
-            if (all_pole_like && (norderhi == 0 || norderhi == norder) && no_zeros && TRg != 0 && TRl != 0 &&
-                TRl < TRg * 1e12L) {
+            if (all_pole_like && (norderhi == 0 || norderhi == norder) && no_zeros && TRg > 0 &&
+                !calvera::loads::taken_as_open_load(TRg, TRl)) {
                 if (norder > 1) items->Add("Shunt Stub Resonators");
                 for (const char* t : {"Parallel Edge Coupled", "Hairpin", "Miniature Hairpin", "Ring Resonator",
                                       "Interdigital", "Combline"})

@@ -72,7 +72,7 @@ void TMain::LoadResistorChange(TObject* /*Sender*/) {
         ResetDesignKeepingPrototype();
         rlvalue = static_cast<double>(calvera::loads::open_load(rgvalue, parse_value(text)));
         if (rlvalue != 0) remember_pass_attenuation();
-        const bool open = rlvalue == rgvalue * 1e15;
+        const bool open = calvera::loads::taken_as_open_load(rgvalue, rlvalue);
         if ((rlvalue != 0 && !open) || text[0] != '.') {
             RefreshControls();
             if (auto_update && rlvalue != 0) AutoResynthLumpedFromEdit(LoadResistor);

@@ -56,7 +56,7 @@ void TMain::refresh_line_page_first() {
     // ReflT.
     bool reflection = true;
     const bool equal_terminations = TRg == TRl;
-    if (TRg == 0 || TRl > TRg * 1e12L) {
+    if (TRg == 0 || calvera::loads::taken_as_open_load(TRg, TRl)) {
         reflection = false;
     } else if (!on(EvenOrder) && !on(SourceCmp) && !on(ConstrictPassband) && between(itypes, 4, 6) &&
                is_even(norder) && equal_terminations) {

@@ -41,7 +41,7 @@ void TMain::refresh_pass_hilo_options() {
     const int T = shown_type;
     const int dip = DipType->ItemIndex();
     ZigZag->SetVisible(lumped() && band_pass() && norder > 2 && between(itypes, 4, 6) &&
-                       (is_even(norder) || (rgvalue != 0 && rgvalue * 1e12 >= std::fabs(rlvalue))) &&
+                       (is_even(norder) || finite_source()) &&
                        (!on(Asymmetric) || (norder == norderhi && is_even(norder))) &&
                        (is_even(norder) || !shown(BandSelect) || BandSelect->ItemIndex() == 1));
     PasHiLo->SetVisible(lumped() &&
@@ -52,7 +52,7 @@ void TMain::refresh_pass_hilo_options() {
     PasHiLo2->SetVisible(shown(PasHiLo) && itype == itypes && band_pass() && between(T, 4, 6) &&
                          !((splane_drag || itype != itypes) && odd) && (norderhi == 0 || norderhi == norder) &&
                          between(norder, 3, 10) && !(odd && shown(F3) && shown(F3a)) &&
-                         !(odd && (rgvalue == 0 || rlvalue == 0 || rgvalue * 1e12 < rlvalue)) &&
+                         !(odd && !finite_source()) &&
                          !(odd && shown(BandSelect) && BandSelect->ItemIndex() != 1));
     PasHiLo->SetCaption(shown(PasHiLo2) ? "Hi/Lo 1" : "High/Low Pass");
     MinCapInd->SetVisible((on(PasHiLo2) || on(ZigZag)) && finite_source());
@@ -220,16 +220,16 @@ void TMain::refresh_lumped_options() {
 
     // Finite part Q (the parasitics edits as typed).
     read_part_losses_from_window(*this);
-    Qcomp->SetVisible(rlvalue != 0 && (rgvalue * 1e12 > rlvalue || rgvalue == 0) &&
+    Qcomp->SetVisible(rlvalue != 0 && (rgvalue == 0 || finite_source()) &&
                       (rgvalue / rlvalue < 0.5 || rgvalue / rlvalue > 2) && (qind != 0 || qcap != 0));
     qcomp_on = static_cast<std::uint8_t>(on(Qcomp));
 
     BridgeT->SetVisible(low_or_high && (sharp || itypes == 8 || zeros_positive_ > 0) &&
                         !(rgvalue == 0 && is_odd(norder)) &&
-                        !(rgvalue != 0 && rgvalue * 1e12 < rlvalue && is_even(norder)) && page);
+                        !(calvera::loads::taken_as_open_load(rgvalue, rlvalue) && is_even(norder)) && page);
 
     // Node capacitors to ground.
-    const bool k = ((band_pass() || even_dip) && sharp && !(rgvalue != 0 && rgvalue * 1e12 < rlvalue && is_even(norder)) &&
+    const bool k = ((band_pass() || even_dip) && sharp && !(calvera::loads::taken_as_open_load(rgvalue, rlvalue) && is_even(norder)) &&
                     !on(Asymmetric)) ||
                    (sharp && (norderhi == 0 || norderhi == norder) && on(Asymmetric)) ||
                    (norderhi > 0 && is_odd(norderhi) && sharp && std::min(norder, norderhi) > 2);
@@ -238,7 +238,7 @@ void TMain::refresh_lumped_options() {
     // Equal inductors.
     const bool three_classes = band_pass() || (diplexer_1() && dip != 0) || diplexer_2();
     bool e = false;
-    if (itypes < 5 || itypes == 12 || (on(ZigZag) && rgvalue != 0 && rgvalue * 1e12 >= rlvalue)) {
+    if (itypes < 5 || itypes == 12 || (on(ZigZag) && finite_source())) {
         e = three_classes && !(on(Asymmetric) && norderhi != 0 && norderhi != norder) &&
             !(has_zeros && ((itype != 2 && itype != 3) || itype != itypes));
     }
@@ -278,13 +278,13 @@ void TMain::refresh_lumped_options() {
     ZigRes->SetVisible(u && !diplexer() && page && parse_value(GenResistor->Text()) != 0 && !on(MatchZ));
 
     CirAltOri->SetVisible(on(CapGround) && !on(ZigZag) && norderhi == 0 && !diplexer() && is_even(norder) &&
-                          norder > 3 && (rlvalue == 0 || rgvalue == 0 || rlvalue > rgvalue * 1e12) &&
+                          norder > 3 && !finite_source() &&
                           (sharp || itypes == 8) && page && hidden_or_ticked(EvenOrder) && hidden_or_ticked(EvenStop) &&
                           (rgvalue != rlvalue ||
                            (hidden_or_ticked(EvenOrder) && hidden_or_ticked(EvenPass) && hidden_or_ticked(EvenStop))));
 
     const bool first_element = !diplexer() && itypes != 9 && !on(CapGround) && lumped() && rlvalue != 0 &&
-                               (rlvalue <= rgvalue * 1e12 || rgvalue == 0);
+                               (rgvalue == 0 || finite_source());
     Fshunt->SetVisible(first_element);
     Fseries->SetVisible(first_element);
 

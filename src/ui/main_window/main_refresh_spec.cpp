@@ -208,7 +208,7 @@ void TMain::refresh_options_second() {
     // The lumped page's S-parameter and ideal-response buttons.
     {
         bool refl = true;
-        if (rgvalue == 0 || rlvalue > rgvalue * 1e12) {
+        if (rgvalue == 0 || calvera::loads::taken_as_open_load(rgvalue, rlvalue)) {
             refl = false;
         } else if (!on(EvenOrder) && !on(SourceCmp) && !on(ZigZag) && !on(ConstrictPassband) &&
                    (between(T, 4, 6) || (splane_drag && (T == 2 || T == 3))) && is_even(norder) &&

@@ -212,7 +212,7 @@ void order_caption(TInitialize& dl, const working_values& v) {
     const long double rs = v.RS;
     const long double rl = v.RL;
     const bool part_q = parse_value(dl.Lqdef->Text()) != 0 || parse_value(dl.Cqdef->Text()) != 0;
-    dl.Qcomp->SetVisible(rl != 0 && (rl < rs * 1e12L || rs == 0) && (rs / rl < 0.5L || rs / rl > 2) && part_q);
+    dl.Qcomp->SetVisible(rl != 0 && (rs == 0 || (rs > 0 && !calvera::loads::taken_as_open_load(rs, rl))) && (rs / rl < 0.5L || rs / rl > 2) && part_q);
 }
 
 // Step 6: the lumped synthesis options.
@@ -268,7 +268,7 @@ void lumped_options(TInitialize& dl, const working_values& v, const stop_band_de
                              hidden_or_ticked(dl.EvenOrder) && hidden_or_ticked(dl.EvenStop) &&
                              (RS != RL || hidden_or_ticked(dl.EvenPass)));
     dl.Fshunt->SetVisible(!v.diplexer() && v.t != 9 && !on(dl.CapGround) && v.LUMP && RL != 0 &&
-                          (RL <= RS * 1e12L || RS == 0));
+                          (RS == 0 || finite));
     dl.Fseries->SetVisible(shown(dl.Fshunt));
     dl.ComplexCir->SetVisible(!on(dl.ClassesN));
     dl.CirCompSrc->SetVisible(on(dl.ComplexCir));

@@ -225,7 +225,7 @@ void fill_topology_list(TInitialize& dl, const working_values& v) {
         if (zerosor() == 0) items->Add("Spaced Stubs");
     } else if (v.BP) {
         const bool resonators =
-            all_pole && (v.M == 0 || v.M == N) && zerosor() == 0 && v.TRS != 0 && v.TRL != 0 && v.TRL < v.TRS * 1e12L;
+            all_pole && (v.M == 0 || v.M == N) && zerosor() == 0 && v.TRS > 0 && !calvera::loads::taken_as_open_load(v.TRS, v.TRL);
         if (resonators) {
             if (N > 1) items->Add("Shunt Stub Resonators");
             for (const char* name : {"Parallel Edge Coupled", "Hairpin", "Miniature Hairpin", "Ring Resonator",

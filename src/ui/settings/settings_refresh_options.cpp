@@ -33,11 +33,11 @@ void constriction_and_hilo(TInitialize& dl, working_values& v) {
     dl.PasHiLo->SetVisible(v.LUMP &&
                            (v.BP || (sharp(t) && (v.D2 || (v.D1 && is_even(N) && dl.DipType->ItemIndex() != 0)))) &&
                            (t < 4 || t == 12 || sharp(t) || (on(dl.Asymmetric) && std::min(N, v.M) >= 3)));
-    const bool odd_ok = !drag() && !(shown(dl.F3) && shown(dl.F3a)) && v.RS != 0 && v.RL != 0 && !(v.RL > v.RS * 1e12L);
+    const bool odd_ok = !drag() && !(shown(dl.F3) && shown(dl.F3a)) && v.RS > 0 && !calvera::loads::taken_as_open_load(v.RS, v.RL);
     dl.PasHiLo2->SetVisible(t == v.e && shown(dl.PasHiLo) && v.BP && sharp(t) && between(N, 3, 10) &&
                             (v.M == 0 || v.M == N) && (is_even(N) || odd_ok));
     dl.PasHiLo->SetCaption(shown(dl.PasHiLo2) ? "Hi/Lo 1" : "High/Low Pass");
-    dl.MinCapInd->SetVisible((on(dl.PasHiLo2) || on(dl.ZigZag)) && v.RS != 0 && v.RL < v.RS * 1e12L);
+    dl.MinCapInd->SetVisible((on(dl.PasHiLo2) || on(dl.ZigZag)) && v.RS > 0 && !calvera::loads::taken_as_open_load(v.RS, v.RL));
 
     if (on(dl.PasHiLo2) && sharp(t) && v.M == 0) v.M = N;
     if (v.M == N) {
@@ -210,7 +210,7 @@ void line_options(TInitialize& dl, const working_values& v) {
     const bool topology_passes = topology == "Inductor Translation" ||
                                  !(((v.BP || v.BS) && dl.ETDistribTop->ItemIndex() != 0) || topology == "Spaced Stubs");
     dl.Tshunt->SetVisible(
-        !v.diplexer() && e != 9 && v.TRL != 0 && (v.TRL <= v.TRS * 1e12L || v.TRS == 0) &&
+        !v.diplexer() && e != 9 && v.TRL != 0 && (v.TRS == 0 || (v.TRS > 0 && !calvera::loads::taken_as_open_load(v.TRS, v.TRL))) &&
         (!(v.LP || v.HP || v.BP) || (shown(dl.ETsegs) && !ticked(dl.ETsegs)) || N < 3 || !(sharp(e) || e == 8)) &&
         topology_passes);
     dl.Tseries->SetVisible(shown(dl.Tshunt));
@@ -218,7 +218,7 @@ void line_options(TInitialize& dl, const working_values& v) {
 
     // The line S-parameter button.
     bool refl = false;
-    if (v.TRS == 0 || v.TRL > v.TRS * 1e12L) {
+    if (v.TRS == 0 || calvera::loads::taken_as_open_load(v.TRS, v.TRL)) {
         refl = false;
     } else if (!on(dl.EvenOrder) && !on(dl.SourceCmp) && !on(dl.ConstrictPassband) && sharp(e) && is_even(N) &&
                v.TRL == v.TRS) {
@@ -346,7 +346,7 @@ void bands_and_digital(TInitialize& dl, const working_values& v) {
 
     // The lumped S-parameter button.
     bool refl = false;
-    if (v.RS == 0 || v.RL > v.RS * 1e12L) {
+    if (v.RS == 0 || calvera::loads::taken_as_open_load(v.RS, v.RL)) {
         refl = false;
     } else if (!on(dl.EvenOrder) && !on(dl.SourceCmp) && !on(dl.ZigZag) && !on(dl.ConstrictPassband) &&
                (sharp(t) || ((t == 2 || t == 3) && drag())) && is_even(N) && v.RL == v.RS) {

@@ -1193,14 +1193,7 @@ TEST_F(LumpedWindowTest, ARefusedCoupledResonatorFormSaysWhyWhenItsViewIsChosen)
 
 // The network a view shows: terminations, source and each position's kind, orientation and
 // values (the display settings the paint writes aside).
-bool same_network(const circuit& a, const circuit& b) {
-    if (a.nele != b.nele || a.rg != b.rg || a.rl != b.rl || a.src != b.src) return false;
-    for (int i = 1; i <= std::min(a.nele, circuit::max_elements); ++i)
-        if (a.typ[i] != b.typ[i] || a.ori[i] != b.ori[i] || a.siz[i] != b.siz[i] || a.tl[i] != b.tl[i] ||
-            a.tc[i] != b.tc[i] || a.icoup[i] != b.icoup[i])
-            return false;
-    return true;
-}
+bool same_network(const circuit& a, const circuit& b) { return circuit_windows::same_elements(a, b); }
 
 // "Restore" on a coupled-resonator view after an edit: the view shows again the form the
 // synthesis handed over and held, for the plain, "End Coupled" and "Swap End LC" forms and each

@@ -409,6 +409,47 @@ TEST_F(ActiveCommandTest, LeapFrogsFollowTheirTransferFunction) {
     }
 }
 
+// High-pass leap frogs far below the band edges an earlier band design left in the block (the
+// default 1 GHz ones): each is delivered, and its response is the fifth-order Butterworth high
+// pass |H|^2 = 1 / (1 + (wc/w)^10) times one constant. They were refused as "The Circuit's
+// Response Differs From the Design" when the delivery check swept up to a hundred times those
+// stale edges, where only the op-amps' finite gain shows.
+TEST_F(ActiveCommandTest, HighPassLeapFrogsBuildAtAnyCutOff) {
+    struct row {
+        const char* freq;
+        long double hz;
+        bool alt;
+    };
+    for (const row r : {row{"10k", 10e3L, false}, row{"10k", 10e3L, true}, row{"100k", 100e3L, false},
+                        row{"1k", 1e3L, false}, row{"1G", 1e9L, false}}) {
+        SCOPED_TRACE(std::string(r.freq) + (r.alt ? " alternate" : ""));
+        RecordingNoticeSink sink;
+        cls("High Pass");
+        m->FilType->SetItemIndex(m->FilType->Items()->IndexOf("Butterworth"));
+        m->Order->SetText("5");
+        m->F1->SetText(r.freq);
+        select(m->ActType, "Leap Frog");
+        refresh();
+        check(m->LeapAlt, r.alt);
+        ASSERT_EQ(active_impl_code, 7);
+        m->DrawActive->Click();
+        for (const notice& x : sink.notices) ADD_FAILURE() << x.title << ": " << x.line1 << " / " << x.line2;
+        TCirAct* w = m->LeapFrogWindow().get();
+        ASSERT_NE(w, nullptr);
+        Actcir a = w->Current();
+        ASSERT_EQ(a.val, 1);
+        const long double wc = r.hz * (lhz ? 2 * M_PI : 1.0);
+        EXPECT_NEAR(a.param.cutfr, static_cast<double>(wc), 1e-9 * static_cast<double>(wc));
+        const auto butterworth = [](long double x) { return 1 / std::sqrt(1 + std::pow(1 / x, 10.0L)); };
+        const long double top = abs(a.response_at(wc * 30.0L)) / butterworth(30.0L);
+        for (const long double x : {0.3L, 0.7L, 1.0L, 1.4L, 3.0L}) {
+            EXPECT_NEAR(static_cast<double>(abs(a.response_at(wc * x)) / top), static_cast<double>(butterworth(x)), 1e-6)
+                << "at " << static_cast<double>(x) << " wc";
+        }
+        w->Close();
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -116,6 +116,17 @@ delay_spread whole_function_spread(const delay_band& band) {
     return {mean, std::sqrt(q / t.size()), hi - lo};
 }
 
+// True when scipy's optimum for this row is, within 1e-6, that of the same filter and band with
+// an equaliser of one order less: the extra section then adds nothing.
+bool adds_nothing_by_scipy(const reference_row& r) {
+    for (const reference_row& q : reference_rows)
+        if (std::string(q.kind) == r.kind && q.order == r.order && q.ripple == r.ripple && q.pass_band == r.pass_band &&
+            q.level == r.level && q.width == r.width && q.equaliser == r.equaliser - 1 &&
+            std::fabs(q.optimum_stdev - r.optimum_stdev) <= 1e-6 * q.optimum_stdev)
+            return true;
+    return false;
+}
+
 TEST_F(DelayEqualizer, ReachesTheLeastSquaresOptimumAndStatesTheSpreadItShows) {
     recording_sink sink;
     for (const reference_row& r : reference_rows) {
@@ -137,6 +148,16 @@ TEST_F(DelayEqualizer, ReachesTheLeastSquaresOptimumAndStatesTheSpreadItShows) {
         char level[32];
         std::snprintf(level, sizeof level, "%.17g", r.level);
         enter(type, r.order, r.ripple, true, std::to_string(r.equaliser), r.pass_band, level, r.width);
+        if (adds_nothing_by_scipy(r)) {
+            // scipy's optimum of this order is that of one order less: the entry is refused.
+            EXPECT_EQ(frequency_window(), nullptr);
+            ASSERT_EQ(sink.notices.size(), 1u);
+            EXPECT_EQ(sink.notices[0].line1, "A Delay Equalizer of Order " + std::to_string(r.equaliser) +
+                                                 " Gives Nothing Over Order " + std::to_string(r.equaliser - 1));
+            sink.notices.clear();
+            if (m->ContFreqWindow.get() != nullptr) m->ContFreqWindow->Close();
+            continue;
+        }
         TFreqGraf* w = frequency_window();
         ASSERT_NE(w, nullptr);
         for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
@@ -206,7 +227,7 @@ TEST_F(DelayEqualizer, TheLadderIsTheFiltersWithTheEqualizersSectionsAndTheIdeal
     m->DrawCircuit->Click();
     ASSERT_TRUE(cir[1].val);
     const circuit plain = cir[1];
-    enter("Butterworth", 5, 0, true, "3", true, "");
+    enter("Butterworth", 5, 0, true, "4", true, "");
     ASSERT_NE(frequency_window(), nullptr);
     ASSERT_EQ(gs.param.equal, 1);
     m->DrawCircuit->Click();
@@ -223,7 +244,7 @@ TEST_F(DelayEqualizer, TheLadderIsTheFiltersWithTheEqualizersSectionsAndTheIdeal
     TFreqGraf* w = frequency_window();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(gs.param.equal, 1);
-    EXPECT_EQ(gs.den.or, 5 + 3);
+    EXPECT_EQ(gs.den.or, 5 + 4);
     EXPECT_TRUE(w->current().equal);
     for (const notice& n : sink.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
 }
@@ -299,9 +320,9 @@ namespace delay_equalizer_test_file {
 // it), never the one before.
 TEST_F(DelayEqualizer, TypingTheOrderOrLevelGivesTheirDesign) {
     recording_sink sink;
-    enter("Butterworth", 5, 0, true, "3", true, "");
+    enter("Butterworth", 5, 0, true, "4", true, "");
     ASSERT_NE(frequency_window(), nullptr);
-    ASSERT_EQ(gs.den.or, 5 + 3);
+    ASSERT_EQ(gs.den.or, 5 + 4);
     type_text(m->Nequ, "2");
     ASSERT_NE(frequency_window(), nullptr);
     EXPECT_EQ(gs.den.or, 5 + 2);

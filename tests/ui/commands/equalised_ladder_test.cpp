@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "approx/delay_equalizer.h"
+#include "approx/delay_equalizer_design.h"
 #include "circuit/circuit.h"
 #include "design/design_state.h"
 #include "graph/spec_summary.h"
@@ -79,19 +80,19 @@ int sections_of(int equaliser) { return equaliser / 2 + equaliser % 2; }
 TEST_F(EqualisedLadder, EveryLadderEndsInTheEqualizerAndItsNetlistGivesTheEqualisedResponse) {
     const ladder_row rows[] = {
         {"Butterworth", 3, 0, 1, 0, "50", "50"},
-        {"Butterworth", 5, 0, 3, 0, "50", "50"},
+        {"Butterworth", 5, 0, 4, 0, "50", "50"},
         {"Butterworth", 7, 0, 4, 0, "50", "100"},
         {"Chebyshev I", 3, 0.5, 2, 0, "50", "50"},
         {"Chebyshev I", 5, 0.1, 4, 0, "0", "50"},
         {"Chebyshev I", 7, 0.05, 3, 0, "50", "50"},
         {"Butterworth", 4, 0, 2, 0.2, "50", "50"},
-        {"Butterworth", 3, 0, 3, 0.5, "0", "50"},
+        {"Butterworth", 3, 0, 2, 0.5, "0", "50"},
         {"Chebyshev I", 3, 0.1, 4, 0.3, "50", "50"},
         {"Elliptic", 5, 0.1, 3, 0, "50", "50"},
         {"Legendre", 4, 0.1, 2, 0, "50", "50"},
         {"Chebyshev I", 4, 0.1, 2, 0, "50", "50"},
-        {"Butterworth", 5, 0, 3, 0, "50", "0"},
-        {"Butterworth", 5, 0, 3, 0, "100", "50"},
+        {"Butterworth", 5, 0, 2, 0, "50", "0"},
+        {"Butterworth", 5, 0, 4, 0, "100", "50"},
         {"Elliptic", 4, 0.1, 2, 0.2, "50", "50"},
         {"Butterworth", 3, 0, 2, 0.3, "50", "50", 2},
     };
@@ -211,6 +212,62 @@ TEST_F(EqualisedLadder, AnEqualizerThatCannotBeMetIsRefusedWithItsReason) {
     for (int s = 1; s < static_cast<int>(Main->CirDrawWindows.size()); ++s) {
         TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(s)].get();
         EXPECT_FALSE(w != nullptr && w->Visible()) << s;
+    }
+}
+
+// An order whose fitted network has a section far out of the band (its delay over the band a
+// constant to well under 0.1 % of the spread) is refused, with the order that acts: the ladder
+// would carry parts at many times the band's frequency for nothing. That order then gives the
+// same spread, and its ladder is built.
+TEST_F(EqualisedLadder, AnOrderWhoseSectionAddsNothingIsRefusedWithTheOrderThatActs) {
+    struct idle_row {
+        ladder_row design;
+        int acts;  // the order the notice names
+    };
+    const idle_row rows[] = {
+        {{"Butterworth", 5, 0, 3, 0, "50", "50"}, 2},
+        {{"Chebyshev I", 3, 0.1, 3, 0.2, "50", "50"}, 2},
+        {{"Butterworth", 3, 0, 3, 0.5, "0", "50"}, 2},
+    };
+    for (const idle_row& row : rows) {
+        const ladder_row& r = row.design;
+        SCOPED_TRACE(std::string(r.type) + " " + std::to_string(r.order) + (r.width > 0 ? " band pass" : "") +
+                     ", equaliser " + std::to_string(r.equaliser));
+        sink_.notices.clear();
+        enter(r.type, r.order, r.ripple, r.equaliser, r.width, r.rg, r.rl);
+        m->DrawCircuit->Click();
+        ASSERT_FALSE(sink_.notices.empty());
+        EXPECT_EQ(sink_.notices[0].line1, "A Delay Equalizer of Order " + std::to_string(r.equaliser) +
+                                              " Gives Nothing Over Order " + std::to_string(row.acts));
+        const std::string tail = "Enter Order " + std::to_string(row.acts);
+        EXPECT_EQ(sink_.notices[0].line2.substr(sink_.notices[0].line2.size() - std::min(tail.size(), sink_.notices[0].line2.size())), tail)
+            << sink_.notices[0].line2;
+        for (int s = 1; s < static_cast<int>(Main->CirDrawWindows.size()); ++s) {
+            TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(s)].get();
+            EXPECT_FALSE(w != nullptr && w->Visible()) << s;
+        }
+        // The fit of the entered order and of the one named: the same spread.
+        delay_band band;
+        param p = gs.param;
+        p.cutfr = cutfr;
+        p.bw1 = bw1;
+        p.bw2 = bw2;
+        p.bpass = r.width > 0 ? 1 : 0;
+        ASSERT_TRUE(design_equaliser_band(p, gsmp, band));
+        const equaliser_fit asked = fit_delay_equalizer(gsmp, band, r.equaliser);
+        const equaliser_fit named = fit_delay_equalizer(gsmp, band, row.acts);
+        EXPECT_NEAR(static_cast<double>(named.after.stdev), static_cast<double>(asked.after.stdev),
+                    1e-6 * static_cast<double>(asked.after.stdev));
+        // The order named is built.
+        sink_.notices.clear();
+        type_text(m->Nequ, std::to_string(row.acts));
+        gs.val = 0;
+        refresh();
+        m->DrawCircuit->Click();
+        for (const notice& n : sink_.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
+        ASSERT_TRUE(cir[1].val);
+        EXPECT_EQ(cir[1].npas, sections_of(row.acts));
+        Main->CloseResultWindows();
     }
 }
 

@@ -507,29 +507,33 @@ TEST_F(TwoSidedPassEdgeTest, DesignsThatDoNotHoldThePassBandToItsEdgesAreRefused
     EXPECT_EQ(half_power_shown, 26);
 }
 
-// Narrow two-sided Hourglass bands (10 % and 5 % of the band's top, below the width from which
-// they are designed on a widened band and carried back), every leg order 3 .. 7 with an even sum
-// at both orders of the two stop ratios: shown, both edges at half power within 1e-6 dB by the
-// independent checker. Before, the carried-back design landed 0.3 .. 0.6 dB off an edge and was
-// refused (6/4 at 1.5/1.8 over 0.9 .. 1: 2.86 / 3.62 dB). For a few of them each leg's stated
+// Narrow two-sided Hourglass and Chebyshev II bands (10 % and 5 % of the band's top, below the
+// width from which they are designed on a widened band and carried back), every leg order 3 .. 7
+// with an even sum at both orders of the two stop ratios: shown, both edges at half power within
+// 1e-6 dB by the independent checker. Before, the carried-back design landed 0.1 .. 1.4 dB off an
+// edge and was refused (Hourglass 6/4 at 1.5/1.8 over 0.9 .. 1: 2.86 / 3.62 dB; Chebyshev II
+// 6/4 there 3.45 dB at the lower edge). For a few of them each leg's stated
 // attenuation is the least the independent generator finds on G(s) from its ratio's edge; their
-// ladders are not built yet ("Synthesize Filter" refuses with a notice and opens no window rather
-// than deliver a ladder that misses the design).
-TEST_F(TwoSidedPassEdgeTest, NarrowHourglassBandsHoldBothEdges) {
-    const std::vector<std::string> legs_checked = {"6/4 at 1.8/1.5 over 0.9 .. 1", "3/5 at 1.5/1.8 over 0.95 .. 1",
-                                                   "7/7 at 1.5/1.8 over 0.95 .. 1"};
+// Hourglass ladders are not built yet ("Synthesize Filter" refuses with a notice and opens no
+// window rather than deliver a ladder that misses the design).
+TEST_F(TwoSidedPassEdgeTest, NarrowBandsHoldBothEdges) {
+    const std::vector<std::string> legs_checked = {
+        "Hourglass 6/4 at 1.8/1.5 over 0.9 .. 1",    "Hourglass 3/5 at 1.5/1.8 over 0.95 .. 1",
+        "Hourglass 7/7 at 1.5/1.8 over 0.95 .. 1",   "Chebyshev II 6/4 at 1.5/1.8 over 0.9 .. 1",
+        "Chebyshev II 3/5 at 1.8/1.5 over 0.95 .. 1", "Chebyshev II 7/7 at 1.5/1.8 over 0.9 .. 1"};
     int shown = 0;
     int legs = 0;
+    for (const char* type : {"Hourglass", "Chebyshev II"})
     for (const char* lower_edge : {"0.9", "0.95"})
         for (const auto& [low_ratio, high_ratio] : {std::pair{"1.5", "1.8"}, {"1.8", "1.5"}})
             for (int order = 3; order <= 7; ++order)
                 for (int order_hi = 3; order_hi <= 7; ++order_hi) {
                     if ((order + order_hi) % 2 != 0) continue;
-                    const std::string name = std::to_string(order) + "/" + std::to_string(order_hi) + " at " +
+                    const std::string name = std::string(type) + " " + std::to_string(order) + "/" + std::to_string(order_hi) + " at " +
                                              low_ratio + "/" + high_ratio + " over " + lower_edge + " .. 1";
                     SCOPED_TRACE(name);
                     std::pair<double, double> edges{-1, -1};
-                    const edge_outcome o = run("Hourglass", order, order_hi, low_ratio, high_ratio, lower_edge, &edges);
+                    const edge_outcome o = run(type, order, order_hi, low_ratio, high_ratio, lower_edge, &edges);
                     EXPECT_EQ(o, edge_outcome::shown);
                     if (o == edge_outcome::shown) ++shown;
                     EXPECT_NEAR(edges.first, half_power_db, 1e-6);
@@ -540,12 +544,13 @@ TEST_F(TwoSidedPassEdgeTest, NarrowHourglassBandsHoldBothEdges) {
                     const zero_band_legs ref = zero_band_reference(gs, low_ratio, high_ratio, lower_edge);
                     ASSERT_GT(ref.least[0], 0);
                     ASSERT_GT(ref.least[1], 0);
-                    std::printf("[ hourglass legs ] %s: stated %.4f / %.4f dB, generator %.8f / %.8f dB\n",
+                    std::printf("[ narrow legs ] %s: stated %.4f / %.4f dB, generator %.8f / %.8f dB\n",
                                 name.c_str(), view.first, view.second, ref.least[0], ref.least[1]);
                     EXPECT_NEAR(gs.param.stopdb, ref.least[0], 1e-6);
                     EXPECT_NEAR(gs.param.stopdbhi, ref.least[1], 1e-6);
                     EXPECT_NEAR(view.first, ref.least[0], 5e-4 * ref.least[0]);
                     EXPECT_NEAR(view.second, ref.least[1], 5e-4 * ref.least[1]);
+                    if (std::string(type) != "Hourglass") continue;
                     sink_.notices.clear();
                     notice_shown = 0;
                     m->DrawCircuit->Click();
@@ -557,18 +562,8 @@ TEST_F(TwoSidedPassEdgeTest, NarrowHourglassBandsHoldBothEdges) {
                         EXPECT_FALSE(w != nullptr && w->Visible()) << "window " << s;
                     }
                 }
-    EXPECT_EQ(shown, 52);
+    EXPECT_EQ(shown, 104);
     EXPECT_EQ(legs, static_cast<int>(legs_checked.size()));
-}
-
-// The check still stands between the design and the windows: a narrow two-sided Chebyshev II band
-// (0.9 .. 1 rad/s, designed on a widened band and carried back) lands a few tenths of a dB off its
-// edges, and is refused with the figure the independent checker finds.
-TEST_F(TwoSidedPassEdgeTest, NarrowBandsThatMissAnEdgeAreRefused) {
-    int refused = 0;
-    for (const auto& [order, order_hi] : {std::pair{6, 4}, {4, 4}, {5, 3}, {3, 5}})
-        if (run("Chebyshev II", order, order_hi, "1.5", "1.8", "0.9") == edge_outcome::refused_at_an_edge) ++refused;
-    EXPECT_EQ(refused, 4);
 }
 
 // Hourglass band passes, every leg order 3 .. 7 with an even sum, at both orders of the two stop

@@ -73,8 +73,11 @@ TEST_F(TypedEdgeStopRatioTest, TheTypedRatioIsTheStopBandOfTheDesign) {
             EXPECT_NEAR(static_cast<double>(loss_db(gslcl, 1.0L)), 1.0, 1e-3) << "the typed edge";
             const long double edge_w = low ? r.ratio_value : 1.0 / r.ratio_value;
             EXPECT_NEAR(static_cast<double>(loss_db(gslcl, edge_w)), r.stop_db, 0.05) << "at the typed stop edge";
-            EXPECT_GT(static_cast<double>(least_stop_loss(gslcl, r.ratio_value, low)), r.stop_db - 0.05)
-                << "the stop band from the typed edge on";
+            const double least = static_cast<double>(least_stop_loss(gslcl, r.ratio_value, low));
+            EXPECT_GT(least, r.stop_db - 0.05) << "the stop band from the typed edge on";
+            // The stated figure is the delivered design's: within the summary's two decimals,
+            // not the figure of a search trial at a neighbouring stop edge.
+            EXPECT_NEAR(std::fabs(gslcl.param.stoprip), least, 0.005) << "the stated stop-band attenuation";
             bool stated_ratio = false;
             for (const summary_row& row : build_spec_summary(gslcl.param, false).rows)
                 if (row.text == std::string("Stop Band Ratio = ") + r.ratio) stated_ratio = true;

@@ -188,8 +188,8 @@ TEST_F(DesignEditResults, EveryDesignOptionFollowsOnItsOwnPageAndClosesElsewhere
     const option_edit edits[] = {
         {"Delay Equalize", none, equaliser, nullptr},
         {"Constrict Ripple", none, [](TMain& main) { main.ConstrictPassband->SetChecked(true); }, nullptr},
-        {"Order of Delay Equalizer", equaliser, [](TMain& main) { type_text(main.Nequ, "3"); },
-         [](const param& p) { return p.Nequ == 3; }},
+        {"Order of Delay Equalizer", equaliser, [](TMain& main) { type_text(main.Nequ, "4"); },
+         [](const param& p) { return p.Nequ == 4; }},
         {"delay-equalised attenuation", equaliser, [](TMain& main) { type_text(main.Equdb, "10"); },
          [](const param& p) { return p.equdb == 10; }},
         {"Bessel delay ripple period",
@@ -504,14 +504,14 @@ TEST_F(DesignEditResults, EveryCircuitWindowsDesignBlockStatesTheDelayEqualiser)
                 m->RefreshControls();
                 m->Equal->SetChecked(equalised);
                 m->RefreshControls();
-                if (equalised) type_text(m->Nequ, "3");
+                if (equalised) type_text(m->Nequ, "4");
             });
             ASSERT_EQ(m->Equal->Visible(), true);
             ASSERT_NE(open(f), nullptr);
             const std::optional<param> block = shown(f);
             ASSERT_TRUE(block.has_value());
             EXPECT_EQ(block->equal, equalised ? 1 : 0);
-            if (equalised) EXPECT_EQ(block->Nequ, 3);
+            if (equalised) EXPECT_EQ(block->Nequ, 4);
             // What the window's painter states: the lumped one from the circuit it shows.
             const bool carries = f == family::lumped;
             const equaliser_shown state = carries ? lumped_equaliser_shown(m->CirDrawWindows[1]->base_record())
@@ -519,7 +519,7 @@ TEST_F(DesignEditResults, EveryCircuitWindowsDesignBlockStatesTheDelayEqualiser)
             bool claimed = false;
             bool without = false;
             for (const summary_row& r : build_spec_summary(*block, false, state).rows) {
-                if (r.text == "Equalization Order = 3") claimed = true;
+                if (r.text == "Equalization Order = 4") claimed = true;
                 if (r.text == "Circuit Is the Filter Without Its Delay Equalizer") without = true;
             }
             EXPECT_EQ(claimed, equalised && carries);
