@@ -619,7 +619,5 @@ void realize_distributed_filter(transline& out, const circuit& lumped, const cir
     if (!why.empty()) {
         out.val = 0;
         lines_state().refusal = why;
-        return;
     }
-    measure_stop_band(out, edges, same_design ? partner : lumped);
 }

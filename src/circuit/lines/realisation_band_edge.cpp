@@ -238,11 +238,14 @@ bool absorb_line_parts(const transline& t, const circuit& lumped, circuit& adjus
     return absorb(t, lumped, m, adjusted);
 }
 
-band_edges band_edge_targets(const circuit& reference)
+namespace {
+
+// The edges of a design of parameters `p` whose ideal |H| at w is `gain(w)`.
+template <class Gain>
+band_edges edge_targets_of(const param& p, bool has_elements, Gain gain)
 {
     band_edges e;
-    const param& p = reference.param;
-    if (p.diplex || p.diplex2 || reference.nele < 1) return e;
+    if (p.diplex || p.diplex2 || !has_elements) return e;
     if (p.lopas || p.hipas) {
         if (!(p.cutfr > 0.0)) return e;
         e.kind = p.lopas ? band_kind::low_pass : band_kind::high_pass;
@@ -256,9 +259,7 @@ band_edges band_edge_targets(const circuit& reference)
     } else {
         return e;
     }
-    auto ideal = std::make_unique<circuit>(reference);
-    ideal->nores = 1;
-    for (int i = 0; i < e.count; ++i) e.gain[i] = abs(ideal->transfer_at(e.w[i]));
+    for (int i = 0; i < e.count; ++i) e.gain[i] = gain(e.w[i]);
     // The stop-band attenuation is counted from the pass band's largest |H| (the reference's
     // peak over a few pass-band points), so singly terminated ladders count alike.
     const long double band = e.count == 2 ? e.w[1] - e.w[0] : 0.0L;
@@ -272,14 +273,14 @@ band_edges band_edge_targets(const circuit& reference)
         case band_kind::band_stop: w = k <= 5 ? e.w[0] * k / 5.0L : e.w[1] + band * (k - 5) / 4.0L; break;
         case band_kind::none: break;
         }
-        peak = std::fmax(peak, abs(ideal->transfer_at(w)));
+        peak = std::fmax(peak, gain(w));
     }
     e.peak = peak;
     auto add_stop = [&](long double a, long double b, int n) {
         for (int k = 0; k < n && e.stop_count < band_edges::stop_points; ++k) {
             const long double w = a + (b - a) * k / (n - 1);
             e.stop_w[e.stop_count] = w;
-            e.stop_db[e.stop_count] = db(peak) - db(abs(ideal->transfer_at(w)));
+            e.stop_db[e.stop_count] = db(peak) - db(gain(w));
             ++e.stop_count;
         }
     };
@@ -294,6 +295,16 @@ band_edges band_edge_targets(const circuit& reference)
     case band_kind::none: break;
     }
     return e;
+}
+
+}  // namespace
+
+band_edges band_edge_targets(const circuit& reference)
+{
+    auto ideal = std::make_unique<circuit>(reference);
+    ideal->nores = 1;
+    return edge_targets_of(reference.param, reference.nele >= 1,
+                           [&](long double w) { return abs(ideal->transfer_at(w)); });
 }
 
 bool width_knob_applies(const circuit& c, band_kind k)
@@ -630,20 +641,23 @@ long double band_edge_miss(transline& t, const band_edges& e)
     return worst;
 }
 
-void measure_stop_band(transline& t, const band_edges& e, const circuit& reference)
+void measure_stop_band(transline& t, const transline& ladder)
 {
     t.stop_levels = {};
+    // Held to no edges: a line of mixed impedances, a multiplexer channel, a coupled-resonator
+    // band pass (sized by its own design equations).
+    if (!t.val || !ladder.val || t.lzmode != 0 || t.param.diplex || t.param.diplex2 || (t.param.bpass && t.param.Tcoup))
+        return;
+    const band_edges e = edge_targets_of(ladder.param, ladder.Ns >= 0, [&](long double w) { return ideal_gain(ladder, w); });
     if (e.stop_count < 1 || !(e.peak > 0.0L)) return;
     auto& s = t.stop_levels;
     const bool low = e.kind == band_kind::low_pass, high = e.kind == band_kind::high_pass;
-    const long double edge = reference.param.stopfreq;
+    const long double edge = ladder.param.stopfreq;
     const long double far = e.stop_w[e.stop_count - 1];
     if ((low && edge > e.w[0] && edge <= far * (1.0L + 1e-9L)) || (high && edge < e.w[0] && edge >= far * (1.0L - 1e-9L))) {
-        auto ideal = std::make_unique<circuit>(reference);
-        ideal->nores = 1;
         s.has_edge = 1;
         s.edge_db = db(e.peak) - db(ideal_gain(t, edge));
-        s.designed_edge_db = db(e.peak) - db(abs(ideal->transfer_at(edge)));
+        s.designed_edge_db = db(e.peak) - db(ideal_gain(ladder, edge));
     }
     s.least_db = s.has_edge ? s.edge_db : HUGE_VALL;
     s.designed_least_db = s.has_edge ? s.designed_edge_db : HUGE_VALL;

@@ -74,8 +74,9 @@ long double band_edge_miss(transline& t, const band_edges& e);
 // the cut-off it says so and asks for a higher 1/4 Len Freq.
 std::string realisation_refusal(transline& t, const band_edges& e);
 // Writes into `t.stop_levels` how the stop band of the delivered filter `t` (ideal-line |H|)
-// stands against the ladder `reference` whose edges `e` are: at the design's stop edge when a
-// low or high pass's lies between the cut-off and the far end of the checked points, and the
-// least over the checked points from that edge on (every checked point for bands). Not valid
-// when `e` has no stop points.
-void measure_stop_band(transline& t, const band_edges& e, const circuit& reference);
+// stands against its design's ladder, given as `ladder`: the base block that realises the
+// ladder's elements as lumped parts (the design's own response, kept in design files with the
+// filter). At the design's stop edge when a low or high pass's lies between the cut-off and
+// the far end of the checked stop points, and the least over the checked points from that edge
+// on (every checked point for bands). Not valid for a filter held to no edges.
+void measure_stop_band(transline& t, const transline& ladder);

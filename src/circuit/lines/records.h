@@ -336,7 +336,7 @@ struct transline {
     double emcellx, emcelly;
     std::int32_t topology_kind;            // non-zero: special topology
     // How the delivered filter's stop band stands against its ladder (attenuations in dB,
-    // positive), measured when it is realised: at the design's stop edge (`edge_db`, low and
+    // positive), measured when it is realised or read back: at the design's stop edge (`edge_db`, low and
     // high passes whose edge lies in the checked range) and the least over the checked stop band
     // (`least_db`), each beside the ladder's there. `valid` 0: not measured.
     struct stop_band_levels {

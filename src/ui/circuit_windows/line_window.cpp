@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "circuit/lines/realisation_band_edge.h"
 #include "circuit/circuit.h"
 #include "circuit/lines/coupled_design.h"
 #include "circuit/lines/line_state.h"
@@ -361,6 +362,7 @@ bool TCirTline::build_design() {
     // A variant whose lines cannot be built, or cannot meet the band edge, is not delivered.
     RealisationRefusal = trn().val ? std::string() : lines_state().refusal;
     if (!RealisationRefusal.empty()) return false;
+    measure_stop_band(trn(), trn_bas());
     trn().tsub = s;
     trn_def() = trn();
     trn_def().defdat = 1;
@@ -372,6 +374,8 @@ bool TCirTline::build_design() {
         trn_defb().tsub = s;
         realize_distributed_filter(trnb(), cirb[v], display, TZo, TVo, PVo, TRo, TGo, Tnull, TSo, combine);
         realize_distributed_filter(trn_defb(), cir_defb[v], display, TZo, TVo, PVo, TRo, TGo, Tnull, TSo, combine);
+        measure_stop_band(trnb(), trn_bas());
+        measure_stop_band(trn_defb(), trn_bas());
     }
 
     // A coupled band stop of a symmetric design is marked so.
