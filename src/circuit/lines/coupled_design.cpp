@@ -226,7 +226,7 @@ std::vector<std::string> coupled_pass_band_statement(const coupled_pass_band& b)
                            -b.designed_edge_db)};
 }
 
-std::vector<std::string> stop_band_statement(const transline::stop_band_levels& s)
+std::vector<std::string> stop_band_statement(const stop_band_levels& s)
 {
     // Shown only where the stop band misses the design by a figure the statement can show.
     const long double seen = 0.005L;
@@ -242,11 +242,11 @@ std::vector<std::string> stop_band_statement(const transline::stop_band_levels& 
     return lines;
 }
 
-std::vector<std::string> line_filter_statement(const transline& t)
+std::vector<std::string> line_filter_statement(const transline& t, const transline& ladder)
 {
     std::vector<std::string> lines = coupled_pass_band_statement(t);
     if (t.val) {
-        const std::vector<std::string> stop = stop_band_statement(t.stop_levels);
+        const std::vector<std::string> stop = stop_band_statement(measure_stop_band(t, ladder));
         lines.insert(lines.end(), stop.begin(), stop.end());
     }
     return lines;

@@ -335,15 +335,6 @@ struct transline {
     flag keep_lengths, stubs_equal;
     double emcellx, emcelly;
     std::int32_t topology_kind;            // non-zero: special topology
-    // How the delivered filter's stop band stands against its ladder (attenuations in dB,
-    // positive), measured when it is realised or read back: at the design's stop edge (`edge_db`, low and
-    // high passes whose edge lies in the checked range) and the least over the checked stop band
-    // (`least_db`), each beside the ladder's there. `valid` 0: not measured.
-    struct stop_band_levels {
-        flag valid, has_edge;
-        long double edge_db, designed_edge_db, least_db, designed_least_db;
-        friend bool operator==(const stop_band_levels&, const stop_band_levels&) = default;
-    } stop_levels;
     long double zsomega[table_size];
     long double zlomega[table_size];
     std::int32_t ntabzs, ntabzl;

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "circuit/lines/realisation_band_edge.h"
 #include "circuit/circuit.h"
 #include "circuit/lines/coupled_design.h"
 #include "circuit/lines/line_state.h"
@@ -362,7 +361,6 @@ bool TCirTline::build_design() {
     // A variant whose lines cannot be built, or cannot meet the band edge, is not delivered.
     RealisationRefusal = trn().val ? std::string() : lines_state().refusal;
     if (!RealisationRefusal.empty()) return false;
-    measure_stop_band(trn(), trn_bas());
     trn().tsub = s;
     trn_def() = trn();
     trn_def().defdat = 1;
@@ -374,8 +372,6 @@ bool TCirTline::build_design() {
         trn_defb().tsub = s;
         realize_distributed_filter(trnb(), cirb[v], display, TZo, TVo, PVo, TRo, TGo, Tnull, TSo, combine);
         realize_distributed_filter(trn_defb(), cir_defb[v], display, TZo, TVo, PVo, TRo, TGo, Tnull, TSo, combine);
-        measure_stop_band(trnb(), trn_bas());
-        measure_stop_band(trn_defb(), trn_bas());
     }
 
     // A coupled band stop of a symmetric design is marked so.
@@ -552,7 +548,7 @@ void TCirTline::draw(bool print, bool copy) {
     // fall short of its ladder's: the lines at the foot of the view say where they stand
     // against the design.
     byte_guard<std::vector<std::string>> notes(formula_env().foot_notes,
-                                               Working != nullptr ? line_filter_statement(*Working)
+                                               Working != nullptr ? line_filter_statement(*Working, trn_bas())
                                                                   : std::vector<std::string>{});
     draw_distributed_circuit(*Working, *Reference, this, bar != nullptr ? bar : ScrollBar, print, copy, nullptr,
                              nullptr, box != nullptr ? box->Canvas() : nullptr);
@@ -678,7 +674,7 @@ void TCirTline::copy_circuit() { draw(false, true); }
 
 void TCirTline::print_circuit(TPrinter& printer) {
     SelectLayoutView();
-    byte_guard<std::vector<std::string>> notes(formula_env().foot_notes, line_filter_statement(*Working));
+    byte_guard<std::vector<std::string>> notes(formula_env().foot_notes, line_filter_statement(*Working, trn_bas()));
     print_distributed_circuit(*Working, *Reference, this, ScrollBar, printer);
 }
 

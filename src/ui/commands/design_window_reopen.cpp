@@ -7,7 +7,6 @@
 #include <climits>
 #include <string>
 
-#include "circuit/lines/realisation_band_edge.h"
 #include "circuit/open_load.h"
 #include "design/implementation_rules.h"
 #include "design/design_state.h"
@@ -152,13 +151,6 @@ void take_line_circuits(TCirTline& w, const calvera::file::window_records& r, in
     if (balanced != nullptr) w.trnb() = *balanced;
     if (balanced_def != nullptr) w.trn_defb() = *balanced_def;
     for (transline* t : {&w.trn_bas(), &w.trn(), &w.trn_def(), &w.trnb(), &w.trn_defb()}) calvera::file::validate(*t);
-    // How a delivered filter's stop band stands against its ladder is not kept in the file: it
-    // is measured again against the base block, as when the filter was realised (not measured
-    // without one).
-    for (transline* t : {&w.trn(), &w.trn_def(), &w.trnb(), &w.trn_defb()}) {
-        if (base != nullptr) measure_stop_band(*t, w.trn_bas());
-        else t->stop_levels = {};
-    }
 }
 
 void reopen_line_windows(const calvera::file::design_read_state& state) {

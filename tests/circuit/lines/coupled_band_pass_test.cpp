@@ -324,18 +324,18 @@ TEST(CoupledBandPass, StopBandStatementOnlyWhereItFallsShort)
 {
     struct row {
         const char* name;
-        transline::stop_band_levels levels;  // valid, has_edge, edge, designed edge, least, designed least
+        stop_band_levels levels;  // valid, has_edge, edge, designed edge, least, designed least
         std::vector<std::string> said;
     };
     const row rows[] = {
-        {"edge short, least is the edge", {1, 1, 24.2912L, 35.7787L, 24.2912L, 35.7787L},
+        {"edge short, least is the edge", {true, true, 24.2912L, 35.7787L, 24.2912L, 35.7787L},
          {"Stop Band Edge 24.29 dB Where 35.78 dB Is Designed"}},
-        {"edge met, least short beyond it", {1, 1, 36.0L, 35.7787L, 30.0L, 35.7787L},
+        {"edge met, least short beyond it", {true, true, 36.0L, 35.7787L, 30.0L, 35.7787L},
          {"Stop Band Edge 36.00 dB Where 35.78 dB Is Designed", "Stop Band Down to 30.00 dB Where 35.78 dB Is Designed"}},
-        {"band: no edge, least short", {1, 0, 0, 0, 18.5L, 20.0L}, {"Stop Band Down to 18.50 dB Where 20.00 dB Is Designed"}},
-        {"met everywhere", {1, 1, 58.79L, 50.61L, 52.0L, 50.61L}, {}},
-        {"short by less than shows", {1, 1, 35.776L, 35.779L, 35.776L, 35.779L}, {}},
-        {"not measured", {0, 1, 10.0L, 35.0L, 10.0L, 35.0L}, {}},
+        {"band: no edge, least short", {true, false, 0, 0, 18.5L, 20.0L}, {"Stop Band Down to 18.50 dB Where 20.00 dB Is Designed"}},
+        {"met everywhere", {true, true, 58.79L, 50.61L, 52.0L, 50.61L}, {}},
+        {"short by less than shows", {true, true, 35.776L, 35.779L, 35.776L, 35.779L}, {}},
+        {"not measured", {false, true, 10.0L, 35.0L, 10.0L, 35.0L}, {}},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);

@@ -131,9 +131,15 @@ void binary_format(TVanterBasic& p) {
     p.Update->Click();
 }
 
+// The panel's elliptic low pass on lines is refused: its stop band holds 19.4 dB at its
+// 1.98 GHz edge where 39.9 dB is designed (ngspice on its netlist: 19.48 dB). Its Chebyshev
+// low pass is delivered.
+void chebyshev_lines(TVanterBasic& p) { p.Cheb1_Basic->Click(); }
+
 const design_row designs[] = {
     {"lumped band pass", &TVanterBasic::BaseLumped, &TVanterBasic::BPass_But, &TVanterBasic::BaseDigital},
-    {"distributed low pass", &TVanterBasic::BaseDistrib, &TVanterBasic::LoPas_But, &TVanterBasic::BaseLumped},
+    {"distributed low pass", &TVanterBasic::BaseDistrib, &TVanterBasic::LoPas_But, &TVanterBasic::BaseLumped,
+     chebyshev_lines},
     {"active high pass", &TVanterBasic::BaseActive, &TVanterBasic::HiPas_But, &TVanterBasic::BaseDistrib},
     {"switched capacitor low pass", &TVanterBasic::BaseSwCap, &TVanterBasic::LoPas_But, &TVanterBasic::BaseActive},
     {"digital elliptic low pass", &TVanterBasic::BaseDigital, &TVanterBasic::LoPas_But, &TVanterBasic::BaseSwCap},
