@@ -8,9 +8,10 @@
 // quarter-wave frequency, where the lines' response turns back to their second pass band. The
 // filters with zeros climb back towards their pass band inside that reach (ngspice on their
 // netlists: 9.1 dB at 4.1 GHz where 35.78 dB is designed), so they are refused with the level
-// and the frequency. The Chebyshev low
-// pass is delivered: ngspice on the netlist as written meets the design at the edge (0.5 dB)
-// and holds its stop-edge attenuation over the whole reach, and the view states nothing.
+// and the frequency. The Chebyshev low pass is delivered: ngspice on the netlist as written
+// meets the design at the edge (its ripple) and holds its stop-edge attenuation over the whole
+// reach; where that attenuation is less than the design's (closed form), the view states both
+// figures, ngspice's to two decimals.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,7 +33,7 @@ namespace {
 
 class LineLowPassZeros : public LumpedDesignTest {
 protected:
-    void design(const char* type, const char* quarter_wave) {
+    void design(const char* type, const char* quarter_wave, const char* ripple) {
         click(m->RadHz, "Hertz");
         click(m->FilImp, "Lumped");
         click(m->FilType, type);
@@ -40,7 +41,7 @@ protected:
         m->RefreshControls();
         type_text(m->Order, "5");
         type_text(m->F1, "1e9");
-        if (m->Ripple->Visible()) type_text(m->Ripple, "0.5");
+        if (m->Ripple->Visible()) type_text(m->Ripple, ripple);
         type_text(m->GenResistor, "50");
         type_text(m->LoadResistor, "50");
         zeros.or = 0;
@@ -72,6 +73,7 @@ TEST_F(LineLowPassZeros, MeetTheirEdgeOrSayTheirLinesAreTooLong) {
         const char* quarter_wave;  // "1/4 Len Freq"; null: the page's own (twice the cut-off)
         double edge_db;            // the design's edge attenuation, closed form
         bool delivered;            // else refused: lines too long (page's own), stop band short
+        const char* ripple = "0.5";
     };
     const row rows[] = {
         // The page's own quarter-wave frequency first: a typed one stays on the page.
@@ -79,6 +81,7 @@ TEST_F(LineLowPassZeros, MeetTheirEdgeOrSayTheirLinesAreTooLong) {
         {"Elliptic", "4e9", 0.5, false},     {"Elliptic", "8e9", 0.5, false},
         {"Chebyshev II", "4e9", 3.0103, false}, {"Chebyshev II", "8e9", 3.0103, false},
         {"Chebyshev I", "4e9", 0.5, true},   {"Chebyshev I", "8e9", 0.5, true},
+        {"Chebyshev I", "4e9", 0.05, true, "0.05"},
     };
     // ngspice's loss (dB) on the netlist of `t` as written, from f0 to f1 hertz.
     auto losses = [](transline& t, double f0, double f1) {
@@ -100,11 +103,11 @@ TEST_F(LineLowPassZeros, MeetTheirEdgeOrSayTheirLinesAreTooLong) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(std::string(r.type) + " / 1/4 Len Freq " + (r.quarter_wave ? r.quarter_wave : "as given"));
-        ASSERT_NO_FATAL_FAILURE(design(r.type, r.quarter_wave));
+        ASSERT_NO_FATAL_FAILURE(design(r.type, r.quarter_wave, r.ripple));
         const double quarter = r.quarter_wave != nullptr ? std::atof(r.quarter_wave) : 2e9;
         // The stop band's reach: from its edge to the edge's image about the quarter-wave frequency.
         const double reach_from = 1.5e9, reach_to = 2 * quarter - 1.5e9;
-        int delivered = 0;
+        int delivered = 0, stated = 0;
         for (std::size_t k = 1; k < Main->CirTlineWindows.size(); ++k) {
             TCirTline* w = Main->CirTlineWindows[k].get();
             if (w == nullptr || !w->Visible()) continue;
@@ -134,12 +137,28 @@ TEST_F(LineLowPassZeros, MeetTheirEdgeOrSayTheirLinesAreTooLong) {
             EXPECT_GE(least, edge.back().second - 0.01);
             std::printf("%s %s: edge %.4f dB, stop edge %.4f dB, least to %.4g Hz %.4f dB\n", r.type, r.quarter_wave,
                         edge.front().second, edge.back().second, reach, least);
+            // The Chebyshev design's attenuation at its 1.5 GHz stop edge, closed form; where the
+            // netlist has less there the view states both, ngspice's figure to two decimals.
+            const double e2 = std::pow(10.0, std::atof(r.ripple) / 10.0) - 1.0, x = 1.5;
+            const double t5 = 16 * std::pow(x, 5) - 20 * std::pow(x, 3) + 5 * x;
+            const double designed = 10.0 * std::log10(1.0 + e2 * t5 * t5);
             const std::vector<std::string> said = line_filter_statement(t, w->trn_bas());
-            EXPECT_TRUE(said.empty()) << said.front();
+            if (edge.back().second < designed - 0.005) {
+                char wanted[96];
+                std::snprintf(wanted, sizeof wanted, "Stop Band Edge %.2f dB Where %.2f dB Is Designed",
+                              edge.back().second, designed);
+                ASSERT_EQ(said.size(), 1u);
+                EXPECT_EQ(said[0], wanted);
+                ++stated;
+            } else {
+                EXPECT_TRUE(said.empty()) << said.front();
+            }
         }
         for (const auto& n : sink_.notices) std::printf("notice: %s | %s | %s\n", n.title.c_str(), n.line1.c_str(), n.line2.c_str());
         if (r.delivered) {
             EXPECT_GE(delivered, 1);
+            // The 0.05 dB design's dual variant falls short at its edge (15.05 dB where 16.51).
+            if (std::string(r.ripple) == "0.05") EXPECT_GE(stated, 1);
             EXPECT_TRUE(sink_.notices.empty());
             continue;
         }
