@@ -11,7 +11,7 @@
 // and the frequency. The Chebyshev low pass is delivered: ngspice on the netlist as written
 // meets the design at the edge (its ripple) and holds its stop-edge attenuation over the whole
 // reach; where that attenuation is less than the design's (closed form), the view states both
-// figures, ngspice's to two decimals.
+// figures, ngspice's and the closed form's to two decimals.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -144,11 +144,17 @@ TEST_F(LineLowPassZeros, MeetTheirEdgeOrSayTheirLinesAreTooLong) {
             const double designed = 10.0 * std::log10(1.0 + e2 * t5 * t5);
             const std::vector<std::string> said = line_filter_statement(t, w->trn_bas());
             if (edge.back().second < designed - 0.005) {
-                char wanted[96];
-                std::snprintf(wanted, sizeof wanted, "Stop Band Edge %.2f dB Where %.2f dB Is Designed",
-                              edge.back().second, designed);
                 ASSERT_EQ(said.size(), 1u);
-                EXPECT_EQ(said[0], wanted);
+                double level = 0, design_level = 0;
+                ASSERT_EQ(std::sscanf(said[0].c_str(), "Stop Band Edge %lf dB Where %lf dB Is Designed", &level,
+                                      &design_level),
+                          2)
+                    << said[0];
+                // Two decimals: within their rounding of ngspice's figure and the closed form's.
+                EXPECT_NEAR(level, edge.back().second, 0.006) << said[0];
+                EXPECT_NEAR(design_level, designed, 0.006) << said[0];
+                std::printf("stated: %s; ngspice %.4f dB, closed form %.4f dB\n", said[0].c_str(), edge.back().second,
+                            designed);
                 ++stated;
             } else {
                 EXPECT_TRUE(said.empty()) << said.front();
