@@ -185,12 +185,19 @@ std::string width_limit_note(const transline& t)
         if (st.width_upper_limit != 0.0L && x == st.width_upper_limit) return "Max Width";
         return nullptr;
     };
+    // A line held at a limit does not have the impedance it was designed for: wider (at the
+    // Max Width) or narrower (at the Min Width) it would.
+    auto note = [](long double z, const char* what, const char* l) {
+        const bool upper = std::string(l) == "Max Width";
+        return " (the " + ohms(z) + " " + what + " is held at the " + l + "; only a " + (upper ? "wider" : "narrower")
+               + " one has the impedance designed)";
+    };
     for (int p = 0; p <= t.Ns && p < transline::positions; ++p) {
         if (t.seg[p].So > 0.0L || t.seg[p].seglseg)
-            if (const char* l = limit(t.seg[p].segWid)) return " (the " + ohms(t.seg[p].Zo) + " line is held at the " + l + ")";
+            if (const char* l = limit(t.seg[p].segWid)) return note(t.seg[p].Zo, "line", l);
         for (const auto& row : t.stub)
             if (row[p].stubval && !row[p].stublump)
-                if (const char* l = limit(row[p].stubWid)) return " (the " + ohms(row[p].stubZo) + " stub is held at the " + l + ")";
+                if (const char* l = limit(row[p].stubWid)) return note(row[p].stubZo, "stub", l);
     }
     return {};
 }
@@ -283,6 +290,13 @@ band_edges band_edge_targets(const circuit& reference)
             ++e.stop_count;
         }
     };
+    if (e.kind == band_kind::low_pass)
+        for (int k = 0; k < band_edges::pass_points; ++k) {
+            const long double w = e.w[0] * (0.05L + 0.95L * k / (band_edges::pass_points - 1));
+            e.pass_w[k] = w;
+            e.pass_db[k] = db(abs(ideal->transfer_at(w)));
+            ++e.pass_count;
+        }
     switch (e.kind) {
     case band_kind::low_pass: add_stop(1.1L * e.w[0], 1.5L * e.w[0], 24); break;
     case band_kind::high_pass: add_stop(e.w[0] / 1.5L, e.w[0] / 1.1L, 24); break;
@@ -587,6 +601,27 @@ long double passband_shortfall(transline& t, const band_edges& e, long double& w
     return worst;
 }
 
+// The largest departure (dB, realised less reference) of the realised filter's |H| from the
+// reference's over the held pass-band points, and where, with the two levels there (dB).
+long double shape_departure(transline& t, const band_edges& e, long double& where, long double& realised,
+                            long double& designed)
+{
+    long double worst = 0.0L;
+    where = realised = designed = 0.0L;
+    for (int k = 0; k < e.pass_count; ++k) {
+        long double got = db(ideal_gain(t, e.pass_w[k]));
+        if (!std::isfinite(static_cast<double>(got))) got = -1000.0L;
+        const long double d = got - e.pass_db[k];
+        if (!(std::fabs(d) <= std::fabs(worst))) {
+            worst = d;
+            where = e.pass_w[k];
+            realised = got;
+            designed = e.pass_db[k];
+        }
+    }
+    return worst;
+}
+
 // The stop-band point where the realised attenuation reaches the smallest fraction of the
 // reference's (counted up to 40 dB), that fraction (1 when every point reaches it), and where.
 long double stopband_fraction(transline& t, const band_edges& e, long double& where, long double& reached,
@@ -665,6 +700,16 @@ std::string realisation_refusal(transline& t, const band_edges& e)
         if (!(shortfall >= -0.05L)) {
             std::string why = "The realised pass band falls " + fixed_text(-shortfall, 2)
                               + " dB below its edges at " + hertz_text(where);
+            return why + width_limit_note(t) + long_line_note(t);
+        }
+        long double realised = 0.0L, designed = 0.0L;
+        const long double departs = shape_departure(t, e, where, realised, designed);
+        if (!(std::fabs(departs) <= shape_tolerance_db)) {
+            // The levels from the design's pass-band peak, as the response windows show them.
+            const long double top = db(e.peak);
+            std::string why = "The realised pass band departs " + fixed_text(std::fabs(departs), 2)
+                              + " dB from the design at " + hertz_text(where) + " (" + fixed_text(realised - top, 2)
+                              + " dB where " + fixed_text(designed - top, 2) + " dB is designed)";
             return why + width_limit_note(t) + long_line_note(t);
         }
         long double reached = 0.0L, wanted = 0.0L;
