@@ -176,7 +176,7 @@ std::string fixed_text(long double x, int decimals)
 }
 
 // The first line or stub of the filter that stands at the "Min Width" or "Max Width" limit,
-// as a note for a refusal (" (the 111.4 Ohm line is held at the Min Width)"), or "".
+// as a note for a refusal (" (the 111.4 Ohm line is held at the Min Width, not as designed)"), or "".
 std::string width_limit_note(const transline& t)
 {
     const line_state& st = lines_state();
@@ -185,12 +185,10 @@ std::string width_limit_note(const transline& t)
         if (st.width_upper_limit != 0.0L && x == st.width_upper_limit) return "Max Width";
         return nullptr;
     };
-    // A line held at a limit does not have the impedance it was designed for: wider (at the
-    // Max Width) or narrower (at the Min Width) it would.
+    // A line held at a limit does not have the impedance it was designed for (the note is
+    // short: the reason shares one line of the main window's message strip).
     auto note = [](long double z, const char* what, const char* l) {
-        const bool upper = std::string(l) == "Max Width";
-        return " (the " + ohms(z) + " " + what + " is held at the " + l + "; only a " + (upper ? "wider" : "narrower")
-               + " one has the impedance designed)";
+        return " (the " + ohms(z) + " " + what + " is held at the " + l + ", not as designed)";
     };
     for (int p = 0; p <= t.Ns && p < transline::positions; ++p) {
         if (t.seg[p].So > 0.0L || t.seg[p].seglseg)
@@ -602,12 +600,11 @@ long double passband_shortfall(transline& t, const band_edges& e, long double& w
 }
 
 // The largest departure (dB, realised less reference) of the realised filter's |H| from the
-// reference's over the held pass-band points, and where, with the two levels there (dB).
-long double shape_departure(transline& t, const band_edges& e, long double& where, long double& realised,
-                            long double& designed)
+// reference's over the held pass-band points, and where.
+long double shape_departure(transline& t, const band_edges& e, long double& where)
 {
     long double worst = 0.0L;
-    where = realised = designed = 0.0L;
+    where = 0.0L;
     for (int k = 0; k < e.pass_count; ++k) {
         long double got = db(ideal_gain(t, e.pass_w[k]));
         if (!std::isfinite(static_cast<double>(got))) got = -1000.0L;
@@ -615,8 +612,6 @@ long double shape_departure(transline& t, const band_edges& e, long double& wher
         if (!(std::fabs(d) <= std::fabs(worst))) {
             worst = d;
             where = e.pass_w[k];
-            realised = got;
-            designed = e.pass_db[k];
         }
     }
     return worst;
@@ -702,14 +697,10 @@ std::string realisation_refusal(transline& t, const band_edges& e)
                               + " dB below its edges at " + hertz_text(where);
             return why + width_limit_note(t) + long_line_note(t);
         }
-        long double realised = 0.0L, designed = 0.0L;
-        const long double departs = shape_departure(t, e, where, realised, designed);
+        const long double departs = shape_departure(t, e, where);
         if (!(std::fabs(departs) <= shape_tolerance_db)) {
-            // The levels from the design's pass-band peak, as the response windows show them.
-            const long double top = db(e.peak);
-            std::string why = "The realised pass band departs " + fixed_text(std::fabs(departs), 2)
-                              + " dB from the design at " + hertz_text(where) + " (" + fixed_text(realised - top, 2)
-                              + " dB where " + fixed_text(designed - top, 2) + " dB is designed)";
+            std::string why = "The pass band departs " + fixed_text(std::fabs(departs), 2) + " dB from the design at "
+                              + hertz_text(where);
             return why + width_limit_note(t) + long_line_note(t);
         }
         long double reached = 0.0L, wanted = 0.0L;

@@ -1191,10 +1191,8 @@ TEST_F(SuspendedLowPass, ALowPassOffItsLaddersShapeIsRefusedAndSaysWhy)
             ASSERT_EQ(sink_.notices.size(), 1u);
             EXPECT_EQ(sink_.notices[0].title, "No Distributed Filters Found");
             const std::string& why = sink_.notices[0].line2;
-            EXPECT_EQ(why.rfind("The realised pass band departs ", 0), 0u) << why;
-            EXPECT_NE(why.find("(the 67.03 Ohm stub is held at the Max Width; only a wider one has the impedance designed)"),
-                      std::string::npos)
-                << why;
+            EXPECT_EQ(why, "The pass band departs 1.06 dB from the design at 1.8100 GHz (the 67.03 Ohm stub is held at "
+                           "the Max Width, not as designed)");
             std::printf("%s: %s\n", r.name, why.c_str());
             continue;
         }
