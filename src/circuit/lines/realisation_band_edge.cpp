@@ -193,7 +193,7 @@ std::string fixed_text(long double x, int decimals)
 }
 
 // The first line or stub of the filter that stands at the "Min Width" or "Max Width" limit,
-// as a note for a refusal (" (the 111.4 Ohm line is held at the Min Width)"), or "".
+// as a note for a refusal (" (the 111.4 Ohm line is held at the Min Width, not as designed)"), or "".
 std::string width_limit_note(const transline& t)
 {
     const line_state& st = lines_state();
@@ -202,12 +202,17 @@ std::string width_limit_note(const transline& t)
         if (st.width_upper_limit != 0.0L && x == st.width_upper_limit) return "Max Width";
         return nullptr;
     };
+    // A line held at a limit does not have the impedance it was designed for (the note is
+    // short: the reason shares one line of the main window's message strip).
+    auto note = [](long double z, const char* what, const char* l) {
+        return " (the " + ohms(z) + " " + what + " is held at the " + l + ", not as designed)";
+    };
     for (int p = 0; p <= t.Ns && p < transline::positions; ++p) {
         if (t.seg[p].So > 0.0L || t.seg[p].seglseg)
-            if (const char* l = limit(t.seg[p].segWid)) return " (the " + ohms(t.seg[p].Zo) + " line is held at the " + l + ")";
+            if (const char* l = limit(t.seg[p].segWid)) return note(t.seg[p].Zo, "line", l);
         for (const auto& row : t.stub)
             if (row[p].stubval && !row[p].stublump)
-                if (const char* l = limit(row[p].stubWid)) return " (the " + ohms(row[p].stubZo) + " stub is held at the " + l + ")";
+                if (const char* l = limit(row[p].stubWid)) return note(row[p].stubZo, "stub", l);
     }
     return {};
 }
@@ -301,6 +306,13 @@ band_edges edge_targets_of(const param& p, bool has_elements, Gain gain)
             ++e.stop_count;
         }
     };
+    if (e.kind == band_kind::low_pass)
+        for (int k = 0; k < band_edges::pass_points; ++k) {
+            const long double w = e.w[0] * (0.05L + 0.95L * k / (band_edges::pass_points - 1));
+            e.pass_w[k] = w;
+            e.pass_db[k] = db(abs(ideal->transfer_at(w)));
+            ++e.pass_count;
+        }
     switch (e.kind) {
     case band_kind::low_pass: add_stop(1.1L * e.w[0], 1.5L * e.w[0], 24); break;
     case band_kind::high_pass: add_stop(e.w[0] / 1.5L, e.w[0] / 1.1L, 24); break;
@@ -697,6 +709,24 @@ long double passband_shortfall(transline& t, const band_edges& e, long double& w
     return worst;
 }
 
+// The largest departure (dB, realised less reference) of the realised filter's |H| from the
+// reference's over the held pass-band points, and where.
+long double shape_departure(transline& t, const band_edges& e, long double& where)
+{
+    long double worst = 0.0L;
+    where = 0.0L;
+    for (int k = 0; k < e.pass_count; ++k) {
+        long double got = db(ideal_gain(t, e.pass_w[k]));
+        if (!std::isfinite(static_cast<double>(got))) got = -1000.0L;
+        const long double d = got - e.pass_db[k];
+        if (!(std::fabs(d) <= std::fabs(worst))) {
+            worst = d;
+            where = e.pass_w[k];
+        }
+    }
+    return worst;
+}
+
 // The stop-band point where the realised attenuation reaches the smallest fraction of the
 // reference's (counted up to 40 dB), that fraction (1 when every point reaches it), and where.
 // Over a low or high pass's stop band (stop_band_reach) the realised least is held to the
@@ -837,6 +867,12 @@ std::string realisation_refusal(transline& t, const band_edges& e)
                               + " dB below its edges at " + hertz_text(where);
             return why + width_limit_note(t) + long_line_note(t);
         }
+        const long double departs = shape_departure(t, e, where);
+        if (!(std::fabs(departs) <= shape_tolerance_db)) {
+            std::string why = "The pass band departs " + fixed_text(std::fabs(departs), 2) + " dB from the design at "
+                              + hertz_text(where);
+            return why + width_limit_note(t) + long_line_note(t);
+        }
         long double reached = 0.0L, wanted = 0.0L;
         bool over_band = false;
         if (!(stopband_fraction(t, e, where, reached, wanted, over_band) >= 0.5L)) {
@@ -848,5 +884,15 @@ std::string realisation_refusal(transline& t, const band_edges& e)
             return why + width_limit_note(t) + long_line_note(t);
         }
     }
+    return {};
+}
+
+std::string centre_only_band_note(transline& t, const band_edges& e)
+{
+    if (e.kind != band_kind::band_pass || e.count != 2) return {};
+    const long double lower = edge_miss(t, e, 0), upper = edge_miss(t, e, 1);
+    // A realised edge with more loss than the ladder's lies inside the band the ladder has.
+    if (lower < -0.05L && upper < -0.05L) return ": the lines narrow the band, and with stop-band zeros only its centre is tuned";
+    if (lower > 0.05L && upper > 0.05L) return ": the lines widen the band, and with stop-band zeros only its centre is tuned";
     return {};
 }

@@ -41,7 +41,14 @@ struct band_edges {
     // reference's ideal |H| at w (empty: no stop band beyond the points above).
     long double stop_from = 0;
     std::function<long double(long double)> reference_gain;
+    // A low pass's pass band from 0.05 of its cut-off to the cut-off with the reference's |H|
+    // there (dB), which the realised filter's shape is held to.
+    static constexpr int pass_points = 41;
+    int pass_count = 0;
+    long double pass_w[pass_points] = {}, pass_db[pass_points] = {};
 };
+// The most a delivered low pass's |H| may depart from its ladder's over the pass band (dB).
+constexpr long double shape_tolerance_db = 0.5L;
 band_edges band_edge_targets(const circuit& reference);
 
 // The reach of a low or high pass's stop band on the realised filter `t` (radians per second,
@@ -93,9 +100,16 @@ long double band_edge_miss(transline& t, const band_edges& e);
 // width, a line of negative length, a low-pass series line too low in impedance for its
 // inductor, a stub without length,
 // a realised band edge more than 0.05 dB from the reference's, a pass band that falls more
-// than 0.05 dB below the edge attenuation, or a stop band next to the edges (or over the reach
-// of a low or high pass's stop band, against the reference's least there) that reaches less
+// than 0.05 dB below the edge attenuation, a low pass whose |H| departs from the reference's
+// by more than `shape_tolerance_db` somewhere in its pass band, or a stop band next to the edges
+// (or over the reach of a low or high pass's stop band, against the reference's least there)
+// that reaches less
 // than half the reference's attenuation in dB (counted up to 40 dB). Where a line or stub stands at a
 // width limit the reason names it; where a low pass's series lines are longer than 30 deg at
 // the cut-off it says so and asks for a higher 1/4 Len Freq.
 std::string realisation_refusal(transline& t, const band_edges& e);
+// For a band pass tuned in its centre only (no width knob), whose two edges both miss the
+// ladder's by more than 0.05 dB the same way once the band is centred: a note for the refusal
+// that says the lines narrow (or widen) the band and that a band pass with stop-band zeros is
+// tuned in its centre only; "" otherwise.
+std::string centre_only_band_note(transline& t, const band_edges& e);
