@@ -229,16 +229,16 @@ bool discrete_section_conversion(const poly2l& c)
     // (a third-order Butterworth prototype made a 2.4 GHz high pass, sampled at 10 GHz, came out
     // 5.5 dB up at DC and 7.7 dB up at its edge by the impulse form). The class is the one the
     // design states now that G(s) exists: a typed G(s) is classed by its orders only then.
-    const bool invariant = t == 2 || t == 3 || t == 5 || t == 6;
     static ::param stated;
-    if (invariant) {
-        stated = gs.param;
-        fill_param_from_main(stated);
-    }
-    if (invariant && (stated.hipas || stated.bstop)) {
+    stated = gs.param;
+    fill_param_from_main(stated);
+    stated.impinvar = t == 2;
+    stated.stepinvar = t == 3;
+    stated.impmod = t == 5;
+    stated.stepmod = t == 6;
+    if (folding_invariant_form(stated)) {
         if (!quiet_checks)
-            show_notice("Error", "Impulse and Step Invariant Transformations",
-                        "Alias a High Pass or Band Stop: Use Bilinear or Matched Z");
+            show_folding_invariant_notice();
         gz.val = 0;
         return false;
     }
@@ -258,6 +258,17 @@ bool discrete_section_conversion(const poly2l& c)
         convert_cascade(t, c);
     set_form_flags();
     return true;
+}
+
+bool folding_invariant_form(const param& p)
+{
+    return (p.impinvar || p.stepinvar || p.impmod || p.stepmod) && (p.hipas || p.bstop);
+}
+
+void show_folding_invariant_notice()
+{
+    show_notice("Error", "Impulse and Step Invariant Transformations",
+                "Alias a High Pass or Band Stop: Use Bilinear or Matched Z");
 }
 
 void normalize_modified_invariant_gain()

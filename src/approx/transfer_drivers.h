@@ -148,6 +148,11 @@ bool discrete_section_conversion(const poly2l& c);
 // sin(x)/x correction c taken out; true for the bilinear transform (its image is the prewarped
 // design), custom functions and multi-band classes. Otherwise one notice says how far it misses.
 bool sampled_design_met(const poly2l& c);
+// Whether a G(z) of block `p` folds back over the whole band: an impulse or step invariant form
+// (plain or modified) of a high pass or band stop, which keeps its level up to half the sample
+// rate. Such a G(z) is refused, with `show_folding_invariant_notice`.
+bool folding_invariant_form(const param& p);
+void show_folding_invariant_notice();
 // The modified invariant forms: gzmp divided by its magnitude at the class's reference point.
 void normalize_modified_invariant_gain();
 // Merges the cascade `sections` into the cascade target (a parallel target is emptied); see the

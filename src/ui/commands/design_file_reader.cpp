@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "approx/transfer_drivers.h"
 #include "circuit/open_load.h"
 #include "design/design_state.h"
 #include "design/implementation_rules.h"
@@ -294,6 +295,17 @@ void note_reopened_edge_levels(const calvera::file::design_read_state& read) {
         const std::string line = typed_edge_statement(delay_type_edge_level(it->second));
         if (!line.empty()) notes[static_cast<std::size_t>(slot)] = {it->second, line};
     }
+}
+
+// An impulse or step invariant G(z) of a high pass or band stop folds back over the whole band;
+// an earlier program saved such designs. Their G(z) is not the design's result: it is dropped
+// (and its window not reopened) with the notice a design gets today. True when one was dropped.
+bool drop_folded_discrete_result() {
+    const bool folded = (gz.val && folding_invariant_form(gz.param)) || (gzlcl.val && folding_invariant_form(gzlcl.param));
+    if (!folded) return false;
+    gz.val = 0;
+    gzlcl.val = 0;
+    return true;
 }
 
 // The notice of the slots left out.
@@ -621,6 +633,12 @@ bool TMain::read_filter_file(std::string_view bytes) {
     note_reopened_edge_levels(*last_read_state);
     // The closing steps clear the computed results; the file's are the design's.
     calvera::file::reapply_transfer_records(bytes);
+    const bool folded = drop_folded_discrete_result();
+    if (folded) {
+        calvera::file::design_read_state read = *last_read_state;
+        read.windows.gzfunc_shown = false;
+        last_read_state = std::make_shared<calvera::file::design_read_state>(read);
+    }
     // The windows the design was saved with, at their places.
     calvera::ui::reopen_saved_windows(*this, *last_read_state);
     if (last_read_state->basic_panel_flag) {
@@ -637,7 +655,9 @@ bool TMain::read_filter_file(std::string_view bytes) {
         kept.give_back_all();
         lines.give_back();
         calvera::file::reapply_transfer_records(bytes);
+        drop_folded_discrete_result();
     }
+    if (folded) show_folding_invariant_notice();
     tell_left_out(left_out);
     return true;
 }

@@ -994,6 +994,60 @@ TEST_F(DesignReaderTest, TheTransferFunctionWindowsBlocksComeBackWithTheirRecord
     EXPECT_NE(saved.find("\n" + block), std::string::npos);
 }
 
+// An earlier program saved impulse and step invariant designs of a high pass, whose G(z) folds
+// back over the whole band (a Butterworth prototype made a 2.4 GHz high pass and sampled at
+// 10 GHz was 5.5 dB up at DC). Such a file opens without that G(z) and its window, with the
+// notice a design gets today, and "Synthesize Filter" refuses it again; the same file as a
+// bilinear design reopens its window with its G(z). The file is a bilinear save with its
+// transformation keys changed to the impulse form's (the coefficients do not decide).
+TEST_F(DesignReaderTest, AFoldedInvariantHighPassOfAnEarlierFileIsNotReopened) {
+    start_kind([] {
+        choose("FilImp", "Digital");
+        choose("HiLoPass", "High Pass");
+        choose("Digital", "Bilinear");
+    });
+    Main->Zdomain->Click();
+    ASSERT_TRUE(GZfunc.get() != nullptr && GZfunc.get()->Visible());
+    const std::string saved = current_design_text(*Main);
+    ASSERT_NE(saved.find("\nGZfunc=\n"), std::string::npos);
+    std::string folded;
+    int changed = 0;
+    for (std::string line : lines_of(saved)) {
+        const std::size_t at = line.find("bilin=1");
+        if (at != std::string::npos && at + 7 == line.size()) {
+            line = line.substr(0, at) + "impinvar=1";
+            ++changed;
+        }
+        if (line == "DigType=0") line = "DigType=3", ++changed;
+        folded += line + "\n";
+    }
+    ASSERT_GE(changed, 3);
+    for (const bool is_folded : {false, true}) {
+        SCOPED_TRACE(is_folded ? "impulse invariant" : "bilinear");
+        restart();
+        RecordingNoticeSink sink;
+        ASSERT_TRUE(Main->read_filter_file(is_folded ? folded : saved));
+        const bool shown = GZfunc.get() != nullptr && GZfunc.get()->Visible();
+        if (!is_folded) {
+            EXPECT_TRUE(sink.notices.empty());
+            EXPECT_TRUE(shown);
+            EXPECT_EQ(gz.val, 1);
+            continue;
+        }
+        EXPECT_EQ(Main->Digital->Items()->Strings(Main->Digital->ItemIndex()), "Impulse Invariant");
+        ASSERT_EQ(sink.notices.size(), 1u);
+        EXPECT_EQ(sink.notices[0].line1, "Impulse and Step Invariant Transformations");
+        EXPECT_EQ(sink.notices[0].line2, "Alias a High Pass or Band Stop: Use Bilinear or Matched Z");
+        EXPECT_FALSE(shown);
+        EXPECT_EQ(gz.val, 0);
+        EXPECT_EQ(gzlcl.val, 0);
+        Main->Zdomain->Click();
+        ASSERT_EQ(sink.notices.size(), 2u);
+        EXPECT_EQ(sink.notices[1].line1, "Impulse and Step Invariant Transformations");
+        EXPECT_FALSE(GZfunc.get() != nullptr && GZfunc.get()->Visible());
+    }
+}
+
 TEST_F(DesignReaderTest, TheDiscreteWindowOfALongFirDesignIsNotWritten) {
     for (auto [taps, written] : {std::pair{"63", true}, {"200", true}, {"201", false}}) {
         SCOPED_TRACE(taps);
