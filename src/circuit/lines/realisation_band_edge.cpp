@@ -310,7 +310,7 @@ band_edges edge_targets_of(const param& p, bool has_elements, Gain gain)
         for (int k = 0; k < band_edges::pass_points; ++k) {
             const long double w = e.w[0] * (0.05L + 0.95L * k / (band_edges::pass_points - 1));
             e.pass_w[k] = w;
-            e.pass_db[k] = db(abs(ideal->transfer_at(w)));
+            e.pass_db[k] = db(gain(w));
             ++e.pass_count;
         }
     switch (e.kind) {

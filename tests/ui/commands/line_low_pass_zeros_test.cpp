@@ -267,6 +267,11 @@ TEST_F(LineLowPassZeros, EachZeroPairIsLabelledWithTheNullOfItsNode) {
         const char* quarter_wave;
         int medium;  // 0 ideal lines, 2 microstrip (its default substrate)
     };
+    // On ideal lines every one of these climbs back inside its stop band, where the zero's line
+    // piece and open stub are not commensurate with the other lines, and is refused with the
+    // level and the frequency (ngspice on the netlists with the check bypassed: 9.12 dB at
+    // 4.136 GHz for the Chebyshev II at 4 GHz); the microstrip one is delivered and its labels
+    // are held to ngspice's nulls.
     const row rows[] = {
         {"Elliptic", "5", "4e9", 0},     {"Elliptic", "5", "8e9", 0}, {"Chebyshev II", "5", "4e9", 0},
         {"Chebyshev II", "5", "8e9", 0}, {"Elliptic", "3", "4e9", 0}, {"Elliptic", "7", "8e9", 0},
@@ -332,7 +337,13 @@ TEST_F(LineLowPassZeros, EachZeroPairIsLabelledWithTheNullOfItsNode) {
             }
         }
         for (const auto& n : sink_.notices) std::printf("notice: %s | %s | %s\n", n.title.c_str(), n.line1.c_str(), n.line2.c_str());
-        EXPECT_EQ(delivered, 1);
+        if (r.medium != 0) {
+            EXPECT_EQ(delivered, 1);
+            continue;
+        }
+        EXPECT_EQ(delivered, 0);
+        ASSERT_EQ(sink_.notices.size(), 1u);
+        EXPECT_EQ(sink_.notices[0].line2.rfind("The realised stop band falls to ", 0), 0u) << sink_.notices[0].line2;
     }
 }
 
