@@ -176,6 +176,7 @@ private:
     void mirror_zeros();
     void mirror_ladder();
     bool refine_values();
+    bool refine_band_values();
     bool precise_order_search();
     bool refine_due_ = false;  // the last pass was a plain low-pass one (refine_values)
     bool order_search_due_ = false;  // a plain low-pass design (precise_order_search)
