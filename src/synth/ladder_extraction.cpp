@@ -205,8 +205,17 @@ bool synthesis_run::extract()
     // design whose orders do not match its zeros leaves a ladder of another response. The
     // ladder must give back the impedance it was extracted from; otherwise no ladder is reported.
     // A narrow band rebuilt on its edges: the pass's values again from Z(s) in multi-precision.
+    band_refine_failure_ = nullptr;
     if (norderhi != 0 && gprzero.or > 0 && cir_.rg > 0.0L && !hilo2_reflection_form()) refine_band_values();
     if (norderhi != 0 && gprzero.or > 0 && !realises_input_impedance()) {
+        // A narrow band whose ladder, in the arrangement the pass found, misses the design even
+        // with its values from the multi-precision function.
+        if (band_refine_failure_ != nullptr) {
+            static std::string reason;
+            reason = std::string(band_refine_failure_) + ": Widen the Band or Lower the Orders";
+            return refuse_design(failure_level::C, "Error!", "No Ladder of This Narrow Band Was Found",
+                                 reason.c_str());
+        }
         // "Hi/Lo 2" of an odd order with transmission zeros: the high-pass half takes the zeros
         // below the band in series tanks between shunt inductors, the low-pass half those above
         // it in shunt resonators between series inductors. Chebyshev II designs build in that
@@ -474,12 +483,11 @@ bool synthesis_run::realises_input_impedance() const
         if (zin_.param.norder % 2 == 1) z_rho.reciprocal();
     }
     const poly2l& z = reflection_form ? z_rho : zin_;
-    // A narrow band's Z(s) cancels to a few digits in extended precision about its band: where it
-    // has its multi-precision form, that is evaluated instead.
+    // A narrow band's Z(s) of high order cancels about its band when its coefficients are summed
+    // in extended precision: where it has its multi-precision form, that is evaluated instead.
     static poly2p precise_z;
     const bool precise_form = !reflection_form && norderhi != 0 && precise_narrow_band_impedance(zin_, precise_z);
-    // Its 80-bit coefficients are not that function about the band (a rounding of 1e-19 moves its
-    // edges by thousandths of a dB): without the multi-precision form no such ladder is judged.
+    // A rebuilt narrow band without that form is not judged on its 80-bit coefficients.
     static polyp rebuilt_e;
     static polyp rebuilt_f;
     if (!precise_form && norderhi != 0 && narrow_band != 0 && precise_narrow_band_reflection(rebuilt_e, rebuilt_f))
@@ -803,8 +811,8 @@ complexp at_axis(const polyp& a, const polyp& b, const precise& w)
 
 // The values of a two-sided band ladder again from Z(s) in multi-precision (a narrow band rebuilt
 // on its edges, approx/precise_impedance.h), in the pass's arrangement. Its poles and zeros crowd
-// the band, where the 80-bit expansion of the rebuilt Z loses all its digits at 7/7 over 5 % of
-// the top. From the load end, each position's immittance (the impedance for a series element,
+// the band, where the 80-bit expansion of the rebuilt Z misses its reflection by 0.56 at 7/7 over
+// 5 % of the top. From the load end, each position's immittance (the impedance for a series element,
 // the admittance for a shunt one): a plain element takes its pole at infinity (series inductor,
 // shunt capacitor) or at the origin (series capacitor, shunt inductor) whole; the plain elements
 // of one orientation before one or two resonators take the P s + D / s that leaves the rest zeros
@@ -816,7 +824,9 @@ complexp at_axis(const polyp& a, const polyp& b, const precise& w)
 bool synthesis_run::refine_band_values()
 {
     static poly2p z;
+    band_refine_failure_ = nullptr;
     if (!precise_narrow_band_impedance(zin_, z)) return false;
+    bool negative = false;  // an order of the walk met an element that is not positive
     const int n = cir_.nele;
     struct refined {
         long double a = 0.0L;
@@ -850,11 +860,17 @@ bool synthesis_run::refine_band_values()
     // A resonator's values from its residue k at the pole pair +-jw: a series resonator in a
     // shunt branch (of the admittance), or a tank in the series arm (of the impedance).
     auto resonator = [&](int i, const precise& k, const precise& w) {
-        if (!(k > 0.0L)) return false;
+        if (!(k > 0.0L)) {
+            negative = true;
+            return false;
+        }
         const bool shunt = cir_.ori[i] == circuit::shunt;
         const long double l = to_long_double(shunt ? p_1 / k : k / (w * w));
         const long double c = to_long_double(shunt ? k / (w * w) : p_1 / k);
-        if (!positive_finite(l) || !positive_finite(c)) return false;
+        if (!positive_finite(l) || !positive_finite(c)) {
+            negative = true;
+            return false;
+        }
         values[i].a = l;
         values[i].b = c;
         return true;
@@ -913,7 +929,10 @@ bool synthesis_run::refine_band_values()
                     // a / (s b) - v / s = (a - v b) / (s b), whose numerator has the factor s.
                     values[i].a = to_long_double(p_1 / v);
                 }
-                if (!positive_finite(values[i].a)) return false;
+                if (!positive_finite(values[i].a)) {
+                    negative = true;
+                    return false;
+                }
                 --i;
                 continue;
             }
@@ -980,10 +999,16 @@ bool synthesis_run::refine_band_values()
                     const int origin = at_infinity(i) ? i - 1 : i;
                     values[inf].a = to_long_double(P);
                     values[origin].a = to_long_double(p_1 / D);
-                    if (!positive_finite(values[i].a) || !positive_finite(values[i - 1].a)) continue;
+                    if (!positive_finite(values[i].a) || !positive_finite(values[i - 1].a)) {
+                        negative = true;
+                        continue;
+                    }
                 } else {
                     values[i].a = to_long_double(at_infinity(i) ? P : p_1 / D);
-                    if (!positive_finite(values[i].a)) continue;
+                    if (!positive_finite(values[i].a)) {
+                        negative = true;
+                        continue;
+                    }
                 }
                 const polyp next_a = times_s(exact_quotient(b + taken * rest * p_m1, quad));
                 if (walk(first_tank - tanks, next_a, rest, !impedance)) return true;
@@ -991,10 +1016,16 @@ bool synthesis_run::refine_band_values()
             return false;
         }
     };
-    if (!walk(n, z.num, z.den, true)) return false;
-    // A source the pass worked out from its own remainder takes the exact one.
+    if (!walk(n, z.num, z.den, true)) {
+        band_refine_failure_ = negative ? "In Its Arrangement an Element Comes Out Negative"
+                                        : "Its Arrangement Does Not Take the Design's Function";
+        return false;
+    }
+    // A source the pass worked out from its own remainder takes the exact one (the pass's is as
+    // far off as its values: 1.00442 for 1.00441 at 7/7 over 10 %, 0.98397 for 1.00077 at 7/7
+    // over 5 %); the design's own source must be the one left. The check judges the ladder with it.
     const long double source = cir_.rg / cir_.rl;
-    if (!(std::fabs(left - source) <= 1e-6L * source)) return false;
+    if (!source_recomputed_ && !(std::fabs(left - source) <= 1e-9L * source)) return false;
     if (source_recomputed_) cir_.rg = left * cir_.rl;
     for (int i = 1; i <= n; ++i) {
         if (cir_.typ[i] == circuit::compound) {

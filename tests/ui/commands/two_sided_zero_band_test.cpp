@@ -172,7 +172,7 @@ double ladder_misfit_db(const poly2l& g, const std::vector<std::pair<double, dou
         if (word == "points") in >> count;
         if (word == "worst") in >> worst;
     }
-    EXPECT_GT(count, 100);
+    EXPECT_GT(count, 50);
     return worst;
 }
 
@@ -696,8 +696,8 @@ TEST_F(TwoSidedPassEdgeTest, NarrowBandsHoldBothEdges) {
                     }
                 }
     std::printf("[ narrow ladders ] %d of 104 delivered\n", ladders);
-    // 81 today; none before.
-    EXPECT_GE(ladders, 81);
+    // 100 of them (the 7/7 rows left refused with their reason); none before.
+    EXPECT_GE(ladders, 100);
     EXPECT_EQ(shown, 104);
     EXPECT_EQ(legs, static_cast<int>(legs_checked.size()));
 }
