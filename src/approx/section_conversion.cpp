@@ -6,6 +6,7 @@
 
 #include "approx/bilinear.h"
 #include "approx/invariant_transforms.h"
+#include "approx/main_window_controls.h"
 #include "approx/matched_z.h"
 #include "approx/transfer_drivers.h"
 #include "design/design_state.h"
@@ -111,9 +112,19 @@ bool discrete_section_conversion(const poly2l& c)
     // A high pass or band stop keeps its level up to the Nyquist frequency and beyond: sampling
     // its impulse or step response folds that level back over the whole band (a fifth-order
     // Chebyshev high pass at 10 kHz sampled at 48 kHz comes out 4 to 29 dB off its design at the
-    // pass-band edge by every invariant form), so these designs are refused, not delivered.
+    // pass-band edge by every invariant form), so these designs are refused, not delivered. A
+    // Custom design is no exception: a prototype ("Proto S") made a high pass, or a typed G(s)
+    // ("Act S") whose class its own orders give as a high pass or band stop, folds the same way
+    // (a third-order Butterworth prototype made a 2.4 GHz high pass, sampled at 10 GHz, came out
+    // 5.5 dB up at DC and 7.7 dB up at its edge by the impulse form). The class is the one the
+    // design states now that G(s) exists: a typed G(s) is classed by its orders only then.
     const bool invariant = t == 2 || t == 3 || t == 5 || t == 6;
-    if (invariant && gs.param.itype != 7 && (gs.param.hipas || gs.param.bstop)) {
+    static ::param stated;
+    if (invariant) {
+        stated = gs.param;
+        fill_param_from_main(stated);
+    }
+    if (invariant && (stated.hipas || stated.bstop)) {
         show_notice("Error", "Impulse and Step Invariant Transformations",
                     "Alias a High Pass or Band Stop: Use Bilinear or Matched Z");
         gz.val = 0;

@@ -244,7 +244,52 @@ bool synthesis_run::extract()
         if (!std::isfinite(cir_.siz[i])) return refuse_design(failure_level::C);
         if (gprzero.or == 0 && !(cir_.siz[i] > 0.0L)) return refuse_design(failure_level::C);
     }
+    // A low or high pass from an ideal source (or into an open load) whose ladder has a part
+    // that is not positive: the expansion puts its zero sections first from the load end, and
+    // some designs have their only ladder of positive parts with a plain element before them
+    // (Chebyshev II 4 with its stop band at 1.5 from 0 ohm: a shunt capacitor at the load, then
+    // the inductor's partial removal and the shunt resonator, then the inductor at the source;
+    // tools/zero_order_ladders.py finds no other). Every position and order of the zeros is
+    // tried before the design is refused, each pass held to the design's transfer.
+    if (one_sided_position_search_applies() && unbuildable_element_reason(cir_) != nullptr) {
+        const circuit automatic = cir_;
+        const rootl automatic_zeros = synth_zeros;
+        const poly2l automatic_function = zwork_, automatic_rest = zrem_;
+        const bool automatic_refined = refined_, automatic_blind = pass_blind_;
+        if (search_zero_positions(position_base)) {
+            pass_blind_ = false;
+            refined_ = refine_due_ && refine_values();
+        } else {
+            cir_ = automatic;
+            synth_zeros = automatic_zeros;
+            zwork_ = automatic_function;
+            zrem_ = automatic_rest;
+            refined_ = automatic_refined;
+            pass_blind_ = automatic_blind;
+            return refuse_design(failure_level::C, "Error!", "Circuit is not implementable",
+                                 swapped_ || cir_.rg > 0.0L
+                                     ? "No Order of Its Zeros Gives Positive Parts Into an Open Load"
+                                     : "No Order of Its Zeros Gives Positive Parts From an Ideal Source");
+        }
+    }
     end_of_search();
+    return true;
+}
+
+// A one-sided low or high pass built for an ideal source (or an open load) with at most three
+// transmission zeros, all on the imaginary axis and without sequence numbers of their own.
+bool synthesis_run::one_sided_position_search_applies() const
+{
+    const ::param& p = zin_.param;
+    if (norderhi != 0 || p.norderhi != 0 || p.bpass || p.bstop || p.lapasshilo || p.lapasshilo2 || p.diplex ||
+        p.diplex2 || dist_terminations || complex_zero_count_ != 0 || gprzero.or < 1 ||
+        gprzero.or > max_searched_zeros || cir_.lciraltori || cir_.lzig || two_port_function_ || mirrored_ ||
+        !built_for_ideal_source())
+        return false;
+    for (int j = 1; j <= gprzero.or && j < iseq_count; ++j) {
+        const complexl& z = gprzero.root[j];
+        if (z.re != 0.0L || z.im == 0.0L || gprzero.iseq[j] != 0) return false;
+    }
     return true;
 }
 

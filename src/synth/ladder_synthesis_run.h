@@ -195,6 +195,7 @@ private:
     // (no notice, no failure exit).
     bool trial_pass_ = false;
     bool zero_position_search_applies() const;
+    bool one_sided_position_search_applies() const;
     bool pass_usable() const;
     bool search_zero_positions(const rootl& base);
     void after_pass();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "approx/pass_edge_level.h"
+#include "circuit/open_load.h"
 #include "circuit/termination_tables.h"
 #include "numeric/number_text.h"
 #include "numeric/complexl.h"
@@ -367,7 +368,10 @@ long double form_level_at(const circuit& a, long double w, bool s21)
 
 bool held_by_s21(const circuit& a, long double centre_s21)
 {
-    return centre_s21 > 0.0L && std::isfinite(centre_s21) && a.rg > 0.0L && a.rl > 0.0L && std::isfinite(a.rl);
+    // The open load, as a design holds it (the source times 1e15), is no termination to hold a
+    // level between: the one open-load rule says which loads are.
+    return centre_s21 > 0.0L && std::isfinite(centre_s21) && a.rg > 0.0L && a.rl > 0.0L &&
+           !calvera::loads::taken_as_open_load(a.rg, a.rl);
 }
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "circuit/open_load.h"
 #include "chain_design.h"
 #include "export/lumped_netlist.h"
 #include "graph/circuit_response.h"
@@ -162,6 +163,11 @@ TEST_P(ResonatorFormCheck, NarrowBandsAreDeliveredWideBandsRefusedWithTheReason)
             // inside the band by at least that much.
             const long double own = band_pass_centre_s21(analysed(c), *ref);
             EXPECT_GT(own, 0.0L);
+            // Into the open load (the source times 1e15, as a design holds it) there is no |S21|
+            // to hold a form at: the level is fitted at the centre instead.
+            circuit open = c;
+            open.rl = calvera::loads::open_load(open.rg, 0.0L);
+            EXPECT_EQ(band_pass_centre_s21(analysed(open), *ref), 0.0L);
             if (own > 0.0L) {
                 EXPECT_TRUE(pass_band_meets(band_pass_pass_band_fit(analysed(c), *ref, own)));
                 const pass_band_fit off = band_pass_pass_band_fit(analysed(c), *ref, own * std::pow(10.0L, 0.6L / 20.0L));

@@ -276,9 +276,8 @@ inline long double s11(const circuit& c, long double w)
 inline bool unbuildable_design(const std::string& name)
 {
     static const std::set<std::string> names = {
-        // Hourglass low passes: steep, low ripple, or from an ideal source.
-        "LowPass3_IdealSource_Ripple01", "LowPass5_Ripple01_Steep", "LowPass6_IdealSource_Steep",
-        "LowPass7_Ripple01_Steep",
+        // Hourglass low passes: steep with a low ripple.
+        "LowPass5_Ripple01_Steep", "LowPass7_Ripple01_Steep",
         // Off-axis zeros (a negative end inductor beside the quadruplets).
         "DefaultSequence_Order9", "Order11_TwoQuadrupletsAndAxisZero",
         // Two-sided band designs with zeros on one side or the other.

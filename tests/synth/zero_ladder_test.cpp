@@ -1664,8 +1664,11 @@ const hourglass_case hourglass_cases[] = {
     // A negative element, the response held.
     {"LowPass5_Ripple01_Steep", 5, 0.1L, 1.2L, false, 0, false},
     {"LowPass7_Ripple01_Steep", 7, 0.1L, 1.1L, false, 0, false},
-    {"LowPass6_IdealSource_Steep", 6, 3.0103L, 1.5L, true, 0, false},
-    {"LowPass3_IdealSource_Ripple01", 3, 0.1L, 1.5L, true, 0, false},
+    // From an ideal source the zero sections first from the load end leave a negative element;
+    // with a plain element before them every part is positive (tools/zero_order_ladders.py from
+    // G(s) alone: 12 ladders of positive parts for the first, 4 for the second).
+    {"LowPass6_IdealSource_Steep", 6, 3.0103L, 1.5L, true, 0},
+    {"LowPass3_IdealSource_Ripple01", 3, 0.1L, 1.5L, true, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Designs, HourglassLadder, ::testing::ValuesIn(hourglass_cases),

@@ -558,3 +558,91 @@ TEST_F(CustomFromSendToCustom, EachFormDesignsTheFunctionItCameFrom) {
 }
 
 }  // namespace custom_definitions_test_file
+
+namespace custom_definitions_test_file {
+
+// The impulse and step invariant forms sample a response that must have died out below the
+// Nyquist frequency; a Custom high pass or band stop has not, whether it is a prototype made a
+// high pass ("Proto S") or a G(s) typed as one ("Act S", its class read from its own orders
+// whatever the class box says). Each is refused with the reason, with no G(z) window, as the
+// other types' high passes are; the bilinear form of the same entry is still designed. Before,
+// the impulse form of the Butterworth prototype below, made a 2.4 GHz high pass and sampled at
+// 10 GHz, was shown as "3rd Order High Pass Custom" 5.5 dB up at DC and 7.7 dB up at its edge
+// (scipy's freqz of the saved G(z) against freqs of the saved G(s), -563 dB and -3.01 dB).
+using CustomInvariantHighPass = CustomDefinitions;
+
+struct invariant_case {
+    const char* name;
+    const char* definition;
+    const char* cls;  // the class box
+    std::vector<std::string> num, den;
+    const char* method;  // the "Digital Transformation" item
+    bool modified;
+    bool refused;
+};
+
+void PrintTo(const invariant_case& c, std::ostream* os) { *os << c.name; }
+
+TEST_F(CustomInvariantHighPass, IsRefusedAsTheOtherTypesHighPassesAre) {
+    // Butterworth 3 at 1 GHz as a high pass, s^3 / (s^3 + 2 w s^2 + 2 w^2 s + w^3), w = 2 pi 1e9;
+    // a notch (s^2 + w^2) / (s^2 + w s + w^2) at 1 GHz.
+    const std::vector<std::string> high_num = {"1", "0", "0", "0"};
+    const std::vector<std::string> high_den = {"1", "12566370614.359172", "7.8956835208714865e19",
+                                               "2.4805021344239853e29"};
+    const std::vector<std::string> notch_num = {"1", "0", "3.9478417604357434e19"};
+    const std::vector<std::string> notch_den = {"1", "6283185307.179586", "3.9478417604357434e19"};
+    const std::vector<std::string> proto_num = {"1"};
+    const std::vector<std::string> proto_den = {"1", "2", "2", "1"};
+    const invariant_case cases[] = {
+        {"ProtoImpulse", "Proto S", "High Pass", proto_num, proto_den, "Impulse Invariant", false, true},
+        {"ProtoStep", "Proto S", "High Pass", proto_num, proto_den, "Step Invariant", false, true},
+        {"ProtoImpulseModified", "Proto S", "High Pass", proto_num, proto_den, "Impulse Invariant", true, true},
+        {"ProtoBandStopStepModified", "Proto S", "Band Stop", proto_num, proto_den, "Step Invariant", true, true},
+        {"ActHighPassUnderLowPassBox", "Act S", "Low Pass", high_num, high_den, "Impulse Invariant", false, true},
+        {"ActNotchStep", "Act S", "Low Pass", notch_num, notch_den, "Step Invariant", false, true},
+        {"ProtoBilinear", "Proto S", "High Pass", proto_num, proto_den, "Bilinear", false, false},
+        {"ActBilinear", "Act S", "Low Pass", high_num, high_den, "Bilinear", false, false},
+        {"ProtoLowPassImpulse", "Proto S", "Low Pass", proto_num, proto_den, "Impulse Invariant", false, false},
+    };
+    for (const invariant_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pick(Main->FilImp, "Digital");
+        Application()->ProcessMessages();
+        pick(Main->HiLoPass, c.cls);
+        pick(Main->FilType, "Custom");
+        Main->RefreshControls();
+        pick(Main->CusDef, c.definition);
+        pick(Main->CusType, "Poly");
+        pick(Main->Digital, c.method);
+        Main->RefreshControls();
+        if (c.modified) {
+            ASSERT_TRUE(Main->Invarmod->Showing());
+            Main->Invarmod->SetChecked(true);
+        } else if (Main->Invarmod->Showing()) {
+            Main->Invarmod->SetChecked(false);
+        }
+        Main->RefreshControls();
+        Main->CusNum->Lines()->Clear();
+        Main->CusDen->Lines()->Clear();
+        for (const std::string& l : c.num) Main->CusNum->Lines()->Add(l);
+        for (const std::string& l : c.den) Main->CusDen->Lines()->Add(l);
+        Application()->ProcessMessages();
+        passing_sink sink;
+        gs.val = 0;
+        Main->Zdomain->Click();
+        Application()->ProcessMessages();
+        if (c.refused) {
+            ASSERT_EQ(sink.notices.size(), 1u);
+            EXPECT_EQ(sink.notices[0].line1, "Impulse and Step Invariant Transformations");
+            EXPECT_EQ(sink.notices[0].line2, "Alias a High Pass or Band Stop: Use Bilinear or Matched Z");
+            EXPECT_EQ(gz.val, 0);
+            EXPECT_EQ(result_windows(), 0);
+        } else {
+            for (const notice& n : sink.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+            EXPECT_EQ(gz.val, 1);
+            EXPECT_EQ(result_windows(), 1);
+        }
+    }
+}
+
+}  // namespace custom_definitions_test_file
