@@ -221,17 +221,22 @@ namespace {
 
 // Selects transformation `item` of "Digital Transformation" and recomputes G(z) and its
 // sections for it; the z-domain sections take the frequencies and Q values of the matching
-// continuous sections.
-void compute_transformation(TRadioGroup* digital, int item)
+// continuous sections. False when G(z) is refused for it (a form that folds the design back or
+// misses it at this switch rate): the sections left from the computation are no design. A trial
+// (`quiet`) makes no notice of that: the search goes on to the next transformation.
+bool compute_transformation(TRadioGroup* digital, int item, bool quiet)
 {
     static constexpr int transforms[6] = {0, 1, 2, 3, 5, 6};
     digital->SetItemIndex(item);
     if (item >= 0 && item < 6) digital_transform = transforms[item];
     if (item == 1) gs.val = 0;
+    bool built = false;
     {
         byte_guard hilo(numerators_exchanged, static_cast<std::uint8_t>(option_on(ctl().SHiLoStages)));
+        byte_guard silent(quiet_checks, static_cast<std::uint8_t>(quiet ? 1 : quiet_checks));
         gz.val = 0;
         run_compute_discrete_transfer();
+        built = gz.val != 0;
     }
     const bool parallel = item_index(ctl().SwitchType) == 1;
     polyml& Z = parallel ? gzms : gzmp;
@@ -248,6 +253,7 @@ void compute_transformation(TRadioGroup* digital, int item)
         Z.Qn[i] = num2 ? S.Qn[i] : -1.0L;
     }
     gs.val = 1;
+    return built;
 }
 
 }  // namespace
@@ -269,7 +275,7 @@ int synthesize_active_filter(Actcir& circuit, long double rcon, long double gain
     spread_verdicts verdicts{};
     const int items = digital->Items()->Count();
     for (int s = 0; s < items && s < 6; ++s) {
-        compute_transformation(digital, s);
+        if (!compute_transformation(digital, s, true)) continue;
         if (build_active_circuit(*W, rcon, gain, code) != 1) continue;
         if (!best) {
             best = std::make_unique<Actcir>(*W);
@@ -281,7 +287,7 @@ int synthesize_active_filter(Actcir& circuit, long double rcon, long double gain
     }
     // The design ends with the transformation that was kept (or the one it had when none could
     // be built), its G(z) and sections computed for it.
-    compute_transformation(digital, best ? best_item : kept_item);
+    compute_transformation(digital, best ? best_item : kept_item, false);
     if (!best) return 0;
     circuit = *best;
     return 1;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "approx/custom_rational.h"
 #include "approx/main_window_controls.h"
 #include "approx/poly_text.h"
 #include "design/design_state.h"
@@ -27,6 +28,33 @@ std::vector<std::string> numerator_lines()
 void refuse(const char* line1, const char* line2)
 {
     show_notice("Error", line1, line2);
+}
+
+// The first line (from 1) holding a number past the range custom entries take (1e999, or a word
+// that reads as an infinite value); 0 when there is none. `words`: every word of the line counts
+// (the factor forms, within the line buffer), else the number at its start ("Poly").
+int out_of_range_line(const std::vector<std::string>& lines, bool words)
+{
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (!words) {
+            if (beyond_entry_range(text_to_long_double(lines[k]))) return static_cast<int>(k) + 1;
+            continue;
+        }
+        // The numbers as the factor forms read them.
+        const polyl p = parse_poly_text(lines[k].substr(0, custom_factor_line_length));
+        for (int i = 0; i <= p.or; ++i)
+            if (beyond_entry_range(p.co[i])) return static_cast<int>(k) + 1;
+    }
+    return 0;
+}
+
+bool refuse_out_of_range(const std::vector<std::string>& lines, bool words)
+{
+    const int line = out_of_range_line(lines, words);
+    if (line == 0) return false;
+    const std::string text = "Custom: Line " + std::to_string(line) + " of the Numerator Box Must Be a Finite Number";
+    show_notice("Error!", text, "ActZ: the Numerator of G(z), One Coefficient or Factor a Line");
+    return true;
 }
 
 // A factor line as a section numerator: the numbers of the line (cut to the line buffer), as a
@@ -152,6 +180,7 @@ void compute_custom_digital_numerator(polyL& taps)
             refuse("Too Many Custom Numerator Lines", "At Most 10004 Coefficients Can Be Entered");
             return;
         }
+        if (refuse_out_of_range(lines, false)) return;
         taps.or = n - 1;
         for (int i = 0; i < n; ++i) taps.co[i] = text_to_long_double(lines[static_cast<std::size_t>(i)]);
         taps.val = 1;
@@ -164,6 +193,7 @@ void compute_custom_digital_numerator(polyL& taps)
             taps.val = 1;
             return;
         }
+        if (refuse_out_of_range(lines, true)) return;
         factor_forms(taps, lines, form == "Root");
         return;
     }

@@ -52,9 +52,13 @@ std::string box_line(const char* box, std::size_t i)
     return std::string("Custom: Line ") + std::to_string(i + 1) + " of the " + box + " Box";
 }
 
-// The numbers of one line of a factor form, blanks or commas between them. False at the first word
-// that is no finite number.
-bool line_numbers(const std::string& line, std::vector<long double>& out)
+// How a line of a factor form reads: its numbers, a word that is no number, or a number past the
+// range above.
+enum class line_reading { numbers, word, out_of_range };
+
+// The numbers of one line of a factor form, blanks or commas between them; reading stops at the
+// first word that is no finite number or lies past the range.
+line_reading line_numbers(const std::string& line, std::vector<long double>& out)
 {
     out.clear();
     std::size_t i = 0;
@@ -67,11 +71,20 @@ bool line_numbers(const std::string& line, std::vector<long double>& out)
         std::size_t end = i;
         while (end < line.size() && !separator(line[end])) ++end;
         long double v = 0.0L;
-        if (!read_number_entry(line.substr(i, end - i), v) || !std::isfinite(v)) return false;
+        if (!read_number_entry(line.substr(i, end - i), v) || !std::isfinite(v)) return line_reading::word;
+        if (beyond_entry_range(v)) return line_reading::out_of_range;
         out.push_back(v);
         i = end;
     }
-    return true;
+    return line_reading::numbers;
+}
+
+// The refusal of a line that does not read as numbers; empty when it does.
+std::string unread_line(line_reading r, const char* box, std::size_t i)
+{
+    if (r == line_reading::word) return box_line(box, i) + " Holds a Word That Is Not a Number";
+    if (r == line_reading::out_of_range) return box_line(box, i) + " Must Be a Finite Number";
+    return {};
 }
 
 // A section polynomial from its coefficients, highest power first; leading zeros drop out.
@@ -160,6 +173,8 @@ long double axis_peak(const poly2l& f, const std::vector<complexl>& roots)
 
 }  // namespace
 
+bool beyond_entry_range(long double v) { return !std::isfinite(static_cast<double>(v)); }
+
 bool blank_custom_line(const std::string& line)
 {
     for (char c : line)
@@ -187,7 +202,7 @@ custom_coefficients read_custom_coefficient_lines(const std::vector<std::string>
             c.bad_line = static_cast<int>(i) + 1;
             return c;
         }
-        if (!std::isfinite(static_cast<double>(v))) {
+        if (beyond_entry_range(v)) {
             c.huge_line = static_cast<int>(i) + 1;
             return c;
         }
@@ -255,7 +270,8 @@ custom_rational_check read_custom_biquad_lines(const std::vector<std::string>& n
     bool have_gain = false;
     for (std::size_t i = 0; i < num_lines.size(); ++i) {
         if (blank_custom_line(num_lines[i])) continue;
-        if (!line_numbers(num_lines[i], v)) return refusal(box_line("Numerator", i) + " Holds a Word That Is Not a Number", biquad_hint);
+        const line_reading r = line_numbers(num_lines[i], v);
+        if (r != line_reading::numbers) return refusal(unread_line(r, "Numerator", i), biquad_hint);
         if (!have_gain) {
             if (v.size() != 1 || v[0] == 0.0L)
                 return refusal(box_line("Numerator", i) + " Is the Gain: One Number Other Than 0", biquad_hint);
@@ -271,7 +287,8 @@ custom_rational_check read_custom_biquad_lines(const std::vector<std::string>& n
     if (!have_gain) return refusal("Custom: Line 1 of the Numerator Box Must Hold the Gain", biquad_hint);
     for (std::size_t i = 0; i < den_lines.size(); ++i) {
         if (blank_custom_line(den_lines[i])) continue;
-        if (!line_numbers(den_lines[i], v)) return refusal(box_line("Denominator", i) + " Holds a Word That Is Not a Number", biquad_hint);
+        const line_reading r = line_numbers(den_lines[i], v);
+        if (r != line_reading::numbers) return refusal(unread_line(r, "Denominator", i), biquad_hint);
         if (v.size() > 3) return refusal(box_line("Denominator", i) + " Holds More Than Three Coefficients", biquad_hint);
         const polysl p = section_poly(v);
         if (zero_poly(p)) return refusal(box_line("Denominator", i) + " Is Zero", biquad_hint);
@@ -318,8 +335,9 @@ custom_rational_check read_custom_root_lines(const std::vector<std::string>& num
         const std::vector<std::string>& lines = *boxes[b];
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (blank_custom_line(lines[i])) continue;
-            if (!line_numbers(lines[i], v) || v.empty())
-                return refusal(box_line(box, i) + " Holds a Word That Is Not a Number", root_hint);
+            const line_reading r = line_numbers(lines[i], v);
+            if (r != line_reading::numbers) return refusal(unread_line(r, box, i), root_hint);
+            if (v.empty()) return refusal(box_line(box, i) + " Holds a Word That Is Not a Number", root_hint);
             if (v.size() > 2) return refusal(box_line(box, i) + " Holds More Than One Root", root_hint);
             if (v.size() == 2 && !(v[1] > 0.0L))
                 return refusal(box_line(box, i) + ": the Imaginary Part Must Be Above 0", root_hint);
@@ -361,7 +379,7 @@ int custom_rational_order(const TMemo* den, int form)
         // Each line's own order: a section's coefficients less one, a root's one or two numbers.
         std::vector<long double> v;
         for (const std::string& line : custom_box_lines(den)) {
-            if (blank_custom_line(line) || !line_numbers(line, v) || v.empty()) continue;
+            if (blank_custom_line(line) || line_numbers(line, v) != line_reading::numbers || v.empty()) continue;
             n += form == 1 ? section_poly(v).or : static_cast<int>(std::min<std::size_t>(v.size(), 2));
         }
         return n;

@@ -67,6 +67,11 @@ class TMemo;
 std::vector<std::string> custom_box_lines(const TMemo* memo);
 bool blank_custom_line(const std::string& line);
 
+// A typed number no custom entry is built from: past the double range (1e999 reads as a finite
+// long double, but the root search and the sections lose their real parts beside it). Every form
+// of the boxes refuses it by its line ("... Must Be a Finite Number").
+bool beyond_entry_range(long double v);
+
 // The order the denominator box defines in the form `form` (the form group's item index): in
 // "Poly" its coefficient lines minus one, at least 1 (0 for a box without lines); in "Biquad" and
 // "Root" the sum of its lines' orders. For the order bookkeeping of the main window while the user

@@ -23,6 +23,15 @@ void say(const char* title, const std::string& line1, const std::string& line2)
     if (!quiet_checks) show_notice(title, line1, line2);
 }
 
+// An equaliser the design cannot have: its reason is the notice of the command that asked (marked
+// shown, so that the command ends on it and adds no general failure notice after it).
+void refuse(const std::string& line1, const std::string& line2)
+{
+    if (quiet_checks) return;
+    show_notice("Error!", line1, line2);
+    notice_shown = 1;
+}
+
 std::string seconds(long double x) { return format_value(x, 4, false, "S"); }
 
 // The last fit, kept for the same filter, band and order: the driver runs many times over one
@@ -136,14 +145,14 @@ bool apply_delay_equalizer()
     }
     const int order = gs.param.Nequ;
     if (order < 1) {
-        say("Error!", "Order of Delay Equalizer Must Be at Least 1", "Or Clear Delay Equalize");
+        refuse("Order of Delay Equalizer Must Be at Least 1", "Or Clear Delay Equalize");
         return false;
     }
     const int sections = order / 2 + order % 2;
     if (order > delay_equalizer_max_order || gs.num.or + order > polyl::max_order ||
         gs.den.or + order > polyl::max_order || gsmp.npol + sections > polyml::max_section) {
-        say("Error!", "Order of Delay Equalizer Is Too Large",
-            "The Filter and Its Equalizer Together Exceed What the Program Holds");
+        refuse("Order of Delay Equalizer Is Too Large",
+           "The Filter and Its Equalizer Together Exceed What the Program Holds");
         return false;
     }
     delay_band band;
@@ -155,12 +164,12 @@ bool apply_delay_equalizer()
     if (!design_equaliser_band(p, gsmp, band)) {
         char line[120];
         std::snprintf(line, sizeof line, "The Filter Never Falls %.4g dB Below Its Pass Band", std::fabs(gs.param.equdb));
-        say("Error!", line, "Tick Passband or Enter Another Level to Equalize To");
+        refuse(line, "Tick Passband or Enter Another Level to Equalize To");
         return false;
     }
     const equaliser_fit& fit = fitted(gsmp, band, order);
     if (!(fit.after.stdev < 0.99L * fit.before.stdev)) {
-        say("Error!", "A Delay Equalizer of Order " + std::to_string(order) + " Does Not Flatten This Delay",
+        refuse("A Delay Equalizer of Order " + std::to_string(order) + " Does Not Flatten This Delay",
             "Its Delay Spread Stays " + seconds(fit.after.stdev) + " of " + seconds(fit.before.stdev) +
                 ": Clear Delay Equalize or Change the Band");
         return false;
@@ -169,7 +178,7 @@ bool apply_delay_equalizer()
     const idle_sections idle = sections_that_add_nothing(fit, band);
     if (idle.order > 0) {
         const int useful = order - idle.order;
-        say("Error!",
+        refuse(
             "A Delay Equalizer of Order " + std::to_string(order) + " Gives Nothing Over Order " + std::to_string(useful),
             "Its Section at " + format_value(idle.pole_hz, 4, false, "Hz") +
                 " Changes the Band's Delay by Under 0.1 % of Its Spread: " +
@@ -181,8 +190,8 @@ bool apply_delay_equalizer()
         // Each second-order section by its zero a + j|b| (a double real zero as two first-order
         // sections), the first-order one by its zero a.
         if (gsallzero.or + order > rootl::max_count) {
-            say("Error!", "Order of Delay Equalizer Is Too Large",
-                "The Filter and Its Equalizer Together Exceed What the Program Holds");
+            refuse("Order of Delay Equalizer Is Too Large",
+               "The Filter and Its Equalizer Together Exceed What the Program Holds");
             return false;
         }
         for (int k = 0; k < fit.network.second; ++k) {
@@ -222,7 +231,7 @@ bool apply_delay_equalizer()
         sound = std::fabs(equalised.magnitude_jw(w) - before) <= 1e-9L * std::fmax(before, 1e-300L);
     }
     if (!sound) {
-        say("Error!", "Algorithm Failed", "The Delay Equalized Filter Does Not Keep the Fitted Delay");
+        refuse("Algorithm Failed", "The Delay Equalized Filter Does Not Keep the Fitted Delay");
         return false;
     }
     gsmp = equalised;

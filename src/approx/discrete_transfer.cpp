@@ -198,5 +198,7 @@ void compute_discrete_transfer()
     correction.reset_to_unity();
     if (gz.param.lsync)
         correction = build_sinx_correction(control_item_index(main_controls.Syncor), sinx_form::recursive);
-    if (discrete_section_conversion(correction) && sound_gz()) assemble_discrete_transfer(true);
+    if (!discrete_section_conversion(correction) || !sound_gz()) return;
+    if (!sampled_design_met(correction)) return;
+    assemble_discrete_transfer(true);
 }

@@ -70,6 +70,10 @@ gvalue_entry read_gvalue_lines(const std::vector<std::string>& lines)
             e.bad_line = static_cast<int>(i) + 1;
             return e;
         }
+        if (beyond_entry_range(v)) {
+            e.huge_line = static_cast<int>(i) + 1;
+            return e;
+        }
         e.g.push_back(v);
     }
     return e;
@@ -278,6 +282,11 @@ bool gvalue_prototype()
     const gvalue_entry e = read_gvalue_lines(custom_box_lines(main_controls.CusNum));
     if (e.bad_line != 0) {
         refuse("Gvals: Line " + std::to_string(e.bad_line) + " of the Numerator Box Is Not a Positive Number",
+               entry_hint);
+        return false;
+    }
+    if (e.huge_line != 0) {
+        refuse("Gvals: Line " + std::to_string(e.huge_line) + " of the Numerator Box Must Be a Finite Number",
                entry_hint);
         return false;
     }

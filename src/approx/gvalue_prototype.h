@@ -31,6 +31,7 @@
 struct gvalue_entry {
     std::vector<long double> g;  // g1 ... gN
     int bad_line = 0;            // the first line (from 1) that is no positive number; 0 = none
+    int huge_line = 0;           // the first line past the range custom entries take (1e999); 0 = none
 };
 gvalue_entry read_gvalue_lines(const std::vector<std::string>& lines);
 

@@ -3,6 +3,8 @@
 // with the sin(x)/x correction merged in and the modified forms normalised in gain.
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "approx/bilinear.h"
 #include "approx/invariant_transforms.h"
@@ -10,9 +12,12 @@
 #include "approx/matched_z.h"
 #include "approx/transfer_drivers.h"
 #include "design/design_state.h"
+#include "design/mode_flags.h"
 #include "design/specification.h"
 #include "numeric/impulse_invariant.h"
+#include "numeric/constants.h"
 #include "numeric/notice.h"
+#include "numeric/number_text.h"
 #include "numeric/sections.h"
 
 namespace {
@@ -99,7 +104,113 @@ void convert_parallel(int t, const poly2l& c)
     }
 }
 
+// How far a G(z) made by an approximating transformation (matched Z, impulse or step
+// invariance, plain or modified) may depart from the continuous design it was made from over the
+// design's pass band: 0.5 dB, the bound the program holds its other approximate realisations to
+// inside a pass band. Sampling too slowly for the method gives far more: a fifth-order Butterworth
+// low pass at 10 kHz sampled at 48 kHz comes out 0.63 dB (step invariant) and 3.15 dB (matched Z)
+// off at its edge, and at 25 kHz the impulse-invariant form is 1.8 dB off.
+constexpr long double sampled_tolerance_db = 0.5L;
+
+// The worst departure found, in dB, and where (rad/s).
+struct sampled_miss {
+    long double db = 0.0L;
+    long double w = 0.0L;
+    bool found = false;
+};
+
+// |G(z)| over |G(s)| at w (rad/s), the sin(x)/x correction c taken out, in dB; NaN where the
+// design has no level to compare with. Both are taken from their sections (the sum the invariant
+// forms build, the cascade of the others): a high order's multiplied-out polynomials lose every
+// digit near z = 1, where its poles crowd.
+long double departure_db(const poly2l& c, const polyml& sampled_form, long double w, double T)
+{
+    const complexl z = exp(complexl(0.0L, w * static_cast<long double>(T)));
+    const long double design = gsmp.magnitude_jw(w);
+    const long double correction = c.magnitude(z);
+    const long double sampled = sampled_form.magnitude(z);
+    if (!(design > 0.0L) || !std::isfinite(design) || !(correction > 0.0L)) return std::nanl("");
+    if (!(sampled > 0.0L) || !std::isfinite(sampled)) return HUGE_VALL;
+    return 20.0L * std::log10(sampled / (correction * design));
+}
+
+// The pass bands of the design's class below 0.95 of the Nyquist frequency, and the worst
+// departure of G(z) over them, sampled at 257 points a band, its edges included (a low pass from
+// a thousandth of its edge). Only the single-band classes are held to it (a custom function
+// brings no band of its own, and the multi-band classes are held to their own rules).
+sampled_miss sampled_departure(const poly2l& c, const polyml& sampled_form)
+{
+    sampled_miss worst;
+    const ::param& p = gs.param;
+    const double T = sample_interval;
+    if (p.itype == 7 || p.npass != 0 || p.lopasN || p.hipasN || p.bpassN || p.bstopN || p.diplex || p.diplex2 ||
+        !(T > 0.0))
+        return worst;
+    const long double nyquist = pi / static_cast<long double>(T);
+    const long double top = 0.95L * nyquist;
+    const long double lo = std::fmin(p.bw1, p.bw2), hi = std::fmax(p.bw1, p.bw2);
+    struct band {
+        long double from, to;
+    };
+    band bands[2];
+    int count = 0;
+    if (p.lopas && !p.hipas && !p.bpass && !p.bstop) {
+        bands[count++] = {p.cutfr * 1e-3L, p.cutfr};
+    } else if (p.hipas && !p.bpass && !p.bstop) {
+        bands[count++] = {p.cutfr, top};
+    } else if (p.bpass && !p.bstop) {
+        bands[count++] = {lo, hi};
+    } else if (p.bstop) {
+        bands[count++] = {lo * 1e-3L, lo};
+        bands[count++] = {hi, top};
+    }
+    constexpr int points = 256;
+    for (int b = 0; b < count; ++b) {
+        const band& d = bands[b];
+        if (!(d.from > 0.0L) || !(d.to > d.from)) continue;
+        for (int i = 0; i <= points; ++i) {
+            const long double w = d.from + (d.to - d.from) * i / points;
+            if (!(w < nyquist)) continue;
+            const long double db = departure_db(c, sampled_form, w, T);
+            if (std::isnan(db)) continue;
+            if (!worst.found || std::fabs(db) > std::fabs(worst.db)) worst = {db, w, true};
+        }
+    }
+    return worst;
+}
+
+const char* method_title(int t)
+{
+    switch (t) {
+    case 1: return "Matched Z";
+    case 2: return "Impulse Invariance";
+    case 3: return "Step Invariance";
+    case 5: return "Modified Impulse Invariance";
+    default: return "Modified Step Invariance";
+    }
+}
+
 }  // namespace
+
+bool sampled_design_met(const poly2l& c)
+{
+    const int t = digital_transform;
+    // The bilinear image is the (prewarped) design itself, folded in frequency.
+    if (!is_conversion_method(t) || t == 0) return true;
+    const sampled_miss m = sampled_departure(c, t == 2 || t == 3 ? gzms : gzmp);
+    if (!m.found || std::fabs(m.db) <= sampled_tolerance_db) return true;
+    const std::string where = format_value(m.w / two_pi, 4, false, "Hz");
+    char db[32];
+    std::snprintf(db, sizeof db, "%.2f", static_cast<double>(std::fabs(m.db)));
+    const std::string line1 = m.db == HUGE_VALL
+                                  ? std::string(method_title(t)) + " Gives No Response at " + where
+                                  : std::string(method_title(t)) + " Misses the Design by " + db + " dB at " + where;
+    if (!quiet_checks)
+        show_notice("Error", line1,
+                    implementation.switchcap ? "Raise the Switch Rate or Use Bilinear" : "Raise the Sample Rate or Use Bilinear");
+    gz.val = 0;
+    return false;
+}
 
 bool discrete_section_conversion(const poly2l& c)
 {
@@ -125,8 +236,9 @@ bool discrete_section_conversion(const poly2l& c)
         fill_param_from_main(stated);
     }
     if (invariant && (stated.hipas || stated.bstop)) {
-        show_notice("Error", "Impulse and Step Invariant Transformations",
-                    "Alias a High Pass or Band Stop: Use Bilinear or Matched Z");
+        if (!quiet_checks)
+            show_notice("Error", "Impulse and Step Invariant Transformations",
+                        "Alias a High Pass or Band Stop: Use Bilinear or Matched Z");
         gz.val = 0;
         return false;
     }

@@ -143,6 +143,11 @@ bool fir_design();
 // The recursive transformation stage from G(s); false after a refusal (gz.val 0). c is the
 // correction function (1/1 when none).
 bool discrete_section_conversion(const poly2l& c);
+// Whether the G(z) just made by matched Z or an invariant form (plain or modified) stays within
+// 0.5 dB of the continuous design inside its pass band and 1 dB at a pass-band edge, the
+// sin(x)/x correction c taken out; true for the bilinear transform (its image is the prewarped
+// design), custom functions and multi-band classes. Otherwise one notice says how far it misses.
+bool sampled_design_met(const poly2l& c);
 // The modified invariant forms: gzmp divided by its magnitude at the class's reference point.
 void normalize_modified_invariant_gain();
 // Merges the cascade `sections` into the cascade target (a parallel target is emptied); see the

@@ -419,10 +419,12 @@ void draw_page(data& d, data& base, const graph_surface& t)
     if (p.plane) draw_plane_grid(p, d);
     else if (!p.chart) draw_cartesian_grid(p, d);
 
-    // The frame.
+    // The frame, around Cartesian and plane pages. A Smith or polar chart has none: its rim
+    // bounds it, and it takes 20 pixels of the margin below the plot area, so a frame around
+    // that area would cut through the chart's lower part.
     p.pen(p.colors.grid, 3, psSolid);
     canvas.Brush()->SetStyle(bsClear);
-    canvas.Rectangle(p.f.left, p.f.top, p.f.right(), p.f.bottom());
+    if (!p.chart) canvas.Rectangle(p.f.left, p.f.top, p.f.right(), p.f.bottom());
     canvas.Brush()->SetStyle(bsSolid);
     canvas.Brush()->SetColor(p.colors.brush);
     if (p.plane) draw_plane_legends(p, d);

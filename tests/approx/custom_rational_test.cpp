@@ -139,6 +139,23 @@ TEST(CustomRational, FactorFormsMultiplyOutToTheTypedFunction) {
         {"RootOrder21", false, {}, std::vector<std::string>(21, "-1"), {}, {}, "Custom: the Denominator Is of Order 21"},
         {"RootOrder220", false, {}, std::vector<std::string>(110, "-1, 1"), {}, {},
          "Custom: the Denominator Is of Order 220"},
+        // Past the double range: 1e999 is a finite 80-bit number, but the root search and the level
+        // lose the real parts beside it (the "Poly" form refuses it the same way).
+        {"BiquadGainPastTheRange", true, {"1e999"}, {"1, 1"}, {}, {},
+         "Custom: Line 1 of the Numerator Box Must Be a Finite Number"},
+        {"BiquadDenominatorPastTheRange", true, {"1"}, {"1, 1", "1, 2, 1e999"}, {}, {},
+         "Custom: Line 2 of the Denominator Box Must Be a Finite Number"},
+        {"BiquadWordBeforeTheRange", true, {"1"}, {"q, 1e999"}, {}, {},
+         "Custom: Line 1 of the Denominator Box Holds a Word That Is Not a Number"},
+        {"RootPolePastTheRange", false, {}, {"-1e400"}, {}, {},
+         "Custom: Line 1 of the Denominator Box Must Be a Finite Number"},
+        {"RootImaginaryPastTheRange", false, {}, {"-1", "-1, 1e999"}, {}, {},
+         "Custom: Line 2 of the Denominator Box Must Be a Finite Number"},
+        {"RootZeroPastTheRange", false, {"-1e999"}, {"-1", "-2"}, {}, {},
+         "Custom: Line 1 of the Numerator Box Must Be a Finite Number"},
+        // The largest doubles are taken: (s + 1e308) / 1e308 levelled to 1 at s = 0.
+        {"RootLargestDouble", false, {}, {"-1e308"}, {1e308L}, {1e308L, 1}, nullptr},
+        {"BiquadLargestDouble", true, {"1.7e308"}, {"1, 1"}, {1.7e308L}, {1, 1}, nullptr},
     };
     for (const factor_case& c : cases) {
         SCOPED_TRACE(c.name);

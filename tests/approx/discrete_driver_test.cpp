@@ -328,7 +328,7 @@ TEST(DiscreteDriver, AGzWithoutGainIsRefused)
             compute_discrete_transfer();
             ASSERT_EQ(gs.val, 1) << what;
             if (T == c.kept_T) {
-                EXPECT_EQ(gz.val, 1) << what << (sink.notices.empty() ? "" : " " + sink.notices[0].line2);
+                EXPECT_EQ(gz.val, 1) << what << (sink.notices.empty() ? "" : " " + sink.notices[0].line1 + " / " + sink.notices[0].line2);
                 continue;
             }
             EXPECT_EQ(gz.val, 0) << what;
@@ -422,8 +422,10 @@ TEST(DiscreteDriver, InvariantFormsRefuseRepeatedPolesTheModifiedFormsAcceptThem
 // high pass or band stop has not: scipy's freqz of the coefficients these forms gave for a
 // fifth-order 0.5 dB Chebyshev high pass at 10 kHz, 48 kHz sampling, reads +12.3 dB (impulse),
 // -10.2 dB (step), +29.1 dB (impulse, modified) and +4.1 dB (step, modified) at the pass-band edge
-// where the design has -0.5 dB. Each is refused with its reason; a low pass by the same forms and
-// a high pass by the bilinear transform are still designed.
+// where the design has -0.5 dB. Each is refused with its reason; a low pass and a band pass by
+// the impulse-invariant form and a high pass by the bilinear transform are still designed (the
+// modified impulse-invariant low pass at this rate is 3.15 dB off its design, and refused by the
+// pass-band rule: SampledFormsThatMissTheirDesignAreRefused).
 TEST(DiscreteDriver, InvariantFormsRefuseHighPassesAndBandStops)
 {
     struct row {
@@ -434,7 +436,7 @@ TEST(DiscreteDriver, InvariantFormsRefuseHighPassesAndBandStops)
     const double wc = 2 * M_PI * 10e3;
     for (const row r : {row{filter_class::high, 2, true}, row{filter_class::high, 3, true}, row{filter_class::high, 5, true},
                         row{filter_class::high, 6, true}, row{filter_class::stop, 2, true}, row{filter_class::stop, 6, true},
-                        row{filter_class::low, 2, false}, row{filter_class::low, 5, false}, row{filter_class::high, 0, false}}) {
+                        row{filter_class::low, 2, false}, row{filter_class::band, 2, false}, row{filter_class::high, 0, false}}) {
         SCOPED_TRACE(std::string(class_name(r.c)) + " by method " + std::to_string(r.method));
         driver_state_guard guard;
         RecordingNoticeSink sink;
@@ -452,6 +454,59 @@ TEST(DiscreteDriver, InvariantFormsRefuseHighPassesAndBandStops)
             EXPECT_EQ(gz.val, 1);
             EXPECT_TRUE(sink.notices.empty());
         }
+    }
+}
+
+// Matched Z and the invariant forms approximate the design; sampled too slowly they depart from
+// it over the pass band, and what departs by more than 0.5 dB is refused with the figure and the
+// frequency. The figures are tools/sampled_transform_departure.py's (scipy: residues, zoh and
+// exp(sT) mapping worked out afresh for the fifth-order Butterworth low pass at 10 kHz and band
+// pass 8.198-12.198 kHz), the worst of 257 points over the band, edges included, as here.
+TEST(DiscreteDriver, SampledFormsThatMissTheirDesignAreRefused)
+{
+    struct row {
+        filter_class c;
+        int method;
+        double rate;
+        double scipy_db;  // the worst departure over the pass band
+    };
+    const row rows[] = {
+        {filter_class::low, 2, 200e3, 0.0000},  {filter_class::low, 3, 200e3, 0.0357},
+        {filter_class::low, 1, 200e3, 0.1787},  {filter_class::low, 5, 200e3, 0.1787},
+        {filter_class::low, 6, 200e3, 0.0356},  {filter_class::low, 2, 48e3, 0.0084},
+        {filter_class::low, 3, 48e3, 0.6293},   {filter_class::low, 1, 48e3, 3.1461},
+        {filter_class::low, 5, 48e3, 3.1461},   {filter_class::low, 6, 48e3, 0.5277},
+        {filter_class::low, 2, 25e3, 1.8020},   {filter_class::low, 3, 25e3, 1.4649},
+        {filter_class::low, 1, 25e3, 12.0266},  {filter_class::band, 2, 200e3, 0.0000},
+        {filter_class::band, 3, 200e3, 0.0532}, {filter_class::band, 1, 200e3, 0.0882},
+        {filter_class::band, 2, 48e3, 0.0002},  {filter_class::band, 3, 48e3, 0.9432},
+        {filter_class::band, 1, 48e3, 1.9060},  {filter_class::band, 2, 25e3, 3.4887},
+    };
+    const double wc = 2 * M_PI * 10e3;
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(class_name(r.c)) + " " + method_name(r.method) + " at " + std::to_string(r.rate));
+        driver_state_guard guard;
+        RecordingNoticeSink sink;
+        driver_design(2, r.c, 5, wc, 2 * M_PI * 4e3, 1.0 / r.rate);
+        digital_transform = r.method;
+        compute_continuous_transfer();
+        ASSERT_EQ(gs.val, 1);
+        compute_discrete_transfer();
+        if (r.scipy_db <= 0.5) {
+            EXPECT_EQ(gz.val, 1);
+            for (const notice& n : sink.notices) ADD_FAILURE() << n.line1 << " / " << n.line2;
+            continue;
+        }
+        EXPECT_EQ(gz.val, 0);
+        ASSERT_EQ(sink.notices.size(), 1u);
+        const notice& n = sink.notices[0];
+        EXPECT_EQ(n.title, "Error");
+        EXPECT_EQ(n.line2, "Raise the Sample Rate or Use Bilinear");
+        const std::size_t by = n.line1.find(" Misses the Design by ");
+        ASSERT_NE(by, std::string::npos) << n.line1;
+        const double figure = std::stod(n.line1.substr(by + 22));
+        EXPECT_NEAR(figure, r.scipy_db, 0.011) << n.line1;
+        EXPECT_NE(n.line1.find(" dB at "), std::string::npos) << n.line1;
     }
 }
 

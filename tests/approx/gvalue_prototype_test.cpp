@@ -34,6 +34,11 @@ TEST(GvalueLines, EachLineOnePositiveNumber)
         {"Comma", {"1,5"}, {}, 1},
         {"Infinite", {"1e99999"}, {}, 1},
     };
+    // A number past the double range reads as a finite 80-bit number: refused by its own line.
+    const gvalue_entry huge = read_gvalue_lines({"1", "", "1e999", "2"});
+    EXPECT_EQ(huge.bad_line, 0);
+    EXPECT_EQ(huge.huge_line, 3);
+    EXPECT_EQ(read_gvalue_lines({"1.7e308"}).huge_line, 0);
     for (const read_case& t : cases) {
         SCOPED_TRACE(t.name);
         const gvalue_entry e = read_gvalue_lines(t.lines);

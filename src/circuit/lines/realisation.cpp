@@ -614,10 +614,26 @@ void realize_distributed_filter(transline& out, const circuit& lumped, const cir
         if (!tune_band_knobs(out, edges, two, realise_scaled) && !out.val) realise(lumped);
         if (!out.val) return;
     }
+    // The pairs' resonances were found while the lines still had their first velocity factors
+    // (1 on ideal lines, where a pair of slow lines then resonated c / v times too high) and
+    // their first lengths (the comb, stub band-stop and tuning steps rescale them): the pairs as
+    // delivered give the frequencies their labels state.
+    if (out.val && coupled_topology_of(out.param) == coupled_topology::none) pair_frequencies(out);
     const std::string why =
         !stub_band_stop_refusal().empty() ? stub_band_stop_refusal() : realisation_refusal(out, edges);
     if (!why.empty()) {
         out.val = 0;
-        lines_state().refusal = why;
+        // A band pass whose ladder holds the branches of stop-band zeros has no width knob: when
+        // its centred edges both miss, the lines have narrowed (or widened) the band, and the
+        // notice says so.
+        bool zero_branches = false;
+        for (int i = 1; i <= lumped.nele; ++i) zero_branches = zero_branches || lumped.typ[i] == circuit::compound;
+        const bool centre_only = edges.kind == band_kind::band_pass && tunable && zero_branches
+                                 && !(width_knob_applies(lumped, edges.kind)
+                                      && (own_partner || width_knob_applies(partner, edges.kind)));
+        const std::string note = centre_only && why.rfind("The realised band edge misses", 0) == 0
+                                     ? centre_only_band_note(out, edges)
+                                     : std::string();
+        lines_state().refusal = why + note;
     }
 }

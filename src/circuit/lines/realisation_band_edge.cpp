@@ -676,3 +676,13 @@ std::string realisation_refusal(transline& t, const band_edges& e)
     }
     return {};
 }
+
+std::string centre_only_band_note(transline& t, const band_edges& e)
+{
+    if (e.kind != band_kind::band_pass || e.count != 2) return {};
+    const long double lower = edge_miss(t, e, 0), upper = edge_miss(t, e, 1);
+    // A realised edge with more loss than the ladder's lies inside the band the ladder has.
+    if (lower < -0.05L && upper < -0.05L) return ": the lines narrow the band, and with stop-band zeros only its centre is tuned";
+    if (lower > 0.05L && upper > 0.05L) return ": the lines widen the band, and with stop-band zeros only its centre is tuned";
+    return {};
+}

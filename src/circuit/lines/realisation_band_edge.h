@@ -73,3 +73,8 @@ long double band_edge_miss(transline& t, const band_edges& e);
 // width limit the reason names it; where a low pass's series lines are longer than 30 deg at
 // the cut-off it says so and asks for a higher 1/4 Len Freq.
 std::string realisation_refusal(transline& t, const band_edges& e);
+// For a band pass tuned in its centre only (no width knob), whose two edges both miss the
+// ladder's by more than 0.05 dB the same way once the band is centred: a note for the refusal
+// that says the lines narrow (or widen) the band and that a band pass with stop-band zeros is
+// tuned in its centre only; "" otherwise.
+std::string centre_only_band_note(transline& t, const band_edges& e);

@@ -254,6 +254,8 @@ void diplexer_junctions(realisation_context& c)
     }
 }
 
+}  // namespace
+
 void pair_frequencies(transline& t)
 {
     auto pair = [&](int p, int ra, int qa, int rb, int qb, bool fixed_too) {
@@ -279,6 +281,8 @@ void pair_frequencies(transline& t)
         }
     }
 }
+
+namespace {
 
 // Sets a coupled section of position q between two spacers: the positions above it move up
 // two places, the section one; false when the filter has no room for them.

@@ -59,6 +59,9 @@ void size_stub_band_stop_lines(realisation_context& c);
 const std::string& stub_band_stop_refusal();
 // Widths and lengths on the substrate, shaped stubs, end and junction corrections.
 void dimension_filter(realisation_context& c);
+// The resonance frequency of every stub pair (`stubweq` of both stubs) from the pair as it now
+// stands: lengths, impedances and velocity factors.
+void pair_frequencies(transline& t);
 
 // The part losses of the specification on a stub: those of an inductor or a capacitor into
 // the element's loss fields, and those of each tank element into the tank loss fields.

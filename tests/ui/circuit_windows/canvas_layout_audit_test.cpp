@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -561,6 +562,102 @@ TEST_F(LeastSizes, SParametersAsPolarAndSmithCharts) {
         kind->SetChecked(true);
         Application()->ProcessMessages();
         at_least_and_large(*w, "S parameters " + kind->Caption(), 500, 300);
+    }
+}
+
+// A Smith or polar chart at the least size, at the size it opens with, wide and short, and
+// narrow and tall: no line or circle it draws crosses the edge of a rectangle drawn on the page
+// (the chart takes 20 pixels below the plot area, so a frame around that area cut through its
+// lower part), everything stays in the client area, and the chart lies between the page title
+// above it and the x-axis title below it.
+TEST_F(LeastSizes, ChartsStayInsideTheirPage) {
+    ModalScript notices;
+    ASSERT_TRUE(click(Main->FilImp, "Lumped"));
+    press(Main->ReflS);
+    ASSERT_TRUE(Main->SParamWindow);
+    TFreqGraf* w = Main->SParamWindow.get();
+    const int opened_width = w->ClientWidth(), opened_height = w->ClientHeight();
+    for (TCheckBox* kind : {w->polar, w->smith}) {
+        kind->SetChecked(true);
+        Application()->ProcessMessages();
+        const TSize least = w->MinClientSize();
+        const std::pair<int, int> sizes[] = {
+            {least.cx, least.cy}, {opened_width, opened_height}, {1500, least.cy}, {least.cx, 900}, {1500, 900}};
+        for (const auto& [cw, ch] : sizes) {
+            w->SetClientWidth(cw);
+            w->SetClientHeight(ch);
+            Application()->ProcessMessages();
+            const std::string at = kind->Caption() + " " + std::to_string(w->ClientWidth()) + " x " +
+                                   std::to_string(w->ClientHeight());
+            const std::vector<CanvasCall> calls = canvas_audit::painted(*w);
+            // The chart's strokes: circles (arcs) and line segments. The grid's pen is that of
+            // its longest horizontal line (the axis of a Smith chart, the 0/180 spokes of a polar
+            // one); the rim is the box of the grid's strokes.
+            std::vector<std::pair<TPoint, TPoint>> segments;
+            std::vector<TRect> frames;
+            TRect rim{0, 0, 0, 0};
+            TColor grid = clBlack;
+            int axis = 0;
+            for (const CanvasCall& c : calls) {
+                if (c.op == CanvasOp::LineTo && c.from != c.to) {
+                    segments.emplace_back(c.from, c.to);
+                    if (c.from.Y == c.to.Y && std::abs(c.to.X - c.from.X) > axis) {
+                        axis = std::abs(c.to.X - c.from.X);
+                        grid = c.pen.color;
+                    }
+                }
+                if (c.op == CanvasOp::Rectangle && !(c.box.Left <= 0 && c.box.Top <= 0 && c.box.Right >= w->ClientWidth() &&
+                                                     c.box.Bottom >= w->ClientHeight()))
+                    frames.push_back(c.box);
+            }
+            bool any = false;
+            const auto take = [&](const TRect& b) {
+                rim = any ? TRect{std::min(rim.Left, b.Left), std::min(rim.Top, b.Top), std::max(rim.Right, b.Right),
+                                  std::max(rim.Bottom, b.Bottom)}
+                          : b;
+                any = true;
+            };
+            for (const CanvasCall& c : calls) {
+                if (c.op == CanvasOp::Arc) take(c.box);
+                if (c.op == CanvasOp::LineTo && c.from != c.to && c.pen.color == grid)
+                    take(TRect{std::min(c.from.X, c.to.X), std::min(c.from.Y, c.to.Y), std::max(c.from.X, c.to.X) + 1,
+                               std::max(c.from.Y, c.to.Y) + 1});
+            }
+            ASSERT_TRUE(any && axis > 0) << at;
+            // A chart as tall as it is wide, within a pixel or two of rounding.
+            EXPECT_NEAR(rim.Width(), rim.Height(), 3) << at << ": the rim" << canvas_audit::place(rim);
+            const auto inside = [](TPoint p, const TRect& r) {
+                return p.X > r.Left && p.X < r.Right - 1 && p.Y > r.Top && p.Y < r.Bottom - 1;
+            };
+            const auto outside = [](TPoint p, const TRect& r) {
+                return p.X < r.Left || p.X > r.Right - 1 || p.Y < r.Top || p.Y > r.Bottom - 1;
+            };
+            for (const TRect& f : frames) {
+                for (const auto& [a, b] : segments)
+                    EXPECT_FALSE((inside(a, f) && outside(b, f)) || (outside(a, f) && inside(b, f)))
+                        << at << ": the line " << a.X << "," << a.Y << " - " << b.X << "," << b.Y
+                        << " crosses the rectangle" << canvas_audit::place(f);
+                const bool rim_within = rim.Left > f.Left && rim.Right < f.Right && rim.Top > f.Top && rim.Bottom < f.Bottom;
+                const bool rim_apart = rim.Left >= f.Right || rim.Right <= f.Left || rim.Top >= f.Bottom || rim.Bottom <= f.Top;
+                EXPECT_TRUE(rim_within || rim_apart) << at << ": the rim" << canvas_audit::place(rim)
+                                                     << " crosses the rectangle" << canvas_audit::place(f);
+            }
+            const TRect client{0, 0, w->ClientWidth(), w->ClientHeight()};
+            EXPECT_TRUE(rim.Left >= 0 && rim.Top >= 0 && rim.Right <= client.Right && rim.Bottom <= client.Bottom)
+                << at << ": the rim" << canvas_audit::place(rim);
+            int lowest = rim.Bottom, highest = rim.Top;
+            for (const auto& [a, b] : segments) {
+                lowest = std::max({lowest, a.Y, b.Y});
+                highest = std::min({highest, a.Y, b.Y});
+            }
+            const auto texts = canvas_audit::texts_of(calls);
+            const auto title = std::find_if(texts.begin(), texts.end(), [](const auto& t) { return t.text == "S Parameters"; });
+            const auto x_title = std::find_if(texts.begin(), texts.end(), [](const auto& t) { return t.text.rfind("Frequency", 0) == 0; });
+            ASSERT_NE(title, texts.end()) << at;
+            ASSERT_NE(x_title, texts.end()) << at;
+            EXPECT_LE(title->box.Bottom, highest) << at << ": the chart reaches the page title";
+            EXPECT_LT(lowest, x_title->box.Top) << at << ": the chart reaches \"" << x_title->text << "\"";
+        }
     }
 }
 

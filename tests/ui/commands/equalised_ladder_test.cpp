@@ -215,6 +215,52 @@ TEST_F(EqualisedLadder, AnEqualizerThatCannotBeMetIsRefusedWithItsReason) {
     }
 }
 
+// A refused equaliser ends "Synthesize Filter" with its own reason alone: the strip and the notice
+// box show why, not a general "Unable to Compute Desired Filter" after it (which would replace the
+// reason in the strip). Each reason the equaliser can give for a lumped design, low and band pass.
+TEST_F(EqualisedLadder, ARefusedEqualizerShowsItsOwnReasonAlone) {
+    struct refused_row {
+        const char* name;
+        ladder_row design;
+        const char* level;  // typed into "Equalize To", the pass band box cleared; nullptr: over the pass band
+        const char* line1;  // the start of the one notice
+    };
+    const refused_row rows[] = {
+        {"order 0", {"Butterworth", 5, 0, 0, 0, "50", "50"}, nullptr, "Order of Delay Equalizer Must Be at Least 1"},
+        {"a section that adds nothing", {"Butterworth", 5, 0, 3, 0, "50", "50"}, nullptr,
+         "A Delay Equalizer of Order 3 Gives Nothing Over Order 2"},
+        {"band pass, a section that adds nothing", {"Chebyshev I", 3, 0.1, 3, 0.2, "50", "50"}, nullptr,
+         "A Delay Equalizer of Order 3 Gives Nothing Over Order 2"},
+        {"a level the filter never reaches", {"Butterworth", 5, 0, 2, 0, "50", "50"}, "400",
+         "The Filter Never Falls 400 dB Below Its Pass Band"},
+        {"from an ideal source", {"Butterworth", 3, 0, 3, 0.5, "0", "50"}, nullptr,
+         "A Delay Equalizer of Order 3 Gives Nothing Over Order 2"},
+    };
+    for (const refused_row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ladder_row& r = row.design;
+        enter(r.type, r.order, r.ripple, r.equaliser, r.width, r.rg, r.rl);
+        if (row.level != nullptr) {
+            m->Equw->SetChecked(false);
+            refresh();
+            type_text(m->Equdb, row.level);
+            gs.val = 0;
+            refresh();
+        }
+        sink_.notices.clear();
+        m->DrawCircuit->Click();
+        std::string all;
+        for (const notice& n : sink_.notices) all += "[" + n.line1 + " / " + n.line2 + "] ";
+        EXPECT_EQ(sink_.notices.size(), 1u) << all;
+        if (sink_.notices.empty()) continue;
+        EXPECT_EQ(sink_.notices[0].line1.rfind(row.line1, 0), 0u) << all;
+        for (int s = 1; s < static_cast<int>(Main->CirDrawWindows.size()); ++s) {
+            TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(s)].get();
+            EXPECT_FALSE(w != nullptr && w->Visible()) << s;
+        }
+    }
+}
+
 // An order whose fitted network has a section far out of the band (its delay over the band a
 // constant to well under 0.1 % of the spread) is refused, with the order that acts: the ladder
 // would carry parts at many times the band's frequency for nothing. That order then gives the
