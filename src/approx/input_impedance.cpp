@@ -23,6 +23,7 @@
 #include "numeric/poly.h"
 #include "numeric/poly2.h"
 #include "numeric/polyml.h"
+#include "numeric/polyp_ops.h"
 #include "platform/controls_reading.h"
 
 namespace {
@@ -316,6 +317,20 @@ void compute_input_impedance()
             if (c.direct_num) {
                 adjust_root_set(factor_roots);
                 f = polyl(factor_roots);
+            }
+            // A band rebuilt on its entered edges (narrow Hourglass and Chebyshev II) is not the
+            // carried-back one: its E and F come from the rebuilt design, rounded from
+            // multi-precision.
+            static polyp rebuilt_e;
+            static polyp rebuilt_f;
+            if (!c.user_defined && !c.proto_moved && !p.lapasshilo2 &&
+                precise_narrow_band_reflection(rebuilt_e, rebuilt_f)) {
+                const bool negative = f.or >= 0 && f.co[f.or] < 0.0L;
+                e = polyl(rebuilt_e);
+                f = polyl(rebuilt_f);
+                if (negative) f.negate_in_place();
+                poles = e.roots();
+                factor_roots = f.roots();
             }
             roproto.num = f;
             roproto.den = e;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "approx/prototype_from_k.h"
 #include "approx/prototype_roots.h"
 #include "approx/spectral.h"
 #include "design/design_state.h"
@@ -445,4 +446,72 @@ bool precise_prototype_impedance(const poly2l& z, poly2p& out)
     if (!(std::fmin(direct_off, mismatch_off) <= same)) return false;
     out = direct_off <= mismatch_off ? direct : mismatch;
     return true;
+}
+
+namespace {
+
+// The largest of |E|^2 - t |N|^2 - |F|^2 relative to |E|^2 over the axis from 0.05 to 20 (the band
+// of a two-sided prototype lies about 1).
+precise power_misfit(const polyp& e, const polyp& n, const polyp& f, const precise& t)
+{
+    precise worst = p_0;
+    for (long double w = 0.05L; w <= 20.0L; w *= 1.0125L) {
+        const complexp s(p_0, precise(w));
+        const complexp ev = e.evaluate(s), nv = n.evaluate(s), fv = f.evaluate(s);
+        const precise ee = ev.re * ev.re + ev.im * ev.im;
+        if (!(ee > 0.0L)) return precise(1.0L);
+        const precise r = abs(ee - t * (nv.re * nv.re + nv.im * nv.im) - (fv.re * fv.re + fv.im * fv.im)) / ee;
+        if (r > worst) worst = r;
+    }
+    return worst;
+}
+
+}  // namespace
+
+bool precise_narrow_band_reflection(polyp& e, polyp& f)
+{
+    static polyl kn;
+    if (!narrow_band_reflection_numerator(kn) || dist_terminations || diplex || diplex2) return false;
+    const long double rg = rgvalue, rl = rlvalue;
+    if (!(rg > 0.0L) || !(rl > 0.0L) || !std::isfinite(rg / rl)) return false;
+    const polyl& den = gsproto.den;
+    const int n = den.or;
+    if (n < 2 || 2 * n > polyp::max_order || den.co[n] == 0.0L || kn.or != n) return false;
+    e = monic(polyp(den));
+    const polyp num = polyp(gsproto.num) / precise(den.co[n]);
+    const precise r = precise(rg) / precise(rl);
+    const precise t = p_4 * r / ((r + p_1) * (r + p_1));
+    if (rg == rl) {
+        // The reflection zeros are K's; E is factored again from Kn Kn* + N N*, so that the
+        // pair holds |E|^2 = |F|^2 + |N|^2 to the digits of the type (the rounded denominator
+        // holds it to its own rounding, which the expansion's exact steps cannot divide out).
+        f = monic(polyp(kn));
+        polyp power = f * mirrored(f) + num * mirrored(num);
+        drop_vanished_top(power);
+        polyp factored;
+        if (!hurwitz_factor(power, n, factored) || !agree(polyl(factored), polyl(e), 1e-9L)) return false;
+        e = factored;
+    } else {
+        polyp power = e * mirrored(e) + num * mirrored(num) * (p_m1 * t);
+        drop_vanished_top(power);
+        if (!hurwitz_factor(power, n, f)) return false;
+    }
+    return power_misfit(e, num, f, t) <= 1e-9L;
+}
+
+bool precise_narrow_band_impedance(const poly2l& z, poly2p& out)
+{
+    static polyp e;
+    static polyp f;
+    if (!precise_narrow_band_reflection(e, f)) return false;
+    // Of the two signs of F the one whose Z is `z`.
+    static poly2p candidate;
+    for (const precise sign : {p_1, p_m1}) {
+        if (!impedance_of(e, f * sign, candidate)) continue;
+        if (deviation(candidate, z) <= 1e-9L) {
+            out = candidate;
+            return true;
+        }
+    }
+    return false;
 }

@@ -30,3 +30,16 @@ bool precise_prototype_impedance(const poly2l& z, poly2p& out);
 // reflection zeros of a sharp elliptic design between unequal terminations). False where the
 // design has no multi-precision form or the factor does not settle as one of the design's order.
 bool precise_mismatch_numerator(polyl& f);
+
+// E and F of a narrow two-sided band rebuilt on its edges (Hourglass, Chebyshev II), in
+// multi-precision: E the rebuilt denominator of `gsproto` as it stands (monic), F K's rebuilt
+// numerator between equal terminations (the reflection zeros on the axis) or the Hurwitz factor of
+// E E* - t N N* otherwise (t = 4 R / (1 + R)^2, N the numerator of G at peak 1). The roots carried
+// back from the widened design belong to another response: this is the one the windows show.
+// False for every other design, or where |E|^2 - t |N|^2 - |F|^2 on the axis is not within 1e-9 of
+// |E|^2 (then F is not this design's).
+bool precise_narrow_band_reflection(polyp& e, polyp& f);
+
+// Z(s) = (E + F) / (E - F) of that narrow band (normalised as `precise_prototype_impedance`
+// normalises), where `z` is its 80-bit rounding to 1e-9 of its coefficients; false otherwise.
+bool precise_narrow_band_impedance(const poly2l& z, poly2p& out);

@@ -364,14 +364,35 @@ bool hourglass_band_transfer(poly2l& k, long double lo, long double hi, bool pre
     return true;
 }
 
+namespace {
+
+// K of the last narrow band rebuilt on its edges, its numerator monic (valid while `val` is set).
+poly2l& rebuilt_narrow_k()
+{
+    static poly2l k;
+    return k;
+}
+
+}  // namespace
+
+bool narrow_band_reflection_numerator(polyl& kn)
+{
+    const poly2l& k = rebuilt_narrow_k();
+    if (!k.val || !gsproto.val || norderhi == 0 || narrow_band == 0) return false;
+    kn = k.num;
+    return true;
+}
+
 bool narrow_band_on_its_edges()
 {
+    rebuilt_narrow_k().val = 0;
     const bool hourglass = itype == 5 && !symmetric_band_pass_block(ks.param);
     if (!(norderhi != 0 && narrow_band != 0 && (hourglass || itype == 4))) return true;
     // The widened design's K carried into the band by the same root shift as G's roots: its
     // transmission zeros land where G's do, and its pass-band edges are the entered ones.
-    static poly2l k;
+    poly2l& k = rebuilt_narrow_k();
     k = ks;
+    k.val = 0;
     k.adjust_roots();
     const long double lo = static_cast<long double>(bw1) / static_cast<long double>(cutfr);
     const long double hi = static_cast<long double>(bw2) / static_cast<long double>(cutfr);
@@ -382,6 +403,7 @@ bool narrow_band_on_its_edges()
     // The poles of the carried-back design crowd the band, where the Hurwitz factor of the
     // coefficient form in extended precision is 2e-6 dB off at the edges (6/4 over 10 %).
     if (!hourglass_band_transfer(k, lo, hi, true)) return false;
+    k.val = 1;
     if (itype == 4) {
         const bool both = (norder > 2 || (norder == 2 && !evenor)) && (norderhi > 2 || (norderhi == 2 && !evenor));
         if (ldb) {

@@ -54,3 +54,9 @@ bool hourglass_band_transfer(poly2l& k, long double lo, long double hi, bool pre
 // both). `ks` itself stays the widened design's. True (nothing done) for every other design;
 // false, with the notice, when no scale exists.
 bool narrow_band_on_its_edges();
+
+// The reflection numerator of the narrow band last rebuilt by narrow_band_on_its_edges: K's
+// numerator carried into the band, equalised at the edges and made monic. With the rebuilt
+// denominator D and numerator N of `gsproto` (peak 1), D D* = Kn Kn* + N N*: between equal
+// terminations the reflection zeros are K's. False when no narrow band was rebuilt.
+bool narrow_band_reflection_numerator(polyl& kn);

@@ -459,14 +459,15 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
     const int W = t.width, H = t.height;
     const int small = t.print ? 8 * W / 1024 : 8;
 
-    // The window's notes (where a coupled band pass's pass band stands) take rows of their own
-    // above the foot's bottom row; on the screen the schematic is raised by them (fitted_schematic
-    // reads `lift`) while the header above it keeps its place under the summary.
+    // The window's notes (where a line filter's pass or stop band stands against the design)
+    // take rows of their own above the foot's bottom row. On the screen the schematic is raised
+    // only as far as its lowest marks need to clear them (fitted_schematic, `f.note_raise`), and
+    // the header above it keeps its place under the summary.
     const std::vector<std::string>& notes = formula_env().foot_notes;
     const bool noted = !notes.empty() && !dip;
     constexpr int note_step = 13;
     const int note_lift = noted ? static_cast<int>(notes.size()) * note_step : 0;
-    const int header_keep = t.print ? 0 : note_lift;
+    const int header_keep = t.print ? 0 : f.note_raise;
 
     // Substrate header.
     {
@@ -600,7 +601,7 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
         tl.text_bottom_y -= 15 + lift;
         out.lift = lift;
     }
-    out.lift += note_lift;
+    out.note_rows = note_lift;
 
     const int bottom = (t.copy ? H - 2 * t.button_row_height : H - bar_height) - note_lift;
     const std::size_t n1 = strnlen(tl.Annote1, transline::annote_size);

@@ -155,6 +155,9 @@ struct dist_frame {
     // The lowest y the schematic's stubs may reach (0: no limit): the top of the text rows at
     // the foot of the window (time stamp, warning, annotation).
     int floor_y = 0;
+    // Pixels the schematic stands raised so that its lowest marks clear the window's notes at the
+    // foot (never more than the notes take); the substrate header keeps its place.
+    int note_raise = 0;
 };
 
 // The diplexer value the low channel hands to the high channel: a drawing call takes it as
@@ -224,7 +227,8 @@ struct dist_texts {
     std::vector<dist_item> items;
     int summary_x = 0;
     int summary_y = 0;
-    int lift = 0;  // pixels the wrapped warning's added rows raise it above a plain warning's rows
+    int lift = 0;       // pixels the wrapped warning's added rows raise it above a plain warning's rows
+    int note_rows = 0;  // pixels the window's notes take above the foot's bottom row
 };
 // material: the chosen dielectric's item text ("Alumina:   9.8"), empty without one. bold
 // measures the bold recommendation; without it `measure` does.

@@ -143,6 +143,7 @@ std::vector<dist_item> fitted_schematic(transline& tl, const transline& saved, d
     std::vector<dist_item> items;
     int lifted = 0;
     for (int walk = 0; walk < 3; ++walk) {
+        int note_rows = 0;
         if (!t.print) {
             // The foot rows alone set text_bottom_y, which the frame's texts set again later.
             // Rows a narrow window's warning adds raise the schematic with it, so it keeps the
@@ -153,9 +154,23 @@ std::vector<dist_item> fitted_schematic(transline& tl, const transline& saved, d
             f.floor_y = tl.text_bottom_y - 2;
             f.t += lifted - foot.lift;
             lifted = foot.lift;
+            f.note_raise = 0;
+            note_rows = foot.note_rows;
         }
         items = distributed_schematic_items(tl, saved, f, t, drawing_measure(), marks);
         if (t.print) break;
+        // The notes' rows raise the schematic only by what its lowest marks (the stubs drawn
+        // downwards already end above them) reach into them: raised further, the marks above the
+        // rails would meet the controls over the drawing.
+        if (note_rows > 0) {
+            const int raise = std::clamp(marks(items).bottom() - f.floor_y, 0, note_rows);
+            if (raise > 0) {
+                f.t -= raise;
+                lifted += raise;
+                f.note_raise = raise;
+                items = distributed_schematic_items(tl, saved, f, t, drawing_measure(), marks);
+            }
+        }
         const dist_frame before = f;
         widen_distributed_frame(f, t, marks(items).right());
         if (f.x0 == before.x0 && f.bar_visible == before.bar_visible) break;

@@ -204,7 +204,18 @@ bool synthesis_run::extract()
     // The zero sections of a two-sided band ladder rest on the orders the design states: a
     // design whose orders do not match its zeros leaves a ladder of another response. The
     // ladder must give back the impedance it was extracted from; otherwise no ladder is reported.
+    // A narrow band rebuilt on its edges: the pass's values again from Z(s) in multi-precision.
+    band_refine_failure_ = nullptr;
+    if (norderhi != 0 && gprzero.or > 0 && cir_.rg > 0.0L && !hilo2_reflection_form()) refine_band_values();
     if (norderhi != 0 && gprzero.or > 0 && !realises_input_impedance()) {
+        // A narrow band whose ladder, in the arrangement the pass found, misses the design even
+        // with its values from the multi-precision function.
+        if (band_refine_failure_ != nullptr) {
+            static std::string reason;
+            reason = std::string(band_refine_failure_) + ": Widen the Band or Lower the Orders";
+            return refuse_design(failure_level::C, "Error!", "No Ladder of This Narrow Band Was Found",
+                                 reason.c_str());
+        }
         // "Hi/Lo 2" of an odd order with transmission zeros: the high-pass half takes the zeros
         // below the band in series tanks between shunt inductors, the low-pass half those above
         // it in shunt resonators between series inductors. Chebyshev II designs build in that
@@ -517,6 +528,15 @@ bool synthesis_run::realises_input_impedance() const
         if (zin_.param.norder % 2 == 1) z_rho.reciprocal();
     }
     const poly2l& z = reflection_form ? z_rho : zin_;
+    // A narrow band's Z(s) of high order cancels about its band when its coefficients are summed
+    // in extended precision: where it has its multi-precision form, that is evaluated instead.
+    static poly2p precise_z;
+    const bool precise_form = !reflection_form && norderhi != 0 && precise_narrow_band_impedance(zin_, precise_z);
+    // A rebuilt narrow band without that form is not judged on its 80-bit coefficients.
+    static polyp rebuilt_e;
+    static polyp rebuilt_f;
+    if (!precise_form && norderhi != 0 && narrow_band != 0 && precise_narrow_band_reflection(rebuilt_e, rebuilt_f))
+        return false;
     circuit t = cir_;
     t.nores = 1;
     t.src = 'V';
@@ -528,7 +548,8 @@ bool synthesis_run::realises_input_impedance() const
                                          1e-6L, 1e-2L);
     for (long double w : {0.2L, 0.45L, 0.7L, 0.85L, 0.95L, 1.0L, 1.05L, 1.2L, 1.5L, 2.2L, 5.0L}) {
         const complexl got = t.output_impedance_at(w);
-        const complexl want = z.evaluate(complexl(0.0L, w));
+        const complexl want =
+            precise_form ? to_complexl(precise_z.evaluate(complexp(p_0, precise(w)))) : z.evaluate(complexl(0.0L, w));
         const complexl rg = (got - one) / (got + one);
         const complexl rw = (want - one) / (want + one);
         if (!(abs(rg - rw) <= bound)) return false;
@@ -785,6 +806,277 @@ bool synthesis_run::refine_values()
             cir_.tc[i] = values[i].b;
         } else {
             if (off(cir_.siz[i], values[i].a)) pass_blind_ = true;
+            cir_.siz[i] = values[i].a;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// Coefficients below 1e-40 of the largest are the rounding of a cancelled term.
+void drop_rounded_top(polyp& p)
+{
+    precise m = p_0;
+    for (int i = 0; i <= p.or; ++i)
+        if (abs(p.co[i]) > m) m = abs(p.co[i]);
+    while (p.or > 0 && abs(p.co[p.or]) <= precise(1e-40L) * m) --p.or;
+}
+
+bool low_term_vanishes(const polyp& p)
+{
+    precise m = p_0;
+    for (int i = 0; i <= p.or; ++i)
+        if (abs(p.co[i]) > m) m = abs(p.co[i]);
+    return m > 0.0L && abs(p.co[0]) <= precise(1e-40L) * m;
+}
+
+// p / q where q divides p (the remainder, rounding, dropped).
+polyp exact_quotient(const polyp& p, const polyp& q)
+{
+    polyp r = divide(p, q).num;
+    drop_rounded_top(r);
+    return r;
+}
+
+polyp times_s(polyp p)
+{
+    p.shift_up(1);
+    return p;
+}
+
+// The immittance a / b at s = jw.
+complexp at_axis(const polyp& a, const polyp& b, const precise& w)
+{
+    const complexp s(p_0, w);
+    return a.evaluate(s) / b.evaluate(s);
+}
+
+}  // namespace
+
+// The values of a two-sided band ladder again from Z(s) in multi-precision (a narrow band rebuilt
+// on its edges, approx/precise_impedance.h), in the pass's arrangement. Its poles and zeros crowd
+// the band, where the 80-bit expansion of the rebuilt Z misses its reflection by 0.56 at 7/7 over
+// 5 % of the top. From the load end, each position's immittance (the impedance for a series element,
+// the admittance for a shunt one): a plain element takes its pole at infinity (series inductor,
+// shunt capacitor) or at the origin (series capacitor, shunt inductor) whole; the plain elements
+// of one orientation before one or two resonators take the P s + D / s that leaves the rest zeros
+// at the resonators' transmission zeros (with two resonators both parts are so fixed, with one
+// either part is whole and the other fixed: both are tried), and each resonator then takes its
+// pole pair. The far end must be left with the source resistance. False (the pass's values
+// stand, and are judged by the check) where Z has no such form, the ladder has another kind of
+// section, or an element comes out not positive.
+bool synthesis_run::refine_band_values()
+{
+    static poly2p z;
+    band_refine_failure_ = nullptr;
+    if (!precise_narrow_band_impedance(zin_, z)) return false;
+    bool negative = false;  // an order of the walk met an element that is not positive
+    const int n = cir_.nele;
+    struct refined {
+        long double a = 0.0L;
+        long double b = 0.0L;
+    };
+    static refined values[max_ladder_positions + 3];
+    const polyp numerator(gsproto.num);
+    polyp slope;
+    slope.or = numerator.or - 1;
+    for (int k = 1; k <= numerator.or; ++k) slope.co[k - 1] = numerator.co[k] * precise(static_cast<long double>(k));
+    // The transmission zero a resonator of the pass is tuned to: the nearest of the design's,
+    // polished on G's numerator (the removals divide out s^2 + w^2 exactly only at the zero).
+    auto zero_of = [&](int i, precise& w) {
+        if (cir_.typ[i] != circuit::compound || cir_.ltank2[i] || cir_.lquadpas[i] || !(cir_.tl[i] > 0.0L) ||
+            !(cir_.tc[i] > 0.0L))
+            return false;
+        const long double w80 = 1.0L / std::sqrt(cir_.tl[i] * cir_.tc[i]);
+        long double best = 0.0L;
+        for (int k = 1; k <= gprzero.or; ++k) {
+            const long double x = std::fabs(gprzero.root[k].im);
+            if (gprzero.root[k].re != 0.0L || x == 0.0L) continue;
+            if (std::fabs(x - w80) <= 1e-3L * w80 && (best == 0.0L || std::fabs(x - w80) < std::fabs(best - w80)))
+                best = x;
+        }
+        if (best == 0.0L) return false;
+        complexp s0(p_0, precise(best));
+        for (int step = 0; step < 8; ++step) s0 = s0 - numerator.evaluate(s0) / slope.evaluate(s0);
+        w = abs(s0.im);
+        return std::fabs(to_long_double(w) - best) <= 1e-9L * best;
+    };
+    // A resonator's values from its residue k at the pole pair +-jw: a series resonator in a
+    // shunt branch (of the admittance), or a tank in the series arm (of the impedance).
+    auto resonator = [&](int i, const precise& k, const precise& w) {
+        if (!(k > 0.0L)) {
+            negative = true;
+            return false;
+        }
+        const bool shunt = cir_.ori[i] == circuit::shunt;
+        const long double l = to_long_double(shunt ? p_1 / k : k / (w * w));
+        const long double c = to_long_double(shunt ? k / (w * w) : p_1 / k);
+        if (!positive_finite(l) || !positive_finite(c)) {
+            negative = true;
+            return false;
+        }
+        values[i].a = l;
+        values[i].b = c;
+        return true;
+    };
+    auto at_infinity = [&](int i) { return (cir_.typ[i] == circuit::inductor) == (cir_.ori[i] == circuit::series); };
+    auto plain = [&](int i) { return cir_.typ[i] == circuit::inductor || cir_.typ[i] == circuit::capacitor; };
+    long double left = 0.0L;
+    // The walk from position i down, a / b the immittance (an impedance where `impedance`).
+    std::function<bool(int, polyp, polyp, bool)> walk = [&](int i, polyp a, polyp b, bool impedance) -> bool {
+        for (;;) {
+            drop_rounded_top(a);
+            drop_rounded_top(b);
+            // A common factor s (the removals at the origin leave one) is divided out.
+            while (a.or >= 1 && b.or >= 1 && low_term_vanishes(a) && low_term_vanishes(b)) {
+                a.co[0] = b.co[0] = p_0;
+                a.shift_down(1);
+                b.shift_down(1);
+            }
+            if (i < 1) {
+                // What is left is the source resistance (as the ladder's level sees it).
+                if (a.or != 0 || b.or != 0) return false;
+                left = to_long_double(impedance ? a.co[0] / b.co[0] : b.co[0] / a.co[0]);
+                return positive_finite(left);
+            }
+            if (!plain(i)) return false;
+            const bool series = cir_.ori[i] == circuit::series;
+            if (series != impedance) {
+                std::swap(a, b);
+                impedance = series;
+            }
+            const int ori = cir_.ori[i];
+            // The plain elements of this orientation before the resonators, and the resonators.
+            const bool two_plain = i >= 2 && plain(i - 1) && cir_.ori[i - 1] == ori && at_infinity(i) != at_infinity(i - 1);
+            const int first_tank = two_plain ? i - 2 : i - 1;
+            int tanks = 0;
+            while (tanks < 2 && first_tank - tanks >= 1 && cir_.typ[first_tank - tanks] == circuit::compound &&
+                   cir_.ori[first_tank - tanks] != ori)
+                ++tanks;
+            if (tanks == 2 && !two_plain) return false;
+            if (tanks == 0) {
+                // A whole removal.
+                if (at_infinity(i)) {
+                    if (a.or != b.or + 1) return false;
+                    const precise v = a.co[a.or] / b.co[b.or];
+                    a = a + times_s(b) * (p_m1 * v);
+                    a.or = b.or;
+                    values[i].a = to_long_double(v);
+                } else {
+                    if (!low_term_vanishes(b) || b.or < 1) return false;
+                    b.co[0] = p_0;
+                    b.shift_down(1);
+                    const precise v = a.co[0] / b.co[0];
+                    a = a + b * (p_m1 * v);
+                    a.co[0] = p_0;
+                    a.shift_down(1);
+                    // a / (s b) - v / s = (a - v b) / (s b), whose numerator has the factor s.
+                    values[i].a = to_long_double(p_1 / v);
+                }
+                if (!positive_finite(values[i].a)) {
+                    negative = true;
+                    return false;
+                }
+                --i;
+                continue;
+            }
+            precise w[2];
+            for (int t = 0; t < tanks; ++t)
+                if (!zero_of(first_tank - t, w[t])) return false;
+            if (tanks == 2 && w[0] == w[1]) return false;
+            precise x[2];
+            for (int t = 0; t < tanks; ++t) x[t] = at_axis(a, b, w[t]).im;  // W(jw) = j X
+            // The candidates for P and D (P s + D / s taken out).
+            struct split {
+                precise p, d;
+            };
+            split options[2];
+            int count = 0;
+            if (tanks == 2) {
+                // X(w) = w P - D / w at both zeros.
+                const precise p = (x[0] * w[0] - x[1] * w[1]) / (w[0] * w[0] - w[1] * w[1]);
+                options[count++] = {p, p * w[0] * w[0] - x[0] * w[0]};
+            } else if (!two_plain) {
+                if (at_infinity(i))
+                    options[count++] = {x[0] / w[0], p_0};
+                else
+                    options[count++] = {p_0, (p_0 - x[0]) * w[0]};
+            } else {
+                // P whole, or D whole; the other part leaves the zero.
+                if (a.or == b.or + 1) {
+                    const precise p = a.co[a.or] / b.co[b.or];
+                    options[count++] = {p, w[0] * (p * w[0] - x[0])};
+                }
+                if (low_term_vanishes(b) && b.or >= 1) {
+                    polyp lower = b;
+                    lower.co[0] = p_0;
+                    lower.shift_down(1);
+                    const precise d = a.co[0] / lower.co[0];
+                    options[count++] = {(x[0] + d / w[0]) / w[0], d};
+                }
+            }
+            polyp quad(p_1, p_0, w[0] * w[0]);
+            polyp other = polyp_one;
+            if (tanks == 2) {
+                other = polyp(p_1, p_0, w[1] * w[1]);
+                quad = quad * other;
+            }
+            for (int o = 0; o < count; ++o) {
+                const precise& P = options[o].p;
+                const precise& D = options[o].d;
+                const polyp rest = exact_quotient(times_s(a) + b * polyp(p_m1 * P, p_0, p_m1 * D), quad);
+                // 1 / rest = s b / (quad rest): the residue at each zero, and what is left.
+                polyp taken;
+                bool ok = true;
+                for (int t = 0; t < tanks && ok; ++t) {
+                    const complexp s0(p_0, w[t]);
+                    precise apart = p_1;
+                    if (tanks == 2) apart = w[1 - t] * w[1 - t] - w[t] * w[t];
+                    const precise k = (b.evaluate(s0) / (rest.evaluate(s0) * complexp(apart))).re;
+                    ok = resonator(first_tank - t, k, w[t]);
+                    const polyp partner = tanks == 2 ? polyp(p_1, p_0, w[1 - t] * w[1 - t]) : polyp_one;
+                    taken = t == 0 ? partner * k : taken + partner * k;
+                }
+                if (!ok) continue;
+                if (two_plain) {
+                    const int inf = at_infinity(i) ? i : i - 1;
+                    const int origin = at_infinity(i) ? i - 1 : i;
+                    values[inf].a = to_long_double(P);
+                    values[origin].a = to_long_double(p_1 / D);
+                    if (!positive_finite(values[i].a) || !positive_finite(values[i - 1].a)) {
+                        negative = true;
+                        continue;
+                    }
+                } else {
+                    values[i].a = to_long_double(at_infinity(i) ? P : p_1 / D);
+                    if (!positive_finite(values[i].a)) {
+                        negative = true;
+                        continue;
+                    }
+                }
+                const polyp next_a = times_s(exact_quotient(b + taken * rest * p_m1, quad));
+                if (walk(first_tank - tanks, next_a, rest, !impedance)) return true;
+            }
+            return false;
+        }
+    };
+    if (!walk(n, z.num, z.den, true)) {
+        band_refine_failure_ = negative ? "In Its Arrangement an Element Comes Out Negative"
+                                        : "Its Arrangement Does Not Take the Design's Function";
+        return false;
+    }
+    // A source the pass worked out from its own remainder takes the exact one (the pass's is as
+    // far off as its values: 1.00442 for 1.00441 at 7/7 over 10 %, 0.98397 for 1.00077 at 7/7
+    // over 5 %); the design's own source must be the one left. The check judges the ladder with it.
+    const long double source = cir_.rg / cir_.rl;
+    if (!source_recomputed_ && !(std::fabs(left - source) <= 1e-9L * source)) return false;
+    if (source_recomputed_) cir_.rg = left * cir_.rl;
+    for (int i = 1; i <= n; ++i) {
+        if (cir_.typ[i] == circuit::compound) {
+            cir_.tl[i] = values[i].a;
+            cir_.tc[i] = values[i].b;
+        } else {
             cir_.siz[i] = values[i].a;
         }
     }

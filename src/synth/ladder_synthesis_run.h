@@ -176,6 +176,10 @@ private:
     void mirror_zeros();
     void mirror_ladder();
     bool refine_values();
+    bool refine_band_values();
+    // Why refine_band_values found no values in the pass's arrangement (nullptr: not tried, or
+    // found), for the notice of a narrow band's refusal.
+    const char* band_refine_failure_ = nullptr;
     bool precise_order_search();
     bool refine_due_ = false;  // the last pass was a plain low-pass one (refine_values)
     bool order_search_due_ = false;  // a plain low-pass design (precise_order_search)

@@ -189,6 +189,12 @@ std::string db_text(long double x)
     return text;
 }
 
+// One line of a statement: "<what> <measured> dB Where <designed> dB Is Designed".
+std::string against_design(const std::string& what, const std::string& measured, long double designed)
+{
+    return what + " " + measured + " dB Where " + db_text(designed) + " dB Is Designed";
+}
+
 }  // namespace
 
 coupled_pass_band_fault coupled_pass_band_refusal(const coupled_pass_band& b, const std::string& name)
@@ -215,9 +221,35 @@ coupled_pass_band_fault coupled_pass_band_refusal(const coupled_pass_band& b, co
 std::vector<std::string> coupled_pass_band_statement(const coupled_pass_band& b)
 {
     if (!b.valid) return {};
-    return {"In Band Down to " + db_text(-b.worst_db) + " dB Where " + db_text(-b.designed_db) + " dB Is Designed",
-            "Lower / Upper Edge " + db_text(-b.lower_db) + " / " + db_text(-b.upper_db) + " dB Where "
-                + db_text(-b.designed_edge_db) + " dB Is Designed"};
+    return {against_design("In Band Down to", db_text(-b.worst_db), -b.designed_db),
+            against_design("Lower / Upper Edge", db_text(-b.lower_db) + " / " + db_text(-b.upper_db),
+                           -b.designed_edge_db)};
+}
+
+std::vector<std::string> stop_band_statement(const stop_band_levels& s)
+{
+    // Shown only where the stop band misses the design by a figure the statement can show.
+    const long double seen = 0.005L;
+    if (!s.valid) return {};
+    const bool edge_short = s.has_edge && s.edge_db < s.designed_edge_db - seen;
+    const bool least_short = s.least_db < s.designed_least_db - seen;
+    if (!edge_short && !least_short) return {};
+    std::vector<std::string> lines;
+    if (s.has_edge) lines.push_back(against_design("Stop Band Edge", db_text(s.edge_db), s.designed_edge_db));
+    // The least over the stop band says more only where it is not the edge's own figure.
+    if (!s.has_edge || db_text(s.least_db) != db_text(s.edge_db) || db_text(s.designed_least_db) != db_text(s.designed_edge_db))
+        lines.push_back(against_design("Stop Band Down to", db_text(s.least_db), s.designed_least_db));
+    return lines;
+}
+
+std::vector<std::string> line_filter_statement(const transline& t, const transline& ladder)
+{
+    std::vector<std::string> lines = coupled_pass_band_statement(t);
+    if (t.val) {
+        const std::vector<std::string> stop = stop_band_statement(measure_stop_band(t, ladder));
+        lines.insert(lines.end(), stop.begin(), stop.end());
+    }
+    return lines;
 }
 
 std::vector<std::string> coupled_pass_band_statement(const transline& t)

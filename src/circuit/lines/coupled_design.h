@@ -92,6 +92,27 @@ std::vector<std::string> coupled_pass_band_statement(const coupled_pass_band& b)
 // The statement of the filter `t` as it stands, for its window: empty unless `t` is a realised
 // coupled band pass (`topology_kind` of a computed form, `val`) whose prototype it keeps.
 std::vector<std::string> coupled_pass_band_statement(const transline& t);
+// How a delivered filter's stop band stands against its design (attenuations in dB, positive,
+// counted from the design's pass-band peak): at the design's stop edge (`has_edge`: a low or
+// high pass whose stop band is given by its edge frequency) and the least over the stop band
+// (a low or high pass's whole reach, stop_band_reach; a band's points next to its edges),
+// each beside the design's there. `valid` false: not measured.
+struct stop_band_levels {
+    bool valid = false, has_edge = false;
+    long double edge_db = 0, designed_edge_db = 0, least_db = 0, designed_least_db = 0;
+};
+// The stop band of the delivered filter `t` (ideal lines) against its design's ladder `ladder`:
+// the base block, which realises the ladder's elements as lumped parts (the design's own
+// response, kept in design files with the filter). Not valid for a filter held to no edges.
+stop_band_levels measure_stop_band(const transline& t, const transline& ladder);
+// The statement of a delivered filter's stop band where it misses the design (dB to two
+// decimals): "Stop Band Edge 24.29 dB Where 35.78 dB Is Designed" at the design's stop edge
+// and "Stop Band Down to ... dB Where ... dB Is Designed" for the least over the stop band
+// where that is another figure. Empty when the stop band meets the design or was not measured.
+std::vector<std::string> stop_band_statement(const stop_band_levels& s);
+// Everything the window of `t` states at its foot: the coupled band pass's pass band, then the
+// stop band where it misses that of `ladder`, measured on the lines as they stand now.
+std::vector<std::string> line_filter_statement(const transline& t, const transline& ladder);
 
 // The response of a delivered filter: its insertion loss (dB) at f hertz, the band edges where
 // the loss crosses `level` dB coming from outside the band, found within [lo, hi]. False when

@@ -24,7 +24,9 @@
 #include <vector>
 
 #include "circuit/circuit.h"
+#include "circuit/lines/coupled_design.h"
 #include "circuit/lines/line_state.h"
+#include "numeric/golden_section.h"
 
 namespace {
 
@@ -138,6 +140,21 @@ long double ideal_gain(const transline& t, long double w)
     return abs(work->transfer_at(w));
 }
 
+// The same |H| at many frequencies, on one working copy (the switches it writes are the same
+// at every frequency).
+class ideal_response {
+public:
+    explicit ideal_response(const transline& t) : work_(std::make_unique<transline>(t))
+    {
+        work_->nores = 1;
+        work_->model_switch = 1;
+    }
+    long double operator()(long double w) const { return abs(work_->transfer_at(w)); }
+
+private:
+    std::unique_ptr<transline> work_;
+};
+
 // Every length of the filter's element lines and straight stubs times k (the spacers between
 // stubs keep the length the user gave them).
 void scale_lengths(transline& t, long double k)
@@ -176,7 +193,7 @@ std::string fixed_text(long double x, int decimals)
 }
 
 // The first line or stub of the filter that stands at the "Min Width" or "Max Width" limit,
-// as a note for a refusal (" (the 111.4 Ohm line is held at the Min Width)"), or "".
+// as a note for a refusal (" (the 111.4 Ohm line is held at the Min Width, not as designed)"), or "".
 std::string width_limit_note(const transline& t)
 {
     const line_state& st = lines_state();
@@ -185,12 +202,17 @@ std::string width_limit_note(const transline& t)
         if (st.width_upper_limit != 0.0L && x == st.width_upper_limit) return "Max Width";
         return nullptr;
     };
+    // A line held at a limit does not have the impedance it was designed for (the note is
+    // short: the reason shares one line of the main window's message strip).
+    auto note = [](long double z, const char* what, const char* l) {
+        return " (the " + ohms(z) + " " + what + " is held at the " + l + ", not as designed)";
+    };
     for (int p = 0; p <= t.Ns && p < transline::positions; ++p) {
         if (t.seg[p].So > 0.0L || t.seg[p].seglseg)
-            if (const char* l = limit(t.seg[p].segWid)) return " (the " + ohms(t.seg[p].Zo) + " line is held at the " + l + ")";
+            if (const char* l = limit(t.seg[p].segWid)) return note(t.seg[p].Zo, "line", l);
         for (const auto& row : t.stub)
             if (row[p].stubval && !row[p].stublump)
-                if (const char* l = limit(row[p].stubWid)) return " (the " + ohms(row[p].stubZo) + " stub is held at the " + l + ")";
+                if (const char* l = limit(row[p].stubWid)) return note(row[p].stubZo, "stub", l);
     }
     return {};
 }
@@ -238,11 +260,14 @@ bool absorb_line_parts(const transline& t, const circuit& lumped, circuit& adjus
     return absorb(t, lumped, m, adjusted);
 }
 
-band_edges band_edge_targets(const circuit& reference)
+namespace {
+
+// The edges of a design of parameters `p` whose ideal |H| at w is `gain(w)`.
+template <class Gain>
+band_edges edge_targets_of(const param& p, bool has_elements, Gain gain)
 {
     band_edges e;
-    const param& p = reference.param;
-    if (p.diplex || p.diplex2 || reference.nele < 1) return e;
+    if (p.diplex || p.diplex2 || !has_elements) return e;
     if (p.lopas || p.hipas) {
         if (!(p.cutfr > 0.0)) return e;
         e.kind = p.lopas ? band_kind::low_pass : band_kind::high_pass;
@@ -256,9 +281,7 @@ band_edges band_edge_targets(const circuit& reference)
     } else {
         return e;
     }
-    auto ideal = std::make_unique<circuit>(reference);
-    ideal->nores = 1;
-    for (int i = 0; i < e.count; ++i) e.gain[i] = abs(ideal->transfer_at(e.w[i]));
+    for (int i = 0; i < e.count; ++i) e.gain[i] = gain(e.w[i]);
     // The stop-band attenuation is counted from the pass band's largest |H| (the reference's
     // peak over a few pass-band points), so singly terminated ladders count alike.
     const long double band = e.count == 2 ? e.w[1] - e.w[0] : 0.0L;
@@ -272,17 +295,24 @@ band_edges band_edge_targets(const circuit& reference)
         case band_kind::band_stop: w = k <= 5 ? e.w[0] * k / 5.0L : e.w[1] + band * (k - 5) / 4.0L; break;
         case band_kind::none: break;
         }
-        peak = std::fmax(peak, abs(ideal->transfer_at(w)));
+        peak = std::fmax(peak, gain(w));
     }
     e.peak = peak;
     auto add_stop = [&](long double a, long double b, int n) {
         for (int k = 0; k < n && e.stop_count < band_edges::stop_points; ++k) {
             const long double w = a + (b - a) * k / (n - 1);
             e.stop_w[e.stop_count] = w;
-            e.stop_db[e.stop_count] = db(peak) - db(abs(ideal->transfer_at(w)));
+            e.stop_db[e.stop_count] = db(peak) - db(gain(w));
             ++e.stop_count;
         }
     };
+    if (e.kind == band_kind::low_pass)
+        for (int k = 0; k < band_edges::pass_points; ++k) {
+            const long double w = e.w[0] * (0.05L + 0.95L * k / (band_edges::pass_points - 1));
+            e.pass_w[k] = w;
+            e.pass_db[k] = db(gain(w));
+            ++e.pass_count;
+        }
     switch (e.kind) {
     case band_kind::low_pass: add_stop(1.1L * e.w[0], 1.5L * e.w[0], 24); break;
     case band_kind::high_pass: add_stop(e.w[0] / 1.5L, e.w[0] / 1.1L, 24); break;
@@ -293,7 +323,99 @@ band_edges band_edge_targets(const circuit& reference)
     case band_kind::band_stop: add_stop(e.w[0] + band / 4.0L, e.w[1] - band / 4.0L, 24); break;
     case band_kind::none: break;
     }
+    // The stop band beyond those points begins at the design's stop edge; a stop band given in
+    // dB leaves no edge frequency (the field then holds no frequency beyond the cut-off).
+    const long double edge = p.stopfreq;
+    if (e.kind == band_kind::low_pass) e.stop_from = edge > e.w[0] * 1.01L ? edge : 1.5L * e.w[0];
+    if (e.kind == band_kind::high_pass)
+        e.stop_from = edge < e.w[0] / 1.01L && edge > 0.05L * e.w[0] ? edge : e.w[0] / 1.5L;
+    if (e.stop_from > 0.0L) e.reference_gain = gain;
     return e;
+}
+
+}  // namespace
+
+band_edges band_edge_targets(const circuit& reference)
+{
+    std::shared_ptr<circuit> ideal = std::make_shared<circuit>(reference);
+    ideal->nores = 1;
+    return edge_targets_of(reference.param, reference.nele >= 1,
+                           [ideal](long double w) { return abs(ideal->transfer_at(w)); });
+}
+
+stop_band_span stop_band_reach(const transline& t, const band_edges& e)
+{
+    stop_band_span s;
+    if (!e.reference_gain || !(e.stop_from > 0.0L) || e.count != 1) return s;
+    s.from = s.to = e.stop_from;
+    const long double wc = e.w[0];
+    if (e.kind == band_kind::high_pass) {
+        if (!(0.05L * wc < s.from)) return {};
+        s.to = 0.05L * wc;
+        return s;
+    }
+    if (e.kind != band_kind::low_pass) return {};
+    // The quarter-wave frequency the lines were cut for, as the realisation takes it.
+    const param& p = t.param;
+    const long double q = p.Tstub || t.double_quarter_freq || !(p.Tnull > 0.0) ? 2.0L * wc : static_cast<long double>(p.Tnull);
+    // A stop edge at or beyond the quarter-wave frequency leaves the lines no stop band there.
+    long double to = 2.0L * q - s.from;
+    if (!(to > s.from)) return {};
+    // Where the realised response climbs back to its loss at the cut-off above the quarter-wave
+    // frequency (searched up to the nominal image of the cut-off), the stop band's image ends
+    // the stop edge's distance from the cut-off below it.
+    const ideal_response gain(t);
+    const long double at_cut = gain(wc);
+    const long double end = 2.0L * q - wc;
+    long double below = q;
+    for (int k = 1; k <= 64; ++k) {
+        const long double w = q + (end - q) * k / 64.0L;
+        if (!(gain(w) < at_cut)) {
+            long double lo = below, hi = w;
+            for (int i = 0; i < 30; ++i) {
+                const long double mid = 0.5L * (lo + hi);
+                (gain(mid) < at_cut ? lo : hi) = mid;
+            }
+            to = std::fmin(to, hi - (s.from - wc));
+            break;
+        }
+        below = w;
+    }
+    if (!(to > s.from)) return {};
+    s.to = to;
+    return s;
+}
+
+long double least_stop_attenuation(const std::function<long double(long double)>& gain, long double peak,
+                                   const stop_band_span& s, long double& where)
+{
+    constexpr int n = 96;
+    const auto loss = [&](long double w) { return db(peak) - db(gain(w)); };
+    const auto at = [&](int k) { return s.from + (s.to - s.from) * k / (n - 1); };
+    where = s.from;
+    long double least = loss(s.from);
+    if (std::isnan(static_cast<double>(least)) || s.to == s.from) return least;
+    int best = 0;
+    for (int k = 1; k < n; ++k) {
+        const long double a = loss(at(k));
+        if (std::isnan(static_cast<double>(a))) {
+            where = at(k);
+            return a;
+        }
+        if (a < least) {
+            least = a;
+            best = k;
+        }
+    }
+    where = at(best);
+    // The least between the neighbouring points, by golden sections (the top of the gain).
+    const auto [w, f] = golden_section_top([&](long double x) { return -loss(x); }, at(std::max(best - 1, 0)),
+                                           at(std::min(best + 1, n - 1)), 40);
+    if (-f < least) {
+        least = -f;
+        where = w;
+    }
+    return least;
 }
 
 bool width_knob_applies(const circuit& c, band_kind k)
@@ -587,13 +709,34 @@ long double passband_shortfall(transline& t, const band_edges& e, long double& w
     return worst;
 }
 
+// The largest departure (dB, realised less reference) of the realised filter's |H| from the
+// reference's over the held pass-band points, and where.
+long double shape_departure(transline& t, const band_edges& e, long double& where)
+{
+    long double worst = 0.0L;
+    where = 0.0L;
+    for (int k = 0; k < e.pass_count; ++k) {
+        long double got = db(ideal_gain(t, e.pass_w[k]));
+        if (!std::isfinite(static_cast<double>(got))) got = -1000.0L;
+        const long double d = got - e.pass_db[k];
+        if (!(std::fabs(d) <= std::fabs(worst))) {
+            worst = d;
+            where = e.pass_w[k];
+        }
+    }
+    return worst;
+}
+
 // The stop-band point where the realised attenuation reaches the smallest fraction of the
 // reference's (counted up to 40 dB), that fraction (1 when every point reaches it), and where.
+// Over a low or high pass's stop band (stop_band_reach) the realised least is held to the
+// reference's least there; `over_band` says the worst point is of that reach.
 long double stopband_fraction(transline& t, const band_edges& e, long double& where, long double& reached,
-                              long double& wanted)
+                              long double& wanted, bool& over_band)
 {
     long double worst = 1.0L;
     where = reached = wanted = 0.0L;
+    over_band = false;
     for (int k = 0; k < e.stop_count; ++k) {
         const long double want = std::fmin(e.stop_db[k], 40.0L);
         if (!(want > 0.0L)) continue;
@@ -604,6 +747,24 @@ long double stopband_fraction(transline& t, const band_edges& e, long double& wh
             where = e.stop_w[k];
             reached = got;
             wanted = want;
+        }
+    }
+    const stop_band_span s = stop_band_reach(t, e);
+    if (s.from > 0.0L) {
+        long double at = 0.0L;
+        const long double designed = least_stop_attenuation(e.reference_gain, e.peak, s, at);
+        const long double want = std::fmin(designed, 40.0L);
+        if (want > 0.0L) {
+            const ideal_response gain(t);
+            const long double got = least_stop_attenuation([&](long double w) { return gain(w); }, e.peak, s, at);
+            const long double f = std::isfinite(static_cast<double>(got)) ? got / want : 0.0L;
+            if (!(f >= worst)) {
+                worst = f;
+                where = at;
+                reached = got;
+                wanted = designed;
+                over_band = true;
+            }
         }
     }
     return worst;
@@ -628,6 +789,45 @@ long double band_edge_miss(transline& t, const band_edges& e)
         if (!(std::fabs(m) <= std::fabs(worst))) worst = m;
     }
     return worst;
+}
+
+stop_band_levels measure_stop_band(const transline& t, const transline& ladder)
+{
+    stop_band_levels s;
+    // Held to no edges: a line of mixed impedances, a multiplexer channel, a coupled-resonator
+    // band pass (sized by its own design equations).
+    if (!t.val || !ladder.val || t.lzmode != 0 || t.param.diplex || t.param.diplex2 || (t.param.bpass && t.param.Tcoup))
+        return s;
+    const ideal_response ladder_gain(ladder), filter_gain(t);
+    const auto designed = [&](long double w) { return ladder_gain(w); };
+    const auto realised = [&](long double w) { return filter_gain(w); };
+    const band_edges e = edge_targets_of(ladder.param, ladder.Ns >= 0, designed);
+    if (e.stop_count < 1 || !(e.peak > 0.0L)) return s;
+    const long double top = db(e.peak);
+    const stop_band_span reach = stop_band_reach(t, e);
+    if (reach.from > 0.0L) {
+        // A low or high pass: at the design's stop edge where it has one, and the least over
+        // the stop band's reach.
+        if (e.stop_from == static_cast<long double>(ladder.param.stopfreq)) {
+            s.has_edge = true;
+            s.edge_db = top - db(realised(e.stop_from));
+            s.designed_edge_db = top - db(designed(e.stop_from));
+        }
+        long double where = 0.0L;
+        s.least_db = least_stop_attenuation(realised, e.peak, reach, where);
+        s.designed_least_db = least_stop_attenuation(designed, e.peak, reach, where);
+    } else {
+        s.least_db = s.designed_least_db = HUGE_VALL;
+        for (int k = 0; k < e.stop_count; ++k) {
+            s.least_db = std::fmin(s.least_db, top - db(realised(e.stop_w[k])));
+            s.designed_least_db = std::fmin(s.designed_least_db, e.stop_db[k]);
+        }
+    }
+    // A zero met at the edge itself leaves the least to tell.
+    if (!std::isfinite(static_cast<double>(s.edge_db)) || !std::isfinite(static_cast<double>(s.designed_edge_db)))
+        s.has_edge = false;
+    s.valid = std::isfinite(static_cast<double>(s.least_db)) && std::isfinite(static_cast<double>(s.designed_least_db));
+    return s;
 }
 
 std::string realisation_refusal(transline& t, const band_edges& e)
@@ -667,10 +867,20 @@ std::string realisation_refusal(transline& t, const band_edges& e)
                               + " dB below its edges at " + hertz_text(where);
             return why + width_limit_note(t) + long_line_note(t);
         }
+        const long double departs = shape_departure(t, e, where);
+        if (!(std::fabs(departs) <= shape_tolerance_db)) {
+            std::string why = "The pass band departs " + fixed_text(std::fabs(departs), 2) + " dB from the design at "
+                              + hertz_text(where);
+            return why + width_limit_note(t) + long_line_note(t);
+        }
         long double reached = 0.0L, wanted = 0.0L;
-        if (!(stopband_fraction(t, e, where, reached, wanted) >= 0.5L)) {
+        bool over_band = false;
+        if (!(stopband_fraction(t, e, where, reached, wanted, over_band) >= 0.5L)) {
             std::string why = "The realised stop band reaches " + fixed_text(reached, 2) + " dB at "
                               + hertz_text(where) + " where the design has " + fixed_text(wanted, 2) + " dB";
+            if (over_band)
+                why = "The realised stop band falls to " + fixed_text(reached, 2) + " dB at " + hertz_text(where)
+                      + " where the design holds " + fixed_text(wanted, 2) + " dB over its stop band";
             return why + width_limit_note(t) + long_line_note(t);
         }
     }

@@ -34,8 +34,40 @@ struct band_edges {
     int stop_count = 0;
     long double stop_w[stop_points] = {}, stop_db[stop_points] = {};
     long double peak = 0;  // the reference's largest pass-band |H|, from which they count
+    // A low or high pass's stop band as the design asks it: from `stop_from` (the design's stop
+    // edge where it lies beyond the cut-off, else the far end of the points above) away from the
+    // pass band. How far it reaches depends on the realised lines (stop_band_reach); there it is
+    // held to the reference's least attenuation over the same reach. `reference_gain` is the
+    // reference's ideal |H| at w (empty: no stop band beyond the points above).
+    long double stop_from = 0;
+    std::function<long double(long double)> reference_gain;
+    // A low pass's pass band from 0.05 of its cut-off to the cut-off with the reference's |H|
+    // there (dB), which the realised filter's shape is held to.
+    static constexpr int pass_points = 41;
+    int pass_count = 0;
+    long double pass_w[pass_points] = {}, pass_db[pass_points] = {};
 };
+// The most a delivered low pass's |H| may depart from its ladder's over the pass band (dB).
+constexpr long double shape_tolerance_db = 0.5L;
 band_edges band_edge_targets(const circuit& reference);
+
+// The reach of a low or high pass's stop band on the realised filter `t` (radians per second,
+// `from` the edge next to the pass band). A low pass's reaches up from the stop edge to its
+// image about the lines' quarter-wave frequency, where the response of commensurate lines
+// turns back towards their second pass band at twice that frequency; it ends sooner where the
+// realised response comes back to its cut-off loss sooner (lines lengthened by tuning), by the
+// stop edge's distance from the cut-off. A high pass's reaches down from its stop edge to a
+// twentieth of the cut-off (its lines return to a pass band only above it). None (`from` 0)
+// for other filters, and where the stop edge leaves no reach (a low pass's at or beyond the
+// quarter-wave frequency, or where the response comes back before it).
+struct stop_band_span {
+    long double from = 0, to = 0;
+};
+stop_band_span stop_band_reach(const transline& t, const band_edges& e);
+// The least attenuation (dB from `peak`) of the ideal |H| `gain` over the span: the least of
+// 96 even points, refined between its neighbours; `where` its frequency.
+long double least_stop_attenuation(const std::function<long double(long double)>& gain, long double peak,
+                                   const stop_band_span& s, long double& where);
 
 // The two knobs of a ladder's realisation. `centre` scales the frequency of every reactance
 // (every inductance and capacitance divided by it, every resonance frequency times it): the
@@ -68,7 +100,10 @@ long double band_edge_miss(transline& t, const band_edges& e);
 // width, a line of negative length, a low-pass series line too low in impedance for its
 // inductor, a stub without length,
 // a realised band edge more than 0.05 dB from the reference's, a pass band that falls more
-// than 0.05 dB below the edge attenuation, or a stop band next to the edges that reaches less
+// than 0.05 dB below the edge attenuation, a low pass whose |H| departs from the reference's
+// by more than `shape_tolerance_db` somewhere in its pass band, or a stop band next to the edges
+// (or over the reach of a low or high pass's stop band, against the reference's least there)
+// that reaches less
 // than half the reference's attenuation in dB (counted up to 40 dB). Where a line or stub stands at a
 // width limit the reason names it; where a low pass's series lines are longer than 30 deg at
 // the cut-off it says so and asks for a higher 1/4 Len Freq.

@@ -544,10 +544,11 @@ void TCirTline::draw(bool print, bool copy) {
     // The design panel's view window draws its screen picture into the panel's distributed view.
     TImage* const box = print || copy ? nullptr : calvera::ui::panel_paint_box(this);
     TScrollBar* const bar = box != nullptr ? calvera::ui::panel_scroll_bar(this) : nullptr;
-    // A coupled band pass is not its prototype's response: the lines at the foot of the view say
-    // where its pass band stands against the design.
+    // A coupled band pass is not its prototype's response, and a line filter's stop band may
+    // fall short of its ladder's: the lines at the foot of the view say where they stand
+    // against the design.
     byte_guard<std::vector<std::string>> notes(formula_env().foot_notes,
-                                               Working != nullptr ? coupled_pass_band_statement(*Working)
+                                               Working != nullptr ? line_filter_statement(*Working, trn_bas())
                                                                   : std::vector<std::string>{});
     draw_distributed_circuit(*Working, *Reference, this, bar != nullptr ? bar : ScrollBar, print, copy, nullptr,
                              nullptr, box != nullptr ? box->Canvas() : nullptr);
@@ -673,7 +674,7 @@ void TCirTline::copy_circuit() { draw(false, true); }
 
 void TCirTline::print_circuit(TPrinter& printer) {
     SelectLayoutView();
-    byte_guard<std::vector<std::string>> notes(formula_env().foot_notes, coupled_pass_band_statement(*Working));
+    byte_guard<std::vector<std::string>> notes(formula_env().foot_notes, line_filter_statement(*Working, trn_bas()));
     print_distributed_circuit(*Working, *Reference, this, ScrollBar, printer);
 }
 

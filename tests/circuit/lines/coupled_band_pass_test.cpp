@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "circuit/circuit.h"
 #include "circuit/lines/coupled_design.h"
@@ -316,6 +318,72 @@ TEST(CoupledBandPass, APassBandIsStatedWithinItsBoundsAndRefusedBeyondThem)
         EXPECT_EQ(said[0], r.in_band);
         EXPECT_EQ(said[1], r.edges);
     }
+}
+
+// The stop band of a delivered line filter is stated only where it falls short of the design,
+// at the stop edge and, where it is another figure, at its least over the checked band.
+TEST(CoupledBandPass, StopBandStatementOnlyWhereItFallsShort)
+{
+    struct row {
+        const char* name;
+        stop_band_levels levels;  // valid, has_edge, edge, designed edge, least, designed least
+        std::vector<std::string> said;
+    };
+    const row rows[] = {
+        {"edge short, least is the edge", {true, true, 24.2912L, 35.7787L, 24.2912L, 35.7787L},
+         {"Stop Band Edge 24.29 dB Where 35.78 dB Is Designed"}},
+        {"edge met, least short beyond it", {true, true, 36.0L, 35.7787L, 30.0L, 35.7787L},
+         {"Stop Band Edge 36.00 dB Where 35.78 dB Is Designed", "Stop Band Down to 30.00 dB Where 35.78 dB Is Designed"}},
+        {"band: no edge, least short", {true, false, 0, 0, 18.5L, 20.0L}, {"Stop Band Down to 18.50 dB Where 20.00 dB Is Designed"}},
+        {"met everywhere", {true, true, 58.79L, 50.61L, 52.0L, 50.61L}, {}},
+        {"short by less than shows", {true, true, 35.776L, 35.779L, 35.776L, 35.779L}, {}},
+        {"not measured", {false, true, 10.0L, 35.0L, 10.0L, 35.0L}, {}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(stop_band_statement(r.levels), r.said);
+    }
+}
+
+// The least attenuation over a stop band's reach is found between the even points: the inverse
+// Chebyshev of order 5 with half the power at 1 and its stop edge at 1.5 (closed form, written
+// here) holds 10 log10(1 + T5(1.5)^2) = 35.7787 dB at its edge and at its lobes 1.5 / cos(pi / 5)
+// and 1.5 / cos(2 pi / 5); mirrored (a high pass's reach runs down) the same; a Butterworth's
+// least is at its edge.
+TEST(CoupledBandPass, LeastStopAttenuationFindsTheLobesBetweenThePoints)
+{
+    const auto t5 = [](long double x) { return 16 * std::pow(x, 5) - 20 * std::pow(x, 3) + 5 * x; };
+    const long double e2 = 1.0L / (t5(1.5L) * t5(1.5L));
+    const auto inverse = [&](long double x) {
+        const long double t = t5(1.5L / x);
+        return std::sqrt(e2 * t * t / (1 + e2 * t * t));
+    };
+    const long double level = 10 * std::log10(1 + t5(1.5L) * t5(1.5L));
+    const long double pi = 3.14159265358979323846L;
+    struct row {
+        const char* name;
+        std::function<long double(long double)> gain;
+        stop_band_span span;
+        long double least;
+        std::vector<long double> places;  // where the least is reached
+    };
+    const row rows[] = {
+        {"low pass lobes", inverse, {1.5L, 6.5L}, level, {1.5L, 1.5L / std::cos(pi / 5), 1.5L / std::cos(2 * pi / 5)}},
+        {"high pass lobes", [&](long double w) { return inverse(1 / w); }, {1 / 1.5L, 1 / 6.5L}, level,
+         {1 / 1.5L, std::cos(pi / 5) / 1.5L, std::cos(2 * pi / 5) / 1.5L}},
+        {"Butterworth edge", [](long double x) { return 1 / std::sqrt(1 + std::pow(x, 10)); }, {1.5L, 4.0L},
+         10 * std::log10(1 + std::pow(1.5L, 10)), {1.5L}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        long double where = 0;
+        const long double least = least_stop_attenuation(r.gain, 1.0L, r.span, where);
+        EXPECT_NEAR(static_cast<double>(least), static_cast<double>(r.least), 1e-5);
+        bool placed = false;
+        for (const long double x : r.places) placed = placed || std::fabs(where - x) < 1e-3L * x;
+        EXPECT_TRUE(placed) << static_cast<double>(where);
+    }
+    EXPECT_NEAR(static_cast<double>(level), 35.7787, 1e-4);
 }
 
 // A hairpin's arms meet its bend in a step whose junction capacitance the analysis includes;

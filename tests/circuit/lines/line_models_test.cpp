@@ -583,3 +583,50 @@ TEST(EndEffects, JunctionOfEqualOrWideSegmentsIsZero)
 }
 
 }  // namespace
+
+struct suspended_air_row {
+    long double u, s, z;
+};
+const suspended_air_row suspended_air_rows[] = {
+#include "circuit/lines/suspended_air_reference.inc"
+};
+
+TEST(LineModels, AnAirSuspendedStripIsTheAirMicrostripOfTheWholeHeight)
+{
+    // tools/suspended_line_check.py: with er = 1 the substrate is air, and a strip on it is an
+    // air microstrip of height h + s, whose impedance Hammerstad and Jensen give within 0.03 %.
+    // Over gaps of 0.25 h to 3 h and widths of 0.1 h to 8 h the layered solution meets it
+    // within that accuracy, and its effective permittivity is 1.
+    const long double h = 1.27e-3L;
+    long double worst = 0.0L;
+    for (const suspended_air_row& r : suspended_air_rows) {
+        const tsub s = substrate(4, 1.0L, h, 0.0L, 0.0L, r.s * h);
+        long double sq = 0.0L;
+        const long double e = rel(s.line_impedance_at(r.u * h, sq), r.z);
+        EXPECT_LT(e, 5e-4L) << "W/h " << r.u << " s/h " << r.s;
+        EXPECT_NEAR(static_cast<double>(sq), 1.0, 1e-9) << "W/h " << r.u << " s/h " << r.s;
+        worst = std::fmax(worst, e);
+    }
+    RecordProperty("worst_z0", std::to_string(static_cast<double>(worst)));
+}
+
+TEST(LineModels, TheSuspendedDuroidStripsOfTheLowPassMeetTheFieldSolution)
+{
+    // RT/duroid 5880 (er 2.2) of 1.27 mm with 2.54 um copper on a 1.27 mm air gap: the
+    // widths of a low pass's lines (0.254 mm), its stubs at the 6.35 mm "Max Width" and at
+    // 4 total heights (10.16 mm). The finite-volume field solution
+    // (tools/gen_layered_line_reference.py --case 4 1.0 0.0 W/h 0.002 2.2, and 1.0 in air)
+    // gives Z0 and eeff with an error of about 6e-5; the layered solution is within 2e-4.
+    struct row {
+        long double u, z, eeff;
+    };
+    const row rows[] = {{0.2L, 215.0438L, 1.47590L}, {1.0L, 139.5249L, 1.42166L}, {2.5L, 96.8872L, 1.37958L},
+                        {5.0L, 67.0299L, 1.35680L}, {8.0L, 49.6629L, 1.34943L}};
+    const long double h = 1.27e-3L;
+    const tsub s = substrate(4, 2.2L, h, 2.54e-6L, 0.0L, h);
+    for (const row& r : rows) {
+        long double sq = 0.0L;
+        EXPECT_LT(rel(s.line_impedance_at(r.u * h, sq), r.z), 5e-4L) << "W/h " << r.u;
+        EXPECT_LT(rel(sq * sq, r.eeff), 5e-4L) << "W/h " << r.u;
+    }
+}

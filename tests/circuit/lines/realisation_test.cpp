@@ -617,12 +617,14 @@ TEST(DistributedRealisation, AlternateStubsChangeSidesAcrossLinesOnly)
         const char* name;
         bool lines, physical;
         int up[3];   // stublpointup of the row-1 stubs at positions 1..3
+        long double quarter;  // the quarter-wave frequency over w
     };
     const row rows[] = {
-        {"lines on microstrip", true, true, {0, 1, 0}},
-        {"lines without a medium", true, false, {0, 0, 0}},
-        // Shunt stubs side by side with no line between them stay on one side.
-        {"stubs only on microstrip", false, true, {0, 0, 0}},
+        {"lines on microstrip", true, true, {0, 1, 0}, 2.0L},
+        {"lines without a medium", true, false, {0, 0, 0}, 2.0L},
+        // Shunt stubs side by side with no line between them stay on one side. (With the quarter
+        // wave at 2 GHz they depart 0.51 dB from the ladder in the pass band and are refused.)
+        {"stubs only on microstrip", false, true, {0, 0, 0}, 3.0L},
     };
     for (const row& r : rows) {
         auto c = shaped_lowpass(w, 0, 0.0L);
@@ -632,8 +634,8 @@ TEST(DistributedRealisation, AlternateStubsChangeSidesAcrossLinesOnly)
         line_defaults d;
         d.load = 50.0L;
         if (r.physical) d.velocity = c0 / std::sqrt(micro.tsuber);
-        auto t = realise(*c, 2.0L * w, d, r.physical ? &micro : nullptr);
-        ASSERT_EQ(t->val, 1) << r.name;
+        auto t = realise(*c, r.quarter * w, d, r.physical ? &micro : nullptr);
+        ASSERT_EQ(t->val, 1) << r.name << ": " << lines_state().refusal;
         for (int k = 0; k < 3; ++k) {
             const int p = r.lines ? k + 1 : 2 * k + 1;   // the capacitor stubs
             EXPECT_EQ(t->stub[1][p].stublpointup, r.up[k]) << r.name << " " << p;
@@ -653,7 +655,10 @@ TEST(DistributedRealisation, SpacedStubsTurnSeriesInductorsIntoShuntStubsBetween
     plain->param.Tstub = 1;
     auto before = realise(*plain, 4.0L);
     auto t = realise(*c, 4.0L);
-    ASSERT_EQ(t->val, 1);
+    // Its spacers are no part of the ladder: the filter departs 1.44 dB from the ladder in the
+    // pass band and is not delivered; the positions it was built with stay for the checks below.
+    EXPECT_EQ(t->val, 0);
+    EXPECT_EQ(lines_state().refusal, "The pass band departs 1.44 dB from the design at 0.1403 Hz");
     ASSERT_EQ(t->Ns, 3);
     const tstub& s = t->stub[1][2];
     EXPECT_EQ(s.stubori, 0);
@@ -770,7 +775,13 @@ TEST(DistributedRealisation, SteppedImpedanceLinesMeetTheLadderAtTheCutOff)
     auto c = lowpass(synth_test::butterworth_g(3));
     c->param.Tseg = 1;
     c->param.Tcap = 1;
-    for (const long double ratio : {2.0L, 4.0L, 10.0L, 100.0L, 1000.0L}) {
+    // At wq = 2 wc the series line is 45.4 deg long at the cut-off and the filter departs 0.90 dB
+    // from the ladder in the pass band: refused with that reason.
+    auto short_wave = realise(*c, 2.0L * wc);
+    EXPECT_EQ(short_wave->val, 0);
+    EXPECT_EQ(lines_state().refusal, "The pass band departs 0.90 dB from the design at 0.1176 Hz: series lines 45.4 "
+                                     "deg at the cut-off, too long for inductors: raise 1/4 Len Freq");
+    for (const long double ratio : {4.0L, 10.0L, 100.0L, 1000.0L}) {
         auto t = realise(*c, ratio * wc);
         ASSERT_EQ(t->val, 1) << lines_state().refusal << " " << static_cast<double>(ratio);
         ASSERT_EQ(t->Ns, 2);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "circuit/lines/coupled_design.h"
 #include "circuit/lines/records.h"
 #include "design/specification.h"
 #include "platform/controls_layout_audit.h"
@@ -276,7 +277,7 @@ TEST_F(CanvasLayout, EveryDistributedBandPass) {
     ASSERT_TRUE(click(Main->HiLoPass, "Band Pass"));
     // The page's default band pass of 20 %, one of 50 % that other topologies can realise, and
     // one of 10 %.
-    int windows = 0;
+    int windows = 0, noted = 0;
     for (const int band : {0, 1, 2}) {
         if (band == 1) layout_audit::choose_realisable_distributed_band_pass();
         if (band == 2) {
@@ -291,12 +292,25 @@ TEST_F(CanvasLayout, EveryDistributedBandPass) {
             TCirTline* line = first_visible(Main->CirTlineWindows);
             if (line == nullptr) continue;  // a topology the design refuses shows its notice
             ++windows;
-            audit(*line, topology + (band == 1 ? " 50 %" : band == 2 ? " 10 %" : ""), true);
+            const std::string state = topology + (band == 1 ? " 50 %" : band == 2 ? " 10 %" : "");
+            audit(*line, state, true);
+            // A window that states where its bands stand takes rows at its foot: at the least
+            // height the user can give it the statement and the drawing still keep clear.
+            if (!line_filter_statement(*line->WorkingBlock(), line->trn_bas()).empty()) {
+                ++noted;
+                const int height = line->ClientHeight();
+                line->SetClientHeight(line->MinClientSize().cy);
+                Application()->ProcessMessages();
+                audit(*line, state + " at its least height", true);
+                line->SetClientHeight(height);
+                Application()->ProcessMessages();
+            }
             line->Hide();
             Application()->ProcessMessages();
         }
     }
     EXPECT_GE(windows, 5);
+    EXPECT_GE(noted, 1);
 }
 
 // The interdigital and combline filters, chosen in the list as a user does, at the page's

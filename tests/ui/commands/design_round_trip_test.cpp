@@ -456,7 +456,7 @@ TEST_F(DesignRoundTripTest, ACutFileOpensWholeOrIsRefusedAndLeavesTheDesignAsItW
         }
         // The whole file opens; a cut inside its end line after "ENDOFDATA=" is the whole design too.
         EXPECT_GE(opened, 1);
-        EXPECT_TRUE(Main->read_filter_file(whole));
+        EXPECT_TRUE(Main->read_filter_file(whole)) << Main->design_read_refusal;
         Main->CloseResultWindows();
         choose("FilImp", "Lumped");
     }

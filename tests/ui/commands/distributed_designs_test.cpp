@@ -1120,3 +1120,107 @@ TEST_F(DistributedDesigns, StubsJustInsideTheirLineExportAndJustOutsideAreRefuse
 }
 
 }  // namespace
+
+namespace {
+
+// A Butterworth 5 low pass at 2 GHz on RT/duroid 5880 (1.27 mm, 2.54 um copper) through
+// "Synthesize Filter" of the distributed page as "Lumped Translation", on the page's medium
+// `physical` (1 stripline, 2 microstrip, 3 suspended on a 1.27 mm air gap), the page's width
+// limits on or off.
+class SuspendedLowPass : public DistributedDesigns {
+protected:
+    void synthesise_butterworth(int physical, bool limits)
+    {
+        byte_guard by_hand(auto_update, std::uint8_t{0});
+        ASSERT_NO_FATAL_FAILURE(pick(Main->FilImp, "Distrib"));
+        ASSERT_NO_FATAL_FAILURE(pick(Main->FilType, "Butterworth"));
+        ASSERT_NO_FATAL_FAILURE(pick(Main->HiLoPass, "Low Pass"));
+        Main->RefreshControls();
+        Main->Order->SetText("5");
+        Main->F1->SetText("2G");
+        Main->PhysType->SetItemIndex(physical);
+        Main->RefreshControls();
+        Main->ETVo->SetText("2.2");
+        Main->Diel_Height->SetText("1.27 mm");
+        Main->Strip_Thick->SetText("2.54 um");
+        if (physical == 3) Main->Suspend_Height->SetText("1.27 mm");
+        Main->ETlimits->SetChecked(limits);
+        Main->RefreshControls();
+        const int index = Main->ETDistribTop->Items()->IndexOf("Lumped Translation");
+        ASSERT_GE(index, 0);
+        Main->ETDistribTop->SetItemIndex(index);
+        Main->ETDistribTop->SetText("Lumped Translation");
+        Main->RefreshControls();
+        sink_.notices.clear();
+        Main->DrawTrans->Click();
+        Application()->ProcessMessages();
+    }
+};
+
+// On the suspended substrate the stubs the page asks for (four total heights, 10.16 mm, 49.66
+// ohm) are held at the 6.35 mm "Max Width" as 67.03 ohm, made longer to hold the cut-off, and
+// the filter ripples off its ladder (ngspice on its netlist: 1.07 dB above the Butterworth at
+// 1.83 GHz, -0.43 dB where -1.50 dB).
+// It used to be delivered, since it stayed above the 3.01 dB of its edge. Every realisation is now
+// held to its ladder's |H| across the pass band within 0.5 dB: the suspended one is refused and
+// says that its stubs stand at the Max Width; the stripline and microstrip realisations that are
+// delivered follow the Butterworth of scipy within that in ngspice on their netlists as written,
+// with their 3.01 dB edge at 2 GHz.
+TEST_F(SuspendedLowPass, ALowPassOffItsLaddersShapeIsRefusedAndSaysWhy)
+{
+    struct row {
+        const char* name;
+        int physical;
+        bool limits;
+        int delivered;  // of the two variants
+    };
+    const row rows[] = {
+        {"stripline", 1, true, 2},
+        {"microstrip", 2, true, 1},   // the stub variant's 41.7 ohm stubs are 56 deg long: 0.65 dB off
+        {"suspended", 3, true, 0},    // stubs held at the Max Width
+        {"suspended, no limits", 3, false, 1},  // 49.7 ohm stubs at four heights: 0.80 dB off
+    };
+    calvera::testing::temp_folder folder;
+    ASSERT_FALSE(folder.path().empty());
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_NO_FATAL_FAILURE(synthesise_butterworth(r.physical, r.limits));
+        const auto windows = delivered_windows();
+        EXPECT_EQ(static_cast<int>(windows.size()), r.delivered);
+        if (windows.empty()) {
+            ASSERT_EQ(sink_.notices.size(), 1u);
+            EXPECT_EQ(sink_.notices[0].title, "No Distributed Filters Found");
+            const std::string& why = sink_.notices[0].line2;
+            EXPECT_EQ(why, "The pass band departs 1.06 dB from the design at 1.8100 GHz (the 67.03 Ohm stub is held at "
+                           "the Max Width, not as designed)");
+            std::printf("%s: %s\n", r.name, why.c_str());
+            continue;
+        }
+        for (const auto& [k, w] : windows) {
+            transline& t = w->trn();
+            ASSERT_EQ(t.val, 1);
+            distributed_netlist_range range;
+            range.Minf = 2 * 3.14159265358979323846 * 1e8;
+            range.Maxf = 2 * 3.14159265358979323846 * 5e9;
+            const std::string net = folder.file(std::string("net") + std::to_string(r.physical) + std::to_string(k) + ".cir");
+            std::ofstream(net, std::ios::binary) << calvera::testing::netlist_text_of(write_distributed_netlist(t, range));
+            const std::string out = folder.file("shape.out"), err = folder.file("shape.err");
+            ASSERT_EQ(calvera::testing::run_program({"/usr/bin/python3", CALVERA_LINE_SHAPE_CHECK, net, "load",
+                                                     "butter", "5", "2e9"},
+                                                    out, err),
+                      0)
+                << calvera::testing::read_all(err);
+            const std::string text = calvera::testing::read_all(out);
+            double departure = 0, edge = 0;
+            ASSERT_EQ(std::sscanf(text.c_str(), "departure %lf", &departure), 1) << text;
+            const std::size_t at = text.find("edge ");
+            ASSERT_NE(at, std::string::npos) << text;
+            edge = std::stod(text.substr(at + 5));
+            EXPECT_LE(departure, 0.5) << text;
+            EXPECT_NEAR(edge, 10 * std::log10(2.0), 0.05) << text;
+            std::printf("%s window %d: %s", r.name, k, text.c_str());
+        }
+    }
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -144,6 +145,37 @@ std::pair<double, double> pass_edge_reference(const poly2l& g, const char* w1 = 
     return r;
 }
 
+// The largest difference in dB between a ladder's |S21| (rows of w, |V| sqrt(Rs / Rl) from
+// ngspice, driven by a 1 V source) and |G| relative to its top over the pass band
+// w1 .. 1, where |G| is above -60 dB, by the independent mpmath check
+// (tools/ladder_response_against_g.py); -1 when missing.
+double ladder_misfit_db(const poly2l& g, const std::vector<std::pair<double, double>>& rows, const char* w1) {
+    calvera::testing::temp_folder folder;
+    const std::string points = folder.file("points"), out = folder.file("fit.out"), err = folder.file("fit.err");
+    {
+        std::ofstream f(points);
+        char line[96];
+        for (const auto& [w, v] : rows) {
+            std::snprintf(line, sizeof line, "%.17g %.17g\n", w, v);
+            f << line;
+        }
+    }
+    const std::vector<std::string> args = {"/usr/bin/python3", CALVERA_LADDER_RESPONSE_AGAINST_G,
+                                           "--p", zero_band_coefficients(g.num), "--e", zero_band_coefficients(g.den),
+                                           "--w1", w1, "--w2", "1", "--points", points};
+    EXPECT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
+    std::istringstream in(calvera::testing::read_all(out));
+    std::string word;
+    double worst = -1;
+    int count = 0;
+    while (in >> word) {
+        if (word == "points") in >> count;
+        if (word == "worst") in >> worst;
+    }
+    EXPECT_GT(count, 50);
+    return worst;
+}
+
 class TwoSidedZeroBandTest : public LumpedDesignTest {
 protected:
     // The entries: the two ratios, or with by_attenuation the two attenuations (dB).
@@ -215,6 +247,35 @@ protected:
         return rows;
     }
 };
+
+// The source (R0) or the load resistor (the one from the saved node to ground) of result
+// window s's netlist as written; -1 when missing.
+double netlist_resistor(int s, bool source) {
+    TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(s)].get();
+    if (w == nullptr) return -1;
+    w->NetList->Click();
+    Application()->ProcessMessages();
+    std::string load_node;
+    for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) {
+        const std::string line = w->DataNet->Lines()->Strings(i);
+        if (line.rfind(".SAVE V(", 0) == 0) load_node = line.substr(8, line.find(')') - 8);
+    }
+    for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) {
+        std::istringstream l(w->DataNet->Lines()->Strings(i));
+        std::string name, a, b, value;
+        if (!(l >> name >> a >> b >> value) || name.empty() || name[0] != 'R') continue;
+        if (source ? name == "R0" : (name.rfind("Rq", 0) != 0 && a == load_node && b == "0")) return std::stod(value);
+    }
+    return -1;
+}
+
+// |S21| = 2 |V| sqrt(Rs / Rl) from a 1 V source: the factor on |V| of window s's netlist.
+double netlist_level(int s) {
+    const double rs = netlist_resistor(s, true), rl = netlist_resistor(s, false);
+    EXPECT_GT(rs, 0);
+    EXPECT_GT(rl, 0);
+    return rs > 0 && rl > 0 ? std::sqrt(rs / rl) : 1.0;
+}
 
 struct two_sided_zero_row {
     const char* type;
@@ -513,16 +574,21 @@ TEST_F(TwoSidedPassEdgeTest, DesignsThatDoNotHoldThePassBandToItsEdgesAreRefused
 // 1e-6 dB by the independent checker. Before, the carried-back design landed 0.1 .. 1.4 dB off an
 // edge and was refused (Hourglass 6/4 at 1.5/1.8 over 0.9 .. 1: 2.86 / 3.62 dB; Chebyshev II
 // 6/4 there 3.45 dB at the lower edge). For a few of them each leg's stated
-// attenuation is the least the independent generator finds on G(s) from its ratio's edge; their
-// Hourglass ladders are not built yet ("Synthesize Filter" refuses with a notice and opens no
-// window rather than deliver a ladder that misses the design).
+// attenuation is the least the independent generator finds on G(s) from its ratio's edge.
+// "Synthesize Filter" then either opens ladders whose netlists, as written, are at half power at
+// both edges in ngspice (and for those few rows keep each leg's least attenuation from the
+// generator), or refuses with a notice and opens no window. Before, every narrow ladder was
+// refused: Z(s) was the carried-back design's, a few tenths of a dB off the edges, and its
+// extracted ladder missed it by 5 % of the reflection in the band.
 TEST_F(TwoSidedPassEdgeTest, NarrowBandsHoldBothEdges) {
     const std::vector<std::string> legs_checked = {
         "Hourglass 6/4 at 1.8/1.5 over 0.9 .. 1",    "Hourglass 3/5 at 1.5/1.8 over 0.95 .. 1",
         "Hourglass 7/7 at 1.5/1.8 over 0.95 .. 1",   "Chebyshev II 6/4 at 1.5/1.8 over 0.9 .. 1",
         "Chebyshev II 3/5 at 1.8/1.5 over 0.95 .. 1", "Chebyshev II 7/7 at 1.5/1.8 over 0.9 .. 1"};
+    const bool have_ngspice = !calvera::testing::find_ngspice().empty();
     int shown = 0;
     int legs = 0;
+    int ladders = 0;
     for (const char* type : {"Hourglass", "Chebyshev II"})
     for (const char* lower_edge : {"0.9", "0.95"})
         for (const auto& [low_ratio, high_ratio] : {std::pair{"1.5", "1.8"}, {"1.8", "1.5"}})
@@ -538,30 +604,100 @@ TEST_F(TwoSidedPassEdgeTest, NarrowBandsHoldBothEdges) {
                     if (o == edge_outcome::shown) ++shown;
                     EXPECT_NEAR(edges.first, half_power_db, 1e-6);
                     EXPECT_NEAR(edges.second, half_power_db, 1e-6);
-                    if (std::find(legs_checked.begin(), legs_checked.end(), name) == legs_checked.end()) continue;
-                    ++legs;
-                    const auto view = stated_legs(build_spec_summary(gs, false));
-                    const zero_band_legs ref = zero_band_reference(gs, low_ratio, high_ratio, lower_edge);
-                    ASSERT_GT(ref.least[0], 0);
-                    ASSERT_GT(ref.least[1], 0);
-                    std::printf("[ narrow legs ] %s: stated %.4f / %.4f dB, generator %.8f / %.8f dB\n",
-                                name.c_str(), view.first, view.second, ref.least[0], ref.least[1]);
-                    EXPECT_NEAR(gs.param.stopdb, ref.least[0], 1e-6);
-                    EXPECT_NEAR(gs.param.stopdbhi, ref.least[1], 1e-6);
-                    EXPECT_NEAR(view.first, ref.least[0], 5e-4 * ref.least[0]);
-                    EXPECT_NEAR(view.second, ref.least[1], 5e-4 * ref.least[1]);
-                    if (std::string(type) != "Hourglass") continue;
+                    const bool leg_row =
+                        std::find(legs_checked.begin(), legs_checked.end(), name) != legs_checked.end();
+                    zero_band_legs ref;
+                    if (leg_row) {
+                        ++legs;
+                        const auto view = stated_legs(build_spec_summary(gs, false));
+                        ref = zero_band_reference(gs, low_ratio, high_ratio, lower_edge);
+                        ASSERT_GT(ref.least[0], 0);
+                        ASSERT_GT(ref.least[1], 0);
+                        std::printf("[ narrow legs ] %s: stated %.4f / %.4f dB, generator %.8f / %.8f dB\n",
+                                    name.c_str(), view.first, view.second, ref.least[0], ref.least[1]);
+                        EXPECT_NEAR(gs.param.stopdb, ref.least[0], 1e-6);
+                        EXPECT_NEAR(gs.param.stopdbhi, ref.least[1], 1e-6);
+                        EXPECT_NEAR(view.first, ref.least[0], 5e-4 * ref.least[0]);
+                        EXPECT_NEAR(view.second, ref.least[1], 5e-4 * ref.least[1]);
+                    }
                     sink_.notices.clear();
                     notice_shown = 0;
                     m->DrawCircuit->Click();
                     Application()->ProcessMessages();
-                    EXPECT_FALSE(sink_.notices.empty());
-                    EXPECT_EQ(lhavecir, 0);
+                    int windows = 0;
                     for (int s = 1; s < passive_slots; ++s) {
                         TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(s)].get();
-                        EXPECT_FALSE(w != nullptr && w->Visible()) << "window " << s;
+                        if (w == nullptr || !w->Visible()) continue;
+                        ++windows;
+                        if (!have_ngspice) continue;
+                        SCOPED_TRACE("window " + std::to_string(s));
+                        // A band ladder ends in the source its function leaves (50.05 ohm for 50 into
+                        // 50 in a Chebyshev II 4/4 over 10 %, netlist as written): |S21| is
+                        // 2 |V| sqrt(Rs / Rl) from a 1 V source.
+                        const double level = netlist_level(s);
+                        std::printf("[ narrow ladders ] %s window %d: source %.9g, load %.9g ohm (circuit %.9Lg / %.9Lg)\n",
+                                    name.c_str(), s, netlist_resistor(s, true), netlist_resistor(s, false), cir[s].rg, cir[s].rl);
+                        auto response_of = [&](const std::vector<std::string>& sweeps) {
+                            auto rows = window_response(s, sweeps);
+                            for (auto& row : rows) row.second *= level;
+                            return rows;
+                        };
+                        char edges_sweep[96];
+                        std::snprintf(edges_sweep, sizeof edges_sweep, ".AC LIN 3 %.17g 0.159154943091895",
+                                      std::stod(lower_edge) / (2 * M_PI));
+                        const auto at_edges = response_of({edges_sweep});
+                        ASSERT_GE(at_edges.size(), 2u);
+                        const double edge_db[2] = {-20 * std::log10(at_edges.front().second / 0.5),
+                                                   -20 * std::log10(at_edges.back().second / 0.5)};
+                        std::printf("[ narrow ladders ] %s window %d: ngspice %.7f / %.7f dB at the edges\n",
+                                    name.c_str(), s, edge_db[0], edge_db[1]);
+                        EXPECT_NEAR(edge_db[0], half_power_db, 1e-4);
+                        EXPECT_NEAR(edge_db[1], half_power_db, 1e-4);
+                        if (windows == 1) {
+                            // The first ladder's whole response about the band against G(s).
+                            char band_sweep[96];
+                            std::snprintf(band_sweep, sizeof band_sweep, ".AC LIN 600 %.17g %.17g",
+                                          0.8 * std::stod(lower_edge) / (2 * M_PI), 1.25 / (2 * M_PI));
+                            const double misfit = ladder_misfit_db(gs, response_of({band_sweep}), lower_edge);
+                            std::printf("[ narrow ladders ] %s window %d: ngspice within %.3g dB of G\n", name.c_str(),
+                                        s, misfit);
+                            EXPECT_GE(misfit, 0);
+                            EXPECT_LT(misfit, 1e-4);
+                        }
+                        if (!leg_row) continue;
+                        // Each leg's least attenuation from its edge, as the generator finds it on G(s)
+                        // (the edges themselves swept too: the least of a steep leg lies there).
+                        char above[96], below[96];
+                        std::snprintf(above, sizeof above, ".AC LIN 2 %.17g %.17g", ref.edge[0] / (2 * M_PI),
+                                      ref.edge[0] * (1 + 1e-10) / (2 * M_PI));
+                        std::snprintf(below, sizeof below, ".AC LIN 2 %.17g %.17g", ref.edge[1] * (1 - 1e-10) / (2 * M_PI),
+                                      ref.edge[1] / (2 * M_PI));
+                        const auto response =
+                            response_of({".AC DEC 4000 0.0159154943091895 1.59154943091895", std::string(above), std::string(below)});
+                        double lowest[2] = {HUGE_VAL, HUGE_VAL};
+                        for (const auto& [wr, v] : response) {
+                            const int leg = wr >= ref.edge[0] * (1 - 1e-12) ? 0 : wr <= ref.edge[1] * (1 + 1e-12) ? 1 : -1;
+                            if (leg >= 0) lowest[leg] = std::min(lowest[leg], -20 * std::log10(v / 0.5));
+                        }
+                        std::printf("[ narrow ladders ] %s window %d: ngspice legs %.6f / %.6f dB\n", name.c_str(), s,
+                                    lowest[0], lowest[1]);
+                        EXPECT_NEAR(lowest[0], ref.least[0], 0.01);
+                        EXPECT_NEAR(lowest[1], ref.least[1], 0.01);
+                    }
+                    if (windows > 0) {
+                        ++ladders;
+                        EXPECT_EQ(lhavecir, 1);
+                    } else {
+                        // Refused: a notice, and no circuit.
+                        EXPECT_FALSE(sink_.notices.empty());
+                        EXPECT_EQ(lhavecir, 0);
+                        std::printf("[ narrow ladders ] %s: refused: %s\n", name.c_str(),
+                                    sink_.notices.empty() ? "" : sink_.notices[0].line1.c_str());
                     }
                 }
+    std::printf("[ narrow ladders ] %d of 104 delivered\n", ladders);
+    // 100 of them (the 7/7 rows left refused with their reason); none before.
+    EXPECT_GE(ladders, 100);
     EXPECT_EQ(shown, 104);
     EXPECT_EQ(legs, static_cast<int>(legs_checked.size()));
 }
@@ -607,3 +743,4 @@ TEST_F(TwoSidedPassEdgeTest, HourglassBandPassesHoldBothEdgesAndStateTheirLegs) 
 }
 
 }  // namespace
+

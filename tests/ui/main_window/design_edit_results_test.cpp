@@ -196,6 +196,12 @@ TEST_F(DesignEditResults, EveryDesignOptionFollowsOnItsOwnPageAndClosesElsewhere
          [](TMain& main) {
              SpecEditTest::click(main.FilType, "Bessel");
              main.BesEqui->SetChecked(true);
+             // Its line filter follows the ladder as stepped impedances (translated, its series
+             // lines are 44.3 deg long and it departs 1.28 dB from the ladder in the pass band:
+             // refused).
+             const int stepped = main.ETDistribTop->Items()->IndexOf("Stepped Impedance");
+             main.ETDistribTop->SetItemIndex(stepped);
+             main.ETDistribTop->SetText("Stepped Impedance");
          },
          [](TMain& main) { type_text(main.Ndel, "1.5"); }, [](const param& p) { return p.Ndel == 1.5; }},
         {"Even Order Mod", none, [](TMain& main) { main.EvenOrder->SetChecked(true); }, nullptr},
@@ -210,6 +216,8 @@ TEST_F(DesignEditResults, EveryDesignOptionFollowsOnItsOwnPageAndClosesElsewhere
     const std::vector<std::pair<TEdit*, std::string>> entries = {
         {m->Nequ, m->Nequ->Text()}, {m->Equdb, m->Equdb->Text()}, {m->Ndel, m->Ndel->Text()},
         {m->ZorCirRS, m->ZorCirRS->Text()}};
+    const int topology = m->ETDistribTop->ItemIndex();
+    const std::string topology_text = m->ETDistribTop->Text();
     for (const family f : families) {
         for (const char* page : pages) {
             for (const option_edit& e : edits) {
@@ -223,6 +231,8 @@ TEST_F(DesignEditResults, EveryDesignOptionFollowsOnItsOwnPageAndClosesElsewhere
                                            m->ConstrictPassband, m->ZCirRScomp})
                         box->SetChecked(false);
                     for (const auto& [edit, text] : entries) type_text(edit, text);
+                    m->ETDistribTop->SetItemIndex(topology);
+                    m->ETDistribTop->SetText(topology_text);
                     show_page(home_page(f));
                     SpecEditTest::click(m->FilType, "Butterworth");
                     e.setup(*m);

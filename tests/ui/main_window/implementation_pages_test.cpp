@@ -150,6 +150,8 @@ TEST_F(ImplementationPagesTest, SubstrateGeometryIsCheckedBeforeAReRun) {
         {m->Strip_Thick, "2 mm", 0},    // thicker than the dielectric
         {m->Strip_Thick, "17 um", 1},
         {m->Diel_Height, "1.5", 0},     // a dielectric 1.5 m high
+        {m->Diel_Height, "1.27 mm", 1}, // back to the board (no filter's lines follow its
+                                        // ladder on a dielectric 1.5 m high)
         {m->Cover_Height, "1.5", 1},    // a cover may be that high
         {m->Suspend_Height, "0", 0},
     };

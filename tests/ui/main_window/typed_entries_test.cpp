@@ -93,6 +93,11 @@ void open_load_built(double f) {
     EXPECT_EQ(rlvalue, 5e16);
 }
 
+// Inductor lines narrow enough (0.02 heights) to follow the start-up ladder into an open load
+// (at the page's 0.1 heights the series lines are 47.5 deg long at the cut-off, and the filter
+// departs 0.79 dB from its ladder in the pass band: refused).
+void short_lines() { type("ETresval", "0.02"); }
+
 void line_open_load_built() {
     EXPECT_TRUE(any_shown(Main->CirTlineWindows));
     EXPECT_EQ(TRl, TRg * 1e15L);
@@ -359,15 +364,15 @@ const row rows[] = {
     {"LineLoadNegative", page::distributed, {}, "ETRl", "-50", refused("Load Resistance Cannot be Less Than 0.")},
     // A load the rules count as open is the open load on the line page too: the line at the load
     // port has the source's impedance, as for a load of 0.
-    {"LineLoadZeroIsOpen", page::distributed, {}, "ETRl", "0", designed(open_line_load_built)},
-    {"LineLoadAboveTheOpenBound", page::distributed, {}, "ETRl", "1e14", designed(open_line_load_built)},
-    {"LineLoadTheOpenLoadItself", page::distributed, {}, "ETRl", "5e16", designed(open_line_load_built)},
+    {"LineLoadZeroIsOpen", page::distributed, short_lines, "ETRl", "0", designed(open_line_load_built)},
+    {"LineLoadAboveTheOpenBound", page::distributed, short_lines, "ETRl", "1e14", designed(open_line_load_built)},
+    {"LineLoadTheOpenLoadItself", page::distributed, short_lines, "ETRl", "5e16", designed(open_line_load_built)},
     {"LineBothZero", page::distributed, [] { type("ETRg", "0"); }, "ETRl", "0",
      refused("Load and Source Resistance Cannot Both be 0 or Infinite")},
     {"LineOrderZero", page::distributed, {}, "Order", "0", refused("Minimum Order is 1")},
     // Typed past a double or as "Inf", the line page's load is its open load too.
-    {"LineLoadInf", page::distributed, {}, "ETRl", "Inf", designed([] { line_open_load_built(); })},
-    {"LineLoadPastAnyDouble", page::distributed, {}, "ETRl", "1e400", designed([] { line_open_load_built(); })},
+    {"LineLoadInf", page::distributed, short_lines, "ETRl", "Inf", designed([] { line_open_load_built(); })},
+    {"LineLoadPastAnyDouble", page::distributed, short_lines, "ETRl", "1e400", designed([] { line_open_load_built(); })},
     {"LineLoadNan", page::distributed, {}, "ETRl", "nan", refused("Load Res: \"nan\" Is Not a Number")},
     {"LineIdealSourceIntoEndlessLoad", page::distributed, [] { type("ETRg", "0"); }, "ETRl", "1e400",
      refused("Load and Source Resistance Cannot Both be 0 or Infinite")},

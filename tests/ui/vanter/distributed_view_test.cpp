@@ -119,7 +119,7 @@ protected:
         ASSERT_GE(stepped, 0);
         panel().TopoTrnSelect->SetItemIndex(stepped);
         panel().Butter_Basic->Click();
-        ASSERT_NE(window(), nullptr);
+        ASSERT_NE(window(), nullptr) << notices();
         ASSERT_TRUE(sink.notices.empty()) << notices();
     }
     // The notices shown so far, one a line.

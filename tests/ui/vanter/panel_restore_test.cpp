@@ -125,6 +125,12 @@ struct design_row {
     void (*choose)(TVanterBasic&) = nullptr;  // the user's further choices before the save
 };
 
+// A Butterworth response for the line filter: no topology of the panel's list realises the
+// elliptic low pass on the default alumina within 0.5 dB of its ladder across the pass band
+// (1.06 to 1.42 dB off, each refused with its reason), and its stop band holds 19.4 dB at its
+// 1.98 GHz edge where 39.9 dB is designed (ngspice on its netlist: 19.48 dB).
+void butterworth(TVanterBasic& p) { p.Butter_Basic->Click(); }
+
 // A binary number format in the digital view, taken by the next run.
 void binary_format(TVanterBasic& p) {
     if (auto* view = dynamic_cast<TVanterDig*>(p.DigFrame)) view->Signed->SetItemIndex(3);
@@ -133,7 +139,7 @@ void binary_format(TVanterBasic& p) {
 
 const design_row designs[] = {
     {"lumped band pass", &TVanterBasic::BaseLumped, &TVanterBasic::BPass_But, &TVanterBasic::BaseDigital},
-    {"distributed low pass", &TVanterBasic::BaseDistrib, &TVanterBasic::LoPas_But, &TVanterBasic::BaseLumped},
+    {"distributed low pass", &TVanterBasic::BaseDistrib, &TVanterBasic::LoPas_But, &TVanterBasic::BaseLumped, butterworth},
     {"active high pass", &TVanterBasic::BaseActive, &TVanterBasic::HiPas_But, &TVanterBasic::BaseDistrib},
     {"switched capacitor low pass", &TVanterBasic::BaseSwCap, &TVanterBasic::LoPas_But, &TVanterBasic::BaseActive},
     {"digital elliptic low pass", &TVanterBasic::BaseDigital, &TVanterBasic::LoPas_But, &TVanterBasic::BaseSwCap},
@@ -143,8 +149,7 @@ const design_row designs[] = {
 
 TEST_F(PanelRestoreTest, EveryImplementationReopensInThePanelAndSavesTheSameBytes) {
     open();
-    // The elliptic low pass has a 155 ohm inductor: on the default alumina its line is 0.01
-    // heights (13 um) wide.
+    // Inductor lines of 0.01 heights (13 um on the default alumina).
     Main->ETresval->SetText("0.01");
     for (const design_row& d : designs) {
         for (const bool panel_left_open : {false, true}) {

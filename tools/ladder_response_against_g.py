@@ -1,0 +1,87 @@
+#!/usr/bin/python3
+"""Holds a ladder's load voltage, as ngspice gives it for the netlist written by the program, to
+the design's transfer function G(s) = P(s) / E(s), evaluated afresh in 50-digit mpmath with no part
+of the program: a narrow band's polynomials of high order cancel to a few digits in doubles about
+the band, so neither numpy nor scipy's freqs can be the reference there.
+
+Driven by a 1 V source through Rs into Rl, a ladder passes |S21| = 2 |V| sqrt(Rs / Rl), which is 1
+where |G| peaks (a band ladder may end in a source a little off the load, as its function
+leaves it): the points are given as |V| sqrt(Rs / Rl), and 20 log10(2 |V| sqrt(Rs / Rl)) is held to
+20 log10(|G(jw)| / max |G|) at every given point where |G| lies above --floor dB (deep in the stop
+band the printing of the netlist's values, not the design, decides).
+The top of |G| is searched on a grid of 4001 points over --w1 .. --w2 (the pass band, rad/s), each
+local top refined by mpmath's bounded search between its neighbours.
+
+  ladder_response_against_g.py --p P --e E --w1 W1 --w2 W2 --points FILE [--floor -60]
+
+P and E as comma-separated coefficients, constant term first (as printed, read as decimals);
+FILE holds one "w |V| sqrt(Rs / Rl)" pair a line (w in rad/s). Prints
+  peak <max |G|>
+  points <count compared>
+  worst <largest |difference| in dB> at <w>
+"""
+import argparse
+import sys
+
+import mpmath as mp
+
+mp.mp.dps = 50
+
+
+def main(argv):
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--p", required=True)
+    ap.add_argument("--e", required=True)
+    ap.add_argument("--w1", required=True)
+    ap.add_argument("--w2", required=True)
+    ap.add_argument("--points", required=True)
+    ap.add_argument("--floor", type=float, default=-60.0)
+    a = ap.parse_args(argv[1:])
+    p = [mp.mpf(x) for x in a.p.split(",")][::-1]
+    e = [mp.mpf(x) for x in a.e.split(",")][::-1]
+    w1, w2 = mp.mpf(a.w1), mp.mpf(a.w2)
+
+    def mag(w):
+        s = mp.mpc(0, w)
+        return abs(mp.polyval(p, s) / mp.polyval(e, s))
+
+    n = 4001
+    grid = [w1 + (w2 - w1) * k / (n - 1) for k in range(n)]
+    vals = [mag(w) for w in grid]
+    peak = max(vals)
+    for k in range(1, n - 1):
+        if vals[k] >= vals[k - 1] and vals[k] >= vals[k + 1]:
+            lo, hi = grid[k - 1], grid[k + 1]
+            # Golden-section search for the local top.
+            g = (mp.sqrt(5) - 1) / 2
+            c, d = hi - g * (hi - lo), lo + g * (hi - lo)
+            for _ in range(80):
+                if mag(c) > mag(d):
+                    hi = d
+                else:
+                    lo = c
+                c, d = hi - g * (hi - lo), lo + g * (hi - lo)
+            peak = max(peak, mag((lo + hi) / 2))
+
+    worst, worst_w, count = mp.mpf(0), None, 0
+    with open(a.points) as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) != 2:
+                continue
+            w, v = mp.mpf(parts[0]), mp.mpf(parts[1])
+            want = 20 * mp.log10(mag(w) / peak)
+            if want < a.floor or not v > 0:
+                continue
+            got = 20 * mp.log10(2 * v)
+            count += 1
+            if abs(got - want) > worst:
+                worst, worst_w = abs(got - want), w
+    print("peak %s" % mp.nstr(peak, 20))
+    print("points %d" % count)
+    print("worst %s at %s" % (mp.nstr(worst, 8), mp.nstr(worst_w, 12) if worst_w is not None else "-"))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
