@@ -84,7 +84,10 @@ std::function<void()> design(int type, int n, bool band_pass, bool asymmetric = 
     return [=] {
         static int set_type = -1, set_n = -1;
         static bool set_band = false, set_asymmetric = false;
-        if (type != set_type || n != set_n || band_pass != set_band || asymmetric != set_asymmetric) {
+        // The asymmetric case is set up before every call: a run leaves the high side's edge
+        // ratio computed from its attenuation in the globals, and the next run from those globals
+        // would take the symmetric path (the main window fills the entries before every run).
+        if (asymmetric || type != set_type || n != set_n || band_pass != set_band || asymmetric != set_asymmetric) {
             if (asymmetric)
                 design_bench::set_up_asymmetric_band_pass(type, n);
             else
