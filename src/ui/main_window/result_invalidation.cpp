@@ -44,7 +44,8 @@ void clear_lumped_tables() {
 
 void TMain::ClearFrequencyResults() {
     if (design_busy) return;
-    // The frequency, discrete frequency and S-parameter windows (GZfunc's graph: no such window yet).
+    // The frequency, discrete frequency and S-parameter windows (the discrete function window
+    // has no graph windows of its own).
     for (TFreqGraf* w : {ContFreqWindow.get(), DiscFreqWindow.get(), SParamWindow.get()})
         if (w != nullptr) w->current().val = 0;
     ClearActiveFrequencyResults();
@@ -72,13 +73,16 @@ void TMain::ClearPlaneResults() {
     clear_edit_marks(gzplane);
     clear_edit_marks(gzplane_def);
     gs.val = 0;
-    // GZplane's two records and GZfunc's plane graph: no such window yet.
+    // The live GZplane window shows gzplane and gzplane_def, cleared above; the discrete function
+    // window has no plane graph of its own.
 }
 
 void TMain::ClearDigitalResults() {
     if (design_busy) return;
     discrete_cache_current = 0;
-    // The discrete frequency and time windows (GZplane and GZfunc with its graphs: not here yet).
+    // The discrete frequency and time windows; the live GZplane window shows gzplane, cleared
+    // below ("Pole Zero Plots" rebuilds its base copy with it). The discrete function window has
+    // no graph windows of its own.
     if (DiscFreqWindow.get() != nullptr) DiscFreqWindow->current().val = 0;
     if (DiscTimeWindow.get() != nullptr) DiscTimeWindow->current().val = 0;
     gzmplcl.val = 0;
@@ -102,7 +106,7 @@ void TMain::ClearDigitalResults() {
 
 void TMain::ClearTimeResults() {
     if (design_busy) return;
-    // The continuous and discrete time windows (GZfunc's time graph: no such window yet).
+    // The continuous and discrete time windows (the discrete function window has no time graph).
     for (TTimeGraf* w : {ContTimeWindow.get(), DiscTimeWindow.get()})
         if (w != nullptr) w->current().val = 0;
     ClearLumpedTimeResults();

@@ -185,6 +185,21 @@ TEST_F(StartupSettingsTest, OptionFilesSetTheModesAndTheirKeptValues) {
     EXPECT_EQ(five[1], 6.0);
 }
 
+// The options page never writes the window-mode lines; a file that holds them (an older writer's,
+// or one edited by hand) is read, but the start does not switch modes from it: the window-layout
+// file, read next, alone decides whether the windows are embedded and the design panel open.
+// Taking the embedded mode here would leave an embedded-windows frame under free-standing
+// windows whenever the layout file says they float.
+TEST_F(StartupSettingsTest, WindowModeLinesOfTheOptionsFileSwitchNoMode) {
+    write(options_file_name, "embedoption=1\nembedbasic=1\nlbasicpanel=1\nunitoption=2\n");
+    main().load_startup_settings_reset_modes();
+    EXPECT_EQ(ETunits, 2);  // the file was read
+    EXPECT_EQ(embedded_windows, 0);
+    EXPECT_EQ(vanter_mode, 0);
+    EXPECT_EQ(main().FormStyle(), fsNormal);
+    EXPECT_FALSE(main().MainBasic != nullptr && main().MainBasic->Visible());
+}
+
 // A settings file without limit lines shows the limits' start values (no limit), whatever the
 // edits showed before the load; a file's own limit lines still win.
 TEST_F(StartupSettingsTest, LimitsMissingFromTheFileShowTheirStartValues) {
