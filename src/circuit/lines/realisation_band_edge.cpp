@@ -266,9 +266,8 @@ std::string quarter_wave_pass_note(const transline& t)
         }
     }
     if (!zero_branch) return {};
-    const std::string why = ": no stub shorts where its lines are a quarter wave";
-    if (p.Tcap || p.itypes == 2 || p.itypes == 3) return why;
-    return why + ": choose Spaced Stubs";
+    if (p.Tcap || p.itypes == 2 || p.itypes == 3) return ": no stub shorts the line at its quarter wave";
+    return ": no stub shorts the line; use Spaced Stubs";
 }
 
 }  // namespace
@@ -911,10 +910,14 @@ std::string realisation_refusal(transline& t, const band_edges& e)
         if (!(stopband_fraction(t, e, where, reached, wanted, over_band) >= 0.5L)) {
             std::string why = "The realised stop band reaches " + fixed_text(reached, 2) + " dB at "
                               + hertz_text(where) + " where the design has " + fixed_text(wanted, 2) + " dB";
-            if (over_band)
+            if (over_band) {
+                // The cause and its remedy take the words "over its stop band": the reason
+                // shares one line of the main window's message strip.
+                const std::string cause = quarter_wave_pass_note(t);
                 why = "The realised stop band falls to " + fixed_text(reached, 2) + " dB at " + hertz_text(where)
-                      + " where the design holds " + fixed_text(wanted, 2) + " dB over its stop band"
-                      + quarter_wave_pass_note(t);
+                      + " where the design holds " + fixed_text(wanted, 2) + " dB"
+                      + (cause.empty() ? std::string(" over its stop band") : cause);
+            }
             return why + width_limit_note(t) + long_line_note(t);
         }
     }

@@ -446,7 +446,7 @@ TEST_F(LineLowPassZeros, OddOrderZeroFormsPassAtTheirQuarterWaveAndSpacedStubsHo
         {"Chebyshev II", "5", "8e9", inverse_chebyshev(5)}, {"Elliptic", "3", "4e9", 21.9231},
         {"Elliptic", "5", "4e9", 50.6071},                  {"Elliptic", "5", "8e9", 50.6071},
     };
-    const std::string advice = ": no stub shorts where its lines are a quarter wave: choose Spaced Stubs";
+    const std::string advice = ": no stub shorts the line; use Spaced Stubs";
     // ngspice's loss (dB) on a netlist as written, at n points from f1 to f2 hertz.
     auto losses = [](transline& t, double f1, double f2, int n) {
         const std::vector<std::string> net = write_distributed_netlist(t, distributed_netlist_range{});
