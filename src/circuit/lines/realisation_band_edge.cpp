@@ -238,6 +238,38 @@ std::string long_line_note(const transline& t)
     return ": series lines " + fixed_text(degrees, 1) + " deg at the cut-off, too long for inductors: raise 1/4 Len Freq";
 }
 
+// For a low pass on ideal lines whose stop band rests on its zero branches alone, a note for a
+// refusal of that stop band that says why and what holds it, or "". Each zero branch is a line
+// piece ended in an open stub, both a quarter wave long at one frequency; there the piece turns
+// the stub's short into an open circuit, every series line is a quarter-wave transformer, and
+// with no stub of its own shorting the line the filter passes with the loss of its lines'
+// mismatch alone (the closed form of the quarter-wave chain). That frequency lies inside the
+// stop band whatever 1/4 Len Freq says, and the Stepped Impedance form has the same fault.
+// "Spaced Stubs" realises the ladder's other form with Richards' stubs, which hold the
+// designed stop band up to the edge's image about their quarter wave; it is offered unless the
+// zeros were added to an all-pole type.
+std::string quarter_wave_pass_note(const transline& t)
+{
+    const param& p = t.param;
+    if (!p.lopas || p.Tstub || t.tsub.tsubtype != 0 || t.lzmode != 0) return {};
+    bool zero_branch = false;
+    for (int i = 1; i <= t.Ns && i < transline::positions; ++i) {
+        const tstub& s1 = t.stub[1][i];
+        const tstub& s2 = t.stub[2][i];
+        const bool on_piece = s2.stubval && s2.stublseg;
+        if (s1.stubval && !s1.stublshort && s1.stubori == 0 && on_piece) zero_branch = true;
+        for (int r = 1; r < transline::stub_rows; ++r) {
+            const tstub& s = t.stub[r][i];
+            if (!s.stubval || s.stublump || s.stublseg || s.stublshort || s.stubori != 0) continue;
+            if (r == 1 && on_piece) continue;
+            return {};  // an open shunt stub of its own: it shorts the line at its quarter wave
+        }
+    }
+    if (!zero_branch) return {};
+    if (p.Tcap || p.itypes == 2 || p.itypes == 3) return ": no stub shorts the line at its quarter wave";
+    return ": no stub shorts the line; use Spaced Stubs";
+}
+
 }  // namespace
 
 bool band_edge_applies(const transline& t, const circuit& lumped)
@@ -878,9 +910,14 @@ std::string realisation_refusal(transline& t, const band_edges& e)
         if (!(stopband_fraction(t, e, where, reached, wanted, over_band) >= 0.5L)) {
             std::string why = "The realised stop band reaches " + fixed_text(reached, 2) + " dB at "
                               + hertz_text(where) + " where the design has " + fixed_text(wanted, 2) + " dB";
-            if (over_band)
+            if (over_band) {
+                // The cause and its remedy take the words "over its stop band": the reason
+                // shares one line of the main window's message strip.
+                const std::string cause = quarter_wave_pass_note(t);
                 why = "The realised stop band falls to " + fixed_text(reached, 2) + " dB at " + hertz_text(where)
-                      + " where the design holds " + fixed_text(wanted, 2) + " dB over its stop band";
+                      + " where the design holds " + fixed_text(wanted, 2) + " dB"
+                      + (cause.empty() ? std::string(" over its stop band") : cause);
+            }
             return why + width_limit_note(t) + long_line_note(t);
         }
     }

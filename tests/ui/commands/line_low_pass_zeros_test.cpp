@@ -31,6 +31,7 @@
 #include "support/ngspice_run.h"
 #include "ui/circuit_windows/line_window.h"
 #include "ui/main_window/main_window.h"
+#include "ui/main_window/result_windows.h"
 #include "../canvas_audit_support.h"
 
 namespace {
@@ -411,6 +412,182 @@ TEST_F(LineBandPassZeros, AreRefusedWithTheReasonTheirBandMisses) {
         EXPECT_TRUE(n.line2.size() > why.size() && n.line2.compare(n.line2.size() - why.size(), why.size(), why) == 0)
             << n.line2;
         std::printf("%s %s: %s\n", r.type, r.lower, n.line2.c_str());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Elliptic and inverse Chebyshev low passes of odd order whose stop band rests on their zero
+// branches alone (the translated forms have no capacitor stub: their ladder is series inductors
+// between shunt series resonators). Where their lines are a quarter wave every zero branch is
+// open and the series lines are quarter-wave transformers: the refused filter's netlist, run by
+// ngspice as written, has there the loss of that chain of transformers (closed form), far under
+// the design's stop band, whatever 1/4 Len Freq. The refusal says so and names the topology
+// that holds the stop band; with "Spaced Stubs" chosen the filter is delivered, and ngspice on
+// its netlist follows the design in the pass band and holds the designed least over the stop
+// band up to the edge's image about the stubs' quarter wave (twice the cut-off).
+TEST_F(LineLowPassZeros, OddOrderZeroFormsPassAtTheirQuarterWaveAndSpacedStubsHoldThem) {
+    struct row {
+        const char* type;
+        const char* order;
+        const char* quarter_wave;
+        double least_db;  // the design's least over its stop band: closed form or scipy
+    };
+    // Inverse Chebyshev: 10 log10(1 + T_n(1.5)^2). Elliptic 0.5 dB at a selectivity of 1.5: scipy
+    // (the degree equation by `ellipk`, tools/line_low_pass_zero_forms.py).
+    auto inverse_chebyshev = [](int n) {
+        const double t = std::cosh(n * std::acosh(1.5));
+        return 10.0 * std::log10(1.0 + t * t);
+    };
+    const row rows[] = {
+        {"Chebyshev II", "3", "4e9", inverse_chebyshev(3)}, {"Chebyshev II", "5", "4e9", inverse_chebyshev(5)},
+        {"Chebyshev II", "5", "8e9", inverse_chebyshev(5)}, {"Elliptic", "3", "4e9", 21.9231},
+        {"Elliptic", "5", "4e9", 50.6071},                  {"Elliptic", "5", "8e9", 50.6071},
+    };
+    const std::string advice = ": no stub shorts the line; use Spaced Stubs";
+    // ngspice's loss (dB) on a netlist as written, at n points from f1 to f2 hertz.
+    auto losses = [](transline& t, double f1, double f2, int n) {
+        const std::vector<std::string> net = write_distributed_netlist(t, distributed_netlist_range{});
+        int load = -1;
+        for (const std::string& l : net)
+            if (l.rfind("Rl ", 0) == 0) load = std::stoi(l.substr(3));
+        EXPECT_GT(load, 0);
+        std::vector<std::pair<double, double>> out;
+        if (load <= 0) return out;
+        const auto run = calvera::testing::simulate_nodes(with_sweep(net, f1, f2, n), {load});
+        EXPECT_GE(run.points.size(), 1u) << run.log;
+        for (const auto& p : run.points)
+            out.emplace_back(p.f, -20.0 * std::log10(2.0 * std::sqrt(static_cast<double>(t.rg / t.rl)) * std::abs(p.v[0])));
+        return out;
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.type) + " " + r.order + " / 1/4 Len Freq " + r.quarter_wave);
+        ASSERT_NO_FATAL_FAILURE(design(r.type, r.quarter_wave, "0.5", r.order));
+        ASSERT_EQ(Main->ETDistribTop->ItemIndex(), 0);  // "Lumped Translation"
+        for (std::size_t k = 1; k < Main->CirTlineWindows.size(); ++k) {
+            TCirTline* w = Main->CirTlineWindows[k].get();
+            EXPECT_FALSE(w != nullptr && w->Visible()) << k;
+        }
+        ASSERT_EQ(sink_.notices.size(), 1u);
+        EXPECT_EQ(sink_.notices[0].title, "No Distributed Filters Found");
+        const std::string& why = sink_.notices[0].line2;
+        EXPECT_EQ(why.rfind("The realised stop band falls to ", 0), 0u) << why;
+        ASSERT_GE(why.size(), advice.size());
+        EXPECT_EQ(why.substr(why.size() - advice.size()), advice) << why;
+
+        // The refused filter as the window realises it: the first variant that leads with a
+        // series inductor (the shunt-led ones, whose zeros are series tanks, are not line forms
+        // and the command does not take them to its windows).
+        int variant = 0;
+        for (int v = 1; v < 9 && variant == 0; ++v)
+            if (cir[v].val && cir[v].nele >= 3 && cir[v].typ[1] == circuit::inductor) variant = v;
+        ASSERT_GT(variant, 0);
+        {
+            pending_circuit_variant = variant;
+            pending_line_window_number = 1;
+            const TRef<TCirTline> w(CreateForm<TCirTline>(Main));
+            w->FormCreate(Main);
+            pending_circuit_variant = 0;
+            pending_line_window_number = 0;
+            ASSERT_TRUE(w->SetupRefused);
+            EXPECT_EQ(w->RealisationRefusal, why);
+            auto t = std::make_unique<transline>(w->trn());
+            release_window(static_cast<TCustomForm*>(w.get()));
+            ASSERT_EQ(t->tsub.tsubtype, 0);
+            // Its series lines, source to load, and the one length every line and stub has.
+            std::vector<double> chain;
+            double length = 0, velocity = 0;
+            for (int p = 0; p <= t->Ns; ++p) {
+                const tseg& g = t->seg[p];
+                if (g.So > 0.0L) {
+                    chain.push_back(static_cast<double>(g.Zo));
+                    if (length == 0) length = static_cast<double>(g.So), velocity = static_cast<double>(g.Vo);
+                    EXPECT_NEAR(static_cast<double>(g.So), length, 1e-9 * length) << p;
+                    EXPECT_NEAR(static_cast<double>(g.Vo), velocity, 1e-9 * velocity) << p;
+                }
+                for (int row_index = 1; row_index < transline::stub_rows; ++row_index) {
+                    const tstub& s = t->stub[row_index][p];
+                    if (p == 0 || !s.stubval || s.stublump) continue;
+                    EXPECT_NEAR(static_cast<double>(s.stubSo), length, 1e-9 * length) << p << " row " << row_index;
+                    // Every zero branch is a piece ended in an open stub: no open stub of its own.
+                    if (!s.stublshort && s.stubori == 0 && !s.stublseg) {
+                        EXPECT_TRUE(row_index == 1 && t->stub[2][p].stubval && t->stub[2][p].stublseg) << p;
+                    }
+                }
+            }
+            ASSERT_GE(chain.size(), 2u);
+            const double quarter = velocity / (4.0 * length);
+            // Each quarter-wave line turns its load Z into Zo^2 / Z.
+            const double rs = static_cast<double>(t->rg), rl = static_cast<double>(t->rl);
+            double z = rl;
+            for (auto it = chain.rbegin(); it != chain.rend(); ++it) z = *it * *it / z;
+            const double closed = 10.0 * std::log10((rs + z) * (rs + z) / (4.0 * rs * z));
+            t->val = 1;  // only to have the writer write the refused lines
+            const auto at = losses(*t, quarter, quarter, 1);
+            ASSERT_EQ(at.size(), 1u);
+            EXPECT_NEAR(at[0].second, closed, 0.01) << quarter;
+            EXPECT_LT(at[0].second, r.least_db / 2);
+            EXPECT_GT(quarter, 1.5e9);
+            EXPECT_LT(quarter, 2 * std::atof(r.quarter_wave) - 1.5e9);
+            std::printf("%s %s at %s: lines a quarter wave at %.4f GHz, ngspice %.4f dB, chain %.4f dB, designed %.4f dB\n",
+                        r.type, r.order, r.quarter_wave, quarter / 1e9, at[0].second, closed, r.least_db);
+        }
+
+        // The advice: Spaced Stubs.
+        const int spaced = Main->ETDistribTop->Items()->IndexOf("Spaced Stubs");
+        ASSERT_GE(spaced, 0);
+        Main->ETDistribTop->SetItemIndex(spaced);
+        Main->ETDistribTop->OnChange(Main->ETDistribTop);
+        m->RefreshControls();
+        gs.val = 0;
+        sink_.notices.clear();
+        m->DrawTrans->Click();
+        Application()->ProcessMessages();
+        EXPECT_TRUE(sink_.notices.empty()) << sink_.notices.front().line2;
+        int delivered = 0;
+        for (std::size_t k = 1; k < Main->CirTlineWindows.size(); ++k) {
+            TCirTline* w = Main->CirTlineWindows[k].get();
+            if (w == nullptr || !w->Visible()) continue;
+            ++delivered;
+            transline& t = w->trn();
+            ASSERT_EQ(t.val, 1);
+            const int n = std::atoi(r.order);
+            const double ts = std::cosh(n * std::acosh(1.5));
+            double departs = 0, ripple_low = 1e300, ripple_high = -1e300;
+            for (const auto& [f, db] : losses(t, 0.05e9, 1e9, 191)) {
+                if (std::string(r.type) == "Elliptic") {
+                    ripple_low = std::min(ripple_low, db);
+                    ripple_high = std::max(ripple_high, db);
+                } else {
+                    // Inverse Chebyshev, 3.0103 dB at the cut-off: 10 log10(1 + T_n(1.5)^2 / T_n(1.5 fc / f)^2).
+                    const double tx = std::cosh(n * std::acosh(1.5e9 / f));
+                    departs = std::max(departs, std::fabs(db - 10.0 * std::log10(1.0 + ts * ts / (tx * tx))));
+                }
+            }
+            if (std::string(r.type) == "Elliptic") {
+                EXPECT_GT(ripple_low, -0.01);
+                EXPECT_LT(ripple_high, 0.51);
+            } else {
+                EXPECT_LE(departs, 0.5);  // the in-band bound every line low pass is held to
+            }
+            const auto stop = losses(t, 1.5e9, 2.5e9, 1001);
+            double least = 1e300;
+            for (const auto& [f, db] : stop) least = std::min(least, db);
+            EXPECT_GE(least, r.least_db - 0.01);
+            if (std::string(r.type) == "Elliptic")
+                std::printf("  Spaced Stubs, window %zu: pass band %.4f..%.4f dB, least %.4f dB to 2.5 GHz, designed %.4f dB\n",
+                            k, ripple_low, ripple_high, least, r.least_db);
+            else
+                std::printf("  Spaced Stubs, window %zu: pass band %.4f dB from the closed form, least %.4f dB to 2.5 GHz, "
+                            "designed %.4f dB\n",
+                            k, departs, least, r.least_db);
+        }
+        EXPECT_GE(delivered, 1);
+        // The next row starts from the translated form again.
+        Main->ETDistribTop->SetItemIndex(0);
+        Main->ETDistribTop->OnChange(Main->ETDistribTop);
     }
 }
 
