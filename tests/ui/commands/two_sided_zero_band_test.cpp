@@ -753,8 +753,9 @@ TEST_F(TwoSidedPassEdgeTest, HourglassBandPassesHoldBothEdgesAndStateTheirLegs) 
 // their design file: "Synthesize Filter" opens ladders whose netlists, as written, follow G(s) in
 // ngspice (each response relative to its own peak in the band: between unequal ends the peak is
 // the mismatch the design keeps), or refuses with a notice and opens no window. A reopened file
-// shows its ladders again, and a second "Synthesize Filter" on it, with no new prototype, builds
-// them again (before, the reopened narrow band had no exact function and was refused).
+// shows its ladders again, and "Synthesize Filter" keeps them. Before, the rows from an ideal
+// source were refused (Z(s) and the check were the widened design's), and so was the Hourglass
+// 7/7 from 25 into 50 ohm (the roots of its exact reflection did not separate).
 TEST_F(TwoSidedPassEdgeTest, NarrowBandsBetweenOtherEndsAndReopenedFollowTheirDesign) {
     if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice is not installed";
     struct end_row {
@@ -856,12 +857,13 @@ TEST_F(TwoSidedPassEdgeTest, NarrowBandsBetweenOtherEndsAndReopenedFollowTheirDe
         ASSERT_TRUE(m->read_design_file(path));
         Application()->ProcessMessages();
         EXPECT_EQ(held_to_g("reopened"), windows);
+        // "Synthesize Filter" on the reopened windows keeps them: they show the current design.
         sink_.notices.clear();
         notice_shown = 0;
         m->DrawCircuit->Click();
         Application()->ProcessMessages();
         for (const auto& n : sink_.notices) ADD_FAILURE() << n.title << " | " << n.line1 << " | " << n.line2;
-        EXPECT_EQ(held_to_g("reopened and synthesised"), windows);
+        EXPECT_EQ(held_to_g("reopened, synthesised again"), windows);
     }
     source_ohm_ = load_ohm_ = "50";
     // Every row opens its ladders.
