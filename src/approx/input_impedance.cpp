@@ -10,6 +10,7 @@
 #include "approx/narrow_band.h"
 #include "approx/precise_impedance.h"
 #include "approx/prototype_driver.h"
+#include "approx/prototype_from_k.h"
 #include "approx/prototype_roots.h"
 #include "approx/spectral.h"
 #include "approx/transfer_gs.h"
@@ -362,8 +363,13 @@ void compute_input_impedance()
             }
         }
     } else {
-        // Singly terminated: the impedance from the even and odd parts of D.
-        if (itype != 9 && b.den.co[0] != 0.0L) zs = even_odd_impedance(d);
+        // Singly terminated: the impedance from the even and odd parts of D. A narrow band rebuilt
+        // on its entered edges takes the rebuilt denominator, in the real band already; `d` is the
+        // widened design's, whose roots are not this band's.
+        static polyl rebuilt_k;
+        const bool rebuilt = c.two_band && narrow_band && !c.user_defined && !c.proto_moved &&
+                             narrow_band_reflection_numerator(rebuilt_k) && gsproto.den.or == d.or;
+        if (itype != 9 && b.den.co[0] != 0.0L) zs = even_odd_impedance(rebuilt ? gsproto.den : d);
         go_to_exits = true;
     }
     if (!go_to_exits && itype != 9) zsynth = even_odd_impedance(d);

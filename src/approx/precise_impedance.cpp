@@ -144,7 +144,21 @@ bool simultaneous_roots(const polyp& p, std::vector<complexp>& z)
     if (m < 1 || m >= rootl::capacity) return false;
     const rootl start = polyl(p).roots();
     if (start.or != m) return false;
-    for (int i = 1; i <= m; ++i) z.emplace_back(start.root[i]);
+    // Coincident starts (the 80-bit finder returns crowded roots as one: those of E E* - t N N*
+    // of a narrow Hourglass 7/7 over 5 % of the top from 25 into 50 ohm) are moved apart a
+    // little: the iteration needs distinct points, and separates them itself.
+    const precise together(1e-15L);
+    const complexp nudge(precise(1.0L + 1e-9L), precise(1e-9L));
+    for (int i = 1; i <= m; ++i) {
+        complexp r(start.root[i]);
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const complexp& q : z)
+                if (abs(r - q) <= abs(r) * together) moved = true;
+            if (moved) r = r * nudge;
+        }
+        z.push_back(r);
+    }
     const precise settled(1e-60L);
     const precise near(1e-30L);
     const precise tenth(0.1L);
@@ -485,11 +499,15 @@ bool precise_narrow_band_reflection(polyp& e, polyp& f)
         // The reflection zeros are K's; E is factored again from Kn Kn* + N N*, so that the
         // pair holds |E|^2 = |F|^2 + |N|^2 to the digits of the type (the rounded denominator
         // holds it to its own rounding, which the expansion's exact steps cannot divide out).
+        // The roots start from the design's poles: the 80-bit roots of the power of order 28 do
+        // not all settle apart (Chebyshev II 7/7 at 1.5/1.8 over 5 % of the top).
         f = monic(polyp(kn));
         polyp power = f * mirrored(f) + num * mirrored(num);
         drop_vanished_top(power);
         polyp factored;
-        if (!hurwitz_factor(power, n, factored) || !agree(polyl(factored), polyl(e), 1e-9L)) return false;
+        static rootl poles;
+        poles = den.roots();
+        if (!hurwitz_factor(power, n, factored, &poles) || !agree(polyl(factored), polyl(e), 1e-9L)) return false;
         e = factored;
     } else {
         polyp power = e * mirrored(e) + num * mirrored(num) * (p_m1 * t);

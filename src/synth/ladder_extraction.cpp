@@ -4,6 +4,7 @@
 #include "synth/ladder_synthesis_run.h"
 
 #include "approx/precise_impedance.h"
+#include "approx/prototype_from_k.h"
 #include "numeric/polyp_ops.h"
 
 #include <algorithm>
@@ -572,9 +573,12 @@ bool synthesis_run::realises_design_transfer() const
     const long double grid[] = {0.2L, 0.45L, 0.7L, 0.85L, 0.95L, 1.0L, 1.05L, 1.2L, 1.5L, 2.2L, 5.0L};
     long double got[std::size(grid)], want[std::size(grid)];
     std::size_t ref = 0;
+    // A narrow band rebuilt on its edges is that design, not the widened one it came from.
+    static polyl rebuilt_k;
+    const poly2l& design = norderhi != 0 && narrow_band_reflection_numerator(rebuilt_k) ? gsproto : gsproto_cir;
     for (std::size_t k = 0; k < std::size(grid); ++k) {
         got[k] = abs(t.transfer_at(grid[k]));
-        want[k] = abs(gsproto_cir.evaluate(complexl(0.0L, grid[k])));
+        want[k] = abs(design.evaluate(complexl(0.0L, grid[k])));
         if (want[k] > want[ref]) ref = k;
     }
     if (!(got[ref] > 0.0L) || !(want[ref] > 0.0L)) return false;
@@ -863,9 +867,11 @@ complexp at_axis(const polyp& a, const polyp& b, const precise& w)
 // of one orientation before one or two resonators take the P s + D / s that leaves the rest zeros
 // at the resonators' transmission zeros (with two resonators both parts are so fixed, with one
 // either part is whole and the other fixed: both are tried), and each resonator then takes its
-// pole pair. The far end must be left with the source resistance. False (the pass's values
-// stand, and are judged by the check) where Z has no such form, the ladder has another kind of
-// section, or an element comes out not positive.
+// pole pair. The far end must be left with the source resistance. The resonators take the
+// pass's zeros first; where that gives no positive ladder, every other order of the zeros over the
+// same sections is walked. False (the pass's values stand, and are judged by the check) where Z
+// has no such form, the ladder has another kind of section, or no order of the zeros gives
+// positive elements.
 bool synthesis_run::refine_band_values()
 {
     static poly2p z;
@@ -882,26 +888,51 @@ bool synthesis_run::refine_band_values()
     polyp slope;
     slope.or = numerator.or - 1;
     for (int k = 1; k <= numerator.or; ++k) slope.co[k - 1] = numerator.co[k] * precise(static_cast<long double>(k));
-    // The transmission zero a resonator of the pass is tuned to: the nearest of the design's,
-    // polished on G's numerator (the removals divide out s^2 + w^2 exactly only at the zero).
-    auto zero_of = [&](int i, precise& w) {
-        if (cir_.typ[i] != circuit::compound || cir_.ltank2[i] || cir_.lquadpas[i] || !(cir_.tl[i] > 0.0L) ||
-            !(cir_.tc[i] > 0.0L))
-            return false;
-        const long double w80 = 1.0L / std::sqrt(cir_.tl[i] * cir_.tc[i]);
-        long double best = 0.0L;
-        for (int k = 1; k <= gprzero.or; ++k) {
-            const long double x = std::fabs(gprzero.root[k].im);
-            if (gprzero.root[k].re != 0.0L || x == 0.0L) continue;
-            if (std::fabs(x - w80) <= 1e-3L * w80 && (best == 0.0L || std::fabs(x - w80) < std::fabs(best - w80)))
-                best = x;
-        }
-        if (best == 0.0L) return false;
-        complexp s0(p_0, precise(best));
+    // The design's transmission zeros on the axis (one per pair), each polished on G's numerator
+    // (the removals divide out s^2 + w^2 exactly only at the zero).
+    std::vector<precise> zeros;
+    std::vector<long double> zeros80;
+    for (int k = 1; k <= gprzero.or; ++k) {
+        const long double x = std::fabs(gprzero.root[k].im);
+        if (gprzero.root[k].re != 0.0L || x == 0.0L) continue;
+        bool seen = false;
+        for (long double y : zeros80) seen = seen || std::fabs(x - y) <= 1e-12L * x;
+        if (seen) continue;
+        complexp s0(p_0, precise(x));
         for (int step = 0; step < 8; ++step) s0 = s0 - numerator.evaluate(s0) / slope.evaluate(s0);
-        w = abs(s0.im);
-        return std::fabs(to_long_double(w) - best) <= 1e-9L * best;
+        const precise w = abs(s0.im);
+        if (!(std::fabs(to_long_double(w) - x) <= 1e-9L * x)) return false;
+        zeros.push_back(w);
+        zeros80.push_back(x);
+    }
+    // A resonator of the pass and the zero it is tuned to (the nearest of the design's; -1 for
+    // none): the zero the search tries first at its place.
+    auto resonator_slot = [&](int i) {
+        return cir_.typ[i] == circuit::compound && !cir_.ltank2[i] && !cir_.lquadpas[i] && cir_.tl[i] > 0.0L &&
+               cir_.tc[i] > 0.0L;
     };
+    auto own_zero = [&](int i) {
+        const long double w80 = 1.0L / std::sqrt(cir_.tl[i] * cir_.tc[i]);
+        int best = -1;
+        for (int c = 0; c < static_cast<int>(zeros80.size()); ++c) {
+            const long double x = zeros80[static_cast<std::size_t>(c)];
+            if (std::fabs(x - w80) <= 1e-3L * w80 &&
+                (best < 0 || std::fabs(x - w80) < std::fabs(zeros80[static_cast<std::size_t>(best)] - w80)))
+                best = c;
+        }
+        return best;
+    };
+    zero_order_pool pool(static_cast<int>(zeros.size()), precise_removal_budget);
+    // The search: the pass's own order first (taken when its ladder is positive, as before);
+    // otherwise, of every order whose ladder is positive, the one whose far resistor is nearest
+    // the typed source (each order ends in the source its function leaves there: 0.72 .. 1.39
+    // of the load at Chebyshev II 7/7 over 10 %, whose own order has a negative capacitor).
+    const long double source = cir_.rg / cir_.rl;
+    const long double typed =
+        zin_.param.prg > 0 && zin_.param.prl > 0 ? static_cast<long double>(zin_.param.prg) / zin_.param.prl : source;
+    int off_own = 0;  // resonator sections on the path that take other zeros than the pass's
+    std::vector<refined> best;
+    long double best_miss = 0.0L;
     // A resonator's values from its residue k at the pole pair +-jw: a series resonator in a
     // shunt branch (of the admittance), or a tank in the series arm (of the impedance).
     auto resonator = [&](int i, const precise& k, const precise& w) {
@@ -937,8 +968,24 @@ bool synthesis_run::refine_band_values()
             if (i < 1) {
                 // What is left is the source resistance (as the ladder's level sees it).
                 if (a.or != 0 || b.or != 0) return false;
-                left = to_long_double(impedance ? a.co[0] / b.co[0] : b.co[0] / a.co[0]);
-                return positive_finite(left);
+                const long double far = to_long_double(impedance ? a.co[0] / b.co[0] : b.co[0] / a.co[0]);
+                if (!positive_finite(far)) return false;
+                // The design's own source must be the one left where the pass did not work it out.
+                if (!source_recomputed_ && !(std::fabs(far - source) <= 1e-9L * source)) return false;
+                if (off_own == 0) {
+                    // The pass's own order: taken as it is.
+                    left = far;
+                    best.assign(values, values + n + 1);
+                    return true;
+                }
+                // Another order: the one whose far end comes nearest the typed ratio is kept.
+                const long double miss = std::fabs(std::log(far / typed));
+                if (best.empty() || miss < best_miss) {
+                    left = far;
+                    best_miss = miss;
+                    best.assign(values, values + n + 1);
+                }
+                return false;
             }
             if (!plain(i)) return false;
             const bool series = cir_.ori[i] == circuit::series;
@@ -981,103 +1028,127 @@ bool synthesis_run::refine_band_values()
                 --i;
                 continue;
             }
-            precise w[2];
-            for (int t = 0; t < tanks; ++t)
-                if (!zero_of(first_tank - t, w[t])) return false;
-            if (tanks == 2 && w[0] == w[1]) return false;
-            precise x[2];
-            for (int t = 0; t < tanks; ++t) x[t] = at_axis(a, b, w[t]).im;  // W(jw) = j X
-            // The candidates for P and D (P s + D / s taken out).
-            struct split {
-                precise p, d;
-            };
-            split options[2];
-            int count = 0;
-            if (tanks == 2) {
-                // X(w) = w P - D / w at both zeros.
-                const precise p = (x[0] * w[0] - x[1] * w[1]) / (w[0] * w[0] - w[1] * w[1]);
-                options[count++] = {p, p * w[0] * w[0] - x[0] * w[0]};
-            } else if (!two_plain) {
-                if (at_infinity(i))
-                    options[count++] = {x[0] / w[0], p_0};
-                else
-                    options[count++] = {p_0, (p_0 - x[0]) * w[0]};
-            } else {
-                // P whole, or D whole; the other part leaves the zero.
-                if (a.or == b.or + 1) {
-                    const precise p = a.co[a.or] / b.co[b.or];
-                    options[count++] = {p, w[0] * (p * w[0] - x[0])};
-                }
-                if (low_term_vanishes(b) && b.or >= 1) {
-                    polyp lower = b;
-                    lower.co[0] = p_0;
-                    lower.shift_down(1);
-                    const precise d = a.co[0] / lower.co[0];
-                    options[count++] = {(x[0] + d / w[0]) / w[0], d};
-                }
+            int own[2] = {-1, -1};
+            for (int t = 0; t < tanks; ++t) {
+                if (!resonator_slot(first_tank - t)) return false;
+                own[t] = own_zero(first_tank - t);
             }
-            polyp quad(p_1, p_0, w[0] * w[0]);
-            polyp other = polyp_one;
-            if (tanks == 2) {
-                other = polyp(p_1, p_0, w[1] * w[1]);
-                quad = quad * other;
-            }
-            for (int o = 0; o < count; ++o) {
-                const precise& P = options[o].p;
-                const precise& D = options[o].d;
-                const polyp rest = exact_quotient(times_s(a) + b * polyp(p_m1 * P, p_0, p_m1 * D), quad);
-                // 1 / rest = s b / (quad rest): the residue at each zero, and what is left.
-                polyp taken;
-                bool ok = true;
-                for (int t = 0; t < tanks && ok; ++t) {
-                    const complexp s0(p_0, w[t]);
-                    precise apart = p_1;
-                    if (tanks == 2) apart = w[1 - t] * w[1 - t] - w[t] * w[t];
-                    const precise k = (b.evaluate(s0) / (rest.evaluate(s0) * complexp(apart))).re;
-                    ok = resonator(first_tank - t, k, w[t]);
-                    const polyp partner = tanks == 2 ? polyp(p_1, p_0, w[1 - t] * w[1 - t]) : polyp_one;
-                    taken = t == 0 ? partner * k : taken + partner * k;
-                }
-                if (!ok) continue;
-                if (two_plain) {
-                    const int inf = at_infinity(i) ? i : i - 1;
-                    const int origin = at_infinity(i) ? i - 1 : i;
-                    values[inf].a = to_long_double(P);
-                    values[origin].a = to_long_double(p_1 / D);
-                    if (!positive_finite(values[i].a) || !positive_finite(values[i - 1].a)) {
-                        negative = true;
-                        continue;
-                    }
+            // The section with the zeros w[0 .. tanks - 1], and the walk on from it.
+            auto section = [&](const precise* w) -> bool {
+                precise x[2];
+                for (int t = 0; t < tanks; ++t) x[t] = at_axis(a, b, w[t]).im;  // W(jw) = j X
+                // The candidates for P and D (P s + D / s taken out).
+                struct split {
+                    precise p, d;
+                };
+                split options[2];
+                int count = 0;
+                if (tanks == 2) {
+                    // X(w) = w P - D / w at both zeros.
+                    const precise p = (x[0] * w[0] - x[1] * w[1]) / (w[0] * w[0] - w[1] * w[1]);
+                    options[count++] = {p, p * w[0] * w[0] - x[0] * w[0]};
+                } else if (!two_plain) {
+                    if (at_infinity(i))
+                        options[count++] = {x[0] / w[0], p_0};
+                    else
+                        options[count++] = {p_0, (p_0 - x[0]) * w[0]};
                 } else {
-                    values[i].a = to_long_double(at_infinity(i) ? P : p_1 / D);
-                    if (!positive_finite(values[i].a)) {
-                        negative = true;
-                        continue;
+                    // P whole, or D whole; the other part leaves the zero.
+                    if (a.or == b.or + 1) {
+                        const precise p = a.co[a.or] / b.co[b.or];
+                        options[count++] = {p, w[0] * (p * w[0] - x[0])};
+                    }
+                    if (low_term_vanishes(b) && b.or >= 1) {
+                        polyp lower = b;
+                        lower.co[0] = p_0;
+                        lower.shift_down(1);
+                        const precise d = a.co[0] / lower.co[0];
+                        options[count++] = {(x[0] + d / w[0]) / w[0], d};
                     }
                 }
-                const polyp next_a = times_s(exact_quotient(b + taken * rest * p_m1, quad));
-                if (walk(first_tank - tanks, next_a, rest, !impedance)) return true;
-            }
-            return false;
+                polyp quad(p_1, p_0, w[0] * w[0]);
+                polyp other = polyp_one;
+                if (tanks == 2) {
+                    other = polyp(p_1, p_0, w[1] * w[1]);
+                    quad = quad * other;
+                }
+                for (int o = 0; o < count; ++o) {
+                    const precise& P = options[o].p;
+                    const precise& D = options[o].d;
+                    const polyp rest = exact_quotient(times_s(a) + b * polyp(p_m1 * P, p_0, p_m1 * D), quad);
+                    // 1 / rest = s b / (quad rest): the residue at each zero, and what is left.
+                    polyp taken;
+                    bool ok = true;
+                    for (int t = 0; t < tanks && ok; ++t) {
+                        const complexp s0(p_0, w[t]);
+                        precise apart = p_1;
+                        if (tanks == 2) apart = w[1 - t] * w[1 - t] - w[t] * w[t];
+                        const precise k = (b.evaluate(s0) / (rest.evaluate(s0) * complexp(apart))).re;
+                        ok = resonator(first_tank - t, k, w[t]);
+                        const polyp partner = tanks == 2 ? polyp(p_1, p_0, w[1 - t] * w[1 - t]) : polyp_one;
+                        taken = t == 0 ? partner * k : taken + partner * k;
+                    }
+                    if (!ok) continue;
+                    if (two_plain) {
+                        const int inf = at_infinity(i) ? i : i - 1;
+                        const int origin = at_infinity(i) ? i - 1 : i;
+                        values[inf].a = to_long_double(P);
+                        values[origin].a = to_long_double(p_1 / D);
+                        if (!positive_finite(values[i].a) || !positive_finite(values[i - 1].a)) {
+                            negative = true;
+                            continue;
+                        }
+                    } else {
+                        values[i].a = to_long_double(at_infinity(i) ? P : p_1 / D);
+                        if (!positive_finite(values[i].a)) {
+                            negative = true;
+                            continue;
+                        }
+                    }
+                    const polyp next_a = times_s(exact_quotient(b + taken * rest * p_m1, quad));
+                    if (walk(first_tank - tanks, next_a, rest, !impedance)) return true;
+                }
+                return false;
+            };
+            // The pass's own zeros first, then every other order of the zeros not yet placed.
+            auto taking = [&](bool own_choice, const precise* w) {
+                off_own += own_choice ? 0 : 1;
+                const bool found = section(w);
+                off_own -= own_choice ? 0 : 1;
+                return found;
+            };
+            if (tanks == 1)
+                return pool.each_unplaced(own[0], [&](int c) {
+                    return taking(c == own[0], &zeros[static_cast<std::size_t>(c)]);
+                });
+            return pool.each_unplaced(own[0], [&](int c) {
+                return pool.each_unplaced(own[1], [&](int d) {
+                    // Each pair of zeros once (the two resonators stand side by side).
+                    const bool own_choice = c == own[0] && d == own[1];
+                    if (d < c && !own_choice) return false;
+                    const precise w[2] = {zeros[static_cast<std::size_t>(c)], zeros[static_cast<std::size_t>(d)]};
+                    return taking(own_choice, w);
+                });
+            });
         }
     };
-    if (!walk(n, z.num, z.den, true)) {
-        band_refine_failure_ = negative ? "In Its Arrangement an Element Comes Out Negative"
-                                        : "Its Arrangement Does Not Take the Design's Function";
+    if (!walk(n, z.num, z.den, true) && best.empty()) {
+        band_refine_failure_ = pool.spent()  ? "The Orders of Its Zeros Are Too Many to Search"
+                               : negative    ? "In No Order of Its Zeros Are All Elements Positive"
+                                             : "Its Arrangement Does Not Take the Design's Function";
         return false;
     }
     // A source the pass worked out from its own remainder takes the exact one (the pass's is as
     // far off as its values: 1.00442 for 1.00441 at 7/7 over 10 %, 0.98397 for 1.00077 at 7/7
-    // over 5 %); the design's own source must be the one left. The check judges the ladder with it.
-    const long double source = cir_.rg / cir_.rl;
-    if (!source_recomputed_ && !(std::fabs(left - source) <= 1e-9L * source)) return false;
+    // over 5 %). The check judges the ladder with it.
     if (source_recomputed_) cir_.rg = left * cir_.rl;
     for (int i = 1; i <= n; ++i) {
+        const refined& v = best[static_cast<std::size_t>(i)];
         if (cir_.typ[i] == circuit::compound) {
-            cir_.tl[i] = values[i].a;
-            cir_.tc[i] = values[i].b;
+            cir_.tl[i] = v.a;
+            cir_.tc[i] = v.b;
         } else {
-            cir_.siz[i] = values[i].a;
+            cir_.siz[i] = v.a;
         }
     }
     return true;
@@ -1120,15 +1191,12 @@ bool synthesis_run::precise_order_search()
     };
     std::vector<level> at(static_cast<std::size_t>(m) + 1);
     at[0] = {z.num, z.den};
-    std::vector<int> order(static_cast<std::size_t>(m), -1);
-    std::vector<bool> used(static_cast<std::size_t>(m), false);
     struct placed_value {
         long double a = 0.0L;
         long double b = 0.0L;
     };
     std::vector<placed_value> values(static_cast<std::size_t>(n) + 1);
-    constexpr int removal_budget = 20000;
-    int removals = 0;
+    zero_order_pool pool(m, precise_removal_budget);
 
     // The plain elements after the zeros: positions i down to 1, alternately series inductor and
     // shunt capacitor, the last leaving a positive resistance.
@@ -1142,26 +1210,20 @@ bool synthesis_run::precise_order_search()
     // Depth-first over the orders; level d places its zero at positions n - 2d and n - 2d - 1.
     std::function<bool(int)> search = [&](int d) {
         if (d == m) return plain_tail(at[d].num, at[d].den, n - 2 * m);
-        for (int c = 0; c < m; ++c) {
-            if (used[c] || removals >= removal_budget) continue;
-            ++removals;
+        return pool.each_unplaced(-1, [&](int c) {
             polyp num = at[d].num, den = at[d].den;
             precise L, k;
             const precise wc(w[static_cast<std::size_t>(c)]);
-            if (!precise_zero_removal(num, den, wc, L, k)) continue;
+            if (!precise_zero_removal(num, den, wc, L, k)) return false;
             const int i = n - 2 * d;
             values[i].a = to_long_double(L);
             values[i - 1].a = to_long_double(p_1 / k);
             values[i - 1].b = to_long_double(k / (wc * wc));
             if (!positive_finite(values[i].a) || !positive_finite(values[i - 1].a) || !positive_finite(values[i - 1].b))
-                continue;
+                return false;
             at[d + 1] = {num, den};
-            used[c] = true;
-            order[d] = c;
-            if (search(d + 1)) return true;
-            used[c] = false;
-        }
-        return false;
+            return search(d + 1);
+        });
     };
     if (!search(0)) return false;
     // The ladder of that order: from the load end a series inductor and a shunt resonator per

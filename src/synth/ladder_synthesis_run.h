@@ -39,6 +39,10 @@ inline constexpr int max_position_passes = 4096;
 // 1200 passes: every order of up to five zeros a side (5! x 5! would be more; 5! x 4! = 2880 is
 // cut, 4! x 4! = 576 and the 3! x 3! of order 8 are whole).
 inline constexpr int max_side_order_passes = 1200;
+// The multi-precision searches over the orders of the zeros on the exact Z(s) try at most 20000
+// zeros (a try is one removal, some 0.1 ms at order 14 of a band; every order of six zeros in
+// three two-resonator sections is 90 leaves).
+inline constexpr int precise_removal_budget = 20000;
 
 inline bool checked(const TCheckBox* box)
 {

@@ -5,6 +5,9 @@
 // rotations, the reversed order and the order sorted by magnitude) while a pass leaves element
 // values outside the value window.
 
+#include <cstddef>
+#include <vector>
+
 #include "numeric/roots.h"
 
 // State of the search; it lives through all passes of one extraction.
@@ -48,3 +51,39 @@ void move_orders_for_real_zeros(const rootl& zeros, int& norder, int& norderhi);
 // the magnitude sort of `zeros` itself). False when the search ends.
 bool next_zero_order(zero_search& s, const zero_search_inputs& in, bool out_of_range, rootl& zeros,
                      rootl& seq);
+
+// The zeros a multi-precision search over the orders of the zeros has still to place, with its
+// budget of tries. Both searches on the exact Z(s) go through it: the one of plain low passes
+// (a zero per level from the load end) and the one of two-sided band ladders (the zeros of each
+// section of the pass's arrangement).
+class zero_order_pool {
+public:
+    zero_order_pool(int count, int budget) : placed_(static_cast<std::size_t>(count), false), budget_(budget) {}
+
+    // try_zero(c) for each zero c not yet placed, `first` (when it is one of them) before the
+    // others in their order, c counted as placed while try_zero runs; true at the first try that
+    // is true. Each try spends one of the budget; none is made once it is spent.
+    template <class Try>
+    bool each_unplaced(int first, Try&& try_zero)
+    {
+        const int count = static_cast<int>(placed_.size());
+        for (int k = -1; k < count; ++k) {
+            const int c = k < 0 ? first : k;
+            if (c < 0 || c >= count || (k >= 0 && c == first) || placed_[static_cast<std::size_t>(c)]) continue;
+            if (tries_ >= budget_) return false;
+            ++tries_;
+            placed_[static_cast<std::size_t>(c)] = true;
+            const bool found = try_zero(c);
+            placed_[static_cast<std::size_t>(c)] = false;
+            if (found) return true;
+        }
+        return false;
+    }
+    bool spent() const { return tries_ >= budget_; }
+    int tries() const { return tries_; }
+
+private:
+    std::vector<bool> placed_;
+    int budget_ = 0;
+    int tries_ = 0;
+};

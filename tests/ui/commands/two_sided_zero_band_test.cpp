@@ -23,10 +23,12 @@
 #include "design/specification.h"
 #include "graph/spec_summary.h"
 #include "numeric/notice.h"
+#include "platform/atomic_file.h"
 #include "../spec_edits_support.h"
 #include "lumped_design_support.h"
 #include "support/ngspice_run.h"
 #include "ui/circuit_windows/lumped_window.h"
+#include "ui/commands/design_file_commands.h"
 #include "ui/commands/passive_command.h"
 #include "ui/main_window/main_window.h"
 
@@ -178,6 +180,8 @@ double ladder_misfit_db(const poly2l& g, const std::vector<std::pair<double, dou
 
 class TwoSidedZeroBandTest : public LumpedDesignTest {
 protected:
+    // The terminations design() types.
+    std::string source_ohm_ = "50", load_ohm_ = "50";
     // The entries: the two ratios, or with by_attenuation the two attenuations (dB).
     void design(const std::string& type, int order, int order_hi, const char* low_entry, const char* high_entry,
                 bool by_attenuation = false, const char* lower_edge = "0.4") {
@@ -189,8 +193,8 @@ protected:
         type_text(m->F1, "1");
         type_text(m->F2, lower_edge);
         if (m->Ripple->Visible()) type_text(m->Ripple, "0.5");
-        type_text(m->GenResistor, "50");
-        type_text(m->LoadResistor, "50");
+        type_text(m->GenResistor, source_ohm_);
+        type_text(m->LoadResistor, load_ohm_);
         m->Asymmetric->SetChecked(true);
         m->RefreshControls();
         type_text(m->OrderHi, std::to_string(order_hi));
@@ -696,8 +700,11 @@ TEST_F(TwoSidedPassEdgeTest, NarrowBandsHoldBothEdges) {
                     }
                 }
     std::printf("[ narrow ladders ] %d of 104 delivered\n", ladders);
-    // 100 of them (the 7/7 rows left refused with their reason); none before.
-    EXPECT_GE(ladders, 100);
+    // Every one of them. Before, four 7/7 rows were refused: the Chebyshev II at 1.8/1.5 over both
+    // widths and the Hourglass at 1.8/1.5 over 5 % had a negative element or missed the design in
+    // the one order of their zeros tried, and the Chebyshev II at 1.5/1.8 over 5 % had no exact
+    // function (the roots of its power polynomial did not settle apart).
+    EXPECT_EQ(ladders, 104);
     EXPECT_EQ(shown, 104);
     EXPECT_EQ(legs, static_cast<int>(legs_checked.size()));
 }
@@ -740,6 +747,127 @@ TEST_F(TwoSidedPassEdgeTest, HourglassBandPassesHoldBothEdgesAndStateTheirLegs) 
                 EXPECT_NEAR(view.second, ref.least[1], 5e-4 * ref.least[1]);
             }
     EXPECT_EQ(legs, static_cast<int>(legs_checked.size()));
+}
+
+// Narrow bands between other ends than 50 into 50 ohm, from an ideal source, and reopened from
+// their design file: "Synthesize Filter" opens ladders whose netlists, as written, follow G(s) in
+// ngspice (each response relative to its own peak in the band: between unequal ends the peak is
+// the mismatch the design keeps), or refuses with a notice and opens no window. A reopened file
+// shows its ladders again, and "Synthesize Filter" keeps them. Before, the rows from an ideal
+// source were refused (Z(s) and the check were the widened design's), and so was the Hourglass
+// 7/7 from 25 into 50 ohm (the roots of its exact reflection did not separate).
+TEST_F(TwoSidedPassEdgeTest, NarrowBandsBetweenOtherEndsAndReopenedFollowTheirDesign) {
+    if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice is not installed";
+    struct end_row {
+        const char* type;
+        int order, order_hi;
+        const char *low_ratio, *high_ratio, *lower_edge, *source, *load;
+        bool reopened;
+    };
+    const end_row rows[] = {
+        {"Hourglass", 6, 4, "1.8", "1.5", "0.9", "50", "25", false},
+        {"Chebyshev II", 6, 4, "1.5", "1.8", "0.9", "50", "75", false},
+        {"Chebyshev II", 7, 7, "1.8", "1.5", "0.9", "50", "25", false},
+        {"Hourglass", 7, 7, "1.5", "1.8", "0.95", "25", "50", false},
+        {"Hourglass", 4, 4, "1.5", "1.8", "0.95", "0", "50", false},
+        {"Chebyshev II", 6, 4, "1.5", "1.8", "0.9", "0", "50", false},
+        {"Chebyshev II", 7, 7, "1.8", "1.5", "0.9", "50", "50", true},
+    };
+    calvera::testing::temp_folder folder;
+    int delivered = 0;
+    for (const end_row& r : rows) {
+        const std::string name = std::string(r.type) + " " + std::to_string(r.order) + "/" + std::to_string(r.order_hi) +
+                                 " at " + r.low_ratio + "/" + r.high_ratio + " over " + r.lower_edge + " .. 1, " +
+                                 r.source + " into " + r.load + " ohm" + (r.reopened ? ", reopened" : "");
+        SCOPED_TRACE(name);
+        source_ohm_ = r.source;
+        load_ohm_ = r.load;
+        std::pair<double, double> edges{-1, -1};
+        ASSERT_EQ(run(r.type, r.order, r.order_hi, r.low_ratio, r.high_ratio, r.lower_edge, &edges), edge_outcome::shown);
+        const poly2l g = gs;
+        sink_.notices.clear();
+        notice_shown = 0;
+        m->DrawCircuit->Click();
+        Application()->ProcessMessages();
+        // Each shown window's netlist against G(s): both edges at half power below the response's
+        // peak in the band, and the whole band within 1e-4 dB of |G| / max |G|.
+        auto held_to_g = [&](const char* when) -> int {
+            int windows = 0;
+            for (int s = 1; s < passive_slots; ++s) {
+                TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(s)].get();
+                if (w == nullptr || !w->Visible()) continue;
+                ++windows;
+                SCOPED_TRACE(std::string(when) + " window " + std::to_string(s));
+                char band_sweep[96];
+                std::snprintf(band_sweep, sizeof band_sweep, ".AC LIN 600 %.17g %.17g",
+                              0.8 * std::stod(r.lower_edge) / (2 * M_PI), 1.25 / (2 * M_PI));
+                char edges_sweep[96];
+                std::snprintf(edges_sweep, sizeof edges_sweep, ".AC LIN 3 %.17g 0.159154943091895",
+                              std::stod(r.lower_edge) / (2 * M_PI));
+                auto band = window_response(s, {band_sweep});
+                const auto at_edges = window_response(s, {edges_sweep});
+                double peak = 0;
+                for (const auto& row : band) peak = std::max(peak, row.second);
+                if (band.size() < 600u || at_edges.size() < 2u || !(peak > 0)) {
+                    ADD_FAILURE() << "no response";
+                    continue;
+                }
+                // Between finite ends the design keeps the mismatch at its peak: |S21|^2 = 4 R / (1 + R)^2
+                // (within 1e-4 dB: the grid steps 7.5e-4 rad/s past the peak).
+                const double rs = netlist_resistor(s, true), rl = netlist_resistor(s, false);
+                if (rs > 0 && rl > 0) {
+                    const double ratio = rs / rl, s21 = 2 * peak * std::sqrt(ratio);
+                    const double t = 4 * ratio / ((1 + ratio) * (1 + ratio));
+                    EXPECT_NEAR(s21 * s21, t, 2.3e-5 * t);
+                }
+                // The tool takes |S21| / 2, at most 0.5 (the level of a matched 1 V source).
+                for (auto& row : band) row.second *= 0.5 / peak;
+                const double edge_db[2] = {-20 * std::log10(at_edges.front().second / peak),
+                                           -20 * std::log10(at_edges.back().second / peak)};
+                const double misfit = ladder_misfit_db(g, band, r.lower_edge);
+                std::printf("[ narrow ends ] %s, %s window %d: source %.9g, load %.9g ohm, peak 2|V| %.9f, "
+                            "edges %.7f / %.7f dB, within %.3g dB of G\n",
+                            name.c_str(), when, s, rs, rl, 2 * peak,
+                            edge_db[0], edge_db[1], misfit);
+                EXPECT_NEAR(edge_db[0], half_power_db, 1e-4);
+                EXPECT_NEAR(edge_db[1], half_power_db, 1e-4);
+                EXPECT_GE(misfit, 0);
+                EXPECT_LT(misfit, 1e-4);
+            }
+            return windows;
+        };
+        const int windows = held_to_g("synthesised");
+        if (windows == 0) {
+            // Refused: a notice saying why, and no circuit.
+            ASSERT_FALSE(sink_.notices.empty());
+            EXPECT_EQ(lhavecir, 0);
+            std::printf("[ narrow ends ] %s: refused: %s / %s\n", name.c_str(), sink_.notices[0].line1.c_str(),
+                        sink_.notices[0].line2.c_str());
+            EXPECT_NE(sink_.notices[0].line1, "Unable to Compute Desired Filter");
+            continue;
+        }
+        ++delivered;
+        EXPECT_EQ(lhavecir, 1);
+        if (!r.reopened) continue;
+        // The design file, opened again: its ladders, then built again from the reopened design.
+        const std::string path = folder.file("narrow.ftr");
+        ASSERT_EQ(calvera::platform::write_file_atomically(path, calvera::ui::current_design_text(*m)), "");
+        for (circuit_table* t : {&cir, &cir_def, &cir_bas})
+            for (circuit& c : *t) c.clear();
+        ASSERT_TRUE(m->read_design_file(path));
+        Application()->ProcessMessages();
+        EXPECT_EQ(held_to_g("reopened"), windows);
+        // "Synthesize Filter" on the reopened windows keeps them: they show the current design.
+        sink_.notices.clear();
+        notice_shown = 0;
+        m->DrawCircuit->Click();
+        Application()->ProcessMessages();
+        for (const auto& n : sink_.notices) ADD_FAILURE() << n.title << " | " << n.line1 << " | " << n.line2;
+        EXPECT_EQ(held_to_g("reopened, synthesised again"), windows);
+    }
+    source_ohm_ = load_ohm_ = "50";
+    // Every row opens its ladders.
+    EXPECT_EQ(delivered, static_cast<int>(std::size(rows)));
 }
 
 }  // namespace
