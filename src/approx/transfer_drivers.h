@@ -144,13 +144,17 @@ bool fir_design();
 // correction function (1/1 when none).
 bool discrete_section_conversion(const poly2l& c);
 // Whether the G(z) just made by matched Z or an invariant form (plain or modified) stays within
-// 0.5 dB of the continuous design inside its pass band and 1 dB at a pass-band edge, the
-// sin(x)/x correction c taken out; true for the bilinear transform (its image is the prewarped
-// design), custom functions and multi-band classes. Otherwise one notice says how far it misses.
+// 0.5 dB of the continuous design over its pass band (not asked of the bilinear transform, whose
+// image is the prewarped design), and whether the G(z) of any method keeps a Chebyshev II,
+// hourglass or elliptic design's stated stop-band attenuation, less 0.5 dB, from its stop edge
+// on, DC and half the sample rate included; the sin(x)/x correction c taken out, custom
+// functions and multi-band classes not held. Otherwise one notice says how far it misses, and
+// where.
 bool sampled_design_met(const poly2l& c);
 // Whether a G(z) of block `p` folds back over the whole band: an impulse or step invariant form
-// (plain or modified) of a high pass or band stop, which keeps its level up to half the sample
-// rate. Such a G(z) is refused, with `show_folding_invariant_notice`.
+// (plain or modified) of a class that keeps its level up to half the sample rate (a high pass or
+// band stop, "High/Band" or "Stop/Stop"). Such a G(z) is refused, with
+// `show_folding_invariant_notice`.
 bool folding_invariant_form(const param& p);
 void show_folding_invariant_notice();
 // The modified invariant forms: gzmp divided by its magnitude at the class's reference point.
