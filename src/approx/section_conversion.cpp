@@ -518,3 +518,54 @@ void convert_cascade_sections(polyml& target, const polyml& sections)
     target.section[0].num.co[0] = target.k;
     target.section[0].den = polysl_one;
 }
+
+namespace {
+
+template <class Form>
+form_departure departure_of(const Form& form, const polyml& sections)
+{
+    form_departure d;
+    // Angles even over the half circle and even in log angle towards z = 1, where the poles of
+    // a narrow design crowd.
+    constexpr int even = 4000, near_one = 2000;
+    std::vector<long double> angles;
+    angles.reserve(even + near_one + 2);
+    for (int i = 0; i <= even; ++i) angles.push_back(pi * i / even);
+    for (int i = 0; i <= near_one; ++i) angles.push_back(pi * std::pow(10.0L, -6.0L + 6.0L * i / near_one));
+    std::vector<complexl> truth(angles.size());
+    long double peak = 0.0L;
+    for (std::size_t i = 0; i < angles.size(); ++i) {
+        truth[i] = sections.evaluate(complexl(cosl(angles[i]), sinl(angles[i])));
+        if (std::isfinite(abs(truth[i]))) peak = std::fmax(peak, abs(truth[i]));
+    }
+    if (!(peak > 0.0L)) return d;
+    const long double floor = form_floor * peak;
+    for (std::size_t i = 0; i < angles.size(); ++i) {
+        const complexl z(cosl(angles[i]), sinl(angles[i]));
+        const complexl v = form.evaluate(z);
+        const long double t = abs(truth[i]);
+        long double e = abs(v - truth[i]) / std::fmax(t, floor);
+        if (!std::isfinite(e)) e = HUGE_VALL;
+        if (e > d.error) {
+            d.error = e;
+            d.theta = angles[i];
+            const long double a = abs(v);
+            d.db = a > 0.0L && t > 0.0L ? 20.0L * std::log10(a / t) : (a > 0.0L ? HUGE_VALL : -HUGE_VALL);
+        }
+    }
+    d.misses = d.error > form_tolerance;
+    return d;
+}
+
+}  // namespace
+
+form_departure departure_from_sections(const poly2l& form, const polyml& sections)
+{
+    return departure_of(form, sections);
+}
+
+form_departure departure_from_sections(const polyml& form, const polyml& sections)
+{
+    return departure_of(form, sections);
+}
+

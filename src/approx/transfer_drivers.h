@@ -157,6 +157,22 @@ bool sampled_design_met(const poly2l& c);
 // `show_folding_invariant_notice`.
 bool folding_invariant_form(const param& p);
 void show_folding_invariant_notice();
+// How far another form of a G(z) (the multiplied-out function, or the section form derived from
+// it) departs from the sections the transformation built, over the unit circle: the largest
+// |form - sections| relative to the sections' value, or to form_floor of their peak where they
+// lie lower, with the angle (rad, from z = 1) and the level there against the sections' (dB).
+// A form that misses by more than form_tolerance does not hold the design: a high order's
+// polynomial near z = 1, where its poles crowd, keeps no digits of it (a twentieth-order
+// Butterworth low pass at wcT = 0.1 comes out 88 dB off from scipy's own coefficients, which
+// are right to 1e-15).
+inline constexpr long double form_tolerance = 1e-3L;  // 0.009 dB, 0.06 degrees
+inline constexpr long double form_floor = 1e-5L;      // -100 dB
+struct form_departure {
+    long double error = 0.0L, theta = 0.0L, db = 0.0L;
+    bool misses = false;
+};
+form_departure departure_from_sections(const poly2l& form, const polyml& sections);
+form_departure departure_from_sections(const polyml& form, const polyml& sections);
 // The modified invariant forms: gzmp divided by its magnitude at the class's reference point.
 void normalize_modified_invariant_gain();
 // Merges the cascade `sections` into the cascade target (a parallel target is emptied); see the

@@ -718,3 +718,50 @@ TEST(DiscreteDriver, SampledStopBandsThatMissTheirDesignAreRefused)
         EXPECT_EQ(n.line2, std::string(level) + (r.method == 0 ? "Raise the Sample Rate" : "Raise the Sample Rate or Use Bilinear"));
     }
 }
+
+// A bilinear Butterworth low pass at wcT = 0.1: its cascade sections are exact, its multiplied-out
+// polynomial is not, from order 20. The levels are tools/gz_polynomial_digits.py --levels (mpmath,
+// 60 digits: the poles mapped one by one, the response the product of the factors). There scipy's
+// own butter(20, 0.1/pi, output='ba') coefficients, right to 8.4e-16, give a response 88 dB off
+// even evaluated exactly: the form itself keeps no digits. The check holds the standard form to
+// the sections within 1e-3 of the response (above -100 dB of its peak); the tenth order passes.
+TEST(DiscreteForms, TheMultipliedOutFormIsHeldToTheSectionsItCameFrom)
+{
+    struct level {
+        double theta, mpmath_db;
+    };
+    const level truth[] = {{0.05, -3.85229201080492e-12}, {0.09, -0.0633229669031519}, {0.1, -3.01029995663981},
+                           {0.12, -31.7391965079145}, {0.2, -120.847563191162}};
+    for (const int n : {10, 20}) {
+        SCOPED_TRACE("order " + std::to_string(n));
+        driver_state_guard guard;
+        RecordingNoticeSink sink;
+        const double fs = 48e3, wc = 0.1 * fs;
+        driver_design(2, filter_class::low, n, wc, wc, 1.0 / fs);
+        prewarp = 1;
+        compute_continuous_transfer();
+        ASSERT_EQ(gs.val, 1);
+        compute_discrete_transfer();
+        ASSERT_EQ(gz.val, 1);
+        for (const notice& x : sink.notices) ADD_FAILURE() << x.line1 << " / " << x.line2;
+        if (n == 20) {
+            for (const level& t : truth) {
+                const long double got = 20 * log10l(gzmp.magnitude(complexl(cosl(t.theta), sinl(t.theta))));
+                EXPECT_NEAR(static_cast<double>(got), t.mpmath_db, 1e-9 * std::max(1.0, std::fabs(t.mpmath_db)))
+                    << t.theta;
+            }
+        }
+        const form_departure standard = departure_from_sections(gz, gzmp);
+        const form_departure parallel = departure_from_sections(gzms, gzmp);
+        EXPECT_FALSE(parallel.misses) << parallel.error;
+        if (n == 10) {
+            EXPECT_FALSE(standard.misses) << standard.error;
+            EXPECT_LT(standard.error, 1e-5L);  // 8.3e-7 as measured: 80-bit coefficients
+            continue;
+        }
+        EXPECT_TRUE(standard.misses);
+        EXPECT_GT(standard.error, 1.0L);
+        // Where it misses: near the edge, where the poles crowd.
+        EXPECT_LT(standard.theta, 0.3L);
+    }
+}

@@ -1167,6 +1167,58 @@ TEST_F(DesignReaderTest, MultiBandClassesThatPassAtHalfTheRateAreNotReopenedByTh
     }
 }
 
+// The G(z) window of a twentieth-order bilinear Butterworth low pass at wcT = 0.1 (763.9 Hz at
+// 48 kHz): its multiplied-out form keeps no digits of the design (tools/gz_polynomial_digits.py:
+// even scipy's coefficients, right to 1e-15, are 88 dB off), so the window offers the cascade
+// form, which is exact, and not the standard one, and says why; the same from its saved file.
+// The tenth order keeps every form.
+TEST_F(DesignReaderTest, TheStandardFormOfAGzThatKeepsNoDigitsIsNotOffered) {
+    for (const char* order : {"10", "20"}) {
+        SCOPED_TRACE(order);
+        const bool high = std::string(order) == "20";
+        start_kind([&] {
+            choose("FilImp", "Digital");
+            choose("HiLoPass", "Low Pass");
+            choose("FilType", "Butterworth");
+            choose("Digital", "Bilinear");
+            text("Order", order);
+            text("Frequency", "48k");
+            text("F1", "763.9437268410977");
+        });
+        RecordingNoticeSink sink;
+        Main->Zdomain->Click();
+        TGZfunc* z = GZfunc.get();
+        ASSERT_TRUE(z != nullptr && z->Visible());
+        // The window moves off the standard form it starts in; the file keeps the form shown.
+        const auto expect_forms = [&](const char* when, const char* shown_note) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(z->Stan->Enabled(), !high);
+            EXPECT_TRUE(z->Casc->Enabled());
+            EXPECT_TRUE(z->Para->Enabled());
+            if (!high) {
+                // The standard form the window starts in stays.
+                EXPECT_TRUE(z->Stan->Checked());
+                EXPECT_TRUE(sink.notices.empty());
+                return;
+            }
+            EXPECT_TRUE(z->Casc->Checked());
+            ASSERT_FALSE(sink.notices.empty());
+            const notice& n = sink.notices.back();
+            EXPECT_EQ(n.title, "Notice");
+            EXPECT_EQ(n.line1.rfind("The Standard Form of This G(z) Misses Its Sections by ", 0), 0u) << n.line1;
+            EXPECT_EQ(n.line2, std::string("Their Coefficients Keep Too Few Digits: the Cascade Form Is Exact") + shown_note);
+        };
+        expect_forms("computed", " and Shown");
+        const std::string saved = current_design_text(*Main);
+        restart();
+        sink.notices.clear();
+        ASSERT_TRUE(Main->read_filter_file(saved));
+        z = GZfunc.get();
+        ASSERT_TRUE(z != nullptr && z->Visible());
+        expect_forms("reopened", "");
+    }
+}
+
 TEST_F(DesignReaderTest, TheDiscreteWindowOfALongFirDesignIsNotWritten) {
     for (auto [taps, written] : {std::pair{"63", true}, {"200", true}, {"201", false}}) {
         SCOPED_TRACE(taps);
