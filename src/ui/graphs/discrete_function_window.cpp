@@ -262,7 +262,8 @@ void TGZfunc::hold_forms_to_sections() {
     const long double T = p.tn > 0 ? p.tn : 1.0L;
     show_notice("Notice",
                 std::string("The ") + refused + (both ? " of This G(z) Miss" : " of This G(z) Misses") +
-                    " Its Sections" + by + " at " + format_value(worst.theta / (two_pi * T), 4, false, "Hz"),
+                    " Its Sections" + by + " at " +
+                    (worst.theta > 0 ? format_value(worst.theta / (two_pi * T), 4, false, "Hz") : std::string("DC")),
                 std::string("Their Coefficients Keep Too Few Digits: the ") +
                     (parallel_built ? "Parallel" : "Cascade") + " Form Is Exact" + (moved ? " and Shown" : ""));
 }

@@ -21,6 +21,7 @@
 
 #include "design/axis_scaling.h"
 #include "design/design_state.h"
+#include "graph/spec_summary.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
@@ -1209,6 +1210,12 @@ TEST_F(DesignReaderTest, TheStandardFormOfAGzThatKeepsNoDigitsIsNotOffered) {
             EXPECT_EQ(n.line2, std::string("Their Coefficients Keep Too Few Digits: the Cascade Form Is Exact") + shown_note);
         };
         expect_forms("computed", " and Shown");
+        // The window's summary states the edge of the response it shows, measured on the cascade:
+        // the 3.01 dB point at 763.9 Hz (on the multiplied-out form it read 105.5 Hz).
+        const spec_summary summary = build_spec_summary(gzmplcl.meml[1], false, &gzmplcl);
+        bool edge_stated = false;
+        for (const summary_row& row : summary.rows) edge_stated = edge_stated || row.text == "Pass Band Frequency = 763.9 Hz";
+        EXPECT_TRUE(edge_stated);
         const std::string saved = current_design_text(*Main);
         restart();
         sink.notices.clear();

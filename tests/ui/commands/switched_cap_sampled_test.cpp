@@ -67,6 +67,27 @@ protected:
         TCirAct* w = Main->ScCascadeWindow().get();
         return w != nullptr && w->Visible() ? w : nullptr;
     }
+    // What "Synthesize Filter" gave: no notice and the circuit window (closed again) when line1
+    // is null; otherwise no window and one notice whose first line starts with line1 (and whose
+    // second is line2, when given), shown in the strip.
+    void expect_outcome(const char* line1, const char* line2) {
+        std::string all;
+        for (const notice& n : sink_->notices) all += "[" + n.line1 + " / " + n.line2 + "] ";
+        if (line1 == nullptr) {
+            EXPECT_TRUE(sink_->notices.empty()) << all;
+            TCirAct* w = shown();
+            ASSERT_NE(w, nullptr) << all;
+            w->Close();
+            Application()->ProcessMessages();
+            return;
+        }
+        EXPECT_EQ(shown(), nullptr);
+        ASSERT_EQ(sink_->notices.size(), 1u) << all;
+        EXPECT_EQ(sink_->notices[0].line1.rfind(line1, 0), 0u) << all;
+        if (line2 != nullptr) { EXPECT_EQ(sink_->notices[0].line2, line2) << all; }
+        ASSERT_TRUE(Main->ErrorMemo->Visible());
+        EXPECT_NE(Main->ErrorMemo->Lines()->Strings(0).find(line1), std::string::npos);
+    }
     NoticeSink* before_ = nullptr;
     std::unique_ptr<passing_notice_sink> sink_;
     const char* type_ = "Chebyshev I";  // the filter type `synthesize` chooses
@@ -106,23 +127,8 @@ TEST_F(SwitchedCapSampled, EachTransformationIsBuiltOrRefusedWithWhy) {
     for (const row& r : rows) {
         SCOPED_TRACE(std::string(r.cls) + " by " + r.form + " at " + r.rate);
         synthesize(r.cls, r.form, r.rate);
-        std::string all;
-        for (const notice& n : sink_->notices) all += "[" + n.line1 + " / " + n.line2 + "] ";
-        if (r.line1 == nullptr) {
-            EXPECT_TRUE(sink_->notices.empty()) << all;
-            TCirAct* w = shown();
-            ASSERT_NE(w, nullptr) << all;
-            w->Close();
-            Application()->ProcessMessages();
-            continue;
-        }
-        EXPECT_EQ(shown(), nullptr);
-        ASSERT_EQ(sink_->notices.size(), 1u) << all;
-        EXPECT_EQ(sink_->notices[0].line1.rfind(r.line1, 0), 0u) << all;
-        if (r.line1 != folds) { EXPECT_EQ(sink_->notices[0].line2, "Raise the Switch Rate or Use Bilinear"); }
         // The strip shows the reason.
-        ASSERT_TRUE(Main->ErrorMemo->Visible());
-        EXPECT_NE(Main->ErrorMemo->Lines()->Strings(0).find(r.line1), std::string::npos);
+        expect_outcome(r.line1, r.line1 != nullptr && r.line1 != folds ? "Raise the Switch Rate or Use Bilinear" : nullptr);
     }
 }
 
@@ -220,22 +226,7 @@ TEST_F(SwitchedCapSampled, StopBandsThatMissTheirDesignAreRefusedWithTheLevelAnd
         Application()->ProcessMessages();
         type_ = r.type;
         synthesize(r.cls, r.form, r.rate);
-        std::string all;
-        for (const notice& n : sink_->notices) all += "[" + n.line1 + " / " + n.line2 + "] ";
-        if (r.line1 == nullptr) {
-            EXPECT_TRUE(sink_->notices.empty()) << all;
-            TCirAct* w = shown();
-            ASSERT_NE(w, nullptr) << all;
-            w->Close();
-            Application()->ProcessMessages();
-            continue;
-        }
-        EXPECT_EQ(shown(), nullptr);
-        ASSERT_EQ(sink_->notices.size(), 1u) << all;
-        EXPECT_EQ(sink_->notices[0].line1, r.line1) << all;
-        EXPECT_EQ(sink_->notices[0].line2, r.line2) << all;
-        ASSERT_TRUE(Main->ErrorMemo->Visible());
-        EXPECT_NE(Main->ErrorMemo->Lines()->Strings(0).find(r.line1), std::string::npos);
+        expect_outcome(r.line1, r.line2);
     }
 }
 
