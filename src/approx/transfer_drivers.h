@@ -144,7 +144,7 @@ bool fir_design();
 // correction function (1/1 when none).
 bool discrete_section_conversion(const poly2l& c);
 // Whether the G(z) just made by matched Z or an invariant form (plain or modified) stays within
-// 0.5 dB of the continuous design over its pass band (not asked of the bilinear transform, whose
+// 0.5 dB of the continuous design over its pass band, edges included (not asked of the bilinear transform, whose
 // image is the prewarped design), and whether the G(z) of any method keeps a Chebyshev II,
 // hourglass or elliptic design's stated stop-band attenuation, less 0.5 dB, from its stop edge
 // on, DC and half the sample rate included; the sin(x)/x correction c taken out, custom
