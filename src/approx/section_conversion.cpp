@@ -2,9 +2,11 @@
 // bilinear, matched Z, impulse-invariant and step-invariant transformations (plain and modified),
 // with the sin(x)/x correction merged in and the modified forms normalised in gain.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "approx/bilinear.h"
 #include "approx/invariant_transforms.h"
@@ -179,9 +181,193 @@ sampled_miss sampled_departure(const poly2l& c, const polyml& sampled_form)
     return worst;
 }
 
+// How far below its stated attenuation a sampled design's stop band may rise: 0.5 dB, the pass
+// band's bound. The continuous design touches its level at every maximum of an equiripple stop
+// band, so any transformation that adds to the response there misses by what it adds; too slow
+// a rate folds a Chebyshev II or elliptic stop band back by many dB (the invariant forms), and a
+// bilinear image keeps its levels and only pulls the stop edge closer.
+constexpr long double stop_tolerance_db = 0.5L;
+// The continuous design counts as in its stop band from where its attenuation comes within this
+// of the stated level (its own equiripple maxima sit on the level to rounding).
+constexpr long double stop_edge_slack_db = 0.01L;
+
+// The stop-band levels a design states, per side of its pass band (dB, 0 where that side states
+// none): a Chebyshev II, hourglass or elliptic design has one level for its stop band, an
+// asymmetric band pass one for each leg that has zeros.
+struct stated_stop {
+    long double below = 0.0L, above = 0.0L;
+    long double pass = 0.0L;  // the level at the pass-band edge
+};
+
+stated_stop stated_stop_levels(const ::param& p)
+{
+    stated_stop s;
+    if (p.itype != 4 && p.itype != 5 && p.itype != 6) return s;
+    const int k = p.evenor ? 2 : 1;
+    const bool asymmetric = p.plasym && !(p.lapasshilo2 && !p.plasymCheck) && p.norderhi != 0;
+    long double low = std::fabs(p.stoprip), high = low;
+    if (asymmetric) {
+        low = p.norder > k ? std::fabs(p.stopdb) : 0.0L;
+        high = p.norderhi > k ? std::fabs(p.stopdbhi) : 0.0L;
+    }
+    // A level at or under the pass-band edge's is no stop band.
+    const long double pass = p.stcut ? ((p.itype == 6) ? std::fabs(p.dbrip) : 3.0103L) : std::fabs(p.dbcut);
+    s.pass = pass;
+    if (p.lopas) {
+        s.above = high;
+    } else if (p.hipas) {
+        s.below = low;
+    } else {
+        s.below = low;
+        s.above = high;
+    }
+    if (!(s.below > pass + 1.0L)) s.below = 0.0L;
+    if (!(s.above > pass + 1.0L)) s.above = 0.0L;
+    return s;
+}
+
+// The worst shortfall of G(z) under the stated stop-band level, in dB, where, and the level.
+struct stop_miss {
+    long double db = 0.0L;     // the attenuation G(z) has there
+    long double level = 0.0L;  // the level the design states there
+    long double w = 0.0L;
+    bool found = false;
+};
+
+// The stop band of the continuous design, from its stop edge (where its attenuation first
+// reaches the stated level, walking away from the pass band) to the end of the sampled range,
+// DC and half the sample rate included; G(z) (its sin(x)/x correction c taken out, measured from
+// its sections) is held to the level over it. Each attenuation counts from its own function's
+// largest gain on the design's pass band (the grid points where the design lies within its
+// pass-band edge level), as a stop band is measured on a filter.
+stop_miss stop_band_shortfall(const poly2l& c, const polyml& sampled_form)
+{
+    stop_miss worst;
+    const ::param& p = gs.param;
+    const double T = sample_interval;
+    if (p.npass != 0 || p.lopasN || p.hipasN || p.bpassN || p.bstopN || p.diplex || p.diplex2 || !(T > 0.0))
+        return worst;
+    const int classes = (p.lopas ? 1 : 0) + (p.hipas ? 1 : 0) + (p.bpass ? 1 : 0) + (p.bstop ? 1 : 0);
+    if (classes != 1) return worst;
+    const stated_stop levels = stated_stop_levels(p);
+    if (levels.below == 0.0L && levels.above == 0.0L) return worst;
+    const long double nyquist = pi / static_cast<long double>(T);
+    // A grid even in log frequency over four decades under half the sample rate, DC added.
+    constexpr int points = 8192;
+    std::vector<long double> w(points + 2);
+    w[0] = 0.0L;
+    for (int i = 0; i <= points; ++i)
+        w[static_cast<std::size_t>(i) + 1] = nyquist * std::pow(10.0L, -4.0L + 4.0L * i / points);
+    w.back() = nyquist;
+    // The design as typed at w. A prewarped bilinear band pass or band stop was built at its
+    // warped edges (so that the transformation brings them back); the typed design at w is the
+    // warped one where the band transformation's variable (w^2 - w0^2)/(w B) is the same.
+    const bool warped = digital_transform == 0 && prewarp && (p.bpass || p.bstop);
+    const long double x = 2.0L / static_cast<long double>(T);
+    const long double typed_low = bw1, typed_high = bw2;
+    const long double warped_low = x * std::tan(typed_low / x), warped_high = x * std::tan(typed_high / x);
+    const long double w0t = typed_low * typed_high, bt = typed_high - typed_low;
+    const long double w0w = warped_low * warped_high, bww = warped_high - warped_low;
+    const auto typed_design = [&](long double f) {
+        if (!warped || !(f > 0.0L) || !(bt > 0.0L) || !(bww > 0.0L)) return gsmp.magnitude_jw(f);
+        const long double v = (f * f - w0t) / (f * bt);
+        return gsmp.magnitude_jw((v * bww + std::sqrt(v * v * bww * bww + 4.0L * w0w)) / 2.0L);
+    };
+    std::vector<long double> design(w.size());
+    long double peak = 0.0L;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        design[i] = typed_design(w[i]);
+        if (std::isfinite(design[i])) peak = std::fmax(peak, design[i]);
+    }
+    if (!(peak > 0.0L)) return worst;
+    const auto attenuation = [&peak](long double g) {
+        return g > 0.0L ? 20.0L * std::log10(peak / g) : HUGE_VALL;
+    };
+    // |G(z)| at f with the correction taken out; NaN where the correction has no level.
+    const auto sampled_at = [&](long double f) {
+        const complexl z = exp(complexl(0.0L, f * static_cast<long double>(T)));
+        const long double correction = c.magnitude(z);
+        return correction > 0.0L ? sampled_form.magnitude(z) / correction : std::nanl("");
+    };
+    std::vector<long double> sampled(w.size());
+    long double sampled_peak = 0.0L;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        sampled[i] = sampled_at(w[i]);
+        if (attenuation(design[i]) <= levels.pass + 1e-6L && std::isfinite(sampled[i]))
+            sampled_peak = std::fmax(sampled_peak, sampled[i]);
+    }
+    if (!(sampled_peak > 0.0L)) return worst;
+    const auto sampled_attenuation = [sampled_peak](long double g) {
+        return g > 0.0L ? 20.0L * std::log10(sampled_peak / g) : HUGE_VALL;
+    };
+    const long double centre = p.lopas ? 0.0L : p.hipas ? nyquist : p.cutfr;
+    const std::size_t n = w.size();
+    // The grid range [from, to] of one side's stop band, held to `level`.
+    const auto hold_point = [&](long double f, long double g, long double level) {
+        if (std::isnan(g)) return;
+        const long double a = std::isfinite(g) ? sampled_attenuation(g) : -HUGE_VALL;
+        if (!worst.found || level - a > worst.level - worst.db) worst = {a, level, f, true};
+    };
+    const auto hold = [&](std::size_t from, std::size_t to, long double level) {
+        for (std::size_t i = from; i <= to && i < n; ++i) hold_point(w[i], sampled[i], level);
+    };
+    const auto in_stop = [&](std::size_t i, long double level) {
+        return attenuation(design[i]) >= level - stop_edge_slack_db;
+    };
+    // The stop edge between grid points `out` (short of the level) and `in` (in the stop band),
+    // to the resolution of the numbers, held to the level too: the edge is where a sampled form
+    // that widens the transition misses most.
+    const auto hold_edge = [&](std::size_t out, std::size_t in, long double level) {
+        long double a = w[out], b = w[in];
+        for (int k = 0; k < 80; ++k) {
+            const long double m = (a + b) / 2.0L;
+            if (m == a || m == b) break;
+            (attenuation(typed_design(m)) >= level - stop_edge_slack_db ? b : a) = m;
+        }
+        hold_point(b, sampled_at(b), level);
+    };
+    if (p.bstop) {
+        // One stop band between the pass bands: from the first grid point in it to the last.
+        const long double level = std::fmin(levels.below, levels.above);
+        std::size_t first = n, last = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            if (in_stop(i, level)) {
+                first = std::min(first, i);
+                last = i;
+            }
+        if (first < n) {
+            hold(first, last, level);
+            if (first > 0) hold_edge(first - 1, first, level);
+            if (last + 1 < n) hold_edge(last + 1, last, level);
+        }
+    } else {
+        if (levels.below > 0.0L) {
+            // Downward from the pass band to the first point in the stop band, then down to DC.
+            std::size_t i = n;
+            while (i > 0 && w[i - 1] > centre) --i;
+            for (std::size_t j = i; j-- > 0;)
+                if (in_stop(j, levels.below)) {
+                    hold(0, j, levels.below);
+                    if (j + 1 < n) hold_edge(j + 1, j, levels.below);
+                    break;
+                }
+        }
+        if (levels.above > 0.0L) {
+            for (std::size_t j = 0; j < n; ++j)
+                if (w[j] > centre && in_stop(j, levels.above)) {
+                    hold(j, n - 1, levels.above);
+                    if (j > 0) hold_edge(j - 1, j, levels.above);
+                    break;
+                }
+        }
+    }
+    return worst;
+}
+
 const char* method_title(int t)
 {
     switch (t) {
+    case 0: return "The Bilinear Transformation";
     case 1: return "Matched Z";
     case 2: return "Impulse Invariance";
     case 3: return "Step Invariance";
@@ -195,19 +381,40 @@ const char* method_title(int t)
 bool sampled_design_met(const poly2l& c)
 {
     const int t = digital_transform;
-    // The bilinear image is the (prewarped) design itself, folded in frequency.
-    if (!is_conversion_method(t) || t == 0) return true;
-    const sampled_miss m = sampled_departure(c, t == 2 || t == 3 ? gzms : gzmp);
-    if (!m.found || std::fabs(m.db) <= sampled_tolerance_db) return true;
-    const std::string where = format_value(m.w / two_pi, 4, false, "Hz");
-    char db[32];
-    std::snprintf(db, sizeof db, "%.2f", static_cast<double>(std::fabs(m.db)));
-    const std::string line1 = m.db == HUGE_VALL
-                                  ? std::string(method_title(t)) + " Gives No Response at " + where
-                                  : std::string(method_title(t)) + " Misses the Design by " + db + " dB at " + where;
-    if (!quiet_checks)
-        show_notice("Error", line1,
-                    implementation.switchcap ? "Raise the Switch Rate or Use Bilinear" : "Raise the Sample Rate or Use Bilinear");
+    if (!is_conversion_method(t)) return true;
+    const polyml& form = t == 2 || t == 3 ? gzms : gzmp;
+    const char* rate = implementation.switchcap ? "Switch Rate" : "Sample Rate";
+    const std::string advice = std::string("Raise the ") + rate +
+                               (t != 0 ? " or Use Bilinear" : prewarp ? "" : " or Prewarp");
+    // The bilinear image is the (prewarped) design itself, folded in frequency: its pass band is
+    // the design's; its stop band is held below like every other form's.
+    const sampled_miss m = t == 0 ? sampled_miss{} : sampled_departure(c, form);
+    if (m.found && std::fabs(m.db) > sampled_tolerance_db) {
+        const std::string where = format_value(m.w / two_pi, 4, false, "Hz");
+        char db[32];
+        std::snprintf(db, sizeof db, "%.2f", static_cast<double>(std::fabs(m.db)));
+        const std::string line1 = m.db == HUGE_VALL
+                                      ? std::string(method_title(t)) + " Gives No Response at " + where
+                                      : std::string(method_title(t)) + " Misses the Design by " + db + " dB at " + where;
+        if (!quiet_checks) show_notice("Error", line1, advice);
+        gz.val = 0;
+        return false;
+    }
+    const stop_miss s = stop_band_shortfall(c, form);
+    if (!s.found || s.level - s.db <= stop_tolerance_db) return true;
+    if (!quiet_checks) {
+        char figures[96];
+        if (s.db == -HUGE_VALL)
+            std::snprintf(figures, sizeof figures, "no attenuation");
+        else
+            std::snprintf(figures, sizeof figures, "%.2f dB", static_cast<double>(s.db));
+        char level[32];
+        std::snprintf(level, sizeof level, "%.2f dB", static_cast<double>(s.level));
+        show_notice("Error",
+                    std::string(method_title(t)) + " Holds the Stop Band to " + figures + " at " +
+                        format_value(s.w / two_pi, 4, false, "Hz"),
+                    std::string("Where ") + level + " Is Designed: " + advice);
+    }
     gz.val = 0;
     return false;
 }
@@ -262,7 +469,11 @@ bool discrete_section_conversion(const poly2l& c)
 
 bool folding_invariant_form(const param& p)
 {
-    return (p.impinvar || p.stepinvar || p.impmod || p.stepmod) && (p.hipas || p.bstop);
+    // Every class that passes at half the sample rate: the high pass and band stop, and the
+    // multi-band classes whose top band is a high pass ("High/Band") or whose bands are stop
+    // bands ("Stop/Stop"). "Low/Band" and "Band/Band" fall away above their top band as a low
+    // pass does.
+    return (p.impinvar || p.stepinvar || p.impmod || p.stepmod) && (p.hipas || p.bstop || p.hipasN || p.bstopN);
 }
 
 void show_folding_invariant_notice()
@@ -307,3 +518,54 @@ void convert_cascade_sections(polyml& target, const polyml& sections)
     target.section[0].num.co[0] = target.k;
     target.section[0].den = polysl_one;
 }
+
+namespace {
+
+template <class Form>
+form_departure departure_of(const Form& form, const polyml& sections)
+{
+    form_departure d;
+    // Angles even over the half circle and even in log angle towards z = 1, where the poles of
+    // a narrow design crowd.
+    constexpr int even = 4000, near_one = 2000;
+    std::vector<long double> angles;
+    angles.reserve(even + near_one + 2);
+    for (int i = 0; i <= even; ++i) angles.push_back(pi * i / even);
+    for (int i = 0; i <= near_one; ++i) angles.push_back(pi * std::pow(10.0L, -6.0L + 6.0L * i / near_one));
+    std::vector<complexl> truth(angles.size());
+    long double peak = 0.0L;
+    for (std::size_t i = 0; i < angles.size(); ++i) {
+        truth[i] = sections.evaluate(complexl(cosl(angles[i]), sinl(angles[i])));
+        if (std::isfinite(abs(truth[i]))) peak = std::fmax(peak, abs(truth[i]));
+    }
+    if (!(peak > 0.0L)) return d;
+    const long double floor = form_floor * peak;
+    for (std::size_t i = 0; i < angles.size(); ++i) {
+        const complexl z(cosl(angles[i]), sinl(angles[i]));
+        const complexl v = form.evaluate(z);
+        const long double t = abs(truth[i]);
+        long double e = abs(v - truth[i]) / std::fmax(t, floor);
+        if (!std::isfinite(e)) e = HUGE_VALL;
+        if (e > d.error) {
+            d.error = e;
+            d.theta = angles[i];
+            const long double a = abs(v);
+            d.db = a > 0.0L && t > 0.0L ? 20.0L * std::log10(a / t) : (a > 0.0L ? HUGE_VALL : -HUGE_VALL);
+        }
+    }
+    d.misses = d.error > form_tolerance;
+    return d;
+}
+
+}  // namespace
+
+form_departure departure_from_sections(const poly2l& form, const polyml& sections)
+{
+    return departure_of(form, sections);
+}
+
+form_departure departure_from_sections(const polyml& form, const polyml& sections)
+{
+    return departure_of(form, sections);
+}
+

@@ -144,15 +144,35 @@ bool fir_design();
 // correction function (1/1 when none).
 bool discrete_section_conversion(const poly2l& c);
 // Whether the G(z) just made by matched Z or an invariant form (plain or modified) stays within
-// 0.5 dB of the continuous design over its pass band, edges included, the sin(x)/x correction c
-// taken out; true for the bilinear transform (its image is the prewarped
-// design), custom functions and multi-band classes. Otherwise one notice says how far it misses.
+// 0.5 dB of the continuous design over its pass band, edges included (not asked of the bilinear transform, whose
+// image is the prewarped design), and whether the G(z) of any method keeps a Chebyshev II,
+// hourglass or elliptic design's stated stop-band attenuation, less 0.5 dB, from its stop edge
+// on, DC and half the sample rate included; the sin(x)/x correction c taken out, custom
+// functions and multi-band classes not held. Otherwise one notice says how far it misses, and
+// where.
 bool sampled_design_met(const poly2l& c);
 // Whether a G(z) of block `p` folds back over the whole band: an impulse or step invariant form
-// (plain or modified) of a high pass or band stop, which keeps its level up to half the sample
-// rate. Such a G(z) is refused, with `show_folding_invariant_notice`.
+// (plain or modified) of a class that keeps its level up to half the sample rate (a high pass or
+// band stop, "High/Band" or "Stop/Stop"). Such a G(z) is refused, with
+// `show_folding_invariant_notice`.
 bool folding_invariant_form(const param& p);
 void show_folding_invariant_notice();
+// How far another form of a G(z) (the multiplied-out function, or the section form derived from
+// it) departs from the sections the transformation built, over the unit circle: the largest
+// |form - sections| relative to the sections' value, or to form_floor of their peak where they
+// lie lower, with the angle (rad, from z = 1) and the level there against the sections' (dB).
+// A form that misses by more than form_tolerance does not hold the design: a high order's
+// polynomial near z = 1, where its poles crowd, keeps no digits of it (a twentieth-order
+// Butterworth low pass at wcT = 0.1 comes out 88 dB off from scipy's own coefficients, which
+// are right to 1e-15).
+inline constexpr long double form_tolerance = 1e-3L;  // 0.009 dB, 0.06 degrees
+inline constexpr long double form_floor = 1e-5L;      // -100 dB
+struct form_departure {
+    long double error = 0.0L, theta = 0.0L, db = 0.0L;
+    bool misses = false;
+};
+form_departure departure_from_sections(const poly2l& form, const polyml& sections);
+form_departure departure_from_sections(const polyml& form, const polyml& sections);
 // The modified invariant forms: gzmp divided by its magnitude at the class's reference point.
 void normalize_modified_invariant_gain();
 // Merges the cascade `sections` into the cascade target (a parallel target is emptied); see the

@@ -294,7 +294,10 @@ formula_layout layout_transfer_function(const polyml& record, const formula_targ
         for (placed_text& l : place_transform_lines(transform_name_lines(block), title_x, page.sy(60), page.sx(10), page))
             out.texts.push_back(std::move(l));
     const int bottom = t.copy ? H - R : H;
-    const spec_summary summary = build_spec_summary(whole, false);
+    // A section form states the edges of its own response (the multiplied-out function of a high
+    // order keeps no digits of them).
+    const bool sectioned = block.z && form != form_kind::standard && record.npol >= 1;
+    const spec_summary summary = build_spec_summary(whole, false, sectioned ? &record : nullptr);
     for (placed_text& l : place_spec_summary(summary, W / 2 - XT, print ? bottom - page.sy(140) : bottom - page.sy(140) + 20,
                                              'C', page, measure))
         out.texts.push_back(std::move(l));

@@ -8,6 +8,7 @@
 #include "numeric/constants.h"
 #include "numeric/param.h"
 #include "numeric/poly2.h"
+#include "numeric/polyml.h"
 
 namespace {
 
@@ -24,10 +25,11 @@ bool stop_type(int itype) { return itype >= 4 && itype <= 6; }
 // The attenuation of G at z = exp(j theta) against the reference gain, in dB.
 class response {
 public:
-    explicit response(const poly2l& g) : g_(g) {}
+    response(const poly2l& g, const polyml* sections) : g_(g), sections_(sections) {}
     long double gain(long double theta) const
     {
         const complexl z(cosl(theta), sinl(theta));
+        if (sections_ != nullptr) return abs(sections_->evaluate(z));
         const complexl d = g_.den.evaluate(z);
         if (abs(d) == 0.0L) return HUGE_VALL;
         return abs(g_.num.evaluate(z) / d);
@@ -42,6 +44,7 @@ public:
 
 private:
     const poly2l& g_;
+    const polyml* sections_;
     long double reference_ = 1.0L;
 };
 
@@ -120,14 +123,15 @@ double pass_edge_level(const param& p)
     return 10.0 * std::log10(2.0);
 }
 
-std::optional<realised_edges> measure_realised_edges(const poly2l& g)
+std::optional<realised_edges> measure_realised_edges(const poly2l& g, const polyml* sections)
 {
     const param& p = g.param;
     const int classes = (p.lopas ? 1 : 0) + (p.hipas ? 1 : 0) + (p.bpass ? 1 : 0) + (p.bstop ? 1 : 0);
     if (!p.z || p.fir || classes != 1 || p.npass != 0 || p.diplex || p.diplex2 || !level_type(p.itype)) return {};
     if (!(p.tn > 0) || g.den.or < 0 || g.num.or < 0) return {};
-    const response unscaled(g);
-    response h(g);
+    if (sections != nullptr && sections->npol < 1) sections = nullptr;
+    const response unscaled(g, sections);
+    response h(g, sections);
     // The attenuation on the grid, from the largest gain on it (the pass band's).
     std::vector<long double> gain(grid_points + 1);
     long double peak = 0;
@@ -187,10 +191,10 @@ std::optional<realised_edges> measure_realised_edges(const poly2l& g)
     return e;
 }
 
-param with_realised_edges(const poly2l& g)
+param with_realised_edges(const poly2l& g, const polyml* sections)
 {
     param p = g.param;
-    const std::optional<realised_edges> e = measure_realised_edges(g);
+    const std::optional<realised_edges> e = measure_realised_edges(g, sections);
     if (!e) return p;
     // The summary divides the stop frequency and the ratio by this scale (the ratio scale of the
     // stop-band forms): the realised values are stored times it.

@@ -11,6 +11,7 @@
 
 struct param;
 struct poly2l;
+struct polyml;
 
 // Angular frequencies (rad/s). Low and high pass: pass[0] and stop[0]. Band pass: pass[0],
 // pass[1] the lower and upper corners, stop[0], stop[1] the stop edges below and above. Band
@@ -31,9 +32,10 @@ double pass_edge_level(const param& p);
 // The edges of a digital recursive design of one band (low pass, high pass, band pass, band
 // stop) and of a type whose edges are defined by levels (Butterworth, Chebyshev I and II,
 // hourglass, elliptic, Legendre); nothing for any other function, or when its response does not
-// show the band.
-std::optional<realised_edges> measure_realised_edges(const poly2l& g);
+// show the band. With `sections` (a cascade or parallel form of g), the response is taken from
+// them: a high order's multiplied-out polynomial keeps no digits near z = 1.
+std::optional<realised_edges> measure_realised_edges(const poly2l& g, const polyml* sections = nullptr);
 
 // The block with the frequencies the specification summary states (edges, centre, widths, stop
 // ratio) replaced by the edges the function has; the block itself when it has none to measure.
-param with_realised_edges(const poly2l& g);
+param with_realised_edges(const poly2l& g, const polyml* sections = nullptr);

@@ -326,9 +326,9 @@ spec_summary build_spec_summary(const param& p, bool transform, equaliser_shown 
     return s;
 }
 
-spec_summary build_spec_summary(const poly2l& function, bool transform)
+spec_summary build_spec_summary(const poly2l& function, bool transform, const polyml* sections)
 {
-    return build_spec_summary(with_realised_edges(function), transform);
+    return build_spec_summary(with_realised_edges(function, sections), transform);
 }
 
 std::vector<std::string> transform_name_lines(const param& p)

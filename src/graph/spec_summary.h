@@ -14,6 +14,7 @@
 
 struct param;
 struct poly2l;
+struct polyml;
 
 // One row of the summary. Left rows written before the right column (`early`) set the right
 // column's place; rows of the left column written after it (equalization, multi-band) do not.
@@ -51,8 +52,9 @@ spec_summary build_spec_summary(const param& p, bool transform,
                                 equaliser_shown equaliser = equaliser_shown::in_design);
 // The rows of a function's block that state the edges the function has: a digital recursive
 // design states the edges, centre, widths and stop ratio of its own response
-// (realised_edges.h), which the transformation moved from the continuous design's.
-spec_summary build_spec_summary(const poly2l& function, bool transform);
+// (realised_edges.h), which the transformation moved from the continuous design's, measured on
+// `sections` where given (the form shown, when it is a section form).
+spec_summary build_spec_summary(const poly2l& function, bool transform, const polyml* sections = nullptr);
 
 // The transformation lines: the method ("Bilinear Transformation with Prewarping", …; empty
 // when there is none), the rate line ("Sample Frequency = " or "Switch Rate = " with 1/`tn` in

@@ -648,3 +648,120 @@ TEST(DiscreteAssembly, HandPlacedPolesMakeAnFirDesignRecursive)
 }
 
 }  // namespace
+
+// A Chebyshev II or elliptic design states its stop-band attenuation; the sampled form must keep
+// it, less 0.5 dB, from the typed stop edge to half the sample rate (and down to DC), measured
+// from its own pass band. The figures are tools/sampled_stop_band_check.py's: scipy's own
+// ellip/cheby2 (the elliptic's level from the degree equation, 50.6071 dB for order 5, 0.5 dB,
+// ratio 1.5; Chebyshev II 35.7787 dB) sampled by scipy's bilinear design (fs given, edges
+// prewarped) or by the impulse-invariant and matched forms built from their definitions; the
+// least attenuation over the typed stop band (15 kHz up for the 10 kHz low pass, 6.667 kHz down
+// for the high pass, 7.440 kHz down and 13.440 kHz up for the 8.198-12.198 kHz band pass,
+// 8.755-11.422 kHz for the band stop). The prewarped bilinear band designs keep their pass
+// edges, not their stop edges: at 48 kHz the lower stop edge is 8 dB short.
+TEST(DiscreteDriver, SampledStopBandsThatMissTheirDesignAreRefused)
+{
+    struct row {
+        int type;  // 4 Chebyshev II, 6 elliptic
+        filter_class c;
+        int method;
+        double rate;
+        double scipy_db;  // the least stop-band attenuation of the sampled form
+        double scipy_hz;  // and where
+    };
+    const row rows[] = {
+        {6, filter_class::low, 0, 48e3, 50.6071, 0},        {6, filter_class::high, 0, 48e3, 50.6071, 0},
+        {4, filter_class::low, 0, 48e3, 35.7787, 0},        {6, filter_class::band, 0, 400e3, 50.4864, 0},
+        {6, filter_class::low, 2, 48e3, 35.2271, 15000},    {6, filter_class::low, 2, 100e3, 40.7878, 15000},
+        {6, filter_class::low, 2, 400e3, 47.3856, 15000},   {4, filter_class::low, 1, 100e3, 34.2728, 50000},
+        {6, filter_class::band, 0, 48e3, 42.1880, 7440.3},  {6, filter_class::band, 2, 100e3, 45.5652, 7440.3},
+        {6, filter_class::stop, 0, 48e3, 41.0195, 8755.2},
+    };
+    const double wc = 2 * M_PI * 10e3;
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.type == 6 ? "elliptic " : "Chebyshev II ") + class_name(r.c) + " " +
+                     method_name(r.method) + " at " + std::to_string(r.rate));
+        driver_state_guard guard;
+        RecordingNoticeSink sink;
+        driver_design(r.type, r.c, 5, wc, 2 * M_PI * 4e3, 1.0 / r.rate);
+        passf = passf_base = passfhi = 1.5L;
+        digital_transform = r.method;
+        prewarp = r.method == 0;
+        compute_continuous_transfer();
+        ASSERT_EQ(gs.val, 1);
+        EXPECT_NEAR(stoprip, r.type == 6 ? 50.6071 : 35.7787, 1e-4);
+        compute_discrete_transfer();
+        const double designed = stoprip;
+        if (designed - r.scipy_db <= 0.5) {
+            EXPECT_EQ(gz.val, 1);
+            for (const notice& n : sink.notices) ADD_FAILURE() << n.line1 << " / " << n.line2;
+            continue;
+        }
+        EXPECT_EQ(gz.val, 0);
+        ASSERT_EQ(sink.notices.size(), 1u);
+        const notice& n = sink.notices[0];
+        EXPECT_EQ(n.title, "Error");
+        const std::string head = std::string(r.method == 0 ? "The Bilinear Transformation" : r.method == 1 ? "Matched Z"
+                                                                                                  : "Impulse Invariance") +
+                                 " Holds the Stop Band to ";
+        ASSERT_EQ(n.line1.rfind(head, 0), 0u) << n.line1;
+        EXPECT_NEAR(std::stod(n.line1.substr(head.size())), r.scipy_db, 0.03) << n.line1;
+        const std::size_t at = n.line1.find(" dB at ");
+        ASSERT_NE(at, std::string::npos) << n.line1;
+        std::size_t used = 0;
+        const std::string where = n.line1.substr(at + 7);
+        double hz = std::stod(where, &used);
+        if (where.compare(used, 4, " KHz") == 0) hz *= 1e3;
+        EXPECT_NEAR(hz, r.scipy_hz, 0.002 * r.scipy_hz) << n.line1;
+        char level[64];
+        std::snprintf(level, sizeof level, "Where %.2f dB Is Designed: ", designed);
+        EXPECT_EQ(n.line2, std::string(level) + (r.method == 0 ? "Raise the Sample Rate" : "Raise the Sample Rate or Use Bilinear"));
+    }
+}
+
+// A bilinear Butterworth low pass at wcT = 0.1: its cascade sections are exact, its multiplied-out
+// polynomial is not, from order 20. The levels are tools/gz_polynomial_digits.py --levels (mpmath,
+// 60 digits: the poles mapped one by one, the response the product of the factors). There scipy's
+// own butter(20, 0.1/pi, output='ba') coefficients, right to 8.4e-16, give a response 88 dB off
+// even evaluated exactly: the form itself keeps no digits. The check holds the standard form to
+// the sections within 1e-3 of the response (above -100 dB of its peak); the tenth order passes.
+TEST(DiscreteForms, TheMultipliedOutFormIsHeldToTheSectionsItCameFrom)
+{
+    struct level {
+        double theta, mpmath_db;
+    };
+    const level truth[] = {{0.05, -3.85229201080492e-12}, {0.09, -0.0633229669031519}, {0.1, -3.01029995663981},
+                           {0.12, -31.7391965079145}, {0.2, -120.847563191162}};
+    for (const int n : {10, 20}) {
+        SCOPED_TRACE("order " + std::to_string(n));
+        driver_state_guard guard;
+        RecordingNoticeSink sink;
+        const double fs = 48e3, wc = 0.1 * fs;
+        driver_design(2, filter_class::low, n, wc, wc, 1.0 / fs);
+        prewarp = 1;
+        compute_continuous_transfer();
+        ASSERT_EQ(gs.val, 1);
+        compute_discrete_transfer();
+        ASSERT_EQ(gz.val, 1);
+        for (const notice& x : sink.notices) ADD_FAILURE() << x.line1 << " / " << x.line2;
+        if (n == 20) {
+            for (const level& t : truth) {
+                const long double got = 20 * log10l(gzmp.magnitude(complexl(cosl(t.theta), sinl(t.theta))));
+                EXPECT_NEAR(static_cast<double>(got), t.mpmath_db, 1e-9 * std::max(1.0, std::fabs(t.mpmath_db)))
+                    << t.theta;
+            }
+        }
+        const form_departure standard = departure_from_sections(gz, gzmp);
+        const form_departure parallel = departure_from_sections(gzms, gzmp);
+        EXPECT_FALSE(parallel.misses) << parallel.error;
+        if (n == 10) {
+            EXPECT_FALSE(standard.misses) << standard.error;
+            EXPECT_LT(standard.error, 1e-5L);  // 8.3e-7 as measured: 80-bit coefficients
+            continue;
+        }
+        EXPECT_TRUE(standard.misses);
+        EXPECT_GT(standard.error, 1.0L);
+        // Where it misses: near the edge, where the poles crowd.
+        EXPECT_LT(standard.theta, 0.3L);
+    }
+}

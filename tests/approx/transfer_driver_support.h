@@ -67,6 +67,18 @@ inline void test_fill_param(param& p)
     p.bw2 = bw2;
     p.tn = sample_interval;
     p.fir = fir_mode;
+    // The pass- and stop-band statement, as the main window's fill copies it.
+    p.ldb = ldb;
+    p.stcut = stcut;
+    p.dbcut = dbcut;
+    p.dbrip = static_cast<double>(dbrip);
+    p.passf = static_cast<double>(passf);
+    p.passfhi = static_cast<double>(passfhi);
+    p.stopdb = stopdb;
+    p.stopdbhi = stopdbhi;
+    p.stoprip = stoprip;
+    p.cutdel = static_cast<double>(cutdel);
+    p.evenor = evenor;
     if (z) {
         p.bilin = digital_transform == 0;
         p.zmatched = digital_transform == 1;

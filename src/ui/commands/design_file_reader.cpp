@@ -308,6 +308,29 @@ bool drop_folded_discrete_result() {
     return true;
 }
 
+// The switched-capacitor windows (codes 10 to 12) of such a design are circuits of that G(z):
+// each whose own design block names an invariant form of a class that folds, or whose file's
+// G(z) was dropped as folded, is not reopened either. True when one was left out.
+bool drop_folded_switched_cap_windows(calvera::file::design_read_state& read, bool gz_folded) {
+    bool dropped = false;
+    calvera::file::window_records& r = read.circuit_windows;
+    for (auto it = r.active_circuits.begin(); it != r.active_circuits.end();) {
+        const int slot = it->first;
+        const std::shared_ptr<Actcir>& c = it->second[0];
+        const bool switched = slot >= 10 && slot <= 12;
+        if (switched && (gz_folded || (c && folding_invariant_form(c->param)))) {
+            if (slot < static_cast<int>(r.active_loaded.size())) {
+                dropped = dropped || r.active_loaded[static_cast<std::size_t>(slot)];
+                r.active_loaded[static_cast<std::size_t>(slot)] = false;
+            }
+            it = r.active_circuits.erase(it);
+            continue;
+        }
+        ++it;
+    }
+    return dropped;
+}
+
 // The notice of the slots left out.
 void tell_left_out(const std::vector<std::string>& left_out) {
     if (left_out.empty()) return;
@@ -633,11 +656,13 @@ bool TMain::read_filter_file(std::string_view bytes) {
     note_reopened_edge_levels(*last_read_state);
     // The closing steps clear the computed results; the file's are the design's.
     calvera::file::reapply_transfer_records(bytes);
-    const bool folded = drop_folded_discrete_result();
-    if (folded) {
+    const bool folded_gz = drop_folded_discrete_result();
+    bool folded = folded_gz;
+    {
         calvera::file::design_read_state read = *last_read_state;
-        read.windows.gzfunc_shown = false;
-        last_read_state = std::make_shared<calvera::file::design_read_state>(read);
+        if (folded_gz) read.windows.gzfunc_shown = false;
+        if (drop_folded_switched_cap_windows(read, folded_gz)) folded = true;
+        if (folded) last_read_state = std::make_shared<calvera::file::design_read_state>(read);
     }
     // The windows the design was saved with, at their places.
     calvera::ui::reopen_saved_windows(*this, *last_read_state);

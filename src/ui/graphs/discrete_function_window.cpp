@@ -4,15 +4,19 @@
 // this is the synthesis result. "Code", "Test", the test list and "Send to Custom" have no
 // behaviour and are shown disabled.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "approx/transfer_drivers.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "file/folder_memory.h"
 #include "graph/coefficient_texts.h"
+#include "numeric/constants.h"
 #include "numeric/notice.h"
+#include "numeric/number_text.h"
 #include "numeric/poly.h"
 #include "numeric/poly2.h"
 #include "numeric/polyml.h"
@@ -210,7 +214,58 @@ void TGZfunc::FormCreate(TObject*) {
         Zoom->SetChecked(b.zoom != 0);
         last_window_state = 0;
     }
+    hold_forms_to_sections();
     FormResize(this);
+}
+
+void TGZfunc::hold_forms_to_sections() {
+    owned& o = *own_;
+    const param& p = o.gzlcl.param;
+    const bool transformed = p.bilin || p.zmatched || p.impinvar || p.stepinvar || p.impmod || p.stepmod;
+    if (!o.gzlcl.val || p.fir || p.itype == 7 || !transformed) return;
+    const bool parallel_built = p.impinvar || p.stepinvar;
+    const polyml& built = parallel_built ? o.gzmslcl : o.gzmplcl;
+    if (built.npol < 1 || (parallel_built && built.repr)) return;
+    const form_departure standard = departure_from_sections(o.gzlcl, built);
+    form_departure derived;
+    const polyml& other = parallel_built ? o.gzmplcl : o.gzmslcl;
+    // The parallel form of a cascade with repeated poles does not exist (it is not offered).
+    if (other.npol >= 1 && (parallel_built || !other.repr)) derived = departure_from_sections(other, built);
+    TRadioButton* const built_radio = parallel_built ? Para : Casc;
+    TRadioButton* const derived_radio = parallel_built ? Casc : Para;
+    Stan->SetEnabled(!standard.misses);
+    derived_radio->SetEnabled(!derived.misses);
+    if (!standard.misses && !derived.misses) return;
+    const bool moved = (standard.misses && Stan->Checked()) || (derived.misses && derived_radio->Checked());
+    if (moved) {
+        byte_guard<std::uint8_t> making(creating, 1);
+        built_radio->SetChecked(true);
+        const int code = parallel_built ? 3 : 2;
+        o.gz.param.Zform = o.gzlcl.param.Zform = o.gzmlcl.meml[1].param.Zform = code;
+        if (live()) {
+            gzlcl.param.Zform = code;
+            discrete_form_code = code;
+        }
+    }
+    const form_departure& worst = standard.misses ? standard : derived;
+    const char* refused = standard.misses && derived.misses ? "Standard and Cascade Forms"
+                          : standard.misses                 ? "Standard Form"
+                          : parallel_built                  ? "Cascade Form"
+                                                            : "Parallel Form";
+    const bool both = standard.misses && derived.misses;
+    std::string by;
+    if (std::isfinite(static_cast<double>(worst.db))) {
+        char figure[48];
+        std::snprintf(figure, sizeof figure, "%.2f dB", static_cast<double>(std::fabs(worst.db)));
+        by = std::string(" by ") + figure;
+    }
+    const long double T = p.tn > 0 ? p.tn : 1.0L;
+    show_notice("Notice",
+                std::string("The ") + refused + (both ? " of This G(z) Miss" : " of This G(z) Misses") +
+                    " Its Sections" + by + " at " +
+                    (worst.theta > 0 ? format_value(worst.theta / (two_pi * T), 4, false, "Hz") : std::string("DC")),
+                std::string("Their Coefficients Keep Too Few Digits: the ") +
+                    (parallel_built ? "Parallel" : "Cascade") + " Form Is Exact" + (moved ? " and Shown" : ""));
 }
 
 void TGZfunc::ApplyHints(bool on) {

@@ -240,7 +240,7 @@ bool discrete_branch(TMain& main, bool any_visible) {
     }
     const bool para = gzmslcl.repr == 0 && !fir;
     w->Para->SetVisible(para && !long_fir);
-    if (!para && w->Para->Checked()) w->Stan->SetChecked(true);
+    if (!para && w->Para->Checked()) (w->Stan->Enabled() ? w->Stan : w->Casc)->SetChecked(true);
     suspended.reset();
     show_result_window(w, false);
     if (w->Visible() && w->Vectors->Visible()) {

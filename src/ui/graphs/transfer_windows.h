@@ -283,6 +283,13 @@ public:
     // design's discrete blocks: the command's next run (a refill of this window, or a new
     // window) takes them from there.
     void hand_on_format() const;
+    // A recursive G(z) made by a transformation is exact in the sections that transformation
+    // built (the cascade, or the parallel form of the plain invariant forms); the standard form
+    // multiplied out of them, and the other section form where it is derived from that, are
+    // offered only while they hold those sections (`departure_from_sections`). A form that
+    // does not is greyed; when it was the one shown, the built form is shown instead, and a
+    // notice says by how much the refused form misses and which form is exact.
+    void hold_forms_to_sections();
 
 private:
     struct owned;

@@ -3,7 +3,6 @@
 // cannot be read changes nothing; File → Open, the recent items and the start-up file read
 // designs through the reader.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +21,7 @@
 
 #include "design/axis_scaling.h"
 #include "design/design_state.h"
+#include "graph/spec_summary.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
@@ -1045,6 +1045,184 @@ TEST_F(DesignReaderTest, AFoldedInvariantHighPassOfAnEarlierFileIsNotReopened) {
         ASSERT_EQ(sink.notices.size(), 2u);
         EXPECT_EQ(sink.notices[1].line1, "Impulse and Step Invariant Transformations");
         EXPECT_FALSE(GZfunc.get() != nullptr && GZfunc.get()->Visible());
+    }
+}
+
+// The switched-capacitor windows of such a design are circuits of the folded G(z): an earlier
+// program saved them too. The file is a bilinear high pass's save, synthesised on the page, with
+// its transformation keys changed to each invariant form's ("bilin" in every design block,
+// including the circuit's own, and the page's choice): none of them reopens its circuit window,
+// each says why once, and the bilinear file reopens its window with the circuit.
+TEST_F(DesignReaderTest, TheSwitchedCapacitorWindowOfAFoldedInvariantFileIsNotReopened) {
+    start_kind([] {
+        choose("FilImp", "SwCap");
+        choose("HiLoPass", "High Pass");
+        choose("SwDigital", "Bilinear");
+    });
+    Main->DrawSwitch->Click();
+    TCirAct* built = Main->ScCascadeWindow().get();
+    ASSERT_TRUE(built != nullptr && built->Visible());
+    const std::string saved = current_design_text(*Main);
+    struct form {
+        const char* key;
+        const char* item;  // the page's choice as saved
+    };
+    const auto changed_to = [&](const form& f, int& changed) {
+        std::string out;
+        for (std::string line : lines_of(saved)) {
+            const std::size_t at = line.find("bilin=1");
+            if (at != std::string::npos && at + 7 == line.size()) {
+                line = line.substr(0, at) + f.key + "=1";
+                ++changed;
+            }
+            if (line == "SwDigital=0") line = std::string("SwDigital=") + f.item, ++changed;
+            out += line + "\n";
+        }
+        return out;
+    };
+    for (const form f : {form{"bilin", "0"}, form{"impinvar", "2"}, form{"stepinvar", "3"}, form{"impmod", "4"},
+                         form{"stepmod", "5"}}) {
+        SCOPED_TRACE(f.key);
+        int changed = 0;
+        const std::string text = changed_to(f, changed);
+        ASSERT_GE(changed, 4);
+        restart();
+        RecordingNoticeSink sink;
+        ASSERT_TRUE(Main->read_filter_file(text));
+        TCirAct* w = Main->ScCascadeWindow().get();
+        const bool shown = w != nullptr && w->Visible();
+        if (std::string(f.key) == "bilin") {
+            EXPECT_TRUE(sink.notices.empty());
+            EXPECT_TRUE(shown);
+            continue;
+        }
+        EXPECT_FALSE(shown);
+        ASSERT_EQ(sink.notices.size(), 1u);
+        EXPECT_EQ(sink.notices[0].line1, "Impulse and Step Invariant Transformations");
+        EXPECT_EQ(sink.notices[0].line2, "Alias a High Pass or Band Stop: Use Bilinear or Matched Z");
+        EXPECT_EQ(gz.val, 0);
+    }
+}
+
+// The multi-band classes reach the digital page only from a design file: no band table can be
+// entered, and the computation refuses them ("No Multi-Bands Defined"), so what reaches a user
+// is a G(z) an earlier program saved. "High/Band" keeps its level up to half the sample rate as
+// a high pass does, and "Stop/Stop" as a band stop does: by an invariant form each folds back
+// over the whole band, and such a G(z) opens without its window, with the notice, as a folded
+// high pass does. "Low/Band" and "Band/Band" fall away above their top band and reopen. The
+// fixtures are the digital page's bilinear saves of the single-band class with the window open,
+// turned into the multi-band class ("Multiple Bands" on, one band, every block's class key
+// renamed) and into the impulse-invariant form.
+TEST_F(DesignReaderTest, MultiBandClassesThatPassAtHalfTheRateAreNotReopenedByTheInvariantForms) {
+    struct row {
+        const char* saved_class;
+        const char* key;  // the single-band class key of the blocks
+        bool folds;
+    };
+    for (const row r : {row{"High Pass", "hipas", true}, row{"Band Stop", "bstop", true},
+                        row{"Low Pass", "lopas", false}, row{"Band Pass", "bpass", false}}) {
+        SCOPED_TRACE(std::string(r.key) + "N");
+        start_kind([&] {
+            choose("FilImp", "Digital");
+            choose("HiLoPass", r.saved_class);
+            choose("Digital", "Bilinear");
+        });
+        Main->Zdomain->Click();
+        ASSERT_TRUE(GZfunc.get() != nullptr && GZfunc.get()->Visible());
+        const std::string saved = current_design_text(*Main);
+        std::string multi;
+        int renamed = 0;
+        const std::string single = std::string(r.key) + "=1";
+        for (std::string line : lines_of(saved)) {
+            const std::size_t at = line.find("bilin=1");
+            if (at != std::string::npos && at + 7 == line.size()) line = line.substr(0, at) + "impinvar=1";
+            const std::size_t c = line.find(single);
+            if (c != std::string::npos && c + single.size() == line.size()) {
+                line = line.substr(0, c) + r.key + "N=1";
+                ++renamed;
+            }
+            if (line == "DigType=0") line = "DigType=3";
+            if (line == "FilterClassesN=0") line = "FilterClassesN=1";
+            multi += line + "\n";
+            if (line.rfind("FilterClassesN=", 0) == 0) multi += "ntpass=1\nntcpassN[1]=.4\nntcpassN[2]=.6\n";
+        }
+        ASSERT_GE(renamed, 2);
+        restart();
+        RecordingNoticeSink sink;
+        ASSERT_TRUE(Main->read_filter_file(multi));
+        EXPECT_EQ(ntpass, 1);
+        const bool shown = GZfunc.get() != nullptr && GZfunc.get()->Visible();
+        std::string all;
+        for (const notice& n : sink.notices) all += "[" + n.line1 + " / " + n.line2 + "] ";
+        if (r.folds) {
+            ASSERT_EQ(sink.notices.size(), 1u) << all;
+            EXPECT_EQ(sink.notices[0].line1, "Impulse and Step Invariant Transformations");
+            EXPECT_EQ(sink.notices[0].line2, "Alias a High Pass or Band Stop: Use Bilinear or Matched Z");
+            EXPECT_FALSE(shown);
+            EXPECT_EQ(gz.val, 0);
+        } else {
+            EXPECT_TRUE(sink.notices.empty()) << all;
+            EXPECT_TRUE(shown);
+            EXPECT_EQ(gz.val, 1);
+        }
+    }
+}
+
+// The G(z) window of a twentieth-order bilinear Butterworth low pass at wcT = 0.1 (763.9 Hz at
+// 48 kHz): its multiplied-out form keeps no digits of the design (tools/gz_polynomial_digits.py:
+// even scipy's coefficients, right to 1e-15, are 88 dB off), so the window offers the cascade
+// form, which is exact, and not the standard one, and says why; the same from its saved file.
+// The tenth order keeps every form.
+TEST_F(DesignReaderTest, TheStandardFormOfAGzThatKeepsNoDigitsIsNotOffered) {
+    for (const char* order : {"10", "20"}) {
+        SCOPED_TRACE(order);
+        const bool high = std::string(order) == "20";
+        start_kind([&] {
+            choose("FilImp", "Digital");
+            choose("HiLoPass", "Low Pass");
+            choose("FilType", "Butterworth");
+            choose("Digital", "Bilinear");
+            text("Order", order);
+            text("Frequency", "48k");
+            text("F1", "763.9437268410977");
+        });
+        RecordingNoticeSink sink;
+        Main->Zdomain->Click();
+        TGZfunc* z = GZfunc.get();
+        ASSERT_TRUE(z != nullptr && z->Visible());
+        // The window moves off the standard form it starts in; the file keeps the form shown.
+        const auto expect_forms = [&](const char* when, const char* shown_note) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(z->Stan->Enabled(), !high);
+            EXPECT_TRUE(z->Casc->Enabled());
+            EXPECT_TRUE(z->Para->Enabled());
+            if (!high) {
+                // The standard form the window starts in stays.
+                EXPECT_TRUE(z->Stan->Checked());
+                EXPECT_TRUE(sink.notices.empty());
+                return;
+            }
+            EXPECT_TRUE(z->Casc->Checked());
+            ASSERT_FALSE(sink.notices.empty());
+            const notice& n = sink.notices.back();
+            EXPECT_EQ(n.title, "Notice");
+            EXPECT_EQ(n.line1.rfind("The Standard Form of This G(z) Misses Its Sections by ", 0), 0u) << n.line1;
+            EXPECT_EQ(n.line2, std::string("Their Coefficients Keep Too Few Digits: the Cascade Form Is Exact") + shown_note);
+        };
+        expect_forms("computed", " and Shown");
+        // The window's summary states the edge of the response it shows, measured on the cascade:
+        // the 3.01 dB point at 763.9 Hz (on the multiplied-out form it read 105.5 Hz).
+        const spec_summary summary = build_spec_summary(gzmplcl.meml[1], false, &gzmplcl);
+        bool edge_stated = false;
+        for (const summary_row& row : summary.rows) edge_stated = edge_stated || row.text == "Pass Band Frequency = 763.9 Hz";
+        EXPECT_TRUE(edge_stated);
+        const std::string saved = current_design_text(*Main);
+        restart();
+        sink.notices.clear();
+        ASSERT_TRUE(Main->read_filter_file(saved));
+        z = GZfunc.get();
+        ASSERT_TRUE(z != nullptr && z->Visible());
+        expect_forms("reopened", "");
     }
 }
 

@@ -49,13 +49,14 @@ protected:
         Application()->ProcessMessages();
         pick(Main->HiLoPass, cls);
         Application()->ProcessMessages();
-        pick(Main->FilType, "Chebyshev I");
+        pick(Main->FilType, type_);
         Application()->ProcessMessages();
         type("Order", "5");
         type("Ripple", "0.5");
         type("Srate", rate);
         type("F1", "10k");
         if (std::string(cls) == "Band Pass" || std::string(cls) == "Band Stop") type("F2", "4k");
+        if (std::string(type_) != "Chebyshev I") type("F3", "1.5");
         pick(Main->SwDigital, form);
         Application()->ProcessMessages();
         sink_->notices.clear();
@@ -66,8 +67,30 @@ protected:
         TCirAct* w = Main->ScCascadeWindow().get();
         return w != nullptr && w->Visible() ? w : nullptr;
     }
+    // What "Synthesize Filter" gave: no notice and the circuit window (closed again) when line1
+    // is null; otherwise no window and one notice whose first line starts with line1 (and whose
+    // second is line2, when given), shown in the strip.
+    void expect_outcome(const char* line1, const char* line2) {
+        std::string all;
+        for (const notice& n : sink_->notices) all += "[" + n.line1 + " / " + n.line2 + "] ";
+        if (line1 == nullptr) {
+            EXPECT_TRUE(sink_->notices.empty()) << all;
+            TCirAct* w = shown();
+            ASSERT_NE(w, nullptr) << all;
+            w->Close();
+            Application()->ProcessMessages();
+            return;
+        }
+        EXPECT_EQ(shown(), nullptr);
+        ASSERT_EQ(sink_->notices.size(), 1u) << all;
+        EXPECT_EQ(sink_->notices[0].line1.rfind(line1, 0), 0u) << all;
+        if (line2 != nullptr) { EXPECT_EQ(sink_->notices[0].line2, line2) << all; }
+        ASSERT_TRUE(Main->ErrorMemo->Visible());
+        EXPECT_NE(Main->ErrorMemo->Lines()->Strings(0).find(line1), std::string::npos);
+    }
     NoticeSink* before_ = nullptr;
     std::unique_ptr<passing_notice_sink> sink_;
+    const char* type_ = "Chebyshev I";  // the filter type `synthesize` chooses
 };
 
 constexpr const char* folds = "Impulse and Step Invariant Transformations";
@@ -104,23 +127,8 @@ TEST_F(SwitchedCapSampled, EachTransformationIsBuiltOrRefusedWithWhy) {
     for (const row& r : rows) {
         SCOPED_TRACE(std::string(r.cls) + " by " + r.form + " at " + r.rate);
         synthesize(r.cls, r.form, r.rate);
-        std::string all;
-        for (const notice& n : sink_->notices) all += "[" + n.line1 + " / " + n.line2 + "] ";
-        if (r.line1 == nullptr) {
-            EXPECT_TRUE(sink_->notices.empty()) << all;
-            TCirAct* w = shown();
-            ASSERT_NE(w, nullptr) << all;
-            w->Close();
-            Application()->ProcessMessages();
-            continue;
-        }
-        EXPECT_EQ(shown(), nullptr);
-        ASSERT_EQ(sink_->notices.size(), 1u) << all;
-        EXPECT_EQ(sink_->notices[0].line1.rfind(r.line1, 0), 0u) << all;
-        if (r.line1 != folds) { EXPECT_EQ(sink_->notices[0].line2, "Raise the Switch Rate or Use Bilinear"); }
         // The strip shows the reason.
-        ASSERT_TRUE(Main->ErrorMemo->Visible());
-        EXPECT_NE(Main->ErrorMemo->Lines()->Strings(0).find(r.line1), std::string::npos);
+        expect_outcome(r.line1, r.line1 != nullptr && r.line1 != folds ? "Raise the Switch Rate or Use Bilinear" : nullptr);
     }
 }
 
@@ -183,6 +191,42 @@ TEST_F(SwitchedCapSampled, MinCapSpreadChoosesAmongTheFormsThatMeetTheDesign) {
         EXPECT_TRUE(kept == r.allowed[0] || kept == r.allowed[1]) << kept;
         w->Close();
         Application()->ProcessMessages();
+    }
+}
+
+// An elliptic or Chebyshev II design states its stop-band attenuation; the page's G(z) must keep
+// it, less 0.5 dB, from the typed stop edge up to half the switch rate. The figures are
+// tools/sampled_stop_band_check.py's (scipy's ellip and cheby2 of order 5, 0.5 dB, stop ratio
+// 1.5, sampled as the page does): impulse invariant elliptic low pass at 48 kHz 35.23 dB at its
+// 15 kHz stop edge where 50.61 dB is designed; matched Z Chebyshev II at 100 kHz 34.27 dB at
+// 50 kHz where 35.78 dB; the bilinear band pass at 48 kHz (edges prewarped) 42.19 dB at its
+// 7.44 kHz lower stop edge. The bilinear low pass keeps 50.61 dB and is built.
+TEST_F(SwitchedCapSampled, StopBandsThatMissTheirDesignAreRefusedWithTheLevelAndWhere) {
+    struct stop_row {
+        const char* type;
+        const char* cls;
+        const char* form;
+        const char* rate;
+        const char* line1;  // nullptr: built
+        const char* line2;
+    };
+    const stop_row rows[] = {
+        {"Elliptic", "Low Pass", "Imp Invar", "48k", "Impulse Invariance Holds the Stop Band to 35.22 dB at 15 KHz",
+         "Where 50.61 dB Is Designed: Raise the Switch Rate or Use Bilinear"},
+        {"Chebyshev II", "Low Pass", "Matched Z", "100k", "Matched Z Holds the Stop Band to 34.27 dB at 50 KHz",
+         "Where 35.78 dB Is Designed: Raise the Switch Rate or Use Bilinear"},
+        {"Elliptic", "Band Pass", "Bilinear", "48k", "The Bilinear Transformation Holds the Stop Band to 42.16 dB at 7.44 KHz",
+         "Where 50.61 dB Is Designed: Raise the Switch Rate"},
+        {"Elliptic", "Low Pass", "Bilinear", "48k", nullptr, nullptr},
+        {"Elliptic", "High Pass", "Bilinear", "48k", nullptr, nullptr},
+    };
+    for (const stop_row& r : rows) {
+        SCOPED_TRACE(std::string(r.type) + " " + r.cls + " by " + r.form + " at " + r.rate);
+        pick(Main->FilImp, "SwCap");
+        Application()->ProcessMessages();
+        type_ = r.type;
+        synthesize(r.cls, r.form, r.rate);
+        expect_outcome(r.line1, r.line2);
     }
 }
 

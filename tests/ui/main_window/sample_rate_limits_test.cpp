@@ -66,8 +66,19 @@ TEST_F(SampleRateLimits, AcceptedRatesGiveTheAskedPoles) {
         sink.notices.clear();
         Main->Zdomain->Click();
         Application()->ProcessMessages();
-        for (const notice& n : sink.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+        // The design is accepted. At these rates the multiplied-out form of the higher orders keeps
+        // too few digits near z = 1: the window then offers only the section forms, and says so;
+        // no other notice is given.
+        bool standard_refused = false;
+        for (const notice& n : sink.notices) {
+            if (n.title == "Notice" && n.line1.rfind("The Standard Form of This G(z) Misses Its Sections by ", 0) == 0) {
+                standard_refused = true;
+                continue;
+            }
+            ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+        }
         ASSERT_TRUE(GZfunc.get() != nullptr && GZfunc->Visible());
+        EXPECT_EQ(GZfunc->Stan->Enabled(), !standard_refused);
         ASSERT_EQ(sample_interval, 1.0 / c.fs);
 
         std::vector<cplx> got;
