@@ -235,7 +235,17 @@ std::string long_line_note(const transline& t)
     }
     const long double degrees = longest * 57.295779513082320876798L;
     if (!(degrees > 30.0L)) return {};
-    return ": series lines " + fixed_text(degrees, 1) + " deg at the cut-off, too long for inductors: raise 1/4 Len Freq";
+    // The advice that shortens the lines. On a substrate with the inductor width fixed, a line
+    // presents its inductance over asin(w L / Zo), whatever the quarter-wave frequency: a
+    // narrower "Inductor" width raises Zo. With only the stub width fixed the page offers no
+    // quarter-wave frequency (it is twice the cut-off): fixing a narrow inductor width is the
+    // way there. Otherwise the lines are cut a quarter wave at "1/4 Len Freq", and raising it
+    // shortens them.
+    const bool physical = t.tsub.tsubtype != 0;
+    const char* advice = "raise 1/4 Len Freq";
+    if (physical && t.param.Tfixres) advice = "try a narrower Inductor width";
+    else if (physical && t.param.Tfixwidrad) advice = "fix a narrow Inductor width";
+    return ": series lines " + fixed_text(degrees, 1) + " deg at the cut-off, too long for inductors: " + advice;
 }
 
 }  // namespace

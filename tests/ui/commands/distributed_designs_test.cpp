@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -1299,6 +1300,79 @@ TEST_F(SuspendedLowPass, PortLeadsHeldAtTheMaxWidthAreStatedOnTheView)
             std::printf("%s window %d: %s", r.name, k, text.c_str());
         }
         EXPECT_GE(stub_first, 1);
+    }
+}
+
+}  // namespace
+namespace {
+
+// The start-up Butterworth 5 at 1 GHz on alumina into an open load as "Lumped Translation": its
+// series lines come out 40-48 deg long at the cut-off and it is refused. The refusal's advice
+// names a control the page shows for that case, and following it lets the design pass:
+// - inductor widths fixed (the page's default): the quarter-wave frequency is not offered and
+//   does not shorten a line of fixed width; a narrower "Inductor" width (0.02 heights) does;
+// - only the stub width fixed: no quarter-wave frequency either; fixing a narrow inductor width
+//   does;
+// - no widths fixed: "1/4 Len Freq" shows, and raising it to 3 GHz shortens the lines enough.
+TEST_F(DistributedDesigns, TheLongLineAdviceNamesWhatLetsTheDesignPass)
+{
+    const substrate_row alumina{"alumina", "9.8", "1.27 mm", "2.54 um"};
+    struct row {
+        const char* name;
+        bool stub_width, inductor_width;
+        const char* advice;
+    };
+    const row rows[] = {
+        {"both widths fixed", true, true, "try a narrower Inductor width"},
+        {"stub width fixed", true, false, "fix a narrow Inductor width"},
+        {"no width fixed", false, false, "raise 1/4 Len Freq"},
+    };
+    const auto run = [&] {
+        Main->ETRl->SetText("0");
+        Main->RefreshControls();
+        sink_.notices.clear();
+        Main->DrawTrans->Click();
+        Application()->ProcessMessages();
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_NO_FATAL_FAILURE(
+            synthesise("Low Pass", alumina, "Lumped Translation", true, false, 0, "500M", "Butterworth", 5, 2));
+        Main->ETfixwid->SetChecked(r.stub_width);
+        Main->ETfixres->SetChecked(r.inductor_width);
+        Main->RefreshControls();
+        run();
+        EXPECT_TRUE(delivered_windows().empty());
+        ASSERT_EQ(sink_.notices.size(), 1u);
+        const std::string& why = sink_.notices[0].line2;
+        EXPECT_NE(why.find(std::string(" deg at the cut-off, too long for inductors: ") + r.advice), std::string::npos)
+            << why;
+        EXPECT_TRUE(why.size() > std::strlen(r.advice) && why.compare(why.size() - std::strlen(r.advice),
+                                                                        std::string::npos, r.advice) == 0)
+            << why;
+        // The advice, followed on the page.
+        if (r.inductor_width) {
+            ASSERT_TRUE(Main->ETresval->Visible());
+            EXPECT_FALSE(Main->ETSetAlias->Visible()) << "no quarter-wave frequency is offered";
+            Main->ETresval->SetText("0.02");
+        } else if (r.stub_width) {
+            ASSERT_TRUE(Main->ETfixres->Visible());
+            EXPECT_FALSE(Main->ETSetAlias->Visible()) << "no quarter-wave frequency is offered";
+            Main->ETfixres->SetChecked(true);
+            Main->RefreshControls();
+            ASSERT_TRUE(Main->ETresval->Visible());
+            Main->ETresval->SetText("0.02");
+        } else {
+            ASSERT_TRUE(Main->ETSetAlias->Visible());
+            Main->ETSetAlias->SetChecked(true);
+            Main->RefreshControls();
+            ASSERT_TRUE(Main->ETnull->Visible());
+            Main->ETnull->SetText("3G");
+        }
+        run();
+        EXPECT_GE(delivered_windows().size(), 1u)
+            << (sink_.notices.empty() ? std::string() : sink_.notices[0].line2);
+        for (const auto& [k, w] : delivered_windows()) EXPECT_EQ(w->trn().val, 1) << k;
     }
 }
 
