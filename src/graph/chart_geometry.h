@@ -109,6 +109,9 @@ struct chart_tag_boxes {
     std::vector<box> taken;
     // True, and the box is taken, when the w x h box at (x, y) covers none taken before.
     bool claim(int x, int y, int w, int h);
+    // Takes the w x h box at (x, y) whatever it covers: a text that is written in any case (the
+    // scale legend over the grid's labels on a small chart) keeps later tags off it.
+    void take(int x, int y, int w, int h) { taken.push_back({x, y, x + w, y + h}); }
     // The tag of a dot at p, w x h: below and right of it (2 pixels off) where that box is free,
     // else above and right, below and left, above and left; the first free one is taken and its
     // top left corner returned. Nothing when all four cover a box taken before (the tag is left

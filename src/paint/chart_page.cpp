@@ -76,7 +76,7 @@ void draw_scale_legend(TCanvas& c, const chart_style& st, const chart_layout& L,
     const int th = c.TextHeight("0");
     const auto legend = [&](int y, const std::string& text) {
         c.TextOut(L.cx - L.r, y, text);
-        tags.claim(L.cx - L.r, y, c.TextWidth(text), th);
+        tags.take(L.cx - L.r, y, c.TextWidth(text), th);
     };
     legend(L.cy - L.r, "Mag Max:");
     legend(L.cy - L.r + th, axis_value_text(m));

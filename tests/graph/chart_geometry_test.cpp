@@ -162,6 +162,10 @@ TEST(ChartGeometry, TagsThatWouldCoverAnEarlierOneAreLeftOut) {
     EXPECT_TRUE(tags.claim(40, 90, 60, 10));      // touching edges do not cover
     EXPECT_TRUE(tags.claim(100, 112, 60, 12));    // the row below
     EXPECT_EQ(tags.taken.size(), 3u);
+    // A text written in any case is taken over the others, and keeps later tags off it.
+    tags.take(150, 100, 40, 30);
+    EXPECT_EQ(tags.taken.size(), 4u);
+    EXPECT_FALSE(tags.claim(185, 125, 20, 10));
 }
 
 TEST(ChartGeometry, TagIndices) {

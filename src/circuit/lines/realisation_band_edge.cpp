@@ -241,11 +241,13 @@ std::string long_line_note(const transline& t)
     // quarter-wave frequency (it is twice the cut-off): fixing a narrow inductor width is the
     // way there. Otherwise the lines are cut a quarter wave at "1/4 Len Freq", and raising it
     // shortens them.
+    // The reason shares one line of the main window's message strip: the advice of a fixed width
+    // leaves out "too long for inductors", which the figure already says.
     const bool physical = t.tsub.tsubtype != 0;
-    const char* advice = "raise 1/4 Len Freq";
-    if (physical && t.param.Tfixres) advice = "try a narrower Inductor width";
-    else if (physical && t.param.Tfixwidrad) advice = "fix a narrow Inductor width";
-    return ": series lines " + fixed_text(degrees, 1) + " deg at the cut-off, too long for inductors: " + advice;
+    const std::string lines = ": series lines " + fixed_text(degrees, 1) + " deg at the cut-off";
+    if (physical && t.param.Tfixres) return lines + ": narrow the Inductor width";
+    if (physical && t.param.Tfixwidrad) return lines + ": fix a narrow Inductor width";
+    return lines + ", too long for inductors: raise 1/4 Len Freq";
 }
 
 }  // namespace

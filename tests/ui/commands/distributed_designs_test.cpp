@@ -1323,9 +1323,9 @@ TEST_F(DistributedDesigns, TheLongLineAdviceNamesWhatLetsTheDesignPass)
         const char* advice;
     };
     const row rows[] = {
-        {"both widths fixed", true, true, "try a narrower Inductor width"},
-        {"stub width fixed", true, false, "fix a narrow Inductor width"},
-        {"no width fixed", false, false, "raise 1/4 Len Freq"},
+        {"both widths fixed", true, true, " deg at the cut-off: narrow the Inductor width"},
+        {"stub width fixed", true, false, " deg at the cut-off: fix a narrow Inductor width"},
+        {"no width fixed", false, false, " deg at the cut-off, too long for inductors: raise 1/4 Len Freq"},
     };
     const auto run = [&] {
         Main->ETRl->SetText("0");
@@ -1345,8 +1345,6 @@ TEST_F(DistributedDesigns, TheLongLineAdviceNamesWhatLetsTheDesignPass)
         EXPECT_TRUE(delivered_windows().empty());
         ASSERT_EQ(sink_.notices.size(), 1u);
         const std::string& why = sink_.notices[0].line2;
-        EXPECT_NE(why.find(std::string(" deg at the cut-off, too long for inductors: ") + r.advice), std::string::npos)
-            << why;
         EXPECT_TRUE(why.size() > std::strlen(r.advice) && why.compare(why.size() - std::strlen(r.advice),
                                                                         std::string::npos, r.advice) == 0)
             << why;
