@@ -21,7 +21,7 @@
 namespace {
 
 // The netlist of a line window as its NetList panel shows it, with its ".AC" card replaced by a
-// sweep of the listed frequencies (Hz) one at a time (".AC LIN 1 f f").
+// two-point sweep at f hertz (the second point a part in 1e9 above it).
 std::string line_window_netlist(TCirTline& w, double f)
 {
     w.NetList->Click();
