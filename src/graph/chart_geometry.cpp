@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <cstdio>
 
 #include "design/axis_scaling.h"
@@ -258,6 +259,37 @@ bool chart_tag_boxes::claim(int x, int y, int w, int h) {
         if (b.left < t.right && t.left < b.right && b.top < t.bottom && t.top < b.bottom) return false;
     taken.push_back(b);
     return true;
+}
+
+std::optional<gpoint> chart_tag_boxes::claim_beside(gpoint p, int w, int h) {
+    const gpoint spots[4] = {{p.x + 2, p.y + 2}, {p.x + 2, p.y - 2 - h}, {p.x - 2 - w, p.y + 2}, {p.x - 2 - w, p.y - 2 - h}};
+    for (const gpoint& s : spots)
+        if (claim(s.x, s.y, w, h)) return s;
+    return std::nullopt;
+}
+
+chart_tag_boxes::box chart_label_box(const chart_label& l, int u) {
+    // The advance of the last digit's origin along the label, as the stroke font sets it.
+    int advance = 0;
+    for (std::size_t i = 1; i < l.text.size(); ++i) {
+        advance += 4 * u / 5;
+        if (l.text[i - 1] == '.') advance -= 4 * u / 10;
+    }
+    const double length = advance + u / 2, a = l.angle * deg;
+    const double c = std::cos(a), s = std::sin(a);
+    // A cell offset (dx, dy) turned by the label's angle (counter-clockwise on the screen):
+    // (dx cos a + dy sin a, dy cos a - dx sin a).
+    double left = 0, right = 0, top = 0, bottom = 0;
+    for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, {length, 0.0}, {0.0, double(u)}, {length, double(u)}}) {
+        const double x = dx * c + dy * s, y = dy * c - dx * s;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    const int pen = std::max(1, u / 20);
+    return {l.x + static_cast<int>(std::floor(left)) - pen, l.y + static_cast<int>(std::floor(top)) - pen,
+            l.x + static_cast<int>(std::ceil(right)) + pen + 1, l.y + static_cast<int>(std::ceil(bottom)) + pen + 1};
 }
 
 std::string chart_tag_text(const data& d, int j) {

@@ -109,7 +109,19 @@ struct chart_tag_boxes {
     std::vector<box> taken;
     // True, and the box is taken, when the w x h box at (x, y) covers none taken before.
     bool claim(int x, int y, int w, int h);
+    // Takes the w x h box at (x, y) whatever it covers: a text that is written in any case (the
+    // scale legend over the grid's labels on a small chart) keeps later tags off it.
+    void take(int x, int y, int w, int h) { taken.push_back({x, y, x + w, y + h}); }
+    // The tag of a dot at p, w x h: below and right of it (2 pixels off) where that box is free,
+    // else above and right, below and left, above and left; the first free one is taken and its
+    // top left corner returned. Nothing when all four cover a box taken before (the tag is left
+    // out).
+    std::optional<gpoint> claim_beside(gpoint p, int w, int h);
 };
+// The box a grid label of the stroke font covers at unit u: its digits' cells (u / 2 wide, u
+// high, 4u / 5 apart, a point taking 2u / 5 less) turned with the label, and one pixel about
+// them for the pen. A tag that must stay readable claims these before it is placed.
+chart_tag_boxes::box chart_label_box(const chart_label& l, int u);
 // The tag text of point j: the x value with 4 significant digits and its unit ("Hz", "r/s").
 std::string chart_tag_text(const data& d, int j);
 

@@ -34,7 +34,9 @@ void polyline(TCanvas& c, const std::vector<gpoint>& pts) {
     for (std::size_t i = 1; i < pts.size(); ++i) c.LineTo(pts[i].x, pts[i].y);
 }
 
-void draw_grid(TCanvas& c, const chart_style& st, const chart_layout& L, const data& d) {
+// The grid with its labels; each label's box is taken in `tags`, so that no frequency tag is
+// written over it (on a small chart a trace's tags at the rim reach the angle labels).
+void draw_grid(TCanvas& c, const chart_style& st, const chart_layout& L, const data& d, chart_tag_boxes& tags) {
     c.Pen()->SetColor(st.colors.grid);
     c.Pen()->SetWidth(st.s.pen(1));
     c.Pen()->SetStyle(psSolid);
@@ -45,7 +47,10 @@ void draw_grid(TCanvas& c, const chart_style& st, const chart_layout& L, const d
         c.MoveTo(g.axis_from.x, g.axis_from.y);
         c.LineTo(g.axis_to.x, g.axis_to.y);
         c.Pen()->SetColor(st.colors.text);
-        for (const chart_label& l : g.labels) draw_stroke_number(c, l.text, l.x, l.y, L.u, l.angle, printing);
+        for (const chart_label& l : g.labels) {
+            draw_stroke_number(c, l.text, l.x, l.y, L.u, l.angle, printing);
+            tags.taken.push_back(chart_label_box(l, L.u));
+        }
         return;
     }
     const polar_grid g = compute_polar_grid(L);
@@ -56,7 +61,10 @@ void draw_grid(TCanvas& c, const chart_style& st, const chart_layout& L, const d
         c.LineTo(s.to.x, s.to.y);
     }
     c.Pen()->SetColor(st.colors.text);
-    for (const chart_label& l : g.labels) draw_stroke_number(c, l.text, l.x, l.y, L.u, l.angle, printing);
+    for (const chart_label& l : g.labels) {
+        draw_stroke_number(c, l.text, l.x, l.y, L.u, l.angle, printing);
+        tags.taken.push_back(chart_label_box(l, L.u));
+    }
 }
 
 // The scale legend in the chart's upper and lower left corners; its texts are taken in `tags`,
@@ -68,7 +76,7 @@ void draw_scale_legend(TCanvas& c, const chart_style& st, const chart_layout& L,
     const int th = c.TextHeight("0");
     const auto legend = [&](int y, const std::string& text) {
         c.TextOut(L.cx - L.r, y, text);
-        tags.claim(L.cx - L.r, y, c.TextWidth(text), th);
+        tags.take(L.cx - L.r, y, c.TextWidth(text), th);
     };
     legend(L.cy - L.r, "Mag Max:");
     legend(L.cy - L.r + th, axis_value_text(m));
@@ -91,9 +99,9 @@ std::vector<gpoint> trace_points(const data& r, const chart_layout& L, const pag
 void draw_chart(TCanvas& c, const chart_style& st, data& d, data& base) {
     const chart_layout L = compute_chart_layout(st.f);
     if (L.r <= 0) return;
-    draw_grid(c, st, L, d);
-    const double m = chart_full_scale(d);
     chart_tag_boxes tags;
+    draw_grid(c, st, L, d, tags);
+    const double m = chart_full_scale(d);
     if (!d.lsmith) draw_scale_legend(c, st, L, m, tags);
 
     chart_trace_store& store = chart_traces_of(d);
@@ -140,7 +148,7 @@ void draw_chart(TCanvas& c, const chart_style& st, data& d, data& base) {
             const gpoint p = pts[static_cast<std::size_t>(j)];
             draw_filled_dot(p.x, p.y, 2, 2);
             const std::string text = chart_tag_text(d, j);
-            if (tags.claim(p.x + 2, p.y + 2, c.TextWidth(text), th)) c.TextOut(p.x + 2, p.y + 2, text);
+            if (const auto at = tags.claim_beside(p, c.TextWidth(text), th)) c.TextOut(at->x, at->y, text);
         }
         if (d.ltrace3) {
             // The chart shows the traces' values, not their decibels: the title of the trace's

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "graph/chart_geometry.h"
 
@@ -160,6 +162,10 @@ TEST(ChartGeometry, TagsThatWouldCoverAnEarlierOneAreLeftOut) {
     EXPECT_TRUE(tags.claim(40, 90, 60, 10));      // touching edges do not cover
     EXPECT_TRUE(tags.claim(100, 112, 60, 12));    // the row below
     EXPECT_EQ(tags.taken.size(), 3u);
+    // A text written in any case is taken over the others, and keeps later tags off it.
+    tags.take(150, 100, 40, 30);
+    EXPECT_EQ(tags.taken.size(), 4u);
+    EXPECT_FALSE(tags.claim(185, 125, 20, 10));
 }
 
 TEST(ChartGeometry, TagIndices) {
@@ -281,4 +287,72 @@ TEST(ChartGeometry, GridLinesFollowTheClosedFormsOfTheReflectionPlane) {
             }
         }
     }
+}
+
+TEST(ChartGeometry, ATagGoesToTheFirstFreeSideOfItsDot) {
+    struct Case {
+        std::vector<chart_tag_boxes::box> taken;
+        std::optional<gpoint> at;
+    };
+    // The dot at (100, 100), its tag 40 x 10.
+    const Case cases[] = {
+        {{}, gpoint{102, 102}},                                                      // below right
+        {{{110, 105, 120, 115}}, gpoint{102, 88}},                                    // above right
+        {{{110, 105, 120, 115}, {110, 85, 120, 95}}, gpoint{58, 102}},                 // below left
+        {{{110, 85, 150, 115}, {60, 105, 70, 115}}, gpoint{58, 88}},                   // above left
+        {{{50, 80, 150, 120}}, std::nullopt},                                          // none: left out
+        {{{142, 102, 160, 112}, {102, 112, 142, 130}}, gpoint{102, 102}},              // touching only
+    };
+    for (const Case& c : cases) {
+        chart_tag_boxes tags;
+        tags.taken = c.taken;
+        const std::optional<gpoint> at = tags.claim_beside({100, 100}, 40, 10);
+        ASSERT_EQ(at.has_value(), c.at.has_value());
+        if (!at) {
+            EXPECT_EQ(tags.taken.size(), c.taken.size());
+            continue;
+        }
+        EXPECT_EQ(at->x, c.at->x);
+        EXPECT_EQ(at->y, c.at->y);
+        ASSERT_EQ(tags.taken.size(), c.taken.size() + 1);
+        EXPECT_EQ(tags.taken.back().left, at->x);
+        EXPECT_EQ(tags.taken.back().bottom, at->y + 10);
+    }
+}
+
+// A polar chart of the least frequency window (R = 105, unit 4): a "582.9 MHz" tag (58 x 13) of
+// a trace point just inside the rim, anywhere round it, is placed off every angle label; written
+// below and right of its dot, as before, it covered the labels near the rim's bottom.
+TEST(ChartGeometry, PolarTagsAtTheLeastSizeKeepOffTheAngleLabels) {
+    page_frame f;
+    f.left = 60;
+    f.top = 40;
+    f.width = 400;
+    f.height = 190;
+    const chart_layout L = compute_chart_layout(f);
+    ASSERT_EQ(L.r, 105);
+    ASSERT_EQ(L.u, 4);
+    const polar_grid g = compute_polar_grid(L);
+    ASSERT_EQ(g.labels.size(), 24u);
+    const auto meets = [](const chart_tag_boxes::box& a, int x, int y, int w, int h) {
+        return x < a.right && a.left < x + w && y < a.bottom && a.top < y + h;
+    };
+    int covered_before = 0, placed = 0;
+    for (int degrees = 0; degrees < 360; degrees += 3) {
+        const double a = degrees * M_PI / 180;
+        const gpoint p{L.cx + static_cast<int>(std::lround((L.r - 3) * std::cos(a))),
+                       L.cy + static_cast<int>(std::lround((L.r - 3) * std::sin(a)))};
+        chart_tag_boxes tags;
+        for (const chart_label& l : g.labels) tags.taken.push_back(chart_label_box(l, L.u));
+        bool before = false;
+        for (const auto& b : tags.taken) before = before || meets(b, p.x + 2, p.y + 2, 58, 13);
+        covered_before += before ? 1 : 0;
+        const std::optional<gpoint> at = tags.claim_beside(p, 58, 13);
+        if (!at) continue;
+        ++placed;
+        for (std::size_t k = 0; k + 1 < tags.taken.size(); ++k)
+            EXPECT_FALSE(meets(tags.taken[k], at->x, at->y, 58, 13)) << degrees << " deg, label " << g.labels[k].text;
+    }
+    EXPECT_GT(covered_before, 10);
+    EXPECT_GT(placed, 60);
 }

@@ -1,5 +1,10 @@
 // The stroke font of the charts: turned offsets, character placement, glyph strokes and arcs.
 #include "paint/stroke_font.h"
+
+#include <vector>
+
+#include "graph/chart_geometry.h"
+#include "paint/figure.h"
 #include "paint_fixture.h"
 
 namespace {
@@ -98,6 +103,48 @@ TEST_F(StrokeFont, CircleIsOneArcWithBothRadialPointsAtTheOrigin) {
     const auto arcs = calls(CanvasOp::Arc);
     ASSERT_EQ(arcs.size(), 1u);
     EXPECT_EQ(arcs[0].args, (std::vector<int>{25, 35, 35, 45, 0, 0, 0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// The box the chart arithmetic gives a grid label holds every stroke the stroke font draws for
+// it (points, lines and the boxes of its ellipses), for every polar and Smith label at a small,
+// the least window's and a large chart; a frequency tag kept out of that box stays off the digits.
+TEST(StrokeFontGeometry, AChartLabelsBoxHoldsEveryStrokeOfItsDigits) {
+    for (const int side : {150, 260, 700}) {
+        page_frame f;
+        f.left = 20;
+        f.top = 30;
+        f.width = side + 40;
+        f.height = side - 20;
+        const chart_layout L = compute_chart_layout(f);
+        std::vector<chart_label> labels = compute_polar_grid(L).labels;
+        for (const bool admittance : {false, true})
+            for (const chart_label& l : compute_smith_grid(L, admittance).labels) labels.push_back(l);
+        ASSERT_GT(labels.size(), 30u);
+        for (const chart_label& l : labels) {
+            SCOPED_TRACE(testing::Message() << "\"" << l.text << "\" at " << l.x << "," << l.y << " turned " << l.angle
+                                            << ", unit " << L.u);
+            const chart_tag_boxes::box b = chart_label_box(l, L.u);
+            const std::vector<TPoint> origins = stroke_text_origins(l.text, l.x, l.y, L.u, l.angle);
+            for (std::size_t i = 0; i < l.text.size(); ++i) {
+                const char ch = l.text[i];
+                const int code = ch == '.' ? glyph_point : ch == '-' ? glyph_minus : ch - '0';
+                const figure g = stroke_glyph_figure(origins[i].X, origins[i].Y, L.u, code, l.angle);
+                std::vector<TPoint> points = g.pen_points();
+                for (const figure_op& op : g.ops)
+                    if (op.op == CanvasOp::Ellipse) points.insert(points.end(), {{op.a[0], op.a[1]}, {op.a[2], op.a[3]}});
+                for (const TPoint& p : points) {
+                    EXPECT_GE(p.X, b.left);
+                    EXPECT_LT(p.X, b.right);
+                    EXPECT_GE(p.Y, b.top);
+                    EXPECT_LT(p.Y, b.bottom);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 // are listed with their reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -342,6 +343,48 @@ TEST_F(FormLayout, TheDistributedBoxesBesideTheResonatorBoxAtEveryWidth) {
         audit(*line, state + " / Annote");
         press(line->Annote);
     }
+}
+
+// The distributed window at the least size the user can give it, for the start-up low pass and
+// for a band pass that shows its resonator box, with and without the netlist panel: its tool
+// row's buttons, the view checks ("Layout View", "Other Info", "Resonator Translations") and the
+// digits keep apart. Every circuit window has the same least width.
+TEST_F(FormLayout, TheDistributedWindowAtItsLeastSize) {
+    ModalScript notices;
+    ASSERT_TRUE(click(Main->FilImp, "Distrib"));
+    for (const bool band : {false, true}) {
+        if (band) {
+            ASSERT_TRUE(click(Main->HiLoPass, "Band Pass"));
+            layout_audit::choose_realisable_distributed_band_pass();
+            Main->ETDistribTop->SetItemIndex(Main->ETDistribTop->Items()->IndexOf("Shunt Stub Resonators"));
+            Application()->ProcessMessages();
+        }
+        press(Main->DrawTrans);
+        TCirTline* line = first_visible(Main->CirTlineWindows);
+        ASSERT_NE(line, nullptr) << band;
+        const TSize least = line->MinClientSize();
+        EXPECT_EQ(least.cx, 560);
+        EXPECT_EQ(least.cy, 430);
+        line->SetClientWidth(std::max<int>(least.cx, 1));
+        line->SetClientHeight(std::max<int>(least.cy, 1));
+        Application()->ProcessMessages();
+        line->Repaint();
+        const std::string state = std::string(band ? "band pass" : "low pass") + " at its least size " +
+                                  std::to_string(line->ClientWidth()) + " x " + std::to_string(line->ClientHeight());
+        if (band) EXPECT_TRUE(line->ResBox->Visible()) << state;
+        audit(*line, state);
+        press(line->NetList);
+        audit(*line, state + " / NetList");
+        press(line->NetList);
+        line->Hide();
+        Application()->ProcessMessages();
+    }
+    ASSERT_TRUE(click(Main->FilImp, "Lumped"));
+    ASSERT_TRUE(click(Main->HiLoPass, "Low Pass"));
+    press(Main->DrawCircuit);
+    TCirDraw* lumped = first_visible(Main->CirDrawWindows);
+    ASSERT_NE(lumped, nullptr);
+    EXPECT_EQ(lumped->MinClientSize().cx, 560);
 }
 
 // The dialogs of the menus and of the graph windows.

@@ -7,9 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "circuit/circuit.h"
+#include "circuit/lines/line_state.h"
 #include "circuit/open_load.h"
 #include "numeric/complexl.h"
 #include "numeric/constants.h"
@@ -242,6 +245,61 @@ std::vector<std::string> stop_band_statement(const stop_band_levels& s)
     return lines;
 }
 
+namespace {
+
+// An impedance with two decimals ("67.03 Ohm"), a termination as typed ("50 Ohm").
+std::string ohms_text(long double z, bool termination)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, termination ? "%.6g Ohm" : "%.2f Ohm", static_cast<double>(z));
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> port_lead_statement(const transline& t)
+{
+    // The leads are the zero-length feeds at the ends of a filter that begins or ends with a
+    // stub: the layouts draw them at the port line's width, the analysis and the netlist hold
+    // no line there.
+    if (!t.val || t.tsub.tsubtype == 0 || t.Ns < 0 || t.lzmode != 0) return {};
+    long double source_width = 0.0L, load_width = 0.0L;
+    t.port_widths(source_width, load_width);
+    const line_state& st = lines_state();
+    const auto limit = [&](long double w) -> const char* {
+        if (st.width_upper_limit != 0.0L && w == st.width_upper_limit) return "Max Width";
+        if (st.width_lower_limit != 0.0L && w == st.width_lower_limit) return "Min Width";
+        return nullptr;
+    };
+    struct lead {
+        const char* held;
+        long double zo, termination;
+    };
+    const auto off = [&](const tseg& g, long double width, long double termination) -> std::optional<lead> {
+        const bool feed = g.So == 0.0L && g.segWid == 0.0L && g.iport == 0 && !g.lump;
+        const char* held = limit(width);
+        if (!feed || held == nullptr || !(termination > 0.0L) || !(g.Zo > 0.0L)) return std::nullopt;
+        if (std::fabs(g.Zo - termination) <= 0.005L * termination) return std::nullopt;
+        return lead{held, g.Zo, termination};
+    };
+    const int last = std::min(t.Ns, transline::positions - 1);
+    const std::optional<lead> source = off(t.seg[0], source_width, t.rg);
+    const std::optional<lead> load = calvera::loads::taken_as_open_load(t.rg, t.rl)
+                                         ? std::nullopt
+                                         : off(t.seg[last], load_width, t.rl);
+    const auto said = [](const std::string& who, const lead& l, const std::string& where) {
+        return who + " " + ohms_text(l.zo, false) + " at the " + l.held + " Where " + where + " " +
+               ohms_text(l.termination, true);
+    };
+    if (source && load && ohms_text(source->zo, false) == ohms_text(load->zo, false) &&
+        ohms_text(source->termination, true) == ohms_text(load->termination, true))
+        return {said("Port Leads", *source, "the Terminations Are")};
+    std::vector<std::string> lines;
+    if (source) lines.push_back(said("Source Lead", *source, "the Source Is"));
+    if (load) lines.push_back(said("Load Lead", *load, "the Load Is"));
+    return lines;
+}
+
 std::vector<std::string> line_filter_statement(const transline& t, const transline& ladder)
 {
     std::vector<std::string> lines = coupled_pass_band_statement(t);
@@ -249,6 +307,8 @@ std::vector<std::string> line_filter_statement(const transline& t, const transli
         const std::vector<std::string> stop = stop_band_statement(measure_stop_band(t, ladder));
         lines.insert(lines.end(), stop.begin(), stop.end());
     }
+    const std::vector<std::string> leads = port_lead_statement(t);
+    lines.insert(lines.end(), leads.begin(), leads.end());
     return lines;
 }
 

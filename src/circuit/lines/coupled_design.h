@@ -110,8 +110,16 @@ stop_band_levels measure_stop_band(const transline& t, const transline& ladder);
 // and "Stop Band Down to ... dB Where ... dB Is Designed" for the least over the stop band
 // where that is another figure. Empty when the stop band meets the design or was not measured.
 std::vector<std::string> stop_band_statement(const stop_band_levels& s);
+// The port leads of a filter on a substrate (the zero-length feeds at an end that begins with a
+// stub, drawn by the layouts at the port line's width) whose width is held at the page's "Max
+// Width" or "Min Width" so that they are not the termination's impedance: "Port Leads 67.03 Ohm
+// at the Max Width Where the Terminations Are 50 Ohm" (or a "Source Lead" / "Load Lead" line
+// each). The analysis has no line there, so the response shown is not changed; the layouts'
+// leads are. Empty where the leads meet their terminations within 0.5 %.
+std::vector<std::string> port_lead_statement(const transline& t);
 // Everything the window of `t` states at its foot: the coupled band pass's pass band, then the
-// stop band where it misses that of `ladder`, measured on the lines as they stand now.
+// stop band where it misses that of `ladder`, measured on the lines as they stand now, then the
+// port leads held at a width limit.
 std::vector<std::string> line_filter_statement(const transline& t, const transline& ladder);
 
 // The response of a delivered filter: its insertion loss (dB) at f hertz, the band edges where

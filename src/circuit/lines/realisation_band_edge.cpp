@@ -235,7 +235,19 @@ std::string long_line_note(const transline& t)
     }
     const long double degrees = longest * 57.295779513082320876798L;
     if (!(degrees > 30.0L)) return {};
-    return ": series lines " + fixed_text(degrees, 1) + " deg at the cut-off, too long for inductors: raise 1/4 Len Freq";
+    // The advice that shortens the lines. On a substrate with the inductor width fixed, a line
+    // presents its inductance over asin(w L / Zo), whatever the quarter-wave frequency: a
+    // narrower "Inductor" width raises Zo. With only the stub width fixed the page offers no
+    // quarter-wave frequency (it is twice the cut-off): fixing a narrow inductor width is the
+    // way there. Otherwise the lines are cut a quarter wave at "1/4 Len Freq", and raising it
+    // shortens them.
+    // The reason shares one line of the main window's message strip: the advice of a fixed width
+    // leaves out "too long for inductors", which the figure already says.
+    const bool physical = t.tsub.tsubtype != 0;
+    const std::string lines = ": series lines " + fixed_text(degrees, 1) + " deg at the cut-off";
+    if (physical && t.param.Tfixres) return lines + ": narrow the Inductor width";
+    if (physical && t.param.Tfixwidrad) return lines + ": fix a narrow Inductor width";
+    return lines + ", too long for inductors: raise 1/4 Len Freq";
 }
 
 // For a low pass on ideal lines whose stop band rests on its zero branches alone, a note for a
@@ -295,6 +307,25 @@ bool absorb_line_parts(const transline& t, const circuit& lumped, circuit& adjus
 namespace {
 
 // The edges of a design of parameters `p` whose ideal |H| at w is `gain(w)`.
+// The largest |H| of `gain` over [lo, hi] (0 < lo < hi): the top of 120 even points,
+// sharpened between its neighbours by golden sections. An equiripple band's tops are all one
+// level, so whichever top the points find is the band's.
+template <class Gain>
+long double pass_band_peak(const Gain& gain, long double lo, long double hi)
+{
+    constexpr int n = 120;
+    const auto at = [&](int k) { return lo + (hi - lo) * k / (n - 1); };
+    long double top = gain(lo);
+    int best = 0;
+    for (int k = 1; k < n; ++k) {
+        const long double g = gain(at(k));
+        if (g > top) top = g, best = k;
+    }
+    const long double refined =
+        golden_section_maximum([&](long double w) { return gain(w); }, at(std::max(best - 1, 0)), at(std::min(best + 1, n - 1)), 50);
+    return std::fmax(top, refined);
+}
+
 template <class Gain>
 band_edges edge_targets_of(const param& p, bool has_elements, Gain gain)
 {
@@ -315,19 +346,20 @@ band_edges edge_targets_of(const param& p, bool has_elements, Gain gain)
     }
     for (int i = 0; i < e.count; ++i) e.gain[i] = gain(e.w[i]);
     // The stop-band attenuation is counted from the pass band's largest |H| (the reference's
-    // peak over a few pass-band points), so singly terminated ladders count alike.
+    // peak, found between its ripples), so singly terminated ladders count alike. A few points
+    // were not enough: an elliptic's ripple tops lie between them, and its stop band was counted
+    // from 0.036 dB under its top (50.57 dB where the design holds 50.61).
     const long double band = e.count == 2 ? e.w[1] - e.w[0] : 0.0L;
     long double peak = std::fmax(e.gain[0], e.gain[e.count - 1]);
-    for (int k = 1; k <= 9; ++k) {
-        long double w = 0.0L;
-        switch (e.kind) {
-        case band_kind::low_pass: w = e.w[0] * k / 10.0L; break;
-        case band_kind::high_pass: w = e.w[0] * (1.0L + k / 10.0L); break;
-        case band_kind::band_pass: w = e.w[0] + band * k / 10.0L; break;
-        case band_kind::band_stop: w = k <= 5 ? e.w[0] * k / 5.0L : e.w[1] + band * (k - 5) / 4.0L; break;
-        case band_kind::none: break;
-        }
-        peak = std::fmax(peak, gain(w));
+    switch (e.kind) {
+    case band_kind::low_pass: peak = std::fmax(peak, pass_band_peak(gain, 1e-4L * e.w[0], e.w[0])); break;
+    case band_kind::high_pass: peak = std::fmax(peak, pass_band_peak(gain, e.w[0], 20.0L * e.w[0])); break;
+    case band_kind::band_pass: peak = std::fmax(peak, pass_band_peak(gain, e.w[0], e.w[1])); break;
+    case band_kind::band_stop:
+        peak = std::fmax(peak, pass_band_peak(gain, 1e-4L * e.w[0], e.w[0]));
+        peak = std::fmax(peak, pass_band_peak(gain, e.w[1], e.w[1] + 2.0L * band));
+        break;
+    case band_kind::none: break;
     }
     e.peak = peak;
     auto add_stop = [&](long double a, long double b, int n) {

@@ -86,8 +86,6 @@ void layout_net_box(TGroupBox* box, TMemo* memo, TButton* print, TButton* copy, 
 TCirAct::TCirAct(TComponent* owner)
     : TCirFrame(owner, frame_points), current_(std::make_unique<Actcir>()), original_(std::make_unique<Actcir>()) {
     SetBounds(0, 0, 720, 460);
-    SetMinClientSize(circuit_window_layout::least_schematic_client_width,
-                     circuit_window_layout::least_schematic_client_height);
     ViewInit = poly2_init{};
     ViewInit.param = param{};
     Selection = ::copy{};

@@ -49,7 +49,13 @@ void store_graph_annotation(data& current, data& base, const char* line1, const 
 
 }  // namespace
 
-TCirFrame::TCirFrame(TComponent* owner, const failure_points& points) : TForm(owner), points_(points) {}
+TCirFrame::TCirFrame(TComponent* owner, const failure_points& points) : TForm(owner), points_(points) {
+    SetMinClientSize(least_schematic_client_width, least_schematic_client_height);
+}
+
+void TCirFrame::keep_least_client_height(int height) {
+    SetMinClientSize(least_schematic_client_width, std::max(height, least_schematic_client_height));
+}
 
 TCirFrame::~TCirFrame() = default;
 

@@ -58,8 +58,13 @@ public:
         int paint, copy, mouse_down, mouse_move, netlist, copy_net, freeze, tavik, export_list;
     };
 
+    // Every circuit window starts with the least client size of circuit_window_layout (its tool
+    // rows, digits row and drawing stay readable down to it).
     TCirFrame(TComponent* owner, const failure_points& points);
     ~TCirFrame() override;
+    // A window whose drawing needs more height keeps the shared least width and raises only the
+    // least height (never below the shared one).
+    void keep_least_client_height(int height);
 
     // ---- the fields every circuit window has
     int WindowNumber = 0;                // slot or implementation code of the window

@@ -120,8 +120,10 @@ TCirTline::TCirTline(TComponent* owner) : TCirFrame(owner, frame_points) {
     SetBounds(80, 80, 900, 560);
     // The schematic stands on a baseline at 13/20 of the client height with the substrate header
     // two units above it and the summary and button rows over it: below 430 pixels the header of
-    // a drawing at its plain unit would reach into the summary. The user sizes it no smaller.
-    SetMinClientSize(0, 430);
+    // a drawing at its plain unit would reach into the summary. The user sizes it no lower; its
+    // least width is every circuit window's, where the tool row, the view checks and the digits
+    // stand side by side.
+    keep_least_client_height(430);
     SetColor(clWindow);
 
     build_tools({tool::print, tool::netlist});

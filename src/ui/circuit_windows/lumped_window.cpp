@@ -110,8 +110,6 @@ bool sparam_shows(const TButton* zin, const circuit& c) {
 TCirDraw::TCirDraw(TComponent* owner) : TCirFrame(owner, frame_points), base_(std::make_unique<circuit>()) {
     SetCaption("Lumped Filter");
     SetBounds(60, 60, 900, 560);
-    SetMinClientSize(circuit_window_layout::least_schematic_client_width,
-                     circuit_window_layout::least_schematic_client_height);
     SetColor(clWindow);
     ViewInit = poly2_init{};
     ViewInit.val = 0;

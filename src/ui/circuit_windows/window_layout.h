@@ -32,9 +32,10 @@ inline TLabel* make_label(TForm* form, TWinControl* parent, const char* name, co
     return l;
 }
 
-// The smallest client area the user may size a lumped or active window to: below it the digits
-// row and the part lists at the right run into the tool buttons, and the schematic (drawn at its
-// own unit) into the title and the time stamp.
+// The smallest client area the user may size a circuit window to (lumped, active or line; the
+// frame sets it): below it the digits row, the view checks and the part lists at the right run
+// into the tool buttons, and the schematic (drawn at its own unit) into the title and the time
+// stamp.
 inline constexpr int least_schematic_client_width = 560;
 inline constexpr int least_schematic_client_height = 420;
 

@@ -429,8 +429,8 @@ TEST_F(CanvasLayout, FrequencyResponseAtItsWidths) {
     }
 }
 
-// The distributed window at the sizes a user gives it: its least height at its default width
-// and at a wide one, and a tall wide one, with "Fit" off and on, for the default low pass and a
+// The distributed window at the sizes a user gives it: its least size, its least height at its
+// default width and at a wide one, its least width tall, and a tall wide one, with "Fit" off and on, for the default low pass and a
 // band pass whose quarter-wave stubs stand tall: the substrate header and the stubs' labels keep
 // below the filter summary (a fitted drawing is scaled to the height as well as the width), and
 // nothing else overlaps.
@@ -447,11 +447,16 @@ TEST_F(CanvasLayout, DistributedWindowAtItsSmallestAndLargestSizes) {
         ASSERT_NE(line, nullptr);
         const int least = std::max(line->MinClientSize().cy, 430);
         EXPECT_EQ(line->MinClientSize().cy, 430) << "the user sizes the window no lower";
+        // No narrower than a lumped or active window: the tool row, the view checks and the
+        // digits stand side by side.
+        const int narrowest = std::max(line->MinClientSize().cx, 1);
+        EXPECT_EQ(line->MinClientSize().cx, 560) << "the user sizes the window no narrower";
         const int width = line->ClientWidth();
         for (const bool fit : {false, true}) {
             line->Zoom->SetChecked(fit);
             Application()->ProcessMessages();
-            for (const auto& [w, h] : std::vector<std::pair<int, int>>{{width, least}, {1500, least}, {1500, 900}}) {
+            for (const auto& [w, h] : std::vector<std::pair<int, int>>{
+                     {narrowest, least}, {width, least}, {1500, least}, {narrowest, 900}, {1500, 900}}) {
                 line->SetClientWidth(w);
                 line->SetClientHeight(h);
                 Application()->ProcessMessages();

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -25,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "circuit/lines/coupled_design.h"
+#include "circuit/lines/line_state.h"
 #include "circuit/lines/geometry_check.h"
 #include "circuit/lines/layout_columns.h"
 #include "circuit/lines/layout_outline.h"
@@ -1220,6 +1223,154 @@ TEST_F(SuspendedLowPass, ALowPassOffItsLaddersShapeIsRefusedAndSaysWhy)
             EXPECT_NEAR(edge, 10 * std::log10(2.0), 0.05) << text;
             std::printf("%s window %d: %s", r.name, k, text.c_str());
         }
+    }
+}
+
+}  // namespace
+namespace {
+
+// The Butterworth 3 of the same page begins and ends with a stub, so its ports have leads: the
+// layouts draw them at the width of a line of the termination's impedance. On the suspended
+// substrate a 50 ohm line is about 10 mm wide, and with the width limits on the lead is held at
+// the 6.35 mm "Max Width": 67.03 ohm (the field solution of that strip: 67.0299 ohm). The view
+// says so at its foot. The leads have no length in the analysis or the netlist, so the filter
+// is delivered: ngspice on its netlist as written follows scipy's Butterworth 3 within 0.5 dB
+// with its 3.01 dB edge at 2 GHz. Where the lead has its termination's impedance (no limits, or
+// stripline) nothing is said.
+TEST_F(SuspendedLowPass, PortLeadsHeldAtTheMaxWidthAreStatedOnTheView)
+{
+    struct row {
+        const char* name;
+        int physical;
+        bool limits;
+        const char* said;  // null: nothing about the leads
+    };
+    const row rows[] = {
+        {"suspended", 3, true, "Port Leads 67.03 Ohm at the Max Width Where the Terminations Are 50 Ohm"},
+        {"suspended, no limits", 3, false, nullptr},
+        {"stripline", 1, true, nullptr},
+    };
+    calvera::testing::temp_folder folder;
+    ASSERT_FALSE(folder.path().empty());
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_NO_FATAL_FAILURE(synthesise_butterworth(r.physical, r.limits));
+        Main->Order->SetText("3");
+        Main->RefreshControls();
+        sink_.notices.clear();
+        Main->DrawTrans->Click();
+        Application()->ProcessMessages();
+        const auto windows = delivered_windows();
+        ASSERT_GE(windows.size(), 1u);
+        int stub_first = 0;
+        for (const auto& [k, w] : windows) {
+            transline& t = w->trn();
+            ASSERT_EQ(t.val, 1);
+            const std::vector<std::string> said = line_filter_statement(t, w->trn_bas());
+            const bool leads = t.seg[0].So == 0 && t.seg[0].segWid == 0;
+            stub_first += leads ? 1 : 0;
+            const bool states = std::find_if(said.begin(), said.end(), [](const std::string& s) {
+                                    return s.find("Lead") != std::string::npos;
+                                }) != said.end();
+            if (r.said != nullptr && leads) {
+                EXPECT_NE(std::find(said.begin(), said.end(), std::string(r.said)), said.end())
+                    << (said.empty() ? std::string("nothing said") : said.back());
+                EXPECT_NEAR(static_cast<double>(t.seg[0].Zo), 67.0299, 0.01);
+            } else {
+                EXPECT_FALSE(states) << said.back();
+            }
+            distributed_netlist_range range;
+            range.Minf = 2 * 3.14159265358979323846 * 1e8;
+            range.Maxf = 2 * 3.14159265358979323846 * 5e9;
+            const std::string net = folder.file("lead" + std::to_string(r.physical) + std::to_string(k) + ".cir");
+            std::ofstream(net, std::ios::binary) << calvera::testing::netlist_text_of(write_distributed_netlist(t, range));
+            const std::string out = folder.file("lead.out"), err = folder.file("lead.err");
+            ASSERT_EQ(calvera::testing::run_program({"/usr/bin/python3", CALVERA_LINE_SHAPE_CHECK, net, "load", "butter",
+                                                     "3", "2e9"},
+                                                    out, err),
+                      0)
+                << calvera::testing::read_all(err);
+            const std::string text = calvera::testing::read_all(out);
+            double departure = 0;
+            ASSERT_EQ(std::sscanf(text.c_str(), "departure %lf", &departure), 1) << text;
+            const std::size_t at = text.find("edge ");
+            ASSERT_NE(at, std::string::npos) << text;
+            EXPECT_LE(departure, 0.5) << text;
+            EXPECT_NEAR(std::stod(text.substr(at + 5)), 10 * std::log10(2.0), 0.05) << text;
+            std::printf("%s window %d: %s", r.name, k, text.c_str());
+        }
+        EXPECT_GE(stub_first, 1);
+    }
+}
+
+}  // namespace
+namespace {
+
+// The start-up Butterworth 5 at 1 GHz on alumina into an open load as "Lumped Translation": its
+// series lines come out 40-48 deg long at the cut-off and it is refused. The refusal's advice
+// names a control the page shows for that case, and following it lets the design pass:
+// - inductor widths fixed (the page's default): the quarter-wave frequency is not offered and
+//   does not shorten a line of fixed width; a narrower "Inductor" width (0.02 heights) does;
+// - only the stub width fixed: no quarter-wave frequency either; fixing a narrow inductor width
+//   does;
+// - no widths fixed: "1/4 Len Freq" shows, and raising it to 3 GHz shortens the lines enough.
+TEST_F(DistributedDesigns, TheLongLineAdviceNamesWhatLetsTheDesignPass)
+{
+    const substrate_row alumina{"alumina", "9.8", "1.27 mm", "2.54 um"};
+    struct row {
+        const char* name;
+        bool stub_width, inductor_width;
+        const char* advice;
+    };
+    const row rows[] = {
+        {"both widths fixed", true, true, " deg at the cut-off: narrow the Inductor width"},
+        {"stub width fixed", true, false, " deg at the cut-off: fix a narrow Inductor width"},
+        {"no width fixed", false, false, " deg at the cut-off, too long for inductors: raise 1/4 Len Freq"},
+    };
+    const auto run = [&] {
+        Main->ETRl->SetText("0");
+        Main->RefreshControls();
+        sink_.notices.clear();
+        Main->DrawTrans->Click();
+        Application()->ProcessMessages();
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_NO_FATAL_FAILURE(
+            synthesise("Low Pass", alumina, "Lumped Translation", true, false, 0, "500M", "Butterworth", 5, 2));
+        Main->ETfixwid->SetChecked(r.stub_width);
+        Main->ETfixres->SetChecked(r.inductor_width);
+        Main->RefreshControls();
+        run();
+        EXPECT_TRUE(delivered_windows().empty());
+        ASSERT_EQ(sink_.notices.size(), 1u);
+        const std::string& why = sink_.notices[0].line2;
+        EXPECT_TRUE(why.size() > std::strlen(r.advice) && why.compare(why.size() - std::strlen(r.advice),
+                                                                        std::string::npos, r.advice) == 0)
+            << why;
+        // The advice, followed on the page.
+        if (r.inductor_width) {
+            ASSERT_TRUE(Main->ETresval->Visible());
+            EXPECT_FALSE(Main->ETSetAlias->Visible()) << "no quarter-wave frequency is offered";
+            Main->ETresval->SetText("0.02");
+        } else if (r.stub_width) {
+            ASSERT_TRUE(Main->ETfixres->Visible());
+            EXPECT_FALSE(Main->ETSetAlias->Visible()) << "no quarter-wave frequency is offered";
+            Main->ETfixres->SetChecked(true);
+            Main->RefreshControls();
+            ASSERT_TRUE(Main->ETresval->Visible());
+            Main->ETresval->SetText("0.02");
+        } else {
+            ASSERT_TRUE(Main->ETSetAlias->Visible());
+            Main->ETSetAlias->SetChecked(true);
+            Main->RefreshControls();
+            ASSERT_TRUE(Main->ETnull->Visible());
+            Main->ETnull->SetText("3G");
+        }
+        run();
+        EXPECT_GE(delivered_windows().size(), 1u)
+            << (sink_.notices.empty() ? std::string() : sink_.notices[0].line2);
+        for (const auto& [k, w] : delivered_windows()) EXPECT_EQ(w->trn().val, 1) << k;
     }
 }
 

@@ -36,6 +36,27 @@
 
 namespace {
 
+// The least stop-band loss (dB) of the elliptic low pass of order n with `ripple` dB in its
+// pass band and its stop band from `ratio` times the cut-off: 10 log10(1 + (10^(ripple/10) - 1)
+// / k1^2), where the degree equation gives k1 from k = 1 / ratio through the nomes, q1 = q^n,
+// k1 = 4 sqrt(q1) prod ((1 + q1^2m) / (1 + q1^(2m-1)))^4.
+double elliptic_stop_db(int n, double ripple, double ratio) {
+    const double k = 1.0 / ratio, kp = std::sqrt(1.0 - k * k);
+    const double q = std::exp(-M_PI * std::comp_ellint_1(kp) / std::comp_ellint_1(k));
+    const double q1 = std::pow(q, n);
+    double k1 = 4.0 * std::sqrt(q1);
+    for (int m = 1; m < 30; ++m) k1 *= std::pow((1.0 + std::pow(q1, 2 * m)) / (1.0 + std::pow(q1, 2 * m - 1)), 4);
+    return 10.0 * std::log10(1.0 + (std::pow(10.0, ripple / 10.0) - 1.0) / (k1 * k1));
+}
+
+TEST(EllipticStopLevel, MeetsTheDegreeEquationsPublishedFigures) {
+    // Order 5, 0.5 dB, stop band from 1.5 fc: 50.6071 dB (mpmath, 40 digits, in
+    // tools/elliptic_stop_level.py; scipy's ellip meets each at its stop edge).
+    EXPECT_NEAR(elliptic_stop_db(5, 0.5, 1.5), 50.607055, 1e-5);
+    EXPECT_NEAR(elliptic_stop_db(3, 0.1, 2.0), 24.010365, 1e-5);
+    EXPECT_NEAR(elliptic_stop_db(7, 0.5, 1.2), 58.154841, 1e-5);
+}
+
 class LineLowPassZeros : public LumpedDesignTest {
 protected:
     void design(const char* type, const char* quarter_wave, const char* ripple = "0.5", const char* order = "5",
@@ -169,7 +190,7 @@ TEST_F(LineLowPassZeros, MeetTheirEdgeOrSayTheirLinesAreTooLong) {
         for (const auto& n : sink_.notices) std::printf("notice: %s | %s | %s\n", n.title.c_str(), n.line1.c_str(), n.line2.c_str());
         if (r.delivered) {
             EXPECT_GE(delivered, 1);
-            // The 0.05 dB design's dual variant falls short at its edge (15.05 dB where 16.51).
+            // The 0.05 dB design's dual variant falls short at its edge (15.06 dB where 16.51).
             if (std::string(r.ripple) == "0.05") EXPECT_GE(stated, 1);
             EXPECT_TRUE(sink_.notices.empty());
             continue;
@@ -190,7 +211,9 @@ TEST_F(LineLowPassZeros, MeetTheirEdgeOrSayTheirLinesAreTooLong) {
                               &level, &ghz, &designed),
                   3)
             << why;
-        EXPECT_NEAR(designed, std::string(r.type) == "Elliptic" ? 50.607 : 35.779, 0.05) << why;
+        // The design's least over its stop band, closed form, to the notice's two decimals.
+        EXPECT_NEAR(designed, std::string(r.type) == "Elliptic" ? elliptic_stop_db(5, 0.5, 1.5) : 35.7787, 0.006)
+            << why;
         EXPECT_LT(level, designed / 2) << why;
         EXPECT_GE(ghz * 1e9, reach_from * (1 - 1e-6)) << why;
         EXPECT_LE(ghz * 1e9, reach_to * (1 + 1e-6)) << why;

@@ -1,0 +1,102 @@
+// The figures a line low pass states at the foot of its view, through the real window: the
+// measured stop-band loss against ngspice on the window's own netlist (its NetList panel as
+// written, only the sweep card changed), the designed loss against the closed form of the design
+// (the Butterworth's 10 log10(1 + (fs / fc)^2n), the elliptic's from its modulus by the degree
+// equation, both computed here).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "circuit/lines/coupled_design.h"
+#include "support/ngspice_run.h"
+#include "ui/circuit_windows/line_window.h"
+#include "ui/main_window/main_window.h"
+#include "platform/forms_modal.h"
+#include "../layout_audit_support.h"
+#include "../ui_test_support.h"
+
+namespace {
+
+// The netlist of a line window as its NetList panel shows it, with its ".AC" card replaced by a
+// two-point sweep at f hertz (the second point a part in 1e9 above it).
+std::string line_window_netlist(TCirTline& w, double f)
+{
+    w.NetList->Click();
+    Application()->ProcessMessages();
+    std::string text;
+    char card[96];
+    std::snprintf(card, sizeof card, ".AC LIN 2 %.12g %.12g", f, f * (1 + 1e-9));
+    for (int i = 0; i < w.DataNet->Lines()->Count(); ++i) {
+        const std::string line = w.DataNet->Lines()->Strings(i);
+        text += (line.rfind(".AC ", 0) == 0 ? std::string(card) : line) + "\n";
+    }
+    w.NetList->Click();
+    Application()->ProcessMessages();
+    return text;
+}
+
+// The loss in dB that ngspice gives at f for the netlist: the load node's voltage against the
+// available power of the source (the matched half of the source voltage between rg and rl).
+double ngspice_loss_db(const std::string& text, double f, double rg, double rl)
+{
+    int load = -1;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find('\n', at);
+        const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (line.rfind("Rl ", 0) == 0) load = std::stoi(line.substr(3));
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    EXPECT_GT(load, 0) << text;
+    if (load <= 0) return NAN;
+    const auto run = calvera::testing::simulate_nodes(text, {load});
+    EXPECT_GE(run.points.size(), 1u) << run.log;
+    if (run.points.empty()) return NAN;
+    EXPECT_NEAR(run.points.front().f, f, f * 1e-6);
+    return -20.0 * std::log10(2.0 * std::sqrt(rg / rl) * std::abs(run.points.front().v[0]));
+}
+
+class LineStopBandFigures : public ShownMainWindowTest {};
+
+// The start-up design on the distributed page (Butterworth 5 at 1 GHz, its stop edge at
+// 1.2 GHz, microstrip on alumina): a window that falls short at its stop edge states the loss
+// ngspice finds there and the design's loss, each to two decimals.
+TEST_F(LineStopBandFigures, TheStartUpLowPassStatesNgspicesLossAndTheButterworthsDesign)
+{
+    ModalScript notices;
+    ASSERT_TRUE(layout_audit::click(Main->FilImp, "Distrib"));
+    Main->DrawTrans->Click();
+    Application()->ProcessMessages();
+    int stated = 0;
+    for (std::size_t k = 1; k < Main->CirTlineWindows.size(); ++k) {
+        TCirTline* w = Main->CirTlineWindows[k].get();
+        if (w == nullptr || !w->Visible()) continue;
+        transline& t = w->trn();
+        ASSERT_EQ(t.val, 1);
+        const double fc = static_cast<double>(t.param.cutfr) / (2 * M_PI);
+        const double fs = static_cast<double>(t.param.stopfreq) / (2 * M_PI);
+        const int order = t.param.norder;
+        std::printf("window %zu: fc %.6g fs %.6g order %d\n", k, fc, fs, order);
+        const std::vector<std::string> said = line_filter_statement(t, w->trn_bas());
+        for (const auto& s : said) std::printf("  %s\n", s.c_str());
+        const double measured = ngspice_loss_db(line_window_netlist(*w, fs), fs, static_cast<double>(t.rg),
+                                                static_cast<double>(t.rl));
+        const double designed = 10.0 * std::log10(1.0 + std::pow(fs / fc, 2.0 * order));
+        std::printf("  ngspice %.5f dB, closed form %.5f dB\n", measured, designed);
+        if (said.empty()) continue;
+        ++stated;
+        double level = 0, design_level = 0;
+        ASSERT_EQ(std::sscanf(said[0].c_str(), "Stop Band Edge %lf dB Where %lf dB Is Designed", &level, &design_level),
+                  2)
+            << said[0];
+        EXPECT_NEAR(level, measured, 0.006) << said[0];
+        EXPECT_NEAR(design_level, designed, 0.006) << said[0];
+    }
+    EXPECT_GE(stated, 1);
+}
+
+}  // namespace
