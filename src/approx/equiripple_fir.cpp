@@ -308,6 +308,17 @@ void taps_from_samples(const EquirippleWork& w, const std::vector<long double>& 
 
 }  // namespace
 
+long double symmetric_taps_amplitude(const long double* taps, int middle, long double x)
+{
+    long double b1 = c_0, b2 = c_0;
+    for (int m = middle; m >= 1; --m) {
+        const long double b = c_2 * taps[middle + m] + c_2 * x * b1 - b2;
+        b2 = b1;
+        b1 = b;
+    }
+    return taps[middle] + x * b1 - b2;
+}
+
 void equiripple_to_taps(const EquirippleWork& w, long double* taps)
 {
     taps_from_samples(w, interpolant_samples(w), taps);
@@ -496,18 +507,10 @@ constexpr long double checked_deviation = 1e-7L;
 long double taps_largest_error(const EquirippleWork& w, const long double* taps)
 {
     const grid_values& g = grid_of(w);
-    const int c = w.ncoef - 1;
     long double e = c_0;
     for (int i = 0; i <= w.grid_last; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
-        const long double x = g.x[k];
-        long double b1 = c_0, b2 = c_0;
-        for (int m = c; m >= 1; --m) {
-            const long double b = c_2 * taps[c + m] + c_2 * x * b1 - b2;
-            b2 = b1;
-            b1 = b;
-        }
-        const long double response = taps[c] + x * b1 - b2;
+        const long double response = symmetric_taps_amplitude(taps, w.ncoef - 1, g.x[k]);
         e = std::fmax(e, std::fabs(g.weight[k] * (g.desired[k] - response)));
     }
     return e;

@@ -70,3 +70,6 @@ void equiripple_find_extremals(EquirippleWork& work);
 bool equiripple_extremals_unchanged(const EquirippleWork& work, const int* previous);
 // The taps from the last interpolation state, sampled at f = i/ntaps.
 void equiripple_to_taps(const EquirippleWork& work, long double* taps);
+// The amplitude of symmetric taps (taps[middle - m] = taps[middle + m]) at x = cos(2 pi f),
+// summed by Clenshaw's recurrence in the Chebyshev polynomials of x.
+long double symmetric_taps_amplitude(const long double* taps, int middle, long double x);

@@ -4,9 +4,12 @@
 // below (de la Vallee Poussin), the largest error of the taps' own response bounds it from above,
 // so an error that peaks at the deviation within 3 % on a fine grid of the bands, computed here
 // from the taps alone, shows the design within 3 % of the optimum (the exchange works on a grid
-// of 20 points per ripple; between its points the response overshoots by 1.4-1.8 % here). The band pass is also held to
-// the deviation of scipy.signal.remez for the same bands (bench/scipy_design_reference.py's
-// remez_band_pass/1001: 2.0806e-4, its taps' pass-band deviation on 40,001 points).
+// of 20 points per ripple; between its points the response overshoots by 1.4-1.8 % here). Each is
+// also held to the largest weighted error of scipy.signal.remez's taps for the same bands (grid
+// density 20, on 40,001 points a band), which bounds the optimum from above: band pass 1001
+// 2.0806e-4 (its pass band), band stop 1001 2.0047e-4, band pass 2001 2.0712e-4. For the
+// 2001-tap band stop scipy's exchange does not converge ("Failure to converge at iteration 38",
+// maxiter 100); this one gets there from the optimum of its 1001-tap design, scaled.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -61,8 +64,27 @@ TEST_P(LongBandDesigns, EndEquiripple)
 
 INSTANTIATE_TEST_SUITE_P(Taps, LongBandDesigns,
                          ::testing::Values(long_band_case{"band_pass_1001", 1001, false, 2.08055e-4},
-                                           long_band_case{"band_stop_1001", 1001, true, 0},
-                                           long_band_case{"band_pass_2001", 2001, false, 0}),
+                                           long_band_case{"band_stop_1001", 1001, true, 2.00466e-4},
+                                           long_band_case{"band_pass_2001", 2001, false, 2.07115e-4},
+                                           long_band_case{"band_stop_2001", 2001, true, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace equiripple_bands_test_file
+
+namespace equiripple_bands_test_file {
+
+// A band pass of 1501 taps with 0.01-wide transitions: the exchange reaches a deviation of about
+// 1.9e-11 (from the 751-tap design's optimum, scaled), but the taps sampled from that
+// interpolant miss the grid by more than twice the deviation (their response, summed from the
+// taps here, 4.2e-11): refused, every tap 0, rather than delivered as equiripple.
+TEST(LongBandDesigns, TapsThatMissTheirDeviationAreRefused)
+{
+    const std::vector<equiripple_band> bands{{0, 0.19L, 0, 15}, {0.2L, 0.3L, 1, 1}, {0.31L, 0.5L, 0, 15}};
+    std::vector<long double> h(1501, 1);
+    long double deviation = 1;
+    EXPECT_FALSE(design_equiripple_bands(bands, 1501, 20, h.data(), deviation));
+    EXPECT_EQ(deviation, 0);
+    for (const long double v : h) ASSERT_EQ(v, 0);
+}
 
 }  // namespace equiripple_bands_test_file
