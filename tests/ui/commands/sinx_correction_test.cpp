@@ -152,4 +152,47 @@ TEST_F(SinxCorrection, TheSwitchedCapacitorCircuitFollowsTheBox) {
     for (const notice& n : sink_->notices) ADD_FAILURE() << n.line1 << " / " << n.line2;
 }
 
+// The same for an even-order elliptic band pass ("Even Order Mod", 40 dB), whose stages carry
+// zeros, after a change of type: the ticked circuit's response is the cleared one's times
+// |1.16 z / (z + 0.16)| (the levels relative to the centre), and only the ticked one says so.
+TEST_F(SinxCorrection, AnEllipticCircuitAfterATypeChangeFollowsTheBox) {
+    std::vector<double> cleared;
+    for (const bool ticked : {false, true, false}) {
+        SCOPED_TRACE(ticked ? "ticked" : "cleared");
+        set_box(ticked);
+        pick(Main->FilType, "Chebyshev I");
+        pick(Main->FilType, "Elliptic");
+        type("Order", "4");
+        pick(Main->StopBand, "Atten (dB)");
+        type("F3", "40");
+        Main->EvenOrder->SetChecked(true);
+        Application()->ProcessMessages();
+        TCirAct* w = switched_cap_window();
+        ASSERT_NE(w, nullptr);
+        Actcir a = w->Current();
+        const auto db = [&](double f) {
+            return 20.0 * std::log10(static_cast<double>(abs(a.response_at(2.0L * ::pi * f))));
+        };
+        const auto correction_db = [](double f) {
+            const std::complex<double> z = std::polar(1.0, 2.0 * M_PI * f / rate);
+            return 20.0 * std::log10(std::abs(1.16 * z / (z + 0.16)));
+        };
+        std::vector<double> shape;
+        for (const level& l : levels) shape.push_back(db(l.f) - db(10e3));
+        if (cleared.empty()) {
+            cleared = shape;
+        } else {
+            for (std::size_t i = 0; i < shape.size(); ++i) {
+                const double want =
+                    cleared[i] + (ticked ? correction_db(levels[i].f) - correction_db(10e3) : 0.0);
+                EXPECT_NEAR(shape[i], want, 1e-6) << levels[i].f << " Hz";
+            }
+        }
+        EXPECT_EQ(states_correction(a.param), ticked);
+        w->Close();
+        Application()->ProcessMessages();
+    }
+    for (const notice& n : sink_->notices) ADD_FAILURE() << n.line1 << " / " << n.line2;
+}
+
 }  // namespace sinx_correction_test_file
