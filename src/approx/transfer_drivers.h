@@ -144,8 +144,8 @@ bool fir_design();
 // correction function (1/1 when none).
 bool discrete_section_conversion(const poly2l& c);
 // Whether the G(z) just made by matched Z or an invariant form (plain or modified) stays within
-// 0.5 dB of the continuous design inside its pass band and 1 dB at a pass-band edge, the
-// sin(x)/x correction c taken out; true for the bilinear transform (its image is the prewarped
+// 0.5 dB of the continuous design over its pass band, edges included, the sin(x)/x correction c
+// taken out; true for the bilinear transform (its image is the prewarped
 // design), custom functions and multi-band classes. Otherwise one notice says how far it misses.
 bool sampled_design_met(const poly2l& c);
 // Whether a G(z) of block `p` folds back over the whole band: an impulse or step invariant form

@@ -294,9 +294,11 @@ void writer::sallen_key(int i) {
     if (c_nonzero(i, 23)) stage_capacitor(x, c, b + 2, i, 23);
     if (z2) b -= 1;
     row(x, i, 3, b + 2, 0);
-    // The feedback element starts at the junction of R1 and R2; with a 0-ohm R2 that junction
-    // is b+2 once the nodes above it are numbered one lower (as R3 and R8 take it).
-    row(x, i, 4, z2 ? b + 2 : (g.Rpres[14] ? b : b + 1), o);
+    // The feedback element starts at the junction of R1 and R2, or with the bridging R14 (the
+    // twin-T notch) at the node of R13 and R14 below that junction. With a 0-ohm R2 both are
+    // numbered one lower than they were before (b was lowered above, as R3 and R8 take it).
+    const int feedback_from = g.Rpres[14] ? (z2 ? b + 1 : b) : (z2 ? b + 2 : b + 1);
+    row(x, i, 4, feedback_from, o);
     row(x, i, 5, c, b + 3);
     row(x, i, 6, b + 3, 0);
     if (r_nonzero(i, 7)) stage_resistor(b + 3, o, i, 7);

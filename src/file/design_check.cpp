@@ -348,6 +348,28 @@ std::string lumped_fault(const circuit& staged, std::string_view record, bool ki
     return termination_fault(record, "load resistance", staged.rl);
 }
 
+// Where a stage writes a wire as a present resistor of exactly 0 ohms, with no capacitor at the
+// same position: the synthesis makes these, and the analysis (a 0-ohm resistor shorts its
+// position), the drawing and the netlist all take the zero as a short.
+// - The non-inverting first-order stage: its input resistor (1) as a direct feed and its
+//   feedback resistor (4) as a follower's (the buffer behind a GIC ladder, a unity-gain
+//   first-order section).
+// - The Sallen-Key stage (the cascade's and the parallel form's): its gain resistor (7) as a
+//   follower's, the amplifier's inverting input tied to its output (a unity-gain low or high
+//   pass, a band pass's or a twin-T notch's follower), and the twin-T notch's resistor from the
+//   junction to the non-inverting input (2) as a direct tie.
+bool zero_resistor_is_wire(const astage& st, int j) {
+    struct wires {
+        int kind;
+        int positions[2];
+    };
+    static constexpr wires table[] = {{stage_first_order, {1, 4}}, {stage_sallen_key, {2, 7}}};
+    if (!st.Rpres[j] || st.Cpres[j] || st.R[j] != 0.0L) return false;
+    for (const wires& w : table)
+        if (st.type == w.kind && (j == w.positions[0] || j == w.positions[1])) return true;
+    return false;
+}
+
 std::string active_fault(const Actcir& staged, std::string_view record) {
     if (const std::string count = active_count_fault(staged); !count.empty())
         return std::string(record) + " holds a count outside its table: " + count;
@@ -356,13 +378,7 @@ std::string active_fault(const Actcir& staged, std::string_view record) {
     for (int s = 0; s <= last; ++s) {
         const astage& st = staged.stages[s];
         for (int j = 0; j < astage::elements; ++j) {
-            // The non-inverting first-order stage writes a wire as a zero resistor: its input
-            // resistor (position 1) as a direct feed and its feedback resistor (position 4) as
-            // a follower's, where no capacitor sits beside it. The synthesis makes such stages
-            // (the buffer behind a GIC ladder, a unity-gain first-order section), and the
-            // analysis, the drawing and the netlist all take the zero as a short.
-            const bool wire = st.type == stage_first_order && (j == 1 || j == 4) && !st.Cpres[j] && st.R[j] == 0.0L;
-            if (st.Rpres[j] && !wire && !real_part(st.R[j]))
+            if (st.Rpres[j] && !zero_resistor_is_wire(st, j) && !real_part(st.R[j]))
                 return part_text(record, "stage " + std::to_string(s) + " resistor", j, st.R[j]);
             if (st.Cpres[j] && !real_part(st.C[j]))
                 return part_text(record, "stage " + std::to_string(s) + " capacitor", j, st.C[j]);

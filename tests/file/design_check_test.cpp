@@ -230,8 +230,9 @@ TEST(DesignCheck, AWholeFileIsTakenAndEachFaultRefusesItAtItsLine) {
 }
 
 // The non-inverting first-order stage writes its input and feedback wires as zero resistors (the
-// buffer behind a GIC ladder, a follower): those are taken; a zero anywhere else, beside a
-// capacitor or in another kind of stage is no part and is refused.
+// buffer behind a GIC ladder, a follower), and the Sallen-Key stage its follower's gain resistor
+// and the twin-T notch's tie: those are taken; a zero anywhere else, beside a capacitor or in
+// another kind of stage is no part and is refused.
 TEST(DesignCheck, AFirstOrderStagesWiresAreTakenAndOtherZeroResistorsRefused) {
     window_sizes sizes;
     struct row {
@@ -253,6 +254,14 @@ TEST(DesignCheck, AFirstOrderStagesWiresAreTakenAndOtherZeroResistorsRefused) {
         {"zero input resistor of an inverting stage", stage_first_order_inverting, 1, 0.0L, false,
          "stage 1 resistor 1 is zero"},
         {"zero resistor of a GIC stage", stage_gic, 4, 0.0L, false, "stage 1 resistor 4 is zero"},
+        {"follower's gain resistor of a Sallen-Key stage", stage_sallen_key, 7, 0.0L, false, nullptr},
+        {"twin-T tie of a Sallen-Key stage", stage_sallen_key, 2, 0.0L, false, nullptr},
+        {"zero input resistor of a Sallen-Key stage", stage_sallen_key, 1, 0.0L, false, "stage 1 resistor 1 is zero"},
+        {"zero ground resistor of a Sallen-Key stage", stage_sallen_key, 3, 0.0L, false, "stage 1 resistor 3 is zero"},
+        {"zero gain resistor beside a capacitor", stage_sallen_key, 7, 0.0L, true, "stage 1 resistor 7 is zero"},
+        {"negative gain resistor of a Sallen-Key stage", stage_sallen_key, 7, -1e3L, false,
+         "stage 1 resistor 7 is negative"},
+        {"zero resistor 7 of a multiple-feedback stage", stage_mfb, 7, 0.0L, false, "stage 1 resistor 7 is zero"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);

@@ -37,6 +37,7 @@
 #include "support/ngspice_run.h"
 #include "ui/circuit_windows/active_window.h"
 #include "ui/circuit_windows/circuit_window_common.h"
+#include "ui/commands/design_file_commands.h"
 #include "ui/circuit_windows/line_window.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/main_window/main_state.h"
@@ -432,6 +433,81 @@ TEST_P(ActiveNetlists, RunAsWrittenAndMeetTheWindowsAnalysis) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, ActiveNetlists, ::testing::ValuesIn(active_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Designs whose Sallen-Key stages hold a wire as a resistor of 0 ohms: a unity-gain stage's
+// gain resistor (7, the amplifier a follower) and the twin-T notch's tie from its junction to
+// the non-inverting input (2). Saved, they open again (a design file holding them was refused as
+// "resistor 7 is zero"), and the reopened window's netlist, run as written, has the closed-form
+// Butterworth magnitude of the design at unit gain.
+struct wire_case {
+    const char* name;
+    const char* topology;
+    bool twin_t;  // "TwinT Notch"
+    int position;  // where a Sallen-Key stage holds the 0-ohm resistor
+    spec s;
+};
+
+void PrintTo(const wire_case& c, std::ostream* os) { *os << c.name; }
+
+// |H| of a Butterworth design of order n at f (Hz): low pass, high pass or band stop (f0 the
+// geometric centre, bw the width between the 3 dB edges).
+double butterworth_magnitude(const std::string& cls, int n, double f0, double bw, double f) {
+    double x = 0;
+    if (cls == "Low Pass") x = f / f0;
+    else if (cls == "High Pass") x = f0 / f;
+    else x = bw * f / std::abs(f0 * f0 - f * f);
+    return 1 / std::sqrt(1 + std::pow(x, 2 * n));
+}
+
+const wire_case wire_cases[] = {
+    {"sallen_key_low_pass_3", "Sallen && Key", false, 7, {"Active", "Butterworth", "Low Pass", "3", "10k", "", "", "", "100", "1M"}},
+    {"sallen_key_high_pass_4", "Sallen && Key", false, 7, {"Active", "Butterworth", "High Pass", "4", "10k", "", "", "", "100", "1M"}},
+    {"parallel_low_pass_4", "Parallel", false, 7, {"Active", "Butterworth", "Low Pass", "4", "10k", "", "", "", "100", "1M"}},
+    {"twin_t_band_stop_2", "Sallen && Key", true, 2, {"Active", "Butterworth", "Band Stop", "2", "10k", "4k", "", "", "100", "1M"}},
+};
+
+class ActiveWireDesigns : public NetlistNgspice, public ::testing::WithParamInterface<wire_case> {};
+
+TEST_P(ActiveWireDesigns, OpenAgainAndTheirNetlistsHaveTheButterworthResponse) {
+    const wire_case& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(enter(c.s));
+    ASSERT_NO_FATAL_FAILURE(pick(Main->ActType, c.topology));
+    Main->NTeven->SetChecked(c.twin_t);
+    Main->RefreshControls();
+    Main->DrawActive->Click();
+    Application()->ProcessMessages();
+    expect_no_notice();
+    const auto window = [&]() -> TCirAct* {
+        const std::size_t slot = static_cast<std::size_t>(active_impl_code);
+        return slot < Main->CirActWindows.size() ? Main->CirActWindows[slot].get() : nullptr;
+    };
+    ASSERT_NE(window(), nullptr) << c.topology;
+    // The design holds the wire this case is about.
+    const Actcir& drawn = window()->Current();
+    bool wire = false;
+    for (int k = 0; k <= drawn.nbiq; ++k) {
+        const astage& st = drawn.stages[k];
+        wire = wire || (st.type == stage_sallen_key && st.Rpres[c.position] && st.R[c.position] == 0.0L &&
+                        !st.Cpres[c.position]);
+    }
+    ASSERT_TRUE(wire) << "no Sallen-Key stage with a 0-ohm resistor " << c.position;
+    const std::string saved = calvera::ui::current_design_text(*Main);
+    Main->CloseResultWindows();
+    ASSERT_TRUE(Main->read_filter_file(saved)) << Main->design_read_refusal;
+    expect_no_notice();
+    TCirAct* w = window();
+    ASSERT_NE(w, nullptr) << "the reopened design shows no active window";
+    w->NetList->Click();
+    ASSERT_TRUE(w->NetBox->Visible());
+    const std::string text = w->DataNet->Text();
+    const int n = std::atoi(c.s.order);
+    const double f0 = 1e4, bw = *c.s.f2 ? std::atof(c.s.f2) * 1e3 : 0;
+    const auto closed_form = [&](double f) { return std::complex<double>(butterworth_magnitude(c.s.cls, n, f0, bw, f)); };
+    expect_agreement(std::string("reopened active ") + c.name, compare_ac(text, closed_form), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, ActiveWireDesigns, ::testing::ValuesIn(wire_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

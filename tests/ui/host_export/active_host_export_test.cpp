@@ -203,6 +203,7 @@ struct design_case {
     const char* box = nullptr;  // a check box of the topology's options to tick
     bool refused = false;       // the design cannot be built: the command says so and shows no window
     const char* refusal = "Unable to Synthesize Desired Filter";  // the first line of that notice
+    int wire = 0;  // a position where a stage of `kind` must hold a 0-ohm resistor (a wire); 0 none
 };
 
 class ActiveDesignsThroughTheHost : public ActiveHostExportTest, public ::testing::WithParamInterface<design_case> {};
@@ -216,7 +217,7 @@ TEST_P(ActiveDesignsThroughTheHost, NetlistAgreesWithTheCircuitResponse) {
     if (dc.box != nullptr) {
         const std::string box = dc.box;
         TCheckBox* b = box == "LeapAlt" ? m->LeapAlt : box == "Acompyes" ? m->Acompyes : box == "BTalt" ? m->BTalt
-                       : box == "Tcaps" ? m->Tcaps : nullptr;
+                       : box == "Tcaps" ? m->Tcaps : box == "NTeven" ? m->NTeven : nullptr;
         ASSERT_NE(b, nullptr) << box;
         ASSERT_TRUE(b->Visible()) << box << " is not offered for this design";
         check(b, true);
@@ -250,6 +251,14 @@ TEST_P(ActiveDesignsThroughTheHost, NetlistAgreesWithTheCircuitResponse) {
             kinds += " " + std::to_string(c.stages[k].type);
         }
         EXPECT_TRUE(held) << dc.topology << " without a stage of kind " << dc.kind << ", kinds:" << kinds;
+    }
+    if (dc.wire != 0) {
+        bool wired = false;
+        for (int k = 1; k <= std::min(c.nbiq, Actcir::max_stage); ++k) {
+            const astage& st = c.stages[k];
+            wired = wired || (st.type == dc.kind && st.Rpres[dc.wire] && st.R[dc.wire] == 0.0L);
+        }
+        EXPECT_TRUE(wired) << "no stage of kind " << dc.kind << " with a 0-ohm resistor " << dc.wire;
     }
     c.param.sigdig = 20;  // values exported as they are
     const calvera::guid id = *calvera::parse_guid("{0A0B0C0D-1111-2222-3333-444455551151}");
@@ -326,6 +335,8 @@ INSTANTIATE_TEST_SUITE_P(
                       design_case{"Butterworth", "High Pass", "Sallen && Key", stage_sallen_key},
                       design_case{"Butterworth", "Band Pass", "Sallen && Key", stage_sallen_key},
                       design_case{"Butterworth", "Band Stop", "Sallen && Key", stage_sallen_key},
+                      // The twin-T notch, whose tie from its junction to the amplifier is a wire of 0 ohms.
+                      design_case{"Butterworth", "Band Stop", "Sallen && Key", stage_sallen_key, 2, "NTeven", false, "", 2},
                       design_case{"Chebyshev I", "Low Pass", "Sallen && Key", stage_sallen_key},
                       design_case{"Chebyshev I", "High Pass", "Sallen && Key", stage_sallen_key},
                       design_case{"Elliptic", "Low Pass", "Sallen && Key", stage_sallen_key},
