@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "design/design_state.h"
 #include "design/implementation_rules.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -226,15 +227,23 @@ void TMain::FrequencyChange(TObject* /*Sender*/) {
     if (auto_update && sample_interval != 0 && value_of(Frequency) != 0) RegraphAllFromEdit(Frequency);
 }
 
-// The sin x/x correction and its order are read into the transfer functions' parameter blocks
-// from these controls whenever they are computed.
+// The sin x/x correction and its order go straight into the parameter blocks of G(z) and of its
+// window copies. The recursive forms read the correction from G(z)'s block before anything fills
+// that block again, and the switched-capacitor page, which hides the box, builds its circuits from
+// the same block: left to the next fill, a box just ticked gave a G(z) without the correction under
+// a window that states it, and a box just cleared a switched-capacitor circuit that still carried
+// the correction stage under a window that no longer states it.
 void TMain::SyncDroopClick(TObject* /*Sender*/) {
+    const std::uint8_t state = SyncDroop->Checked() ? 1 : 0;
+    for (param* p : {&gz.param, &gzlcl.param, &gzmlcl.meml[1].param}) p->lsync = state;
     clear_digital_twice(*this);
     RefreshControls();
     if (auto_update) regraph_all_displays(true);
 }
 
 void TMain::SyncorClick(TObject* /*Sender*/) {
+    const std::int32_t order = Syncor->ItemIndex() + 1;
+    for (param* p : {&gz.param, &gzlcl.param, &gzmlcl.meml[1].param}) p->isync = order;
     clear_digital_twice(*this);
     if (auto_update) regraph_all_displays(true);
 }

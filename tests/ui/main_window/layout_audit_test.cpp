@@ -518,6 +518,19 @@ TEST_F(MainWindowLayout, TheDigitalDesignBoxIsReadableWithEveryTransformation) {
                 found << f << "   [" << transformation << (correction ? " / Sinx/x" : "") << "]\n";
         }
     }
+    // The FIR designs: the FIR list and "Optimize Option" stay in the box beside the correction's
+    // order list (which once pushed the FIR list out of the box, under the response buttons).
+    ASSERT_TRUE(click(Main->IIRFIR, "FIR"));
+    for (const bool correction : {false, true}) {
+        Main->SyncDroop->SetChecked(correction);
+        Main->RefreshControls();
+        Application()->ProcessMessages();
+        EXPECT_TRUE(Main->FIRType->Showing());
+        EXPECT_EQ(Main->Syncor->Showing(), correction);
+        for (const std::string& f : audit_layout(*Main->DigBox, main_window_exceptions))
+            found << f << "   [FIR" << (correction ? " / Sinx/x" : "") << "]\n";
+    }
+    ASSERT_TRUE(click(Main->IIRFIR, "IIR"));
     Main->SyncDroop->SetChecked(false);
     Main->RefreshControls();
     EXPECT_TRUE(order_list_seen);
