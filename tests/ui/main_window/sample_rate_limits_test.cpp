@@ -48,6 +48,9 @@ protected:
     void TearDown() override {
         implementation = {};
         implementation.passive = 1;
+        // The high orders move the G(z) window to its cascade form, which the program keeps for
+        // the designs after them: the standard form it starts with is given back.
+        discrete_form_code = 1;
         ShownMainWindowTest::TearDown();
     }
 };
