@@ -194,8 +194,14 @@ bool atomic_text_file::commit() {
     if (finished_) return ok();
     if (ok() && flush()) {
         struct stat old {};
-        const mode_t mode = ::stat(destination_.c_str(), &old) == 0 ? (old.st_mode & 07777) : creation_mode();
-        if (::fchmod(fd_, mode) != 0) fail("", errno);
+        const bool exists = ::stat(destination_.c_str(), &old) == 0;
+        // A file its owner made read-only, or one this user may not write, is not replaced: the
+        // rename needs only the folder's permission and would go over it.
+        if (exists && S_ISREG(old.st_mode) && (::faccessat(AT_FDCWD, destination_.c_str(), W_OK, AT_EACCESS) != 0 ||
+                                               (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0))
+            fail("the file is read-only", EACCES);
+        else if (::fchmod(fd_, exists ? (old.st_mode & 07777) : creation_mode()) != 0)
+            fail("", errno);
     }
     if (ok() && calls_.sync(fd_) != 0) fail("", errno);
     if (fd_ >= 0) {

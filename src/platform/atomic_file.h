@@ -39,7 +39,9 @@ public:
     void write(std::string_view bytes);
     // Writes what is buffered, puts the file on the disk, gives it the old file's mode (a new
     // file gets what an ordinary create gives), renames it over the target and puts the folder
-    // entry on the disk. True when every step succeeded; otherwise the temporary is removed,
+    // entry on the disk. A target that may not be written (no write permission for this user,
+    // or none for anybody: a file its owner made read-only binds the superuser too) is refused
+    // before the rename. True when every step succeeded; otherwise the temporary is removed,
     // the target is as it was, and error() says why.
     bool commit();
     // Removes the temporary; the target is untouched.

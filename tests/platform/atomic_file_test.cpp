@@ -323,6 +323,36 @@ TEST_F(AtomicFile, SweepRemovesTheTemporariesOfKilledWritesAndNothingElse) {
     EXPECT_EQ(marked(), 2);
 }
 
+// A target that may not be written is refused before the rename, which needs only the
+// folder's permission: a file its owner made read-only stays byte for byte with its mode, for
+// the superuser too; a file with any write permission for this user is replaced.
+TEST_F(AtomicFile, ReadOnlyTargetIsRefusedAndKept) {
+    struct mode_case {
+        mode_t mode;
+        bool replaced;
+    };
+    const mode_case cases[] = {{0444, false}, {0400, false}, {0440, false}, {0555, false},
+                               {0644, true},  {0600, true},  {0200, true}};
+    for (const mode_case& c : cases) {
+        std::ofstream(path_, std::ios::trunc) << "old contents\n";
+        ASSERT_EQ(::chmod(path_.c_str(), c.mode), 0);
+        const std::string error = write_file_atomically(path_, "new contents\n");
+        if (c.replaced) {
+            EXPECT_EQ(error, "") << std::oct << c.mode;
+        } else {
+            EXPECT_NE(error.find("read-only"), std::string::npos) << std::oct << c.mode << ": " << error;
+            EXPECT_NE(error.find(path_), std::string::npos) << error;
+            ::chmod(path_.c_str(), 0600);
+            EXPECT_EQ(read(path_), "old contents\n") << std::oct << c.mode;
+        }
+        struct stat st {};
+        ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+        if (c.replaced) EXPECT_EQ(st.st_mode & 07777, c.mode) << std::oct << c.mode;
+        EXPECT_EQ(names(), std::vector<std::string>{"calvera.ini"}) << std::oct << c.mode;
+        ::chmod(path_.c_str(), 0600);
+    }
+}
+
 TEST_F(AtomicFile, ReadOnlyFolderLeavesTheOldFile) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     std::ofstream(path_) << "old";
