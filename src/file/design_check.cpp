@@ -168,19 +168,26 @@ private:
     std::unordered_map<std::string, int> lines_;
 };
 
-// The line being read, for the watcher and the sink.
+// The line being read, for the watcher and the sink: its text, and once it is split its key
+// and value.
 struct current_line {
     int number = 0;
+    std::string_view text;
     const design_line* line = nullptr;
-    std::string shown() const {
-        return line ? line->key + "=" + shown_value(line->value) : std::string();
-    }
+    std::string shown() const { return line ? line->key + "=" + shown_value(line->value) : shown_value(text); }
 };
 
 class number_watch final : public number_text_watcher {
 public:
     number_watch(faults& f, const current_line& at) : faults_(f), at_(at) {}
-    void bad_number(std::string_view, const char* fault) override { faults_.add(at_.number, at_.shown() + " " + fault); }
+    // Before its line is split only a key's index is read.
+    void bad_number(std::string_view text, const char* fault) override {
+        if (at_.line == nullptr)
+            faults_.add(at_.number,
+                        shown_value(at_.text.substr(0, at_.text.find('='))) + ": the index " + shown_value(text) + " " + fault);
+        else
+            faults_.add(at_.number, at_.shown() + " " + fault);
+    }
 
 private:
     faults& faults_;
@@ -197,8 +204,12 @@ public:
     void set_text(reader_window w, std::string_view control, std::string_view text) override {
         if (observer_) observer_->set_text(w, control, text);
         const int largest = largest_edit_count(control);
-        if (largest < 0 || number_text_fault(text, true) != nullptr) return;
-        const int n = parse_whole(text);
+        if (largest < 0) return;
+        // A count of more digits than any whole number holds is as far outside as 1000000000;
+        // a text that is no whole number at all is the edit's to refuse when it is used.
+        const char* fault = number_text_fault(text, true);
+        if (fault != nullptr && std::strcmp(fault, outside_whole_number_range) != 0) return;
+        const int n = fault != nullptr ? -1 : parse_whole(text);
         if (n < 0 || n > largest) faults_.add(at_.number, at_.shown() + " is " + range_text(0, largest));
     }
     void set_checked(reader_window w, std::string_view control, bool on) override {
@@ -554,8 +565,10 @@ std::optional<design_refusal> check_design_file(std::string_view bytes, design_c
     {
         const watching watch(&numbers);
         for (std::size_t i = 0; i < end && !state.stop_reading && !f.any(); ++i) {
-            const std::optional<design_line> l = split_design_line(lines[i]);
             at.number = static_cast<int>(i) + 1;
+            at.text = lines[i];
+            at.line = nullptr;
+            const std::optional<design_line> l = split_design_line(lines[i]);
             at.line = l ? &*l : nullptr;
             if (l) {
                 f.saw(l->key, at.number);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -133,6 +135,13 @@ std::string line_record(const line_values& v) {
     return out;
 }
 
+// A design file of the test data.
+std::string fixture(const char* name) {
+    std::ifstream in(std::string(CALVERA_TEST_DATA_DIR) + "/file/" + name, std::ios::binary);
+    EXPECT_TRUE(in.good()) << name;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 struct refusal_row {
     const char* name;
     std::string file;
@@ -157,6 +166,15 @@ TEST(DesignCheck, AWholeFileIsTakenAndEachFaultRefusesItAtItsLine) {
         // Values no control or record holds.
         {"order beyond the records", replaced(whole, "Order=3", "Order=99999"), line_of(whole, "Order=3"),
          "Order=99999 is outside 0 \u2026 203"},
+        {"order of 1000000000", replaced(whole, "Order=3", "Order=1000000000"), line_of(whole, "Order=3"),
+         "Order=1000000000 is outside 0 \u2026 203"},
+        {"order of more digits than a whole number holds", fixture("order_beyond_whole_numbers.ftr"),
+         line_of(whole, "Order=3"), "Order=99999999999999999999 is outside 0 \u2026 203"},
+        {"order far below", replaced(whole, "Order=3", "Order=-99999999999999999999"), line_of(whole, "Order=3"),
+         "Order=-99999999999999999999 is outside 0 \u2026 203"},
+        {"a key's index of more digits than a whole number holds", fixture("index_beyond_whole_numbers.ftr"),
+         line_of(whole, "cirsiz[2]"),
+         "cirsiz[99999999999]: the index 99999999999 is outside the range of a whole number"},
         {"filter type beyond its list", replaced(whole, "FilterType=2", "FilterType=999"),
          line_of(whole, "FilterType=2"), "FilterType=999 is no item of its list"},
         {"check box neither on nor off", replaced(whole, "FilterClassesN=0", "FilterClassesN=2"),
