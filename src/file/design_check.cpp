@@ -30,6 +30,7 @@
 #include "file/transfer_records.h"
 #include "file/transline_record.h"
 #include "file/window_records.h"
+#include "numeric/number_text.h"
 
 namespace calvera::file {
 
@@ -312,6 +313,35 @@ std::string termination_fault(std::string_view record, std::string_view what, lo
            ": no synthesis makes such a termination";
 }
 
+// The element kinds a synthesis puts at a ladder's positions: the plain parts, the compound
+// element and the coupling position of merged inductors. A position without its kind line
+// reads as no element at all.
+bool synthesised_kind(int kind) {
+    return kind == circuit::capacitor || kind == circuit::inductor || kind == circuit::resistor ||
+           kind == circuit::compound || kind == circuit::merged;
+}
+
+// How far a plain inductor's or capacitor's reactance at the ladder's own design frequency may
+// lie from its termination: a ladder keeps its parts within a few decades of the impedance it
+// works at (the resonators of a band pass a hundred-thousandth wide stay within 1e6), so a part
+// a million million times off the termination is no part of a design (a capacitor of 1e30 F in
+// a 1 GHz ladder between 50 ohm: 1.6e-42 of it).
+constexpr long double farthest_reactance_ratio = 1e12L;
+
+// Why a plain part is far outside any design: its reactance at w against the resistance r, or
+// empty when it is within (or nothing says the ladder's frequency or level).
+std::string far_part_text(std::string_view record, std::string_view what, int at, int kind, long double v,
+                          long double w, long double r) {
+    if (!(w > 0) || !std::isfinite(w) || !(r > 0) || !std::isfinite(r) || !(v > 0) || !std::isfinite(v)) return {};
+    if (kind != circuit::capacitor && kind != circuit::inductor) return {};
+    const long double x = kind == circuit::inductor ? w * v : 1 / (w * v);
+    const long double ratio = x / r;
+    if (ratio >= 1 / farthest_reactance_ratio && ratio <= farthest_reactance_ratio) return {};
+    return std::string(record) + " " + std::string(what) + " " + std::to_string(at) + " is far outside the ladder (" +
+           (kind == circuit::inductor ? "an inductor" : "a capacitor") + " of " + value_to_label_text(v, 4) +
+           (kind == circuit::inductor ? " H" : " F") + "): no synthesis makes such a part";
+}
+
 // `kinds_shifted`: the file numbers the element kinds as files before version 10 minor 30 did
 // (0 … 4 for today's 2 … 6), which the reading's upgrade turns into today's.
 std::string lumped_fault(const circuit& staged, std::string_view record, bool kinds_shifted) {
@@ -322,8 +352,18 @@ std::string lumped_fault(const circuit& staged, std::string_view record, bool ki
         return std::string(record) + " holds a count outside its table: " + count;
     }
     if (std::string f = block_fault(staged.param, record); !f.empty()) return f;
+    // The ladder's design frequency and the level it works at.
+    const long double w = staged.param.cutfr;
+    const long double level = staged.rg > 0 ? staged.rg : staged.rl;
     for (int i = 1; i <= staged.nele; ++i) {
         const int kind = kinds_shifted && staged.typ[i] <= 4 ? staged.typ[i] + 2 : staged.typ[i];
+        if (!synthesised_kind(kind))
+            return std::string(record) + " element " + std::to_string(i) +
+                   (kind == circuit::unset ? " has no kind" : " is of the kind " + std::to_string(staged.typ[i])) +
+                   ": no synthesis makes such an element";
+        if (staged.ori[i] != circuit::shunt && staged.ori[i] != circuit::series)
+            return std::string(record) + " element " + std::to_string(i) + " has the orientation " +
+                   std::to_string(staged.ori[i]) + ": no synthesis places an element so";
         switch (kind) {
             case circuit::capacitor:
             case circuit::inductor:
@@ -331,6 +371,8 @@ std::string lumped_fault(const circuit& staged, std::string_view record, bool ki
                 if (!real_part(staged.siz[i])) return part_text(record, "element", i, staged.siz[i]);
                 if (staged.lbal[i] && !real_part(staged.bsiz[i]))
                     return part_text(record, "balanced element", i, staged.bsiz[i]);
+                if (std::string f = far_part_text(record, "element", i, kind, staged.siz[i], w, level); !f.empty())
+                    return f;
                 break;
             case circuit::compound:
                 // A compound is realised as its branch as a whole: the synthesis makes tank parts
