@@ -620,6 +620,7 @@ public:
     // full value behind the text; read_value gives the kept value back while the text is the one
     // written, and the parsed text once the user has changed it.
     void write_value(TEdit* edit, long double value, int digits, const char* unit);
+    void fit_kept_width_to_centre();
     void write_text(TEdit* edit, const std::string& text, long double value);
     long double read_value(const TEdit* edit) const;
 

@@ -333,10 +333,16 @@ const row rows[] = {
     {"ChebyshevRippleLetters", page::lumped, chebyshev, "Ripple", "abc",
      refused("Pass Band Ripple (dB): \"abc\" Is Not a Number")},
     {"ChebyshevRippleAboveHundred", page::lumped, chebyshev, "Ripple", "150", refused("Ripple Must Be Less Than 100 dB")},
-    {"ChebyshevRippleSignNotRead", page::lumped, chebyshev, "Ripple", "-0.5", designed([] {
-         lumped_built(1e9);
-         EXPECT_EQ(dbrip, -0.5L);
-     })},
+    // A ripple below 0 dB is no ripple: refused rather than built as the ripple of its size.
+    {"ChebyshevRippleNegative", page::lumped, chebyshev, "Ripple", "-0.5", refused("Passband Ripple Cannot be Negative")},
+    {"ActiveRippleNegative", page::active, chebyshev, "Ripple", "-1", refused("Passband Ripple Cannot be Negative")},
+    // An order with a fraction on every page that designs from the Order edit.
+    {"LineOrderFraction", page::distributed, {}, "Order", "5.5", refused("Order Must Be a Whole Number", "Not \"5.5\"")},
+    {"ActiveOrderFraction", page::active, {}, "Order", "5.5", refused("Order Must Be a Whole Number", "Not \"5.5\"")},
+    {"SwitchedCapOrderFraction", page::switched_cap, [] { type("Srate", "200k"); type("F1", "10k"); }, "Order", "5.5",
+     refused("Order Must Be a Whole Number", "Not \"5.5\"")},
+    {"DigitalOrderFraction", page::digital, [] { type("Frequency", "48k"); type("F1", "9k"); }, "Order", "5.5",
+     refused("Order Must Be a Whole Number", "Not \"5.5\"")},
     {"BandPassWidthZero", page::lumped, band_pass, "F2", "0", refused("Bandwidth Cannot be Zero")},
     {"BandPassWidthNegative", page::lumped, band_pass, "F2", "-5M", refused("Bandwidth Cannot be Negative")},
     {"BandPassCentreZero", page::lumped, band_pass, "F1", "0", refused("Passband Frequency Cannot be Zero")},
