@@ -432,6 +432,19 @@ const row rows[] = {
     {"LineMinimumWidthLetters", page::distributed, {}, "WidMin", "abc", refused("Min Width: \"abc\" Is Not a Number")},
     {"LineMaximumWidthZero", page::distributed, {}, "WidMax", "0",
      refused("Max Width Must Be Greater Than 0", "Not \"0\"")},
+    // ---- the start-up entries: a new user's first click on each page designs something ----
+    {"StartUpLumped", page::lumped, {}, nullptr, nullptr, designed([] { lumped_built(1e9); })},
+    {"StartUpLine", page::distributed, {}, nullptr, nullptr,
+     designed([] { EXPECT_TRUE(any_shown(Main->CirTlineWindows)); })},
+    {"StartUpActive", page::active, {}, nullptr, nullptr, designed([] { EXPECT_TRUE(any_shown(Main->CirActWindows)); })},
+    {"StartUpSwitchedCap", page::switched_cap, {}, nullptr, nullptr,
+     designed([] { EXPECT_TRUE(any_shown(Main->CirActWindows)); })},
+    {"StartUpDigital", page::digital, {}, nullptr, nullptr,
+     designed([] { EXPECT_TRUE(GZfunc.get() != nullptr && GZfunc->Visible()); })},
+    {"StartUpRemez", page::digital, [] {
+         pick(Main->IIRFIR, "FIR");
+         pick(Main->FIRType, "Remez");
+     }, nullptr, nullptr, designed([] { EXPECT_TRUE(GZfunc.get() != nullptr && GZfunc->Visible()); })},
     // ---- active page ----
     {"ActiveCutOffLetters", page::active, {}, "F1", "abc", refused("Pass Band Freq: \"abc\" Is Not a Number")},
     {"ActiveOrderNegative", page::active, {}, "Order", "-3", refused("Minimum Order is 1")},
