@@ -86,6 +86,7 @@ void TMain::fit_kept_width_to_centre() {
     ErrorMemo->Lines()->Add("Pass Band Width Set to " + format_value(fifth, 4, false, unit) +
                             ", a Fifth of the Center Frequency: the Width Kept From Before, " + kept +
                             ", Is Not Below the Center");
+    FitErrorStrip();
 }
 
 void TMain::HiLoPassClick(TObject* Sender) {

@@ -634,6 +634,9 @@ public:
     int design_client_width = 0;
     int design_client_height = 0;
     int error_client_height = 0;
+    int error_strip_height = 0;  // the strip's own height of two rows
+    // The message strip as wide as the window and as tall as its lines need once wrapped.
+    void FitErrorStrip();
     int embedded_client_width = 0;
     int embedded_client_height = 0;
     int panel_mask_height = 0;
