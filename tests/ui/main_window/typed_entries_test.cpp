@@ -180,6 +180,12 @@ void delay_equalized() {
     Main->EqualClick(Main->Equal);
     Application()->ProcessMessages();
 }
+// On the active page the stages carry the equaliser: a topology whose stages realise it.
+void delay_equalized_mfb() {
+    delay_equalized();
+    pick(Main->ActType, "MFB");
+    Application()->ProcessMessages();
+}
 void elliptic() { pick(Main->FilType, "Elliptic"); }
 void band_pass() { pick(Main->HiLoPass, "Band Pass"); }
 void stop_band_in(const char* item) { pick(Main->StopBand, item); }
@@ -844,7 +850,7 @@ const after_design_row after_design_rows[] = {
      "Delay Equalizers is 20"},
     {"ActiveGainLetters", page::active, {}, "Again", "1q", "Gain: \"1q\" Is Not a Number", nullptr},
     {"ActiveRConstantEmpty", page::active, {}, "Arcon", "", "R Constant: \"\" Is Not a Number", nullptr},
-    {"ActiveEqualizerOrderAboveTwenty", page::active, delay_equalized, "Nequ", "21", "Maximum Order of",
+    {"ActiveEqualizerOrderAboveTwenty", page::active, delay_equalized_mfb, "Nequ", "21", "Maximum Order of",
      "Delay Equalizers is 20"},
     {"SwitchedCapGainLetters", page::switched_cap, switched_cap_ten_kilohertz, "Sgain", "1q",
      "Gain: \"1q\" Is Not a Number", nullptr},
