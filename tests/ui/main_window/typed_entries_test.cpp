@@ -578,6 +578,9 @@ protected:
     void TearDown() override {
         Zmode = 0;
         real_time_updates = auto_update = 0;
+        // A row that chose another active topology leaves the program-wide code as a new
+        // program starts it.
+        active_impl_code = 0;
         set_notice_sink(before_);
         ShownMainWindowTest::TearDown();
     }
