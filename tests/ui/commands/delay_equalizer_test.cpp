@@ -354,30 +354,30 @@ long double circuit_delay_at(Actcir& a, long double x) {
 }
 
 // On the active page the stages realise G(s) as designed, the equaliser's all-pass sections
-// with it: the circuit's delay over the band is the equalised design's, whose spread scipy's
-// least-squares optimum bounds (rows of the reference table), and its window states the
-// equaliser. A topology whose stages do not realise the sections is refused by the delivered
-// check (its response is not the design's), never shown as the filter.
-TEST_F(DelayEqualizer, ActiveStagesRealiseTheEqualiserOrAreRefused) {
+// with it, in every topology: the circuit's delay over the band is the equalised design's, whose
+// spread scipy's least-squares optimum bounds (rows of the reference table), and its window
+// states the equaliser. (The loop biquads and ladder forms build a stage from the section's pole
+// frequency and Q, which the equaliser's sections lacked.)
+TEST_F(DelayEqualizer, ActiveStagesRealiseTheEqualiser) {
     click(m->FilImp, "Active");
     refresh();
     struct active_case {
         const char* topology;
         int window;
-        int row;  // of the reference table
     };
+    const active_case topologies[] = {{"Thomas 1", 0},   {"Thomas 2", 1},  {"Akerberg", 6},
+                                      {"Sallen && Key", 2}, {"MFB", 3},      {"Leap Frog", 7},
+                                      {"Parallel", 4},   {"GIC Biquad", 5}, {"GIC Ladder", 8}};
     // Butterworth 5 equalised to its pass band by order 2; Butterworth band pass 3 of width 0.3
     // by order 2; Chebyshev I 3, 0.5 dB, by order 2.
     const int rows[] = {2, 11, 6};
-    const active_case realised[] = {{"MFB", 3, 0}, {"Parallel", 4, 0}, {"Sallen && Key", 2, 0}};
     for (const int row : rows) {
         const reference_row& r = reference_rows[row];
         ASSERT_TRUE(r.pass_band && r.equaliser == 2);
         const std::string type = std::string(r.kind) == "butter" ? "Butterworth" : "Chebyshev I";
-        for (const active_case& c : realised) {
-            // Sallen && Key absorbs an odd low pass's first order into a section it cannot
-            // then build, and says so (below).
-            if (c.window == 2 && r.width == 0) continue;
+        for (const active_case& c : topologies) {
+            // A GIC ladder band pass beyond one resonator is refused for its width, equalised or not.
+            if (c.window == 8 && r.width > 0) continue;
             SCOPED_TRACE(std::string(c.topology) + " " + type + " " + std::to_string(r.order) +
                          (r.width > 0 ? " band pass" : ""));
             recording_sink sink;
@@ -391,10 +391,11 @@ TEST_F(DelayEqualizer, ActiveStagesRealiseTheEqualiserOrAreRefused) {
             ASSERT_EQ(gs.param.equal, 1);
             Actcir a = w->Current();
             EXPECT_EQ(a.param.equal, 1);
-            // The response is G(s) with its equaliser, one constant apart, phase included.
+            // The response is G(s) with its equaliser, one constant apart, phase included (the
+            // leap frog's nodal solution keeps about nine digits).
             const complexl k = a.response_at(0.9L) / gs.evaluate(complexl(0, 0.9L));
             for (long double x = 0.05L; x < 5; x *= 1.2L)
-                EXPECT_LT(static_cast<double>(abs(a.response_at(x) / (k * gs.evaluate(complexl(0, x))) - complexl(1, 0))), 1e-9)
+                EXPECT_LT(static_cast<double>(abs(a.response_at(x) / (k * gs.evaluate(complexl(0, x))) - complexl(1, 0))), 1e-8)
                     << static_cast<double>(x);
             // The delay over the band: scipy's optimum spread within 3 %, far below the filter's.
             std::vector<long double> t;
@@ -415,33 +416,18 @@ TEST_F(DelayEqualizer, ActiveStagesRealiseTheEqualiserOrAreRefused) {
             w->Close();
         }
     }
-    // The loop biquads do not realise the all-pass sections: refused, no window.
-    const reference_row& r = reference_rows[2];
-    recording_sink sink;
-    enter("Butterworth", r.order, 0, true, "2", true, "");
-    select(m->ActType, "Thomas 1");
-    refresh();
-    m->DrawActive->Click();
-    ASSERT_EQ(sink.notices.size(), 1u);
-    EXPECT_EQ(sink.notices[0].line1, "Unable to Synthesize Desired Filter");
-    EXPECT_EQ(sink.notices[0].line2, "The Circuit's Response Differs From the Design");
-    EXPECT_FALSE(m->CirActWindows[0] && m->CirActWindows[0]->Visible());
-    sink.notices.clear();
-    select(m->ActType, "Sallen && Key");
-    refresh();
-    m->DrawActive->Click();
-    ASSERT_EQ(sink.notices.size(), 1u);
-    EXPECT_EQ(sink.notices[0].line2, "Uncheck \"Absorb 1st Orders\" and Try Again");
     // A class that gets no equaliser: the circuit claims none.
+    recording_sink sink;
+    enter("Butterworth", 5, 0, true, "2", true, "");
     click(m->HiLoPass, "High Pass");
-    refresh();
-    m->Equal->SetChecked(true);
     refresh();
     gs.val = 0;
     select(m->ActType, "MFB");
     refresh();
     m->DrawActive->Click();
-    if (m->CirActWindows[3] && m->CirActWindows[3]->Visible()) EXPECT_EQ(m->CirActWindows[3]->Current().param.equal, 0);
+    ASSERT_TRUE(m->CirActWindows[3] && m->CirActWindows[3]->Visible());
+    EXPECT_EQ(gs.param.equal, 0);
+    EXPECT_EQ(m->CirActWindows[3]->Current().param.equal, 0);
 }
 
 }  // namespace delay_equalizer_test_file
