@@ -760,8 +760,11 @@ void TMain::ReadWindowLayout() {
     SetLeft(0);
     embedded_client_height = ClientHeight() * 7 / 2;
     embedded_client_width = ClientWidth() * 4 / 3;
-    embedded_windows = 0;
-    vanter_mode = 0;
+    // The modes start as the program options file gives them (off without a line); a line of
+    // the layout file, the state of the last exit, decides over them.
+    embedded_windows = options_embedded > 0 ? 1 : 0;
+    vanter_mode = options_basic_panel > 0 ? 1 : 0;
+    if (options_embedded_basic >= 0) embedded_before_vanter = options_embedded_basic > 0 ? 1 : 0;
     options_panel_requested = false;
 
     if (const auto read = read_layout_file(settings_path(layout_file_name))) {
