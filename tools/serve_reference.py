@@ -19,6 +19,8 @@ import traceback
 
 
 def load(path):
+    # Nothing is written beside the script (a checkout may be read-only).
+    sys.dont_write_bytecode = True
     sys.path.insert(0, os.path.dirname(os.path.abspath(path)))
     spec = importlib.util.spec_from_file_location("reference", path)
     module = importlib.util.module_from_spec(spec)
