@@ -5,6 +5,7 @@
 #include "circuit/lines/realisation.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -523,6 +524,75 @@ void realize_once(transline& out, const circuit& lumped, const circuit& partner,
 
 }  // namespace
 
+namespace {
+
+// The quarter-wave frequencies a refused low or high pass is tried at, as multiples of its
+// cut-off.
+constexpr long double quarter_wave_trials[] = {1.5L, 2.0L, 3.0L, 4.0L, 6.0L, 8.0L};
+bool trying_quarter_waves = false;
+
+// For a low or high pass refused for its response (`why`) whose lines are cut at "1/4 Len Freq",
+// the same ladder realised on the same substrate at the other trial frequencies: a note naming
+// the first that is delivered ("; 1/4 Len Freq 4.000 GHz meets the design"), or saying none of
+// them is. "" for other filters and refusals (a line without a width, a stub without length:
+// no frequency makes those).
+std::string quarter_wave_advice(const transline& refused, const circuit& lumped, const circuit& partner,
+                                long double load_resistance, long double phase_velocity, long double velocity_percent,
+                                long double resistance_per_length, long double conductance_per_length,
+                                long double quarter_wave_frequency, long double default_spacing,
+                                bool single_stub_mode, const std::string& why)
+{
+    const param& p = refused.param;
+    if (trying_quarter_waves || !(p.lopas || p.hipas) || p.Tstub || refused.double_quarter_freq || p.Tcoup
+        || refused.lzmode != 0 || p.diplex || p.diplex2 || refused.keep_lengths)
+        return {};
+    // With a width fixed on a substrate the page offers no quarter-wave frequency (the lines
+    // are sized by their widths, or cut at twice the cut-off).
+    if (refused.tsub.tsubtype != 0 && (p.Tfixres || p.Tfixwidrad)) return {};
+    const bool response = why.rfind("The realised", 0) == 0 || why.rfind("The pass band departs", 0) == 0;
+    if (!response) return {};
+    const long double wc = p.cutfr;
+    if (!(wc > 0.0L)) return {};
+    struct trying {
+        trying() { trying_quarter_waves = true; }
+        ~trying() { trying_quarter_waves = false; }
+    } marked;
+    const std::string kept = lines_state().refusal;
+    auto trial = std::make_unique<transline>();
+    // The ladders carry the frequency too (the realisation takes its specification from them):
+    // each trial is the run the page gives with that frequency typed.
+    const bool own_partner = &partner == &lumped;
+    auto ladder = std::make_unique<circuit>(lumped);
+    auto ladder_partner = own_partner ? nullptr : std::make_unique<circuit>(partner);
+    std::string found;
+    for (long double k : quarter_wave_trials) {
+        const long double q = k * wc;
+        if (std::fabs(q / quarter_wave_frequency - 1.0L) < 0.01L) continue;
+        *trial = refused;
+        trial->param.Tnull = static_cast<double>(q);
+        ladder->param.Tnull = static_cast<double>(q);
+        if (ladder_partner) ladder_partner->param.Tnull = static_cast<double>(q);
+        realize_distributed_filter(*trial, *ladder, own_partner ? *ladder : *ladder_partner, load_resistance,
+                                   phase_velocity, velocity_percent, resistance_per_length, conductance_per_length, q,
+                                   default_spacing, single_stub_mode);
+        if (trial->val) {
+            char text[64];
+            const bool hertz = p.lhz != 0;
+            const long double f = hertz ? q / (2.0L * pi) : q;
+            const long double scale = !hertz ? 1.0L : f >= 1e9L ? 1e9L : f >= 1e6L ? 1e6L : f >= 1e3L ? 1e3L : 1.0L;
+            const char* unit = !hertz ? "Rad/Sec" : f >= 1e9L ? "GHz" : f >= 1e6L ? "MHz" : f >= 1e3L ? "kHz" : "Hz";
+            std::snprintf(text, sizeof text, "%.4g %s", static_cast<double>(f / scale), unit);
+            found = std::string("; 1/4 Len Freq ") + text + " meets the design";
+            break;
+        }
+    }
+    lines_state().refusal = kept;
+    if (!found.empty()) return found;
+    return "; no 1/4 Len Freq from 1.5 to 8 times the cut-off meets it";
+}
+
+}  // namespace
+
 void realize_distributed_filter(transline& out, const circuit& lumped, const circuit& partner,
                                 long double load_resistance, long double phase_velocity,
                                 long double velocity_percent, long double resistance_per_length,
@@ -634,6 +704,9 @@ void realize_distributed_filter(transline& out, const circuit& lumped, const cir
         const std::string note = centre_only && why.rfind("The realised band edge misses", 0) == 0
                                      ? centre_only_band_note(out, edges)
                                      : std::string();
-        lines_state().refusal = why + note;
+        lines_state().refusal = why + note + quarter_wave_advice(out, lumped, partner, load_resistance, phase_velocity,
+                                                                 velocity_percent, resistance_per_length,
+                                                                 conductance_per_length, quarter_wave_frequency,
+                                                                 default_spacing, single_stub_mode, why);
     }
 }

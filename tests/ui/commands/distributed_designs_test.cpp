@@ -1345,9 +1345,21 @@ TEST_F(DistributedDesigns, TheLongLineAdviceNamesWhatLetsTheDesignPass)
         EXPECT_TRUE(delivered_windows().empty());
         ASSERT_EQ(sink_.notices.size(), 1u);
         const std::string& why = sink_.notices[0].line2;
-        EXPECT_TRUE(why.size() > std::strlen(r.advice) && why.compare(why.size() - std::strlen(r.advice),
-                                                                        std::string::npos, r.advice) == 0)
-            << why;
+        // The advice ends the reason; where the page offers a quarter-wave frequency, the one the
+        // program tried and found to deliver the design follows it.
+        const std::string tried = "; 1/4 Len Freq ";
+        const std::size_t at = why.find(r.advice);
+        ASSERT_NE(at, std::string::npos) << why;
+        const std::string rest = why.substr(at + std::strlen(r.advice));
+        std::string named;
+        if (r.inductor_width || r.stub_width) {
+            EXPECT_EQ(rest, "") << why;
+        } else {
+            ASSERT_EQ(rest.rfind(tried, 0), 0u) << why;
+            ASSERT_GE(rest.size(), tried.size() + std::strlen(" GHz meets the design"));
+            EXPECT_EQ(rest.substr(rest.size() - std::strlen(" GHz meets the design")), " GHz meets the design") << why;
+            named = rest.substr(tried.size(), rest.size() - tried.size() - std::strlen(" GHz meets the design"));
+        }
         // The advice, followed on the page.
         if (r.inductor_width) {
             ASSERT_TRUE(Main->ETresval->Visible());
@@ -1365,7 +1377,8 @@ TEST_F(DistributedDesigns, TheLongLineAdviceNamesWhatLetsTheDesignPass)
             Main->ETSetAlias->SetChecked(true);
             Main->RefreshControls();
             ASSERT_TRUE(Main->ETnull->Visible());
-            Main->ETnull->SetText("3G");
+            // The frequency the refusal names.
+            Main->ETnull->SetText(named + "G");
         }
         run();
         EXPECT_GE(delivered_windows().size(), 1u)

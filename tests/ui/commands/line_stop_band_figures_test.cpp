@@ -87,7 +87,10 @@ TEST_F(LineStopBandFigures, TheStartUpLowPassStatesNgspicesLossAndTheButterworth
                                                 static_cast<double>(t.rl));
         const double designed = 10.0 * std::log10(1.0 + std::pow(fs / fc, 2.0 * order));
         std::printf("  ngspice %.5f dB, closed form %.5f dB\n", measured, designed);
-        if (said.empty()) continue;
+        // Every window states its reach; one that falls short at its edge says so first.
+        ASSERT_FALSE(said.empty());
+        EXPECT_EQ(said.back().rfind("Stop Band Holds ", 0), 0u) << said.back();
+        if (said[0].rfind("Stop Band Edge ", 0) != 0) continue;
         ++stated;
         double level = 0, design_level = 0;
         ASSERT_EQ(std::sscanf(said[0].c_str(), "Stop Band Edge %lf dB Where %lf dB Is Designed", &level, &design_level),
