@@ -144,8 +144,11 @@ long double ideal_gain(const transline& t, long double w)
 // at every frequency).
 class ideal_response {
 public:
-    explicit ideal_response(const transline& t) : work_(std::make_unique<transline>(t))
+    // `as_analysed`: the filter's own analysis with its switches as they stand (the one its
+    // netlist meets in ngspice), not the lossless one.
+    explicit ideal_response(const transline& t, bool as_analysed = false) : work_(std::make_unique<transline>(t))
     {
+        if (as_analysed) return;
         work_->nores = 1;
         work_->model_switch = 1;
     }
@@ -494,13 +497,14 @@ long double first_return(const Gain& gain, long double from, long double limit, 
 
 }  // namespace
 
-void band_pass_stop_reaches(const transline& t, const band_edges& e, stop_band_span& lower, stop_band_span& upper)
+void band_pass_stop_reaches(const transline& t, const band_edges& e, stop_band_span& lower, stop_band_span& upper,
+                            bool as_analysed)
 {
     lower = upper = stop_band_span{};
     if (e.kind != band_kind::band_pass || !(e.stop_lo > 0.0L) || !(e.stop_hi > e.stop_lo)) return;
     const long double w0 = std::sqrt(e.w[0] * e.w[1]);
     const long double level = std::fmin(e.gain[0], e.gain[1]);
-    const ideal_response gain(t);
+    const ideal_response gain(t, as_analysed);
     bool found = false;
     // Up: the lines' next pass band (a half-wave resonator's at twice the centre, a quarter
     // wave's at three times) comes back; the stop band's image ends the transition's width
@@ -517,14 +521,14 @@ void band_pass_stop_reaches(const transline& t, const band_edges& e, stop_band_s
     }
 }
 
-long double high_pass_top(const transline& t, const band_edges& e)
+long double high_pass_top(const transline& t, const band_edges& e, bool as_analysed)
 {
     if (e.kind != band_kind::high_pass || e.count != 1 || !(e.gain[0] > 0.0L)) return 0.0L;
     const long double wc = e.w[0], q = lines_quarter_wave(t);
     const long double limit = std::fmax(2.0L * q - wc, 1.5L * wc);
     // The edge loss less the edge tolerance: the pass band begins at the cut-off.
     const long double level = e.gain[0] * std::pow(10.0L, -0.05L / 20.0L);
-    const ideal_response gain(t);
+    const ideal_response gain(t, as_analysed);
     const auto outside = [&](long double w) { return gain(w) < level ? 1.0L : 0.0L; };
     // The first point beyond the cut-off whose gain falls under the level.
     bool found = false;
@@ -963,7 +967,9 @@ stop_band_levels measure_stop_band(const transline& t, const transline& ladder)
     // other's against the ladder.)
     if (!t.val || !ladder.val || t.lzmode != 0 || t.param.diplex || t.param.diplex2) return s;
     s.hertz = t.param.lhz != 0;
-    const ideal_response ladder_gain(ladder), filter_gain(t);
+    // The filter as its window analyses it (and its netlist gives in ngspice); the ladder
+    // lossless.
+    const ideal_response ladder_gain(ladder), filter_gain(t, true);
     const auto designed = [&](long double w) { return ladder_gain(w); };
     const auto realised = [&](long double w) { return filter_gain(w); };
     const band_edges e = edge_targets_of(ladder.param, ladder.Ns >= 0, designed);
@@ -983,7 +989,7 @@ stop_band_levels measure_stop_band(const transline& t, const transline& ladder)
         s.designed_least_db = least_stop_attenuation(designed, e.peak, reach, where);
         s.reach_count = 1;
         s.reaches[0] = {reach.from, reach.to, s.least_db, s.designed_least_db};
-    } else if (stop_band_span lower, upper; (band_pass_stop_reaches(t, e, lower, upper), lower.from > 0.0L || upper.from > 0.0L)) {
+    } else if (stop_band_span lower, upper; (band_pass_stop_reaches(t, e, lower, upper, true), lower.from > 0.0L || upper.from > 0.0L)) {
         // A band pass with its stop edges: each stop band from its edge to where the lines turn
         // back.
         s.lower_upper = true;
@@ -1012,7 +1018,7 @@ stop_band_levels measure_stop_band(const transline& t, const transline& ladder)
     s.valid = std::isfinite(static_cast<double>(s.least_db)) && std::isfinite(static_cast<double>(s.designed_least_db));
     if (e.kind == band_kind::high_pass) {
         s.pass_from = e.w[0];
-        s.pass_to = high_pass_top(t, e);
+        s.pass_to = high_pass_top(t, e, true);
     }
     return s;
 }

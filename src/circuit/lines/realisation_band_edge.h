@@ -77,12 +77,13 @@ long double lines_quarter_wave(const transline& t);
 // back (climbs back to the pass band's edge loss: the lines' next pass band), less the
 // transition's width, or to a twentieth / five times the centre where it does not. `from` 0
 // where the design gives no stop edges.
-void band_pass_stop_reaches(const transline& t, const band_edges& e, stop_band_span& lower, stop_band_span& upper);
+void band_pass_stop_reaches(const transline& t, const band_edges& e, stop_band_span& lower, stop_band_span& upper,
+                            bool as_analysed = false);
 // A high pass's pass band on the realised filter: from the cut-off up to where its loss first
 // leaves the edge loss by more than the edge tolerance (searched to the cut-off's image about
 // the quarter-wave frequency, where commensurate lines end their pass band). 0 where the loss
 // leaves it at once.
-long double high_pass_top(const transline& t, const band_edges& e);
+long double high_pass_top(const transline& t, const band_edges& e, bool as_analysed = false);
 // The frequency a miss of the pass band is judged to (rad/s): a high pass is held from its
 // cut-off to the lines' quarter-wave frequency ("Frequency Where Quarter Length Aliasing
 // Begins", the middle of a commensurate high pass's pass band).
