@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -531,11 +532,13 @@ namespace {
 constexpr long double quarter_wave_trials[] = {1.5L, 2.0L, 3.0L, 4.0L, 6.0L, 8.0L};
 bool trying_quarter_waves = false;
 
-// For a low or high pass refused for its response (`why`) whose lines are cut at "1/4 Len Freq",
-// the same ladder realised on the same substrate at the other trial frequencies: a note naming
-// the first that is delivered ("; 1/4 Len Freq 4.000 GHz meets the design"), or saying none of
-// them is. "" for other filters and refusals (a line without a width, a stub without length:
-// no frequency makes those).
+// For a low or high pass refused for its response (`why`), the same ladder realised on the same
+// substrate with the one entry of the page that moves its lines: where a width is fixed, a
+// narrower Inductor width (0.5 down to 0.01 heights; fixed where only the stub width is), else
+// "1/4 Len Freq" at the other trial frequencies. A note naming the first change that is delivered
+// ("; 1/4 Len Freq 4 GHz meets the design", "; an Inductor width of 0.05 heights meets the
+// design"), or saying none of them is. "" for other filters and refusals (a line without a
+// width, a stub without length).
 std::string quarter_wave_advice(const transline& refused, const circuit& lumped, const circuit& partner,
                                 long double load_resistance, long double phase_velocity, long double velocity_percent,
                                 long double resistance_per_length, long double conductance_per_length,
@@ -546,9 +549,6 @@ std::string quarter_wave_advice(const transline& refused, const circuit& lumped,
     if (trying_quarter_waves || !(p.lopas || p.hipas) || p.Tstub || refused.double_quarter_freq || p.Tcoup
         || refused.lzmode != 0 || p.diplex || p.diplex2 || refused.keep_lengths)
         return {};
-    // With a width fixed on a substrate the page offers no quarter-wave frequency (the lines
-    // are sized by their widths, or cut at twice the cut-off).
-    if (refused.tsub.tsubtype != 0 && (p.Tfixres || p.Tfixwidrad)) return {};
     const bool response = why.rfind("The realised", 0) == 0 || why.rfind("The pass band departs", 0) == 0;
     if (!response) return {};
     const long double wc = p.cutfr;
@@ -559,32 +559,64 @@ std::string quarter_wave_advice(const transline& refused, const circuit& lumped,
     } marked;
     const std::string kept = lines_state().refusal;
     auto trial = std::make_unique<transline>();
-    // The ladders carry the frequency too (the realisation takes its specification from them):
-    // each trial is the run the page gives with that frequency typed.
+    // The ladders carry the page's choices too (the realisation takes its specification from
+    // them): each trial is the run the page gives with that entry changed.
     const bool own_partner = &partner == &lumped;
     auto ladder = std::make_unique<circuit>(lumped);
     auto ladder_partner = own_partner ? nullptr : std::make_unique<circuit>(partner);
-    std::string found;
-    for (long double k : quarter_wave_trials) {
-        const long double q = k * wc;
-        if (std::fabs(q / quarter_wave_frequency - 1.0L) < 0.01L) continue;
+    const auto delivered = [&](const std::function<void(param&)>& change, long double q) {
         *trial = refused;
-        trial->param.Tnull = static_cast<double>(q);
-        ladder->param.Tnull = static_cast<double>(q);
-        if (ladder_partner) ladder_partner->param.Tnull = static_cast<double>(q);
+        *ladder = lumped;
+        change(trial->param);
+        change(ladder->param);
+        if (ladder_partner) {
+            *ladder_partner = partner;
+            change(ladder_partner->param);
+        }
         realize_distributed_filter(*trial, *ladder, own_partner ? *ladder : *ladder_partner, load_resistance,
                                    phase_velocity, velocity_percent, resistance_per_length, conductance_per_length, q,
                                    default_spacing, single_stub_mode);
-        if (trial->val) {
-            char text[64];
-            const bool hertz = p.lhz != 0;
-            const long double f = hertz ? q / (2.0L * pi) : q;
-            const long double scale = !hertz ? 1.0L : f >= 1e9L ? 1e9L : f >= 1e6L ? 1e6L : f >= 1e3L ? 1e3L : 1.0L;
-            const char* unit = !hertz ? "Rad/Sec" : f >= 1e9L ? "GHz" : f >= 1e6L ? "MHz" : f >= 1e3L ? "kHz" : "Hz";
-            std::snprintf(text, sizeof text, "%.4g %s", static_cast<double>(f / scale), unit);
-            found = std::string("; 1/4 Len Freq ") + text + " meets the design";
+        return trial->val != 0;
+    };
+    std::string found;
+    // With a width fixed on a substrate the page offers no quarter-wave frequency (the lines are
+    // sized by their widths, or cut at twice the cut-off): a narrower inductor line (a higher
+    // impedance) is the change, fixed where only the stub width is.
+    if (refused.tsub.tsubtype != 0 && (p.Tfixres || p.Tfixwidrad)) {
+        const long double now = p.Tfixres ? static_cast<long double>(p.Tresval) : 1e300L;
+        for (long double heights : {0.5L, 0.2L, 0.1L, 0.05L, 0.02L, 0.01L}) {
+            if (!(heights < now * 0.99L)) continue;
+            if (!delivered(
+                    [&](param& q) {
+                        q.Tfixres = 1;
+                        q.Tresval = static_cast<double>(heights);
+                    },
+                    quarter_wave_frequency))
+                continue;
+            char text[96];
+            std::snprintf(text, sizeof text, p.Tfixres ? "; an Inductor width of %.3g heights meets the design"
+                                                       : "; the Inductor width fixed at %.3g heights meets the design",
+                          static_cast<double>(heights));
+            found = text;
             break;
         }
+        lines_state().refusal = kept;
+        if (!found.empty()) return found;
+        return p.Tfixres ? "; no narrower Inductor width down to 0.01 heights meets it"
+                         : "; no Inductor width fixed from 0.5 to 0.01 heights meets it";
+    }
+    for (long double k : quarter_wave_trials) {
+        const long double q = k * wc;
+        if (std::fabs(q / quarter_wave_frequency - 1.0L) < 0.01L) continue;
+        if (!delivered([&](param& c) { c.Tnull = static_cast<double>(q); }, q)) continue;
+        char text[64];
+        const bool hertz = p.lhz != 0;
+        const long double f = hertz ? q / (2.0L * pi) : q;
+        const long double scale = !hertz ? 1.0L : f >= 1e9L ? 1e9L : f >= 1e6L ? 1e6L : f >= 1e3L ? 1e3L : 1.0L;
+        const char* unit = !hertz ? "Rad/Sec" : f >= 1e9L ? "GHz" : f >= 1e6L ? "MHz" : f >= 1e3L ? "kHz" : "Hz";
+        std::snprintf(text, sizeof text, "%.4g %s", static_cast<double>(f / scale), unit);
+        found = std::string("; 1/4 Len Freq ") + text + " meets the design";
+        break;
     }
     lines_state().refusal = kept;
     if (!found.empty()) return found;

@@ -1195,7 +1195,7 @@ TEST_F(SuspendedLowPass, ALowPassOffItsLaddersShapeIsRefusedAndSaysWhy)
             EXPECT_EQ(sink_.notices[0].title, "No Distributed Filters Found");
             const std::string& why = sink_.notices[0].line2;
             EXPECT_EQ(why, "The pass band departs 1.06 dB from the design at 1.8100 GHz (the 67.03 Ohm stub is held at "
-                           "the Max Width, not as designed)");
+                           "the Max Width, not as designed); no narrower Inductor width down to 0.01 heights meets it");
             std::printf("%s: %s\n", r.name, why.c_str());
             continue;
         }
@@ -1353,7 +1353,13 @@ TEST_F(DistributedDesigns, TheLongLineAdviceNamesWhatLetsTheDesignPass)
         const std::string rest = why.substr(at + std::strlen(r.advice));
         std::string named;
         if (r.inductor_width || r.stub_width) {
-            EXPECT_EQ(rest, "") << why;
+            // The Inductor width the program tried.
+            const std::string lead = r.inductor_width ? "; an Inductor width of " : "; the Inductor width fixed at ";
+            ASSERT_EQ(rest.rfind(lead, 0), 0u) << why;
+            const std::string tail = " heights meets the design";
+            ASSERT_GE(rest.size(), lead.size() + tail.size()) << why;
+            EXPECT_EQ(rest.substr(rest.size() - tail.size()), tail) << why;
+            named = rest.substr(lead.size(), rest.size() - lead.size() - tail.size());
         } else {
             ASSERT_EQ(rest.rfind(tried, 0), 0u) << why;
             ASSERT_GE(rest.size(), tried.size() + std::strlen(" GHz meets the design"));
@@ -1364,14 +1370,14 @@ TEST_F(DistributedDesigns, TheLongLineAdviceNamesWhatLetsTheDesignPass)
         if (r.inductor_width) {
             ASSERT_TRUE(Main->ETresval->Visible());
             EXPECT_FALSE(Main->ETSetAlias->Visible()) << "no quarter-wave frequency is offered";
-            Main->ETresval->SetText("0.02");
+            Main->ETresval->SetText(named);
         } else if (r.stub_width) {
             ASSERT_TRUE(Main->ETfixres->Visible());
             EXPECT_FALSE(Main->ETSetAlias->Visible()) << "no quarter-wave frequency is offered";
             Main->ETfixres->SetChecked(true);
             Main->RefreshControls();
             ASSERT_TRUE(Main->ETresval->Visible());
-            Main->ETresval->SetText("0.02");
+            Main->ETresval->SetText(named);
         } else {
             ASSERT_TRUE(Main->ETSetAlias->Visible());
             Main->ETSetAlias->SetChecked(true);
