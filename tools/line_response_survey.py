@@ -15,11 +15,13 @@ where lines can hold it:
              above the asked response there.
   stop band  from each stop edge (the asked one, or 1.5 fc / fc / 1.5 for low / high passes
              without one) to where the lines' loss comes back to the pass band's edge loss
-             (less the transition's width). A miss: more than 0.05 dB under the asked loss.
+             (less the transition's width). A miss: its least more than 0.05 dB under the
+             asked response's least over the same band (its loss at the stop edge).
 A miss counts as stated when the window's foot gives figures against the design
 ("... Where ... dB Is Designed"), silent otherwise.
 
-Usage: tools/line_response_survey.py [build-dir]   (default: build)
+Usage: tools/line_response_survey.py [-v] [build-dir | --from SAVED-OUTPUT]
+       (default: build; -v lists the silent misses)
 """
 import math
 import os
@@ -103,33 +105,54 @@ def judge(row):
             end = f[-1] if way > 0 else f[0]
             order = np.arange(len(f)) if way > 0 else np.arange(len(f))[::-1]
             for i in order:
-                if (f[i] - fs) * way > 0 and got[i] <= edge:
+                if (f[i] - fs) * way > 0 and got[i] <= edge + 0.05:
                     end = f[i] - way * transition
                     break
+            if kind == "Low Pass" and fq > fc:
+                # Commensurate lines: the response is even about their quarter wave, and the
+                # stop band's image ends at 2 fq - fs whatever the second pass band's level.
+                end = min(end, 2 * fq - fs)
             mask = (f >= min(fs, end)) & (f <= max(fs, end)) & (f >= 0.05 * (fc if fc > 0 else f1))
         if np.any(mask):
-            short = np.max(np.minimum(want[mask], 60.0) - got[mask])
+            # The asked stop band: at least the asked response's least over it (its loss at
+            # the stop edge for these all-pole designs), as a filter's stop band is specified.
+            short = min(np.min(want[mask]), 60.0) - np.min(got[mask])
             if short > 0.05:
                 misses.append(("stop", short))
     return misses
 
 
-def main():
-    build = sys.argv[1] if len(sys.argv) > 1 else "build"
+def grid_rows(args):
+    """The grid test's output: read from a saved run (--from FILE) or run in build/."""
+    if len(args) == 2 and args[0] == "--from":
+        with open(args[1]) as f:
+            return f.read()
+    build = args[0] if args else "build"
+    here = os.path.dirname(os.path.abspath(__file__))
+    screen = os.path.join(here, "..", "tests", "support", "offscreen.json")
     run = subprocess.run([f"{build}/tests/ui/test_ui", "--gtest_also_run_disabled_tests",
                           "--gtest_filter=LineResponseSurvey.DISABLED_Grid"],
-                         capture_output=True, text=True, env=dict(os.environ, QT_QPA_PLATFORM="offscreen:configfile=" + os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support", "offscreen.json")))
+                         capture_output=True, text=True,
+                         env=dict(os.environ, QT_QPA_PLATFORM="offscreen:configfile=" + screen))
+    if "DELIVERED|" not in run.stdout and "REFUSED|" not in run.stdout:
+        print(run.stdout[-2000:], run.stderr[-2000:])
+    return run.stdout
+
+
+def main():
+    args = [a for a in sys.argv[1:] if a != "-v"]
+    output = grid_rows(args)
     counts = Counter()
     refusals = Counter()
     by_topology = Counter()
-    for line in run.stdout.splitlines():
+    for line in output.splitlines():
         if line.startswith("REFUSED|"):
             parts = line.split("|")
             counts["refused"] += 1
             why = parts[6] if len(parts) > 6 else ""
             if "meets the design" in why:
                 refusals["names a working change"] += 1
-            elif "no 1/4 Len Freq" in why:
+            elif "; no " in why and "meets it" in why:
                 refusals["says none of the tried frequencies does"] += 1
             else:
                 refusals["names no working change"] += 1
@@ -153,6 +176,9 @@ def main():
         counts["misses, stated" if stated else "misses, silent"] += 1
         if not stated:
             by_topology[f"{row['kind']} / {row['topology']}"] += 1
+            if "-v" in sys.argv:
+                print(f"silent: {row['kind']} {row['type']} {row['order']} {parts[4]} {row['topology']}: "
+                      f"{misses} | {said}")
             if worst > 3:
                 counts["misses silently by more than 3 dB"] += 1
     for k, v in counts.items():
@@ -161,8 +187,6 @@ def main():
         print(f"refusals that {k}: {v}")
     for k, v in sorted(by_topology.items()):
         print(f"  silent misses, {k}: {v}")
-    if run.returncode != 0 and counts["delivered"] == 0:
-        print(run.stdout[-2000:], run.stderr[-2000:])
 
 
 if __name__ == "__main__":
