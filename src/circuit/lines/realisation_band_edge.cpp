@@ -398,10 +398,12 @@ band_edges edge_targets_of(const param& p, bool has_elements, Gain gain)
         e.stop_from = edge < e.w[0] / 1.01L && edge > 0.05L * e.w[0] ? edge : e.w[0] / 1.5L;
     if (e.stop_from > 0.0L) e.reference_gain = gain;
     e.design_gain = gain;
-    // A band pass's stop edges: the stop width the design asks, about the geometric centre.
-    if (e.kind == band_kind::band_pass) {
+    // A band pass's stop edges, and a band stop's: the stop width the design asks, about the
+    // geometric centre (wider than the pass band's edges for a band pass, narrower for a stop).
+    if (e.kind == band_kind::band_pass || e.kind == band_kind::band_stop) {
         const long double width = static_cast<long double>(p.stopfreq), w0 = std::sqrt(e.w[0] * e.w[1]);
-        if (width > 1.01L * band && std::isfinite(static_cast<double>(width))) {
+        const bool apart = e.kind == band_kind::band_pass ? width > 1.01L * band : width > 0.0L && width < band / 1.01L;
+        if (apart && std::isfinite(static_cast<double>(width))) {
             e.stop_lo = 0.5L * (std::sqrt(width * width + 4.0L * w0 * w0) - width);
             e.stop_hi = e.stop_lo + width;
         }
@@ -872,10 +874,13 @@ long double shape_departure(transline& t, const band_edges& e, long double& wher
 {
     long double worst = 0.0L;
     where = 0.0L;
-    auto compare = [&](long double w, long double designed) {
+    // `loss_only`: only where the filter loses more than the design (a high pass whose lines pass
+    // more than its ladder near the edge still holds what was asked).
+    auto compare = [&](long double w, long double designed, bool loss_only = false) {
         long double got = db(ideal_gain(t, w));
         if (!std::isfinite(static_cast<double>(got))) got = -1000.0L;
         const long double d = got - designed;
+        if (loss_only && d > 0.0L) return;
         if (!(std::fabs(d) <= std::fabs(worst))) {
             worst = d;
             where = w;
@@ -890,7 +895,7 @@ long double shape_departure(transline& t, const band_edges& e, long double& wher
     const long double a = e.w[0], b = high_pass_held_to(t, e);
     for (int k = 0; k <= 80; ++k) {
         const long double w = a + (b - a) * k / 80.0L;
-        compare(w, db(e.design_gain(w)));
+        compare(w, db(e.design_gain(w)), true);
     }
     return worst;
 }
@@ -1005,6 +1010,14 @@ stop_band_levels measure_stop_band(const transline& t, const transline& ladder)
             }
             s.reaches[s.reach_count++] = m;
         }
+    } else if (e.kind == band_kind::band_stop && e.stop_lo > 0.0L && e.stop_hi > e.stop_lo) {
+        // A band stop with its stop edges: its stop band between them.
+        const stop_band_span r{e.stop_lo, e.stop_hi};
+        long double where = 0.0L;
+        s.least_db = least_stop_attenuation(realised, e.peak, r, where);
+        s.designed_least_db = least_stop_attenuation(designed, e.peak, r, where);
+        s.reach_count = 1;
+        s.reaches[0] = {r.from, r.to, s.least_db, s.designed_least_db};
     } else {
         s.least_db = s.designed_least_db = HUGE_VALL;
         for (int k = 0; k < e.stop_count; ++k) {

@@ -48,8 +48,8 @@ struct band_edges {
     long double pass_w[pass_points] = {}, pass_db[pass_points] = {};
     // The reference's ideal |H| at w, for every kind (the pass bands are held to its shape).
     std::function<long double(long double)> design_gain;
-    // A band pass's stop edges as the design asks them (the stop width about the geometric
-    // centre), 0 where the design gives none.
+    // A band pass's or band stop's stop edges as the design asks them (the stop width about the
+    // geometric centre), 0 where the design gives none.
     long double stop_lo = 0, stop_hi = 0;
 };
 // The most a delivered low pass's |H| may depart from its ladder's over the pass band (dB).
