@@ -600,6 +600,28 @@ std::string quarter_wave_advice(const transline& refused, const circuit& lumped,
             found = text;
             break;
         }
+        // Then the widths left free (unticked on the page), which offers the quarter-wave frequency.
+        if (found.empty())
+            for (long double k : quarter_wave_trials) {
+                const long double q = k * wc;
+                if (!delivered(
+                        [&](param& c) {
+                            c.Tfixres = 0;
+                            c.Tfixwidrad = 0;
+                            c.Tnull = static_cast<double>(q);
+                        },
+                        q))
+                    continue;
+                char text[96];
+                const bool hertz = p.lhz != 0;
+                const long double f = hertz ? q / (2.0L * pi) : q;
+                const long double scale = !hertz ? 1.0L : f >= 1e9L ? 1e9L : f >= 1e6L ? 1e6L : f >= 1e3L ? 1e3L : 1.0L;
+                const char* unit = !hertz ? "Rad/Sec" : f >= 1e9L ? "GHz" : f >= 1e6L ? "MHz" : f >= 1e3L ? "kHz" : "Hz";
+                std::snprintf(text, sizeof text, "; with no width fixed, 1/4 Len Freq %.4g %s meets the design",
+                              static_cast<double>(f / scale), unit);
+                found = text;
+                break;
+            }
         lines_state().refusal = kept;
         if (!found.empty()) return found;
         return p.Tfixres ? "; no narrower Inductor width down to 0.01 heights meets it"

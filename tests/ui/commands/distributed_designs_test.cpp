@@ -1195,8 +1195,22 @@ TEST_F(SuspendedLowPass, ALowPassOffItsLaddersShapeIsRefusedAndSaysWhy)
             EXPECT_EQ(sink_.notices[0].title, "No Distributed Filters Found");
             const std::string& why = sink_.notices[0].line2;
             EXPECT_EQ(why, "The pass band departs 1.06 dB from the design at 1.8100 GHz (the 67.03 Ohm stub is held at "
-                           "the Max Width, not as designed); no narrower Inductor width down to 0.01 heights meets it");
+                           "the Max Width, not as designed); with no width fixed, 1/4 Len Freq 3 GHz meets the design");
             std::printf("%s: %s\n", r.name, why.c_str());
+            // The change the refusal names, made on the page: delivered.
+            Main->ETfixwid->SetChecked(false);
+            Main->ETfixres->SetChecked(false);
+            Main->RefreshControls();
+            ASSERT_TRUE(Main->ETSetAlias->Visible());
+            Main->ETSetAlias->SetChecked(true);
+            Main->RefreshControls();
+            ASSERT_TRUE(Main->ETnull->Visible());
+            Main->ETnull->SetText("3G");
+            Main->RefreshControls();
+            sink_.notices.clear();
+            Main->DrawTrans->Click();
+            Application()->ProcessMessages();
+            EXPECT_GE(delivered_windows().size(), 1u) << (sink_.notices.empty() ? std::string() : sink_.notices[0].line2);
             continue;
         }
         for (const auto& [k, w] : windows) {
