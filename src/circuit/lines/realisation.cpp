@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -758,9 +759,24 @@ void realize_distributed_filter(transline& out, const circuit& lumped, const cir
         const std::string note = centre_only && why.rfind("The realised band edge misses", 0) == 0
                                      ? centre_only_band_note(out, edges)
                                      : std::string();
-        lines_state().refusal = why + note + quarter_wave_advice(out, lumped, partner, load_resistance, phase_velocity,
-                                                                 velocity_percent, resistance_per_length,
-                                                                 conductance_per_length, quarter_wave_frequency,
-                                                                 default_spacing, single_stub_mode, why);
+        const std::string tried = quarter_wave_advice(out, lumped, partner, load_resistance, phase_velocity,
+                                                      velocity_percent, resistance_per_length, conductance_per_length,
+                                                      quarter_wave_frequency, default_spacing, single_stub_mode, why);
+        // Where the widths were tried and none of them delivers, the reason does not advise one;
+        // where the widths left free do, the line figures give way to that change (the reason
+        // shares one line of the main window's message strip).
+        std::string said = why;
+        if (tried.rfind("; with no width fixed", 0) == 0 || tried.rfind("; no narrower", 0) == 0
+            || tried.rfind("; no Inductor width", 0) == 0)
+            for (const char* advice : {": narrow the Inductor width", ": fix a narrow Inductor width"}) {
+                const std::size_t at = said.rfind(advice);
+                if (at != std::string::npos && at + std::strlen(advice) == said.size()) said.erase(at);
+            }
+        if (tried.rfind("; with no width fixed", 0) == 0) {
+            const std::size_t at = said.rfind(": series lines ");
+            if (at != std::string::npos && said.find(" deg at the cut-off", at) + std::strlen(" deg at the cut-off") == said.size())
+                said.erase(at);
+        }
+        lines_state().refusal = said + note + tried;
     }
 }
