@@ -229,19 +229,81 @@ std::vector<std::string> coupled_pass_band_statement(const coupled_pass_band& b)
                            -b.designed_edge_db)};
 }
 
+namespace {
+
+// A frequency of the statements (w in rad/s): four figures in the design's unit, "2.000 GHz".
+std::string frequency_text(long double w, bool hertz)
+{
+    // Rounded to its four figures first, so that 999.99996 MHz reads 1.000 GHz.
+    long double f = (hertz ? w / (2.0L * pi) : w) * (1.0L + 5e-8L);
+    const char* unit = hertz ? "Hz" : "Rad/Sec";
+    const char* prefix = "";
+    if (hertz) {
+        if (f >= 1e9L) f /= 1e9L, prefix = "G";
+        else if (f >= 1e6L) f /= 1e6L, prefix = "M";
+        else if (f >= 1e3L) f /= 1e3L, prefix = "k";
+    }
+    char text[48];
+    const double v = static_cast<double>(f);
+    std::snprintf(text, sizeof text, v >= 100 ? "%.1f" : v >= 10 ? "%.2f" : "%.3f", v);
+    return std::string(text) + " " + prefix + unit;
+}
+
+constexpr long double shown_db = 0.005L;  // a shortfall the two decimals show
+
+}  // namespace
+
+bool stop_band_short(const stop_band_levels& s)
+{
+    if (!s.valid) return false;
+    if (s.has_edge && s.edge_db < s.designed_edge_db - shown_db) return true;
+    if (s.least_db < s.designed_least_db - shown_db) return true;
+    return false;
+}
+
+std::string prototype_stop_note(const stop_band_levels& s)
+{
+    if (!stop_band_short(s)) return {};
+    const long double held = s.has_edge ? std::fmin(s.edge_db, s.least_db) : s.least_db;
+    return "Stop Band Attenuation Above Is the Prototype's; the Lines Hold " + db_text(held) + " dB";
+}
+
 std::vector<std::string> stop_band_statement(const stop_band_levels& s)
 {
-    // Shown only where the stop band misses the design by a figure the statement can show.
-    const long double seen = 0.005L;
     if (!s.valid) return {};
-    const bool edge_short = s.has_edge && s.edge_db < s.designed_edge_db - seen;
-    const bool least_short = s.least_db < s.designed_least_db - seen;
-    if (!edge_short && !least_short) return {};
+    const bool edge_short = s.has_edge && s.edge_db < s.designed_edge_db - shown_db;
+    const bool least_short = s.least_db < s.designed_least_db - shown_db;
     std::vector<std::string> lines;
-    if (s.has_edge) lines.push_back(against_design("Stop Band Edge", db_text(s.edge_db), s.designed_edge_db));
-    // The least over the stop band says more only where it is not the edge's own figure.
-    if (!s.has_edge || db_text(s.least_db) != db_text(s.edge_db) || db_text(s.designed_least_db) != db_text(s.designed_edge_db))
-        lines.push_back(against_design("Stop Band Down to", db_text(s.least_db), s.designed_least_db));
+    // The figures against the design only where the stop band misses it by a figure the
+    // statement can show.
+    if (edge_short || least_short) {
+        if (s.has_edge) lines.push_back(against_design("Stop Band Edge", db_text(s.edge_db), s.designed_edge_db));
+        // The least over the stop band says more only where it is not the edge's own figure
+        // (with its reach measured, the reach's line below says it with its place).
+        if (s.reach_count == 0
+            && (!s.has_edge || db_text(s.least_db) != db_text(s.edge_db)
+                || db_text(s.designed_least_db) != db_text(s.designed_edge_db)))
+            lines.push_back(against_design("Stop Band Down to", db_text(s.least_db), s.designed_least_db));
+    }
+    // How far the lines hold each stop band, and the least they hold over it (with the design's
+    // there where they fall short).
+    // A band pass's two stop bands share one line ("Stop Bands Hold 9.74 dB From 50.00 MHz to
+    // 887.2 MHz, 6.07 dB From 1.127 GHz to 1.923 GHz Where 8.57 dB Is Designed"): the foot's
+    // rows lift the schematic.
+    std::string line;
+    int held = 0;
+    for (int i = 0; i < s.reach_count && i < 2; ++i) {
+        const stop_band_levels::reach& r = s.reaches[i];
+        if (!(r.from > 0.0L)) continue;
+        const long double lo = std::fmin(r.from, r.to), hi = std::fmax(r.from, r.to);
+        line += (held++ == 0 ? std::string() : std::string(", ")) + db_text(r.least_db) + " dB From "
+                + frequency_text(lo, s.hertz) + " to " + frequency_text(hi, s.hertz);
+        if (r.least_db < r.designed_least_db - shown_db) line += " Where " + db_text(r.designed_least_db) + " dB Is Designed";
+    }
+    if (held > 0) lines.push_back((held > 1 ? "Stop Bands Hold " : s.lower_upper ? (s.reaches[0].from > 0.0L ? "Lower Stop Band Holds " : "Upper Stop Band Holds ") : "Stop Band Holds ") + line);
+    if (s.pass_to > s.pass_from && s.pass_from > 0.0L)
+        lines.push_back("Pass Band Holds From " + frequency_text(s.pass_from, s.hertz) + " to "
+                        + frequency_text(s.pass_to, s.hertz));
     return lines;
 }
 

@@ -100,6 +100,19 @@ std::vector<std::string> coupled_pass_band_statement(const transline& t);
 struct stop_band_levels {
     bool valid = false, has_edge = false;
     long double edge_db = 0, designed_edge_db = 0, least_db = 0, designed_least_db = 0;
+    // The stop bands as far as the lines hold them (rad/s): a low or high pass's one reach, a
+    // band pass's lower and upper (`lower_upper`), each with the least the realised filter
+    // holds over it and the design's least there; `reach_count` 0 where none is measured.
+    struct reach {
+        long double from = 0, to = 0, least_db = 0, designed_least_db = 0;
+    };
+    int reach_count = 0;
+    bool lower_upper = false;
+    reach reaches[2];
+    // A high pass's pass band as the lines hold it (rad/s): from the cut-off to `pass_to`
+    // (0: not measured).
+    long double pass_from = 0, pass_to = 0;
+    bool hertz = true;  // the design's frequencies are shown in hertz
 };
 // The stop band of the delivered filter `t` (ideal lines) against its design's ladder `ladder`:
 // the base block, which realises the ladder's elements as lumped parts (the design's own
@@ -108,8 +121,18 @@ stop_band_levels measure_stop_band(const transline& t, const transline& ladder);
 // The statement of a delivered filter's stop band where it misses the design (dB to two
 // decimals): "Stop Band Edge 24.29 dB Where 35.78 dB Is Designed" at the design's stop edge
 // and "Stop Band Down to ... dB Where ... dB Is Designed" for the least over the stop band
-// where that is another figure. Empty when the stop band meets the design or was not measured.
+// where that is another figure; then, wherever it was measured, how far the lines hold their
+// stop bands and the least over them ("Stop Band Holds 30.20 dB From 2.000 to 3.410 GHz",
+// "Lower Stop Band Holds ..." and "Upper Stop Band Holds ..." for a band pass) and a high
+// pass's pass band ("Pass Band Holds From 1.000 to 3.410 GHz"). Empty when nothing was
+// measured.
 std::vector<std::string> stop_band_statement(const stop_band_levels& s);
+// Whether the stop band falls short of the design by a figure the statement shows (at the
+// stop edge or over a reach): the summary's stop-band attenuation is then the prototype's.
+bool stop_band_short(const stop_band_levels& s);
+// The note under the summary of a filter whose stop band falls short: "Stop Band Attenuation
+// Above Is the Prototype's; the Lines Hold 24.29 dB". Empty where it does not.
+std::string prototype_stop_note(const stop_band_levels& s);
 // The port leads of a filter on a substrate (the zero-length feeds at an end that begins with a
 // stub, drawn by the layouts at the port line's width) whose width is held at the page's "Max
 // Width" or "Min Width" so that they are not the termination's impedance: "Port Leads 67.03 Ohm

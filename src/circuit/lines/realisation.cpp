@@ -5,8 +5,11 @@
 #include "circuit/lines/realisation.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -523,6 +526,128 @@ void realize_once(transline& out, const circuit& lumped, const circuit& partner,
 
 }  // namespace
 
+namespace {
+
+// The quarter-wave frequencies a refused low or high pass is tried at, as multiples of its
+// cut-off.
+constexpr long double quarter_wave_trials[] = {1.5L, 2.0L, 3.0L, 4.0L, 6.0L, 8.0L};
+bool trying_quarter_waves = false;
+
+// For a low or high pass refused for its response (`why`), the same ladder realised on the same
+// substrate with the one entry of the page that moves its lines: where a width is fixed, a
+// narrower Inductor width (0.5 down to 0.01 heights; fixed where only the stub width is), else
+// "1/4 Len Freq" at the other trial frequencies. A note naming the first change that is delivered
+// ("; 1/4 Len Freq 4 GHz meets the design", "; an Inductor width of 0.05 heights meets the
+// design"), or saying none of them is. "" for other filters and refusals (a line without a
+// width, a stub without length).
+std::string quarter_wave_advice(const transline& refused, const circuit& lumped, const circuit& partner,
+                                long double load_resistance, long double phase_velocity, long double velocity_percent,
+                                long double resistance_per_length, long double conductance_per_length,
+                                long double quarter_wave_frequency, long double default_spacing,
+                                bool single_stub_mode, const std::string& why)
+{
+    const param& p = refused.param;
+    if (trying_quarter_waves || !(p.lopas || p.hipas) || p.Tstub || refused.double_quarter_freq || p.Tcoup
+        || refused.lzmode != 0 || p.diplex || p.diplex2 || refused.keep_lengths)
+        return {};
+    const bool response = why.rfind("The realised", 0) == 0 || why.rfind("The pass band departs", 0) == 0;
+    if (!response) return {};
+    const long double wc = p.cutfr;
+    if (!(wc > 0.0L)) return {};
+    struct trying {
+        trying() { trying_quarter_waves = true; }
+        ~trying() { trying_quarter_waves = false; }
+    } marked;
+    const std::string kept = lines_state().refusal;
+    auto trial = std::make_unique<transline>();
+    // The ladders carry the page's choices too (the realisation takes its specification from
+    // them): each trial is the run the page gives with that entry changed.
+    const bool own_partner = &partner == &lumped;
+    auto ladder = std::make_unique<circuit>(lumped);
+    auto ladder_partner = own_partner ? nullptr : std::make_unique<circuit>(partner);
+    const auto delivered = [&](const std::function<void(param&)>& change, long double q) {
+        *trial = refused;
+        *ladder = lumped;
+        change(trial->param);
+        change(ladder->param);
+        if (ladder_partner) {
+            *ladder_partner = partner;
+            change(ladder_partner->param);
+        }
+        realize_distributed_filter(*trial, *ladder, own_partner ? *ladder : *ladder_partner, load_resistance,
+                                   phase_velocity, velocity_percent, resistance_per_length, conductance_per_length, q,
+                                   default_spacing, single_stub_mode);
+        return trial->val != 0;
+    };
+    std::string found;
+    // With a width fixed on a substrate the page offers no quarter-wave frequency (the lines are
+    // sized by their widths, or cut at twice the cut-off): a narrower inductor line (a higher
+    // impedance) is the change, fixed where only the stub width is.
+    if (refused.tsub.tsubtype != 0 && (p.Tfixres || p.Tfixwidrad)) {
+        const long double now = p.Tfixres ? static_cast<long double>(p.Tresval) : 1e300L;
+        for (long double heights : {0.5L, 0.2L, 0.1L, 0.05L, 0.02L, 0.01L}) {
+            if (!(heights < now * 0.99L)) continue;
+            if (!delivered(
+                    [&](param& q) {
+                        q.Tfixres = 1;
+                        q.Tresval = static_cast<double>(heights);
+                    },
+                    quarter_wave_frequency))
+                continue;
+            char text[96];
+            std::snprintf(text, sizeof text, p.Tfixres ? "; an Inductor width of %.3g heights meets the design"
+                                                       : "; the Inductor width fixed at %.3g heights meets the design",
+                          static_cast<double>(heights));
+            found = text;
+            break;
+        }
+        // Then the widths left free (unticked on the page), which offers the quarter-wave frequency.
+        if (found.empty())
+            for (long double k : quarter_wave_trials) {
+                const long double q = k * wc;
+                if (!delivered(
+                        [&](param& c) {
+                            c.Tfixres = 0;
+                            c.Tfixwidrad = 0;
+                            c.Tnull = static_cast<double>(q);
+                        },
+                        q))
+                    continue;
+                char text[96];
+                const bool hertz = p.lhz != 0;
+                const long double f = hertz ? q / (2.0L * pi) : q;
+                const long double scale = !hertz ? 1.0L : f >= 1e9L ? 1e9L : f >= 1e6L ? 1e6L : f >= 1e3L ? 1e3L : 1.0L;
+                const char* unit = !hertz ? "Rad/Sec" : f >= 1e9L ? "GHz" : f >= 1e6L ? "MHz" : f >= 1e3L ? "kHz" : "Hz";
+                std::snprintf(text, sizeof text, "; with no width fixed, 1/4 Len Freq %.4g %s meets the design",
+                              static_cast<double>(f / scale), unit);
+                found = text;
+                break;
+            }
+        lines_state().refusal = kept;
+        if (!found.empty()) return found;
+        return p.Tfixres ? "; no narrower Inductor width down to 0.01 heights meets it"
+                         : "; no Inductor width fixed from 0.5 to 0.01 heights meets it";
+    }
+    for (long double k : quarter_wave_trials) {
+        const long double q = k * wc;
+        if (std::fabs(q / quarter_wave_frequency - 1.0L) < 0.01L) continue;
+        if (!delivered([&](param& c) { c.Tnull = static_cast<double>(q); }, q)) continue;
+        char text[64];
+        const bool hertz = p.lhz != 0;
+        const long double f = hertz ? q / (2.0L * pi) : q;
+        const long double scale = !hertz ? 1.0L : f >= 1e9L ? 1e9L : f >= 1e6L ? 1e6L : f >= 1e3L ? 1e3L : 1.0L;
+        const char* unit = !hertz ? "Rad/Sec" : f >= 1e9L ? "GHz" : f >= 1e6L ? "MHz" : f >= 1e3L ? "kHz" : "Hz";
+        std::snprintf(text, sizeof text, "%.4g %s", static_cast<double>(f / scale), unit);
+        found = std::string("; 1/4 Len Freq ") + text + " meets the design";
+        break;
+    }
+    lines_state().refusal = kept;
+    if (!found.empty()) return found;
+    return "; no 1/4 Len Freq from 1.5 to 8 times the cut-off meets it";
+}
+
+}  // namespace
+
 void realize_distributed_filter(transline& out, const circuit& lumped, const circuit& partner,
                                 long double load_resistance, long double phase_velocity,
                                 long double velocity_percent, long double resistance_per_length,
@@ -634,6 +759,24 @@ void realize_distributed_filter(transline& out, const circuit& lumped, const cir
         const std::string note = centre_only && why.rfind("The realised band edge misses", 0) == 0
                                      ? centre_only_band_note(out, edges)
                                      : std::string();
-        lines_state().refusal = why + note;
+        const std::string tried = quarter_wave_advice(out, lumped, partner, load_resistance, phase_velocity,
+                                                      velocity_percent, resistance_per_length, conductance_per_length,
+                                                      quarter_wave_frequency, default_spacing, single_stub_mode, why);
+        // Where the widths were tried and none of them delivers, the reason does not advise one;
+        // where the widths left free do, the line figures give way to that change (the reason
+        // shares one line of the main window's message strip).
+        std::string said = why;
+        if (tried.rfind("; with no width fixed", 0) == 0 || tried.rfind("; no narrower", 0) == 0
+            || tried.rfind("; no Inductor width", 0) == 0)
+            for (const char* advice : {": narrow the Inductor width", ": fix a narrow Inductor width"}) {
+                const std::size_t at = said.rfind(advice);
+                if (at != std::string::npos && at + std::strlen(advice) == said.size()) said.erase(at);
+            }
+        if (tried.rfind("; with no width fixed", 0) == 0) {
+            const std::size_t at = said.rfind(": series lines ");
+            if (at != std::string::npos && said.find(" deg at the cut-off", at) + std::strlen(" deg at the cut-off") == said.size())
+                said.erase(at);
+        }
+        lines_state().refusal = said + note + tried;
     }
 }

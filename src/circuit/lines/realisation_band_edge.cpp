@@ -144,8 +144,11 @@ long double ideal_gain(const transline& t, long double w)
 // at every frequency).
 class ideal_response {
 public:
-    explicit ideal_response(const transline& t) : work_(std::make_unique<transline>(t))
+    // `as_analysed`: the filter's own analysis with its switches as they stand (the one its
+    // netlist meets in ngspice), not the lossless one.
+    explicit ideal_response(const transline& t, bool as_analysed = false) : work_(std::make_unique<transline>(t))
     {
+        if (as_analysed) return;
         work_->nores = 1;
         work_->model_switch = 1;
     }
@@ -394,6 +397,17 @@ band_edges edge_targets_of(const param& p, bool has_elements, Gain gain)
     if (e.kind == band_kind::high_pass)
         e.stop_from = edge < e.w[0] / 1.01L && edge > 0.05L * e.w[0] ? edge : e.w[0] / 1.5L;
     if (e.stop_from > 0.0L) e.reference_gain = gain;
+    e.design_gain = gain;
+    // A band pass's stop edges, and a band stop's: the stop width the design asks, about the
+    // geometric centre (wider than the pass band's edges for a band pass, narrower for a stop).
+    if (e.kind == band_kind::band_pass || e.kind == band_kind::band_stop) {
+        const long double width = static_cast<long double>(p.stopfreq), w0 = std::sqrt(e.w[0] * e.w[1]);
+        const bool apart = e.kind == band_kind::band_pass ? width > 1.01L * band : width > 0.0L && width < band / 1.01L;
+        if (apart && std::isfinite(static_cast<double>(width))) {
+            e.stop_lo = 0.5L * (std::sqrt(width * width + 4.0L * w0 * w0) - width);
+            e.stop_hi = e.stop_lo + width;
+        }
+    }
     return e;
 }
 
@@ -405,6 +419,13 @@ band_edges band_edge_targets(const circuit& reference)
     ideal->nores = 1;
     return edge_targets_of(reference.param, reference.nele >= 1,
                            [ideal](long double w) { return abs(ideal->transfer_at(w)); });
+}
+
+long double lines_quarter_wave(const transline& t)
+{
+    const param& p = t.param;
+    const long double wc = p.cutfr;
+    return p.Tstub || t.double_quarter_freq || !(p.Tnull > 0.0) ? 2.0L * wc : static_cast<long double>(p.Tnull);
 }
 
 stop_band_span stop_band_reach(const transline& t, const band_edges& e)
@@ -420,8 +441,7 @@ stop_band_span stop_band_reach(const transline& t, const band_edges& e)
     }
     if (e.kind != band_kind::low_pass) return {};
     // The quarter-wave frequency the lines were cut for, as the realisation takes it.
-    const param& p = t.param;
-    const long double q = p.Tstub || t.double_quarter_freq || !(p.Tnull > 0.0) ? 2.0L * wc : static_cast<long double>(p.Tnull);
+    const long double q = lines_quarter_wave(t);
     // A stop edge at or beyond the quarter-wave frequency leaves the lines no stop band there.
     long double to = 2.0L * q - s.from;
     if (!(to > s.from)) return {};
@@ -448,6 +468,81 @@ stop_band_span stop_band_reach(const transline& t, const band_edges& e)
     if (!(to > s.from)) return {};
     s.to = to;
     return s;
+}
+
+namespace {
+
+// Walking from `from` towards `limit` (either way), the first frequency where `gain` comes back
+// to `level` or above (bisected between `points` even points: a spurious pass band of a
+// half-wave resonator filter is as narrow as the filter's own), or `limit` where it does not.
+template <class Gain>
+long double first_return(const Gain& gain, long double from, long double limit, long double level, bool& found,
+                         int points = 64)
+{
+    found = false;
+    long double before = from;
+    for (int k = 1; k <= points; ++k) {
+        const long double w = from + (limit - from) * k / points;
+        if (!(gain(w) < level)) {
+            long double in = before, out = w;
+            for (int i = 0; i < 30; ++i) {
+                const long double mid = 0.5L * (in + out);
+                (gain(mid) < level ? in : out) = mid;
+            }
+            found = true;
+            return out;
+        }
+        before = w;
+    }
+    return limit;
+}
+
+}  // namespace
+
+void band_pass_stop_reaches(const transline& t, const band_edges& e, stop_band_span& lower, stop_band_span& upper,
+                            bool as_analysed)
+{
+    lower = upper = stop_band_span{};
+    if (e.kind != band_kind::band_pass || !(e.stop_lo > 0.0L) || !(e.stop_hi > e.stop_lo)) return;
+    const long double w0 = std::sqrt(e.w[0] * e.w[1]);
+    const long double level = std::fmin(e.gain[0], e.gain[1]);
+    const ideal_response gain(t, as_analysed);
+    bool found = false;
+    // Up: the lines' next pass band (a half-wave resonator's at twice the centre, a quarter
+    // wave's at three times) comes back; the stop band's image ends the transition's width
+    // before it.
+    const int points = static_cast<int>(std::fmin(2000.0L, std::fmax(200.0L, 40.0L * (5.0L * w0 - e.stop_hi) / (e.w[1] - e.w[0]))));
+    const long double up = first_return(gain, e.stop_hi, 5.0L * w0, level, found, points);
+    const long double up_end = found ? up - (e.stop_hi - e.w[1]) : up;
+    if (up_end > e.stop_hi) upper = {e.stop_hi, up_end};
+    const long double floor = 0.05L * w0;
+    if (e.stop_lo > floor) {
+        const long double down = first_return(gain, e.stop_lo, floor, level, found, points);
+        const long double down_end = found ? down + (e.w[0] - e.stop_lo) : down;
+        if (down_end < e.stop_lo) lower = {e.stop_lo, down_end};
+    }
+}
+
+long double high_pass_top(const transline& t, const band_edges& e, bool as_analysed)
+{
+    if (e.kind != band_kind::high_pass || e.count != 1 || !(e.gain[0] > 0.0L)) return 0.0L;
+    const long double wc = e.w[0], q = lines_quarter_wave(t);
+    const long double limit = std::fmax(2.0L * q - wc, 1.5L * wc);
+    // The edge loss less the edge tolerance: the pass band begins at the cut-off.
+    const long double level = e.gain[0] * std::pow(10.0L, -0.05L / 20.0L);
+    const ideal_response gain(t, as_analysed);
+    const auto outside = [&](long double w) { return gain(w) < level ? 1.0L : 0.0L; };
+    // The first point beyond the cut-off whose gain falls under the level.
+    bool found = false;
+    const long double start = 1.001L * wc;
+    if (gain(start) < level) return 0.0L;
+    const long double top = first_return([&](long double w) { return outside(w); }, start, limit, 0.5L, found);
+    return top;
+}
+
+long double high_pass_held_to(const transline& t, const band_edges& e)
+{
+    return std::fmax(lines_quarter_wave(t), 1.5L * e.w[0]);
 }
 
 long double least_stop_attenuation(const std::function<long double(long double)>& gain, long double peak,
@@ -756,7 +851,7 @@ long double passband_shortfall(transline& t, const band_edges& e, long double& w
         sweep(0.05L * e.w[0], e.w[0]);
         break;
     case band_kind::high_pass:
-        sweep(e.w[0], 1.5L * e.w[0]);
+        sweep(e.w[0], high_pass_held_to(t, e));
         break;
     case band_kind::band_pass:
         sweep(e.w[0], e.w[1]);
@@ -779,14 +874,28 @@ long double shape_departure(transline& t, const band_edges& e, long double& wher
 {
     long double worst = 0.0L;
     where = 0.0L;
-    for (int k = 0; k < e.pass_count; ++k) {
-        long double got = db(ideal_gain(t, e.pass_w[k]));
+    // `loss_only`: only where the filter loses more than the design (a high pass whose lines pass
+    // more than its ladder near the edge still holds what was asked).
+    auto compare = [&](long double w, long double designed, bool loss_only = false) {
+        long double got = db(ideal_gain(t, w));
         if (!std::isfinite(static_cast<double>(got))) got = -1000.0L;
-        const long double d = got - e.pass_db[k];
+        const long double d = got - designed;
+        if (loss_only && d > 0.0L) return;
         if (!(std::fabs(d) <= std::fabs(worst))) {
             worst = d;
-            where = e.pass_w[k];
+            where = w;
         }
+    };
+    for (int k = 0; k < e.pass_count; ++k) compare(e.pass_w[k], e.pass_db[k]);
+    // A high pass against the reference's |H| from its cut-off to the lines' quarter wave: its
+    // pass band is a band of the lines, which may end well before that (a Butterworth whose
+    // lines lose 2.2 dB at twice the cut-off where 0.004 dB is designed). (The bands' ripples
+    // move with the tuning of their two edges; they are held to their edge loss.)
+    if (e.kind != band_kind::high_pass || !e.design_gain) return worst;
+    const long double a = e.w[0], b = high_pass_held_to(t, e);
+    for (int k = 0; k <= 80; ++k) {
+        const long double w = a + (b - a) * k / 80.0L;
+        compare(w, db(e.design_gain(w)), true);
     }
     return worst;
 }
@@ -858,11 +967,14 @@ long double band_edge_miss(transline& t, const band_edges& e)
 stop_band_levels measure_stop_band(const transline& t, const transline& ladder)
 {
     stop_band_levels s;
-    // Held to no edges: a line of mixed impedances, a multiplexer channel, a coupled-resonator
-    // band pass (sized by its own design equations).
-    if (!t.val || !ladder.val || t.lzmode != 0 || t.param.diplex || t.param.diplex2 || (t.param.bpass && t.param.Tcoup))
-        return s;
-    const ideal_response ladder_gain(ladder), filter_gain(t);
+    // Held to no edges: a line of mixed impedances, a multiplexer channel. (A coupled-resonator
+    // band pass is sized by its own design equations, but its stop bands are measured as any
+    // other's against the ladder.)
+    if (!t.val || !ladder.val || t.lzmode != 0 || t.param.diplex || t.param.diplex2) return s;
+    s.hertz = t.param.lhz != 0;
+    // The filter as its window analyses it (and its netlist gives in ngspice); the ladder
+    // lossless.
+    const ideal_response ladder_gain(ladder), filter_gain(t, true);
     const auto designed = [&](long double w) { return ladder_gain(w); };
     const auto realised = [&](long double w) { return filter_gain(w); };
     const band_edges e = edge_targets_of(ladder.param, ladder.Ns >= 0, designed);
@@ -880,6 +992,32 @@ stop_band_levels measure_stop_band(const transline& t, const transline& ladder)
         long double where = 0.0L;
         s.least_db = least_stop_attenuation(realised, e.peak, reach, where);
         s.designed_least_db = least_stop_attenuation(designed, e.peak, reach, where);
+        s.reach_count = 1;
+        s.reaches[0] = {reach.from, reach.to, s.least_db, s.designed_least_db};
+    } else if (stop_band_span lower, upper; (band_pass_stop_reaches(t, e, lower, upper, true), lower.from > 0.0L || upper.from > 0.0L)) {
+        // A band pass with its stop edges: each stop band from its edge to where the lines turn
+        // back.
+        s.lower_upper = true;
+        s.least_db = s.designed_least_db = HUGE_VALL;
+        for (const stop_band_span& r : {lower, upper}) {
+            stop_band_levels::reach m;
+            if (r.from > 0.0L) {
+                long double where = 0.0L;
+                m = {r.from, r.to, least_stop_attenuation(realised, e.peak, r, where),
+                     least_stop_attenuation(designed, e.peak, r, where)};
+                s.least_db = std::fmin(s.least_db, m.least_db);
+                s.designed_least_db = std::fmin(s.designed_least_db, m.designed_least_db);
+            }
+            s.reaches[s.reach_count++] = m;
+        }
+    } else if (e.kind == band_kind::band_stop && e.stop_lo > 0.0L && e.stop_hi > e.stop_lo) {
+        // A band stop with its stop edges: its stop band between them.
+        const stop_band_span r{e.stop_lo, e.stop_hi};
+        long double where = 0.0L;
+        s.least_db = least_stop_attenuation(realised, e.peak, r, where);
+        s.designed_least_db = least_stop_attenuation(designed, e.peak, r, where);
+        s.reach_count = 1;
+        s.reaches[0] = {r.from, r.to, s.least_db, s.designed_least_db};
     } else {
         s.least_db = s.designed_least_db = HUGE_VALL;
         for (int k = 0; k < e.stop_count; ++k) {
@@ -891,6 +1029,10 @@ stop_band_levels measure_stop_band(const transline& t, const transline& ladder)
     if (!std::isfinite(static_cast<double>(s.edge_db)) || !std::isfinite(static_cast<double>(s.designed_edge_db)))
         s.has_edge = false;
     s.valid = std::isfinite(static_cast<double>(s.least_db)) && std::isfinite(static_cast<double>(s.designed_least_db));
+    if (e.kind == band_kind::high_pass) {
+        s.pass_from = e.w[0];
+        s.pass_to = high_pass_top(t, e, true);
+    }
     return s;
 }
 

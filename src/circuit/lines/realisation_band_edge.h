@@ -46,6 +46,11 @@ struct band_edges {
     static constexpr int pass_points = 41;
     int pass_count = 0;
     long double pass_w[pass_points] = {}, pass_db[pass_points] = {};
+    // The reference's ideal |H| at w, for every kind (the pass bands are held to its shape).
+    std::function<long double(long double)> design_gain;
+    // A band pass's or band stop's stop edges as the design asks them (the stop width about the
+    // geometric centre), 0 where the design gives none.
+    long double stop_lo = 0, stop_hi = 0;
 };
 // The most a delivered low pass's |H| may depart from its ladder's over the pass band (dB).
 constexpr long double shape_tolerance_db = 0.5L;
@@ -64,6 +69,25 @@ struct stop_band_span {
     long double from = 0, to = 0;
 };
 stop_band_span stop_band_reach(const transline& t, const band_edges& e);
+// The quarter-wave frequency the filter's lines were cut for (rad/s): "1/4 Len Freq", or twice
+// the cut-off where the topology fixes it there.
+long double lines_quarter_wave(const transline& t);
+// A band pass's two stop bands on the realised filter: the lower from the design's lower stop
+// edge down, the upper from its upper stop edge up, each to where the lines' response turns
+// back (climbs back to the pass band's edge loss: the lines' next pass band), less the
+// transition's width, or to a twentieth / five times the centre where it does not. `from` 0
+// where the design gives no stop edges.
+void band_pass_stop_reaches(const transline& t, const band_edges& e, stop_band_span& lower, stop_band_span& upper,
+                            bool as_analysed = false);
+// A high pass's pass band on the realised filter: from the cut-off up to where its loss first
+// leaves the edge loss by more than the edge tolerance (searched to the cut-off's image about
+// the quarter-wave frequency, where commensurate lines end their pass band). 0 where the loss
+// leaves it at once.
+long double high_pass_top(const transline& t, const band_edges& e, bool as_analysed = false);
+// The frequency a miss of the pass band is judged to (rad/s): a high pass is held from its
+// cut-off to the lines' quarter-wave frequency ("Frequency Where Quarter Length Aliasing
+// Begins", the middle of a commensurate high pass's pass band).
+long double high_pass_held_to(const transline& t, const band_edges& e);
 // The least attenuation (dB from `peak`) of the ideal |H| `gain` over the span: the least of
 // 96 even points, refined between its neighbours; `where` its frequency.
 long double least_stop_attenuation(const std::function<long double(long double)>& gain, long double peak,

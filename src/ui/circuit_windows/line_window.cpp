@@ -3,6 +3,8 @@
 // panel and the annotation box.
 #include "ui/circuit_windows/line_window.h"
 
+#include "graph/spec_summary.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -552,9 +554,24 @@ void TCirTline::draw(bool print, bool copy) {
     byte_guard<std::vector<std::string>> notes(formula_env().foot_notes,
                                                Working != nullptr ? line_filter_statement(*Working, trn_bas())
                                                                   : std::vector<std::string>{});
+    byte_guard<std::vector<std::string>> summary(formula_env().summary_notes, prototype_stop_notes());
     draw_distributed_circuit(*Working, *Reference, this, bar != nullptr ? bar : ScrollBar, print, copy, nullptr,
                              nullptr, box != nullptr ? box->Canvas() : nullptr);
     if (box != nullptr) box->Invalidate();
+}
+
+// Under the summary, where the lines fall short of the stop band it states: that its figure is
+// the prototype's, and what the lines hold.
+std::vector<std::string> TCirTline::prototype_stop_notes() {
+    if (Working == nullptr) return {};
+    // Only a summary that states a stop-band attenuation.
+    bool states = false;
+    for (const summary_row& r : build_spec_summary(Working->param, false).rows)
+        states = states || (r.text.find("Stop") != std::string::npos && r.text.find("Atten") != std::string::npos);
+    if (!states) return {};
+    std::string note = prototype_stop_note(measure_stop_band(*Working, trn_bas()));
+    if (note.empty()) return {};
+    return {std::move(note)};
 }
 
 void TCirTline::fit_boxes_beside_resonators() {
@@ -677,6 +694,7 @@ void TCirTline::copy_circuit() { draw(false, true); }
 void TCirTline::print_circuit(TPrinter& printer) {
     SelectLayoutView();
     byte_guard<std::vector<std::string>> notes(formula_env().foot_notes, line_filter_statement(*Working, trn_bas()));
+    byte_guard<std::vector<std::string>> summary(formula_env().summary_notes, prototype_stop_notes());
     print_distributed_circuit(*Working, *Reference, this, ScrollBar, printer);
 }
 

@@ -150,6 +150,7 @@ private:
     void resize_window();
     // The netlist panel covers the resonator box where it would reach it; the annotation box
     // ends before it.
+    std::vector<std::string> prototype_stop_notes();
     void fit_boxes_beside_resonators();
     void draw(bool print, bool copy);
     // The partner frame with one of its boxes, at the left edge below `above`.

@@ -779,8 +779,11 @@ TEST(DistributedRealisation, SteppedImpedanceLinesMeetTheLadderAtTheCutOff)
     // from the ladder in the pass band: refused with that reason.
     auto short_wave = realise(*c, 2.0L * wc);
     EXPECT_EQ(short_wave->val, 0);
+    // The refusal names the quarter-wave frequency it tried that delivers the filter.
     EXPECT_EQ(lines_state().refusal, "The pass band departs 0.90 dB from the design at 0.1176 Hz: series lines 45.4 "
-                                     "deg at the cut-off, too long for inductors: raise 1/4 Len Freq");
+                                     "deg at the cut-off, too long for inductors: raise 1/4 Len Freq; 1/4 Len Freq 3 "
+                                     "Rad/Sec meets the design");
+    EXPECT_EQ(realise(*c, 3.0L * wc)->val, 1) << lines_state().refusal;
     for (const long double ratio : {4.0L, 10.0L, 100.0L, 1000.0L}) {
         auto t = realise(*c, ratio * wc);
         ASSERT_EQ(t->val, 1) << lines_state().refusal << " " << static_cast<double>(ratio);

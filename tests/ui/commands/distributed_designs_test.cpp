@@ -1195,8 +1195,22 @@ TEST_F(SuspendedLowPass, ALowPassOffItsLaddersShapeIsRefusedAndSaysWhy)
             EXPECT_EQ(sink_.notices[0].title, "No Distributed Filters Found");
             const std::string& why = sink_.notices[0].line2;
             EXPECT_EQ(why, "The pass band departs 1.06 dB from the design at 1.8100 GHz (the 67.03 Ohm stub is held at "
-                           "the Max Width, not as designed)");
+                           "the Max Width, not as designed); with no width fixed, 1/4 Len Freq 3 GHz meets the design");
             std::printf("%s: %s\n", r.name, why.c_str());
+            // The change the refusal names, made on the page: delivered.
+            Main->ETfixwid->SetChecked(false);
+            Main->ETfixres->SetChecked(false);
+            Main->RefreshControls();
+            ASSERT_TRUE(Main->ETSetAlias->Visible());
+            Main->ETSetAlias->SetChecked(true);
+            Main->RefreshControls();
+            ASSERT_TRUE(Main->ETnull->Visible());
+            Main->ETnull->SetText("3G");
+            Main->RefreshControls();
+            sink_.notices.clear();
+            Main->DrawTrans->Click();
+            Application()->ProcessMessages();
+            EXPECT_GE(delivered_windows().size(), 1u) << (sink_.notices.empty() ? std::string() : sink_.notices[0].line2);
             continue;
         }
         for (const auto& [k, w] : windows) {
@@ -1345,27 +1359,46 @@ TEST_F(DistributedDesigns, TheLongLineAdviceNamesWhatLetsTheDesignPass)
         EXPECT_TRUE(delivered_windows().empty());
         ASSERT_EQ(sink_.notices.size(), 1u);
         const std::string& why = sink_.notices[0].line2;
-        EXPECT_TRUE(why.size() > std::strlen(r.advice) && why.compare(why.size() - std::strlen(r.advice),
-                                                                        std::string::npos, r.advice) == 0)
-            << why;
+        // The advice ends the reason; where the page offers a quarter-wave frequency, the one the
+        // program tried and found to deliver the design follows it.
+        const std::string tried = "; 1/4 Len Freq ";
+        const std::size_t at = why.find(r.advice);
+        ASSERT_NE(at, std::string::npos) << why;
+        const std::string rest = why.substr(at + std::strlen(r.advice));
+        std::string named;
+        if (r.inductor_width || r.stub_width) {
+            // The Inductor width the program tried.
+            const std::string lead = r.inductor_width ? "; an Inductor width of " : "; the Inductor width fixed at ";
+            ASSERT_EQ(rest.rfind(lead, 0), 0u) << why;
+            const std::string tail = " heights meets the design";
+            ASSERT_GE(rest.size(), lead.size() + tail.size()) << why;
+            EXPECT_EQ(rest.substr(rest.size() - tail.size()), tail) << why;
+            named = rest.substr(lead.size(), rest.size() - lead.size() - tail.size());
+        } else {
+            ASSERT_EQ(rest.rfind(tried, 0), 0u) << why;
+            ASSERT_GE(rest.size(), tried.size() + std::strlen(" GHz meets the design"));
+            EXPECT_EQ(rest.substr(rest.size() - std::strlen(" GHz meets the design")), " GHz meets the design") << why;
+            named = rest.substr(tried.size(), rest.size() - tried.size() - std::strlen(" GHz meets the design"));
+        }
         // The advice, followed on the page.
         if (r.inductor_width) {
             ASSERT_TRUE(Main->ETresval->Visible());
             EXPECT_FALSE(Main->ETSetAlias->Visible()) << "no quarter-wave frequency is offered";
-            Main->ETresval->SetText("0.02");
+            Main->ETresval->SetText(named);
         } else if (r.stub_width) {
             ASSERT_TRUE(Main->ETfixres->Visible());
             EXPECT_FALSE(Main->ETSetAlias->Visible()) << "no quarter-wave frequency is offered";
             Main->ETfixres->SetChecked(true);
             Main->RefreshControls();
             ASSERT_TRUE(Main->ETresval->Visible());
-            Main->ETresval->SetText("0.02");
+            Main->ETresval->SetText(named);
         } else {
             ASSERT_TRUE(Main->ETSetAlias->Visible());
             Main->ETSetAlias->SetChecked(true);
             Main->RefreshControls();
             ASSERT_TRUE(Main->ETnull->Visible());
-            Main->ETnull->SetText("3G");
+            // The frequency the refusal names.
+            Main->ETnull->SetText(named + "G");
         }
         run();
         EXPECT_GE(delivered_windows().size(), 1u)

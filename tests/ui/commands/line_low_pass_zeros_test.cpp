@@ -170,8 +170,25 @@ TEST_F(LineLowPassZeros, MeetTheirEdgeOrSayTheirLinesAreTooLong) {
             const double t5 = 16 * std::pow(x, 5) - 20 * std::pow(x, 3) + 5 * x;
             const double designed = 10.0 * std::log10(1.0 + e2 * t5 * t5);
             const std::vector<std::string> said = line_filter_statement(t, w->trn_bas());
+            // The last line states the reach and the least the lines hold over it: ngspice's
+            // least to two decimals (and the few per mille of the sweep's steps), and the reach's
+            // end where ngspice finds it.
+            ASSERT_FALSE(said.empty());
+            {
+                double held = 0, from = 0, to = 0;
+                char unit_from[8] = {}, unit_to[8] = {};
+                ASSERT_EQ(std::sscanf(said.back().c_str(), "Stop Band Holds %lf dB From %lf %7s to %lf %7s", &held, &from,
+                                      unit_from, &to, unit_to),
+                          5)
+                    << said.back();
+                EXPECT_STREQ(unit_from, "GHz");
+                EXPECT_STREQ(unit_to, "GHz");
+                EXPECT_NEAR(from * 1e9, reach_from, 1e6) << said.back();
+                EXPECT_NEAR(to * 1e9, reach, 0.02 * reach) << said.back();
+                EXPECT_NEAR(held, least, 0.05) << said.back();
+            }
             if (edge.back().second < designed - 0.005) {
-                ASSERT_EQ(said.size(), 1u);
+                ASSERT_EQ(said.size(), 2u);
                 double level = 0, design_level = 0;
                 ASSERT_EQ(std::sscanf(said[0].c_str(), "Stop Band Edge %lf dB Where %lf dB Is Designed", &level,
                                       &design_level),
@@ -184,7 +201,7 @@ TEST_F(LineLowPassZeros, MeetTheirEdgeOrSayTheirLinesAreTooLong) {
                             designed);
                 ++stated;
             } else {
-                EXPECT_TRUE(said.empty()) << said.front();
+                EXPECT_EQ(said.size(), 1u) << said.front();
             }
         }
         for (const auto& n : sink_.notices) std::printf("notice: %s | %s | %s\n", n.title.c_str(), n.line1.c_str(), n.line2.c_str());
@@ -497,8 +514,11 @@ TEST_F(LineLowPassZeros, OddOrderZeroFormsPassAtTheirQuarterWaveAndSpacedStubsHo
         EXPECT_EQ(sink_.notices[0].title, "No Distributed Filters Found");
         const std::string& why = sink_.notices[0].line2;
         EXPECT_EQ(why.rfind("The realised stop band falls to ", 0), 0u) << why;
-        ASSERT_GE(why.size(), advice.size());
-        EXPECT_EQ(why.substr(why.size() - advice.size()), advice) << why;
+        // The topology that holds the stop band, and that no quarter-wave frequency the program
+        // tried makes this one.
+        const std::string none = advice + "; no 1/4 Len Freq from 1.5 to 8 times the cut-off meets it";
+        ASSERT_GE(why.size(), none.size());
+        EXPECT_EQ(why.substr(why.size() - none.size()), none) << why;
 
         // The refused filter as the window realises it: the first variant that leads with a
         // series inductor (the shunt-led ones, whose zeros are series tanks, are not line forms

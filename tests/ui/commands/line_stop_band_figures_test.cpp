@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -87,7 +88,10 @@ TEST_F(LineStopBandFigures, TheStartUpLowPassStatesNgspicesLossAndTheButterworth
                                                 static_cast<double>(t.rl));
         const double designed = 10.0 * std::log10(1.0 + std::pow(fs / fc, 2.0 * order));
         std::printf("  ngspice %.5f dB, closed form %.5f dB\n", measured, designed);
-        if (said.empty()) continue;
+        // Every window states its reach; one that falls short at its edge says so first.
+        ASSERT_FALSE(said.empty());
+        EXPECT_EQ(said.back().rfind("Stop Band Holds ", 0), 0u) << said.back();
+        if (said[0].rfind("Stop Band Edge ", 0) != 0) continue;
         ++stated;
         double level = 0, design_level = 0;
         ASSERT_EQ(std::sscanf(said[0].c_str(), "Stop Band Edge %lf dB Where %lf dB Is Designed", &level, &design_level),
@@ -95,6 +99,105 @@ TEST_F(LineStopBandFigures, TheStartUpLowPassStatesNgspicesLossAndTheButterworth
             << said[0];
         EXPECT_NEAR(level, measured, 0.006) << said[0];
         EXPECT_NEAR(design_level, designed, 0.006) << said[0];
+    }
+    EXPECT_GE(stated, 1);
+}
+
+// A Butterworth 5 band pass of 200 MHz at 1 GHz on the start-up microstrip, in the page's band-pass
+// forms: every delivered window states its two stop bands, each from the design's stop edge to
+// where the lines turn back, with the least the lines hold there. The figure is ngspice's least
+// on the window's netlist over that reach (within its two decimals and the sweep's steps), and
+// where it falls short the designed figure is the Butterworth's at the stop edge,
+// 10 log10(1 + W^10) with W = (f / f0 - f0 / f) f0 / B, computed here.
+TEST_F(LineStopBandFigures, BandPassFormsStateTheirStopBandsAsNgspiceFindsThem)
+{
+    ModalScript notices;
+    ASSERT_TRUE(layout_audit::click(Main->FilImp, "Distrib"));
+    ASSERT_TRUE(layout_audit::click(Main->HiLoPass, "Band Pass"));
+    Application()->ProcessMessages();
+    int stated = 0;
+    for (const char* topology : {"Hairpin", "Parallel Edge Coupled", "Interdigital", "Shunt Stub Resonators"}) {
+        SCOPED_TRACE(topology);
+        const int index = Main->ETDistribTop->Items()->IndexOf(topology);
+        ASSERT_GE(index, 0);
+        Main->ETDistribTop->SetItemIndex(index);
+        Main->ETDistribTop->OnChange(Main->ETDistribTop);
+        Application()->ProcessMessages();
+        Main->DrawTrans->Click();
+        Application()->ProcessMessages();
+        for (std::size_t k = 1; k < Main->CirTlineWindows.size(); ++k) {
+            TCirTline* w = Main->CirTlineWindows[k].get();
+            if (w == nullptr || !w->Visible()) continue;
+            transline& t = w->trn();
+            ASSERT_EQ(t.val, 1);
+            const double f1 = static_cast<double>(t.param.bw1) / (2 * M_PI), f2 = static_cast<double>(t.param.bw2) / (2 * M_PI);
+            const double f0 = std::sqrt(f1 * f2), band = f2 - f1;
+            const std::vector<std::string> said = line_filter_statement(t, w->trn_bas());
+            for (const auto& l : said) std::printf("%s window %zu: %s\n", topology, k, l.c_str());
+            const std::string* held = nullptr;
+            for (const auto& l : said)
+                if (l.rfind("Stop Bands Hold ", 0) == 0) held = &l;
+            ASSERT_NE(held, nullptr);
+            // "Stop Bands Hold a dB From x U to y U[ Where d dB Is Designed], b dB From ..."
+            std::vector<std::string> parts;
+            {
+                const std::string body = held->substr(std::strlen("Stop Bands Hold "));
+                std::size_t at = 0, comma;
+                while ((comma = body.find(", ", at)) != std::string::npos) {
+                    parts.push_back(body.substr(at, comma - at));
+                    at = comma + 2;
+                }
+                parts.push_back(body.substr(at));
+            }
+            ASSERT_EQ(parts.size(), 2u) << *held;
+            const auto hertz = [](double v, const char* unit) {
+                return v * (std::strcmp(unit, "GHz") == 0 ? 1e9 : std::strcmp(unit, "MHz") == 0 ? 1e6 : 1e3);
+            };
+            for (const std::string& part : parts) {
+                double figure = 0, from = 0, to = 0, designed = -1;
+                char u1[8] = {}, u2[8] = {};
+                ASSERT_GE(std::sscanf(part.c_str(), "%lf dB From %lf %7s to %lf %7s Where %lf dB Is Designed", &figure,
+                                      &from, u1, &to, u2, &designed),
+                          5)
+                    << part;
+                const double a = hertz(from, u1), b = hertz(to, u2);
+                // ngspice's least over the reach at 40 points, refined about the least, over the
+                // reach as written (four figures: a part in 2000 either way at each end) taken
+                // inside and outside; the least lies at the far end, where the lines turn back.
+                const auto least_over = [&](double lo, double hi) {
+                    const auto loss = [&](double f) {
+                        return ngspice_loss_db(line_window_netlist(*w, f), f, static_cast<double>(t.rg),
+                                               static_cast<double>(t.rl));
+                    };
+                    double least = 1e300, at = lo;
+                    for (int i = 0; i <= 40; ++i) {
+                        const double f = lo + (hi - lo) * i / 40.0;
+                        const double l = loss(f);
+                        if (l < least) least = l, at = f;
+                    }
+                    for (int i = -5; i <= 5; ++i) {
+                        const double f = at + (hi - lo) / 40.0 * i / 5.0;
+                        if (f >= lo && f <= hi) least = std::min(least, loss(f));
+                    }
+                    return least;
+                };
+                const double inside = least_over(a * (1 + 5e-4), b * (1 - 5e-4));
+                const double outside = least_over(a * (1 - 5e-4), b * (1 + 5e-4));
+                std::printf("  %s: ngspice least %.4f .. %.4f dB\n", part.c_str(), outside, inside);
+                EXPECT_GE(figure, outside - 0.006) << part;
+                EXPECT_LE(figure, inside + 0.006) << part;
+                if (designed >= 0) {
+                    // The design's stop edges: its stop width about the geometric centre.
+                    const double width = static_cast<double>(t.param.stopfreq) / (2 * M_PI);
+                    const double lower = 0.5 * (std::sqrt(width * width + 4 * f0 * f0) - width);
+                    const double edge = std::min(a, b) > f2 ? lower + width : lower;
+                    const double W = (edge / f0 - f0 / edge) * f0 / band;
+                    EXPECT_NEAR(designed, 10.0 * std::log10(1.0 + std::pow(W, 10.0)), 0.006) << part;
+                    EXPECT_LT(figure, designed) << part;
+                    ++stated;
+                }
+            }
+        }
     }
     EXPECT_GE(stated, 1);
 }

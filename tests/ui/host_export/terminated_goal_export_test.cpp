@@ -296,14 +296,21 @@ struct line_row {
     bool page;                 // from the distributed page, else realised from the lumped design
     std::vector<double> zeros;  // added zeros
     std::vector<line_goal> goals;
+    const char* quarter_wave = nullptr;  // "1/4 Len Freq" typed on the page, else its own
 };
 
 TEST_F(TerminatedGoalExportTest, LineFilterFlatGoalsEndWhereTheFilterLeavesItsBand) {
     const line_row rows[] = {
+        // At the page's own 1/4 Len Freq (twice the cut-off) its pass band ended at 1.96 GHz, short
+        // of the quarter wave, and it is refused; the refusal names 6 GHz, where the filter holds
+        // its edge loss (-3.432 dB with the zero) over the whole export range.
         {"Butterworth 5 high pass, zero 1.5", "High Pass", "Butterworth", true, {1.5},
-         {{"DB(|S(2,1)|)", 2, 1e9, 1.9624e9, -3.0103}, {"DB(|S(1,1)|)", 1, 1e9, 1.9624e9, -3.0103}}},
-        {"Butterworth 5 high pass", "High Pass", "Butterworth", true, {}, {{"DB(|S(1,1)|)", 1, 1e9, 2.13049e9, -3.0103}}},
-        {"Chebyshev I 5 high pass", "High Pass", "Chebyshev I", true, {}, {{"DB(|S(1,1)|)", 1, 1e9, 1.87231e9, -9.63574}}},
+         {{"DB(|S(2,1)|)", 2, 1e9, 1e10, -3.43206}, {"DB(|S(1,1)|)", 1, 1e9, 1e10, -2.62589}}, "6G"},
+        // The same at the page's own 1/4 Len Freq: the Butterworth's lines lose 2.18 dB at the
+        // quarter wave where the design loses 0.004 dB, and the refusal names 6 GHz; there its
+        // pass band runs beyond 10 GHz, the Chebyshev's return loss falling to 1.28 dB by then.
+        {"Butterworth 5 high pass", "High Pass", "Butterworth", true, {}, {{"DB(|S(1,1)|)", 1, 1e9, 1e10, -3.0103}}, "6G"},
+        {"Chebyshev I 5 high pass", "High Pass", "Chebyshev I", true, {}, {{"DB(|S(1,1)|)", 1, 1e9, 1e10, -1.27674}}, "6G"},
         {"Elliptic 5 low pass", "Low Pass", "Elliptic", false, {},
          {{"DB(|S(2,1)|)", 1, 1.5e9, 2e9, -50.6071}, {"DB(|S(1,1)|)", 1, 0, 1e9, -9.63574}}},
         {"Chebyshev II 5 low pass", "Low Pass", "Chebyshev II", false, {},
@@ -331,6 +338,15 @@ TEST_F(TerminatedGoalExportTest, LineFilterFlatGoalsEndWhereTheFilterLeavesItsBa
         }
         if (m->F3->Visible()) type_text(m->F3, "1.5");
         m->RefreshControls();
+        if (m->ETSetAlias->Visible()) {
+            m->ETSetAlias->SetChecked(r.quarter_wave != nullptr);
+            m->RefreshControls();
+        }
+        if (r.quarter_wave != nullptr) {
+            ASSERT_TRUE(m->ETnull->Visible());
+            m->ETnull->SetText(r.quarter_wave);
+            m->RefreshControls();
+        }
         gs.val = 0;
         const auto files = export_first_line_window();
         ASSERT_TRUE(fs::exists(files.first));

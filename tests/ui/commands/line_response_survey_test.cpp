@@ -1,0 +1,134 @@
+// The survey of the distributed page that tools/line_response_survey.py reads: not run with the
+// suite (it takes minutes), run by the script with --gtest_also_run_disabled_tests. Every class,
+// approximation, order, band and topology of a grid on the start-up microstrip through
+// "Synthesize Filter"; for each delivered window its analysed loss (the analysis its netlist
+// meets in ngspice) at points across its bands and what its foot states, for each refusal its
+// reason. The script checks the losses against scipy's analog response of what was asked.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "circuit/lines/coupled_design.h"
+#include "circuit/lines/records.h"
+#include "numeric/notice.h"
+#include "platform/handler_guard.h"
+#include "ui/circuit_windows/line_window.h"
+#include "ui/main_window/main_state.h"
+#include "ui/main_window/result_windows.h"
+#include "../circuit_windows/lumped_window_fixture.h"
+#include "../ui_test_support.h"
+
+namespace {
+
+class LineResponseSurvey : public LumpedWindowFixture {
+protected:
+    void SetUp() override
+    {
+        LumpedWindowFixture::SetUp();
+        guard_.reset();
+        for (trn_init& o : trninit) o.clear();
+        Main->CloseResultWindows();
+    }
+    void TearDown() override
+    {
+        for (TRef<TCirTline>& w : Main->CirTlineWindows) release_window(w);
+        for (trn_init& o : trninit) o.clear();
+        filling_result_windows = false;
+        pending_circuit_variant = 0;
+        pending_line_window_number = 0;
+        LumpedWindowFixture::TearDown();
+    }
+    static bool pick(TRadioGroup* g, const std::string& item)
+    {
+        const int i = g->Items()->IndexOf(item);
+        if (i < 0) return false;
+        g->SetItemIndex(i);
+        return true;
+    }
+    RecordingNoticeSink sink_;
+};
+
+// One text field of the printed rows: no '|' inside.
+std::string field(std::string s)
+{
+    for (char& c : s)
+        if (c == '|') c = '/';
+    return s;
+}
+
+TEST_F(LineResponseSurvey, DISABLED_Grid)
+{
+    const char* classes[] = {"Low Pass", "High Pass", "Band Pass", "Band Stop"};
+    const char* types[] = {"Butterworth", "Chebyshev I"};
+    const int orders[] = {3, 5, 7};
+    const char* bands[] = {"100M", "300M", "500M"};  // of 1 GHz, band passes and stops
+    for (const char* cls : classes) {
+        const bool band_kind = std::string(cls) == "Band Pass" || std::string(cls) == "Band Stop";
+        for (const char* type : types)
+            for (int order : orders)
+                for (const char* band : bands) {
+                    if (!band_kind && std::string(band) != "100M") continue;
+                    byte_guard by_hand(auto_update, std::uint8_t{0});
+                    if (!pick(Main->FilImp, "Distrib") || !pick(Main->FilType, type) || !pick(Main->HiLoPass, cls))
+                        continue;
+                    Main->RefreshControls();
+                    Main->Order->SetText(std::to_string(order));
+                    if (Main->Ripple->Visible()) Main->Ripple->SetText("0.5");
+                    Main->F1->SetText("1G");
+                    if (Main->F2->Visible()) Main->F2->SetText(band);
+                    Main->RefreshControls();
+                    const int items = Main->ETDistribTop->Items()->Count();
+                    for (int k = 0; k < items; ++k) {
+                        const std::string topology = Main->ETDistribTop->Items()->Strings(k);
+                        Main->ETDistribTop->SetItemIndex(k);
+                        Main->ETDistribTop->SetText(topology);
+                        Main->ETDistribTop->OnChange(Main->ETDistribTop);
+                        Main->RefreshControls();
+                        Main->CloseResultWindows();
+                        sink_.notices.clear();
+                        Main->DrawTrans->Click();
+                        Application()->ProcessMessages();
+                        const std::string head = std::string(cls) + "|" + type + "|" + std::to_string(order) + "|"
+                                                 + (band_kind ? band : "-") + "|" + field(topology);
+                        int delivered = 0;
+                        for (std::size_t n = 1; n < Main->CirTlineWindows.size(); ++n) {
+                            TCirTline* w = Main->CirTlineWindows[n].get();
+                            if (w == nullptr || !w->Visible() || w->trn().val != 1) continue;
+                            ++delivered;
+                            transline& t = w->trn();
+                            const param& p = t.param;
+                            std::string row = "DELIVERED|" + head + "|" + std::to_string(n);
+                            char text[96];
+                            std::snprintf(text, sizeof text, "|%.9g|%.9g|%.9g|%.9g|%.9g|%.9g|%.9g", p.cutfr / (2 * M_PI),
+                                          p.bw1 / (2 * M_PI), p.bw2 / (2 * M_PI), p.stopfreq / (2 * M_PI),
+                                          p.Tnull / (2 * M_PI), static_cast<double>(t.rg), static_cast<double>(t.rl));
+                            row += text;
+                            // The analysed loss at 400 points from 0.02 to 5 GHz.
+                            auto copy = std::make_unique<transline>(t);
+                            std::string losses;
+                            for (int i = 0; i < 400; ++i) {
+                                const double f = 0.02e9 + (5e9 - 0.02e9) * i / 399.0;
+                                std::snprintf(text, sizeof text, "%s%.5g:%.6g", i ? "," : "", f,
+                                              static_cast<double>(filter_loss_db(*copy, f)));
+                                losses += text;
+                            }
+                            row += "|" + losses + "|";
+                            const std::vector<std::string> said = line_filter_statement(t, w->trn_bas());
+                            for (std::size_t i = 0; i < said.size(); ++i) row += (i ? " ; " : "") + field(said[i]);
+                            std::printf("%s\n", row.c_str());
+                        }
+                        if (delivered == 0) {
+                            std::string why;
+                            for (const auto& note : sink_.notices) why += field(note.line1 + " / " + note.line2) + " ";
+                            std::printf("REFUSED|%s|%s\n", head.c_str(), why.c_str());
+                        }
+                        std::fflush(stdout);
+                    }
+                }
+    }
+}
+
+}  // namespace
