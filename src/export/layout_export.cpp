@@ -46,9 +46,9 @@ bool empty_filter_refused(const transline& t)
     return true;
 }
 
-// A line between two stubs shorter than half their widths together cannot be drawn: its stubs'
-// centres would lie farther apart than the line is long, and the layout would not be the
-// analysed filter.
+// A line between two stubs shorter than the pieces of it their junctions keep (between the
+// stubs' edges and the junctions' reference planes) cannot be drawn: the layout would not be
+// the analysed filter.
 bool junction_overlap_refused(const transline& t)
 {
     double share = 0;
@@ -56,7 +56,7 @@ bool junction_overlap_refused(const transline& t)
     if (i < 0) return false;
     const double So = static_cast<double>(t.seg[i].So);
     show_notice("NOTICE!", "Stubs Too Wide for the Line Between Them",
-                netlist_text("A %.4g mm line joins stubs whose half widths take %.4g mm: "
+                netlist_text("A %.4g mm line joins stubs whose junctions take %.4g mm of it: "
                              "narrow the stubs or lengthen the line and try again.",
                              So * 1e3, share * 1e3));
     return true;

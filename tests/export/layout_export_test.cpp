@@ -14,10 +14,12 @@
 #include <string>
 
 #include "circuit/lines/records.h"
+#include "circuit/lines/layout_columns.h"
 #include "export/layout_export.h"
 #include "export/layout_fixtures.h"
 #include "numeric/notice.h"
 
+using calvera::layout::junction_share;
 namespace {
 
 using namespace calvera::layout;
@@ -110,11 +112,12 @@ TEST(LayoutChecks, LinesShorterThanTheirJunctionsAreRefused)
         bool refused;
     } cases[] = {
         {"plain", [](transline&) {}, false},
-        {"inner line exactly half the two widths", [](transline& t) { t.seg[1].So = 1.75 * mm; }, false},
-        {"inner line 0.05 mm short", [](transline& t) { t.seg[1].So = 1.7 * mm; }, true},
-        {"port line exactly half the first width", [](transline& t) { t.seg[0].So = 1 * mm; }, false},
-        {"port line 0.1 mm short", [](transline& t) { t.seg[0].So = 0.9 * mm; }, true},
-        {"last line 0.1 mm short", [](transline& t) { t.seg[3].So = 0.9 * mm; }, true},
+        // The shares are those of Hammerstad's reference planes (the widths' alone).
+        {"inner line exactly its junctions' share", [](transline& t) { t.seg[1].So = junction_share(t, 1); }, false},
+        {"inner line 0.05 mm short", [](transline& t) { t.seg[1].So = junction_share(t, 1) - 0.05 * mm; }, true},
+        {"port line exactly its junction's share", [](transline& t) { t.seg[0].So = junction_share(t, 0); }, false},
+        {"port line 0.1 mm short", [](transline& t) { t.seg[0].So = junction_share(t, 0) - 0.1 * mm; }, true},
+        {"last line 0.1 mm short", [](transline& t) { t.seg[3].So = junction_share(t, 3) - 0.1 * mm; }, true},
         // A lumped section keeps its own length: nothing of it is metal.
         {"short lumped section", [](transline& t) { t.seg[1].So = 0.1 * mm; t.seg[1].lump = 1; }, false},
     };
@@ -129,7 +132,7 @@ TEST(LayoutChecks, LinesShorterThanTheirJunctionsAreRefused)
                 ASSERT_EQ(sink.notices.size(), 1u) << c.what;
                 EXPECT_EQ(sink.notices[0].title, "NOTICE!");
                 EXPECT_EQ(sink.notices[0].line1, "Stubs Too Wide for the Line Between Them");
-                EXPECT_NE(sink.notices[0].line2.find(" mm line joins stubs whose half widths take "), std::string::npos)
+                EXPECT_NE(sink.notices[0].line2.find(" mm line joins stubs whose junctions take "), std::string::npos)
                     << sink.notices[0].line2;
             } else {
                 EXPECT_TRUE(sink.notices.empty()) << c.what;
