@@ -42,4 +42,14 @@ geometry_fault first_geometry_fault(const transline& t, long double minimum_widt
 // The same with the page's minimum width that the realisation holds its widths to.
 geometry_fault first_geometry_fault(const transline& t);
 
+// The narrowest strip a layout is written with while the page sets no minimum width: narrower
+// strips cannot be etched on a board or held to their width on a thin-film substrate (the
+// coupled band passes hold their widths and gaps to the same figure).
+constexpr long double default_minimum_width = 50e-6L;
+
+// The first line or stub of a plain line-and-stub filter on a physical medium narrower than the
+// page's minimum width, or than `default_minimum_width` where the page sets none (a maximum
+// below it taking its place); none when every strip can be made.
+geometry_fault first_narrow_strip(const transline& t);
+
 }  // namespace calvera::layout

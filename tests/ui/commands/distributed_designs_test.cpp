@@ -804,15 +804,21 @@ TEST_F(DistributedDesigns, LayoutStubCentresLieWhereTheNetlistJoinsTheStubs)
             int stubs = 0;
             for (int i = 0; i <= t.Ns; ++i) stubs += t.stub[1][i].stubval && !t.stub[1][i].stublump ? 1 : 0;
             ASSERT_GE(stubs, 2);
-            // Whether some line is shorter than the pieces of it its junctions keep.
+            // Whether some line is shorter than the pieces of it its junctions keep, or some
+            // strip narrower than can be made.
             const bool too_short = calvera::layout::first_overlapping_line(t) >= 0;
+            const bool narrow = static_cast<bool>(calvera::layout::first_narrow_strip(t));
             sink_.notices.clear();
             const bool refused = calvera::layout::check_dxf_export(t);
-            EXPECT_EQ(refused, too_short);
+            EXPECT_EQ(refused, too_short || narrow);
             if (refused) {
                 ++refusals;
                 ASSERT_EQ(sink_.notices.size(), 1u);
-                EXPECT_EQ(sink_.notices[0].line1, "Stubs Too Wide for the Line Between Them");
+                if (too_short)
+                    EXPECT_EQ(sink_.notices[0].line1, "Stubs Too Wide for the Line Between Them");
+                else
+                    EXPECT_NE(sink_.notices[0].line1.find(" Is Too Narrow to Make"), std::string::npos)
+                        << sink_.notices[0].line1;
                 continue;
             }
             const std::string base = folder.file("layout" + std::to_string(++files));
@@ -832,7 +838,9 @@ TEST_F(DistributedDesigns, LayoutStubCentresLieWhereTheNetlistJoinsTheStubs)
     }
     RecordProperty("layouts", files);
     RecordProperty("refused", refusals);
-    EXPECT_GE(files, 5);
+    // Six designs, six windows: the narrow strips of two are no layout (refused above).
+    EXPECT_GE(files, 4);
+    EXPECT_EQ(files + refusals, 6);
     const std::string out = folder.file("check.out"), err = folder.file("check.err");
     EXPECT_EQ(calvera::testing::run_program(args, out, err), 0)
         << calvera::testing::read_all(out) << calvera::testing::read_all(err);
@@ -997,10 +1005,16 @@ TEST_F(DistributedDesigns, StubsWiderThanTheirLineAreMarkedWhereTheDesignIsShown
                 EXPECT_EQ(warning, "");
             }
             sink_.notices.clear();
-            EXPECT_EQ(calvera::layout::check_dxf_export(t), wide);
+            // The export refuses it too when a strip is narrower than can be made (the 73 um
+            // stripline stubs of the spaced-stub band stop).
+            const bool narrow = static_cast<bool>(calvera::layout::first_narrow_strip(t));
+            EXPECT_EQ(calvera::layout::check_dxf_export(t), wide || narrow);
             if (wide) {
                 ASSERT_EQ(sink_.notices.size(), 1u);
                 EXPECT_EQ(sink_.notices[0].line1, "Stubs Too Wide for the Line Between Them");
+            } else if (narrow) {
+                ASSERT_EQ(sink_.notices.size(), 1u);
+                EXPECT_NE(sink_.notices[0].line1.find(" Is Too Narrow to Make"), std::string::npos);
             }
             delivered d;
             d.trace = trace + " / window " + std::to_string(k);
@@ -1438,9 +1452,9 @@ std::vector<double> three_db_points(transline& t, double f0, double f1)
 // The table of designs the full-wave check (tools/openems_layout_check.py) simulates: stub and
 // stepped-impedance low passes on FR4 and alumina and an edge-coupled band pass, through
 // "Synthesize Filter" as a user makes them. With CALVERA_FULLWAVE_DIR naming a folder, every
-// design a window delivers unmarked is written there as a DXF layout, with a row of
-// table.tsv saying what it is (substrate, ports, the asked response, the program's 3-dB points
-// and the main line's centre); without it the test only checks that the table's designs are delivered.
+// design a window delivers unmarked and the DXF export writes goes there as a DXF layout, with
+// a row of table.tsv saying what it is (substrate, ports, the asked response, the program's 3-dB
+// points and the main line's centre); without it the test only runs the table's syntheses.
 TEST_F(DistributedDesigns, FullWaveTableLayouts)
 {
     const char* dir = std::getenv("CALVERA_FULLWAVE_DIR");
@@ -1487,6 +1501,13 @@ TEST_F(DistributedDesigns, FullWaveTableLayouts)
             const calvera::layout::geometry_fault g = calvera::layout::first_geometry_fault(t);
             if (g) {
                 std::printf("%s window %d: marked (fault %d)\n", r.name, k, static_cast<int>(g.kind));
+                continue;
+            }
+            // What the DXF export refuses (a strip narrower than can be made) is no layout.
+            sink_.notices.clear();
+            if (calvera::layout::check_dxf_export(t)) {
+                std::printf("%s window %d: refused by the export: %s\n", r.name, k,
+                            sink_.notices.empty() ? "" : sink_.notices[0].line1.c_str());
                 continue;
             }
             if (!table.is_open()) continue;
