@@ -17,6 +17,11 @@ by the exact ABCD chain of ideal TEM lines with each line's εeff at each freque
     microstrip_closed_forms.py width ER H T Z0           width for Z0 (bisection)
     microstrip_closed_forms.py coupled ER H T W S        even/odd Z and εeff
     microstrip_closed_forms.py stepped ER H T UCAP UIND R0 FC G1,G2,... F1,F2,...
+    microstrip_closed_forms.py open  ER H T W            open-end length and capacitance
+
+Open end: Kirschning, Jansen and Koster, "Accurate model for open end effect of microstrip
+lines", Electronics Letters 17 (1981) 123, the static form (valid 0.01 <= W/h <= 100,
+er <= 128), with the line's static Z0 and eeff above: C = dl sqrt(eeff) / (c Z0).
 All lengths in metres, frequencies in Hz.
 """
 import math
@@ -115,6 +120,19 @@ def coupled(er, h, t, w, s):
     return ze, zo, ee, eo
 
 
+def open_end(er, h, t, w):
+    """Kirschning-Jansen-Koster open-end extension dl (m) and capacitance (F) of a strip w wide."""
+    z0, ee = line(er, h, t, w)
+    u = w / h
+    x1 = 0.434907 * (ee ** 0.81 + 0.26) / (ee ** 0.81 - 0.189) * (u ** 0.8544 + 0.236) / (u ** 0.8544 + 0.87)
+    x2 = 1 + u ** 0.371 / (2.358 * er + 1)
+    x3 = 1 + 0.5274 * math.atan(0.084 * u ** (1.9413 / x2)) / ee ** 0.9236
+    x4 = 1 + 0.0377 * math.atan(0.067 * u ** 1.456) * (6 - 5 * math.exp(0.036 * (1 - er)))
+    x5 = 1 - 0.218 * math.exp(-7.5 * u)
+    dl = h * x1 * x3 * x5 / x4
+    return dl, dl * math.sqrt(ee) / (C0 * z0)
+
+
 def abcd_line(z, beta_l):
     c, s = math.cos(beta_l), math.sin(beta_l)
     return np.array([[c, 1j * z * s], [1j * s / z, c]])
@@ -162,6 +180,10 @@ def main():
     elif kind == "width":
         er, h, t, z = v
         print("W %.10g m" % width_for(er, h, t, z))
+    elif kind == "open":
+        er, h, t, w = v
+        dl, c = open_end(er, h, t, w)
+        print("dl %.10g m  C %.10g F" % (dl, c))
     elif kind == "coupled":
         er, h, t, w = v
         s = float(a[5])

@@ -2,7 +2,7 @@
 """Whether the stubs of a line-and-stub filter fit on the lines between them, worked out from
 its SPICE netlist as written and the published closed forms of the line widths.
 
-  tools/stub_junction_check.py MEDIUM ER H T NETLIST [MEDIUM ER H T NETLIST ...]
+  tools/stub_junction_check.py MEDIUM ER H T F NETLIST [MEDIUM ER H T F NETLIST ...]
   tools/stub_junction_check.py --dxf DXF CENTRE_Y
 
 The second form reads a DXF layout with ezdxf and prints the x extents of its stubs (the
@@ -23,8 +23,12 @@ impedance on the substrate:
 
 The main line is the chain of lines from the source resistor's far node to the load resistor's
 node; a stub is a line with one node on the chain. The metal a junction takes along the line is
-the widest stub there (a pair of stubs joined by a line of no length is one junction); a line
-of the chain needs at least half of each end's junction. Prints, per netlist, one line:
+the widest stub there (a pair of stubs joined by a line of no length is one junction). A line of
+the chain needs at least the pieces of it its two junctions keep inside their metal: half the
+junction's width less the main arm's reference-plane shift of Hammerstad's T-junction model at
+F hertz (tools/tee_junction_reference.py), held to 0 .. half the width, each arm's impedance
+sqrt(L/C) and effective permittivity (c sqrt(LC))^2 as the netlist writes them (a port line's
+from the closed form of the source or load resistance). Prints, per netlist, one line:
 
   NETLIST widths W1 W2 ... (every stub's width, ascending) verdict fits|overlap LEN SHARE
 
@@ -33,8 +37,12 @@ junctions take, or, when every line fits, of the line with the least room, and t
 """
 import collections
 import math
+import os
 import re
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tee_junction_reference import line_shares  # noqa: E402
 
 from scipy.optimize import brentq
 
@@ -96,18 +104,18 @@ def read_netlist(path):
         elif head.startswith("O") and len(words) >= 6:
             lines.append((int(words[1]), int(words[3]), words[5].upper()))
         elif head in ("RG", "RL"):
-            resistors[head] = (int(words[1]), int(words[2]))
+            resistors[head] = (int(words[1]), int(words[2]), float(words[3]))
     return models, lines, resistors
 
 
-def check(medium, er, h, t, path):
+def check(medium, er, h, t, f, path):
     models, lines, resistors = read_netlist(path)
     edges = collections.defaultdict(list)
     for a, b, model in lines:
         edges[a].append((b, model))
         edges[b].append((a, model))
-    start = next(n for n in resistors["RG"] if n in edges)
-    end = next(n for n in resistors["RL"] if n in edges)
+    start = next(n for n in resistors["RG"][:2] if n in edges)
+    end = next(n for n in resistors["RL"][:2] if n in edges)
     previous = {start: None}
     queue = collections.deque([start])
     while queue:
@@ -127,8 +135,13 @@ def check(medium, er, h, t, path):
         v = models[model]
         return width_for(math.sqrt(v["L"] / v["C"]), medium, er, h, t)
 
+    def z_e(model):
+        v = models[model]
+        return math.sqrt(v["L"] / v["C"]), (C0 * math.sqrt(v["L"] * v["C"])) ** 2
+
     widths = []
     piece = collections.defaultdict(float)
+    piece_stub = {}
     for a, b, model in lines:
         if (a in on_chain) and (b in on_chain):
             continue
@@ -136,19 +149,32 @@ def check(medium, er, h, t, path):
         widths.append(w)
         if (a in on_chain) != (b in on_chain):
             node = a if a in on_chain else b
-            piece[node] = max(piece[node], w)
+            if w > piece[node]:
+                piece[node] = w
+                piece_stub[node] = model
     # Nodes joined by lines of no length are one junction: the widest stub of either.
     group = list(range(len(chain)))
     for k, model in enumerate(chain_models):
         if models[model]["LEN"] == 0:
             group[k + 1] = group[k]
     merged = collections.defaultdict(float)
+    junction = {}
     for k, node in enumerate(chain):
-        merged[group[k]] = max(merged[group[k]], piece[node])
+        if piece[node] > merged[group[k]]:
+            merged[group[k]] = piece[node]
+            junction[group[k]] = (piece[node],) + z_e(piece_stub[node])
+
+    def port(z):
+        w = width_for(z, medium, er, h, t)
+        zz, e = (microstrip_z if medium == "ms" else stripline_z)(w, er, h, t)
+        return zz, e
+
+    chain_lines = [(models[m]["LEN"],) + z_e(m) for m in chain_models]
+    shares, _ = line_shares(chain_lines, group, junction, (port(resistors["RG"][2]), port(resistors["RL"][2])), h, f)
     tightest = first = None
     for k, model in enumerate(chain_models):
         length = models[model]["LEN"]
-        share = (merged[group[k]] + merged[group[k + 1]]) / 2
+        share = shares[k]
         if length <= 0 or share <= 0:
             continue
         room = (length - share) / share
@@ -189,11 +215,11 @@ def main(argv):
     if len(argv) == 3 and argv[0] == "--dxf":
         dxf_stubs(argv[1], float(argv[2]))
         return 0
-    if len(argv) % 5 != 0 or not argv:
+    if len(argv) % 6 != 0 or not argv:
         print(__doc__)
         return 2
-    for k in range(0, len(argv), 5):
-        check(argv[k], float(argv[k + 1]), float(argv[k + 2]), float(argv[k + 3]), argv[k + 4])
+    for k in range(0, len(argv), 6):
+        check(argv[k], float(argv[k + 1]), float(argv[k + 2]), float(argv[k + 3]), float(argv[k + 4]), argv[k + 5])
     return 0
 
 

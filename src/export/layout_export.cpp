@@ -46,9 +46,9 @@ bool empty_filter_refused(const transline& t)
     return true;
 }
 
-// A line between two stubs shorter than half their widths together cannot be drawn: its stubs'
-// centres would lie farther apart than the line is long, and the layout would not be the
-// analysed filter.
+// A line between two stubs shorter than the pieces of it their junctions keep (between the
+// stubs' edges and the junctions' reference planes) cannot be drawn: the layout would not be
+// the analysed filter.
 bool junction_overlap_refused(const transline& t)
 {
     double share = 0;
@@ -56,9 +56,23 @@ bool junction_overlap_refused(const transline& t)
     if (i < 0) return false;
     const double So = static_cast<double>(t.seg[i].So);
     show_notice("NOTICE!", "Stubs Too Wide for the Line Between Them",
-                netlist_text("A %.4g mm line joins stubs whose half widths take %.4g mm: "
+                netlist_text("A %.4g mm line joins stubs whose junctions take %.4g mm of it: "
                              "narrow the stubs or lengthen the line and try again.",
                              So * 1e3, share * 1e3));
+    return true;
+}
+
+// A strip narrower than can be made (the page's Min Width, or the default without one) is no
+// layout to hand to a board house: the notice gives the figure and the way to a wider strip.
+bool narrow_strip_refused(const transline& t)
+{
+    const geometry_fault g = first_narrow_strip(t);
+    if (!g) return false;
+    show_notice("NOTICE!", netlist_text("A %.4g um %s Is Too Narrow to Make", static_cast<double>(g.value) * 1e6,
+                                        g.stub ? "Stub" : "Line"),
+                netlist_text("The narrowest strip this layout is written with is %.4g um: set Min Width "
+                             "and Apply Limits, or lower the line impedance, and synthesize again.",
+                             static_cast<double>(g.limit) * 1e6));
     return true;
 }
 
@@ -85,7 +99,7 @@ bool check_dxf_export(const transline& t)
         invalid_geometry_notice();
         return true;
     }
-    return junction_overlap_refused(t);
+    return junction_overlap_refused(t) || narrow_strip_refused(t);
 }
 
 bool check_sonnet_export(const transline& t)
@@ -118,7 +132,7 @@ bool check_sonnet_export(const transline& t)
             invalid_geometry_notice();
             return true;
         }
-        if (junction_overlap_refused(t)) return true;
+        if (junction_overlap_refused(t) || narrow_strip_refused(t)) return true;
     }
     if (t.rg == 0 || calvera::loads::taken_as_open_load(t.rg, t.rl)) {
         show_notice("NOTICE!", "Sonnet Exports Require Finite Source and Load Resistance");

@@ -196,7 +196,9 @@ void write_sonnet_stub(sonnet_pass& pass, const tstub& stub, int i, int row, dou
     }
     const double s = D(stub.stubWid) * lng;
     const double sign = flip ? -1.0 : 1.0;
-    const double L = sign * D(stub.stubSo) * lng;
+    // A first stub is drawn from the line's edge, less the piece of it the line keeps inside
+    // its reference plane, as in the DXF outline.
+    const double L = sign * (stacked ? D(stub.stubSo) : drawn_stub_length(t, i, stub)) * lng;
     const double e = sign * std::max(wl, wr) / 2;
     const double y0 = y + e;
 
@@ -520,7 +522,7 @@ sonnet_walk_result write_sonnet_polygons(const transline& t, int& counter, Sonne
             const double H = std::max(wl, wr) / 2;
             if (st != nullptr) {
                 pm = pm || st->stublpointup;
-                const double ms = D(m->stubSo) * lng;
+                const double ms = drawn_stub_length(t, i, drawn) * lng;
                 double yE = pm ? y - H - ms : y + H + ms;
                 if (m->stublump && st->stublump && m->stublseg) {
                     const double S = std::max(D(t.Widrg), D(t.Widrl)) * lng, a = S / 2;
@@ -584,7 +586,7 @@ sonnet_walk_result write_sonnet_polygons(const transline& t, int& counter, Sonne
                 L.lumppar = 0;
                 L.So = lumped_length / lng;
             } else {
-                // Measured between the stubs' centre lines, as in the DXF outline.
+                // Between the junctions' reference planes, as in the DXF outline.
                 L.So = std::max(0.0, drawn_segment_length(t, i));
             }
             if (i >= 1) {

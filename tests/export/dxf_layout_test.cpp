@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "circuit/lines/layout_columns.h"
 #include "export/dxf_layout.h"
 #include "export/layout_fixtures.h"
 #include "export/dxf_test_reader.h"
@@ -23,6 +24,9 @@ namespace {
 
 using namespace layout_fixtures;
 using calvera::layout::write_dxf_layout;
+using calvera::layout::drawn_stub_length;
+using calvera::layout::drawn_segment_length;
+using calvera::layout::junction_arm_piece;
 
 constexpr double tol = 1e-12;
 
@@ -207,15 +211,23 @@ TEST(DxfLayout, ShortedStubPointingDownEndsInAPadAndAVia)
     const auto d = dxf_test::read(write_dxf_layout(*t));
     const auto p = frame_polylines(d);
     ASSERT_EQ(p.size(), 4u);  // stub, via pad, junction piece, line
-    const double end = L + 0.5 * mm + 4 * mm;
+    // The stub is drawn from the line's edge less the piece of it the line keeps inside the
+    // stub's reference plane; the line from the piece's edge less the piece of it the junction
+    // keeps (Hammerstad's planes, checked against the published formulas elsewhere).
+    const double stub = drawn_stub_length(*t, 0, t->stub[1][0]), kept = junction_arm_piece(*t, 0, true);
+    ASSERT_GT(stub, 3.5 * mm);
+    ASSERT_LE(stub, 4 * mm);
+    ASSERT_GE(kept, 0.0);
+    ASSERT_LE(kept, 1 * mm);
+    const double end = L + 0.5 * mm + stub;
     expect_points(p[0], {{L, end}, {L, L + 0.5 * mm}, {L + 2 * mm, L + 0.5 * mm}, {L + 2 * mm, end}});
     expect_points(p[1], {{L, end + 1 * mm}, {L, end}, {L + 2 * mm, end}, {L + 2 * mm, end + 1 * mm}});
     // The junction piece between two equal lines is a rectangle as wide as the stub.
     expect_points(p[2], {{L, L + 0.5 * mm}, {L, L - 0.5 * mm}, {L + 2 * mm, L - 0.5 * mm},
                          {L + 2 * mm, L + 0.5 * mm}});
-    // The 6 mm line runs from the stub's centre line: the piece holds its first 1 mm.
+    // The 6 mm line runs from the junction's reference plane: the piece holds its first part.
     expect_points(p[3], {{L + 2 * mm, L + 0.5 * mm}, {L + 2 * mm, L - 0.5 * mm},
-                         {L + 7 * mm, L - 0.5 * mm}, {L + 7 * mm, L + 0.5 * mm}});
+                         {L + 8 * mm - kept, L - 0.5 * mm}, {L + 8 * mm - kept, L + 0.5 * mm}});
     ASSERT_EQ(d.circles.size(), 1u);
     EXPECT_EQ(d.circles[0].layer, "VIA_Lossless_GND_0");
     EXPECT_NEAR(d.circles[0].x, L + 1 * mm, tol);
@@ -245,8 +257,10 @@ TEST(DxfLayout, SteppedJunctionPiece)
         const auto p = frame_polylines(dxf_test::read(write_dxf_layout(*t)));
         ASSERT_EQ(p.size(), 4u);  // line 0, stub, piece, line 1
         std::vector<dxf_test::point> want;
-        // The 3 mm line ends on the 1 mm stub's centre line, so the piece starts 0.5 mm early.
-        for (const auto& v : r.piece) want.push_back({L + 2.5 * mm + v.x * mm, L + v.y * mm});
+        // The 3 mm line ends on the junction's reference plane, so the piece starts early by the
+        // part of the line it keeps.
+        const double kept = junction_arm_piece(*t, 1, false);
+        for (const auto& v : r.piece) want.push_back({L + 3 * mm - kept + v.x * mm, L + v.y * mm});
         expect_points(p[2], want);
         // The stub starts on the wider line's edge.
         const double edge = r.up ? L - 1 * mm : L + 1 * mm;
@@ -260,9 +274,13 @@ TEST(DxfLayout, PairedStubsShareOnePiece)
     const auto p = frame_polylines(dxf_test::read(write_dxf_layout(*t)));
     // Mean length: four lines (14 mm) and three row-1 stubs (17 mm) over seven.
     const double L = 31 * mm / 7;
-    // Lines run between stub centre lines: line 0 (3 mm) gives half of the 1 mm junction-1 piece,
-    // line 1 (4 mm) the other half and half of the pair's 2 mm piece.
-    const double X2 = L + 2.5 * mm + 1 * mm + 2.5 * mm;
+    // Lines run between the junctions' reference planes: line 0 (3 mm) gives the junction-1
+    // piece the part of it that lies inside, line 1 (4 mm) its parts inside that piece and the
+    // pair's 2 mm piece.
+    const double X2 = L + drawn_segment_length(*t, 0) + 1 * mm + drawn_segment_length(*t, 1);
+    ASSERT_GT(drawn_segment_length(*t, 1), 2.5 * mm);
+    const double first_length = drawn_stub_length(*t, 2, t->stub[1][2]);
+    const double second_length = drawn_stub_length(*t, 3, t->stub[1][3]);
     // Polylines: line 0; junction 1: row-2 stub, its outer stub, via pad, piece; line 1;
     // junction 2 stub; junction 3 stub, the shared piece; line 3; line 4.
     ASSERT_EQ(p.size(), 11u);
@@ -272,10 +290,10 @@ TEST(DxfLayout, PairedStubsShareOnePiece)
     EXPECT_NEAR(first.xmin, X2 + 0.5 * mm, tol);
     EXPECT_NEAR(first.xmax, X2 + 1.5 * mm, tol);
     EXPECT_NEAR(first.ymin, L + 0.55 * mm, tol);
-    EXPECT_NEAR(first.ymax, L + 6.55 * mm, tol);
+    EXPECT_NEAR(first.ymax, L + 0.55 * mm + first_length, tol);
     EXPECT_NEAR(second.xmin, X2, tol);
     EXPECT_NEAR(second.xmax, X2 + 2 * mm, tol);
-    EXPECT_NEAR(second.ymin, L - 6.55 * mm, tol);
+    EXPECT_NEAR(second.ymin, L - 0.55 * mm - second_length, tol);
     EXPECT_NEAR(second.ymax, L - 0.55 * mm, tol);
     const box piece = bounds({"", p[8]});
     EXPECT_NEAR(piece.xmin, X2, tol);
@@ -284,20 +302,27 @@ TEST(DxfLayout, PairedStubsShareOnePiece)
     EXPECT_NEAR(bounds({"", p[9]}).xmin, X2 + 2 * mm, tol);
 }
 
-// Each line runs between the centre lines of the stubs at its ends: the junction pieces hold
-// half a stub width of it each. Stub centres lie exactly the line's length apart, and a line
-// exactly as long as its two half widths leaves the pieces touching, with no line drawn.
+// Each line runs between the reference planes of the junctions at its ends: the junction pieces
+// hold the part of it between their edges and those planes. Stub centres lie the line's length
+// apart, less that share, plus the two half widths, and a line exactly as long as its share
+// leaves the pieces touching, with no line drawn.
 TEST(DxfLayout, StubCentresLieTheLinesLengthApart)
 {
     const struct {
         const char* what;
         double inner;   // the lines at 1 and 2, mm
         int polylines;  // 4 lines, 3 stubs, the shorted stub's via pad, 3 pieces
-    } rows[] = {{"8 mm lines", 8, 11}, {"lines exactly the half widths", 1.75, 9}};
+    } rows[] = {{"8 mm lines", 8, 11}, {"lines exactly their share", 0, 9}};
     for (const auto& r : rows) {
         auto t = stub_band_pass();
-        t->seg[1].So = r.inner * mm;
-        t->seg[2].So = r.inner * mm;
+        // The share depends on the widths only: 1.5 mm and 2 mm stubs on 1.1 mm lines.
+        const double share = calvera::layout::junction_share(*t, 1);
+        ASSERT_GT(share, 0.0);
+        ASSERT_LT(share, 1.75 * mm);
+        EXPECT_NEAR(calvera::layout::junction_share(*t, 2), share, 1e-12);
+        const double inner = r.inner > 0 ? r.inner * mm : share;
+        t->seg[1].So = inner;
+        t->seg[2].So = inner;
         const auto p = frame_polylines(dxf_test::read(write_dxf_layout(*t)));
         ASSERT_EQ(p.size(), static_cast<std::size_t>(r.polylines)) << r.what;
         std::vector<double> centres;
@@ -316,10 +341,11 @@ TEST(DxfLayout, StubCentresLieTheLinesLengthApart)
             if (b.xmax - b.xmin < 2.1 * mm) pieces.push_back(b);
         }
         ASSERT_EQ(centres.size(), 3u) << r.what;
-        EXPECT_NEAR(centres[0] - L, 8 * mm, tol) << r.what;
-        EXPECT_NEAR(centres[1] - centres[0], r.inner * mm, tol) << r.what;
-        EXPECT_NEAR(centres[2] - centres[1], r.inner * mm, tol) << r.what;
-        EXPECT_NEAR(far - centres[2], 8 * mm, tol) << r.what;
+        // Half the 2 mm and 1.5 mm stubs' widths beyond the drawn line.
+        EXPECT_NEAR(centres[1] - centres[0], inner - share + 1.75 * mm, tol) << r.what;
+        EXPECT_NEAR(centres[2] - centres[1], inner - share + 1.75 * mm, tol) << r.what;
+        EXPECT_NEAR(centres[0] - L, drawn_segment_length(*t, 0) + 1 * mm, tol) << r.what;
+        EXPECT_NEAR(far - centres[2], drawn_segment_length(*t, 3) + 1 * mm, tol) << r.what;
         if (r.polylines == 9) {
             // No gap: each piece's right edge is the next piece's left edge.
             ASSERT_EQ(pieces.size(), 3u) << r.what;
@@ -335,20 +361,21 @@ TEST(DxfLayout, StackedStubSitsBeyondTheInnerOne)
     const auto d = dxf_test::read(write_dxf_layout(*t));
     const auto p = frame_polylines(d);
     const double L = 31 * mm / 7;
-    const double X1 = L + 2.5 * mm;  // the 3 mm line ends on the 1 mm stub's centre line
+    const double X1 = L + drawn_segment_length(*t, 0);  // the 3 mm line ends on the junction's plane
+    const double top = L + 0.55 * mm + drawn_stub_length(*t, 1, t->stub[2][1]);
     const box inner = bounds({"", p[1]});
     const box outer = bounds({"", p[2]});
     EXPECT_NEAR(inner.xmin, X1, tol);
     EXPECT_NEAR(inner.xmax, X1 + 1 * mm, tol);
     EXPECT_NEAR(inner.ymin, L + 0.55 * mm, tol);
-    EXPECT_NEAR(inner.ymax, L + 2.55 * mm, tol);
+    EXPECT_NEAR(inner.ymax, top, tol);
     EXPECT_NEAR(outer.xmin, X1 - 0.5 * mm, tol);  // centred on the inner stub
     EXPECT_NEAR(outer.xmax, X1 + 1.5 * mm, tol);
-    EXPECT_NEAR(outer.ymin, L + 2.55 * mm, tol);
-    EXPECT_NEAR(outer.ymax, L + 7.55 * mm, tol);
+    EXPECT_NEAR(outer.ymin, top, tol);
+    EXPECT_NEAR(outer.ymax, top + 5 * mm, tol);
     // Only the outer stub is short-circuited: one via, at its end.
     ASSERT_EQ(d.circles.size(), 1u);
-    EXPECT_NEAR(-d.circles[0].y, L + 7.55 * mm, tol);
+    EXPECT_NEAR(-d.circles[0].y, top + 5 * mm, tol);
     EXPECT_NEAR(d.circles[0].r, 0.7 * mm, tol);
 }
 

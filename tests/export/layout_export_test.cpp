@@ -14,10 +14,13 @@
 #include <string>
 
 #include "circuit/lines/records.h"
+#include "circuit/lines/layout_columns.h"
+#include "circuit/lines/line_state.h"
 #include "export/layout_export.h"
 #include "export/layout_fixtures.h"
 #include "numeric/notice.h"
 
+using calvera::layout::junction_share;
 namespace {
 
 using namespace calvera::layout;
@@ -110,11 +113,12 @@ TEST(LayoutChecks, LinesShorterThanTheirJunctionsAreRefused)
         bool refused;
     } cases[] = {
         {"plain", [](transline&) {}, false},
-        {"inner line exactly half the two widths", [](transline& t) { t.seg[1].So = 1.75 * mm; }, false},
-        {"inner line 0.05 mm short", [](transline& t) { t.seg[1].So = 1.7 * mm; }, true},
-        {"port line exactly half the first width", [](transline& t) { t.seg[0].So = 1 * mm; }, false},
-        {"port line 0.1 mm short", [](transline& t) { t.seg[0].So = 0.9 * mm; }, true},
-        {"last line 0.1 mm short", [](transline& t) { t.seg[3].So = 0.9 * mm; }, true},
+        // The shares are those of Hammerstad's reference planes (the widths' alone).
+        {"inner line exactly its junctions' share", [](transline& t) { t.seg[1].So = junction_share(t, 1); }, false},
+        {"inner line 0.05 mm short", [](transline& t) { t.seg[1].So = junction_share(t, 1) - 0.05 * mm; }, true},
+        {"port line exactly its junction's share", [](transline& t) { t.seg[0].So = junction_share(t, 0); }, false},
+        {"port line 0.1 mm short", [](transline& t) { t.seg[0].So = junction_share(t, 0) - 0.1 * mm; }, true},
+        {"last line 0.1 mm short", [](transline& t) { t.seg[3].So = junction_share(t, 3) - 0.1 * mm; }, true},
         // A lumped section keeps its own length: nothing of it is metal.
         {"short lumped section", [](transline& t) { t.seg[1].So = 0.1 * mm; t.seg[1].lump = 1; }, false},
     };
@@ -129,7 +133,7 @@ TEST(LayoutChecks, LinesShorterThanTheirJunctionsAreRefused)
                 ASSERT_EQ(sink.notices.size(), 1u) << c.what;
                 EXPECT_EQ(sink.notices[0].title, "NOTICE!");
                 EXPECT_EQ(sink.notices[0].line1, "Stubs Too Wide for the Line Between Them");
-                EXPECT_NE(sink.notices[0].line2.find(" mm line joins stubs whose half widths take "), std::string::npos)
+                EXPECT_NE(sink.notices[0].line2.find(" mm line joins stubs whose junctions take "), std::string::npos)
                     << sink.notices[0].line2;
             } else {
                 EXPECT_TRUE(sink.notices.empty()) << c.what;
@@ -294,6 +298,58 @@ TEST(LayoutExport, RefusedOrCancelledWritesNothing)
     EXPECT_EQ(sink.notices.size(), 2u);
     EXPECT_EQ(std::distance(fs::directory_iterator(s.path), fs::directory_iterator()), 1);  // settings only
     EXPECT_TRUE(fs::is_empty(settings));
+}
+
+}  // namespace
+
+namespace {
+
+// A strip narrower than can be made is not written: the page's Min Width, or 50 um without one
+// (a lower Max Width taking its place), refuses both exports with the figure and the fix.
+TEST(LayoutChecks, StripsNarrowerThanCanBeMadeAreRefused)
+{
+    const struct {
+        const char* what;
+        std::function<void(transline&)> change;
+        long double lower, upper;
+        const char* line1;  // the notice, or nullptr for none
+    } cases[] = {
+        {"as sized (1.1 mm lines)", [](transline&) {}, 0, 0, nullptr},
+        {"a 40 um line", [](transline& t) { t.seg[2].segWid = 40e-6; }, 0, 0, "A 40 um Line Is Too Narrow to Make"},
+        {"a 50 um line", [](transline& t) { t.seg[2].segWid = 50e-6; }, 0, 0, nullptr},
+        {"a 45 um stub", [](transline& t) { t.stub[1][2].stubWid = 45e-6; }, 0, 0, "A 45 um Stub Is Too Narrow to Make"},
+        {"a 40 um line, Min Width 30 um", [](transline& t) { t.seg[2].segWid = 40e-6; }, 30e-6L, 0, nullptr},
+        {"a 40 um line, Max Width 30 um alone", [](transline& t) { t.seg[2].segWid = 40e-6; }, 0, 30e-6L, nullptr},
+        {"a 0.8 mm line, Min Width 1 mm", [](transline& t) { t.seg[2].segWid = 0.8e-3; }, 1e-3L, 0,
+         "A 800 um Line Is Too Narrow to Make"},
+        {"a 40 um line without a medium", [](transline& t) {
+             t.seg[2].segWid = 40e-6;
+             t.tsub.tsubtype = 0;
+         }, 0, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        for (bool sonnet : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (sonnet ? " (Sonnet)" : " (DXF)"));
+            auto t = layout_fixtures::stub_band_pass();
+            c.change(*t);
+            set_width_lower_limit(c.lower);
+            set_width_upper_limit(c.upper);
+            RecordingNoticeSink sink;
+            const bool refused = sonnet ? check_sonnet_export(*t) : check_dxf_export(*t);
+            set_width_lower_limit(0);
+            set_width_upper_limit(0);
+            EXPECT_EQ(refused, c.line1 != nullptr);
+            if (c.line1 == nullptr) {
+                EXPECT_TRUE(sink.notices.empty());
+                continue;
+            }
+            ASSERT_EQ(sink.notices.size(), 1u);
+            EXPECT_EQ(sink.notices[0].line1, c.line1);
+            EXPECT_NE(sink.notices[0].line2.find("set Min Width and Apply Limits, or lower the line impedance"),
+                      std::string::npos)
+                << sink.notices[0].line2;
+        }
+    }
 }
 
 }  // namespace

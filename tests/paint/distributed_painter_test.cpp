@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "circuit/lines/layout_columns.h"
 #include "distributed_fixture.h"
 #include "numeric/number_text.h"
 #include "paint/distributed_painter.h"
@@ -627,9 +628,11 @@ TEST_F(DistributedFrameTexts, GeometryFaultsAreMarkedWithTheirReason) {
     };
     const row rows[] = {
         {"as sized", [](transline&) {}, false, nullptr, ""},
-        {"line shorter than its stubs' half widths", [](transline& t) { t.seg[1].So = 0.0005L; }, false,
-         "WARNING: Contains Invalid Geometries", "Stubs Too Wide for the Line Between Them (500.0 um Line, 800.0 um Needed)"},
-        {"the same in the layout view", [](transline& t) { t.seg[1].So = 0.0005L; }, true,
+        // Half of what its junctions keep of it (Hammerstad's reference planes).
+        {"line shorter than its junctions' share",
+         [](transline& t) { t.seg[1].So = calvera::layout::junction_share(t, 1) / 2; }, false,
+         "WARNING: Contains Invalid Geometries", "Stubs Too Wide for the Line Between Them ("},
+        {"the same in the layout view", [](transline& t) { t.seg[1].So = calvera::layout::junction_share(t, 1) / 2; }, true,
          "WARNING: Contains Invalid Geometries", "Stubs Too Wide for the Line Between Them ("},
         {"stub of no length", [](transline& t) { t.stub[1][2].stubSo = 0; }, false,
          "WARNING: Contains Invalid Geometries", "A Stub Has No Length"},

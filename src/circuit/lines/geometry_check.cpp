@@ -97,4 +97,26 @@ geometry_fault first_geometry_fault(const transline& t)
     return first_geometry_fault(t, minimum);
 }
 
+geometry_fault first_narrow_strip(const transline& t)
+{
+    if (t.Ns < 0 || t.topology_kind != 0 || t.tsub.tsubtype == 0) return {};
+    const line_state& st = lines_state();
+    long double minimum = st.width_lower_limit;
+    if (minimum > 0.0L && st.width_upper_limit > 0.0L) minimum = std::min(minimum, st.width_upper_limit);
+    if (!(minimum > 0.0L))
+        minimum = st.width_upper_limit > 0.0L ? std::min(default_minimum_width, st.width_upper_limit) : default_minimum_width;
+    const int last = last_position(t);
+    for (int i = 0; i <= last; ++i) {
+        const tseg& g = t.seg[i];
+        if (!g.lump && g.So > 0.0L && g.iport == 0 && g.segWid > 0.0L && short_of(g.segWid, minimum))
+            return fault(geometry_fault_kind::below_minimum_width, false, i, g.segWid, minimum);
+        for (int row = 1; row < transline::stub_rows && i > 0; ++row) {
+            const tstub& s = t.stub[row][i];
+            if (s.stubval && !s.stublump && s.stubWid > 0.0L && short_of(s.stubWid, minimum))
+                return fault(geometry_fault_kind::below_minimum_width, true, i, s.stubWid, minimum);
+        }
+    }
+    return {};
+}
+
 }  // namespace calvera::layout

@@ -11,7 +11,7 @@ namespace calvera::layout {
 
 enum class geometry_fault_kind {
     none,
-    stubs_too_wide,        // a line shorter than its stubs' half widths together
+    stubs_too_wide,        // a line shorter than the pieces of it its junctions keep
     below_minimum_width,   // narrower than the page's minimum width
     below_half_thickness,  // narrower than half the conductor thickness (outside the line model)
     no_width,              // a width of zero or less
@@ -24,22 +24,32 @@ struct geometry_fault {
     bool stub = false;         // the fault is a stub's (else a line's)
     int position = -1;         // the position (junction) of the line or stub
     long double value = 0.0L;  // the width or length at fault, metres
-    long double limit = 0.0L;  // what it falls short of, metres (the half widths, the minimum)
+    long double limit = 0.0L;  // what it falls short of, metres (the junctions' share, the minimum)
     explicit operator bool() const { return kind != geometry_fault_kind::none; }
 };
 
 // The first line at or after position 0 that is shorter than the pieces of the stubs at its
-// two ends take of it (their half widths), or -1. Only plain line-and-stub filters
+// two ends take of it (Hammerstad's reference planes), or -1. Only plain line-and-stub filters
 // (`topology_kind` 0) have such junctions. `share` receives that share in metres.
 int first_overlapping_line(const transline& t, double* share = nullptr);
 
 // The first geometry fault of a plain line-and-stub filter on a physical medium (an RLGC
 // filter has no widths, only lengths): widths are held to `minimum_width` (0 for none) and to
-// half the conductor thickness, lengths to zero, lines to their stubs' half widths. Coupled
+// half the conductor thickness, lengths to zero, lines to their junctions' share. Coupled
 // topologies are checked by their own realisation and give none here.
 geometry_fault first_geometry_fault(const transline& t, long double minimum_width);
 
 // The same with the page's minimum width that the realisation holds its widths to.
 geometry_fault first_geometry_fault(const transline& t);
+
+// The narrowest strip a layout is written with while the page sets no minimum width: narrower
+// strips cannot be etched on a board or held to their width on a thin-film substrate (the
+// coupled band passes hold their widths and gaps to the same figure).
+constexpr long double default_minimum_width = 50e-6L;
+
+// The first line or stub of a plain line-and-stub filter on a physical medium narrower than the
+// page's minimum width, or than `default_minimum_width` where the page sets none (a maximum
+// below it taking its place); none when every strip can be made.
+geometry_fault first_narrow_strip(const transline& t);
 
 }  // namespace calvera::layout

@@ -4,7 +4,9 @@
 // beyond its end).
 
 #include <algorithm>
+#include <cmath>
 
+#include "circuit/lines/junction_model.h"
 #include "circuit/lines/records.h"
 
 namespace calvera::layout {
@@ -54,10 +56,55 @@ inline double junction_piece_length(const transline& t, int i)
     return std::max(0.0, U);
 }
 
-// A line's length runs between the centre lines of the stubs at its ends, where the analysis
-// joins them; the junction pieces drawn there already hold half their length each. This is the
-// part of segment i's length the pieces at its two ends take (0 for a lumped or coupled
-// section, which keeps its own length).
+// The width of the line a junction's stubs meet on the source side (the nearest line of some
+// length before it, else the source's port line) and on the load side.
+inline double arm_width_before(const transline& t, int i)
+{
+    for (int k = std::min(i, last_position(t) + 1) - 1; k >= 0; --k)
+        if (t.seg[k].So > 0) return static_cast<double>(t.seg[k].segWid);
+    return static_cast<double>(t.Widrg);
+}
+inline double arm_width_after(const transline& t, int i)
+{
+    for (int k = std::max(i, 0); k <= last_position(t); ++k)
+        if (t.seg[k].So > 0) return static_cast<double>(t.seg[k].segWid);
+    return static_cast<double>(t.Widrl);
+}
+
+// Hammerstad's reference planes of the junction at i for a stub `stub_width` wide, each arm's
+// impedance and permittivity from its drawn width on the substrate, at the design's cut-off.
+// Not valid without a physical medium or a width.
+inline tee_shifts junction_tee(const transline& t, int i, double stub_width)
+{
+    if (t.tsub.tsubtype == 0 || !(stub_width > 0)) return {};
+    const double w[3] = {arm_width_before(t, i), arm_width_after(t, i), stub_width};
+    tee_arm arm[3];
+    for (int k = 0; k < 3; ++k) {
+        if (!(w[k] > 0)) return {};
+        long double q = 1.0L;
+        arm[k].z = t.tsub.line_impedance_at(w[k], q);
+        arm[k].eeff = q * q;
+    }
+    return hammerstad_tee_shifts(t.tsub.total_height(), arm[0], arm[1], arm[2],
+                                 t.param.cutfr / (2.0L * 3.14159265358979323846L));
+}
+
+// The piece of the line on one side of junction i (`after`: the load side) that the junction
+// piece drawn there keeps inside its metal: half the piece less the arm's reference-plane shift.
+// Without a model (no medium, no width) the planes lie on the stub's centre line: half the piece.
+inline double junction_arm_piece(const transline& t, int i, bool after)
+{
+    const double U = junction_piece_length(t, i);
+    if (!(U > 0)) return 0.0;
+    const tee_shifts s = junction_tee(t, i, U);
+    if (!s.valid) return U / 2;
+    return static_cast<double>(main_arm_piece(U, after ? s.db : s.da));
+}
+
+// A line's length runs between the junctions' reference planes on its arms, where the analysis
+// joins it to its stubs; the junction pieces drawn at its ends already hold the part of it
+// between their edges and those planes. This is the part of segment i's length the pieces at its
+// two ends take (0 for a lumped or coupled section, which keeps its own length).
 inline double junction_share(const transline& t, int i)
 {
     const int last = last_position(t);
@@ -66,10 +113,11 @@ inline double junction_share(const transline& t, int i)
     if (!(g.So > 0) || g.lump || g.iport != 0) return 0.0;
     double after = 0.0;
     if (i + 1 <= last) {
-        after = junction_piece_length(t, i + 1);
-        if (after == 0.0 && paired_with_next(t, i + 1, last)) after = junction_piece_length(t, i + 2);
+        int j = i + 1;
+        if (junction_piece_length(t, j) == 0.0 && paired_with_next(t, j, last)) j = i + 2;
+        after = junction_arm_piece(t, j, false);
     }
-    return (junction_piece_length(t, i) + after) / 2;
+    return junction_arm_piece(t, i, true) + after;
 }
 
 // The drawn length of segment i: its length less the junction pieces' share; negative when the
@@ -77,6 +125,19 @@ inline double junction_share(const transline& t, int i)
 inline double drawn_segment_length(const transline& t, int i)
 {
     return static_cast<double>(t.seg[i].So) - junction_share(t, i);
+}
+
+// The drawn length of stub S, the first stub of junction i, from the line's edge: a straight
+// stub's length less the piece of it the line keeps between its edge and the stub's reference
+// plane (Hammerstad's d2); other shapes and lumped stubs as they are.
+inline double drawn_stub_length(const transline& t, int i, const tstub& S)
+{
+    const double L = static_cast<double>(S.stubSo);
+    if (S.stubishape != 0 || S.stublump) return L;
+    const tee_shifts s = junction_tee(t, i, static_cast<double>(S.stubWid));
+    if (!s.valid) return L;
+    const double line = std::max(arm_width_before(t, i), arm_width_after(t, i));
+    return L - static_cast<double>(side_arm_piece(line, s.d2));
 }
 
 }  // namespace calvera::layout

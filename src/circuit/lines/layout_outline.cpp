@@ -114,7 +114,7 @@ private:
         const double h = std::max(A, B) / 2;
         if (Q) {
             const bool up2 = m || Q->stublpointup;
-            const double Ps = static_cast<double>(P.stubSo);
+            const double Ps = drawn_stub_length(t_, i, inner);
             const double ys = up2 ? Y - h - Ps : Y + h + Ps;
             const double xs = xp + (width - static_cast<double>(Q->stubWid)) / 2;
             double a2 = 0, b2 = 0;
@@ -146,8 +146,8 @@ private:
             g.lump = 1;
             g.So = L;
         } else {
-            // Stub centre to stub centre is the line's length: the junction pieces at its ends
-            // hold the rest. The export refuses a line the pieces would more than use up.
+            // The line's length runs between its junctions' reference planes: the junction pieces
+            // at its ends hold the rest. The export refuses a line the pieces would more than use up.
             g.So = std::max(0.0, drawn_segment_length(t_, i));
         }
         const double Wi = drawn_width(g);
@@ -173,8 +173,10 @@ private:
         if (i < 0 || i > last_) return;
         up = up || S.stublpointup;
         const double W = static_cast<double>(S.stubWid);
-        double Ls = static_cast<double>(S.stubSo);
-        if (!(Ls > 0)) return;
+        if (!(S.stubSo > 0)) return;
+        // A first stub is drawn from the line's edge to its end, less the piece of it the line
+        // keeps inside its reference plane; a stub beyond it keeps its length.
+        double Ls = second ? static_cast<double>(S.stubSo) : drawn_stub_length(t_, i, S);
         double b = 0, a = 0;
         if (!second) {
             b = static_cast<double>(t_.Widrg);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "circuit/lines/geometry_check.h"
+#include "circuit/lines/layout_columns.h"
 #include "circuit/lines/line_state.h"
 #include "circuit/lines/realisation_band_edge.h"
 #include "../../export/layout_fixtures.h"
@@ -57,6 +58,13 @@ TEST(GeometryCheck, NamesTheFirstFaultOfTheFilter)
             return t;
         };
     };
+    // What the junctions keep of lines 1 (Hammerstad's reference planes; the widths' alone).
+    const double share = calvera::layout::junction_share(*sized_band_pass(), 1);
+    const double pair_share = calvera::layout::junction_share(*sized_pair(), 1);
+    ASSERT_GT(share, 0.0);
+    ASSERT_LT(share, 1.75 * mm);  // no more than the stubs' half widths
+    ASSERT_GT(pair_share, 0.0);
+    ASSERT_LT(pair_share, 1.5 * mm);
     const geometry_row rows[] = {
         {"as sized", sized_band_pass, 0, K::none, false, -1, 0, 0},
         {"as sized, 1 mm minimum", sized_band_pass, 1e-3L, K::none, false, -1, 0, 0},
@@ -75,15 +83,17 @@ TEST(GeometryCheck, NamesTheFirstFaultOfTheFilter)
          K::stub_without_length, true, 2, 0, 0},
         {"stub of negative length", with(sized_band_pass, [](transline& t) { t.stub[1][3].stubSo = -2 * mm; }), 0,
          K::stub_without_length, true, 3, -2 * mm, 0},
-        // Line 1 joins the 2 mm and the 1.5 mm stub: 1.75 mm of it are theirs.
-        {"line shorter than its stubs' half widths", with(sized_band_pass, [](transline& t) { t.seg[1].So = 1.7 * mm; }),
-         0, K::stubs_too_wide, false, 1, 1.7 * mm, 1.75 * mm},
-        {"line exactly its stubs' half widths", with(sized_band_pass, [](transline& t) { t.seg[1].So = 1.75 * mm; }), 0,
+        // Line 1 joins the 2 mm and the 1.5 mm stub: `share` of it lies inside their pieces.
+        {"line shorter than its junctions' share",
+         with(sized_band_pass, [share](transline& t) { t.seg[1].So = share - 0.05 * mm; }), 0, K::stubs_too_wide, false, 1,
+         share - 0.05 * mm, share},
+        {"line exactly its junctions' share", with(sized_band_pass, [share](transline& t) { t.seg[1].So = share; }), 0,
          K::none, false, -1, 0, 0},
         {"paired and stacked stubs as sized", sized_pair, 0, K::none, false, -1, 0, 0},
-        // Line 1 runs from the stacked stub's 1 mm piece to the pair's 2 mm piece: 1.5 mm.
-        {"line short of the pair's wider stub", with(sized_pair, [](transline& t) { t.seg[1].So = 1.4 * mm; }), 0,
-         K::stubs_too_wide, false, 1, 1.4 * mm, 1.5 * mm},
+        // Line 1 runs from the stacked stub's 1 mm piece to the pair's 2 mm piece.
+        {"line short of the pair's wider stub",
+         with(sized_pair, [pair_share](transline& t) { t.seg[1].So = pair_share - 0.1 * mm; }), 0, K::stubs_too_wide,
+         false, 1, pair_share - 0.1 * mm, pair_share},
         // The stacked stub beyond the inner one takes nothing of the line.
         {"wide stacked stub", with(sized_pair, [](transline& t) { t.stub[1][1].stubWid = 6 * mm; }), 0, K::none, false,
          -1, 0, 0},

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "circuit/lines/coupled_design.h"
+#include "circuit/lines/coupled_layout.h"
 #include "circuit/lines/line_state.h"
 #include "circuit/lines/geometry_check.h"
 #include "circuit/lines/layout_columns.h"
@@ -169,7 +171,8 @@ protected:
     // is then clicked.
     void synthesise(const char* cls, const substrate_row& sub, const char* topology, bool fixed_widths, bool limits,
                     double ratio, const char* band = "500M", const char* type = "Chebyshev I", int order = 5,
-                    int physical_item = 2, const char* open_stub_ratio = nullptr)
+                    int physical_item = 2, const char* open_stub_ratio = nullptr, const char* ripple = "0.5",
+                    const char* f1 = "1G")
     {
         byte_guard by_hand(auto_update, std::uint8_t{0});
         ASSERT_NO_FATAL_FAILURE(pick(Main->FilImp, "Distrib"));
@@ -177,8 +180,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(pick(Main->HiLoPass, cls));
         Main->RefreshControls();
         Main->Order->SetText(std::to_string(order));
-        if (Main->Ripple->Visible()) Main->Ripple->SetText("0.5");
-        Main->F1->SetText("1G");
+        if (Main->Ripple->Visible()) Main->Ripple->SetText(ripple);
+        Main->F1->SetText(f1);
         if (Main->F2->Visible()) Main->F2->SetText(band);
         Main->PhysType->SetItemIndex(physical_item);
         Main->RefreshControls();
@@ -753,13 +756,16 @@ TEST_F(DistributedDesigns, SpacedStubBandStopsMeetTheirEdgesOrNameTheLineTheyCan
 // The forms that join lines at stubs, through "Synthesize Filter": stubs and lines of the two
 // low-pass translations, the spaced-stub band stop and the stub-resonator band pass (shorted
 // and open stubs paired at each junction). In every delivered variant's DXF file, read by
-// ezdxf, the stub centres lie where the SPICE netlist as written joins its stubs to the line:
+// ezdxf, the stub centres lie where the SPICE netlist as written joins its stubs to the line,
+// each line drawn between its junctions' reference planes (Hammerstad's T-junction model):
 // spacing, the first stub from the input port and the last to the output, within 1 nm
-// (tools/stub_centre_check.py measures both). A variant whose stubs are wider than the line
-// between them is long (the inductor translation on FR4 gives 17 and 26 mm wide stubs on
-// 11.3 mm lines) has no such layout: its export is refused with the reason. (Before, each line ran from stub edge to stub
-// edge, so consecutive centres lay half of each stub's width farther apart than the netlist's
-// line: 2 mm of a 33 ohm line, about 10 degrees at 2.4 GHz, per stub.)
+// (tools/stub_centre_check.py works out both afresh, the planes from the netlist's impedances).
+// A variant whose junctions keep more of a line than it is long has no such layout: its export is
+// refused with the reason. (At first each line ran from stub edge to stub edge, so consecutive
+// centres lay half of each stub's width farther apart than the netlist's line; then between the
+// stubs' centre lines, where a wide stub took its half width of a narrow line that a full-wave
+// solution shows running to the stub's edge: the FR4 inductor translation's 17 and 26 mm stubs
+// left little of its 11.3 mm lines.)
 TEST_F(DistributedDesigns, LayoutStubCentresLieWhereTheNetlistJoinsTheStubs)
 {
     if (calvera::testing::run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0)
@@ -798,24 +804,21 @@ TEST_F(DistributedDesigns, LayoutStubCentresLieWhereTheNetlistJoinsTheStubs)
             int stubs = 0;
             for (int i = 0; i <= t.Ns; ++i) stubs += t.stub[1][i].stubval && !t.stub[1][i].stublump ? 1 : 0;
             ASSERT_GE(stubs, 2);
-            // The widest stub at each junction and whether some line is shorter than its two
-            // stubs' half widths.
-            bool too_short = false;
-            auto width_at = [&](int i) {
-                double w = 0;
-                for (int row = 1; row <= 2; ++row)
-                    if (i >= 0 && i <= t.Ns && t.stub[row][i].stubval) w = std::max(w, static_cast<double>(t.stub[row][i].stubWid));
-                return w;
-            };
-            for (int i = 0; i <= t.Ns; ++i)
-                if (t.seg[i].So > 0 && t.seg[i].So < (width_at(i) + width_at(i + 1)) / 2) too_short = true;
+            // Whether some line is shorter than the pieces of it its junctions keep, or some
+            // strip narrower than can be made.
+            const bool too_short = calvera::layout::first_overlapping_line(t) >= 0;
+            const bool narrow = static_cast<bool>(calvera::layout::first_narrow_strip(t));
             sink_.notices.clear();
             const bool refused = calvera::layout::check_dxf_export(t);
-            EXPECT_EQ(refused, too_short);
+            EXPECT_EQ(refused, too_short || narrow);
             if (refused) {
                 ++refusals;
                 ASSERT_EQ(sink_.notices.size(), 1u);
-                EXPECT_EQ(sink_.notices[0].line1, "Stubs Too Wide for the Line Between Them");
+                if (too_short)
+                    EXPECT_EQ(sink_.notices[0].line1, "Stubs Too Wide for the Line Between Them");
+                else
+                    EXPECT_NE(sink_.notices[0].line1.find(" Is Too Narrow to Make"), std::string::npos)
+                        << sink_.notices[0].line1;
                 continue;
             }
             const std::string base = folder.file("layout" + std::to_string(++files));
@@ -826,13 +829,18 @@ TEST_F(DistributedDesigns, LayoutStubCentresLieWhereTheNetlistJoinsTheStubs)
             std::ofstream(base + ".cir", std::ios::binary)
                 << calvera::testing::netlist_text_of(write_distributed_netlist(t, range));
             const double s = calvera::layout::dxf_scale(t.param.Tunits), L = t.mean_length();
-            for (const std::string& a : {base + ".dxf", base + ".cir", digits15(s * L), digits15(-s * L), digits15(s * 1e-9)})
+            for (const std::string& a :
+                 {base + ".dxf", base + ".cir", digits15(s * L), digits15(-s * L), digits15(s * 1e-9), std::string("ms"),
+                  digits15(t.tsub.tsuber), digits15(t.tsub.tsubh), digits15(t.tsub.tsubt),
+                  digits15(static_cast<double>(t.param.cutfr) / (2 * 3.14159265358979323846))})
                 args.push_back(a);
         }
     }
     RecordProperty("layouts", files);
     RecordProperty("refused", refusals);
-    EXPECT_GE(files, 5);
+    // Six designs, six windows: the narrow strips of two are no layout (refused above).
+    EXPECT_GE(files, 4);
+    EXPECT_EQ(files + refusals, 6);
     const std::string out = folder.file("check.out"), err = folder.file("check.err");
     EXPECT_EQ(calvera::testing::run_program(args, out, err), 0)
         << calvera::testing::read_all(out) << calvera::testing::read_all(err);
@@ -915,15 +923,17 @@ std::pair<std::string, std::string> window_warning(transline& t)
 
 // Line-and-stub filters on microstrip and stripline through "Synthesize Filter": low passes of
 // stubs and of stepped impedances, spaced-stub band stops, band passes of shunt stub resonators
-// (paired stubs) and of translated resonators. Where the stubs at the ends of a line take more
-// of it than it is long, the design is still the analysed circuit, but it cannot be laid out
-// as analysed: its window says so ("WARNING: Contains Invalid Geometries" and the reason under
-// it) and the DXF export refuses it; every other delivered design is unmarked and exports.
-// Which is which is worked out afresh by tools/stub_junction_check.py from the netlist as
-// written (each line's impedance sqrt(L/C) and length) and the closed-form widths of
-// Hammerstad-Jensen (microstrip, thickness corrected) and Wheeler (thick stripline); the
-// program's stub widths agree with those within 1 % (0.52 % measured). Before, every one of
-// these designs was shown unmarked.
+// (paired stubs) and of translated resonators. A line runs between its junctions' reference
+// planes (Hammerstad's T-junction model); where the pieces of it its junctions keep inside their
+// metal are longer than the line, the design cannot be laid out as analysed: its window says so
+// ("WARNING: Contains Invalid Geometries" and the reason under it) and the DXF export refuses it.
+// Which is which, and the share of the line with the least room, are worked out afresh by
+// tools/stub_junction_check.py from the netlist as written (each line's impedance sqrt(L/C),
+// permittivity and length), the closed-form widths of Hammerstad-Jensen (microstrip, thickness
+// corrected) and Wheeler (thick stripline) and the published junction planes; the program's stub
+// widths agree with those within 1 % (0.52 % measured). Under the half-width rule the wide stubs
+// of four of these designs took more than their lines; at Hammerstad's planes a narrow line meets
+// a wide stub at its edge and keeps nothing inside it, so every one fits.
 TEST_F(DistributedDesigns, StubsWiderThanTheirLineAreMarkedWhereTheDesignIsShown)
 {
     const substrate_row alumina = {"alumina", "9.8", "0.635 mm", "5 um"};
@@ -943,15 +953,15 @@ TEST_F(DistributedDesigns, StubsWiderThanTheirLineAreMarkedWhereTheDesignIsShown
         bool too_wide;
     };
     const row rows[] = {
-        {"Low Pass", "Lumped Translation", &thick_alumina, 2, 4.0, "500M", "Chebyshev I", 7, true},
-        {"Low Pass", "Inductor Translation", &fr4, 2, 4.0, "500M", "Chebyshev I", 5, true},
+        {"Low Pass", "Lumped Translation", &thick_alumina, 2, 4.0, "500M", "Chebyshev I", 7, false},
+        {"Low Pass", "Inductor Translation", &fr4, 2, 4.0, "500M", "Chebyshev I", 5, false},
         {"Low Pass", "Lumped Translation", &alumina, 2, 2.0, "500M", "Chebyshev I", 5, false},
         {"Low Pass", "Stepped Impedance", &alumina, 2, 0.0, "500M", "Chebyshev I", 5, false},
         {"Band Stop", "Spaced Stubs", &fr4, 2, 0.0, "400M", "Chebyshev I", 3, false},
         {"Band Pass", "Shunt Stub Resonators", &thick_alumina, 2, 0.0, "700M", "Butterworth", 5, false},
         {"Band Pass", "Lumped Translation", &fr4, 2, 0.0, "700M", "Butterworth", 3, false},
-        {"Low Pass", "Lumped Translation", &thick_duroid, 1, 4.0, "500M", "Chebyshev I", 7, true},
-        {"Low Pass", "Inductor Translation", &thick_duroid, 1, 4.0, "500M", "Chebyshev I", 7, true},
+        {"Low Pass", "Lumped Translation", &thick_duroid, 1, 4.0, "500M", "Chebyshev I", 7, false},
+        {"Low Pass", "Inductor Translation", &thick_duroid, 1, 4.0, "500M", "Chebyshev I", 7, false},
         {"Low Pass", "Stepped Impedance", &thick_duroid, 1, 0.0, "500M", "Chebyshev I", 5, false},
         {"Low Pass", "Lumped Translation", &duroid, 1, 2.0, "500M", "Chebyshev I", 5, false},
         {"Band Stop", "Spaced Stubs", &duroid, 1, 0.0, "400M", "Chebyshev I", 3, false},
@@ -965,6 +975,7 @@ TEST_F(DistributedDesigns, StubsWiderThanTheirLineAreMarkedWhereTheDesignIsShown
         bool too_wide;
         std::vector<double> widths;  // every stub's, ascending
         double line = 0, share = 0;  // the first overlapping line and its junctions' share
+        std::vector<std::pair<double, double>> shares;  // every line's length and share
     };
     std::vector<delivered> designs;
     std::vector<std::string> args = {"/usr/bin/python3", CALVERA_STUB_JUNCTION_CHECK};
@@ -994,10 +1005,16 @@ TEST_F(DistributedDesigns, StubsWiderThanTheirLineAreMarkedWhereTheDesignIsShown
                 EXPECT_EQ(warning, "");
             }
             sink_.notices.clear();
-            EXPECT_EQ(calvera::layout::check_dxf_export(t), wide);
+            // The export refuses it too when a strip is narrower than can be made (the 73 um
+            // stripline stubs of the spaced-stub band stop).
+            const bool narrow = static_cast<bool>(calvera::layout::first_narrow_strip(t));
+            EXPECT_EQ(calvera::layout::check_dxf_export(t), wide || narrow);
             if (wide) {
                 ASSERT_EQ(sink_.notices.size(), 1u);
                 EXPECT_EQ(sink_.notices[0].line1, "Stubs Too Wide for the Line Between Them");
+            } else if (narrow) {
+                ASSERT_EQ(sink_.notices.size(), 1u);
+                EXPECT_NE(sink_.notices[0].line1.find(" Is Too Narrow to Make"), std::string::npos);
             }
             delivered d;
             d.trace = trace + " / window " + std::to_string(k);
@@ -1012,6 +1029,8 @@ TEST_F(DistributedDesigns, StubsWiderThanTheirLineAreMarkedWhereTheDesignIsShown
                 d.line = static_cast<double>(g.value);
                 d.share = static_cast<double>(g.limit);
             }
+            for (int i = 0; i <= t.Ns; ++i)
+                d.shares.emplace_back(static_cast<double>(t.seg[i].So), calvera::layout::junction_share(t, i));
             const std::string net = folder.file("design" + std::to_string(designs.size()) + ".cir");
             distributed_netlist_range range;
             range.Minf = 2 * 3.14159265358979323846 * 1e8;
@@ -1019,18 +1038,19 @@ TEST_F(DistributedDesigns, StubsWiderThanTheirLineAreMarkedWhereTheDesignIsShown
             std::ofstream(net, std::ios::binary) << calvera::testing::netlist_text_of(write_distributed_netlist(t, range));
             for (const std::string& a : {std::string(r.physical == 2 ? "ms" : "sl"), digits15(static_cast<double>(t.tsub.tsuber)),
                                          digits15(static_cast<double>(t.tsub.tsubh)),
-                                         digits15(static_cast<double>(t.tsub.tsubt)), net})
+                                         digits15(static_cast<double>(t.tsub.tsubt)),
+                                         digits15(static_cast<double>(t.param.cutfr) / (2 * 3.14159265358979323846)), net})
                 args.push_back(a);
             designs.push_back(std::move(d));
         }
     }
-    EXPECT_GE(marked, 4);
+    EXPECT_EQ(marked, 0);
     const std::string out = folder.file("check.out"), err = folder.file("check.err");
     ASSERT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
     std::istringstream lines(calvera::testing::read_all(out));
     std::string line;
     std::size_t n = 0;
-    double worst = 0;
+    double worst = 0, worst_share = 0;
     while (std::getline(lines, line)) {
         ASSERT_LT(n, designs.size()) << line;
         const delivered& d = designs[n++];
@@ -1052,42 +1072,55 @@ TEST_F(DistributedDesigns, StubsWiderThanTheirLineAreMarkedWhereTheDesignIsShown
         if (d.too_wide) {
             EXPECT_NEAR(d.line, length, 1e-9 * length);
             EXPECT_NEAR(d.share, share, 0.015 * share);
+        } else if (length > 0) {
+            // The line with the least room: the program's share of the line of that length.
+            bool found = false;
+            for (const auto& [So, program_share] : d.shares)
+                if (std::fabs(So - length) <= 1e-9 * length) {
+                    found = true;
+                    EXPECT_NEAR(program_share, share, 0.015 * share + 1e-9) << So;
+                    worst_share = std::max(worst_share, std::fabs(program_share - share) / share);
+                }
+            EXPECT_TRUE(found) << length;
         }
     }
     EXPECT_EQ(n, designs.size());
     RecordProperty("worst_width_error", std::to_string(worst));
+    RecordProperty("worst_share_error", std::to_string(worst_share));
     std::printf("%s", calvera::testing::read_all(out).c_str());
 }
 
 // A design just inside the limit is unmarked and exports, its stub pieces a hair apart in the
-// DXF file as ezdxf reads it; the same line a hair shorter is marked and refused. The FR4 stub
-// low pass whose first line is too short for its stubs has each such line set 0.1 % longer, then
-// 0.1 % shorter, than its junctions' share.
+// DXF file as ezdxf reads it; the same line a hair shorter is marked and refused. The alumina
+// stub low pass has the line with the least room beside its junctions' share set 0.1 % longer,
+// then 0.1 % shorter, than that share.
 TEST_F(DistributedDesigns, StubsJustInsideTheirLineExportAndJustOutsideAreRefused)
 {
     if (calvera::testing::run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0)
         GTEST_SKIP() << "python3-ezdxf is not installed";
-    const substrate_row fr4 = {"FR4", "4.4", "1.6 mm", "35 um"};
-    ASSERT_NO_FATAL_FAILURE(synthesise("Low Pass", fr4, "Inductor Translation", false, false, 4.0));
+    const substrate_row alumina = {"alumina", "9.8", "0.635 mm", "5 um"};
+    ASSERT_NO_FATAL_FAILURE(synthesise("Low Pass", alumina, "Lumped Translation", false, false, 2.0));
     const auto windows = delivered_windows();
-    ASSERT_EQ(windows.size(), 1u);
+    ASSERT_GE(windows.size(), 1u);
     transline& delivered = windows[0].second->trn();
-    ASSERT_TRUE(calvera::layout::first_geometry_fault(delivered));
+    // The line with the least room beside its junctions' share.
+    int tightest = -1;
+    for (int i = 0; i <= delivered.Ns; ++i) {
+        const double share = calvera::layout::junction_share(delivered, i);
+        if (share > 0 && (tightest < 0 || delivered.seg[i].So / share < delivered.seg[tightest].So /
+                                                                           calvera::layout::junction_share(delivered, tightest)))
+            tightest = i;
+    }
+    ASSERT_GE(tightest, 0);
     for (const double margin : {1e-3, -1e-3}) {
         SCOPED_TRACE(margin);
         auto t = std::make_unique<transline>(delivered);
-        // Every line shorter than its junctions' share is set to the share and the margin.
-        double least_share = 1e300;
-        int moved = 0;
-        for (int i = 0; i <= t->Ns; ++i) {
-            const double share = calvera::layout::junction_share(*t, i);
-            if (share > 0 && t->seg[i].So < share * (1 + 1e-3)) {
-                t->seg[i].So = share * (1 + margin);
-                least_share = std::min(least_share, share);
-                ++moved;
-            }
-        }
-        ASSERT_GE(moved, 1);
+        // That line is set to its share and the margin (the share depends on widths only).
+        const double least_share = calvera::layout::junction_share(*t, tightest);
+        t->seg[tightest].So = least_share * (1 + margin);
+        for (int i = 0; i <= t->Ns; ++i)
+            if (i != tightest && t->seg[i].So > 0)
+                ASSERT_GE(calvera::layout::drawn_segment_length(*t, i), least_share * 1e-3) << i;
         const calvera::layout::geometry_fault g = calvera::layout::first_geometry_fault(*t);
         sink_.notices.clear();
         const bool refused = calvera::layout::check_dxf_export(*t);
@@ -1408,3 +1441,127 @@ TEST_F(DistributedDesigns, TheLongLineAdviceNamesWhatLetsTheDesignPass)
 }
 
 }  // namespace
+
+namespace {
+
+// The frequencies (Hz) where the ideal-line loss of `t` against the available power crosses
+// 3.0103 dB, from a 4000-point sweep refined by bisection.
+std::vector<double> three_db_points(transline& t, double f0, double f1)
+{
+    auto ideal = std::make_unique<transline>(t);
+    ideal->nores = 1;
+    ideal->model_switch = 1;
+    const double scale = 2.0 * std::sqrt(t.rg / t.rl), target = 10.0 * std::log10(2.0);
+    auto loss = [&](double f) {
+        return -20.0 * std::log10(scale * static_cast<double>(abs(ideal->transfer_at(2.0 * 3.14159265358979323846 * f))))
+               - target;
+    };
+    std::vector<double> out;
+    constexpr int n = 4000;
+    double fa = f0, la = loss(fa);
+    for (int k = 1; k <= n; ++k) {
+        const double fb = f0 + (f1 - f0) * k / n, lb = loss(fb);
+        if ((la < 0) != (lb < 0)) {
+            double lo = fa, hi = fb, llo = la;
+            for (int it = 0; it < 60; ++it) {
+                const double mid = (lo + hi) / 2, lm = loss(mid);
+                if ((lm < 0) == (llo < 0)) {
+                    lo = mid;
+                    llo = lm;
+                } else {
+                    hi = mid;
+                }
+            }
+            out.push_back((lo + hi) / 2);
+        }
+        fa = fb;
+        la = lb;
+    }
+    return out;
+}
+
+}  // namespace
+
+// The table of designs the full-wave check (tools/openems_layout_check.py) simulates: stub and
+// stepped-impedance low passes on FR4 and alumina and an edge-coupled band pass, through
+// "Synthesize Filter" as a user makes them. With CALVERA_FULLWAVE_DIR naming a folder, every
+// design a window delivers unmarked and the DXF export writes goes there as a DXF layout, with
+// a row of table.tsv saying what it is (substrate, ports, the asked response, the program's 3-dB
+// points and the main line's centre); without it the test only runs the table's syntheses.
+TEST_F(DistributedDesigns, FullWaveTableLayouts)
+{
+    const char* dir = std::getenv("CALVERA_FULLWAVE_DIR");
+    const substrate_row fr4 = {"FR4", "4.4", "1.6 mm", "35 um"};
+    const substrate_row alumina = {"alumina", "9.8", "1.27 mm", "5 um"};
+    struct row {
+        const char* name;
+        const char* cls;
+        const char* topology;
+        const substrate_row* sub;
+        const char* type;
+        const char* ripple;
+        const char* f1;
+        const char* band;
+        double ratio;  // the quarter-wave frequency (GHz), 0 for the page's own
+        int order;
+    };
+    const row rows[] = {
+        {"stub_fr4", "Low Pass", "Lumped Translation", &fr4, "Butterworth", "0.5", "1G", "500M", 3.0, 5},
+        {"stub_alumina", "Low Pass", "Lumped Translation", &alumina, "Chebyshev I", "0.05", "2G", "500M", 6.0, 5},
+        {"stepped_fr4", "Low Pass", "Stepped Impedance", &fr4, "Butterworth", "0.5", "1G", "500M", 0.0, 5},
+        {"stepped_alumina", "Low Pass", "Stepped Impedance", &alumina, "Chebyshev I", "0.5", "2G", "500M", 0.0, 5},
+        {"coupled_alumina", "Band Pass", "Parallel Edge Coupled", &alumina, "Chebyshev I", "0.5", "2G", "200M", 0.0, 3},
+    };
+    std::ofstream table;
+    if (dir != nullptr && *dir != 0) {
+        table.open(std::string(dir) + "/table.tsv", std::ios::binary);
+        ASSERT_TRUE(table) << dir;
+        table << "name\tdxf\tscale\ter\th\tt\trg\trl\twidrg\twidrl\tclass\ttype\tripple\torder\tf1\tband\tprogram_3db\tline_y\n";
+    }
+    int written = 0;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_NO_FATAL_FAILURE(synthesise(r.cls, *r.sub, r.topology, false, false, r.ratio, r.band, r.type, r.order, 2,
+                                           nullptr, r.ripple, r.f1));
+        const auto windows = delivered_windows();
+        if (windows.empty()) {
+            std::printf("%s: not delivered: %s\n", r.name, sink_.notices.empty() ? "" : sink_.notices[0].line2.c_str());
+            continue;
+        }
+        for (const auto& [k, w] : windows) {
+            transline& t = w->trn();
+            ASSERT_EQ(t.val, 1);
+            const calvera::layout::geometry_fault g = calvera::layout::first_geometry_fault(t);
+            if (g) {
+                std::printf("%s window %d: marked (fault %d)\n", r.name, k, static_cast<int>(g.kind));
+                continue;
+            }
+            // What the DXF export refuses (a strip narrower than can be made) is no layout.
+            sink_.notices.clear();
+            if (calvera::layout::check_dxf_export(t)) {
+                std::printf("%s window %d: refused by the export: %s\n", r.name, k,
+                            sink_.notices.empty() ? "" : sink_.notices[0].line1.c_str());
+                continue;
+            }
+            if (!table.is_open()) continue;
+            const std::string name = std::string(r.name) + "_w" + std::to_string(k);
+            const std::string dxf = std::string(dir) + "/" + name + ".dxf";
+            std::ofstream(dxf, std::ios::binary) << calvera::layout::write_dxf_layout(t);
+            const double f1 = static_cast<double>(t.param.cutfr) / (2.0 * 3.14159265358979323846);
+            const std::vector<double> edges = three_db_points(t, 0.05 * f1, 3.0 * f1);
+            table << name << '\t' << dxf << '\t' << digits15(calvera::layout::dxf_scale(t.param.Tunits)) << '\t'
+                  << digits15(t.tsub.tsuber) << '\t' << digits15(t.tsub.tsubh) << '\t' << digits15(t.tsub.tsubt) << '\t'
+                  << digits15(t.rg) << '\t' << digits15(t.rl) << '\t' << digits15(t.Widrg) << '\t' << digits15(t.Widrl)
+                  << '\t' << r.cls << '\t' << r.type << '\t' << r.ripple << '\t' << r.order << '\t' << digits15(f1) << '\t'
+                  << r.band << '\t';
+            for (std::size_t e = 0; e < edges.size(); ++e) table << (e ? "," : "") << digits15(edges[e]);
+            // The main line's centre in the file (its y points up); a coupled band pass's ports
+            // lie on its end sections, found by the tool.
+            const bool coupled = is_coupled_form(t.topology_kind);
+            table << '\t' << (coupled ? std::string("-") : digits15(-calvera::layout::dxf_scale(t.param.Tunits) * t.mean_length()))
+                  << '\n';
+            ++written;
+        }
+    }
+    if (table.is_open()) std::printf("%d layouts written to %s\n", written, dir);
+}

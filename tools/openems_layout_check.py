@@ -1,0 +1,308 @@
+#!/usr/bin/python3
+"""Full-wave check of exported layouts with openEMS (Debian `openems`, `python3-openems`).
+
+    tools/openems_layout_check.py [--build DIR] [--work DIR] [--only NAME,...] [--coarse] [--refine K]
+    tools/openems_layout_check.py --table TABLE.tsv [--only NAME,...] [--coarse] [--refine K]
+
+The first form exports the layouts first: it runs the test that synthesises the table of designs
+through the program's "Synthesize Filter" (stub and stepped-impedance low passes on FR4 and
+alumina, an edge-coupled band pass; `DistributedDesigns.FullWaveTableLayouts` of the UI tests)
+with CALVERA_FULLWAVE_DIR set, which writes each delivered design's DXF file and a row of
+table.tsv. The second form simulates a table written before.
+
+Every closed polyline of the DXF file is a zero-thickness lossless (PEC) strip on top of the
+substrate over a ground plane; every circle a via (a PEC cylinder through the substrate). A feed
+line of the port width (the program's own 50 ohm width, from the table) twelve substrate heights
+long is added at each end of the layout, carrying an openEMS microstrip port, and the substrate
+reaches past the metal by six heights at the sides. The mesh has a line at every edge of the
+metal (lines closer than a third of the narrowest strip merged, two thirds with --coarse), graded
+by 1.5 to cells no wider than a twentieth of the shortest wavelength in the dielectric or the
+substrate's height (a tenth or two heights with --coarse), with four cells through the substrate
+(two with --coarse), and cells of half a height along the feeds.
+
+Printed per design: the full-wave 3-dB points, the asked ones (Butterworth: the cut-off;
+Chebyshev: fc cosh(acosh(1/eps)/n); a band pass its two edges), their relative miss, the worst
+departure of |S21| from the asked response over the pass band (0.1 to 1 of a low pass's cut-off,
+the band pass's edges; a table row of class "Through", a plain line, is held to 0 dB up to twice
+its f1, the check of the set-up), |S11| worst in that band, and the run time; a last line gives the verdict
+against the bounds 2 % and 0.5 dB and the total time.
+"""
+import argparse
+import csv
+import math
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy as np
+
+# The packaged ports module still names numpy's removed aliases.
+for _alias, _type in (("int", int), ("float", float), ("complex", complex)):
+    if _alias not in np.__dict__:
+        setattr(np, _alias, _type)
+
+C0 = 299792458.0
+
+
+def asked_edges(row):
+    fc = float(row["f1"])
+    if row["class"] == "Through":  # a plain line: the check of the set-up itself
+        return [fc]
+    kind, ripple, n = row["type"], float(row["ripple"]), int(row["order"])
+    if row["class"] == "Low Pass":
+        if kind.startswith("Chebyshev"):
+            eps = math.sqrt(10 ** (ripple / 10) - 1)
+            return [fc * math.cosh(math.acosh(1 / eps) / n)]
+        return [fc]
+    # A band pass: the asked edges of its band about the centre f1 (geometric), bw from the table.
+    bw = parse_si(row["band"])
+    lo = (-bw + math.sqrt(bw * bw + 4 * fc * fc)) / 2
+    hi = lo + bw
+    if kind.startswith("Chebyshev"):
+        eps = math.sqrt(10 ** (ripple / 10) - 1)
+        k = math.cosh(math.acosh(1 / eps) / n)
+        f0 = math.sqrt(lo * hi)
+        # The 3-dB points of the band transformation at prototype frequency k.
+        b = (hi - lo) / f0 * k
+        x = (b + math.sqrt(b * b + 4)) / 2
+        return [f0 / x, f0 * x]
+    return [lo, hi]
+
+
+def asked_db(row, f):
+    """The asked attenuation (dB) at f: Butterworth or Chebyshev, low pass or band pass."""
+    fc = float(row["f1"])
+    kind, ripple, n = row["type"], float(row["ripple"]), int(row["order"])
+    if row["class"] == "Through":
+        return 0.0
+    if row["class"] == "Low Pass":
+        x = f / fc
+    else:
+        bw = parse_si(row["band"])
+        lo = (-bw + math.sqrt(bw * bw + 4 * fc * fc)) / 2
+        hi = lo + bw
+        f0 = math.sqrt(lo * hi)
+        x = abs(f / f0 - f0 / f) * f0 / (hi - lo)
+    if kind.startswith("Chebyshev"):
+        eps2 = 10 ** (ripple / 10) - 1
+        t = math.cos(n * math.acos(x)) if x <= 1 else math.cosh(n * math.acosh(x))
+        return 10 * math.log10(1 + eps2 * t * t)
+    return 10 * math.log10(1 + x ** (2 * n))
+
+
+def parse_si(text):
+    scale = {"k": 1e3, "K": 1e3, "M": 1e6, "G": 1e9}
+    return float(text[:-1]) * scale[text[-1]] if text[-1] in scale else float(text)
+
+
+def read_dxf(path, scale):
+    import ezdxf
+    polys, vias = [], []
+    for e in ezdxf.readfile(path).modelspace():
+        if e.dxftype() == "POLYLINE":
+            pts = [(v.dxf.location.x / scale, v.dxf.location.y / scale) for v in e.vertices]
+            polys.append(pts)
+        elif e.dxftype() == "LWPOLYLINE":
+            polys.append([(p[0] / scale, p[1] / scale) for p in e.get_points()])
+        elif e.dxftype() == "CIRCLE":
+            vias.append((e.dxf.center.x / scale, e.dxf.center.y / scale, e.dxf.radius / scale))
+    return polys, vias
+
+
+def end_line(polys, left, line_y):
+    """The x of the layout's left (or right) end and the centre y of the line there: the main
+    line's when the table gives it, else that of the narrowest polygon touching the end."""
+    xs = [p[0] for poly in polys for p in poly]
+    x_end = min(xs) if left else max(xs)
+    if line_y is not None:
+        return x_end, line_y
+    touching = [poly for poly in polys if any(abs(p[0] - x_end) < 1e-9 for p in poly)]
+    poly = min(touching, key=lambda q: max(p[1] for p in q) - min(p[1] for p in q))
+    ys = [p[1] for p in poly]
+    return x_end, (min(ys) + max(ys)) / 2
+
+
+def smoothed(lines, max_res, ratio):
+    """Mesh lines through the given ones: between two of them the cells grow from the gaps next
+    to each (no cell wider than max_res) by about `ratio` a cell, toward the middle."""
+    lines = sorted(lines)
+    gaps = np.diff(lines)
+    local = [min(gaps[k - 1] if k > 0 else math.inf, gaps[k] if k < len(gaps) else math.inf, max_res)
+             for k in range(len(lines))]
+    out = [lines[0]]
+    for k in range(len(gaps)):
+        a, b, sa, sb = lines[k], lines[k + 1], local[k], local[k + 1]
+        x = a
+        while True:
+            size = min(max_res, sa + (ratio - 1) * (x - a), sb + (ratio - 1) * (b - x))
+            if x + size >= b - 0.5 * min(size, sb):
+                break
+            x += size
+            out.append(x)
+        out.append(b)
+    return out
+
+
+def merged(lines, tol):
+    lines = sorted(lines)
+    out = [lines[0]]
+    for v in lines[1:]:
+        if v - out[-1] > tol:
+            out.append(v)
+    return out
+
+
+def simulate(row, coarse, work, refine=1.0):
+    from CSXCAD import ContinuousStructure
+    from openEMS import openEMS
+
+    unit = 1e-3  # the mesh in millimetres
+    er, h, w_port = float(row["er"]), float(row["h"]), float(row["widrg"])
+    polys, vias = read_dxf(row["dxf"], float(row["scale"]))
+    edges = asked_edges(row)
+    fmax = 1.6 * max(edges) if row["class"] == "Band Pass" else 2.0 * max(edges)
+    fmin = 0.05 * min(edges)
+    line_y = row.get("line_y", "-")
+    line_y = float(line_y) / float(row["scale"]) if line_y not in (None, "", "-") else None
+    x_in, y_in = end_line(polys, True, line_y)
+    x_out, y_out = end_line(polys, False, line_y)
+    # The feed lines carry the ports: eight cells of absorbing boundary at their outer ends, then
+    # the excitation and the measuring planes, all on cells of half a substrate height.
+    feed = 12 * h
+    ys = [p[1] for poly in polys for p in poly]
+    margin = 14 * h  # six heights of slab beside the metal, then the absorbing wall's cells
+
+    FDTD = openEMS(NrTS=400000, EndCriteria=1e-3 if coarse else 1e-4)
+    FDTD.SetGaussExcite((fmax + fmin) / 2, (fmax - fmin) / 2)
+    # Absorbing walls all round but the ground plane: first-order walls left surface waves of the
+    # slab ringing for tens of nanoseconds.
+    FDTD.SetBoundaryCond(["PML_8", "PML_8", "PML_8", "PML_8", "PEC", "PML_8"])
+    CSX = ContinuousStructure()
+    FDTD.SetCSX(CSX)
+    mesh = CSX.GetGrid()
+    mesh.SetDeltaUnit(unit)
+    m = 1 / unit
+    lam = C0 / fmax / math.sqrt(er)
+    # No cell wider than a twentieth of the shortest wavelength nor than the substrate (coarse: a
+    # tenth, two heights); lines closer than the least of a third of the narrowest strip and an
+    # eighth of the height are one (coarse: two thirds of the strip).
+    res = min(lam / 20, h) if not coarse else min(lam / 10, 2 * h)
+    width_min = min(w_port, min((max(p[1] for p in poly) - min(p[1] for p in poly)) for poly in polys))
+    tol = min(width_min / 3, h / 8) if not coarse else min(width_min / 1.5, h / 8)
+    if refine > 1:  # the convergence check: every cell and tolerance divided
+        res, tol = res / refine, tol / refine
+    x0, x1 = x_in - feed, x_out + feed
+    xl = [x0, x1] + [p[0] for poly in polys for p in poly]
+    xl += [x0 + k * h / 2 for k in range(24)] + [x1 - k * h / 2 for k in range(24)]
+    yl = [min(ys) - margin, max(ys) + margin, y_in - w_port / 2, y_in + w_port / 2, y_out - w_port / 2, y_out + w_port / 2]
+    yl += [p[1] for poly in polys for p in poly]
+    nz = 2 if coarse else int(round(4 * refine))
+    zl = [h * k / nz for k in range(nz + 1)] + [h + 14 * h]
+    for d, lines in ((0, xl), (1, yl), (2, zl)):
+        smooth = smoothed(merged([v * m for v in lines], tol * m), res * m, 1.5)
+        mesh.SetLines(d, list(smooth))
+
+    sub = CSX.AddMaterial("substrate", epsilon=er)
+    sub.AddBox([x0 * m, (min(ys) - margin) * m, 0], [x1 * m, (max(ys) + margin) * m, h * m])
+    pec = CSX.AddMetal("metal")
+    for poly in polys:
+        pts = np.array([[p[0] * m for p in poly], [p[1] * m for p in poly]])
+        pec.AddPolygon(pts, "z", h * m, priority=10)
+    for x, y, r in vias:
+        pec.AddCylinder([x * m, y * m, 0], [x * m, y * m, h * m], r * m, priority=10)
+    ports = [
+        FDTD.AddMSLPort(1, pec, [x0 * m, (y_in - w_port / 2) * m, h * m], [x_in * m, (y_in + w_port / 2) * m, 0],
+                        "x", "z", excite=-1, FeedShift=5 * h * m, MeasPlaneShift=8 * h * m, Feed_R=50,
+                        priority=10),
+        FDTD.AddMSLPort(2, pec, [x1 * m, (y_out - w_port / 2) * m, h * m], [x_out * m, (y_out + w_port / 2) * m, 0],
+                        "x", "z", MeasPlaneShift=8 * h * m, Feed_R=50, priority=10),
+    ]
+    path = os.path.join(work, row["name"])
+    os.makedirs(path, exist_ok=True)
+    cells = [len(mesh.GetLines(d)) for d in range(3)]
+    start = time.time()
+    FDTD.Run(path, verbose=0, cleanup=True)
+    seconds = time.time() - start
+    f = np.linspace(fmin, fmax, 1601)
+    for p in ports:
+        p.CalcPort(path, f, ref_impedance=50)
+    s11 = ports[0].uf_ref / ports[0].uf_inc
+    s21 = ports[1].uf_ref / ports[0].uf_inc
+    return f, s11, s21, seconds, cells
+
+
+def crossings(f, db, level):
+    out = []
+    for k in range(1, len(f)):
+        if (db[k - 1] - level) * (db[k] - level) < 0:
+            t = (level - db[k - 1]) / (db[k] - db[k - 1])
+            out.append(f[k - 1] + t * (f[k] - f[k - 1]))
+    return out
+
+
+def judge(row, f, s11, s21):
+    loss = -20 * np.log10(np.abs(s21))
+    edges = asked_edges(row)
+    found = crossings(f, loss, 10 * math.log10(2))
+    if row["class"] == "Through":
+        band = f <= 2 * edges[0]
+        departure = float(np.max(np.abs(loss[band])))
+        return [], edges, [0.0], departure, float(np.max(20 * np.log10(np.abs(s11[band]))))
+    if row["class"] == "Low Pass":
+        found = found[:1]
+        band = (f >= 0.1 * edges[0]) & (f <= float(row["f1"]))
+    else:
+        centre = math.sqrt(edges[0] * edges[1])
+        found = [max([x for x in found if x < centre], default=float("nan")),
+                 min([x for x in found if x > centre], default=float("nan"))]
+        bw = parse_si(row["band"])
+        lo = (-bw + math.sqrt(bw * bw + 4 * float(row["f1"]) ** 2)) / 2
+        band = (f >= lo) & (f <= lo + bw)
+    miss = [(a - b) / b for a, b in zip(found, edges)] if len(found) == len(edges) else [float("nan")]
+    departure = max(abs(loss[k] - asked_db(row, f[k])) for k in np.nonzero(band)[0])
+    worst_s11 = float(np.max(20 * np.log10(np.abs(s11[band]))))
+    return found, edges, miss, departure, worst_s11
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--build", default=os.path.join(os.path.dirname(__file__), "..", "build"))
+    ap.add_argument("--work", default=None)
+    ap.add_argument("--table", default=None)
+    ap.add_argument("--only", default="")
+    ap.add_argument("--coarse", action="store_true")
+    ap.add_argument("--refine", type=float, default=1.0, help="divide every cell by this (convergence check)")
+    a = ap.parse_args(argv)
+    work = a.work or tempfile.mkdtemp(prefix="calvera_fullwave_")
+    os.makedirs(work, exist_ok=True)
+    table = a.table
+    if table is None:
+        env = dict(os.environ, CALVERA_FULLWAVE_DIR=work, QT_QPA_PLATFORM="offscreen")
+        subprocess.run([os.path.join(a.build, "tests", "ui", "test_ui"), "--gtest_filter=*FullWaveTableLayouts*"],
+                       env=env, check=True, stdout=subprocess.DEVNULL)
+        table = os.path.join(work, "table.tsv")
+    rows = list(csv.DictReader(open(table), delimiter="\t"))
+    only = [s for s in a.only.split(",") if s]
+    total, ok_all = time.time(), True
+    for row in rows:
+        if only and not any(row["name"].startswith(o) for o in only):
+            continue
+        f, s11, s21, seconds, cells = simulate(row, a.coarse, work, a.refine)
+        found, edges, miss, departure, worst_s11 = judge(row, f, s11, s21)
+        ok = all(abs(x) <= 0.02 for x in miss) and departure <= 0.5
+        ok_all = ok_all and ok
+        print("%s: 3 dB full wave %s GHz, asked %s GHz, miss %s; program %s GHz; pass band departs %.2f dB; "
+              "S11 worst %.1f dB; mesh %dx%dx%d; %.0f s; %s"
+              % (row["name"], "/".join("%.4f" % (x / 1e9) for x in found), "/".join("%.4f" % (x / 1e9) for x in edges),
+                 "/".join("%+.2f %%" % (100 * x) for x in miss),
+                 "/".join("%.4f" % (float(x) / 1e9) for x in row["program_3db"].split(",")[:2] if x),
+                 departure, worst_s11, cells[0], cells[1], cells[2], seconds, "meets" if ok else "misses"),
+              flush=True)
+    print("verdict %s; %.0f s in all" % ("all meet 2 % and 0.5 dB" if ok_all else "some miss", time.time() - total))
+    return 0 if ok_all else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
