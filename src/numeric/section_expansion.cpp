@@ -42,12 +42,44 @@ bool orders(const polyml& m, int& num_order, int& den_order)
     return den_order <= max_order && num_order <= max_order;
 }
 
-// A cascade's product in pairs of extended reals (about 128 bits; the sections' own coefficients
-// are exact inputs), times f.
+// Whether every section polynomial has coefficients of one sign (zeros aside): the product then
+// sums terms of one sign only, and each coefficient carries no more than the rounding of its
+// factors, some 2n units of the last place at order n, with no cancellation to magnify it.
+bool one_signed(const polyml& m, bool numerator)
+{
+    for (int i = 0; i <= m.npol; ++i) {
+        const polysl& s = numerator ? m.section[i].num : m.section[i].den;
+        bool negative = false, positive = false;
+        for (int k = 0; k <= s.or; ++k) {
+            negative = negative || s.co[k] < 0.0L;
+            positive = positive || s.co[k] > 0.0L;
+        }
+        if (negative && positive) return false;
+    }
+    return true;
+}
+
+// A cascade's product: in extended reals where no sum cancels (one_signed), otherwise in pairs
+// of extended reals (about 128 bits; the sections' own coefficients are exact inputs).
 void cascade_product(const polyml& m, bool numerator, extended_pair* p, int& n)
 {
     p[0] = {1.0L, 0.0L};
     n = 0;
+    if (one_signed(m, numerator)) {
+        long double q[max_order + 1] = {1.0L};
+        for (int i = 0; i <= m.npol; ++i) {
+            const polysl& s = numerator ? m.section[i].num : m.section[i].den;
+            for (int j = n + s.or; j >= 0; --j) {
+                long double v = 0.0L;
+                for (int k = 0; k <= s.or; ++k)
+                    if (j - k >= 0 && j - k <= n) v += q[j - k] * s.co[k];
+                q[j] = v;
+            }
+            n += s.or;
+        }
+        for (int j = 0; j <= n; ++j) p[j] = {q[j], 0.0L};
+        return;
+    }
     for (int i = 0; i <= m.npol; ++i) {
         const polysl& s = numerator ? m.section[i].num : m.section[i].den;
         extended_pair next[max_order + 1];
