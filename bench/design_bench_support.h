@@ -6,6 +6,7 @@
 #include "approx/main_window_controls.h"
 #include "approx/prototype_chain.h"
 #include "approx/prototype_update.h"
+#include "approx/transfer_drivers.h"
 #include "approx/transfer_gs.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
@@ -83,15 +84,20 @@ inline void set_up_design(int type, int n, bool band_pass) {
 }
 
 // The band pass of set_up_design with the Asymmetric box checked and both sides of order n and
-// of the same edge ratio: the same response, by the high-side path (a prototype of order 2n,
-// levelled over 1001 points of the band).
+// of the same stop band. The main window's refresh gives such a design no high-side order (its
+// equal sides are the ordinary band pass: `settle_high_order`), so the run it makes is the
+// ordinary band pass's with the box's flags in the specification block; that is what is timed
+// (the high-side path it no longer takes levels a prototype of order 2n over 1001 points of the
+// band).
 inline void set_up_asymmetric_band_pass(int type, int n) {
     set_up_design(type, n, true);
     norderhi = n;
     asymmetric_band = true;
+    if (norderhi == norder && (type == 2 || type == 3 || stopdbhi == stopdb)) norderhi = 0;
 }
 
-// The prototype and G(s) with its sections from cleared results, as a design run makes them.
+// The prototype and G(s) with its sections from cleared results, as a design run makes them, the
+// cascade's zeros paired with its poles and its sections put in order as the run publishes them.
 // False when the design chain gave no G(s).
 inline bool design_once() {
     ks.clear();
@@ -102,7 +108,9 @@ inline bool design_once() {
     update_prototype();
     if (!gsproto_cir.val) return false;
     compute_transfer_gs();
-    return gs.val != 0;
+    if (gs.val == 0) return false;
+    align_cascade_sections(false);
+    return true;
 }
 
 }  // namespace design_bench

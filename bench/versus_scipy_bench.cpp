@@ -13,8 +13,9 @@
 // each side is timed twice, in turn with the other, and the smaller median of each is shown. On a
 // shared machine the ratios are good to about +-20 %.
 //
-// Designs: as the main window starts them (the prototype, G(s) with its cascade and parallel
-// sections) from cleared results: Butterworth and Chebyshev I (0.5 dB) low passes at 1 rad/s,
+// Designs: as the main window's design run makes them (the prototype, G(s) with its cascade and
+// parallel sections, the cascade's zeros paired with its poles and its sections ordered) from
+// cleared results: Butterworth and Chebyshev I (0.5 dB) low passes at 1 rad/s,
 // elliptic (0.5 dB, 60 dB) low passes and band passes from 0.8 to 1.25 rad/s (also with the
 // Asymmetric box checked and equal sides, the same response by the high-side path), Bessel low passes
 // (-3 dB at 1 rad/s); the equiripple FIR design (bench_digital's case), the equiripple band pass

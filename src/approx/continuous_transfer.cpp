@@ -8,6 +8,7 @@
 #include "approx/delay_equalizer_design.h"
 #include "approx/magnitude_fit.h"
 #include "approx/main_window_controls.h"
+#include "approx/prototype_roots.h"
 #include "approx/prototype_update.h"
 #include "approx/spec_checks.h"
 #include "approx/transfer_drivers.h"
@@ -134,7 +135,10 @@ void build_prototype_section_forms(const char* caption)
     gsprotom.meml[1] = gsproto;
     gsprotom.meml[1].normalize();
     gsprotom.npol = 1;
-    gsprotomp.from_rational(gsprotom.meml[1]);
+    // From the prototype's kept zeros and poles where its coefficients cannot hold it (a sharp
+    // elliptic prototype of high order), as the design's own cascade.
+    prototype_cascade(gsprotomp, gsproto);
+    gsprotomp.meml[1] = gsprotom.meml[1];
     gsprotomp.normalize();
     gsprotoms.repr = gsprotomp.repr;
     if (gsprotoms.repr == 0) gsprotoms.to_parallel(gsprotomp, gsprotom.meml[1]);

@@ -112,18 +112,38 @@ bool polished_left_roots(const polyp& p, int order, rootp& roots, const rootl* k
     else
         start = polyl(reduced).roots();
     const precise apart(1e-12L);
+    const precise axis(1e-40L);
+    const auto keep = [&](const complexp& z) {
+        for (int k = 1; k <= roots.or; ++k)
+            if (abs(z - roots.root[k]) <= abs(z) * apart) return true;
+        if (roots.or + 1 >= rootp::capacity) return false;
+        roots.root[++roots.or] = z;
+        return true;
+    };
+    // p is real and even: its roots come as z, conj(z), -z, -conj(z). The starts are folded into
+    // the upper left quarter, where the four starts of such a set meet (within the 80-bit
+    // finder's rounding: 1e-9 of the root apart), and each is polished once; the conjugate of a
+    // root off the axis is taken with it, exactly.
+    static rootl folded;
+    folded.clear();
     for (int i = 1; i <= start.or; ++i) {
         const complexl s0 = start.root[i];
         if (s0.re == 0.0L && s0.im == 0.0L) continue;
-        complexp z(complexl(-std::fabs(s0.re), s0.im));
+        const complexl f(-std::fabs(s0.re), std::fabs(s0.im));
+        bool repeated = false;
+        for (int k = 1; k <= folded.or && !repeated; ++k) repeated = abs(f - folded.root[k]) <= abs(f) * 1e-9L;
+        if (repeated) continue;
+        folded.root[++folded.or] = f;
+        complexp z(f);
         if (!polish_root(reduced, z)) continue;
         if (z.re > 0.0L) z.re = p_0 - z.re;
-        bool seen = false;
-        for (int k = 1; k <= roots.or && !seen; ++k)
-            seen = abs(z - roots.root[k]) <= abs(z) * apart;
-        if (seen) continue;
-        if (roots.or + 1 >= rootp::capacity) return false;
-        roots.root[++roots.or] = z;
+        if (abs(z.im) <= abs(z) * axis) {
+            z.im = p_0;
+            if (!keep(z)) return false;
+            continue;
+        }
+        if (z.im < 0.0L) z.im = p_0 - z.im;
+        if (!keep(z) || !keep(complexp(z.re, p_0 - z.im))) return false;
     }
     return roots.or == order;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "approx/bilinear.h"
+#include "approx/form_departure_kernel.h"
 #include "approx/invariant_transforms.h"
 #include "approx/main_window_controls.h"
 #include "approx/matched_z.h"
@@ -20,6 +21,7 @@
 #include "numeric/constants.h"
 #include "numeric/notice.h"
 #include "numeric/number_text.h"
+#include "numeric/section_expansion.h"
 #include "numeric/sections.h"
 
 namespace {
@@ -85,6 +87,30 @@ void convert_cascade(int t, const poly2l& c)
     }
 }
 
+// The cascade derived from the exact parallel form levelled to it where the parallel form is
+// largest on the unit circle: its gain came from the multiplied-out G(z), whose value near z = 1
+// a slow-sampled design's crowded poles leave without digits (a tenth-order Chebyshev I at 0.02
+// of the sample rate was 0.39 dB low at d.c. by impulse and 1.33 dB by step invariance).
+void level_cascade_to_parallel(polyml& cascade, const polyml& parallel)
+{
+    constexpr int even = 512, near_one = 256;
+    long double best = -1.0L;
+    complexl at(1.0L, 0.0L);
+    for (int i = 0; i <= even + near_one; ++i) {
+        const long double a = i <= even ? pi * i / even : pi * std::pow(10.0L, -6.0L + 6.0L * (i - even) / near_one);
+        const complexl z(cosl(a), sinl(a));
+        const long double m = parallel.magnitude(z);
+        if (std::isfinite(m) && m > best) {
+            best = m;
+            at = z;
+        }
+    }
+    const complexl mine = cascade.evaluate(at);
+    if (!(best > 0.0L) || !(abs(mine) > 0.0L) || !std::isfinite(abs(mine))) return;
+    const long double f = (parallel.evaluate(at) / mine).re;
+    if (std::isfinite(f) && f != 0.0L) cascade *= f;
+}
+
 void convert_parallel(int t, const poly2l& c)
 {
     const double T = sample_interval;
@@ -92,9 +118,13 @@ void convert_parallel(int t, const poly2l& c)
         impulse_invariant_transform(gsms, gzms, T);
     else
         step_invariant_transform(gsms, gzms, T);
-    gz.num = polyl_zero;
-    gz.den = polyl_one;
-    for (int i = 0; i <= gzms.npol; ++i) gz += poly2l(gzms.section[i]);
+    // The sum over the common denominator formed in multi-precision: in extended precision it
+    // cancels to a numerator that keeps few of the sections' digits.
+    if (!expand_sections_precise(gzms, gz.num, gz.den)) {
+        gz.num = polyl_zero;
+        gz.den = polyl_one;
+        for (int i = 0; i <= gzms.npol; ++i) gz += poly2l(gzms.section[i]);
+    }
     if (gz.param.lsync) gz.multiply(c.num, c.den);
     clean_numerator(gz.num);
     drop_zero_leading(gz.num);
@@ -103,6 +133,7 @@ void convert_parallel(int t, const poly2l& c)
         gzms = to_parallel(gzmp);
     } else {
         gzmp = polyml::from_rational_matched(gz, gzms);
+        level_cascade_to_parallel(gzmp, gzms);
     }
 }
 
@@ -464,6 +495,23 @@ bool discrete_section_conversion(const poly2l& c)
     else
         convert_cascade(t, c);
     set_form_flags();
+    // The invariant forms are exact in the sum of their sections; the cascade the response
+    // windows, the circuits and the exports take is derived from it, its zeros found as roots of
+    // the summed numerator. Where those keep too few digits (a high order sampled very fast,
+    // its poles crowding z = 1), the cascade is no form of the design: refused with its figure.
+    if ((t == 2 || t == 3) && !gz.param.lsync && gzms.npol >= 1 && !gzms.repr) {
+        const form_departure d = departure_from_sections(gzmp, gzms);
+        if (d.peak_error > invariant_peak_tolerance) {
+            char figure[32];
+            std::snprintf(figure, sizeof figure, "%.1e", static_cast<double>(d.peak_error));
+            if (!quiet_checks)
+                show_notice("Error!", "Algorithm Failed",
+                            std::string("The Cascade Misses the Sections by ") + figure +
+                                " of Their Peak: Lower the Sample Rate or Use Bilinear");
+            gz.val = 0;
+            return false;
+        }
+    }
     return true;
 }
 
@@ -524,7 +572,6 @@ namespace {
 template <class Form>
 form_departure departure_of(const Form& form, const polyml& sections)
 {
-    form_departure d;
     // Angles even over the half circle and even in log angle towards z = 1, where the poles of
     // a narrow design crowd.
     constexpr int even = 4000, near_one = 2000;
@@ -532,29 +579,7 @@ form_departure departure_of(const Form& form, const polyml& sections)
     angles.reserve(even + near_one + 2);
     for (int i = 0; i <= even; ++i) angles.push_back(pi * i / even);
     for (int i = 0; i <= near_one; ++i) angles.push_back(pi * std::pow(10.0L, -6.0L + 6.0L * i / near_one));
-    std::vector<complexl> truth(angles.size());
-    long double peak = 0.0L;
-    for (std::size_t i = 0; i < angles.size(); ++i) {
-        truth[i] = sections.evaluate(complexl(cosl(angles[i]), sinl(angles[i])));
-        if (std::isfinite(abs(truth[i]))) peak = std::fmax(peak, abs(truth[i]));
-    }
-    if (!(peak > 0.0L)) return d;
-    const long double floor = form_floor * peak;
-    for (std::size_t i = 0; i < angles.size(); ++i) {
-        const complexl z(cosl(angles[i]), sinl(angles[i]));
-        const complexl v = form.evaluate(z);
-        const long double t = abs(truth[i]);
-        long double e = abs(v - truth[i]) / std::fmax(t, floor);
-        if (!std::isfinite(e)) e = HUGE_VALL;
-        if (e > d.error) {
-            d.error = e;
-            d.theta = angles[i];
-            const long double a = abs(v);
-            d.db = a > 0.0L && t > 0.0L ? 20.0L * std::log10(a / t) : (a > 0.0L ? HUGE_VALL : -HUGE_VALL);
-        }
-    }
-    d.misses = d.error > form_tolerance;
-    return d;
+    return departure_at(angles, [](long double a) { return complexl(cosl(a), sinl(a)); }, form, sections);
 }
 
 }  // namespace

@@ -167,8 +167,13 @@ void show_folding_invariant_notice();
 // are right to 1e-15).
 inline constexpr long double form_tolerance = 1e-3L;  // 0.009 dB, 0.06 degrees
 inline constexpr long double form_floor = 1e-5L;      // -100 dB
+// The invariant forms are built as the exact sum of their sections; the forms derived from it
+// are held to that sum within invariant_peak_tolerance of its peak over the unit circle as well
+// (`peak_error`: the largest |form - sections| over their peak).
+inline constexpr long double invariant_peak_tolerance = 1e-9L;
 struct form_departure {
     long double error = 0.0L, theta = 0.0L, db = 0.0L;
+    long double peak_error = 0.0L;
     bool misses = false;
 };
 form_departure departure_from_sections(const poly2l& form, const polyml& sections);

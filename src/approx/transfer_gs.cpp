@@ -19,6 +19,7 @@
 #include "numeric/poly.h"
 #include "numeric/poly2.h"
 #include "numeric/polyml.h"
+#include "numeric/section_expansion.h"
 #include "platform/controls_reading.h"
 
 namespace {
@@ -222,6 +223,32 @@ void write_band_band_rmid(double rmidv)
         m->meml[0].param.rmid = rmidv;
         m->meml[1].param.rmid = rmidv;
     }
+}
+
+
+// The coefficient form of a generated G(s) multiplied out of its cascade in multi-precision and
+// rounded once (numeric/section_expansion.h): the cascade comes from the kept zeros and poles,
+// while G's coefficients carried through the class stages (the band-pass substitution above all)
+// lose digits at every step. The denominator keeps its leading coefficient. A cascade that is not
+// this function (the two differ on the real axis, where both are well conditioned) leaves G alone.
+void coefficients_from_cascade()
+{
+    if (gsmp.npol < 1 || gsmp.sumvsprod) return;
+    const auto top = [](const polyl& p) {
+        int n = p.or;
+        while (n > 0 && p.co[n] == 0.0L) --n;
+        return n >= 0 ? p.co[n] : 0.0L;
+    };
+    polyl num, den;
+    if (!expand_sections_precise(gsmp, top(gs.den), num, den)) return;
+    poly2l candidate = gs;
+    candidate.num = num;
+    candidate.den = den;
+    const long double x = 1.3L * std::fmax(static_cast<long double>(cutfr), 1e-30L);
+    const long double was = gs.evaluate(x), now = candidate.evaluate(x);
+    if (!std::isfinite(now) || !(std::fabs(now - was) <= 1e-6L * std::fabs(now))) return;
+    gs.num = num;
+    gs.den = den;
 }
 
 }  // namespace
@@ -477,6 +504,7 @@ void compute_transfer_gs()
     // A generated G(s) must be a transfer function of the design; one typed or edited by hand
     // is the user's, right-half-plane poles included.
     const bool generated = itype != 7 && !gs_edited_in_plane(window);
+    if (generated) coefficients_from_cascade();
     transfer_fault fault = transfer_function_fault(gs, -1, false);
     if (fault == transfer_fault::none && generated) fault = cascade_pole_fault(gsmp);
     if (refuse_faulty_transfer_function(fault)) {

@@ -104,29 +104,59 @@ long long ordering_sort(polyml& m, bool zdomain)
 }
 
 // 5. Zeros to the poles nearest in log frequency, repeated npol times; at equal pole frequencies
-// the higher zero goes with the higher Q.
+// the higher zero goes with the higher Q. The pass only moves numerators, so the distance
+// |log(z / p)| of a numerator's zero to a section's pole is the same wherever that numerator
+// sits: each is formed once (numerators by the section they started in), and a repetition that
+// exchanges nothing ends the pass, the next ones being the same.
 void zeros_to_nearest_poles(polyml& m)
 {
     using section_order::matched;
-    for (int repeat = 0; repeat < m.npol; ++repeat)
-        for (int l = 1; l < m.npol; ++l)
-            for (int mm = l + 1; mm <= m.npol; ++mm) {
-                if (matched(m, l) || matched(m, mm)) continue;
+    const int n = m.npol;
+    constexpr int cap = polyml::capacity;
+    static long double distance[cap][cap];
+    static bool known[cap][cap];
+    int origin[cap];
+    for (int i = 1; i <= n; ++i) {
+        origin[i] = i;
+        for (int j = 1; j <= n; ++j) known[i][j] = false;
+    }
+    // |log|z / b0|| of the numerator now in section `at` against the pole of section `pole`.
+    const auto log_distance = [&](int at, int pole, long double z) {
+        long double& d = distance[origin[at]][pole];
+        if (!known[origin[at]][pole]) {
+            d = absl(logl_safe(absl(z / b(m, pole, 0))));
+            known[origin[at]][pole] = true;
+        }
+        return d;
+    };
+    for (int repeat = 0; repeat < n; ++repeat) {
+        bool exchanged = false;
+        for (int l = 1; l < n; ++l)
+            for (int mm = l + 1; mm <= n; ++mm) {
                 if (num_order(m, l) != 2 || num_order(m, mm) != 2 || den_order(m, l) != 2 || den_order(m, mm) != 2)
                     continue;
+                if (matched(m, l) || matched(m, mm)) continue;
                 const long double a0l = a(m, l, 0), a0m = a(m, mm, 0), b0l = b(m, l, 0), b0m = b(m, mm, 0);
                 if (a0l == 0.0L || a0m == 0.0L || b0l == 0.0L || b0m == 0.0L || m.Q[l] == 0.0L) continue;
+                bool swap = false;
                 if (absl(1.0L - absl(b0l / b0m)) > 1e-6L) {
                     const long double zl = a0l / a(m, l, 2), zm = a0m / a(m, mm, 2);
-                    const long double kk = absl(logl_safe(absl(zl / b0l)));
-                    const long double ll = absl(logl_safe(absl(zm / b0m)));
-                    const long double mx = absl(logl_safe(absl(zl / b0m)));
-                    const long double nx = absl(logl_safe(absl(zm / b0l)));
-                    if (mx * mx + nx * nx < kk * kk + ll * ll) m.swap_numerators(l, mm);
-                } else if (m.Q[l] < m.Q[mm] && a0l > a0m) {
+                    const long double kk = log_distance(l, l, zl);
+                    const long double ll = log_distance(mm, mm, zm);
+                    const long double mx = log_distance(l, mm, zl);
+                    const long double nx = log_distance(mm, l, zm);
+                    swap = mx * mx + nx * nx < kk * kk + ll * ll;
+                } else {
+                    swap = m.Q[l] < m.Q[mm] && a0l > a0m;
+                }
+                if (swap) {
                     m.swap_numerators(l, mm);
+                    std::swap(origin[l], origin[mm]);
+                    exchanged = true;
                 }
             }
+        if (!exchanged) break;
+    }
 }
 
 // 6. A first-order numerator whose zero mirrors a first-order pole joins that pole.

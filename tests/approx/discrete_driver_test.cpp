@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "approx/transfer_drivers.h"
 #include "transfer_driver_support.h"
 
 namespace {
@@ -289,7 +290,10 @@ TEST(DiscreteDriver, AValidGzIsKeptAndCopiesRefreshOnlyWhenAsked)
 
 // A sample rate far above the design's frequencies leaves G(z) a numerator that cancels or
 // underflows to zero in 80 bits; such a G(z) was marked valid (a response of zero everywhere).
-// Each is refused with one notice, and the same design at a lower rate stands.
+// Each is refused with one notice, and the same design at a lower rate stands. The invariant
+// forms sum their sections in multi-precision now: the eighth-order band pass keeps its gain at
+// 1e-4 s (its cascade within 5e-10 of the sections' peak), and at the faster rates, where the
+// cascade derived from the sum keeps no digits, it is refused with that figure.
 TEST(DiscreteDriver, AGzWithoutGainIsRefused)
 {
     struct case_ {
@@ -299,10 +303,12 @@ TEST(DiscreteDriver, AGzWithoutGainIsRefused)
         int method;
         double refused_T;
         double kept_T;
+        const char* why = "The Result Has No Gain";  // the start of the refusal's second line
     };
     const case_ cases[] = {
-        {2, filter_class::band, 8, 2, 1e-4, 1e-3},     // impulse invariant: the sum of the sections cancels
-        {3, filter_class::band, 10, 2, 1e-6, 1e-3},
+        // impulse invariant: the cascade derived from the sum keeps no digits
+        {2, filter_class::band, 8, 2, 1e-6, 1e-4, "The Cascade Misses the Sections by "},
+        {3, filter_class::band, 10, 2, 1e-6, 1e-3, "The Cascade Misses the Sections by "},
         {2, filter_class::low, 20, 6, 1e-10, 1e-4},    // modified step invariant
         {2, filter_class::low, 20, 0, 1e-300, 1e-4},   // bilinear: the section gains underflow
     };
@@ -334,8 +340,58 @@ TEST(DiscreteDriver, AGzWithoutGainIsRefused)
             }
             EXPECT_EQ(gz.val, 0) << what;
             ASSERT_EQ(sink.notices.size(), 1u) << what;
-            EXPECT_EQ(sink.notices[0], (notice{"Error!", "Algorithm Failed", "The Result Has No Gain", true})) << what;
+            EXPECT_EQ(sink.notices[0].title, "Error!") << what;
+            EXPECT_EQ(sink.notices[0].line1, "Algorithm Failed") << what;
+            EXPECT_EQ(sink.notices[0].line2.rfind(c.why, 0), 0u) << what << ": " << sink.notices[0].line2;
         }
+    }
+}
+
+// Impulse and step invariance of low passes sampled slowly, at 0.02 of the sample rate, against
+// the exact mapping of the exact analog design (tools/invariant_mapping_reference.py, mpmath at
+// 50 digits): the parallel form they are built as and the cascade derived from it within 1e-9 of
+// the peak over the unit circle, from 1e-4 rad per sample to pi, and the multiplied-out G(z)
+// too, or found by the window's rule not to hold them. The cascade took its zeros and its level from the multiplied-out sum, summed in
+// extended precision: the tenth-order Chebyshev I was 0.39 dB (impulse) and 1.33 dB (step) low
+// at d.c., the tenth-order Butterworth 2e-3.
+struct mapping_point {
+    long double theta, re, im;
+};
+struct mapping_row {
+    int type, order, method;
+    long double peak;
+    mapping_point at[48];
+};
+const mapping_row mapping_rows[] = {
+#include "invariant_mapping_reference.inc"
+};
+
+TEST(DiscreteDriver, InvariantDesignsMeetTheExactMapping)
+{
+    for (const mapping_row& r : mapping_rows) {
+        driver_state_guard guard;
+        RecordingNoticeSink sink;
+        const double T = 1e-4;
+        const double fo = 2 * 3.141592653589793238462643383279502884L * 0.02L / T;
+        driver_design(r.type, filter_class::low, r.order, fo, fo, T);
+        digital_transform = r.method;
+        compute_discrete_transfer();
+        const std::string what = std::string(r.type == 2 ? "Butterworth " : "Chebyshev I ") + std::to_string(r.order) +
+                                 " " + method_name(r.method);
+        ASSERT_EQ(gz.val, 1) << what << (sink.notices.empty() ? "" : " " + sink.notices[0].line1 + " / " + sink.notices[0].line2);
+        long double parallel = 0, cascade = 0, whole = 0;
+        for (const mapping_point& p : r.at) {
+            const complexl z(std::cos(p.theta), std::sin(p.theta));
+            const complexl truth(p.re, p.im);
+            parallel = std::max(parallel, abs(gzms.evaluate(z) - truth) / r.peak);
+            cascade = std::max(cascade, abs(gzmp.evaluate(z) - truth) / r.peak);
+            whole = std::max(whole, abs(gz.evaluate(z) - truth) / r.peak);
+        }
+        EXPECT_LE(parallel, 1e-9L) << what;
+        EXPECT_LE(cascade, 1e-9L) << what;
+        // The multiplied-out G(z) cannot hold such a design in extended coefficients (6.4e-6 of
+        // the peak at order 10, 0.32 at order 16): it must then be one the window does not offer.
+        if (whole > 1e-9L) EXPECT_GT(departure_from_sections(gz, gzms).peak_error, invariant_peak_tolerance) << what;
     }
 }
 

@@ -326,6 +326,65 @@ TEST_F(EllipticTable, ResponseOfTheDesignMeetsTheSpecification)
     EXPECT_GT(std::fabs(measure_gain(rational, 1, 40, 20).stop_error), 1.0L);
 }
 
+// The coefficient form of G(s), low passes at 1 rad/s and band passes from 0.8 to 1.25 rad/s,
+// against the exact coefficients (tools/gs_coefficient_reference.py, mpmath at 50 digits), the
+// denominator monic: each coefficient right to 1e-14 of its value, an exact zero to 1e-14 of the
+// largest (now 3.2e-15 at the sharpest low pass, order 18, whose zeros and poles crowd the band
+// edge; 1.6e-16 for the band passes). G's coefficients are multiplied out of the cascade;
+// carried through the band-pass substitution they kept 4.2e-15 at order 8, 2.8e-13 at order 10
+// and 4.2e-9 at order 16. Whether the form holds the design is its own limit (the window offers
+// the cascade where it does not).
+struct coefficient_row {
+    int n;
+    long double ap;
+    int as;
+    int band;
+    int num_order, den_order;
+    long double num[41];
+    long double den[41];
+};
+
+const coefficient_row coefficient_rows[] = {
+#include "gs_coefficient_reference.inc"
+};
+
+long double worst_coefficient_error(const polyl& got, long double scale, const long double* exact, int order)
+{
+    long double largest = 0, worst = 0;
+    for (int i = 0; i <= order; ++i) largest = std::max(largest, std::fabs(exact[i]));
+    if (got.or != order) return HUGE_VALL;
+    for (int i = 0; i <= order; ++i) {
+        const long double v = got.co[i] / scale;
+        const long double e = exact[i] != 0 ? std::fabs(v / exact[i] - 1) : std::fabs(v) / largest;
+        worst = std::max(worst, e);
+    }
+    return worst;
+}
+
+TEST_F(EllipticTable, TheCoefficientFormIsRightToItsDigits)
+{
+    for (const coefficient_row& r : coefficient_rows) {
+        const std::string what = name(r.n, r.ap, r.as, 0) + (r.band ? " band pass" : " low pass");
+        ASSERT_TRUE(design(r.n, r.ap, r.as, 0)) << what;
+        cutfr = 1.0;
+        bw = r.band ? 0.45 : 1.0;
+        bw1 = 0.8;
+        bw2 = 1.25;
+        lopas = r.band ? 0 : 1;
+        bpass = r.band;
+        rgvalue = rlvalue = 1.0;
+        gsproto.val = gsproto_cir.val = 1;
+        RecordingNoticeSink notices;
+        compute_transfer_gs();
+        ASSERT_EQ(gs.val, 1) << what;
+        const long double lead = gs.den.co[gs.den.or];
+        const long double n_error = worst_coefficient_error(gs.num, lead, r.num, r.num_order);
+        const long double d_error = worst_coefficient_error(gs.den, lead, r.den, r.den_order);
+        EXPECT_LE(n_error, 1e-14L) << what;
+        EXPECT_LE(d_error, 1e-14L) << what;
+    }
+}
+
 // The high pass carries the cascade's sections over by s -> fo/s: the prototype's loss at w is
 // the high pass's at fo / w.
 TEST_F(EllipticTable, HighPassResponseMeetsTheSpecification)

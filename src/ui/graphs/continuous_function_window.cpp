@@ -2,15 +2,18 @@
 // standard, cascade or parallel form, with the "Vectors" box, "Copy Num / Den" and "Send to
 // Custom".
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "approx/axis_departure.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "graph/coefficient_texts.h"
 #include "numeric/notice.h"
+#include "numeric/number_text.h"
 #include "numeric/poly2.h"
 #include "numeric/polyml.h"
 #include "paint/formula_painter.h"
@@ -178,8 +181,49 @@ void TGSfunc::FormCreate(TObject*) {
             Zoom->SetChecked(b.zoom != 0);
             last_window_state = 0;
         }
+        hold_forms_to_cascade();
         FormResize(this);
     }
+}
+
+void TGSfunc::hold_forms_to_cascade() {
+    owned& o = *own_;
+    for (TRadioButton* r : {Stan, Casc, Para}) r->SetEnabled(true);
+    const bool proto = prototype_shown();
+    const poly2l& whole = proto ? o.gsprotom.meml[1] : o.gslcl;
+    const polyml& cascade = proto ? o.gsprotomp : o.gsmplcl;
+    const polyml& parallel = proto ? o.gsprotoms : o.gsmslcl;
+    if (circuit_function_ || !whole.val || o.gslcl.param.itype == 7 || cascade.npol < 1) return;
+    const form_departure standard = departure_on_axis(whole, cascade);
+    form_departure derived;
+    if (parallel.npol >= 1 && !parallel.repr && Para->Visible()) derived = departure_on_axis(parallel, cascade);
+    Stan->SetEnabled(!standard.misses);
+    Para->SetEnabled(!derived.misses);
+    if (!standard.misses && !derived.misses) return;
+    const bool moved = (standard.misses && Stan->Checked()) || (derived.misses && Para->Checked());
+    if (moved) {
+        byte_guard<std::uint8_t> making(creating, 1);
+        Casc->SetChecked(true);
+        o.gs.param.Sform = o.gslcl.param.Sform = 2;
+        if (live()) {
+            gslcl.param.Sform = 2;
+            continuous_form_choice = 2;
+        }
+    }
+    const form_departure& worst = standard.misses ? standard : derived;
+    const bool both = standard.misses && derived.misses;
+    const char* refused = both ? "Standard and Parallel Forms" : standard.misses ? "Standard Form" : "Parallel Form";
+    std::string by;
+    if (std::isfinite(static_cast<double>(worst.db))) {
+        char figure[48];
+        std::snprintf(figure, sizeof figure, "%.2f dB", static_cast<double>(std::fabs(worst.db)));
+        by = std::string(" by ") + figure;
+    }
+    show_notice("Notice",
+                std::string("The ") + refused + (both ? " of This G(s) Miss" : " of This G(s) Misses") +
+                    " Its Cascade" + by + " at " + format_value(worst.theta, 4, false, "rad/s"),
+                std::string("Their Coefficients Keep Too Few Digits: the Cascade Form Is Exact") +
+                    (moved ? " and Shown" : ""));
 }
 
 void TGSfunc::ApplyHints(bool on) {
@@ -322,6 +366,7 @@ void TGSfunc::ParaClick(TObject*) { form_click(3); }
 
 void TGSfunc::ProtoClick(TObject*) {
     if (creating) return;
+    hold_forms_to_cascade();
     refill_open_box();
     Repaint();
 }

@@ -226,11 +226,14 @@ void TGZfunc::hold_forms_to_sections() {
     const bool parallel_built = p.impinvar || p.stepinvar;
     const polyml& built = parallel_built ? o.gzmslcl : o.gzmplcl;
     if (built.npol < 1 || (parallel_built && built.repr)) return;
-    const form_departure standard = departure_from_sections(o.gzlcl, built);
+    form_departure standard = departure_from_sections(o.gzlcl, built);
     form_departure derived;
     const polyml& other = parallel_built ? o.gzmplcl : o.gzmslcl;
     // The parallel form of a cascade with repeated poles does not exist (it is not offered).
     if (other.npol >= 1 && (parallel_built || !other.repr)) derived = departure_from_sections(other, built);
+    if (parallel_built)
+        for (form_departure* d : {&standard, &derived})
+            d->misses = d->misses || d->peak_error > invariant_peak_tolerance;
     TRadioButton* const built_radio = parallel_built ? Para : Casc;
     TRadioButton* const derived_radio = parallel_built ? Casc : Para;
     Stan->SetEnabled(!standard.misses);
@@ -256,7 +259,10 @@ void TGZfunc::hold_forms_to_sections() {
     std::string by;
     if (std::isfinite(static_cast<double>(worst.db))) {
         char figure[48];
-        std::snprintf(figure, sizeof figure, "%.2f dB", static_cast<double>(std::fabs(worst.db)));
+        if (std::fabs(worst.db) >= 0.005L || !(worst.peak_error > 0.0L))
+            std::snprintf(figure, sizeof figure, "%.2f dB", static_cast<double>(std::fabs(worst.db)));
+        else
+            std::snprintf(figure, sizeof figure, "%.1e of Its Peak", static_cast<double>(worst.peak_error));
         by = std::string(" by ") + figure;
     }
     const long double T = p.tn > 0 ? p.tn : 1.0L;

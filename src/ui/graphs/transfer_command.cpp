@@ -112,7 +112,8 @@ bool continuous_branch(TMain& main, bool any_visible) {
     std::optional<byte_guard<std::uint8_t>> suspended(std::in_place, painting_suspended, std::uint8_t{1});
     place_if_new(main, w, was_visible, any_visible);
     w->Para->SetVisible(gsmslcl.repr == 0);
-    if (!w->Para->Visible() && w->Para->Checked()) w->Stan->SetChecked(true);
+    // A standard form that does not hold the cascade was greyed on creation (the cascade shown).
+    if (!w->Para->Visible() && w->Para->Checked()) (w->Stan->Enabled() ? w->Stan : w->Casc)->SetChecked(true);
     if (diplex || diplex2) {
         w->Proto->SetChecked(true);
         w->Proto->SetEnabled(false);

@@ -203,6 +203,12 @@ private:
     std::unique_ptr<owned> own_;
     bool circuit_function_ = false;
     void form_click(int code);
+    // A generated G(s) is exact in its cascade, which comes from the design's zeros and poles;
+    // its standard form, and the parallel form derived from it, are offered only while they hold
+    // that cascade (`departure_on_axis`), for the design and for its prototype as shown. A form
+    // that does not is greyed; when it was the one shown, the cascade is shown instead, and a
+    // notice says by how much the refused form misses and that the cascade form is exact.
+    void hold_forms_to_cascade();
     // Digits, Fit and form into the display blocks the painter reads.
     void sync_display_state();
     void sigdig_into_records(int digits);

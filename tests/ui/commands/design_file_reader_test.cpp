@@ -1174,6 +1174,11 @@ TEST_F(DesignReaderTest, MultiBandClassesThatPassAtHalfTheRateAreNotReopenedByTh
 // form, which is exact, and not the standard one, and says why; the same from its saved file.
 // The tenth order keeps every form.
 TEST_F(DesignReaderTest, TheStandardFormOfAGzThatKeepsNoDigitsIsNotOffered) {
+    // The twentieth order moves the window to its cascade form, which the program keeps for the
+    // designs after it: the standard form it starts with is given back.
+    struct give_back {
+        ~give_back() { discrete_form_code = 1; }
+    } form_given_back;
     for (const char* order : {"10", "20"}) {
         SCOPED_TRACE(order);
         const bool high = std::string(order) == "20";
@@ -1223,6 +1228,98 @@ TEST_F(DesignReaderTest, TheStandardFormOfAGzThatKeepsNoDigitsIsNotOffered) {
         z = GZfunc.get();
         ASSERT_TRUE(z != nullptr && z->Visible());
         expect_forms("reopened", "");
+    }
+}
+
+// The G(z) window of a tenth-order Chebyshev I low pass by impulse and by step invariance at 0.02
+// of the sample rate (960 Hz at 48 kHz): the design is exact in its parallel form, and the
+// cascade derived from it meets the exact mapping within 1e-9 of its peak (the core test checks
+// both against mpmath); the multiplied-out form misses it by 6e-6 of the peak, so the window
+// offers the parallel and cascade forms and not the standard one, and says by how much.
+TEST_F(DesignReaderTest, TheStandardFormOfAnInvariantGzHeldToItsPeak) {
+    // The window moves off the standard form, and the program keeps the form for the designs
+    // after it: the standard form it starts with is given back.
+    struct give_back {
+        ~give_back() { discrete_form_code = 1; }
+    } form_given_back;
+    for (const char* method : {"Impulse Invariant", "Step Invariant"}) {
+        SCOPED_TRACE(method);
+        start_kind([&] {
+            choose("FilImp", "Digital");
+            choose("HiLoPass", "Low Pass");
+            choose("FilType", "Chebyshev I");
+            choose("Digital", method);
+            text("Order", "10");
+            text("Ripple", "0.5");
+            text("Frequency", "48k");
+            text("F1", "960");
+        });
+        RecordingNoticeSink sink;
+        Main->Zdomain->Click();
+        TGZfunc* z = GZfunc.get();
+        ASSERT_TRUE(z != nullptr && z->Visible());
+        EXPECT_FALSE(z->Stan->Enabled());
+        EXPECT_TRUE(z->Casc->Enabled());
+        EXPECT_TRUE(z->Para->Enabled());
+        EXPECT_FALSE(z->Stan->Checked());
+        ASSERT_FALSE(sink.notices.empty());
+        const notice& n = sink.notices.back();
+        EXPECT_EQ(n.line1.rfind("The Standard Form of This G(z) Misses Its Sections by ", 0), 0u) << n.line1;
+        EXPECT_NE(n.line1.find("of Its Peak"), std::string::npos) << n.line1;
+        EXPECT_EQ(n.line2.rfind("Their Coefficients Keep Too Few Digits: the Parallel Form Is Exact", 0), 0u) << n.line2;
+    }
+}
+
+// The G(s) window of an elliptic low pass of order 18, 0.5 dB, 40 dB: no set of extended
+// coefficients holds it (its exact coefficients rounded to 64 bits miss the ripple by 37 dB,
+// tools/gen_elliptic_coefficient_limit.py), so the window offers the cascade, built from its
+// zeros and poles, and not the standard form, for the design and for its prototype, and says
+// why. Order 10 keeps every form.
+TEST_F(DesignReaderTest, TheStandardFormOfAGsThatKeepsNoDigitsIsNotOffered) {
+    struct give_back {
+        ~give_back() { continuous_form_choice = 1; }
+    } form_given_back;
+    for (const char* order : {"10", "18"}) {
+        SCOPED_TRACE(order);
+        const bool high = std::string(order) == "18";
+        start_kind([&] {
+            choose("FilType", "Elliptic");
+            choose("HiLoPass", "Low Pass");
+            text("Order", order);
+            text("Ripple", "0.5");
+        });
+        auto* stop = control<TRadioGroup>("StopBand");
+        stop->SetItemIndex(stop->Items()->IndexOf("Atten (dB)"));
+        Main->StopBandClick(stop);
+        Main->RefreshControls();
+        text("F3", "40");
+        Main->RefreshControls();
+        RecordingNoticeSink sink;
+        Main->Sdomain->Click();
+        TGSfunc* w = GSfunc.get();
+        ASSERT_TRUE(w != nullptr && w->Visible());
+        EXPECT_EQ(w->Stan->Enabled(), !high);
+        EXPECT_TRUE(w->Casc->Enabled());
+        if (!high) {
+            EXPECT_TRUE(w->Stan->Checked());
+            EXPECT_TRUE(sink.notices.empty());
+            continue;
+        }
+        EXPECT_TRUE(w->Casc->Checked());
+        ASSERT_FALSE(sink.notices.empty());
+        const notice& n = sink.notices.back();
+        EXPECT_EQ(n.title, "Notice");
+        EXPECT_EQ(n.line1.rfind("The Standard Form", 0), 0u) << n.line1;
+        EXPECT_NE(n.line1.find("of This G(s) Miss"), std::string::npos) << n.line1;
+        EXPECT_EQ(n.line2, "Their Coefficients Keep Too Few Digits: the Cascade Form Is Exact and Shown");
+        // The prototype: the same low pass at 1 rad/s, its cascade from the same zeros and poles.
+        sink.notices.clear();
+        w->Proto->SetChecked(true);
+        w->ProtoClick(w->Proto);
+        EXPECT_FALSE(w->Stan->Enabled());
+        EXPECT_TRUE(w->Casc->Checked());
+        ASSERT_FALSE(sink.notices.empty());
+        EXPECT_EQ(sink.notices.back().line2, "Their Coefficients Keep Too Few Digits: the Cascade Form Is Exact");
     }
 }
 
