@@ -10,10 +10,10 @@
 //    and Jones (section 10.02) and Cohn (1958).
 //  - "Hairpin": the same sections with each half-wave resonator folded into a U: the two arms
 //    joined by a bend line of the resonator's impedance, every bend of one length (less what the
-//    junction steps at its ends take, `retune_bends`), the arms of
-//    one hairpin far enough apart (ten heights on microstrip, one plane spacing on stripline)
-//    that their own coupling, which the chain of sections leaves out, moves the resonance by
-//    less than 0.25 %. Each section is designed as its inverter with the shorter lines beside it
+//    junction steps at its ends take, `retune_bends`), the arms of one hairpin as close as
+//    their own coupling, which the chain of sections leaves out, allows (`arm_spacing`: their
+//    odd mode's permittivity within 1 % of the single strip's on microstrip, one plane spacing
+//    on stripline). Each section is designed as its inverter with the shorter lines beside it
 //    (its arm phase plus half a bend is a quarter wave at the centre).
 
 #include <algorithm>
@@ -221,16 +221,30 @@ struct coupled_trial {
     }
 
     // The arm spacing of a hairpin, edge to edge. The chain of sections leaves out the coupling
-    // of a hairpin's own arms; its fundamental is the arms' odd mode, whose permittivity falls
-    // below the single strip's as the arms close in (Kirschning-Jansen on microstrip: 3.5 % at
-    // four heights, 0.2 to 0.55 % at ten for er 2.2 to 9.8, a resonance within 0.3 %). On
-    // stripline both modes travel alike and one plane spacing keeps the arms' impedance within
-    // 2 %.
-    ld arm_spacing() const
+    // of a hairpin's own arms; its fundamental is the arms' odd mode, whose effective
+    // permittivity falls below the single strip's as the arms close in and shortens the
+    // resonance by about half that fall times the arms' share of the resonator. The arms are
+    // as close as keeps that fall within 1 % in the coupled-pair model (Kirschning-Jansen;
+    // the field solution of the two strips agrees within 0.1 % of it, tests), so that the long
+    // bends of a fixed spacing neither refuse nor detune a thick substrate, and never further
+    // apart than ten heights. On stripline both modes travel alike and one plane spacing keeps
+    // the arms' impedance within 2 %.
+    ld arm_spacing(ld width) const
     {
-        const ld H = c.out.tsub.total_height();
-        return kind() == 1 ? H : 10.0L * H;
+        const tsub& sub = c.out.tsub;
+        const ld H = sub.total_height();
+        if (kind() == 1) return H;
+        long double root = 1.0L;
+        if (!(sub.line_impedance_at(width, root) > 0.0L)) return 10.0L * H;
+        const ld single = root * root;
+        for (ld s = 0.5L * H; s < 10.0L * H; s *= 1.05L) {
+            coupled_modes m;
+            if (coupled_line_modes(sub, width, s, 0.0L, m) && std::fabs(m.eo / single - 1.0L) <= hairpin_arm_fall)
+                return s;
+        }
+        return 10.0L * H;
     }
+    static constexpr ld hairpin_arm_fall = 0.01L;
 
     // The steps where a hairpin's arms meet its bend carry a junction capacitance, which the
     // analysis includes and which lengthens its resonator; the outer resonators, whose arms are
@@ -324,7 +338,7 @@ struct coupled_trial {
             for (int j = 0; j <= n; ++j) widest = std::max(widest, section(j).segWid);
             // Every bend of one length, centre to centre of the widest arms: each resonator
             // then has the same bend and all meet f0 with the same arm phase.
-            const ld across = arm_spacing() + widest;
+            const ld across = arm_spacing(strip_width(zr)) + widest;
             ld bend_phase = 0;
             for (int j = 0; j < n; ++j) {
                 tseg& bend = T.seg[2 * j + 1];

@@ -122,3 +122,36 @@ TEST(StripArray, ModesOfTheArrayLieBetweenAirAndTheDielectric)
 }
 
 }  // namespace
+
+namespace {
+
+// The hairpin's arms stand where the coupled-pair model puts their odd mode's permittivity 1 %
+// below the single strip's; the field solution of the two arms puts it there too (within 0.3 %
+// of the single strip's permittivity), on PTFE, FR-4 and alumina.
+TEST(StripArray, TheHairpinArmRuleHoldsInTheFieldSolution)
+{
+    for (long double er : {2.2L, 4.4L, 9.8L}) {
+        const tsub sub = substrate(2, er, 1e-3L, 0.0L);
+        // the 50 ohm strip
+        long double lo = 1e-5L, hi = 1e-2L, root = 1;
+        for (int k = 0; k < 100; ++k) {
+            const long double mid = std::sqrt(lo * hi);
+            (sub.line_impedance_at(mid, root) > 50.0L ? lo : hi) = mid;
+        }
+        const long double w = std::sqrt(lo * hi);
+        sub.line_impedance_at(w, root);
+        const long double single = root * root;
+        long double s = 0.5e-3L;
+        coupled_modes m;
+        for (; s < 10e-3L; s *= 1.05L)
+            if (coupled_line_modes(sub, w, s, 0.0L, m) && std::fabs(m.eo / single - 1.0L) <= 0.01L) break;
+        strip_array_capacitances pair, apart;
+        ASSERT_TRUE(strip_array_solve(sub, w, {s}, pair));
+        ASSERT_TRUE(strip_array_solve(sub, w, {200e-3L}, apart));
+        const long double field_single = apart.at(0, 0) / apart.air(0, 0);
+        const long double field_odd = pair_modes(pair).eo;
+        EXPECT_NEAR(double(field_odd / field_single - 1), -0.01, 0.003) << "er " << double(er) << " s/h " << double(s / 1e-3L);
+    }
+}
+
+}  // namespace
