@@ -6,6 +6,7 @@
 // tools/strip_array_field.py (table written by tools/gen_strip_array_table.py).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -16,6 +17,15 @@
 #include "substrate_fixture.h"
 
 namespace {
+
+struct strip_array_row {
+    int kind;
+    long double er, h, w;
+    int strips;
+    long double gaps[6];
+    long double c[49], c0[49];
+};
+#include "strip_array_table.inc"
 
 // The modes of a pair from its capacitance matrices: per strip C11 + C12 (even), C11 - C12 (odd).
 coupled_modes pair_modes(const strip_array_capacitances& c)
@@ -152,6 +162,80 @@ TEST(StripArray, TheHairpinArmRuleHoldsInTheFieldSolution)
         const long double field_odd = pair_modes(pair).eo;
         EXPECT_NEAR(double(field_odd / field_single - 1), -0.01, 0.003) << "er " << double(er) << " s/h " << double(s / 1e-3L);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The multi-conductor line of two strips is the coupled pair: its admittance matrices are the
+// even and odd modes' closed forms, each mode at its own speed, Y11 = -j (Ye cot te + Yo cot to)
+// / 2 on the diagonal and -j (Ye cot te - Yo cot to) / 2 across, Y12 the same with -csc.
+TEST(StripArray, TwoStripsAreTheCoupledPairsFourPort)
+{
+    const tsub sub = substrate(2, 9.8L, 0.635e-3L, 0.0L);
+    strip_array_capacitances c;
+    ASSERT_TRUE(strip_array_solve(sub, 0.6e-3L, {0.2e-3L}, c));
+    strip_array_modes modes;
+    ASSERT_TRUE(strip_array_modes_of(c, modes));
+    const coupled_modes m = pair_modes(c);
+    const long double w = 2.0L * 3.14159265358979323846L * 4e9L, length = 7e-3L;
+    std::vector<complexl> y11, y12;
+    strip_array_admittances(modes, modes.e, length, w, y11, y12);
+    const long double te = w * length * std::sqrt(m.ee) / light_speed, to = w * length * std::sqrt(m.eo) / light_speed;
+    const long double ye = 1.0L / m.Ze, yo = 1.0L / m.Zo;
+    const long double self11 = -(ye / std::tan(te) + yo / std::tan(to)) / 2.0L;
+    const long double cross11 = -(ye / std::tan(te) - yo / std::tan(to)) / 2.0L;
+    const long double self12 = (ye / std::sin(te) + yo / std::sin(to)) / 2.0L;
+    const long double cross12 = (ye / std::sin(te) - yo / std::sin(to)) / 2.0L;
+    const long double scale = std::fabs(self11) + std::fabs(self12);
+    EXPECT_NEAR(double(y11[0].im), double(self11), double(1e-9L * scale));
+    EXPECT_NEAR(double(y11[1].im), double(cross11), double(1e-9L * scale));
+    EXPECT_NEAR(double(y11[3].im), double(self11), double(1e-9L * scale));
+    EXPECT_NEAR(double(y12[0].im), double(self12), double(1e-9L * scale));
+    EXPECT_NEAR(double(y12[1].im), double(cross12), double(1e-9L * scale));
+    for (const complexl& v : y11) EXPECT_EQ(v.re, 0.0L);
+    EXPECT_GT(m.ee, m.eo);
+}
+
+}  // namespace
+
+namespace {
+
+// Arrays of four to six strips against the finite-volume field solution (its grid error about
+// 0.1 % on a self capacitance, more on the small mutual ones between distant strips, which its
+// grid resolves coarsely): the self capacitances within 0.3 %, the nearest mutual ones within
+// 2 % and the next within 8 % (seen: 0.3 %, 1.2 %, 7 %), with the dielectric and in air.
+TEST(StripArray, ArraysMeetTheFiniteVolumeFieldSolution)
+{
+    int rows = 0;
+    for (const strip_array_row& r : strip_array_rows) {
+        const tsub sub = substrate(r.kind, r.er, r.h, 0.0L);
+        std::vector<long double> gaps(r.gaps, r.gaps + r.strips - 1);
+        strip_array_capacitances c;
+        ASSERT_TRUE(strip_array_solve(sub, r.w, gaps, c));
+        const int m = r.strips;
+        for (int air = 0; air < 2; ++air)
+            for (int i = 0; i < m; ++i)
+                for (int k = i; k < m && k <= i + 2; ++k) {
+                    const long double* want = air ? r.c0 : r.c;
+                    const long double got = air ? c.air(i, k) : c.at(i, k);
+                    const long double expected = want[i * m + k];
+                    const std::string at = "kind " + std::to_string(r.kind) + " er " + std::to_string(double(r.er))
+                                           + (air ? " air" : "") + " C" + std::to_string(i) + std::to_string(k);
+                    if (k == i)
+                        EXPECT_NEAR(double(got / expected - 1), 0.0, 0.003) << at;
+                    else {
+                        // relative to the mutual capacitance, or 0.02 % of the self one where
+                        // the mutual is smaller than the field solution's own error
+                        const long double tol = std::max((k == i + 1 ? 0.02L : 0.08L) * std::fabs(expected),
+                                                         2e-4L * want[i * m + i]);
+                        EXPECT_NEAR(double(got), double(expected), double(tol)) << at;
+                    }
+                }
+        ++rows;
+    }
+    EXPECT_EQ(rows, 4);
 }
 
 }  // namespace
