@@ -8,8 +8,6 @@ Usage: gen_strip_array_table.py [--check FILE] [--write FILE]
 table, so that an edited case list is noticed)."""
 import sys
 
-import strip_array_field as field
-
 # kind (1 stripline, 2 microstrip), er, h (m; stripline: the ground spacing), w (m), gaps (m)
 CASES = [
     (2, 4.4, 1.6e-3, 3.0e-3, [0.5e-3, 3.0e-3, 3.0e-3, 0.5e-3]),
@@ -20,6 +18,8 @@ CASES = [
 
 
 def rows():
+    import strip_array_field as field  # numpy and scipy: only for writing the table
+
     out = []
     for kind, er, h, w, gaps in CASES:
         half = h / 2.0 if kind == 1 else h

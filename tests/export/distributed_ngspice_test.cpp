@@ -7,10 +7,12 @@
 #include <cmath>
 #include <complex>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "circuit/lines/coupled_array.h"
 #include "export/distributed_netlist.h"
 #include "distributed_fixtures.h"
 #include "support/coupled_fixture.h"
@@ -722,6 +724,12 @@ TEST_P(CoupledFilters, NgspiceAgreesWithTheAnalysis)
     for (int k2 = 0; k2 <= t->Ns; ++k2) coupled += t->seg[k2].So != 0 && t->seg[k2].iport != 0;
     EXPECT_GT(coupled, 0);
     EXPECT_EQ(pairs, k.kind == 0 ? 0 : coupled);
+    // The netlist writes an interdigital or combline array on a medium as its members, coupled
+    // pairs with half their strips; the window analyses the whole cross-section
+    // (coupled_array.h). ngspice meets the members' chain.
+    const bool array = k.kind != 0 && (k.topology_item == 7 || k.topology_item == 8);
+    std::optional<member_chain_analysis> as_written;
+    if (array) as_written.emplace();
     // 0.3 to 3.9 GHz in steps of 22.5 MHz: nine points in the pass band (1.9 to 2.1 GHz).
     const comparison c = compare_with_analysis(*t, 161, 0.3e9, 3.9e9, 1e-3);
     ASSERT_GE(c.worst, 0) << c.log;

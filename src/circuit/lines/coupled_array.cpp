@@ -85,10 +85,16 @@ bool solve(std::vector<complexl> a, int n, std::vector<complexl>& b, int r)
     return true;
 }
 
+thread_local int member_chain_depth = 0;
+
 }  // namespace
+
+member_chain_analysis::member_chain_analysis() { ++member_chain_depth; }
+member_chain_analysis::~member_chain_analysis() { --member_chain_depth; }
 
 bool array_filter_model_applies(const transline& t)
 {
+    if (member_chain_depth > 0) return false;
     const auto kind = static_cast<coupled_topology>(t.topology_kind);
     if (kind != coupled_topology::interdigital && kind != coupled_topology::combline) return false;
     if (t.tsub.tsubtype != 1 && t.tsub.tsubtype != 2) return false;

@@ -24,6 +24,16 @@
 // members form an array this model takes.
 bool array_filter_model_applies(const transline& t);
 
+// While one lives (on this thread), the arrays are analysed as the chain of their members, as
+// the SPICE netlist writes them (each member a coupled pair with half its strips): what the
+// netlist's own check compares ngspice with.
+struct member_chain_analysis {
+    member_chain_analysis();
+    ~member_chain_analysis();
+    member_chain_analysis(const member_chain_analysis&) = delete;
+    member_chain_analysis& operator=(const member_chain_analysis&) = delete;
+};
+
 // The nodal admittance matrix (n + 2 square, row-major) of the array's strips at their nodes at
 // angular frequency w, the grounded ends through their vias and the open ends' capacitances
 // included, without the tuning elements and ports. Loss-free when `ideal`. False when the cross
