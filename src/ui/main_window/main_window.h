@@ -620,6 +620,7 @@ public:
     // full value behind the text; read_value gives the kept value back while the text is the one
     // written, and the parsed text once the user has changed it.
     void write_value(TEdit* edit, long double value, int digits, const char* unit);
+    void fit_kept_width_to_centre();
     void write_text(TEdit* edit, const std::string& text, long double value);
     long double read_value(const TEdit* edit) const;
 
@@ -633,6 +634,9 @@ public:
     int design_client_width = 0;
     int design_client_height = 0;
     int error_client_height = 0;
+    int error_strip_height = 0;  // the strip's own height of two rows
+    // The message strip as wide as the window and as tall as its lines need once wrapped.
+    void FitErrorStrip();
     int embedded_client_width = 0;
     int embedded_client_height = 0;
     int panel_mask_height = 0;
@@ -652,6 +656,10 @@ public:
     bool restore_size_pending = false;
     // The options panel was open at the last exit (line 10 of the layout file).
     bool options_panel_requested = false;
+    // The window modes the program options file gives ("embedoption", "embedbasic",
+    // "lbasicpanel": 0 or 1, -1 without a line), read with the start-up settings. The
+    // window-layout file, read next, decides each mode it has a line for; these decide the rest.
+    int options_embedded = -1, options_embedded_basic = -1, options_basic_panel = -1;
     // Whether the options page was open on its options group when the window closed: the
     // layout file's options-panel line.
     bool options_panel_at_close = false;

@@ -345,6 +345,40 @@ TEST_F(MainWindowTest, StoredPanelModeStartsInTheDesignPanel) {
     EXPECT_EQ(Main->Top(), 10);  // the rest of the file applies
 }
 
+// The program options file's window modes apply where the window-layout file is silent (no
+// file, or a file cut short before the mode's line); a line of the layout file, the state the
+// program was left in, decides over them.
+TEST_F(MainWindowTest, OptionsFileModesApplyWhereTheLayoutFileIsSilent) {
+    struct mode_case {
+        const char* name;
+        const char* options;  // filterotpions.ini
+        const char* layout;   // pos.ini; nullptr: none
+        bool embedded, panel;
+    };
+    const mode_case cases[] = {
+        {"EmbeddedWithoutLayoutFile", "embedoption=1\n", nullptr, true, false},
+        {"EmbeddedWithShortLayoutFile", "embedoption=1\n", "10\n10\n", true, false},
+        {"LayoutLineFloatsTheWindows", "embedoption=1\n", "10\n10\n0\n0\n0\n0\n1\n0\n0\n0\n0\n0\n", false, false},
+        {"LayoutLineEmbedsTheWindows", "embedoption=0\n", "10\n10\n0\n0\n0\n0\n1\n0\n1\n0\n0\n0\n", true, false},
+        {"PanelWithoutLayoutFile", "lbasicpanel=1\n", nullptr, false, true},
+        {"PanelLineOfTheLayoutCloses", "lbasicpanel=1\n", "10\n10\n0\n0\n0\n0\n1\n0\n0\n0\n0\n0\n", false, false},
+        {"PanelLineMissingFromAShortLayout", "lbasicpanel=1\n", "10\n10\n0\n0\n0\n0\n1\n0\n0\n", false, true},
+        {"NoLinesNoFile", "unitoption=0\n", nullptr, false, false},
+    };
+    for (const mode_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(settings_file("pos.ini"));
+        write_settings_file("filterotpions.ini", c.options);
+        if (c.layout != nullptr) write_settings_file("pos.ini", c.layout);
+        create();
+        EXPECT_EQ(embedded_windows != 0, c.embedded);
+        EXPECT_EQ(Main->FormStyle() == fsMDIForm, c.embedded);
+        EXPECT_EQ(vanter_mode != 0, c.panel);
+        EXPECT_EQ(Main->MainBasic->Visible(), c.panel);
+        destroy_forms();
+    }
+}
+
 TEST_F(MainWindowTest, MaximizedStateCoversTheMonitorAndRestoresItsSizeLater) {
     write_settings_file("pos.ini", "10\n10\n0\n0\n0\n0\n1\n2\n0\n0\n0\n0\n");
     create();
