@@ -85,16 +85,10 @@ bool solve(std::vector<complexl> a, int n, std::vector<complexl>& b, int r)
     return true;
 }
 
-thread_local int member_chain_depth = 0;
-
 }  // namespace
-
-member_chain_analysis::member_chain_analysis() { ++member_chain_depth; }
-member_chain_analysis::~member_chain_analysis() { --member_chain_depth; }
 
 bool array_filter_model_applies(const transline& t)
 {
-    if (member_chain_depth > 0) return false;
     const auto kind = static_cast<coupled_topology>(t.topology_kind);
     if (kind != coupled_topology::interdigital && kind != coupled_topology::combline) return false;
     if (t.tsub.tsubtype != 1 && t.tsub.tsubtype != 2) return false;
@@ -110,23 +104,39 @@ bool array_filter_model_applies(const transline& t)
     return first.segWid > 0.0L && first.So > 0.0L;
 }
 
-bool array_filter_nodes(const transline& t, long double w, bool ideal, std::vector<complexl>& y)
+bool array_filter_line_of(const transline& t, array_filter_line& out)
 {
     if (!array_filter_model_applies(t)) return false;
     const int m = t.Ns + 2;
-    const ld width = t.seg[0].segWid, length = t.seg[0].So;
+    const ld width = t.seg[0].segWid;
     std::vector<ld> gaps(static_cast<std::size_t>(m - 1));
     for (int j = 0; j < m - 1; ++j) gaps[static_cast<std::size_t>(j)] = t.seg[j].segGap;
     const solved_array* s = solved(t.tsub, width, gaps);
     if (!s->ok) return false;
-    const strip_array_modes& modes = s->modes;
-    // The modes' permittivities at w: the single strip's dispersion on microstrip.
-    std::vector<ld> e = modes.e;
-    const ld f = w / (2.0L * pi);
+    out.m = m;
+    out.alternate = t.topology_kind == static_cast<int>(coupled_topology::interdigital);
+    out.length = t.seg[0].So;
+    // Each strip's own via; the members hold two shares.
+    const bool ends = !t.nores;
+    out.via = ends ? t.seg[0].viaind / 2.0L : 0.0L;
+    out.end_cap = ends && !out.alternate ? t.seg[0].cap : 0.0L;
+    out.u = s->modes.u;
+    out.e = out.e_static = s->modes.e;
+    const ld f = static_cast<ld>(t.param.cutfr) / (2.0L * pi);
     if (t.tsub.tsubtype == 2 && f > 0.0L) {
         const ld F = microstrip_dispersion_term(t.tsub, width, f);
-        for (ld& v : e) v = t.tsub.tsuber - (t.tsub.tsuber - v) / (1.0L + F);
+        for (ld& v : out.e) v = t.tsub.tsuber - (t.tsub.tsuber - v) / (1.0L + F);
     }
+    return true;
+}
+
+bool array_filter_nodes(const transline& t, long double w, bool ideal, std::vector<complexl>& y)
+{
+    array_filter_line line;
+    if (!array_filter_line_of(t, line)) return false;
+    const int m = line.m;
+    const ld length = line.length;
+    const std::vector<ld>& e = line.e;
     // Attenuation: the mean of the members' two modes (per metre).
     ld alpha = 0.0L;
     if (!ideal) {
@@ -140,7 +150,7 @@ bool array_filter_nodes(const transline& t, long double w, bool ideal, std::vect
     std::vector<complexl> d11(static_cast<std::size_t>(m)), d12(static_cast<std::size_t>(m));
     for (int k = 0; k < m; ++k) {
         const ld beta = w * std::sqrt(e[static_cast<std::size_t>(k)]) / light_speed;
-        const ld yk = light_speed * std::sqrt(modes.e[static_cast<std::size_t>(k)]);
+        const ld yk = light_speed * std::sqrt(line.e_static[static_cast<std::size_t>(k)]);
         // e^-x, x = (alpha + j beta) l
         const ld mag = std::exp(-alpha * length);
         const complexl e1(mag * std::cos(beta * length), -mag * std::sin(beta * length));
@@ -154,7 +164,7 @@ bool array_filter_nodes(const transline& t, long double w, bool ideal, std::vect
         for (int k = i; k < m; ++k) {
             ld ar = 0, ai = 0, br = 0, bi = 0;
             for (int p = 0; p < m; ++p) {
-                const ld uu = modes.u[static_cast<std::size_t>(i * m + p)] * modes.u[static_cast<std::size_t>(k * m + p)];
+                const ld uu = line.u[static_cast<std::size_t>(i * m + p)] * line.u[static_cast<std::size_t>(k * m + p)];
                 const complexl& x = d11[static_cast<std::size_t>(p)];
                 const complexl& z = d12[static_cast<std::size_t>(p)];
                 ar += uu * x.re, ai += uu * x.im, br += uu * z.re, bi += uu * z.im;
@@ -163,7 +173,7 @@ bool array_filter_nodes(const transline& t, long double w, bool ideal, std::vect
             y12[static_cast<std::size_t>(i * m + k)] = y12[static_cast<std::size_t>(k * m + i)] = complexl(br, bi);
         }
     // Each strip's node end: the near end, or for an interdigital's odd strips the far end.
-    const bool alternate = t.topology_kind == static_cast<int>(coupled_topology::interdigital);
+    const bool alternate = line.alternate;
     const auto far_node = [&](int k) { return alternate && k % 2 == 1; };
     const auto entry = [&](int i, bool far_i, int k, bool far_k) {
         const std::size_t at = static_cast<std::size_t>(i * m + k);
@@ -173,8 +183,7 @@ bool array_filter_nodes(const transline& t, long double w, bool ideal, std::vect
     for (int i = 0; i < m; ++i)
         for (int k = 0; k < m; ++k) y[static_cast<std::size_t>(i * m + k)] = entry(i, far_node(i), k, far_node(k));
     // The grounded ends through the vias (each strip's own; the members hold two shares).
-    const bool ends = !t.nores;
-    const ld via = ends ? t.seg[0].viaind / 2.0L : 0.0L;
+    const ld via = line.via;
     if (via > 0.0L && w != 0.0L) {
         std::vector<complexl> ygg(static_cast<std::size_t>(m * m)), ygn(static_cast<std::size_t>(m * m));
         for (int i = 0; i < m; ++i)
@@ -194,8 +203,8 @@ bool array_filter_nodes(const transline& t, long double w, bool ideal, std::vect
             }
     }
     // A combline resonator's loaded open end.
-    if (ends && !alternate)
-        for (int k = 1; k + 1 < m; ++k) y[static_cast<std::size_t>(k * m + k)] += complexl(0.0L, w * t.seg[0].cap);
+    if (line.end_cap != 0.0L)
+        for (int k = 1; k + 1 < m; ++k) y[static_cast<std::size_t>(k * m + k)] += complexl(0.0L, w * line.end_cap);
     return true;
 }
 

@@ -11,8 +11,9 @@
 // every mode travels at its own speed; a chain of the members, each a pair with half of its two
 // strips, is exact only for nearest neighbours in a uniform medium.
 //
-// Microstrip dispersion: every mode's effective permittivity moves with frequency as the single
-// strip's does in Kirschning and Jansen's model (coupled_models.h); the admittances stay static.
+// Microstrip dispersion: every mode's effective permittivity is moved as the single strip's is in
+// Kirschning and Jansen's model (coupled_models.h), at the design frequency, as every coupled
+// pair's model is taken; the admittances stay static.
 // Losses: every mode takes the mean attenuation of the members' two modes.
 
 #include <vector>
@@ -24,15 +25,24 @@
 // members form an array this model takes.
 bool array_filter_model_applies(const transline& t);
 
-// While one lives (on this thread), the arrays are analysed as the chain of their members, as
-// the SPICE netlist writes them (each member a coupled pair with half its strips): what the
-// netlist's own check compares ngspice with.
-struct member_chain_analysis {
-    member_chain_analysis();
-    ~member_chain_analysis();
-    member_chain_analysis(const member_chain_analysis&) = delete;
-    member_chain_analysis& operator=(const member_chain_analysis&) = delete;
+// The array's multi-conductor line as the analysis takes it, and as the SPICE netlist writes it:
+// m = n + 2 strips of `length` (m), the modes of the cross-section (strip_array.h): mode k's
+// characteristic admittance light_speed sqrt(e_static[k]) between U's column k and the strips,
+// its speed that of the effective permittivity e[k], on microstrip dispersed as the single strip's at the design
+// frequency (every coupled section's line model is taken there; a SPICE line has no
+// dispersion), strip k's node at its far end when `alternate` (an interdigital's odd strips),
+// its other end grounded through `via` (0: straight to ground), and `end_cap` on a combline
+// resonator's loaded end. False when the model does not apply or the cross section has no
+// solution.
+struct array_filter_line {
+    int m = 0;
+    bool alternate = false;
+    long double length = 0, via = 0, end_cap = 0;
+    std::vector<long double> e;         // modal effective permittivities for the speeds
+    std::vector<long double> e_static;  // and for the admittances
+    std::vector<long double> u;         // U (strip_array_modes), m x m, row-major
 };
+bool array_filter_line_of(const transline& t, array_filter_line& out);
 
 // The nodal admittance matrix (n + 2 square, row-major) of the array's strips at their nodes at
 // angular frequency w, the grounded ends through their vias and the open ends' capacitances

@@ -291,10 +291,7 @@ TEST_F(CoupledLinePassBand, TheStatementIsWhatNgspiceFindsOnTheWindowsNetlist) {
             ASSERT_LT(k, modes.size());
             EXPECT_NEAR(modes[k], row.modes[k], 0.002) << k;
         }
-        // The netlist writes an interdigital or combline array as its members, the window
-        // states the whole cross-section (coupled_array.h): ngspice is not its measure there.
-        const bool array = std::string(r.topology) == "Interdigital" || std::string(r.topology) == "Combline";
-        if (!spice || array) continue;
+        if (!spice) continue;
         double f1 = 0, f2 = 0;
         band_of(r.width, f1, f2);
         std::string a, b;

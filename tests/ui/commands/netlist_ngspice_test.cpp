@@ -17,13 +17,11 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "active/records.h"
-#include "circuit/lines/coupled_array.h"
 #include "circuit/lines/records.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
@@ -717,11 +715,6 @@ TEST_P(LineBandPassNetlists, RunAsWrittenAndMeetTheWindowsAnalysis) {
         run.push_back(text);
         transline& t = w->trn();
         ASSERT_EQ(t.val, 1);
-        // The netlist still writes an interdigital or combline array as its members (coupled
-        // pairs with half their strips) where the window analyses the whole cross-section
-        // (coupled_array.h): ngspice is held to the members' chain as written.
-        std::optional<member_chain_analysis> as_written;
-        if (array_filter_model_applies(t)) as_written.emplace();
         const auto analysis = [&](double f) {
             const complexl h = t.transfer_at(2 * pi * f);
             return std::complex<double>(static_cast<double>(h.re), static_cast<double>(h.im));

@@ -250,7 +250,10 @@ TEST_F(DistributedBandPassTest, CoupledFiltersExportFromTheView) {
                 EXPECT_NE(line.find(" Gap="), std::string::npos) << line;
             }
             EXPECT_EQ(pairs, 4) << net;
-            EXPECT_NE(net.find(".SUBCKT Pair"), std::string::npos) << net;
+            // The interdigital array is one multi-conductor line of all its strips, the other
+            // forms a subcircuit per pair.
+            const bool array = std::string(topology) == "Interdigital";
+            EXPECT_NE(net.find(array ? ".SUBCKT Array" : ".SUBCKT Pair"), std::string::npos) << net;
         }
     ASSERT_NO_FATAL_FAILURE(design("Combline", stripline, "50 MHz"));
     {
