@@ -14,6 +14,7 @@
 #include <numeric>
 #include <sstream>
 
+#include "circuit/lines/coupled_array.h"
 #include "design/specification.h"
 #include "export/distributed_netlist_parts.h"
 #include "export/netlist_analysis.h"
@@ -359,14 +360,28 @@ std::vector<std::string> write_distributed_netlist(transline& t, const distribut
     bool coupled[3] = {false, false, false};
     if (ladder) {
         int g = std::max(nd.bottom_right[ns], nd.top_right[ns]) + 1;
+        // An interdigital or combline array on a substrate is one multi-conductor line between
+        // its strips' nodes, written in the place of its first member; its members take their
+        // numbers all the same.
+        bool array = false;
+        if (J == 1 && array_filter_model_applies(t)) {
+            std::vector<int> strips = {nd.top_left[0]};
+            for (int k = 0; k <= t.Ns; ++k) strips.push_back(nd.top_right[k]);
+            std::vector<std::string> written;
+            array = write_modal_array(written, t, strips, substrate_text(t.tsub, lf, D), lf, D);
+            if (array) out.insert(out.end(), written.begin(), written.end());
+        }
+        const auto segment = [&](int k) {
+            if (!array) write_segment(t, nd, k, number, lf, D, out, coupled, g);
+        };
         if (t.seg[J - 1].So != 0) {
-            write_segment(t, nd, J - 1, number, lf, D, out, coupled, g);
+            segment(J - 1);
             ++number;
         }
         for (int j = J; j <= ns; ++j) {
             write_netlist_stubs(t, nd, j, j + offset, lf, D, g, out);
             if (t.seg[j].So != 0) {
-                write_segment(t, nd, j, number, lf, D, out, coupled, g);
+                segment(j);
                 ++number;
             }
             ++g;

@@ -2,12 +2,15 @@
 // its own impedance and velocity, joined to the four strip ends by controlled sources (a
 // subcircuit of the segment's own), with the loads the analysis puts on the ends it closes:
 // open-end capacitors, via inductors, the loading stub of a pair that has one, and the half
-// strips and via shares of a resonator array's members.
+// strips and via shares of a resonator array's members. An interdigital or combline array on a
+// substrate is written whole: the modes of its cross-section, each its own line behind the
+// controlled sources that join it to all the strips.
 
 #include <cmath>
 
 #include "export/distributed_netlist.h"
 #include "export/distributed_netlist_parts.h"
+#include "circuit/lines/coupled_array.h"
 #include "circuit/lines/line_models.h"
 #include "export/netlist_text.h"
 #include "numeric/constants.h"
@@ -202,4 +205,112 @@ void write_modal_pair(std::vector<std::string>& out, const tseg& s, const tsub& 
     out.insert(out.end(), loads.begin(), loads.end());
     out.push_back(".ENDS " + name);
     out.push_back(netlist_text("X%s %d %d %s", name.c_str(), P, R, name.c_str()));
+}
+
+bool write_modal_array(std::vector<std::string>& out, const transline& t, const std::vector<int>& nodes,
+                       const substrate_text& st, double lf, int D)
+{
+    array_filter_line line;
+    if (!array_filter_line_of(t, line) || static_cast<int>(nodes.size()) != line.m) return false;
+    const int m = line.m;
+    auto len = [&](long double x) { return static_cast<double>(x) / lf; };
+    auto v = [](long double x) { return static_cast<double>(x); };
+    const double c0 = static_cast<double>(light_speed);
+    const tsub& sub = t.tsub;
+    const std::string name = "Array";
+
+    // Inside the subcircuit: strip k's node is k + 1, its grounded end m + 1 + k, a via's far
+    // node 2 m + 1 + k; the modal nodes follow.
+    const auto node = [&](int k) { return k + 1; };
+    const auto grounded = [&](int k) { return m + 1 + k; };
+    const auto far_node = [&](int k) { return line.alternate && k % 2 == 1; };
+    std::string call = ".SUBCKT " + name;
+    for (int k = 0; k < m; ++k) call += netlist_text(" %d", node(k));
+    out.push_back(call);
+    // The layout's members: each gap between two neighbouring strips, strips j (N1-F1) and j + 1
+    // (N2-F2).
+    const char* model = sub.tsubtype == 1 ? "SXTcoup" : "MXTcoup";
+    for (int j = 0; j + 1 < m; ++j) {
+        const tseg& s = t.seg[j];
+        const int a = j, b = j + 1;
+        const int N1 = far_node(a) ? grounded(a) : node(a), F1 = far_node(a) ? node(a) : grounded(a);
+        const int N2 = far_node(b) ? grounded(b) : node(b), F2 = far_node(b) ? node(b) : grounded(b);
+        out.push_back(physical_comment(netlist_text(
+            "%s %d %d %d %d Wid=%.*G Gap=%.*G Len=%.*G Er=%.*G %s%.*G%s Thick=%.*G Rho=%.*G Tand=%.*G", model, N1, N2,
+            F1, F2, D, len(s.segWid), D, len(s.segGap), D, len(s.So), D, v(sub.tsuber), st.height_label, D,
+            len(sub.tsubh), st.height_suffix.c_str(), D, len(sub.tsubt), D, v(sub.tsubrho), D, v(sub.tsubtand))));
+    }
+    // The modes of the whole cross-section: mode p's voltage is u_p . V at each end (u_p U's
+    // column p made of unit length), the strips take u_p times its current; its line has the
+    // impedance 1 / (c sqrt(e_static) |U_p|^2) and the delay of its own permittivity.
+    std::vector<double> unit(static_cast<std::size_t>(m * m));
+    std::vector<double> z(static_cast<std::size_t>(m)), root(static_cast<std::size_t>(m));
+    for (int p = 0; p < m; ++p) {
+        long double norm2 = 0.0L, big = 0.0L;
+        for (int i = 0; i < m; ++i) {
+            const long double x = line.u[static_cast<std::size_t>(i * m + p)];
+            norm2 += x * x;
+            if (std::fabs(x) > std::fabs(big)) big = x;
+        }
+        const long double scale = (big < 0.0L ? -1.0L : 1.0L) / std::sqrt(norm2);
+        for (int i = 0; i < m; ++i)
+            unit[static_cast<std::size_t>(i * m + p)] = v(line.u[static_cast<std::size_t>(i * m + p)] * scale);
+        z[static_cast<std::size_t>(p)] =
+            v(1.0L / (light_speed * std::sqrt(line.e_static[static_cast<std::size_t>(p)]) * norm2));
+        root[static_cast<std::size_t>(p)] = v(std::sqrt(line.e[static_cast<std::size_t>(p)]));
+    }
+    for (int p = 0; p < m; ++p) {
+        std::string u = netlist_text("* Mode %d: %.*G ohm sqrt(eeff)=%.*G, strips", p + 1, D,
+                                     z[static_cast<std::size_t>(p)], D, root[static_cast<std::size_t>(p)]);
+        for (int i = 0; i < m; ++i) u += netlist_text(" %.*G", D, unit[static_cast<std::size_t>(i * m + p)]);
+        out.push_back(u);
+    }
+    // Each end: mode p's voltage summed along a chain of voltage-controlled sources, its current
+    // sensed by a zero-volt source into its line and returned to the strips by current-controlled
+    // sources.
+    int next = 3 * m + 1;
+    std::vector<int> line_node[2];
+    const char* const end_tag[2] = {"n", "f"};
+    for (int e = 0; e < 2; ++e) {
+        const char* tg = end_tag[e];
+        const auto strip_end = [&](int k) { return (far_node(k) == (e == 1)) ? node(k) : grounded(k); };
+        for (int p = 0; p < m; ++p) {
+            int below = 0;
+            for (int i = 0; i < m; ++i) {
+                const int here = next++;
+                out.push_back(netlist_text("E%s%d_%d %d %d %d 0 %.*G", tg, p + 1, i + 1, here, below, strip_end(i), D,
+                                           unit[static_cast<std::size_t>(i * m + p)]));
+                below = here;
+            }
+            const int into = next++;
+            out.push_back(netlist_text("V%s%d %d %d DC 0", tg, p + 1, below, into));
+            line_node[e].push_back(into);
+            for (int i = 0; i < m; ++i)
+                out.push_back(netlist_text("F%s%d_%d %d 0 V%s%d %.*G", tg, p + 1, i + 1, strip_end(i), tg, p + 1, D,
+                                           unit[static_cast<std::size_t>(i * m + p)]));
+        }
+    }
+    for (int p = 0; p < m; ++p)
+        write_lossless_line(out, netlist_text("Tm%d", p + 1) + name, line_node[0][static_cast<std::size_t>(p)], 0,
+                            line_node[1][static_cast<std::size_t>(p)], 0, D, len(line.length),
+                            z[static_cast<std::size_t>(p)],
+                            v(line.length) * root[static_cast<std::size_t>(p)] / c0, false);
+    // The grounded ends through their vias, and a resistor of 1 nano-ohm (strips grounded at
+    // both ends through the lines form loops SPICE's operating point cannot solve without one);
+    // a combline resonator's loaded open end.
+    for (int k = 0; k < m; ++k) {
+        if (line.via > 0.0L) {
+            out.push_back(netlist_text("Lvia%d %d %d %.*G", k + 1, grounded(k), 2 * m + 1 + k, D, v(line.via)));
+            out.push_back(netlist_text("Rvia%d %d 0 1E-09", k + 1, 2 * m + 1 + k));
+        } else {
+            out.push_back(netlist_text("Rgnd%d %d 0 1E-09", k + 1, grounded(k)));
+        }
+    }
+    if (line.end_cap != 0.0L)
+        for (int k = 1; k + 1 < m; ++k) out.push_back(netlist_text("Cend%d %d 0 %.*G", k + 1, node(k), D, v(line.end_cap)));
+    out.push_back(".ENDS " + name);
+    std::string x = "X" + name;
+    for (int n : nodes) x += netlist_text(" %d", n);
+    out.push_back(x + " " + name);
+    return true;
 }

@@ -63,3 +63,11 @@ void write_modal_lines(std::vector<std::string>& out, const std::string& tag, in
 // comment, its modal lines and the loads of its closed ends, then the call.
 void write_modal_pair(std::vector<std::string>& out, const tseg& s, const tsub& sub,
                       const substrate_text& st, int n, int P, int R, double lf, int D);
+// An interdigital or combline array on a substrate as the analysis takes it (coupled_array.h): the
+// multi-conductor line of all its strips as one subcircuit "Array" between the strips' nodes
+// `nodes` (the input line's, the resonators', the output line's): one lossless line per mode
+// behind voltage- and current-controlled sources, the vias and the combline's open-end
+// capacitances; each member's dimensions in a comment. False (nothing written) when the model
+// does not apply.
+bool write_modal_array(std::vector<std::string>& out, const transline& t, const std::vector<int>& nodes,
+                       const substrate_text& st, double lf, int D);

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "circuit/element_models.h"
+#include "circuit/lines/coupled_array.h"
 #include "circuit/lines/records.h"
 #include "circuit/reflection_rms.h"
 
@@ -284,6 +285,9 @@ complexl transline::input_impedance_walk(transline& t, transline& p1, transline&
 
 complexl transline::input_impedance_at(long double w)
 {
+    // An interdigital or combline array on a substrate: the multi-conductor line of its whole
+    // cross-section (coupled_array.h) rather than the chain of its members.
+    if (complexl h, z; array_filter_model_applies(*this) && array_filter_response(*this, w, h, z)) return z;
     return input_impedance_walk(*this, *this, *this, w, false);
 }
 
@@ -304,6 +308,7 @@ complexl transline::transfer_at(long double w) { return transfer_with_partners_a
 
 complexl transline::transfer_with_partners_at(transline&, transline&, long double w)
 {
+    if (complexl h, z; array_filter_model_applies(*this) && array_filter_response(*this, w, h, z)) return h;
     const complexl ZL = walk_load(*this, w);
     const complexl Zs = analysed_source_at(w);
     const bool multiplexer = param.diplex || param.diplex2;

@@ -321,6 +321,21 @@ bool finite_positive(const coupled_modes& m)
 
 }  // namespace
 
+long double microstrip_dispersion_term(const tsub& sub, long double w, long double f)
+{
+    if (sub.tsubtype != 2 || !(f > 0.0L) || !(sub.tsubh > 0.0L) || !(w > 0.0L)) return 0.0L;
+    // The term of kj_single_permittivity's denominator (f h in GHz mm), in double: a response
+    // takes it at every frequency.
+    const double u = static_cast<double>(w / sub.tsubh), er = static_cast<double>(sub.tsuber);
+    const double fn = static_cast<double>(f * sub.tsubh * 1e-6L);
+    const double p1 = 0.27488 + (0.6315 + 0.525 / std::pow(1.0 + 0.0157 * fn, 20.0)) * u
+                      - 0.065683 * std::exp(-8.7513 * u);
+    const double p2 = 0.33622 * (1.0 - std::exp(-0.03442 * er));
+    const double p3 = 0.0363 * std::exp(-4.6 * u) * (1.0 - std::exp(-std::pow(fn / 38.7, 4.97)));
+    const double p4 = 1.0 + 2.751 * (1.0 - std::exp(-std::pow(er / 15.916, 8.0)));
+    return p1 * p2 * std::pow((0.1844 + p3 * p4) * fn, 1.5763);
+}
+
 bool coupled_kind_supported(int tsubtype) { return tsubtype == 1 || tsubtype == 2; }
 
 bool coupled_line_modes(const tsub& sub, long double w, long double s, long double f,

@@ -54,6 +54,10 @@ bool coupled_line_modes(const tsub& sub, long double w, long double s, long doub
 bool coupled_array_member_modes(const tsub& sub, long double w, long double s, long double f,
                                 coupled_modes& m);
 
+// The dispersion of a single microstrip of width w (m) at f hertz in Kirschning and Jansen's
+// model (1982): F with eeff(f) = er - (er - eeff(0)) / (1 + F). 0 for another medium or f <= 0.
+long double microstrip_dispersion_term(const tsub& sub, long double w, long double f);
+
 // The width and gap whose modes have the impedances Ze > Zo, by Newton's method in the
 // logarithms of both; `w` and `s` carry the start (non-positive: a start of its own) and the
 // result. False, leaving both as they were, when no pair of this medium has these modes.

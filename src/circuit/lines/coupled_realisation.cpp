@@ -10,19 +10,23 @@
 //    and Jones (section 10.02) and Cohn (1958).
 //  - "Hairpin": the same sections with each half-wave resonator folded into a U: the two arms
 //    joined by a bend line of the resonator's impedance, every bend of one length (less what the
-//    junction steps at its ends take, `retune_bends`), the arms of
-//    one hairpin far enough apart (ten heights on microstrip, one plane spacing on stripline)
-//    that their own coupling, which the chain of sections leaves out, moves the resonance by
-//    less than 0.25 %. Each section is designed as its inverter with the shorter lines beside it
+//    junction steps at its ends take, `retune_bends`), the arms of one hairpin as close as
+//    their own coupling, which the chain of sections leaves out, allows (`arm_spacing`: their
+//    odd mode's permittivity within 1 % of the single strip's on microstrip, one plane spacing
+//    on stripline). Each section is designed as its inverter with the shorter lines beside it
 //    (its arm phase plus half a bend is a quarter wave at the centre).
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "circuit/circuit.h"
+#include "circuit/lines/coupled_array.h"
 #include "circuit/lines/coupled_design.h"
 #include "circuit/lines/coupled_models.h"
 #include "circuit/lines/line_models.h"
@@ -38,6 +42,9 @@ using ld = long double;
 constexpr int max_sections = coupled_prototype::max_order + 1;
 
 std::string length_text(ld metres) { return format_value(metres, 4, false, "m"); }
+
+// The narrowest strip and gap delivered where the page's limits are "none" (metres).
+constexpr ld coupled_smallest_feature = 5e-6L;
 
 // One trial design at the design centre fd and fractional band width fbw.
 struct coupled_trial {
@@ -214,16 +221,30 @@ struct coupled_trial {
     }
 
     // The arm spacing of a hairpin, edge to edge. The chain of sections leaves out the coupling
-    // of a hairpin's own arms; its fundamental is the arms' odd mode, whose permittivity falls
-    // below the single strip's as the arms close in (Kirschning-Jansen on microstrip: 3.5 % at
-    // four heights, 0.2 to 0.55 % at ten for er 2.2 to 9.8, a resonance within 0.3 %). On
-    // stripline both modes travel alike and one plane spacing keeps the arms' impedance within
-    // 2 %.
-    ld arm_spacing() const
+    // of a hairpin's own arms; its fundamental is the arms' odd mode, whose effective
+    // permittivity falls below the single strip's as the arms close in and shortens the
+    // resonance by about half that fall times the arms' share of the resonator. The arms are
+    // as close as keeps that fall within 1 % in the coupled-pair model (Kirschning-Jansen;
+    // the field solution of the two strips agrees within 0.1 % of it, tests), so that the long
+    // bends of a fixed spacing neither refuse nor detune a thick substrate, and never further
+    // apart than ten heights. On stripline both modes travel alike and one plane spacing keeps
+    // the arms' impedance within 2 %.
+    ld arm_spacing(ld width) const
     {
-        const ld H = c.out.tsub.total_height();
-        return kind() == 1 ? H : 10.0L * H;
+        const tsub& sub = c.out.tsub;
+        const ld H = sub.total_height();
+        if (kind() == 1) return H;
+        long double root = 1.0L;
+        if (!(sub.line_impedance_at(width, root) > 0.0L)) return 10.0L * H;
+        const ld single = root * root;
+        for (ld s = 0.5L * H; s < 10.0L * H; s *= 1.05L) {
+            coupled_modes m;
+            if (coupled_line_modes(sub, width, s, 0.0L, m) && std::fabs(m.eo / single - 1.0L) <= hairpin_arm_fall)
+                return s;
+        }
+        return 10.0L * H;
     }
+    static constexpr ld hairpin_arm_fall = 0.01L;
 
     // The steps where a hairpin's arms meet its bend carry a junction capacitance, which the
     // analysis includes and which lengthens its resonator; the outer resonators, whose arms are
@@ -317,7 +338,7 @@ struct coupled_trial {
             for (int j = 0; j <= n; ++j) widest = std::max(widest, section(j).segWid);
             // Every bend of one length, centre to centre of the widest arms: each resonator
             // then has the same bend and all meet f0 with the same arm phase.
-            const ld across = arm_spacing() + widest;
+            const ld across = arm_spacing(strip_width(zr)) + widest;
             ld bend_phase = 0;
             for (int j = 0; j < n; ++j) {
                 tseg& bend = T.seg[2 * j + 1];
@@ -372,7 +393,14 @@ struct coupled_trial {
         return light_speed / (4.0L * fq * root) * (combline() ? 1.0L : 0.96L);
     }
 
-    ld array_width() const { return kind() == 0 ? 0.0L : strip_width(zr); }
+    // The strips' width, the resonator impedance's single strip (found once per trial).
+    mutable ld width_of_zr = -1.0L;
+    ld array_width() const
+    {
+        if (kind() == 0) return 0.0L;
+        if (width_of_zr < 0.0L) width_of_zr = strip_width(zr);
+        return width_of_zr;
+    }
 
     // Member j at coupling parameter x.
     bool set_member(int j, ld x, ld length)
@@ -410,14 +438,83 @@ struct coupled_trial {
         complexl y11, y22, y12;
     };
 
-    member_ports member_at(int j, ld f) const
+    member_ports raw_member_at(const tseg& g, ld f) const
     {
-        tseg copy = t().seg[j];
+        tseg copy = g;
         copy.seglideal = 1;
         copy.segnores = 0;
         member_ports m;
         copy.two_port_at(m.y11, m.y22, m.y12, 2.0L * pi * f, c.out.param, c.out.tsub);
         return m;
+    }
+
+    // Member j's ports, on a substrate with what the whole cross-section adds to the members at
+    // the reference geometry (`correction_at`): the design then meets the array's own nodal
+    // matrix once the geometry is the reference's.
+    member_ports member_at(int j, ld f) const
+    {
+        member_ports m = raw_member_at(t().seg[j], f);
+        if (!reference) return m;
+        const std::vector<complexl>& d = correction_at(f);
+        const int n = proto.n, strips = n + 2;
+        const auto at = [&](int a, int b) { return d[static_cast<std::size_t>(a * strips + b)]; };
+        m.y12 += at(j, j + 1);
+        m.y11 += j == 0 ? at(0, 0) : at(j, j) / complexl(2.0L);
+        m.y22 += j == n ? at(j + 1, j + 1) : at(j + 1, j + 1) / complexl(2.0L);
+        return m;
+    }
+
+    // The array as last solved whole, and the difference of its nodal matrix from the chain of
+    // its members at each frequency asked (nearest neighbours; the rest stays in the analysis).
+    std::shared_ptr<transline> reference;
+    bool frozen = false;
+    mutable std::map<ld, std::vector<complexl>> corrections;
+
+    const std::vector<complexl>& correction_at(ld f) const
+    {
+        const auto found = corrections.find(f);
+        if (found != corrections.end()) return found->second;
+        const int n = proto.n, strips = n + 2;
+        std::vector<complexl> full;
+        std::vector<complexl> d(static_cast<std::size_t>(strips * strips));
+        if (array_filter_nodes(*reference, 2.0L * pi * f, true, full)) {
+            d = full;
+            for (int j = 0; j <= n; ++j) {
+                const member_ports m = raw_member_at(reference->seg[j], f);
+                d[static_cast<std::size_t>(j * strips + j)] -= m.y11;
+                d[static_cast<std::size_t>((j + 1) * strips + j + 1)] -= m.y22;
+                d[static_cast<std::size_t>(j * strips + j + 1)] -= m.y12;
+                d[static_cast<std::size_t>((j + 1) * strips + j)] -= m.y12;
+            }
+        }
+        return corrections.emplace(f, std::move(d)).first->second;
+    }
+
+    // Makes the filter as it stands the reference; false when its cross-section has no solution.
+    bool set_reference()
+    {
+        auto r = std::make_shared<transline>(t());
+        r->topology_kind = static_cast<std::int32_t>(topology);
+        r->nores = 0;
+        std::vector<complexl> probe;
+        if (!array_filter_nodes(*r, 2.0L * pi * spec_frequency(), true, probe)) return false;
+        reference = std::move(r);
+        corrections.clear();
+        return true;
+    }
+
+    // The members' geometry is the reference's within `tolerance` (relative).
+    bool at_reference(ld tolerance) const
+    {
+        if (!reference) return false;
+        for (int j = 0; j <= proto.n; ++j) {
+            const tseg& a = t().seg[j];
+            const tseg& b = reference->seg[j];
+            if (std::fabs(a.segGap / b.segGap - 1.0L) > tolerance || std::fabs(a.So / b.So - 1.0L) > tolerance
+                || a.segWid != b.segWid)
+                return false;
+        }
+        return true;
     }
 
     // The susceptance at resonator k's node with the neighbouring nodes grounded, its own
@@ -552,7 +649,30 @@ struct coupled_trial {
         return std::fabs(std::log(v / want)) < 1e-9L;
     }
 
+    // On a substrate the array is designed against the nodal matrix of its whole cross-section
+    // (coupled_array.h): each pass designs with the members corrected by the last solution and
+    // solves the cross-section it gave, until the geometry is the one solved.
     bool build_array(ld fd, ld fbw)
+    {
+        if (kind() == 0) return design_array(fd, fbw);
+        t().topology_kind = static_cast<std::int32_t>(topology);
+        // A build that only probes the band edges' slopes keeps the last solution.
+        if (frozen && reference) return design_array(fd, fbw);
+        for (int pass = 0; pass < 30; ++pass) {
+            if (!design_array(fd, fbw)) return false;
+            if (at_reference(1e-6L)) return true;
+            if (!set_reference()) {
+                failure = "The Cross-Section of the " + coupled_topology_name(topology) + " Array Has No Solution";
+                failure_hint = "Reduce the Band Width or Choose Another Substrate.";
+                return false;
+            }
+        }
+        failure = "The Gaps of the " + coupled_topology_name(topology) + " Array Do Not Settle";
+        failure_hint = "Reduce the Band Width or Choose Another Topology.";
+        return false;
+    }
+
+    bool design_array(ld fd, ld fbw)
     {
         const int n = proto.n;
         transline& T = t();
@@ -684,6 +804,7 @@ void refuse(realisation_context& c, const std::string& line1, const std::string&
     if (!line2.empty()) why += ". " + line2;
     lines_state().refusal = why;
     c.refused = true;
+    c.out.topology_kind = 0;
 }
 
 }  // namespace
@@ -738,7 +859,10 @@ bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology
     for (int step = 0; ok && step < 20 && std::max(std::fabs(r0), std::fabs(r1)) > 1e-7L; ++step) {
         const ld hx = 1e-5L * fd, hy = 1e-4L * fbw;
         ld a0 = 0, a1 = 0, b0 = 0, b1 = 0;
-        if (!residual(fd + hx, fbw, a0, a1) || !residual(fd, fbw + hy, b0, b1)) {
+        trial.frozen = true;
+        const bool probed = residual(fd + hx, fbw, a0, a1) && residual(fd, fbw + hy, b0, b1);
+        trial.frozen = false;
+        if (!probed) {
             ok = false;
             break;
         }
@@ -774,10 +898,25 @@ bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology
     }
     if (kind != 0) {
         const line_state& st = lines_state();
+        // Where the page sets no lower limit, what etching makes: no strip or gap below a few
+        // micrometres is delivered.
+        const std::string array_fix = topology == coupled_topology::combline
+                                          ? "Reduce the Band Width, Raise the Quarter Length Frequency or Choose a Thicker Substrate."
+                                          : "Reduce the Band Width or Choose a Thicker Substrate.";
         for (int p = 0; p <= t.Ns; ++p) {
             const tseg& g = t.seg[p];
             const std::string what = g.iport != 0 ? "Coupled Section " : "Line ";
             const int number = p + 1;
+            if (st.width_lower_limit == 0 && g.segWid < coupled_smallest_feature) {
+                refuse(c, what + std::to_string(number) + " Needs a Width of " + length_text(g.segWid),
+                       "Below the " + length_text(coupled_smallest_feature) + " That Can Be Made: " + array_fix);
+                return false;
+            }
+            if (g.iport != 0 && st.gap_lower_limit == 0 && g.segGap < coupled_smallest_feature) {
+                refuse(c, what + std::to_string(number) + " Needs a Gap of " + length_text(g.segGap),
+                       "Below the " + length_text(coupled_smallest_feature) + " That Can Be Made: " + array_fix);
+                return false;
+            }
             if (st.width_lower_limit > 0 && g.segWid < st.width_lower_limit) {
                 refuse(c, what + std::to_string(number) + " Needs a Width of " + length_text(g.segWid),
                        "Below the Minimum Width of " + length_text(st.width_lower_limit) + ".");

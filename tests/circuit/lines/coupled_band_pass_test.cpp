@@ -200,9 +200,22 @@ TEST(CoupledBandPass, HairpinDesignsMeetTheirPassBand)
     for (const design_case& d : designs) check_delivered(d, 4, "Hairpin");
 }
 
+// The arrays on microstrip are analysed as the multi-conductor line of their whole
+// cross-section, whose modes travel at their own speeds: there a nearest-neighbour design of
+// seven resonators on PTFE loses 1.5 to 1.8 dB where 0.5 dB is designed (refused, below); a
+// fifth order on the same substrate meets its pass band.
+const design_case interdigital_designs[] = {
+    designs[0],
+    designs[1],
+    {"Chebyshev 0.05 dB, 5th order, 5 GHz, 10 %, PTFE 0.79 mm", 1, 0.05L, 5, 5e9L, 0.10L, 2, 2.2L, 0.79e-3L, 17.5e-6L},
+    designs[3],
+    designs[4],
+    designs[5],
+};
+
 TEST(CoupledBandPass, InterdigitalDesignsMeetTheirPassBand)
 {
-    for (const design_case& d : designs) check_delivered(d, 7, "Interdigital");
+    for (const design_case& d : interdigital_designs) check_delivered(d, 7, "Interdigital");
 }
 
 // A combline resonator's slope parameter at 45 degrees is 1.6 times the interdigital
@@ -210,9 +223,9 @@ TEST(CoupledBandPass, InterdigitalDesignsMeetTheirPassBand)
 // bands of the table need gaps below the page's 50 um (refused, below); the table's other
 // designs and two moderate bands meet their pass band.
 const design_case combline_designs[] = {
-    designs[0],
+    {"Chebyshev 0.05 dB, 5th order, 2 GHz, 5 %, alumina", 1, 0.05L, 5, 2e9L, 0.05L, 2, 9.8L, 0.635e-3L, 0.0L},
     {"Butterworth, 3rd order, 1 GHz, 10 %, FR-4 1.6 mm", 0, 0.0L, 3, 1e9L, 0.10L, 2, 4.4L, 1.6e-3L, 35e-6L},
-    designs[2],
+    {"Chebyshev 0.05 dB, 5th order, 5 GHz, 5 %, PTFE 0.79 mm", 1, 0.05L, 5, 5e9L, 0.05L, 2, 2.2L, 0.79e-3L, 17.5e-6L},
     {"Chebyshev 0.05 dB, 4th order, 3 GHz, 4 %, stripline 3.2 mm", 1, 0.05L, 4, 3e9L, 0.04L, 1, 2.2L, 3.2e-3L, 17.5e-6L},
     designs[4],
     designs[5],
@@ -224,9 +237,9 @@ TEST(CoupledBandPass, ComblineDesignsMeetTheirPassBand)
 }
 
 // What the coupled band passes cannot deliver is refused with its reason and a hint, and no
-// filter is left: the combline's wide bands (gaps of 18 um and 3 um below the page's
-// 50 um), media the coupled-line models do not cover (microstrip under a cover, suspended
-// stripline) and the two forms that are not computed.
+// filter is left: the combline's wide bands (gaps below the page's 50 um), the arrays whose
+// whole cross-section misses the pass band, media the coupled-line models do not cover
+// (microstrip under a cover, suspended stripline) and the two forms that are not computed.
 struct refusal_case {
     const char* name;
     design_case design;
@@ -238,6 +251,9 @@ struct refusal_case {
 const refusal_case refusals[] = {
     {"combline_20_percent_on_fr4", designs[1], 8, -1, "Needs a Gap of"},
     {"combline_15_percent_in_stripline", designs[3], 8, -1, "Needs a Gap of"},
+    {"combline_10_percent_on_alumina", designs[0], 8, -1, "Needs a Gap of"},
+    {"interdigital_7th_order_on_ptfe", designs[2], 7, -1, "Interdigital Filter Loses"},
+    {"combline_7th_order_on_ptfe", designs[2], 8, -1, "Combline Filter Loses"},
     {"edge_coupled_under_a_cover", designs[0], 3, 3, "Coupled Line Filters Are Computed on Stripline or Microstrip"},
     {"hairpin_on_suspended_stripline", designs[0], 4, 4, "Coupled Line Filters Are Computed on Stripline or Microstrip"},
     {"miniature_hairpin", designs[0], 5, -1, "Miniature Hairpin Filters Are Not Computed"},
@@ -262,6 +278,20 @@ TEST(CoupledBandPass, WhatCannotBeDeliveredIsRefused)
         EXPECT_NE(why.find(r.reason), std::string::npos) << why;
         EXPECT_NE(why.find(". "), std::string::npos) << why;
     }
+}
+
+// With the page's limits at "none", no gap below the 5 um that etching makes is delivered: the
+// combline's end gaps of 15 % in stripline (4.7 um) are refused with the figure and the fix.
+TEST(CoupledBandPass, GapsBelowWhatCanBeMadeAreRefusedWithoutPageLimits)
+{
+    RecordingNoticeSink sink;
+    auto c = ladder_of(designs[3], 8);
+    const tsub sub = substrate(designs[3].medium, designs[3].er, designs[3].h, designs[3].t);
+    auto t = realise(*c, sub);
+    EXPECT_NE(t->val, 1);
+    const std::string& why = lines_state().refusal;
+    EXPECT_NE(why.find("Needs a Gap of"), std::string::npos) << why;
+    EXPECT_NE(why.find("Below the 5 um That Can Be Made: Reduce the Band Width"), std::string::npos) << why;
 }
 
 // The statement a delivered coupled band pass carries into its window and the bounds beyond
@@ -401,9 +431,9 @@ TEST(CoupledBandPass, HairpinBendsMakeUpForTheirJunctions)
         long double worst_db;  // the analysis's largest loss in the band
     };
     const row rows[] = {
-        {{"Chebyshev 0.5 dB, 3rd order, 2.4 GHz, 2 %, alumina 1.27 mm", 1, 0.5L, 3, 2.4e9L, 0.02L, 2, 9.8L, 1.27e-3L, 2.54e-6L}, 0.5357L},
-        {{"Chebyshev 0.5 dB, 5th order, 2.4 GHz, 5 %, alumina 1.27 mm", 1, 0.5L, 5, 2.4e9L, 0.05L, 2, 9.8L, 1.27e-3L, 2.54e-6L}, 0.5694L},
-        {{"Chebyshev 0.5 dB, 3rd order, 2.4 GHz, 10 %, alumina 1.27 mm", 1, 0.5L, 3, 2.4e9L, 0.10L, 2, 9.8L, 1.27e-3L, 2.54e-6L}, 0.6872L},
+        {{"Chebyshev 0.5 dB, 3rd order, 2.4 GHz, 2 %, alumina 1.27 mm", 1, 0.5L, 3, 2.4e9L, 0.02L, 2, 9.8L, 1.27e-3L, 2.54e-6L}, 0.5261L},
+        {{"Chebyshev 0.5 dB, 5th order, 2.4 GHz, 5 %, alumina 1.27 mm", 1, 0.5L, 5, 2.4e9L, 0.05L, 2, 9.8L, 1.27e-3L, 2.54e-6L}, 0.5492L},
+        {{"Chebyshev 0.5 dB, 3rd order, 2.4 GHz, 10 %, alumina 1.27 mm", 1, 0.5L, 3, 2.4e9L, 0.10L, 2, 9.8L, 1.27e-3L, 2.54e-6L}, 0.6166L},
         {{"Chebyshev 0.5 dB, 5th order, 2.4 GHz, 5 %, stripline 1.27 mm", 1, 0.5L, 5, 2.4e9L, 0.05L, 1, 9.8L, 1.27e-3L, 2.54e-6L}, 0.5044L},
     };
     for (const row& r : rows) {

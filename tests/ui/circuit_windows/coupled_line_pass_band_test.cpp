@@ -254,13 +254,13 @@ std::vector<double> netlist_modes(const std::vector<std::string>& lines) {
 TEST_F(CoupledLinePassBand, TheStatementIsWhatNgspiceFindsOnTheWindowsNetlist) {
     ModalScript modal;
     const spice_row rows[] = {
-        {{true, 3, 0.1, "Hairpin", 2}, -0.69, 0.0, {}},
-        {{true, 3, 0.02, "Hairpin", 2}, -0.54, 0.0, {}},
+        {{true, 3, 0.1, "Hairpin", 2}, -0.62, 0.0, {}},
+        {{true, 3, 0.02, "Hairpin", 2}, -0.53, 0.0, {}},
         {{true, 3, 0.1, "Parallel Edge Coupled", 2}, -0.50, 0.0, {}},
         {{true, 3, 0.1, "Parallel Edge Coupled", 1}, -0.50, 0.5001, {70.6855, 39.2171, 56.6874, 44.7400}},
         {{true, 5, 0.05, "Hairpin", 1}, -0.50, 0.0, {}},
         {{false, 4, 0.1, "Interdigital", 2}, -3.01, 0.0, {}},
-        {{true, 4, 0.05, "Combline", 2}, -0.52, 0.0, {}},
+        {{true, 4, 0.05, "Combline", 2}, -0.57, 0.0, {}},
     };
     const bool spice = !calvera::testing::find_ngspice().empty();
     for (const spice_row& row : rows) {

@@ -159,6 +159,7 @@ struct coupled_outcome {
 constexpr const char* not_computed = "Filters Are Not Computed";
 constexpr const char* too_wide = "Above the Maximum Gap of 6.35 mm.";
 constexpr const char* too_narrow = "Below the Minimum Gap of 50 um";
+constexpr const char* no_end_gap = "No Gap Gives Coupling 1 of the Combline Filter";
 
 std::vector<coupled_outcome> coupled_outcomes() {
     std::vector<coupled_outcome> out;
@@ -173,7 +174,10 @@ std::vector<coupled_outcome> coupled_outcomes() {
             out.push_back({"Ring Resonators", medium, band, not_computed});
             out.push_back({"Interdigital", medium, band, ms && narrow ? too_wide : nullptr});
             out.push_back({"Interdigital, Wide Band", medium, band, ms && narrow ? too_wide : nullptr});
-            out.push_back({"Combline", medium, band, wide ? too_narrow : (ms && narrow ? too_wide : nullptr)});
+            // On microstrip the combline's wide band, designed against the whole cross-section,
+            // finds no end gap at all before one falls below the page's 50 um.
+            out.push_back({"Combline", medium, band,
+                           wide ? (ms ? no_end_gap : too_narrow) : (ms && narrow ? too_wide : nullptr)});
         }
     return out;
 }
@@ -246,7 +250,10 @@ TEST_F(DistributedBandPassTest, CoupledFiltersExportFromTheView) {
                 EXPECT_NE(line.find(" Gap="), std::string::npos) << line;
             }
             EXPECT_EQ(pairs, 4) << net;
-            EXPECT_NE(net.find(".SUBCKT Pair"), std::string::npos) << net;
+            // The interdigital array is one multi-conductor line of all its strips, the other
+            // forms a subcircuit per pair.
+            const bool array = std::string(topology) == "Interdigital";
+            EXPECT_NE(net.find(array ? ".SUBCKT Array" : ".SUBCKT Pair"), std::string::npos) << net;
         }
     ASSERT_NO_FATAL_FAILURE(design("Combline", stripline, "50 MHz"));
     {

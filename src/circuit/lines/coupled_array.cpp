@@ -1,0 +1,243 @@
+// The interdigital and combline arrays as multi-conductor lines (coupled_array.h).
+
+#include "circuit/lines/coupled_array.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+#include "circuit/lines/coupled_design.h"
+#include "circuit/lines/coupled_models.h"
+#include "circuit/lines/line_models.h"
+#include "circuit/lines/strip_array.h"
+#include "numeric/constants.h"
+
+namespace {
+
+using ld = long double;
+
+bool array_member(const tseg& s) { return s.iport == 11 || s.iport == 12; }
+
+// The cross sections solved last, with their modes: a response sweeps one array at many
+// frequencies, a design a few arrays at a time.
+struct solved_array {
+    int kind = 0;
+    ld h = 0, er = 0, t = 0, w = 0;
+    std::vector<ld> gaps;
+    strip_array_modes modes;
+    bool ok = false;
+};
+
+const solved_array* solved(const tsub& sub, ld w, const std::vector<ld>& gaps)
+{
+    static std::mutex lock;
+    static std::vector<solved_array> recent;
+    const std::lock_guard<std::mutex> hold(lock);
+    for (const solved_array& s : recent)
+        if (s.kind == sub.tsubtype && s.h == sub.tsubh && s.er == sub.tsuber && s.t == sub.tsubt && s.w == w
+            && s.gaps == gaps)
+            return &s;
+    solved_array s;
+    s.kind = sub.tsubtype;
+    s.h = sub.tsubh;
+    s.er = sub.tsuber;
+    s.t = sub.tsubt;
+    s.w = w;
+    s.gaps = gaps;
+    strip_array_capacitances c;
+    s.ok = strip_array_solve(sub, w, gaps, c) && strip_array_modes_of(c, s.modes);
+    constexpr std::size_t keep = 8;
+    if (recent.size() >= keep) recent.erase(recent.begin());
+    recent.push_back(std::move(s));
+    return &recent.back();
+}
+
+// Gaussian elimination with partial pivoting: solves a x = b for the columns of b (n x r,
+// row-major), a n x n; false when singular.
+bool solve(std::vector<complexl> a, int n, std::vector<complexl>& b, int r)
+{
+    for (int k = 0; k < n; ++k) {
+        int p = k;
+        ld best = abs(a[static_cast<std::size_t>(k * n + k)]);
+        for (int i = k + 1; i < n; ++i) {
+            const ld v = abs(a[static_cast<std::size_t>(i * n + k)]);
+            if (v > best) best = v, p = i;
+        }
+        if (!(best > 0.0L) || !std::isfinite(best)) return false;
+        if (p != k) {
+            for (int j = 0; j < n; ++j) std::swap(a[static_cast<std::size_t>(k * n + j)], a[static_cast<std::size_t>(p * n + j)]);
+            for (int j = 0; j < r; ++j) std::swap(b[static_cast<std::size_t>(k * r + j)], b[static_cast<std::size_t>(p * r + j)]);
+        }
+        const complexl pivot = a[static_cast<std::size_t>(k * n + k)];
+        for (int i = k + 1; i < n; ++i) {
+            const complexl f = a[static_cast<std::size_t>(i * n + k)] / pivot;
+            if (f.re == 0.0L && f.im == 0.0L) continue;
+            for (int j = k; j < n; ++j) a[static_cast<std::size_t>(i * n + j)] -= f * a[static_cast<std::size_t>(k * n + j)];
+            for (int j = 0; j < r; ++j) b[static_cast<std::size_t>(i * r + j)] -= f * b[static_cast<std::size_t>(k * r + j)];
+        }
+    }
+    for (int k = n - 1; k >= 0; --k)
+        for (int j = 0; j < r; ++j) {
+            complexl v = b[static_cast<std::size_t>(k * r + j)];
+            for (int i = k + 1; i < n; ++i) v -= a[static_cast<std::size_t>(k * n + i)] * b[static_cast<std::size_t>(i * r + j)];
+            b[static_cast<std::size_t>(k * r + j)] = v / a[static_cast<std::size_t>(k * n + k)];
+        }
+    return true;
+}
+
+}  // namespace
+
+bool array_filter_model_applies(const transline& t)
+{
+    const auto kind = static_cast<coupled_topology>(t.topology_kind);
+    if (kind != coupled_topology::interdigital && kind != coupled_topology::combline) return false;
+    if (t.tsub.tsubtype != 1 && t.tsub.tsubtype != 2) return false;
+    if (t.Ns < 1 || t.Ns + 1 >= transline::positions) return false;
+    const int port = kind == coupled_topology::combline ? 12 : 11;
+    const tseg& first = t.seg[0];
+    for (int j = 0; j <= t.Ns; ++j) {
+        const tseg& s = t.seg[j];
+        if (!array_member(s) || s.iport != port || s.segWid != first.segWid || s.So != first.So
+            || !(s.segGap > 0.0L))
+            return false;
+    }
+    return first.segWid > 0.0L && first.So > 0.0L;
+}
+
+bool array_filter_line_of(const transline& t, array_filter_line& out)
+{
+    if (!array_filter_model_applies(t)) return false;
+    const int m = t.Ns + 2;
+    const ld width = t.seg[0].segWid;
+    std::vector<ld> gaps(static_cast<std::size_t>(m - 1));
+    for (int j = 0; j < m - 1; ++j) gaps[static_cast<std::size_t>(j)] = t.seg[j].segGap;
+    const solved_array* s = solved(t.tsub, width, gaps);
+    if (!s->ok) return false;
+    out.m = m;
+    out.alternate = t.topology_kind == static_cast<int>(coupled_topology::interdigital);
+    out.length = t.seg[0].So;
+    // Each strip's own via; the members hold two shares.
+    const bool ends = !t.nores;
+    out.via = ends ? t.seg[0].viaind / 2.0L : 0.0L;
+    out.end_cap = ends && !out.alternate ? t.seg[0].cap : 0.0L;
+    out.u = s->modes.u;
+    out.e = out.e_static = s->modes.e;
+    const ld f = static_cast<ld>(t.param.cutfr) / (2.0L * pi);
+    if (t.tsub.tsubtype == 2 && f > 0.0L) {
+        const ld F = microstrip_dispersion_term(t.tsub, width, f);
+        for (ld& v : out.e) v = t.tsub.tsuber - (t.tsub.tsuber - v) / (1.0L + F);
+    }
+    return true;
+}
+
+bool array_filter_nodes(const transline& t, long double w, bool ideal, std::vector<complexl>& y)
+{
+    array_filter_line line;
+    if (!array_filter_line_of(t, line)) return false;
+    const int m = line.m;
+    const ld length = line.length;
+    const std::vector<ld>& e = line.e;
+    // Attenuation: the mean of the members' two modes (per metre).
+    ld alpha = 0.0L;
+    if (!ideal) {
+        for (int j = 0; j <= t.Ns; ++j) {
+            const tseg& g = t.seg[j];
+            alpha += 0.5L * ((g.Ade + g.Ado) * w + (g.Ace + g.Aco) * std::sqrt(w));
+        }
+        alpha /= (t.Ns + 1);
+    }
+    // Y11 = y coth(gamma l), Y12 = -y csch(gamma l) per mode, y = c sqrt(e) (static).
+    std::vector<complexl> d11(static_cast<std::size_t>(m)), d12(static_cast<std::size_t>(m));
+    for (int k = 0; k < m; ++k) {
+        const ld beta = w * std::sqrt(e[static_cast<std::size_t>(k)]) / light_speed;
+        const ld yk = light_speed * std::sqrt(line.e_static[static_cast<std::size_t>(k)]);
+        // e^-x, x = (alpha + j beta) l
+        const ld mag = std::exp(-alpha * length);
+        const complexl e1(mag * std::cos(beta * length), -mag * std::sin(beta * length));
+        const complexl e2 = e1 * e1;
+        const complexl den = complexl(1.0L) - e2;
+        d11[static_cast<std::size_t>(k)] = complexl(yk) * (complexl(1.0L) + e2) / den;
+        d12[static_cast<std::size_t>(k)] = complexl(-2.0L * yk) * e1 / den;
+    }
+    std::vector<complexl> y11(static_cast<std::size_t>(m * m)), y12(static_cast<std::size_t>(m * m));
+    for (int i = 0; i < m; ++i)
+        for (int k = i; k < m; ++k) {
+            ld ar = 0, ai = 0, br = 0, bi = 0;
+            for (int p = 0; p < m; ++p) {
+                const ld uu = line.u[static_cast<std::size_t>(i * m + p)] * line.u[static_cast<std::size_t>(k * m + p)];
+                const complexl& x = d11[static_cast<std::size_t>(p)];
+                const complexl& z = d12[static_cast<std::size_t>(p)];
+                ar += uu * x.re, ai += uu * x.im, br += uu * z.re, bi += uu * z.im;
+            }
+            y11[static_cast<std::size_t>(i * m + k)] = y11[static_cast<std::size_t>(k * m + i)] = complexl(ar, ai);
+            y12[static_cast<std::size_t>(i * m + k)] = y12[static_cast<std::size_t>(k * m + i)] = complexl(br, bi);
+        }
+    // Each strip's node end: the near end, or for an interdigital's odd strips the far end.
+    const bool alternate = line.alternate;
+    const auto far_node = [&](int k) { return alternate && k % 2 == 1; };
+    const auto entry = [&](int i, bool far_i, int k, bool far_k) {
+        const std::size_t at = static_cast<std::size_t>(i * m + k);
+        return far_i == far_k ? y11[at] : y12[at];
+    };
+    y.assign(static_cast<std::size_t>(m * m), complexl());
+    for (int i = 0; i < m; ++i)
+        for (int k = 0; k < m; ++k) y[static_cast<std::size_t>(i * m + k)] = entry(i, far_node(i), k, far_node(k));
+    // The grounded ends through the vias (each strip's own; the members hold two shares).
+    const ld via = line.via;
+    if (via > 0.0L && w != 0.0L) {
+        std::vector<complexl> ygg(static_cast<std::size_t>(m * m)), ygn(static_cast<std::size_t>(m * m));
+        for (int i = 0; i < m; ++i)
+            for (int k = 0; k < m; ++k) {
+                ygg[static_cast<std::size_t>(i * m + k)] = entry(i, !far_node(i), k, !far_node(k));
+                ygn[static_cast<std::size_t>(i * m + k)] = entry(i, !far_node(i), k, far_node(k));
+            }
+        for (int i = 0; i < m; ++i) ygg[static_cast<std::size_t>(i * m + i)] += complexl(0.0L, -1.0L / (w * via));
+        std::vector<complexl> x = ygn;
+        if (!solve(ygg, m, x, m)) return false;
+        // Y_nn - Y_ng Y_gg^-1 Y_gn, Y_ng = Y_gn^T
+        for (int i = 0; i < m; ++i)
+            for (int k = 0; k < m; ++k) {
+                complexl v;
+                for (int p = 0; p < m; ++p) v += ygn[static_cast<std::size_t>(p * m + i)] * x[static_cast<std::size_t>(p * m + k)];
+                y[static_cast<std::size_t>(i * m + k)] -= v;
+            }
+    }
+    // A combline resonator's loaded open end.
+    if (line.end_cap != 0.0L)
+        for (int k = 1; k + 1 < m; ++k) y[static_cast<std::size_t>(k * m + k)] += complexl(0.0L, w * line.end_cap);
+    return true;
+}
+
+bool array_filter_response(transline& t, long double w, complexl& transfer, complexl& input)
+{
+    bool ideal = t.model_switch != 0;
+    if (!ideal) {
+        ideal = true;
+        for (int j = 0; j <= t.Ns; ++j)
+            if (t.seg[j].Ao != 0.0L || t.seg[j].Ae != 0.0L) ideal = false;
+    }
+    std::vector<complexl> y;
+    if (!array_filter_nodes(t, w, ideal, y)) return false;
+    const int m = t.Ns + 2;
+    for (int k = 1; k + 1 < m; ++k) {
+        tstub& e = t.stub[1][k];
+        if (!e.stubval) continue;
+        e.stub_nores_copy = t.nores;
+        e.stub_model_switch = t.model_switch;
+        const complexl z = e.input_impedance_at(t.param, w, t.tsub);
+        const ld mag = z.re * z.re + z.im * z.im;
+        if (mag == 0.0L) return false;
+        y[static_cast<std::size_t>(k * m + k)] += complexl(z.re / mag, -z.im / mag);
+    }
+    const complexl zs = t.analysed_source_at(w), zl = t.analysed_load_at(w);
+    if (abs(zs) == 0.0L || abs(zl) == 0.0L) return false;
+    y[static_cast<std::size_t>((m - 1) * m + m - 1)] += complexl(1.0L) / zl;
+    // Input impedance: the load on, the source off; then the source's division.
+    std::vector<complexl> b(static_cast<std::size_t>(m));
+    b[0] = complexl(1.0L);
+    if (!solve(y, m, b, 1)) return false;
+    input = b[0];
+    // V_load / V_source = (V_load / I_in) / (Zs + Zin)
+    transfer = b[static_cast<std::size_t>(m - 1)] / (zs + input);
+    return std::isfinite(transfer.re) && std::isfinite(transfer.im);
+}

@@ -1,0 +1,473 @@
+// The array of parallel strips: spectral-domain Galerkin solution of the cross-section and the
+// multi-conductor line (strip_array.h).
+//
+// With a = w/2, t = beta a and delta = (x_k - x_i)/a the offset of strip k from strip i, the
+// Galerkin entry of charge functions m of strip i and n of strip k is, over pi eps0,
+//   M = s_mn integral_0^inf J_m(t) J_n(t) T(delta t) g(t) dt/t,
+// g = 1/D the Green's function above, T = cos with s_mn = (-1)^((n-m)/2) for m + n even,
+// T = sin with s_mn = (-1)^((n-m+1)/2) for m + n odd. g = g_inf + r with g_inf = 1/(er + e_up)
+// at large t; the g_inf part is, for strips apart (delta > 2), by Neumann's product
+// J_m J_n = (2/pi) int_0^(pi/2) J_(m+n)(2 t cos th) cos((m - n) th) dth and Weber's
+// int_0^inf J_k(b s) exp(j delta s) ds/s = (j b/(delta + sqrt(delta^2 - b^2)))^k / k, an
+// integral over th of a smooth function; with itself (delta = 0), int J_m J_n dt/t is
+// delta_mn/(2 m). The constant functions' own entries (m = n = 0) diverge apart: there
+// J_0^2 (cos(delta t) - exp(-kappa t))/t is taken in closed form,
+// (2/pi) int ln((kappa + sqrt(kappa^2 + b^2))/(delta + sqrt(delta^2 - b^2))) dth, and
+// J_0^2 (cos(delta t) r + g_inf exp(-kappa t))/t numerically, kappa = 2 h/a so that both decay
+// alike. The strips' charges are then C/eps0 = pi M^-1 restricted to the constant functions.
+// Checked against Cohn's exact coupled stripline and a finite-volume solution of the
+// cross-section written apart from this code (tools/strip_array_field.py).
+
+#include "circuit/lines/strip_array.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "circuit/lines/line_models.h"
+#include "circuit/lines/spectral_quadrature.h"
+#include "numeric/constants.h"
+
+namespace {
+
+using ld = long double;
+
+constexpr int functions = 10;  // T_0 .. T_9 per strip
+using spectral::gauss_points;
+using spectral::gauss_rule;
+using spectral::gauss;
+
+// Gauss-Legendre over [lo, hi] of f(x, weight).
+template <class F>
+void panel(ld lo, ld hi, F&& f)
+{
+    const gauss_rule& g = gauss();
+    const ld half = (hi - lo) / 2.0L, mid = (hi + lo) / 2.0L;
+    for (int q = 0; q < gauss_points; ++q)
+        f(mid + half * g.x[static_cast<std::size_t>(q)], half * g.w[static_cast<std::size_t>(q)]);
+}
+
+void bessel_row(ld x, std::array<ld, functions>& j) { spectral::bessel_row(x, j.data(), functions); }
+
+using block = std::array<std::array<ld, functions>, functions>;
+
+// Panels over [0, pi/2] halving towards both ends, where the integrands below change on the
+// scales sqrt(delta^2 - 4) (near th = 0) and kappa (near pi/2).
+template <class F>
+void theta_integral(F&& f)
+{
+    const ld end = pi / 2.0L, first = 1e-6L;
+    // near 0
+    panel(0.0L, first, f);
+    ld lo = first;
+    while (lo < end / 2.0L) {
+        const ld hi = std::fmin(2.0L * lo, end / 2.0L);
+        panel(lo, hi, f);
+        lo = hi;
+    }
+    // towards pi/2, mirrored
+    ld d = first;
+    panel(end - first, end, f);
+    while (d < end / 2.0L) {
+        const ld d2 = std::fmin(2.0L * d, end / 2.0L);
+        panel(end - d2, end - d, f);
+        d = d2;
+    }
+}
+
+// The g_inf part's integrals I_mn (without s_mn): for delta = 0 the diagonal 1/(2 m) and the
+// closed form of the constant functions; apart, the cos part (m + n even) or the sin part
+// (m + n odd, for delta > 0; odd in delta).
+block limit_part(ld delta, ld kappa)
+{
+    block I{};
+    const ld ad = std::fabs(delta);
+    if (ad == 0.0L) {
+        theta_integral([&](ld th, ld wt) {
+            const ld b = 2.0L * std::cos(th);
+            I[0][0] += wt * std::log(kappa + std::sqrt(kappa * kappa + b * b));
+        });
+        I[0][0] *= 2.0L / pi;
+        for (int m = 1; m < functions; ++m) I[m][m] = 0.5L / m;
+        return I;
+    }
+    theta_integral([&](ld th, ld wt) {
+        const ld b = 2.0L * std::cos(th);
+        const ld root = std::sqrt((ad - b) * (ad + b));
+        const ld rho = b / (ad + root);
+        I[0][0] += wt * std::log((kappa + std::sqrt(kappa * kappa + b * b)) / (ad + root));
+        std::array<ld, 2 * functions> pw{};
+        pw[0] = 1.0L;
+        for (std::size_t k = 1; k < pw.size(); ++k) pw[k] = pw[k - 1] * rho;
+        std::array<ld, functions> cs{};  // cos(k th)
+        cs[0] = 1.0L;
+        if (functions > 1) cs[1] = std::cos(th);
+        for (std::size_t k = 2; k < cs.size(); ++k) cs[k] = 2.0L * cs[1] * cs[k - 1] - cs[k - 2];
+        for (int m = 0; m < functions; ++m)
+            for (int n = m; n < functions; ++n) {
+                const int k = m + n;
+                if (k == 0) continue;
+                I[m][n] += wt * cs[static_cast<std::size_t>(n - m)] * pw[static_cast<std::size_t>(k)] / k;
+            }
+    });
+    for (int m = 0; m < functions; ++m)
+        for (int n = 0; n < m; ++n) I[m][n] = I[n][m];
+    for (int m = 0; m < functions; ++m)
+        for (int n = 0; n < functions; ++n) {
+            const int k = m + n;
+            ld v = I[m][n] * 2.0L / pi;
+            if (k > 0) {
+                const int q = k % 2 == 0 ? k / 2 : (k - 1) / 2;
+                v *= q % 2 == 0 ? 1.0L : -1.0L;
+                if (k % 2 == 1 && delta < 0.0L) v = -v;
+            }
+            I[m][n] = v;
+        }
+    return I;
+}
+
+struct medium {
+    ld er = 1, h = 1, a = 1;
+    bool stripline = false;
+    ld g_inf() const { return stripline ? 0.5L / er : 1.0L / (er + 1.0L); }
+    // r = g - g_inf at t.
+    ld rest(ld t) const
+    {
+        const ld x = t * h / a;
+        const ld cm1 = 2.0L / std::expm1(2.0L * x);  // coth x - 1
+        const ld D = stripline ? 2.0L * er * (1.0L + cm1) : er * (1.0L + cm1) + 1.0L;
+        return stripline ? -cm1 / D : -er * cm1 / (D * (er + 1.0L));
+    }
+};
+
+// The numerical part of the entries between strips an offset delta apart (delta >= 0), for
+// every offset at once: R[d][m][n] = int J_m J_n T(delta_d t) r/t (+ g_inf J0^2 e^(-kappa t)/t
+// for m = n = 0), T as for m + n.
+void rest_part(const medium& md, const std::vector<ld>& offsets, std::vector<block>& R)
+{
+    const ld kappa = 2.0L * md.h / md.a;
+    const ld gi = md.g_inf();
+    ld dmax = 0.0L;
+    for (ld d : offsets) dmax = std::fmax(dmax, d);
+    const ld t_end = 17.0L * md.a / md.h;  // r and the compensation below exp(-34)
+    const ld width = std::fmin(pi / 2.0L, std::fmin(pi / std::fmax(dmax, 1e-9L), t_end / 6.0L));
+    const ld t_first = 1e-4L * std::fmin(width, md.a / md.h);
+    // The sums in double: they run over every node and offset, and the integrals need no more.
+    using dblock = std::array<std::array<double, functions>, functions>;
+    std::vector<dblock> sums(offsets.size(), dblock{});
+    std::array<ld, functions> j{};
+    std::array<double, functions * functions> jj{};
+    const auto node = [&](ld t, ld wt) {
+        bessel_row(t, j);
+        const double r = static_cast<double>(md.rest(t) * wt / t);
+        const double comp = static_cast<double>(gi * std::exp(-kappa * t) * wt / t);
+        for (int m = 0; m < functions; ++m)
+            for (int n = m; n < functions; ++n)
+                jj[static_cast<std::size_t>(m * functions + n)] = static_cast<double>(j[static_cast<std::size_t>(m)] * j[static_cast<std::size_t>(n)]);
+        const double td = static_cast<double>(t);
+        for (std::size_t d = 0; d < offsets.size(); ++d) {
+            const double arg = static_cast<double>(offsets[d]) * td;
+            const double c = std::cos(arg) * r, s = std::sin(arg) * r;
+            dblock& b = sums[d];
+            for (int m = 0; m < functions; ++m)
+                for (int n = m; n < functions; ++n)
+                    b[m][n] += ((m + n) % 2 == 0 ? c : s) * jj[static_cast<std::size_t>(m * functions + n)];
+            b[0][0] += comp * jj[0];
+        }
+    };
+    panel(0.0L, t_first, node);
+    ld lo = t_first;
+    while (lo < t_end) {
+        const ld hi = std::fmin(lo + std::fmin(lo, width), t_end);
+        panel(lo, hi, node);
+        lo = hi;
+    }
+    R.assign(offsets.size(), block{});
+    for (std::size_t d = 0; d < offsets.size(); ++d)
+        for (int m = 0; m < functions; ++m)
+            for (int n = m; n < functions; ++n) R[d][m][n] = R[d][n][m] = sums[d][m][n];
+}
+
+// Cholesky of the n x n symmetric `a` in place (lower triangle); false when not positive definite.
+bool cholesky(std::vector<ld>& a, int n)
+{
+    for (int k = 0; k < n; ++k) {
+        ld d = a[static_cast<std::size_t>(k * n + k)];
+        for (int p = 0; p < k; ++p) d -= a[static_cast<std::size_t>(k * n + p)] * a[static_cast<std::size_t>(k * n + p)];
+        if (!(d > 0.0L) || !std::isfinite(d)) return false;
+        const ld s = std::sqrt(d);
+        a[static_cast<std::size_t>(k * n + k)] = s;
+        for (int i = k + 1; i < n; ++i) {
+            ld v = a[static_cast<std::size_t>(i * n + k)];
+            for (int p = 0; p < k; ++p) v -= a[static_cast<std::size_t>(i * n + p)] * a[static_cast<std::size_t>(k * n + p)];
+            a[static_cast<std::size_t>(i * n + k)] = v / s;
+        }
+    }
+    return true;
+}
+
+// Solves L L^T x = b with the factor from `cholesky`.
+void cholesky_solve(const std::vector<ld>& l, int n, std::vector<ld>& b)
+{
+    for (int i = 0; i < n; ++i) {
+        ld v = b[static_cast<std::size_t>(i)];
+        for (int p = 0; p < i; ++p) v -= l[static_cast<std::size_t>(i * n + p)] * b[static_cast<std::size_t>(p)];
+        b[static_cast<std::size_t>(i)] = v / l[static_cast<std::size_t>(i * n + i)];
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        ld v = b[static_cast<std::size_t>(i)];
+        for (int p = i + 1; p < n; ++p) v -= l[static_cast<std::size_t>(p * n + i)] * b[static_cast<std::size_t>(p)];
+        b[static_cast<std::size_t>(i)] = v / l[static_cast<std::size_t>(i * n + i)];
+    }
+}
+
+// The single strip's capacitances per metre (dielectric, air) in the program's line model.
+bool single_strip(const tsub& sub, ld w, ld& c, ld& c0)
+{
+    long double root = 1.0L;
+    const ld z = sub.line_impedance_at(w, root);
+    if (!(z > 0.0L) || !std::isfinite(z) || !(root >= 1.0L)) return false;
+    c = root / (light_speed * z);
+    c0 = 1.0L / (light_speed * z * root);
+    return true;
+}
+
+// The widths at which the thin strip has the capacitances of the strip of width w as it is
+// (with its thickness), with the dielectric and in air.
+bool thin_widths(const tsub& sub, ld w, ld& wd, ld& wa)
+{
+    wd = wa = w;
+    if (sub.tsubt == 0.0L) return true;
+    tsub thin = sub;
+    thin.tsubt = 0.0L;
+    ld c = 0, c0 = 0;
+    if (!single_strip(sub, w, c, c0)) return false;
+    for (int which = 0; which < 2; ++which) {
+        const ld target = which == 0 ? c : c0;
+        ld lo = w, hi = 4.0L * w + 2.0L * sub.tsubt;
+        for (int k = 0; k < 100; ++k) {
+            const ld mid = 0.5L * (lo + hi);
+            ld cm = 0, cm0 = 0;
+            if (!single_strip(thin, mid, cm, cm0)) return false;
+            if ((which == 0 ? cm : cm0) < target) lo = mid;
+            else hi = mid;
+            if (hi - lo < 1e-14L * w) break;
+        }
+        (which == 0 ? wd : wa) = 0.5L * (lo + hi);
+    }
+    return true;
+}
+
+// Jacobi's method on the symmetric n x n `a`: eigenvalues into e, eigenvectors into the columns
+// of v.
+void jacobi(std::vector<ld> a, int n, std::vector<ld>& e, std::vector<ld>& v)
+{
+    v.assign(static_cast<std::size_t>(n * n), 0.0L);
+    for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i * n + i)] = 1.0L;
+    const auto A = [&](int i, int k) -> ld& { return a[static_cast<std::size_t>(i * n + k)]; };
+    for (int sweep = 0; sweep < 60; ++sweep) {
+        ld off = 0.0L, diag = 0.0L;
+        for (int i = 0; i < n; ++i) {
+            diag += A(i, i) * A(i, i);
+            for (int k = i + 1; k < n; ++k) off += A(i, k) * A(i, k);
+        }
+        if (off <= 1e-36L * diag) break;
+        for (int p = 0; p < n; ++p)
+            for (int q = p + 1; q < n; ++q) {
+                if (A(p, q) == 0.0L) continue;
+                const ld theta = (A(q, q) - A(p, p)) / (2.0L * A(p, q));
+                const ld t = (theta >= 0 ? 1.0L : -1.0L) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0L));
+                const ld c = 1.0L / std::sqrt(t * t + 1.0L), s = t * c;
+                for (int k = 0; k < n; ++k) {
+                    const ld akp = A(k, p), akq = A(k, q);
+                    A(k, p) = c * akp - s * akq;
+                    A(k, q) = s * akp + c * akq;
+                }
+                for (int k = 0; k < n; ++k) {
+                    const ld apk = A(p, k), aqk = A(q, k);
+                    A(p, k) = c * apk - s * aqk;
+                    A(q, k) = s * apk + c * aqk;
+                }
+                for (int k = 0; k < n; ++k) {
+                    ld& vp = v[static_cast<std::size_t>(k * n + p)];
+                    ld& vq = v[static_cast<std::size_t>(k * n + q)];
+                    const ld a1 = vp, a2 = vq;
+                    vp = c * a1 - s * a2;
+                    vq = s * a1 + c * a2;
+                }
+            }
+    }
+    e.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) e[static_cast<std::size_t>(i)] = A(i, i);
+}
+
+}  // namespace
+
+bool strip_array_thin(long double er, long double h, bool stripline, bool air, long double w,
+                      const std::vector<long double>& gaps, std::vector<long double>& c_over_eps0)
+{
+    const int m = static_cast<int>(gaps.size()) + 1;
+    if (!(w > 0.0L) || !(h > 0.0L) || !(er >= 1.0L) || !std::isfinite(w) || !std::isfinite(h)) return false;
+    for (ld s : gaps)
+        if (!(s > 0.0L) || !std::isfinite(s)) return false;
+    medium md{air ? 1.0L : er, h, w / 2.0L, stripline};
+    std::vector<ld> x(static_cast<std::size_t>(m), 0.0L);  // centres over a
+    for (int i = 1; i < m; ++i) x[static_cast<std::size_t>(i)] = x[static_cast<std::size_t>(i - 1)] + (w + gaps[static_cast<std::size_t>(i - 1)]) / md.a;
+    // distinct offsets k > i, and the self offset 0
+    std::vector<ld> offsets = {0.0L};
+    std::vector<int> index(static_cast<std::size_t>(m * m), 0);
+    for (int i = 0; i < m; ++i)
+        for (int k = i + 1; k < m; ++k) {
+            index[static_cast<std::size_t>(i * m + k)] = static_cast<int>(offsets.size());
+            offsets.push_back(x[static_cast<std::size_t>(k)] - x[static_cast<std::size_t>(i)]);
+        }
+    std::vector<block> R;
+    rest_part(md, offsets, R);
+    const ld kappa = 2.0L * md.h / md.a, gi = md.g_inf();
+    const int n = m * functions;
+    std::vector<ld> M(static_cast<std::size_t>(n * n), 0.0L);
+    const auto sign = [](int mm, int nn) {
+        const int q = (mm + nn) % 2 == 0 ? (nn - mm) / 2 : (nn - mm + 1) / 2;
+        return (q % 2 + 2) % 2 == 0 ? 1.0L : -1.0L;
+    };
+    const block self = limit_part(0.0L, kappa);
+    for (int i = 0; i < m; ++i)
+        for (int k = i; k < m; ++k) {
+            const int d = i == k ? 0 : index[static_cast<std::size_t>(i * m + k)];
+            const block lim = i == k ? self : limit_part(offsets[static_cast<std::size_t>(d)], kappa);
+            const block& rest = R[static_cast<std::size_t>(d)];
+            for (int a = 0; a < functions; ++a)
+                for (int b = 0; b < functions; ++b) {
+                    if (i == k && (a + b) % 2 == 1) continue;  // sin(0)
+                    const ld v = sign(a, b) * (rest[a][b] + gi * lim[a][b]);
+                    M[static_cast<std::size_t>((i * functions + a) * n + k * functions + b)] = v;
+                    // the transposed entry: offset -delta, functions swapped
+                    M[static_cast<std::size_t>((k * functions + b) * n + i * functions + a)] = v;
+                }
+        }
+    if (!cholesky(M, n)) return false;
+    c_over_eps0.assign(static_cast<std::size_t>(m * m), 0.0L);
+    std::vector<ld> rhs(static_cast<std::size_t>(n));
+    for (int k = 0; k < m; ++k) {
+        std::fill(rhs.begin(), rhs.end(), 0.0L);
+        rhs[static_cast<std::size_t>(k * functions)] = 1.0L;
+        cholesky_solve(M, n, rhs);
+        for (int i = 0; i < m; ++i)
+            c_over_eps0[static_cast<std::size_t>(i * m + k)] = pi * rhs[static_cast<std::size_t>(i * functions)];
+    }
+    for (int i = 0; i < m; ++i)
+        for (int k = i + 1; k < m; ++k) {
+            const ld mean = 0.5L * (c_over_eps0[static_cast<std::size_t>(i * m + k)] + c_over_eps0[static_cast<std::size_t>(k * m + i)]);
+            c_over_eps0[static_cast<std::size_t>(i * m + k)] = c_over_eps0[static_cast<std::size_t>(k * m + i)] = mean;
+        }
+    return true;
+}
+
+bool strip_array_solve(const tsub& sub, long double w, const std::vector<long double>& gaps,
+                       strip_array_capacitances& out)
+{
+    if (sub.tsubtype != 1 && sub.tsubtype != 2) return false;
+    const ld t = sub.tsubt, H = sub.tsubh, er = sub.tsuber;
+    if (!(t >= 0.0L) || !(H > 0.0L) || (sub.tsubtype == 1 && !(t < H)) || gaps.empty()) return false;
+    const bool stripline = sub.tsubtype == 1;
+    ld wd = w, wa = w;
+    if (!thin_widths(sub, w, wd, wa)) return false;
+    // The stripline's strip plane lies midway between its grounds, tsubh apart.
+    const ld h = stripline ? H / 2.0L : H;
+    std::vector<ld> c, c0;
+    if (!strip_array_thin(er, h, stripline, false, wd, gaps, c)) return false;
+    if (!strip_array_thin(er, h, stripline, true, wa, gaps, c0)) return false;
+    const int m = static_cast<int>(gaps.size()) + 1;
+    out.m = m;
+    out.c.assign(static_cast<std::size_t>(m * m), 0.0L);
+    out.c0.assign(static_cast<std::size_t>(m * m), 0.0L);
+    constexpr ld eps0 = 1.0L / (eta0 * light_speed);
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        out.c[i] = eps0 * c[i];
+        out.c0[i] = eps0 * c0[i];
+    }
+    if (t > 0.0L)
+        for (int i = 0; i + 1 < m; ++i) {
+            const ld s = gaps[static_cast<std::size_t>(i)];
+            for (int air = 0; air < 2; ++air) {
+                const ld wall = eps0 * (stripline && !air ? er : 1.0L) * t / s;
+                std::vector<ld>& C = air ? out.c0 : out.c;
+                C[static_cast<std::size_t>(i * m + i)] += wall;
+                C[static_cast<std::size_t>((i + 1) * m + i + 1)] += wall;
+                C[static_cast<std::size_t>(i * m + i + 1)] -= wall;
+                C[static_cast<std::size_t>((i + 1) * m + i)] -= wall;
+            }
+        }
+    return true;
+}
+
+bool strip_array_modes_of(const strip_array_capacitances& c, strip_array_modes& out)
+{
+    const int m = c.m;
+    if (m < 1) return false;
+    std::vector<ld> r = c.c0;
+    if (!cholesky(r, m)) return false;
+    for (int i = 0; i < m; ++i)
+        for (int k = i + 1; k < m; ++k) r[static_cast<std::size_t>(i * m + k)] = 0.0L;
+    // A = R^-1 C R^-T: solve R X = C, then R A^T = X^T.
+    const auto lower_solve = [&](std::vector<ld>& b) {  // columns of b, in place: R^-1 b
+        for (int col = 0; col < m; ++col)
+            for (int i = 0; i < m; ++i) {
+                ld v = b[static_cast<std::size_t>(i * m + col)];
+                for (int p = 0; p < i; ++p) v -= r[static_cast<std::size_t>(i * m + p)] * b[static_cast<std::size_t>(p * m + col)];
+                b[static_cast<std::size_t>(i * m + col)] = v / r[static_cast<std::size_t>(i * m + i)];
+            }
+    };
+    std::vector<ld> x = c.c;
+    lower_solve(x);
+    std::vector<ld> xt(static_cast<std::size_t>(m * m));
+    for (int i = 0; i < m; ++i)
+        for (int k = 0; k < m; ++k) xt[static_cast<std::size_t>(i * m + k)] = x[static_cast<std::size_t>(k * m + i)];
+    lower_solve(xt);
+    for (int i = 0; i < m; ++i)
+        for (int k = i + 1; k < m; ++k) {
+            const ld mean = 0.5L * (xt[static_cast<std::size_t>(i * m + k)] + xt[static_cast<std::size_t>(k * m + i)]);
+            xt[static_cast<std::size_t>(i * m + k)] = xt[static_cast<std::size_t>(k * m + i)] = mean;
+        }
+    std::vector<ld> e, q;
+    jacobi(xt, m, e, q);
+    out.m = m;
+    out.e = e;
+    out.u.assign(static_cast<std::size_t>(m * m), 0.0L);
+    for (int i = 0; i < m; ++i)
+        for (int k = 0; k < m; ++k) {
+            ld v = 0.0L;
+            for (int p = 0; p <= i; ++p) v += r[static_cast<std::size_t>(i * m + p)] * q[static_cast<std::size_t>(p * m + k)];
+            out.u[static_cast<std::size_t>(i * m + k)] = v;
+        }
+    for (ld v : out.e)
+        if (!(v > 0.0L) || !std::isfinite(v)) return false;
+    return true;
+}
+
+void strip_array_admittances(const strip_array_modes& modes, const std::vector<long double>& e_at,
+                             long double length, long double w, std::vector<complexl>& y11,
+                             std::vector<complexl>& y12)
+{
+    const int m = modes.m;
+    std::vector<ld> dc(static_cast<std::size_t>(m)), ds(static_cast<std::size_t>(m));
+    for (int k = 0; k < m; ++k) {
+        const ld theta = w * length * std::sqrt(e_at[static_cast<std::size_t>(k)]) / light_speed;
+        const ld y = light_speed * std::sqrt(modes.e[static_cast<std::size_t>(k)]);
+        dc[static_cast<std::size_t>(k)] = -y * std::cos(theta) / std::sin(theta);
+        ds[static_cast<std::size_t>(k)] = y / std::sin(theta);
+    }
+    y11.assign(static_cast<std::size_t>(m * m), complexl());
+    y12.assign(static_cast<std::size_t>(m * m), complexl());
+    for (int i = 0; i < m; ++i)
+        for (int k = i; k < m; ++k) {
+            ld a = 0.0L, b = 0.0L;
+            for (int p = 0; p < m; ++p) {
+                const ld uu = modes.u[static_cast<std::size_t>(i * m + p)] * modes.u[static_cast<std::size_t>(k * m + p)];
+                a += uu * dc[static_cast<std::size_t>(p)];
+                b += uu * ds[static_cast<std::size_t>(p)];
+            }
+            y11[static_cast<std::size_t>(i * m + k)] = y11[static_cast<std::size_t>(k * m + i)] = complexl(0.0L, a);
+            y12[static_cast<std::size_t>(i * m + k)] = y12[static_cast<std::size_t>(k * m + i)] = complexl(0.0L, b);
+        }
+}

@@ -1,0 +1,241 @@
+// The quasi-static solution of arrays of strips against what no line of it computes: for two
+// thin strips in stripline Cohn's exact conformal map (coupled_models.h, itself held to the
+// independent coding of tools/coupled_line_formulas.py), for two on microstrip Kirschning and
+// Jansen's fit within its own accuracy, a strip far from its neighbours the single strip's
+// exact map, and arrays of three to seven strips the finite-volume field solution of
+// tools/strip_array_field.py (table written by tools/gen_strip_array_table.py).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "circuit/lines/coupled_models.h"
+#include "circuit/lines/line_models.h"
+#include "circuit/lines/strip_array.h"
+#include "substrate_fixture.h"
+
+namespace {
+
+struct strip_array_row {
+    int kind;
+    long double er, h, w;
+    int strips;
+    long double gaps[6];
+    long double c[49], c0[49];
+};
+#include "strip_array_table.inc"
+
+// The modes of a pair from its capacitance matrices: per strip C11 + C12 (even), C11 - C12 (odd).
+coupled_modes pair_modes(const strip_array_capacitances& c)
+{
+    const long double ce = c.at(0, 0) + c.at(0, 1), co = c.at(0, 0) - c.at(0, 1);
+    const long double ce0 = c.air(0, 0) + c.air(0, 1), co0 = c.air(0, 0) - c.air(0, 1);
+    coupled_modes m;
+    m.Ze = 1.0L / (light_speed * std::sqrt(ce * ce0));
+    m.Zo = 1.0L / (light_speed * std::sqrt(co * co0));
+    m.ee = ce / ce0;
+    m.eo = co / co0;
+    return m;
+}
+
+struct pair_case {
+    int kind;
+    long double er, u, g;  // w/h, s/h (stripline: h the ground spacing)
+};
+
+TEST(StripArray, TwoThinStripsInStriplineMeetCohnsExactMap)
+{
+    const pair_case cases[] = {
+        {1, 2.2L, 0.2L, 0.05L}, {1, 2.2L, 0.5L, 0.2L}, {1, 2.2L, 1.0L, 0.2L},
+        {1, 10.2L, 1.0L, 1.0L}, {1, 2.2L, 0.3L, 2.0L}, {1, 4.4L, 2.0L, 0.5L},
+    };
+    for (const pair_case& p : cases) {
+        const tsub sub = substrate(1, p.er, 1e-3L, 0.0L);
+        strip_array_capacitances c;
+        ASSERT_TRUE(strip_array_solve(sub, p.u * 1e-3L, {p.g * 1e-3L}, c));
+        coupled_modes cohn;
+        ASSERT_TRUE(coupled_line_modes(sub, p.u * 1e-3L, p.g * 1e-3L, 0.0L, cohn));
+        const coupled_modes m = pair_modes(c);
+        const std::string at = "w/b " + std::to_string(double(p.u)) + " s/b " + std::to_string(double(p.g));
+        EXPECT_NEAR(double(m.Ze / cohn.Ze - 1), 0.0, 1e-6) << at;
+        EXPECT_NEAR(double(m.Zo / cohn.Zo - 1), 0.0, 1e-6) << at;
+        EXPECT_NEAR(double(m.ee / p.er - 1), 0.0, 1e-9) << at;
+        EXPECT_NEAR(double(m.eo / p.er - 1), 0.0, 1e-9) << at;
+    }
+}
+
+// Kirschning and Jansen state their fit within about 1 % over 0.1 <= w/h <= 10,
+// 0.1 <= s/h <= 10; the solution meets it within that over a table of pairs.
+TEST(StripArray, TwoThinStripsOnMicrostripMeetKirschningJansen)
+{
+    int rows = 0;
+    for (long double er : {2.2L, 4.4L, 9.8L})
+        for (long double u : {0.3L, 1.0L, 3.0L})
+            for (long double g : {0.1L, 0.3L, 1.5L}) {
+                const tsub sub = substrate(2, er, 1e-3L, 0.0L);
+                strip_array_capacitances c;
+                ASSERT_TRUE(strip_array_solve(sub, u * 1e-3L, {g * 1e-3L}, c));
+                coupled_modes kj;
+                ASSERT_TRUE(coupled_line_modes(sub, u * 1e-3L, g * 1e-3L, 0.0L, kj));
+                const coupled_modes m = pair_modes(c);
+                const std::string at = "er " + std::to_string(double(er)) + " w/h " + std::to_string(double(u))
+                                       + " s/h " + std::to_string(double(g));
+                EXPECT_NEAR(double(m.Ze / kj.Ze - 1), 0.0, 0.01) << at;
+                EXPECT_NEAR(double(m.Zo / kj.Zo - 1), 0.0, 0.01) << at;
+                EXPECT_NEAR(double(m.ee / kj.ee - 1), 0.0, 0.006) << at;
+                EXPECT_NEAR(double(m.eo / kj.eo - 1), 0.0, 0.006) << at;
+                ++rows;
+            }
+    EXPECT_EQ(rows, 27);
+}
+
+// Far from its neighbours a strip is the single strip: in stripline the exact map.
+TEST(StripArray, AFarStripIsTheSingleStrip)
+{
+    const tsub sub = substrate(1, 2.2L, 1e-3L, 0.0L);
+    strip_array_capacitances c;
+    ASSERT_TRUE(strip_array_solve(sub, 0.8e-3L, {6e-3L, 6e-3L}, c));
+    long double root = 1;
+    const long double z = sub.line_impedance_at(0.8e-3L, root);
+    const long double single = root / (light_speed * z);
+    EXPECT_NEAR(double(c.at(1, 1) / single - 1), 0.0, 1e-6);
+    EXPECT_LT(std::fabs(c.at(0, 1) / c.at(1, 1)), 1e-3L);
+}
+
+// The multi-conductor line: a symmetric array's matrices are symmetric about its centre, the
+// mutual capacitances negative (or nil), and its modes' permittivities lie between 1 and er; in
+// stripline every mode travels in the dielectric.
+TEST(StripArray, ModesOfTheArrayLieBetweenAirAndTheDielectric)
+{
+    for (int kind : {1, 2}) {
+        const tsub sub = substrate(kind, 4.4L, 1.6e-3L, 35e-6L);
+        strip_array_capacitances c;
+        const std::vector<long double> gaps = {0.5e-3L, 2e-3L, 2e-3L, 0.5e-3L};
+        ASSERT_TRUE(strip_array_solve(sub, 3e-3L, gaps, c));
+        for (int i = 0; i < 5; ++i)
+            for (int k = 0; k < 5; ++k) {
+                const long double scale = c.at(i, i);
+                EXPECT_LE(std::fabs(c.at(i, k) - c.at(4 - i, 4 - k)), 1e-8L * scale) << i << " " << k;
+                // in stripline the far strips' mutual capacitances fall off as exp(-pi d/b)
+                if (i != k) EXPECT_LT(c.at(i, k), 1e-12L * scale) << i << " " << k;
+            }
+        strip_array_modes modes;
+        ASSERT_TRUE(strip_array_modes_of(c, modes));
+        for (long double e : modes.e) {
+            EXPECT_GT(e, 1.0L);
+            EXPECT_LE(e, 4.4L * (1.0L + 1e-9L));
+            if (kind == 1) EXPECT_NEAR(double(e / 4.4L - 1), 0.0, 1e-9);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The hairpin's arms stand where the coupled-pair model puts their odd mode's permittivity 1 %
+// below the single strip's; the field solution of the two arms puts it there too (within 0.3 %
+// of the single strip's permittivity), on PTFE, FR-4 and alumina.
+TEST(StripArray, TheHairpinArmRuleHoldsInTheFieldSolution)
+{
+    for (long double er : {2.2L, 4.4L, 9.8L}) {
+        const tsub sub = substrate(2, er, 1e-3L, 0.0L);
+        // the 50 ohm strip
+        long double lo = 1e-5L, hi = 1e-2L, root = 1;
+        for (int k = 0; k < 100; ++k) {
+            const long double mid = std::sqrt(lo * hi);
+            (sub.line_impedance_at(mid, root) > 50.0L ? lo : hi) = mid;
+        }
+        const long double w = std::sqrt(lo * hi);
+        sub.line_impedance_at(w, root);
+        const long double single = root * root;
+        long double s = 0.5e-3L;
+        coupled_modes m;
+        for (; s < 10e-3L; s *= 1.05L)
+            if (coupled_line_modes(sub, w, s, 0.0L, m) && std::fabs(m.eo / single - 1.0L) <= 0.01L) break;
+        strip_array_capacitances pair, apart;
+        ASSERT_TRUE(strip_array_solve(sub, w, {s}, pair));
+        ASSERT_TRUE(strip_array_solve(sub, w, {200e-3L}, apart));
+        const long double field_single = apart.at(0, 0) / apart.air(0, 0);
+        const long double field_odd = pair_modes(pair).eo;
+        EXPECT_NEAR(double(field_odd / field_single - 1), -0.01, 0.003) << "er " << double(er) << " s/h " << double(s / 1e-3L);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The multi-conductor line of two strips is the coupled pair: its admittance matrices are the
+// even and odd modes' closed forms, each mode at its own speed, Y11 = -j (Ye cot te + Yo cot to)
+// / 2 on the diagonal and -j (Ye cot te - Yo cot to) / 2 across, Y12 the same with -csc.
+TEST(StripArray, TwoStripsAreTheCoupledPairsFourPort)
+{
+    const tsub sub = substrate(2, 9.8L, 0.635e-3L, 0.0L);
+    strip_array_capacitances c;
+    ASSERT_TRUE(strip_array_solve(sub, 0.6e-3L, {0.2e-3L}, c));
+    strip_array_modes modes;
+    ASSERT_TRUE(strip_array_modes_of(c, modes));
+    const coupled_modes m = pair_modes(c);
+    const long double w = 2.0L * 3.14159265358979323846L * 4e9L, length = 7e-3L;
+    std::vector<complexl> y11, y12;
+    strip_array_admittances(modes, modes.e, length, w, y11, y12);
+    const long double te = w * length * std::sqrt(m.ee) / light_speed, to = w * length * std::sqrt(m.eo) / light_speed;
+    const long double ye = 1.0L / m.Ze, yo = 1.0L / m.Zo;
+    const long double self11 = -(ye / std::tan(te) + yo / std::tan(to)) / 2.0L;
+    const long double cross11 = -(ye / std::tan(te) - yo / std::tan(to)) / 2.0L;
+    const long double self12 = (ye / std::sin(te) + yo / std::sin(to)) / 2.0L;
+    const long double cross12 = (ye / std::sin(te) - yo / std::sin(to)) / 2.0L;
+    const long double scale = std::fabs(self11) + std::fabs(self12);
+    EXPECT_NEAR(double(y11[0].im), double(self11), double(1e-9L * scale));
+    EXPECT_NEAR(double(y11[1].im), double(cross11), double(1e-9L * scale));
+    EXPECT_NEAR(double(y11[3].im), double(self11), double(1e-9L * scale));
+    EXPECT_NEAR(double(y12[0].im), double(self12), double(1e-9L * scale));
+    EXPECT_NEAR(double(y12[1].im), double(cross12), double(1e-9L * scale));
+    for (const complexl& v : y11) EXPECT_EQ(v.re, 0.0L);
+    EXPECT_GT(m.ee, m.eo);
+}
+
+}  // namespace
+
+namespace {
+
+// Arrays of four to six strips against the finite-volume field solution (its grid error about
+// 0.1 % on a self capacitance, more on the small mutual ones between distant strips, which its
+// grid resolves coarsely): the self capacitances within 0.3 %, the nearest mutual ones within
+// 2 % and the next within 8 % (seen: 0.3 %, 1.2 %, 7 %), with the dielectric and in air.
+TEST(StripArray, ArraysMeetTheFiniteVolumeFieldSolution)
+{
+    int rows = 0;
+    for (const strip_array_row& r : strip_array_rows) {
+        const tsub sub = substrate(r.kind, r.er, r.h, 0.0L);
+        std::vector<long double> gaps(r.gaps, r.gaps + r.strips - 1);
+        strip_array_capacitances c;
+        ASSERT_TRUE(strip_array_solve(sub, r.w, gaps, c));
+        const int m = r.strips;
+        for (int air = 0; air < 2; ++air)
+            for (int i = 0; i < m; ++i)
+                for (int k = i; k < m && k <= i + 2; ++k) {
+                    const long double* want = air ? r.c0 : r.c;
+                    const long double got = air ? c.air(i, k) : c.at(i, k);
+                    const long double expected = want[i * m + k];
+                    const std::string at = "kind " + std::to_string(r.kind) + " er " + std::to_string(double(r.er))
+                                           + (air ? " air" : "") + " C" + std::to_string(i) + std::to_string(k);
+                    if (k == i)
+                        EXPECT_NEAR(double(got / expected - 1), 0.0, 0.003) << at;
+                    else {
+                        // relative to the mutual capacitance, or 0.02 % of the self one where
+                        // the mutual is smaller than the field solution's own error
+                        const long double tol = std::max((k == i + 1 ? 0.02L : 0.08L) * std::fabs(expected),
+                                                         2e-4L * want[i * m + i]);
+                        EXPECT_NEAR(double(got), double(expected), double(tol)) << at;
+                    }
+                }
+        ++rows;
+    }
+    EXPECT_EQ(rows, 4);
+}
+
+}  // namespace
