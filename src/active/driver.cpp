@@ -130,7 +130,7 @@ int build_cascade(Actcir& a, long double rcon, long double gain, int code)
     const std::uint8_t model = a.LAmp;
     a.LAmp = 0;
     const int result = check_response_and_final_gain(a, gain);
-    if ((option_on(final_gain_box(a.Atype)) || a.lfdnr) && !a.lswitch && a.param.itype != 7) a.LAmp = model;
+    if ((option_on(ctl().Afingain) || a.lfdnr) && !a.lswitch && a.param.itype != 7) a.LAmp = model;
     return result;
 }
 
