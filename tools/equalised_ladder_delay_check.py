@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Holds a delay-equalised ladder's SPICE netlist, run in ngspice, to the equalised G(s) of its
-design, evaluated by scipy, with no part of the program:
+"""Holds a delay-equalised ladder's or active circuit's SPICE netlist, run in ngspice, to the
+equalised G(s) of its design, evaluated by scipy, with no part of the program:
 
     /usr/bin/python3 tools/equalised_ladder_delay_check.py DESIGN NETLIST LOW HIGH [ST_DEV DIF]
 

@@ -216,7 +216,7 @@ bool gain_above_one(astage& s, long double K, single_amp_section q)
 // gains are equal. Taken for gains up to 0.01 apart, it moves the pole frequency by half the
 // relative mismatch r, and a pole of quality Q then moves the response near it by about Q r:
 // elliptic band stops with poles of Q 150 and gains 0.9 % apart came out 4.9 dB off in a 0.05 dB
-// pass band. No ripple covers that, so such a stage fails like any other.
+// pass band. No ripple covers that: such a section takes a DC-gain form instead, or fails.
 bool realises_section(const Actcir& a, int k, const single_amp_section& q)
 {
     const astage& s = a.stages[k];
@@ -237,13 +237,36 @@ bool realises_section(const Actcir& a, int k, const single_amp_section& q)
     return fits[0] || fits[1];
 }
 
+// Every present part of the stage is a finite value above 0.
+bool positive_parts(const astage& s)
+{
+    for (int i = 0; i < astage::elements; ++i) {
+        if (s.Rpres[i] && !(s.R[i] > 0.0L && finite_value(s.R[i]))) return false;
+        if (s.Cpres[i] && !(s.C[i] > 0.0L && finite_value(s.C[i]))) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool mfb_notch_stage(Actcir& a, stage_inputs& in, single_amp_section& q)
 {
     astage& s = a.stages[in.k];
     const long double K = in.K8;
-    if (absl(q.N[0] / q.D[0] - q.N[2] / q.D[2]) < 0.01L) return equal_gain_notch(a, s, K, q) && realises_section(a, in.k, q);
+    if (absl(q.N[0] / q.D[0] - q.N[2] / q.D[2]) < 0.01L) {
+        // The equal-gain form realises the section only with the gains equal. Gains a little
+        // apart are realised exactly by one of the two DC-gain forms, whichever comes out with
+        // positive parts (the one the DC gain alone would choose may not).
+        const astage before = s;
+        if (equal_gain_notch(a, s, K, q) && realises_section(a, in.k, q)) return true;
+        if (q.N[0] / q.D[0] == q.N[2] / q.D[2]) return false;
+        for (bool (*form)(astage&, long double, single_amp_section) : {gain_below_one, gain_above_one}) {
+            s = before;
+            if (form(s, K, q) && realises_section(a, in.k, q) && positive_parts(s)) return true;
+        }
+        s = before;
+        return false;
+    }
     const long double n0s = in.normalized.num.or >= 0 ? in.normalized.num.co[0] : 0.0L;
     const long double dc = absl(n0s / q.D[0]);
     if (dc < 1.0L) return gain_below_one(s, K, q) && realises_section(a, in.k, q);

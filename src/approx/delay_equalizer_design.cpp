@@ -10,6 +10,7 @@
 
 #include "approx/main_window_controls.h"
 #include "approx/transfer_drivers.h"
+#include "approx/transfer_gs.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
@@ -213,6 +214,11 @@ bool apply_delay_equalizer()
         polys2l s = allpass_section(fit.network, k);
         s.param = gs.param;
         make_section_cascade(equalised, s);
+        // Its pole and zero frequencies and Qs, as the sections of G(s) have them (the loop
+        // biquads and the ladder forms build a stage from them).
+        const int at = equalised.npol;
+        section_rule_a(s.den, equalised.wo[at], equalised.Q[at]);
+        section_rule_a(s.num, equalised.wn[at], equalised.Qn[at]);
         polyl n, d;
         n.or = s.num.or;
         d.or = s.den.or;

@@ -6,10 +6,11 @@
 // Designed for low-pass and band-pass classes on the lumped and active pages. The other classes
 // (the box does not show for them) and the digital and switched-capacitor pages, whose
 // coefficient sets come from G(s) by transforms that do not keep a fitted delay, get a notice
-// that no equaliser is designed and the plain filter; G(s) then does not claim one. The circuit
-// commands synthesise the filter itself (they suspend the equaliser while they run): a lumped
-// ladder then takes the network as all-pass sections after its elements (its zeros in
-// gsallzero), the other circuits are the filter alone and their windows say so.
+// that no equaliser is designed and the plain filter; G(s) then does not claim one. The lumped
+// and line commands synthesise the filter itself (they suspend the equaliser while they run): a
+// lumped ladder then takes the network as all-pass sections after its elements (its zeros in
+// gsallzero), the line filters are the filter alone and their windows say so. The op-amp stages
+// realise G(s) with the network (the delivered check holds them to it).
 //
 // gs.param.equal is 1 exactly when G(s) carries the network.
 

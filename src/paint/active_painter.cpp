@@ -222,8 +222,11 @@ void draw_active_circuit(Actcir& a, TForm* window, TScrollBar* bar, bool print, 
         a.part_size = f.d;
 
         canvas.Font()->SetSize(std::max(1, L.summary_font));
+        // An op-amp circuit is built from the G(s) of the design, its delay equaliser's
+        // sections with it; no equaliser is designed for a switched-capacitor one.
         draw_filter_spec_summary(L.summary_x, L.summary_y, window, a.param, a.lswitch != 0, 'C', a.param.sigdig, clip,
-                                 paper);
+                                 paper, {}, {},
+                                 a.lswitch ? equaliser_shown::not_in_circuit : equaliser_shown::in_design);
         canvas.Font()->SetSize(std::max(1, f.font_size));
         draw_active_items(a, L.footer);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <utility>
 
 #include "approx/main_window_controls.h"
@@ -19,7 +20,7 @@ enum grid_form { form_polar = 0, form_cartesian = 1, form_parallel = 2, form_rea
 }  // namespace
 
 bool read_impedance_grid(const TStringGrid* grid, int form, int reactance, int& last,
-                         long double* frequencies, complexl* values, int capacity)
+                         long double* frequencies, complexl* values, int capacity, std::string* refused_cell)
 {
     const long double two_pi = 2.0L * std::numbers::pi_v<long double>;
     const TRadioGroup* unit = synthesis_controls.RadHz;
@@ -28,6 +29,17 @@ bool read_impedance_grid(const TStringGrid* grid, int form, int reactance, int& 
     while (grid != nullptr && count < capacity && grid->RowCount() > count + 1 &&
            !grid->Cells(0, count + 1).empty()) {
         const int r = count + 1;
+        // A used row holds three numbers as typed (a "Real" table's cells are not read).
+        if (refused_cell != nullptr && refused_cell->empty() && form != form_real)
+            for (int col = 0; col < 3; ++col) {
+                const std::string text = grid->Cells(col, r);
+                long double v = 0;
+                if (read_number_entry(text, v)) continue;
+                std::string heading = grid->ColCount() > col ? grid->Cells(col, 0) : std::string();
+                if (heading.find_first_not_of(' ') == std::string::npos) heading = "Column " + std::to_string(col + 1);
+                *refused_cell = "Row " + std::to_string(r) + ", " + heading + ": \"" + text + "\"";
+                break;
+            }
         long double w = parse_value(grid->Cells(0, r));
         if (hertz) w *= two_pi;
         const long double a = parse_value(grid->Cells(1, r));

@@ -419,10 +419,23 @@ bool synthesis_run::read_terminations()
     const TRadioGroup* zl_def = dist ? k.ZdefTrnRL : k.ZdefCirRL;
     const TRadioGroup* xs_def = dist ? k.XdefTrnRS : k.XdefCirRS;
     const TRadioGroup* xl_def = dist ? k.XdefTrnRL : k.XdefCirRL;
+    std::string source_cell, load_cell;
     read_impedance_grid(dist ? k.ZgridTrnRS : k.ZgridCirRS, control_item_index(zs_def),
-                        control_item_index(xs_def), cir_.ntabzs, cir_.zsomega, cir_.zs);
+                        control_item_index(xs_def), cir_.ntabzs, cir_.zsomega, cir_.zs, circuit::table_size,
+                        &source_cell);
     read_impedance_grid(dist ? k.ZgridTrnRL : k.ZgridCirRL, control_item_index(zl_def),
-                        control_item_index(xl_def), cir_.ntabzl, cir_.zlomega, cir_.zl);
+                        control_item_index(xl_def), cir_.ntabzl, cir_.zlomega, cir_.zl, circuit::table_size,
+                        &load_cell);
+    // A cell that is no number would read as 0: the table is refused with the cell, as a typed
+    // field is.
+    if (!source_cell.empty() || !load_cell.empty()) {
+        const std::string line1 =
+            (source_cell.empty() ? "Load Impedance Table, " + load_cell : "Source Impedance Table, " + source_cell) +
+            " Is Not a Number";
+        if (!notice_shown) notify("ERROR!", line1.c_str(), "Enter a Number Such as 10, 2.2k or 1.5e9");
+        fail_ladder_synthesis(saved_, failure_level::A, zin_, cir_, dual_);
+        return false;
+    }
     cir_.lpolzs = control_item_index(zs_def);
     cir_.lpolzl = control_item_index(zl_def);
     cir_.lpolxs = control_item_index(xs_def);
@@ -658,14 +671,8 @@ bool synthesis_run::closing_check()
             continue;
         }
         if (!check_response_) continue;
-        circuit a = *c;
-        if (a.rg > 0.0L)
-            a.src = 'V';
-        else
-            drive_from_ideal_source(a);
-        analyse_alone(a);
         ++checked;
-        if (!(ladder_response_misfit(a, reference_) <= ladder_check_bound(reference_.order))) ++missed;
+        if (!(closing_check_misfit(*c, reference_) <= ladder_check_bound(reference_.order))) ++missed;
     }
     // With complex termination tables the ladder is not rebuilt for unequal resistances, and
     // one of the pair may miss the design where the other meets it: the run goes on when one

@@ -14,6 +14,7 @@
 // everything happens on the user-interface thread.
 
 #include <cstdint>
+#include <string>
 
 #include "circuit/circuit.h"
 #include "numeric/complexl.h"
@@ -90,10 +91,12 @@ void fail_ladder_synthesis(const synthesis_snapshot& saved, failure_level level,
 // item (0 "Polar", 1 "Cartesian", 2 "Parallel", 3 "Real") and the "JX Def" item (0 "Reac",
 // 1 "Ind", 2 "Cap"); sorted by frequency. `last` is the last index read (-1 for none, always -1
 // for "Real"). Points beyond it keep what they held. At most `capacity` points are written.
-// Always true.
+// Always true. With `refused_cell` (empty on entry), the first cell of a used row that is not a
+// number as typed ("Row 2, Ang: \"abc\"", the column named by its heading) is written there; the
+// row is still read as before, the caller refuses the table.
 bool read_impedance_grid(const TStringGrid* grid, int form, int reactance, int& last,
                          long double* frequencies, complexl* values,
-                         int capacity = circuit::table_size);
+                         int capacity = circuit::table_size, std::string* refused_cell = nullptr);
 
 // The magnitude in ohms, at w (rad/s), of the termination table a grid holds, read as above with
 // the items of `zdef` and `xdef` and interpolated as a circuit's load table is; 0 for "Real" or

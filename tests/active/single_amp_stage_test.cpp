@@ -396,8 +396,9 @@ TEST(Mfb, EqualGainNotchClearsTheAlternateFlag)
 // N / (D2 s^2 + D1 s + N0 D2 / N2). With the gains exactly equal that is the section, in both
 // forms ("T Caps" on and off), with and without R8, with an s term in N, for a pole below 1
 // (the cascade hands every stage a monic denominator) and rescaled to a given capacitor. Gains
-// apart by less than 0.01 move its pole, and the stage is refused instead of built off its
-// section.
+// apart by less than 0.01 move its pole: such a section takes the form of its DC gain, which
+// holds it exactly, and with "Alternate Notch" (whose forms add an s term) it is refused
+// instead of built off its section.
 TEST(Mfb, EqualGainNotchIsBuiltOnlyWhereItRealisesTheSection)
 {
     struct c {
@@ -405,7 +406,7 @@ TEST(Mfb, EqualGainNotchIsBuiltOnlyWhereItRealisesTheSection)
         polysl num;
         polysl den;
         long double K8;
-        bool realised;
+        bool realised;  // with "Alternate Notch"; every case is realised without it
     };
     const polysl at_two = poly({4.0L, 2.0L / 0.9L, 1.0L});  // den09 with its pole moved to w = 2
     const polysl at_half = poly({0.25L, 0.5L / 0.9L, 1.0L});  // den09 with its pole moved to w = 0.5
@@ -424,14 +425,26 @@ TEST(Mfb, EqualGainNotchIsBuiltOnlyWhereItRealisesTheSection)
     for (const bool tcaps : {false, true})
         for (const c& k : cases) {
             const std::string name = std::string(k.name) + (tcaps ? " T caps" : "");
+            if (!k.realised) {
+                rig alternate(stage_mfb, k.num, k.den);
+                alternate.a->ltcap = tcaps;
+                alternate.s().K8rat = k.K8;
+                alternate.s().BTalt = 1;
+                EXPECT_EQ(alternate.run(), stage_failed) << name;
+                // Without it: the form of the DC gain, the section itself.
+                rig g(stage_mfb, k.num, k.den);
+                g.a->ltcap = tcaps;
+                g.s().K8rat = k.K8;
+                ASSERT_EQ(g.run(), stage_ok) << name;
+                // Either sign: the DC-gain forms may invert.
+                EXPECT_LT(std::min(g.error(1), g.error(-1)), 1e-12L) << name;
+                EXPECT_LT(std::min(g.error(1, true), g.error(-1, true)), 1e-6L) << name;
+                continue;
+            }
             rig g(stage_mfb, k.num, k.den);
             g.a->ltcap = tcaps;
             g.s().K8rat = k.K8;
             g.s().BTalt = 1;
-            if (!k.realised) {
-                EXPECT_EQ(g.run(), stage_failed) << name;
-                continue;
-            }
             ASSERT_EQ(g.run(), stage_ok) << name;
             EXPECT_EQ(g.s().BTalt, 0) << name;
             EXPECT_LT(g.error(1), 1e-12L) << name;

@@ -767,6 +767,68 @@ TEST_F(TerminationGrid, FullGridReadsFortyNineRows)
     EXPECT_EQ(last, 48);
 }
 
+// A cell of a used row that is no number as typed would read as 0: the reader names the first
+// one by its row and heading, and names nothing for a table of numbers or a "Real" table.
+TEST_F(TerminationGrid, CellThatIsNoNumberIsNamed)
+{
+    grid->SetCells(0, 0, "Freq (R/S)");
+    grid->SetCells(1, 0, "Mag");
+    grid->SetCells(2, 0, "");
+    struct cell_case {
+        const char* name;
+        int form;
+        const char* f;
+        const char* a;
+        const char* b;
+        const char* named;
+    };
+    const cell_case cases[] = {
+        {"Numbers", 1, "1k", "50", "-2.2", ""},
+        {"UnitsAndPrefixes", 0, "1 KHz", "50 Ohm", "90", ""},
+        {"Letters", 1, "1k", "5o", "0", "Row 2, Mag: \"5o\""},
+        {"EmptyValue", 1, "1k", "50", "", "Row 2, Column 3: \"\""},
+        {"Frequency", 2, "1kk", "50", "1", "Row 2, Freq (R/S): \"1kk\""},
+        {"RealTableIsNotRead", 3, "1k", "abc", "abc", ""},
+    };
+    row(1, "1", "10", "0");
+    for (const cell_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        row(2, c.f, c.a, c.b);
+        std::string named;
+        EXPECT_TRUE(read_impedance_grid(grid, c.form, 0, last, w, z, circuit::table_size, &named));
+        EXPECT_EQ(named, c.named);
+        if (c.form != 3) EXPECT_EQ(last, 1);  // the rows are still read
+    }
+}
+
+// The synthesis refuses such a table with the cell, before any ladder is built.
+TEST_F(LadderSynthesis, TerminationCellThatIsNoNumberIsRefused)
+{
+    auto form = std::make_unique<TForm>(nullptr);
+    auto* box_complex = new TCheckBox(form.get());
+    box_complex->SetChecked(true);
+    auto* rl = new TStringGrid(form.get());
+    rl->SetColCount(3);
+    rl->SetRowCount(50);
+    rl->SetCells(1, 0, "Rl");
+    rl->SetCells(2, 0, "Xl");
+    for (int r = 1; r <= 3; ++r) {
+        rl->SetCells(0, r, std::to_string(r));
+        rl->SetCells(1, r, "50");
+        rl->SetCells(2, r, "0");
+    }
+    rl->SetCells(2, 3, "1O");
+    auto* def = new TRadioGroup(form.get());
+    for (const char* s : {"Polar", "Cartesian", "Parallel", "Real"}) def->Items()->Add(s);
+    def->SetItemIndex(1);
+    synthesis_controls.ComplexCir = box_complex;
+    synthesis_controls.ZgridCirRL = rl;
+    synthesis_controls.ZdefCirRL = def;
+    run_kept();
+    expect_refused("ERROR!", "Load Impedance Table, Row 3, Xl: \"1O\" Is Not a Number",
+                   "Enter a Number Such as 10, 2.2k or 1.5e9");
+}
+
 // A parallel-form table with a zero reactance has no parallel form: the synthesis refuses it.
 TEST_F(LadderSynthesis, ParallelTerminationWithZeroPartIsRefused)
 {

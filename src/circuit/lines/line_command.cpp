@@ -193,6 +193,16 @@ bool read_line_matching_table(const line_matching_table_inputs& in, transline se
     const int points = static_cast<int>(count);
     for (int p = 0; p < points; ++p) {
         const auto& row = in.rows[static_cast<std::size_t>(p)];
+        // Every cell of a used row is a number as typed (a text would read as 0), or the row is
+        // refused with the cell.
+        for (std::size_t col = 0; col < row.size(); ++col) {
+            long double v = 0;
+            if (read_number_entry(row[col], v)) continue;
+            std::string heading = in.headings[col];
+            if (heading.find_first_not_of(' ') == std::string::npos) heading = "Column " + std::to_string(col + 1);
+            const std::string line1 = "Row " + std::to_string(p + 1) + ", " + heading + ": \"" + row[col] + "\" Is Not a Number";
+            return refuse(refusal, two_lines("ERROR!", line1.c_str(), "Enter a Number Such as 10, 2.2k or 1.5e9"));
+        }
         long double f = parse_value(row[0]);
         if (in.hertz) f *= two_pi;
         // Every later step divides by the frequency.

@@ -71,6 +71,7 @@ struct line_matching_table_inputs {
     // The grid rows below the header: frequency, the two parts of the load. Reading stops at
     // the first row with an empty frequency.
     std::vector<std::array<std::string, 3>> rows;
+    std::array<std::string, 3> headings;             // the grid's header row, naming a refused cell
     bool hertz = false;                              // "Freq Scale" item 1
     int zdef = 1;                                    // "Polar", "Cartesian", "Parallel"
     bool xdef_shown = false;

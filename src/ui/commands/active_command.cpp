@@ -6,6 +6,7 @@
 #include "ui/commands/active_command.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "active/active_synthesis.h"
@@ -281,6 +282,9 @@ void run_command(TMain& main, const TObject* sender) {
         return;
     }
 
+    // The circuit carries the delay equaliser exactly when the G(s) it realises did: the
+    // window states it, and a ticked box whose class gets no equaliser claims none.
+    if (active_page) window->Current().param.equal = gs.param.equal != 0 ? 1 : 0;
     window->Current().number_parts();
     window->Original() = window->Current();
     window->ReapplyStandardParts();
@@ -310,10 +314,12 @@ void run_command(TMain& main, const TObject* sender) {
 
 void TMain::DrawActiveClick(TObject* Sender) {
     try {
-        // The stages realise the filter; the delay equaliser stays with the ideal design.
-        circuit_equaliser_pause filter_alone;
+        // The active stages realise G(s) as designed, a delay equaliser's all-pass sections with
+        // it (stages after the filter's); no equaliser is designed for switched-capacitor filters.
+        std::optional<circuit_equaliser_pause> filter_alone;
+        if (!implementation.active) filter_alone.emplace();
         run_command(*this, Sender);
-        filter_alone.resume();
+        if (filter_alone) filter_alone->resume();
     } catch (...) {
         // A failure inside an automatic re-run keeps the point a callee recorded.
         if (!auto_update || ifailpont == 0) ifailpont = active_command_failure_point;

@@ -192,6 +192,7 @@ line_matching_table_inputs table_inputs(TMain& m) {
     in.nele_item = item_index(m.Nele);
     in.tele_text = m.Tele != nullptr ? m.Tele->Text() : std::string();
     if (TStringGrid* g = m.ZTgrid) {
+        for (int c = 0; c < 3; ++c) in.headings[static_cast<std::size_t>(c)] = g->Cells(c, 0);
         for (int r = 1; r < g->RowCount(); ++r) {
             std::array<std::string, 3> row{g->Cells(0, r), g->Cells(1, r), g->Cells(2, r)};
             if (row[0].empty()) break;

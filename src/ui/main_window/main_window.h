@@ -656,6 +656,10 @@ public:
     bool restore_size_pending = false;
     // The options panel was open at the last exit (line 10 of the layout file).
     bool options_panel_requested = false;
+    // The window modes the program options file gives ("embedoption", "embedbasic",
+    // "lbasicpanel": 0 or 1, -1 without a line), read with the start-up settings. The
+    // window-layout file, read next, decides each mode it has a line for; these decide the rest.
+    int options_embedded = -1, options_embedded_basic = -1, options_basic_panel = -1;
     // Whether the options page was open on its options group when the window closed: the
     // layout file's options-panel line.
     bool options_panel_at_close = false;

@@ -253,11 +253,16 @@ void TMain::load_startup_settings(bool keep_modes) {
         remember_builtin_window_size();
         program_options o = current_program_options();
         o.manual_er.clear();
+        o.embedded = o.embedded_basic = o.basic_panel = -1;
         if (read_options_file(settings_path(options_file_name), o, Screen()->DesktopWidth(), Screen()->DesktopHeight(),
                               &row)) {
             apply_program_options(o);
             if (o.filter_type >= 0) filter_type = o.filter_type;
         }
+        // The window modes are switched where the window-layout file is read (ReadWindowLayout).
+        options_embedded = o.embedded;
+        options_embedded_basic = o.embedded_basic;
+        options_basic_panel = o.basic_panel;
         if (filter_type >= 0 && filter_type < FilType->Items()->Count()) FilType->SetItemIndex(filter_type);
         kept.keep_live();
         kept.clear_live();

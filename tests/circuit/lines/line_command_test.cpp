@@ -354,7 +354,20 @@ TEST(LineMatchingTable, Refusals) {
          "Once of Your Frequencies Has Been Entered More Than Once"},
         {"empty table", with([](auto& in) { in.rows.clear(); }), "No Frequency Points Entered"},
         {"empty first frequency", with([](auto& in) { in.rows[0][0] = ""; }), "No Frequency Points Entered"},
-        {"frequency 0", with([](auto& in) { in.rows[1][0] = "abc"; }), "The Frequency in Row 2 is not Above Zero"},
+        {"frequency 0", with([](auto& in) { in.rows[1][0] = "0"; }), "The Frequency in Row 2 is not Above Zero"},
+        {"frequency negative", with([](auto& in) { in.rows[1][0] = "-1G"; }), "The Frequency in Row 2 is not Above Zero"},
+        // A cell that is no number would read as 0: it is named by its row and heading.
+        {"frequency no number", with([](auto& in) {
+             in.headings = {"Freq (Hz)", "Rl", "Xl"};
+             in.rows[1][0] = "abc";
+         }),
+         "Row 2, Freq (Hz): \"abc\" Is Not a Number"},
+        {"load no number", with([](auto& in) {
+             in.headings = {"Freq (Hz)", "Rl", "Xl"};
+             in.rows[0][2] = "5j";
+         }),
+         "Row 1, Xl: \"5j\" Is Not a Number"},
+        {"empty cell, no heading", with([](auto& in) { in.rows[1][1] = ""; }), "Row 2, Column 2: \"\" Is Not a Number"},
         {"153 points", with([&many](auto& in) { in.rows = many; }), "Too Many Frequency Points"},
     };
     for (const row& r : rows) {

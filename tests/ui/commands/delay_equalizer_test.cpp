@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "approx/delay_equalizer.h"
+#include "active/records.h"
 #include "approx/delay_equalizer_design.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
@@ -20,6 +21,7 @@
 #include "graph/spec_summary.h"
 #include "numeric/notice.h"
 #include "ui/graphs/frequency_window.h"
+#include "ui/main_window/result_windows.h"
 #include "../spec_edits_support.h"
 
 namespace delay_equalizer_test_file {
@@ -337,6 +339,95 @@ TEST_F(DelayEqualizer, TypingTheOrderOrLevelGivesTheirDesign) {
     EXPECT_EQ(frequency_window(), nullptr);
     ASSERT_EQ(sink.notices.size(), 1u);
     EXPECT_EQ(sink.notices[0].line1, "Order of Delay Equalizer Must Be at Least 1");
+}
+
+}  // namespace delay_equalizer_test_file
+
+namespace delay_equalizer_test_file {
+
+// The circuit's group delay at x: the phase step of its response over x +- h.
+long double circuit_delay_at(Actcir& a, long double x) {
+    x = std::max(x, 1e-6L);
+    const long double h = 1e-5L * x;
+    const complexl step = a.response_at(x + h) / a.response_at(x - h);
+    return -std::atan2(step.im, step.re) / (2 * h);
+}
+
+// On the active page the stages realise G(s) as designed, the equaliser's all-pass sections
+// with it, in every topology: the circuit's delay over the band is the equalised design's, whose
+// spread scipy's least-squares optimum bounds (rows of the reference table), and its window
+// states the equaliser. (The loop biquads and ladder forms build a stage from the section's pole
+// frequency and Q, which the equaliser's sections lacked.)
+TEST_F(DelayEqualizer, ActiveStagesRealiseTheEqualiser) {
+    click(m->FilImp, "Active");
+    refresh();
+    struct active_case {
+        const char* topology;
+        int window;
+    };
+    const active_case topologies[] = {{"Thomas 1", 0},   {"Thomas 2", 1},  {"Akerberg", 6},
+                                      {"Sallen && Key", 2}, {"MFB", 3},      {"Leap Frog", 7},
+                                      {"Parallel", 4},   {"GIC Biquad", 5}, {"GIC Ladder", 8}};
+    // Butterworth 5 equalised to its pass band by order 2; Butterworth band pass 3 of width 0.3
+    // by order 2; Chebyshev I 3, 0.5 dB, by order 2.
+    const int rows[] = {2, 11, 6};
+    for (const int row : rows) {
+        const reference_row& r = reference_rows[row];
+        ASSERT_TRUE(r.pass_band && r.equaliser == 2);
+        const std::string type = std::string(r.kind) == "butter" ? "Butterworth" : "Chebyshev I";
+        for (const active_case& c : topologies) {
+            // A GIC ladder band pass beyond one resonator is refused for its width, equalised or not.
+            if (c.window == 8 && r.width > 0) continue;
+            SCOPED_TRACE(std::string(c.topology) + " " + type + " " + std::to_string(r.order) +
+                         (r.width > 0 ? " band pass" : ""));
+            recording_sink sink;
+            enter(type, r.order, r.ripple, true, "2", true, "", r.width);
+            select(m->ActType, c.topology);
+            refresh();
+            m->DrawActive->Click();
+            for (const notice& n : sink.notices) ADD_FAILURE() << n.line1 << " / " << n.line2;
+            auto& w = m->CirActWindows[static_cast<std::size_t>(c.window)];
+            ASSERT_TRUE(w && w->Visible());
+            ASSERT_EQ(gs.param.equal, 1);
+            Actcir a = w->Current();
+            EXPECT_EQ(a.param.equal, 1);
+            // The response is G(s) with its equaliser, one constant apart, phase included (the
+            // leap frog's nodal solution keeps about nine digits).
+            const complexl k = a.response_at(0.9L) / gs.evaluate(complexl(0, 0.9L));
+            for (long double x = 0.05L; x < 5; x *= 1.2L)
+                EXPECT_LT(static_cast<double>(abs(a.response_at(x) / (k * gs.evaluate(complexl(0, x))) - complexl(1, 0))), 1e-8)
+                    << static_cast<double>(x);
+            // The delay over the band: scipy's optimum spread within 3 %, far below the filter's.
+            std::vector<long double> t;
+            for (int i = 0; i < delay_band_samples; ++i)
+                t.push_back(circuit_delay_at(a, r.band_lo + (r.band_top - r.band_lo) * i / (delay_band_samples - 1)));
+            long double mean = 0, q = 0;
+            for (long double v : t) mean += v;
+            mean /= t.size();
+            for (long double v : t) q += (v - mean) * (v - mean);
+            const double stdev = static_cast<double>(std::sqrt(q / t.size()));
+            EXPECT_LE(stdev, 1.03 * r.optimum_stdev) << "scipy's optimum " << r.optimum_stdev;
+            EXPECT_LT(stdev, 0.5 * r.filter_stdev);
+            // The window's design block states the equaliser.
+            bool row_shown = false;
+            for (const summary_row& s : build_spec_summary(a.param, false, equaliser_shown::in_design).rows)
+                row_shown = row_shown || s.text.rfind("Equalization Order = 2", 0) == 0;
+            EXPECT_TRUE(row_shown);
+            w->Close();
+        }
+    }
+    // A class that gets no equaliser: the circuit claims none.
+    recording_sink sink;
+    enter("Butterworth", 5, 0, true, "2", true, "");
+    click(m->HiLoPass, "High Pass");
+    refresh();
+    gs.val = 0;
+    select(m->ActType, "MFB");
+    refresh();
+    m->DrawActive->Click();
+    ASSERT_TRUE(m->CirActWindows[3] && m->CirActWindows[3]->Visible());
+    EXPECT_EQ(gs.param.equal, 0);
+    EXPECT_EQ(m->CirActWindows[3]->Current().param.equal, 0);
 }
 
 }  // namespace delay_equalizer_test_file

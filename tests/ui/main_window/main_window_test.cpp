@@ -237,6 +237,18 @@ TEST_F(MainWindowTest, LayoutFileIsWrittenAtCloseAndRestoredAtTheNextStart) {
     EXPECT_EQ(Main->ClientWidth(), Main->design_client_width);
 }
 
+// Saves killed before their rename leave their temporaries in the settings folder; the next
+// start clears them and keeps the user's own files there.
+TEST_F(MainWindowTest, StartClearsTheTemporariesOfKilledSaves) {
+    const char* left[] = {".calvera.ini.calvera-tmp-q7Zk2P", ".pos.ini.calvera-tmp-000aaa"};
+    for (const char* name : left) write_settings_file(name, "half a save");
+    write_settings_file(".pos.ini.backup", "the user's copy");
+    create();
+    for (const char* name : left) EXPECT_FALSE(fs::exists(settings_file(name))) << name;
+    std::ifstream in(settings_file(".pos.ini.backup"));
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "the user's copy");
+}
+
 TEST_F(MainWindowTest, HiddenWindowWritesNoLayoutFile) {
     create();
     Main->Close();
@@ -343,6 +355,40 @@ TEST_F(MainWindowTest, StoredPanelModeStartsInTheDesignPanel) {
     EXPECT_EQ(Main->VanterPanel->Caption(), "&Advanced");
     EXPECT_EQ(Main->ClientWidth(), Main->MainBasic->Width() + 2 * Main->MainBasic->Left());
     EXPECT_EQ(Main->Top(), 10);  // the rest of the file applies
+}
+
+// The program options file's window modes apply where the window-layout file is silent (no
+// file, or a file cut short before the mode's line); a line of the layout file, the state the
+// program was left in, decides over them.
+TEST_F(MainWindowTest, OptionsFileModesApplyWhereTheLayoutFileIsSilent) {
+    struct mode_case {
+        const char* name;
+        const char* options;  // filterotpions.ini
+        const char* layout;   // pos.ini; nullptr: none
+        bool embedded, panel;
+    };
+    const mode_case cases[] = {
+        {"EmbeddedWithoutLayoutFile", "embedoption=1\n", nullptr, true, false},
+        {"EmbeddedWithShortLayoutFile", "embedoption=1\n", "10\n10\n", true, false},
+        {"LayoutLineFloatsTheWindows", "embedoption=1\n", "10\n10\n0\n0\n0\n0\n1\n0\n0\n0\n0\n0\n", false, false},
+        {"LayoutLineEmbedsTheWindows", "embedoption=0\n", "10\n10\n0\n0\n0\n0\n1\n0\n1\n0\n0\n0\n", true, false},
+        {"PanelWithoutLayoutFile", "lbasicpanel=1\n", nullptr, false, true},
+        {"PanelLineOfTheLayoutCloses", "lbasicpanel=1\n", "10\n10\n0\n0\n0\n0\n1\n0\n0\n0\n0\n0\n", false, false},
+        {"PanelLineMissingFromAShortLayout", "lbasicpanel=1\n", "10\n10\n0\n0\n0\n0\n1\n0\n0\n", false, true},
+        {"NoLinesNoFile", "unitoption=0\n", nullptr, false, false},
+    };
+    for (const mode_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(settings_file("pos.ini"));
+        write_settings_file("filterotpions.ini", c.options);
+        if (c.layout != nullptr) write_settings_file("pos.ini", c.layout);
+        create();
+        EXPECT_EQ(embedded_windows != 0, c.embedded);
+        EXPECT_EQ(Main->FormStyle() == fsMDIForm, c.embedded);
+        EXPECT_EQ(vanter_mode != 0, c.panel);
+        EXPECT_EQ(Main->MainBasic->Visible(), c.panel);
+        destroy_forms();
+    }
 }
 
 TEST_F(MainWindowTest, MaximizedStateCoversTheMonitorAndRestoresItsSizeLater) {

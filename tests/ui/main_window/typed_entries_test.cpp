@@ -180,6 +180,12 @@ void delay_equalized() {
     Main->EqualClick(Main->Equal);
     Application()->ProcessMessages();
 }
+// On the active page the stages carry the equaliser: a topology whose stages realise it.
+void delay_equalized_mfb() {
+    delay_equalized();
+    pick(Main->ActType, "MFB");
+    Application()->ProcessMessages();
+}
 void elliptic() { pick(Main->FilType, "Elliptic"); }
 void band_pass() { pick(Main->HiLoPass, "Band Pass"); }
 void stop_band_in(const char* item) { pick(Main->StopBand, item); }
@@ -591,6 +597,9 @@ protected:
     void TearDown() override {
         Zmode = 0;
         real_time_updates = auto_update = 0;
+        // A row that chose another active topology leaves the program-wide code as a new
+        // program starts it.
+        active_impl_code = 0;
         set_notice_sink(before_);
         ShownMainWindowTest::TearDown();
     }
@@ -863,7 +872,7 @@ const after_design_row after_design_rows[] = {
      "Delay Equalizers is 20"},
     {"ActiveGainLetters", page::active, {}, "Again", "1q", "Gain: \"1q\" Is Not a Number", nullptr},
     {"ActiveRConstantEmpty", page::active, {}, "Arcon", "", "R Constant: \"\" Is Not a Number", nullptr},
-    {"ActiveEqualizerOrderAboveTwenty", page::active, delay_equalized, "Nequ", "21", "Maximum Order of",
+    {"ActiveEqualizerOrderAboveTwenty", page::active, delay_equalized_mfb, "Nequ", "21", "Maximum Order of",
      "Delay Equalizers is 20"},
     {"SwitchedCapGainLetters", page::switched_cap, switched_cap_ten_kilohertz, "Sgain", "1q",
      "Gain: \"1q\" Is Not a Number", nullptr},

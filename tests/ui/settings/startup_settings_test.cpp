@@ -186,18 +186,27 @@ TEST_F(StartupSettingsTest, OptionFilesSetTheModesAndTheirKeptValues) {
 }
 
 // The options page never writes the window-mode lines; a file that holds them (an older writer's,
-// or one edited by hand) is read, but the start does not switch modes from it: the window-layout
-// file, read next, alone decides whether the windows are embedded and the design panel open.
-// Taking the embedded mode here would leave an embedded-windows frame under free-standing
-// windows whenever the layout file says they float.
-TEST_F(StartupSettingsTest, WindowModeLinesOfTheOptionsFileSwitchNoMode) {
-    write(options_file_name, "embedoption=1\nembedbasic=1\nlbasicpanel=1\nunitoption=2\n");
+// or one edited by hand) is read and its modes kept for the window-layout step of the start,
+// which applies them where the layout file has no line of its own. The loader itself switches
+// no mode: switching here would leave an embedded-windows frame under free-standing windows
+// whenever the layout file says they float.
+TEST_F(StartupSettingsTest, WindowModeLinesOfTheOptionsFileAreKeptForTheLayoutStep) {
+    write(options_file_name, "embedoption=1\nembedbasic=0\nlbasicpanel=7\nunitoption=2\n");
     main().load_startup_settings_reset_modes();
     EXPECT_EQ(ETunits, 2);  // the file was read
+    EXPECT_EQ(main().options_embedded, 1);
+    EXPECT_EQ(main().options_embedded_basic, 0);
+    EXPECT_EQ(main().options_basic_panel, 1);
     EXPECT_EQ(embedded_windows, 0);
     EXPECT_EQ(vanter_mode, 0);
     EXPECT_EQ(main().FormStyle(), fsNormal);
     EXPECT_FALSE(main().MainBasic != nullptr && main().MainBasic->Visible());
+    // A file without the lines gives no mode.
+    write(options_file_name, "unitoption=1\n");
+    main().load_startup_settings_reset_modes();
+    EXPECT_EQ(main().options_embedded, -1);
+    EXPECT_EQ(main().options_embedded_basic, -1);
+    EXPECT_EQ(main().options_basic_panel, -1);
 }
 
 // A settings file without limit lines shows the limits' start values (no limit), whatever the
