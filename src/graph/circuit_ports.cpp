@@ -302,6 +302,11 @@ bool fill_active_time_response(data& r, const Actcir& a)
     const long double w0 = a.param.cutfr > 0 ? static_cast<long double>(a.param.cutfr) : c_1;
     if (a.transfer_function_refusal() == nullptr)
         return fill_transfer_time_response(r, a.transfer_function(), w0, a.param);
+    // The nodal circuits: their fitted function is theirs to about 1e-9, where the transform of
+    // the sampled response is smoothed by its band limit (some 1e-3 of the step, a per cent of
+    // the impulse's peak).
+    if (const poly2l fitted = a.fitted_transfer_function(); fitted.val)
+        return fill_transfer_time_response(r, fitted, w0, a.param);
     // The nodal set-up may write into the circuit it runs on: a copy of its own.
     auto work = std::make_shared<Actcir>(a);
     const sampled_transfer at = [work](long double w, complexl& h) {

@@ -197,8 +197,11 @@ port_analysis active_port_analysis(const Actcir& a);
 port_options active_port_options(const Actcir& a);
 // The "Time" record of a continuous active circuit: from its transfer function (Actcir::
 // transfer_function) where the stage formulas give one, else (op-amp models, Leap Frog and GIC
-// ladders, cross-stub realisations) by the inverse transform of its nodal analysis' response
-// (graph/sampled_time.h); a switched-capacitor cascade is sampled: its stage functions in z
+// ladders, cross-stub realisations) from the rational function fitted to its nodal analysis'
+// response (Actcir::fitted_transfer_function, the function "F(S)" shows), exact at every record
+// point as the stage formulas' function is; only a circuit whose response fits no rational
+// function of the fit's orders falls back to the inverse transform of its sampled response
+// (graph/sampled_time.h, smoothed by its band limit); a switched-capacitor cascade is sampled: its stage functions in z
 // (Actcir::z_transfer_sections) run sample by sample at its clock period, as the ideal window
 // runs G(z). False, `val` clear, when the range, the analysis or the transform refuses, or the
 // circuit has no sections (Actcir::z_transfer_sections says why).

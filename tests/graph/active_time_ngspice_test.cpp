@@ -1,15 +1,15 @@
 // "Time" of an active circuit window for the circuits whose stage formulas give no transfer
-// function (Leap Frog and GIC ladders, op-amp models), where the step comes from the inverse
-// transform of the circuit's nodal response, against ngspice's transient run of the program's
-// own netlist of each circuit (all in one ngspice process). The window's step is the circuit's
-// step smoothed by the transform's Gaussian band limit; the simulated step is smoothed by the
-// same Gaussian here, the window's step is driven by the simulator's source (its rise), and the
-// two agree at every record point within 1e-3 of the final value (of the peak where the step
-// settles to 0). "F(S)" of the same circuits, their function fitted to their nodal response,
-// against ngspice's AC run of the same netlists over two decades: within 0.01 dB and 0.1 degree
-// where the response is above 1e-4 of its peak.
+// function (Leap Frog and GIC ladders, op-amp models), where the record comes from the function
+// fitted to the circuit's nodal response, against ngspice's transient run of the program's own
+// netlist of each circuit (all in one ngspice process). The window's step, driven by the
+// simulator's source (its rise), and the simulated step agree at every record point within
+// 1e-4 of the final value (of the peak where the step settles to 0). "F(S)" of the same
+// circuits, their function fitted to their nodal response, against ngspice's AC run of the same
+// netlists over two decades: within 0.01 dB and 0.1 degree where the response is above 1e-4 of
+// its peak.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <memory>
@@ -20,7 +20,6 @@
 #include "../active/ladder_design_fixture.h"
 #include "export/active_netlist.h"
 #include "graph/circuit_response.h"
-#include "graph/sampled_time.h"
 #include "graph_test_support.h"
 #include "support/ngspice_run.h"
 
@@ -36,7 +35,6 @@ struct transient_trace {
 struct built {
     std::string name;
     std::unique_ptr<data> record;
-    double sigma = 0;
     double maxt = 0;
     std::string netlist;
     std::string vector;
@@ -46,6 +44,17 @@ struct built {
 };
 
 constexpr int points = 1000;
+
+// The simulated trace at x, linear between its time points (0 before the first).
+double simulated_at(const transient_trace& tr, double x)
+{
+    if (tr.t.empty() || x <= tr.t.front()) return 0.0;
+    const auto it = std::lower_bound(tr.t.begin(), tr.t.end(), x);
+    if (it == tr.t.end()) return tr.v.back();
+    const std::size_t i = static_cast<std::size_t>(it - tr.t.begin());
+    const double u = (x - tr.t[i - 1]) / (tr.t[i] - tr.t[i - 1]);
+    return (1 - u) * tr.v[i - 1] + u * tr.v[i];
+}
 
 // The netlist as written with the definitions behind ".END" moved in front of it (ngspice reads
 // nothing after ".END"), its AC and plot cards left out (the run is a transient) and a largest
@@ -95,9 +104,6 @@ void take(built& b, Actcir& a)
     b.record = std::make_unique<data>();
     ASSERT_TRUE(fill_active_time_response(*b.record, a)) << b.name;
     ASSERT_EQ(b.record->npts, points) << b.name;
-    sampled_time_plan plan;
-    ASSERT_TRUE(plan_sampled_time(b.maxt, points, response_band_top(a.param), plan));
-    b.sigma = static_cast<double>(plan.sigma);
     a.param.sigdig = 17;
     netlist_graph_range range;
     range.Minf = static_cast<double>(w0 / 10);
@@ -213,17 +219,16 @@ TEST(ActiveTimeNgspice, StepsAndFunctionsOfTheNodalCircuitsEqualTheSimulation)
         double worst = 0, at = 0;
         int compared = 0;
         for (int j = 0; j <= r.npts; ++j) {
-            // The smoothing reads 6 sigma ahead: the last points of the run have no such span.
-            if (j * dt > tr.t.back() - 6 * b.sigma) break;
+            if (j * dt > tr.t.back()) break;
             ++compared;
-            const double d = std::abs(driven(j * dt) - graph_test::smoothed_trace(tr.t, tr.v, b.sigma, j * dt));
+            const double d = std::abs(driven(j * dt) - simulated_at(tr, j * dt));
             if (d > worst) {
                 worst = d;
                 at = j * dt;
             }
         }
         EXPECT_GE(compared, points - 10) << b.name;
-        EXPECT_LE(worst, 1e-3 * scale) << b.name << " at " << at << " final " << final_value << " peak " << peak
+        EXPECT_LE(worst, 1e-4 * scale) << b.name << " at " << at << " final " << final_value << " peak " << peak
                                        << " simulated final " << tr.v.back();
     }
 }
