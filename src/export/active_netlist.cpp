@@ -277,7 +277,12 @@ std::vector<std::string> write_active_netlist(const Actcir& a, const netlist_gra
     // amplifier) sets the trapezoidal rule ringing at every clock edge, and ngspice's transient
     // crept on by picoseconds (2 ms of a 10 kHz low pass had not ended after minutes; by Gear's
     // method it takes seconds). The cascades' transients are unchanged by it (1e-6 dB).
-    if (a.lswitch) lines.emplace_back(".OPTIONS METHOD=GEAR");
+    // An FDNR ladder's transient by the trapezoidal rule stops now and then ("Timestep too
+    // small" at an op-amp's output): the high-gain op-amps leave its GIC loops a lightly damped
+    // mode far above the band (about 4e3 rad/s in a 1 rad/s Butterworth 5), which the rule does
+    // not damp; which print steps stop it shifts with the smallest change of the circuit. By
+    // Gear's method every step of 0.05 to 5 s of that filter's 126 s runs through.
+    if (a.lswitch || a.lfdnr) lines.emplace_back(".OPTIONS METHOD=GEAR");
     lines.push_back(netlist_text(".TRAN  %G %G %G", (span.stop - span.start) * 0.005, span.stop, span.start));
     lines.push_back(netlist_text(".PLOT TRAN V(%d)", node));
     lines.emplace_back(".END");

@@ -57,6 +57,9 @@ private:
     int bridge[bridge_capacity] = {};
     int bridge_count = 0;
     int plotted = 0;                 // 0: none yet
+    // A low-pass FDNR ladder's DC path across its source capacitor: the time constant the
+    // load capacitor's path must match (0: none written).
+    long double source_dc_path_ = 0.0L;
     std::vector<int> dummy_numbers;  // designators of the "Rdum" lines written so far
     long double largest_switched_ = 0.0L;
 
@@ -87,6 +90,7 @@ private:
     void allpass(int i);            // kind 5
     void final_gain(int i);         // kind 6
     void gic(int i);                // kind 7
+    void load_dc_path(int i, int k, int node);
     void sallen_key(int i);         // kind 8
     void mfb(int i);                // kind 9
     void akerberg_mossberg(int i);  // kind 10

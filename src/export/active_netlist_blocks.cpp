@@ -171,6 +171,16 @@ void writer::final_gain(int i) {
     finish(i, b + 1, 1, x, x0);
 }
 
+// The DC path across a low-pass FDNR ladder's load capacitor (slot k of the last section, from
+// `node` to ground), of the time constant of the one across its source capacitor; written once.
+void writer::load_dc_path(int i, int k, int node) {
+    const astage& g = st(i);
+    if (source_dc_path_ <= 0.0L || !g.Cpres[k] || g.Rpres[k] || g.C[k] <= 0.0L) return;
+    lines.push_back(netlist_text("Rgnd%d %d %d %.*G", i == 1 ? 0 : i, node, 0, P,
+                                 static_cast<double>(source_dc_path_ / g.C[k])));
+    source_dc_path_ = 0.0L;
+}
+
 // Kind 7: GIC biquad, or a section of an FDNR ladder.
 void writer::gic(int i) {
     const astage& g = st(i);
@@ -183,6 +193,7 @@ void writer::gic(int i) {
     int x = x0;
     bool no_r1 = false;
     if (section) {
+        const int before = ladder, after = c;
         if (g.Cpres[0]) {
             stage_capacitor(x, ladder, c, i, 0);
             if (g.Rpres[0]) {
@@ -197,9 +208,22 @@ void writer::gic(int i) {
             bool grounded = false;
             for (int j = i; j <= std::min<long long>(ladder_end(), Actcir::max_stage) && !grounded; ++j)
                 grounded = st(j).Rpres[2] && !st(j).Cpres[0];
-            if (!grounded) lines.push_back(netlist_text("Rgnd%d %d %d %.*G", i, c, 0, P, dummy_value(i)));
+            // The node behind a series capacitor has no DC path of its own, and SPICE needs one.
+            // In a low pass the first stage's capacitor is the source resistance of the 1/s-scaled
+            // ladder: a dummy to ground there would put a zero at DC into the filter (its DC gain
+            // 0, its delay far off below a thousandth of the cut-off). The dummy goes across that
+            // capacitor instead, and one of the same time constant across the load's capacitor
+            // (below): at DC the two dummies divide as the two capacitors do, which is the
+            // filter's DC gain, and elsewhere they stand 1e9 above the ladder's impedances.
+            if (!grounded && a.param.lopas && i == 1 && g.C[0] > 0.0L) {
+                lines.push_back(netlist_text("Rgnd%d %d %d %.*G", i, before, after, P, dummy_value(i)));
+                source_dc_path_ = static_cast<long double>(dummy_value(i)) * g.C[0];
+            } else if (!grounded) {
+                lines.push_back(netlist_text("Rgnd%d %d %d %.*G", i, c, 0, P, dummy_value(i)));
+            }
         }
         row(x, i, 9, c, 0);
+        if (i == ladder_end()) load_dc_path(i, 9, c);
         if (!g.Rpres[0] && !g.Cpres[0])
             c = ladder;
         else
@@ -220,6 +244,7 @@ void writer::gic(int i) {
     }
     const int n = no_r1 ? c : b + 1;
     row(x, i, 2, n, 0);
+    if (section && i == ladder_end()) load_dc_path(i, 2, n);
     row(x, i, 3, n, b + 2);
     row(x, i, 4, b + 2, b + 3);
     row(x, i, 5, b + 3, b + 4);
