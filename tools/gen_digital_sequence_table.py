@@ -7,7 +7,8 @@ The run is the one a user makes on the digital page, sample rate 48 kHz, low pas
   1. FIR Remez, 31 taps, pass edge 10 kHz, stop-band ratio 1.3 (stop edge 13 kHz), ripple
      ratio 15 (pass-band over stop-band deviation, so the stop band weighs 15 times the pass
      band): signal.remez(31, [0, 10k, 13k, 24k], [1, 0], weight=[1, 15], fs=48k), the
-     equiripple optimum as it is (its pass band about a gain of 1, no gain set afterwards);
+     equiripple optimum scaled to unit gain at DC (the taps divided by their sum), as every
+     windowed low pass is;
   2. FIR Hamming, 31 taps, 10 kHz: signal.firwin(31, 10k, window="hamming", fs=48k);
   3. FIR Kaiser (beta 5), 31 taps: signal.firwin(31, 10k, window=("kaiser", 5), fs=48k);
   4. the same with 33 taps;
@@ -39,7 +40,8 @@ FS = 48000.0
 
 
 def remez_low_pass(numtaps, pass_edge, stop_edge, ratio):
-    return signal.remez(numtaps, [0, pass_edge, stop_edge, FS / 2], [1, 0], weight=[1, ratio], fs=FS)
+    h = signal.remez(numtaps, [0, pass_edge, stop_edge, FS / 2], [1, 0], weight=[1, ratio], fs=FS)
+    return h / np.sum(h)
 
 
 def array(name, values):

@@ -97,8 +97,8 @@ void complement(polyL& taps)
 }
 
 // The Remez design; false when it was refused (the notice shown). The taps are the equiripple
-// optimum as designed: its pass band approximates 1 (the ripple about it), so no gain is set
-// afterwards.
+// optimum; like every windowed design they are then scaled to unit gain at the class's reference
+// frequency (DC, Nyquist or the centre), which keeps the ripple equal.
 bool remez(polyL& taps)
 {
     const long double rho = design_objects().gz.param.riprat;
@@ -231,16 +231,19 @@ void normalise_gain(polyL& taps, int type)
 {
     const int N = taps.or;
     long double g = c_0;
+    // The equiripple optimum is only scaled: a shift of its taps by their mean would add a
+    // rectangular window's response to it.
+    const bool shift_mean = fir_option == 0 && type != fir_remez;
     if (lopas || bstop) {
         g = taps.evaluate_over_power(c_1);
     } else if (hipas) {
-        if (fir_option == 0) {
+        if (shift_mean) {
             const long double m = mean_at_one(taps);
             for (int i = 0; i <= N; ++i) taps.co[i] -= m;
         }
         g = taps.evaluate_over_power(c_m1);
     } else if (bpass && type != fir_raised_cosine && type != fir_root_raised_cosine) {
-        if (fir_option == 0) {
+        if (shift_mean) {
             const long double m = mean_at_one(taps);
             for (int i = 0; i <= N; ++i) taps.co[i] -= m;
         }
@@ -297,7 +300,7 @@ void compute_digital_coefficients(polyL& taps)
     for (int i = 0; i <= taps.or; ++i)
         if (absl(taps.co[i]) < 1e-15L * sum) taps.co[i] = c_0;
 
-    if (type <= fir_cosine && type != fir_remez) normalise_gain(taps, type);
+    if (type <= fir_cosine) normalise_gain(taps, type);
     taps.val = 1;
     default_cursor();
 }

@@ -150,6 +150,8 @@ std::optional<notice> own_refusal(const entry_field& f, bool hertz) {
             if (!f.zero_line.empty()) return one_line(f.zero_line);
             return two_lines(f.caption + " Cannot Be 0 dB", "Not " + quoted(f.text));
         }
+        // A level whose sign the design would drop (a ripple) says so rather than take its size.
+        if (v < 0 && !f.negative_line.empty()) return one_line(f.negative_line);
         if (beyond_double(v)) return not_finite(f);
         return std::nullopt;
     case entry_kind::order:

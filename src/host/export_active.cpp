@@ -284,7 +284,7 @@ export_result export_active_to_orvex(Actcir& circuit, bool simulate, const sweep
 }
 
 export_result run_active_export(Actcir& circuit, bool simulate) {
-    return export_active_to_orvex(circuit, simulate, current_sweep_settings());
+    return export_active_to_orvex(circuit, simulate, sweep_settings_for(circuit.param));
 }
 
 }  // namespace calvera::host

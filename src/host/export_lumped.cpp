@@ -224,7 +224,7 @@ export_result export_lumped_to_orvex(circuit& leg1, circuit& leg2, circuit& leg3
 }
 
 export_result run_lumped_export(circuit& leg1, circuit& leg2, circuit& leg3, bool simulate) {
-    return export_lumped_to_orvex(leg1, leg2, leg3, simulate, current_sweep_settings());
+    return export_lumped_to_orvex(leg1, leg2, leg3, simulate, sweep_settings_for(leg1.param));
 }
 
 }  // namespace calvera::host

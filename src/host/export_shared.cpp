@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "design/main_values.h"
+#include "graph/circuit_response.h"
 #include "design/specification.h"
 #include "host/connection.h"
 #include "host/export_state.h"
@@ -35,6 +36,16 @@ void read_unit_factors(project& p) {
 
 sweep_settings current_sweep_settings() {
     return {::minf, ::maxf, ::freq_points, ::logdef != 0, ::stcut != 0};
+}
+
+sweep_settings sweep_settings_for(const ::param& design) {
+    sweep_settings s = current_sweep_settings();
+    const circuit_graph_range r = circuit_window_range(design);
+    if (r.fitted) {
+        s.minf = static_cast<double>(r.grid.minf);
+        s.maxf = static_cast<double>(r.grid.maxf);
+    }
+    return s;
 }
 
 std::vector<double> frequency_sweep(double f1, double f2, int n, bool log) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/object_model.h"
+#include "numeric/param.h"
 
 namespace calvera::host {
 
@@ -32,6 +33,10 @@ struct sweep_settings {
 };
 // The main window's values at the moment of the call.
 sweep_settings current_sweep_settings();
+// The sweep of one design's export: the main window's, but with the frequency range its circuit
+// windows plot (graph/circuit_response.h), which is the design's own whenever the main window's
+// limits miss it (200 MHz to 5 GHz kept for a 1 MHz filter).
+sweep_settings sweep_settings_for(const ::param& design);
 
 // n + 1 frequencies from f1 to f2, evenly spaced or evenly on a log scale; one frequency, f1,
 // for n of 0 or less.

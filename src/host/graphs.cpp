@@ -164,7 +164,7 @@ void create_orvex_graphs(project& p, schematic& s, const orvex_discretes& leg1, 
 
 void create_orvex_graphs(project& p, schematic& s, const orvex_discretes& leg1, const orvex_discretes& leg2,
                          const orvex_discretes& leg3, const param& prm) {
-    create_orvex_graphs(p, s, leg1, leg2, leg3, prm, current_sweep_settings());
+    create_orvex_graphs(p, s, leg1, leg2, leg3, prm, sweep_settings_for(prm));
 }
 
 void create_orvex_graphs_default(project& p, schematic& s, const orvex_discretes& options, const param& prm) {

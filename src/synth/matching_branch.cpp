@@ -89,6 +89,24 @@ private:
     bool on_;
 };
 
+// A network of kinds and values made ready for the fit, which holds every element as one signed
+// parameter: an inductance as it is, a capacitance as its negated reciprocal, each with the
+// losses of its kind on the normalised scale. Refitted from its own values the network keeps its
+// kinds: the capacitors read as inductors would pull every section towards the same one.
+void to_signed_parameters(circuit& c)
+{
+    const long double z = c.zbas != 0.0L ? c.zbas : 1.0L;
+    for (int j = 1; j <= c.nele; ++j) {
+        const bool capacitor = c.typ[j] == circuit::capacitor;
+        if (capacitor && std::isfinite(c.siz[j]) && c.siz[j] > 0.0L) c.siz[j] = -1.0L / c.siz[j];
+        if (c.siz[j] == 0.0L) continue;
+        const bool inductive = c.siz[j] > 0.0L;
+        c.sizq[j] = inductive ? c.Lq : c.Cq;
+        c.sizrs[j] = (inductive ? c.Lrs : c.Crs) / z;
+        c.sizrp[j] = (inductive ? c.Lrp : c.Crp) / z;
+    }
+}
+
 // The exact methods at one point with m = 2 or 3 elements; the general search when the
 // two-element solver has no solution at all.
 void single_point_method(circuit* set, int m)
@@ -97,9 +115,13 @@ void single_point_method(circuit* set, int m)
     const bool lossy_l = set[1].Lq != 0.0L;
     const bool lossy_c = set[1].Cq != 0.0L;
     std::array<bool, 5> refined{};
+    const auto refit = [m](circuit& c) {
+        c.nele = m;
+        to_signed_parameters(c);
+        c.fit_complex_terminations(false);
+    };
     const auto refine = [&](int k) {
-        set[k].nele = m;
-        set[k].fit_complex_terminations(false);
+        refit(set[k]);
         refined[static_cast<std::size_t>(k)] = true;
     };
     if (lossy_l || lossy_c) {
@@ -118,10 +140,7 @@ void single_point_method(circuit* set, int m)
         return;
     }
     for (int k = 1; k <= 4; ++k)
-        if (set[k].nele == 0 || (lossy_l && lossy_c)) {
-            set[k].nele = m;
-            set[k].fit_complex_terminations(false);
-        }
+        if (set[k].nele == 0 || (lossy_l && lossy_c)) refit(set[k]);
 }
 
 // Every element value finite and above 0, and the reflection as run_matching_synthesis asks.

@@ -534,10 +534,12 @@ TEST_F(FirDesign, RemezBandPassAndBandStop)
 }
 
 // Every class against scipy.signal.remez (tools/equiripple_fir_reference.py): the optimum for
-// the same bands, the pass bands weighted 1 and the stop bands the ripple ratio. The delivered
-// taps are that optimum: the pass band within the optimum's deviation of 1 (no gain set after
-// the design), the stop band within its deviation of 0, their ratio the one asked, the response
-// the reference's.
+// the same bands, the pass bands weighted 1 and the stop bands the ripple ratio, scaled as every
+// windowed design is to unit gain at the class's reference frequency (DC for a low pass and a
+// band stop, Nyquist for a high pass, the centre for a band pass). Scaling keeps the optimum
+// equiripple: the pass band spreads over the reference's deviation times the scale, the stop band
+// stays within its deviation times the scale, their ratio is the one asked, and the response is
+// the scaled reference's.
 enum class fir_class { low, high, pass, stop };
 struct remez_reference {
     const char* name;
@@ -588,28 +590,37 @@ TEST_F(FirDesign, RemezOfEveryClassIsTheEquirippleOptimum)
                 default: return {1, 0, 1};
             }
         }();
-        long double pass_dev = 0, stop_dev = 0, pass_apart = 0, stop_apart = 0;
+        const long double w_ref = r.kind == fir_class::high   ? pi_l
+                                  : r.kind == fir_class::pass ? static_cast<long double>(cutfr) / r.rate
+                                                              : 0.0L;
+        const long double scale = 1.0L / response_at(r.taps_of_reference, w_ref);
+        EXPECT_NEAR(static_cast<double>(magnitude(h, w_ref)), 1.0, 1e-12) << "unit gain at the reference frequency";
+        long double pass_max = 0, pass_min = 1e300L, stop_dev = 0, pass_apart = 0, stop_apart = 0;
         for (std::size_t b = 0; b < desired.size(); ++b)
             for (int k = 0; k <= 4000; ++k) {
                 const long double nu = r.edges[2 * b] + (r.edges[2 * b + 1] - r.edges[2 * b]) * k / 4000;
                 const long double w = 2 * pi_l * nu;
                 const long double m = magnitude(h, w);
-                const long double apart = std::fabs(m - response_at(r.taps_of_reference, w));
+                const long double apart = std::fabs(m - scale * response_at(r.taps_of_reference, w));
                 if (desired[b] == 1) {
-                    pass_dev = std::max(pass_dev, std::fabs(m - 1));
+                    pass_max = std::max(pass_max, m);
+                    pass_min = std::min(pass_min, m);
                     pass_apart = std::max(pass_apart, apart);
                 } else {
                     stop_dev = std::max(stop_dev, m);
                     stop_apart = std::max(stop_apart, apart);
                 }
             }
+        const long double pass_dev = (pass_max - pass_min) / 2;
+        const double pass_scaled = static_cast<double>(scale) * r.pass_deviation;
+        const double stop_scaled = static_cast<double>(scale) * r.stop_deviation;
         // The program's grid (20 points per extremal) against the reference's (64): the optima
         // agree to a few parts in a thousand of their deviations.
-        EXPECT_NEAR(static_cast<double>(pass_dev), r.pass_deviation, 0.01 * r.pass_deviation);
-        EXPECT_NEAR(static_cast<double>(stop_dev), r.stop_deviation, 0.01 * r.stop_deviation);
+        EXPECT_NEAR(static_cast<double>(pass_dev), pass_scaled, 0.01 * pass_scaled);
+        EXPECT_NEAR(static_cast<double>(stop_dev), stop_scaled, 0.01 * stop_scaled);
         EXPECT_NEAR(static_cast<double>(pass_dev / stop_dev), r.ripple_ratio, 0.02 * r.ripple_ratio);
-        EXPECT_LT(static_cast<double>(pass_apart), 0.01 * r.pass_deviation);
-        EXPECT_LT(static_cast<double>(stop_apart), 0.05 * r.stop_deviation);
+        EXPECT_LT(static_cast<double>(pass_apart), 0.01 * pass_scaled);
+        EXPECT_LT(static_cast<double>(stop_apart), 0.05 * stop_scaled);
     }
 }
 

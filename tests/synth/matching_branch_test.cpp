@@ -569,6 +569,55 @@ TEST_F(MatchingRun, FiniteQRefinesTheExactNetworks)
     }
 }
 
+// The lossy element in ohms at w, written out here: an inductor with its series loss wL/Q, a
+// capacitor with its parallel loss Q/(wC).
+std::complex<double> lossy_element(const circuit& c, int j, double w, double q_ind, double q_cap)
+{
+    const double v = static_cast<double>(c.siz[j]);
+    if (c.typ[j] == circuit::inductor) return {w * v / q_ind, w * v};
+    return 1.0 / std::complex<double>(w * v / q_cap, w * v);
+}
+
+// The matching panel's example with part Q 20 (inductors) and 200 (capacitors): both shunt-first
+// L sections are refined with their kinds kept, shunt L / series C and shunt C / series L, and
+// each presents the conjugate of the 50 ohm source through the lossy parts, as a hand analysis of
+// the two elements and the load says. Refined from the wrong form the two came out as one
+// network shown twice.
+TEST_F(MatchingRun, FiniteQKeepsBothShuntFirstSections)
+{
+    how.hertz = true;
+    how.defaults[0] = "20";
+    how.defaults[1] = "200";
+    row(1, {"100M", "50", "0", "25", "-15"});
+    const matching_outcome out = run(2, false, true);
+    const double w = 1e8 * two_pi;
+    ASSERT_EQ(out.count, 2);
+    std::vector<int> first_kinds;
+    for (int k = 3; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        const circuit& c = set[k];
+        ASSERT_TRUE(out.shown[static_cast<std::size_t>(k)]);
+        ASSERT_EQ(c.nele, 2);
+        ASSERT_EQ(c.ori[1], 0);
+        ASSERT_EQ(c.ori[2], 1);
+        EXPECT_NE(c.typ[1], c.typ[2]);
+        first_kinds.push_back(c.typ[1]);
+        const std::complex<double> shunt = lossy_element(c, 1, w, 20, 200);
+        const std::complex<double> series = lossy_element(c, 2, w, 20, 200) + std::complex<double>(25, -15);
+        const std::complex<double> zin = shunt * series / (shunt + series);
+        EXPECT_LT(std::abs((zin - 50.0) / (zin + 50.0)), 1e-4) << zin;
+        EXPECT_NEAR(zin.real(), static_cast<double>(c.zin[0].re), 1e-6);
+        EXPECT_NEAR(zin.imag(), static_cast<double>(c.zin[0].im), 1e-6);
+        // scipy's fsolve on the same two equations: shunt 79.649 nH / series 141.077 pF and
+        // shunt 29.387 pF / series 63.734 nH.
+        const bool shunt_l = c.typ[1] == circuit::inductor;
+        EXPECT_NEAR(static_cast<double>(c.siz[1]), shunt_l ? 79.649e-9 : 29.387e-12, shunt_l ? 0.01e-9 : 0.01e-12);
+        EXPECT_NEAR(static_cast<double>(c.siz[2]), shunt_l ? 141.077e-12 : 63.734e-9, shunt_l ? 0.01e-12 : 0.01e-9);
+    }
+    std::sort(first_kinds.begin(), first_kinds.end());
+    EXPECT_EQ(first_kinds, (std::vector<int>{circuit::capacitor, circuit::inductor}));
+}
+
 // Twenty points, four elements over a band: the fitted network reflects less than the bare
 // mismatch between the source and the load.
 TEST_F(MatchingRun, BroadbandFitLowersTheReflection)

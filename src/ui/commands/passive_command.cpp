@@ -111,6 +111,19 @@ void clear_transfer_validity() {
     gs.val = 0;
 }
 
+// Whether the synthesised circuits of slots 1..4 were given the part losses the edits hold now.
+bool circuits_carry_part_losses() {
+    for (int s = 1; s <= 4; ++s) {
+        const circuit& c = cir[s];
+        if (!c.val) continue;
+        const param& p = c.param;
+        if (p.qind != qind || p.qcap != qcap || p.rsind != rsind || p.rscap != rscap || p.rpind != rpind ||
+            p.rpcap != rpcap || p.Xind != Xind || p.Xcap != Xcap)
+            return false;
+    }
+    return true;
+}
+
 // The exit of a rule stage, after its notice: the distributed-synthesis byte is cleared; the
 // run has changed nothing that a rule exit puts back but the bytes held from the entry.
 void abort_passive_synthesis(passive_run& run) {
@@ -219,6 +232,12 @@ void run_command(TMain& main, passive_run& run, const TObject* sender, const syn
     // entries (the equaliser's order, the ripple periods) are read only by the rules and keep
     // the windows current when they change: the rules are tested first, so that a design they
     // refuse is not shown as current.
+    if (lhavecir && !dist_terminations) {
+        // The parts edits have no handler: a Q or loss typed since the circuits were built makes
+        // them stale, and the design is synthesised again with the new losses.
+        read_part_losses_from_window(main);
+        if (!Zmode && !circuits_carry_part_losses()) lhavecir = 0;
+    }
     if (lhavecir && !dist_terminations) {
         if (!Zmode && passive_specification_refused()) {
             abort_passive_synthesis(run);

@@ -128,6 +128,7 @@ void TError::FormPaint(TObject* /*Sender*/) {
             }
             if (Text3->Visible()) lines->Add(Text3->Caption());
             lines->EndUpdate();
+            Main->FitErrorStrip();
         }
         popup_notices = 0;
         const TRef<TError> self(this);

@@ -16,11 +16,14 @@
 #include "numeric/sections.h"
 #include "platform/handler_guard.h"
 #include "ui/graphs/frequency_window.h"
+#include "ui/graphs/pole_zero_windows.h"
+#include "ui/graphs/time_window.h"
 #include "ui/graphs/response_command_steps.h"
 #include "ui/graphs/transfer_windows.h"
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/param_from_main.h"
+#include "ui/main_window/refresh_state.h"
 #include "ui/main_window/result_windows.h"
 
 namespace {
@@ -253,6 +256,25 @@ bool discrete_branch(TMain& main, bool any_visible) {
     return true;
 }
 
+// The open discrete response windows after a G(z) the user asked for: each is drawn again from
+// it, as its own button would (the re-display after an edit runs them itself, and a window left
+// from the design before would otherwise stand beside the new coefficients as if it were theirs).
+void follow_new_discrete_design(TMain& main) {
+    const auto open = [](const auto& w) { return w.get() != nullptr && w->Visible(); };
+    if (open(main.DiscFreqWindow)) {
+        main.DiscFreqWindow->current().val = 0;
+        main.FreqIClick(nullptr);
+    }
+    if (open(main.DiscTimeWindow)) {
+        main.DiscTimeWindow->current().val = 0;
+        main.TimeIClick(nullptr);
+    }
+    if (open(GZplane)) {
+        gzplane.val = 0;
+        main.IplaneClick(&main);
+    }
+}
+
 }  // namespace
 
 void TGZfunc::hand_on_format() const {
@@ -275,8 +297,9 @@ void TMain::idomainClick(TObject* Sender) {
         const bool any_visible = AnyResultWindowVisible();
         if (!any_visible) ArrangeChildWindows(-1);
         order_band_edges();
-        const bool reached = implementation.digital || implementation.switchcap ? discrete_branch(*this, any_visible)
-                                                                                 : continuous_branch(*this, any_visible);
+        const bool discrete = implementation.digital || implementation.switchcap;
+        const bool reached = discrete ? discrete_branch(*this, any_visible) : continuous_branch(*this, any_visible);
+        if (reached && discrete && Sender != nullptr && !displays_regraphing) follow_new_discrete_design(*this);
         if (reached && !vanter_mode) Repaint();
     });
 }

@@ -66,6 +66,29 @@ void TMain::FilTypeClick(TObject* Sender) {
 
 // ---- "Filter Class"
 
+// A low or high pass keeps the hidden band width of an earlier design (the start-up's 200 MHz
+// whatever the cut-off typed since): a band class made from it would take a width that may be
+// hundreds of times its centre without the user having typed it. A kept width not below the
+// centre becomes a fifth of it, the start-up proportion, and the message strip says so.
+void TMain::fit_kept_width_to_centre() {
+    if (!(bpass || bstop) || !cenfreq || !F1->Visible() || !F2->Visible()) return;
+    const long double centre = read_value(F1);
+    const long double width = read_value(F2);
+    if (!(std::isfinite(centre) && centre > 0) || (std::isfinite(width) && width > 0 && width < centre)) return;
+    const char* unit = lhz ? "Hz" : "rad/s";
+    const long double fifth = centre / 5;
+    const std::string kept = format_value(width, 4, false, unit);
+    {
+        byte_guard quiet(controls_updating, std::uint8_t{1});
+        write_value(F2, fifth, 4, "");
+    }
+    if (!ErrorMemo->Visible()) ShowErrorStrip(true);
+    ErrorMemo->Lines()->Add("Pass Band Width Set to " + format_value(fifth, 4, false, unit) +
+                            ", a Fifth of the Center Frequency: the Width Kept From Before, " + kept +
+                            ", Is Not Below the Center");
+    FitErrorStrip();
+}
+
 void TMain::HiLoPassClick(TObject* Sender) {
     if (controls_updating || design_loading) return;
     guarded_handler(2, [&] {
@@ -117,6 +140,7 @@ void TMain::HiLoPassClick(TObject* Sender) {
             gprzero.val = kept[3];
         }
 
+        const bool from_low_or_high = (lopas || hipas) && !on(ClassesN);
         // 3. The class flags from the selected item's text.
         const std::string name = selected_text(HiLoPass);
         lopas = name == "Low Pass";
@@ -140,6 +164,7 @@ void TMain::HiLoPassClick(TObject* Sender) {
         // 4. The band follows the class.
         if (!refresh_running) {
             RefreshControls();
+            if (!multi && from_low_or_high) fit_kept_width_to_centre();
             if (!multi) {
                 byte_guard hold(refresh_hold);
                 refresh_hold = 1;

@@ -203,7 +203,11 @@ std::vector<entry_field> shown_entry_fields(const ControlSet& s) {
     if (showing(s.Dbw2)) refuse_overlapping_pairs(s, list.fields);
 
     // Pass-band levels.
-    if (showing(s.Ripple)) list.add(s.Ripple, entry_kind::decibels).zero_line = "Passband Ripple Cannot be Zero";
+    if (showing(s.Ripple)) {
+        entry_field& f = list.add(s.Ripple, entry_kind::decibels);
+        f.zero_line = "Passband Ripple Cannot be Zero";
+        f.negative_line = "Passband Ripple Cannot be Negative";
+    }
     if (showing(s.CutOffAtten))
         list.add(s.CutOffAtten, entry_kind::decibels).zero_line = "Passband Attenuation Cannot be Zero";
     list.add_if_shown(s.RipRat, entry_kind::positive);

@@ -16,6 +16,7 @@
 #include "host/connection.h"
 #include "host/document_host.h"
 #include "host/export_state.h"
+#include "platform/atomic_file.h"
 #include "platform/handler_guard.h"
 #include "platform/paths.h"
 #include "platform/printer.h"
@@ -436,6 +437,10 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     examples_folder = join(program_folder, "Examples");
     appdata_folder = folders.appdata_folder();
     settings_folder = with_trailing_separator(folders.settings_folder());
+    // What saves that were killed before their rename left in the program's own folders.
+    for (const std::string& folder : {settings_folder, documents_folder, appdata_folder,
+                                      calvera::file::remembered_folder(settings_path("cirdirectory.ini"))})
+        if (!folder.empty()) calvera::platform::remove_stale_temporaries(folder);
 
     // 11, 13. Initial folders of the file dialogs.
     for (TOpenDialog* d : {OpenDial, DataDial, static_cast<TOpenDialog*>(SaveDial), static_cast<TOpenDialog*>(SaveData),
@@ -459,6 +464,7 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     design_client_height = HiLoBox->Top() + HiLoBox->Height() + FilType->Top();
     SetClientHeight(design_client_height);
     error_client_height = ErrorMemo->Top() + ErrorMemo->Height() + 4;
+    error_strip_height = ErrorMemo->Height();
     SetWindowState(wsNormal);
 
     // 17. The design stays unchanged until the start-up hand-off or the first activation.
@@ -693,6 +699,7 @@ void TMain::FirstPaintRefresh() {
 void TMain::FormResize(TObject* /*Sender*/) {
     if (!Visible() || layout_updating || resize_running) return;
     byte_guard running(resize_running, true);
+    FitErrorStrip();
     if (restore_size_pending) {
         if (embedded_windows) {
             SetClientWidth(embedded_client_width);
@@ -840,6 +847,7 @@ bool TMain::WriteWindowLayout() {
 
 void TMain::ShowErrorStrip(bool show) {
     ErrorMemo->Lines()->Clear();
+    if (error_strip_height > 0 && ErrorMemo->Height() != error_strip_height) ErrorMemo->SetHeight(error_strip_height);
     if (show) {
         ClearError->BringToFront();
         if (WindowState() == wsNormal && !embedded_windows) {
@@ -871,6 +879,36 @@ void TMain::ShowErrorStrip(bool show) {
     ClearError->SetVisible(show);
     ErrorMemo->BringToFront();
     ClearError->SetVisible(ErrorMemo->Visible());
+    ClearError->SetBounds(ErrorMemo->Left() + ErrorMemo->Width() - ClearError->Width(), ErrorMemo->Top(),
+                          ClearError->Width(), ClearError->Height());
+    ClearError->BringToFront();
+}
+
+void TMain::FitErrorStrip() {
+    if (!ErrorMemo->Visible() || WindowState() != wsNormal || embedded_windows || error_strip_height <= 0) return;
+    byte_guard layout(layout_updating, std::uint8_t{1});
+    if (ErrorMemo->Width() != ClientWidth()) ErrorMemo->SetWidth(ClientWidth());
+    // The rows the lines take once the strip wraps them at its width (its borders and the button
+    // at its right end kept clear), measured in the strip's own font.
+    TCanvas* canvas = Canvas();
+    TFont kept;
+    kept.Assign(*canvas->Font());
+    canvas->Font()->Assign(*ErrorMemo->Font());
+    const int usable = std::max(1, ErrorMemo->Width() - ClearError->Width() - 12);
+    const int row = std::max(1, canvas->TextHeight("Ag"));
+    int rows = 0;
+    for (int i = 0; i < ErrorMemo->Lines()->Count(); ++i)
+        rows += std::max(1, (canvas->TextWidth(ErrorMemo->Lines()->Strings(i)) + usable - 1) / usable);
+    canvas->Font()->Assign(kept);
+    // Two rows are the strip's own height; each row beyond adds its height, with a few pixels
+    // for the text's margins, which the two-row strip holds tightly.
+    const int height = rows <= 2 ? error_strip_height : error_strip_height + (rows - 2) * row + 4;
+    if (height != ErrorMemo->Height()) {
+        const int grow = height - ErrorMemo->Height();
+        ErrorMemo->SetHeight(height);
+        SetClientHeight(ClientHeight() + grow);
+    }
+    ErrorMemo->SetTop(ClientHeight() - ErrorMemo->Height() - 2);
     ClearError->SetBounds(ErrorMemo->Left() + ErrorMemo->Width() - ClearError->Width(), ErrorMemo->Top(),
                           ClearError->Width(), ClearError->Height());
     ClearError->BringToFront();

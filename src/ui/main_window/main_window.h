@@ -620,6 +620,7 @@ public:
     // full value behind the text; read_value gives the kept value back while the text is the one
     // written, and the parsed text once the user has changed it.
     void write_value(TEdit* edit, long double value, int digits, const char* unit);
+    void fit_kept_width_to_centre();
     void write_text(TEdit* edit, const std::string& text, long double value);
     long double read_value(const TEdit* edit) const;
 
@@ -633,6 +634,9 @@ public:
     int design_client_width = 0;
     int design_client_height = 0;
     int error_client_height = 0;
+    int error_strip_height = 0;  // the strip's own height of two rows
+    // The message strip as wide as the window and as tall as its lines need once wrapped.
+    void FitErrorStrip();
     int embedded_client_width = 0;
     int embedded_client_height = 0;
     int panel_mask_height = 0;

@@ -84,7 +84,7 @@ void TMain::OrderHiChange(TObject* /*Sender*/) {
     });
 }
 
-void TMain::RippleChange(TObject* /*Sender*/) {
+void TMain::RippleChange(TObject* Sender) {
     if (controls_updating || layout_updating) return;
     guarded_handler(8, [&] {
         ResetDesign();
@@ -92,7 +92,9 @@ void TMain::RippleChange(TObject* /*Sender*/) {
         if (refuse_zero(Ripple, value)) return;
         dbrip = lpasslossin ? 10 * std::log10(1 - std::pow(10.0L, -value / 10)) : -value;
         value_edit_followup(Ripple, auto_update, true);
-        if (!notice_shown && Ripple->CanFocus()) Ripple->SetFocus();
+        // The focus goes back to the ripple when the ripple's own edit changed; re-applied for
+        // the order, the finder or the options, the keyboard stays where the user has it.
+        if (!notice_shown && Sender == Ripple && Ripple->CanFocus()) Ripple->SetFocus();
     });
 }
 

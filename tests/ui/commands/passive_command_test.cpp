@@ -1053,6 +1053,48 @@ TEST_F(ShownPassiveCommandTest, ANewDesignInTheOpenWindowsShowsNothingOfTheOneBe
     EXPECT_EQ(without_own(after), without_own(fresh));
 }
 
+// The quality factors of the inductors or capacitors of the circuit a lumped window analyses.
+std::vector<double> part_qs(const TCirDraw& w, std::uint8_t kind) {
+    std::vector<double> out;
+    if (w.Working == nullptr) return out;
+    const circuit& c = *w.Working;
+    for (int j = 1; j <= c.nele; ++j)
+        if (c.typ[j] == kind) out.push_back(static_cast<double>(c.sizq[j]));
+    return out;
+}
+
+// Part Q typed while the lumped windows are open is read by the next "Synthesize Filter": the
+// parts edits have no handler of their own, so the windows are built again with the new losses
+// instead of being refreshed with the old ones. An unchanged Q keeps the refresh.
+TEST_F(ShownPassiveCommandTest, PartQTypedWithTheWindowsOpenReachesTheCircuit) {
+    RecordingNoticeSink sink;
+    ASSERT_TRUE(layout_audit::click(Main->FilImp, "Lumped"));
+    Main->Lqdef->SetText("50");
+    Main->DrawCircuit->Click();
+    Application()->ProcessMessages();
+    TCirDraw* w = Main->CirDrawWindows[1].get();
+    ASSERT_TRUE(w != nullptr && w->Visible());
+    ASSERT_FALSE(part_qs(*w, circuit::inductor).empty());
+    for (double q : part_qs(*w, circuit::inductor)) EXPECT_EQ(q, 50.0);
+    const unsigned passes = passive_result_passes;
+    Main->DrawCircuit->Click();
+    EXPECT_EQ(passive_result_passes, passes) << "an unchanged design is refreshed";
+    for (const char* typed : {"20", "Inf"}) {
+        SCOPED_TRACE(typed);
+        Main->Lqdef->SetText(typed);
+        Main->Cqdef->SetText("200");
+        Main->DrawCircuit->Click();
+        Application()->ProcessMessages();
+        w = Main->CirDrawWindows[1].get();
+        ASSERT_TRUE(w != nullptr && w->Visible());
+        const double q = std::string(typed) == "Inf" ? 0.0 : 20.0;
+        for (double v : part_qs(*w, circuit::inductor)) EXPECT_EQ(v, q);
+        for (double v : part_qs(*w, circuit::capacitor)) EXPECT_EQ(v, 200.0);
+    }
+    EXPECT_EQ(passive_result_passes, passes + 2);
+    for (const notice& n : sink.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+}
+
 TEST_F(ShownPassiveCommandTest, AClickOnTheButtonRunsTheCommand) {
     ASSERT_TRUE(Main->DrawCircuit->Visible());
     lhavecir = 0;

@@ -477,3 +477,54 @@ TEST_F(DigitalDesignSequence, TheFrequencyGraphPlotsTheDesignWhateverTheMainRang
     auto_freq_scale = 0;
     EXPECT_TRUE(sink->notices.empty());
 }
+
+namespace {
+
+// The dB curve of the discrete frequency window as it stands.
+std::vector<double> shown_curve() {
+    std::vector<double> out;
+    const data& d = Main->DiscFreqWindow->current();
+    for (int j = 0; j <= d.npts; ++j) out.push_back(d.y[0][j]);
+    return out;
+}
+
+// An open frequency response follows "Synthesize Filter": after the transformation changes from
+// bilinear to impulse invariant the window shows the new G(z), the curve a window opened afresh
+// draws, with real-time updates off as on.
+TEST_F(DigitalDesignSequence, AnOpenFrequencyResponseFollowsTheNextSynthesis) {
+    for (const std::uint8_t updates : {std::uint8_t{0}, std::uint8_t{1}}) {
+        SCOPED_TRACE(static_cast<int>(updates));
+        auto_update = real_time_updates = updates;
+        choose(Main->FilImp, "Digital");
+        choose(Main->IIRFIR, "IIR");
+        choose(Main->Digital, "Bilinear");
+        type(Main->Frequency, "48k");
+        type(Main->F1, "9k");
+        ASSERT_NE(synthesize(), nullptr);
+        Main->FreqZ->Click();
+        Application()->ProcessMessages();
+        ASSERT_TRUE(Main->DiscFreqWindow && Main->DiscFreqWindow->Visible());
+        const std::vector<double> bilinear = shown_curve();
+        choose(Main->Digital, "Impulse Invariant");
+        ASSERT_NE(synthesize(), nullptr);
+        ASSERT_TRUE(Main->DiscFreqWindow->Visible());
+        ASSERT_EQ(Main->DiscFreqWindow->current().val, 1);
+        const std::vector<double> kept = shown_curve();
+        Main->DiscFreqWindow->current().val = 0;
+        Main->FreqZ->Click();
+        Application()->ProcessMessages();
+        const std::vector<double> fresh = shown_curve();
+        ASSERT_EQ(kept.size(), fresh.size());
+        double moved = 0, off = 0;
+        for (std::size_t j = 0; j < fresh.size(); ++j) {
+            moved = std::max(moved, std::fabs(fresh[j] - bilinear[j]));
+            off = std::max(off, std::fabs(kept[j] - fresh[j]));
+        }
+        EXPECT_GT(moved, 0.1) << "the two transformations differ";
+        EXPECT_LE(off, 1e-9) << "the open window shows the new design";
+        Main->DiscFreqWindow->Hide();
+    }
+    EXPECT_TRUE(sink->notices.empty());
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "approx/main_window_controls.h"
+#include "numeric/number_text.h"
 #include "platform/controls_reading.h"
 #include "../spec_edits_support.h"
 
@@ -124,6 +125,39 @@ TEST_F(HandlerTest, ALowOrHighPassKeepsTheCutOffOfF1) {
             EXPECT_NEAR(cutfr, 0.8 * hz, 1e-12 * hz);
             EXPECT_NEAR(entered_centre, 0.8 * hz, 1e-12 * hz);
         }
+    }
+}
+
+// A low pass at 1 MHz made a band pass: the hidden width of the start-up (200 MHz) would give a
+// band 200 times its centre that nobody typed. It becomes a fifth of the centre, and the message
+// strip says so; a width below the centre, the user's own, is kept without a word.
+TEST_F(HandlerTest, ABandMadeFromALowPassTakesNoWidthWiderThanItsCentre) {
+    struct width_case {
+        const char* kept;
+        const char* shown;
+        bool said;
+    };
+    for (const width_case& c : {width_case{"200M", "200k", true}, width_case{"1M", "200k", true},
+                                width_case{"300k", "300k", false}}) {
+        SCOPED_TRACE(c.kept);
+        click(m->FilImp, "Lumped");
+        click(m->HiLoPass, "Band Pass");
+        click(m->BWcorners, "Corner Freqs");
+        click(m->BWcorners, "Center Freq");
+        ASSERT_EQ(cenfreq, 1);
+        type_text(m->F2, c.kept);
+        click(m->HiLoPass, "Low Pass");
+        m->ErrorMemo->Lines()->Clear();
+        type_text(m->F1, "1M");
+        click(m->HiLoPass, "Band Pass");
+        ASSERT_TRUE(m->F2->Visible());
+        EXPECT_NEAR(static_cast<double>(parse_value(m->F2->Text())), static_cast<double>(parse_value(c.shown)), 1e-6);
+        const double hz = lhz ? 2 * M_PI : 1.0;
+        EXPECT_NEAR(bw, static_cast<double>(parse_value(c.shown)) * hz, 1e-9 * bw);
+        bool said = false;
+        for (int i = 0; i < m->ErrorMemo->Lines()->Count(); ++i)
+            said = said || m->ErrorMemo->Lines()->Strings(i).find("Pass Band Width Set to") != std::string::npos;
+        EXPECT_EQ(said, c.said);
     }
 }
 

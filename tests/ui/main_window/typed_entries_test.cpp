@@ -339,10 +339,16 @@ const row rows[] = {
     {"ChebyshevRippleLetters", page::lumped, chebyshev, "Ripple", "abc",
      refused("Pass Band Ripple (dB): \"abc\" Is Not a Number")},
     {"ChebyshevRippleAboveHundred", page::lumped, chebyshev, "Ripple", "150", refused("Ripple Must Be Less Than 100 dB")},
-    {"ChebyshevRippleSignNotRead", page::lumped, chebyshev, "Ripple", "-0.5", designed([] {
-         lumped_built(1e9);
-         EXPECT_EQ(dbrip, -0.5L);
-     })},
+    // A ripple below 0 dB is no ripple: refused rather than built as the ripple of its size.
+    {"ChebyshevRippleNegative", page::lumped, chebyshev, "Ripple", "-0.5", refused("Passband Ripple Cannot be Negative")},
+    {"ActiveRippleNegative", page::active, chebyshev, "Ripple", "-1", refused("Passband Ripple Cannot be Negative")},
+    // An order with a fraction on every page that designs from the Order edit.
+    {"LineOrderFraction", page::distributed, {}, "Order", "5.5", refused("Order Must Be a Whole Number", "Not \"5.5\"")},
+    {"ActiveOrderFraction", page::active, {}, "Order", "5.5", refused("Order Must Be a Whole Number", "Not \"5.5\"")},
+    {"SwitchedCapOrderFraction", page::switched_cap, [] { type("Srate", "200k"); type("F1", "10k"); }, "Order", "5.5",
+     refused("Order Must Be a Whole Number", "Not \"5.5\"")},
+    {"DigitalOrderFraction", page::digital, [] { type("Frequency", "48k"); type("F1", "9k"); }, "Order", "5.5",
+     refused("Order Must Be a Whole Number", "Not \"5.5\"")},
     {"BandPassWidthZero", page::lumped, band_pass, "F2", "0", refused("Bandwidth Cannot be Zero")},
     {"BandPassWidthNegative", page::lumped, band_pass, "F2", "-5M", refused("Bandwidth Cannot be Negative")},
     {"BandPassCentreZero", page::lumped, band_pass, "F1", "0", refused("Passband Frequency Cannot be Zero")},
@@ -432,6 +438,19 @@ const row rows[] = {
     {"LineMinimumWidthLetters", page::distributed, {}, "WidMin", "abc", refused("Min Width: \"abc\" Is Not a Number")},
     {"LineMaximumWidthZero", page::distributed, {}, "WidMax", "0",
      refused("Max Width Must Be Greater Than 0", "Not \"0\"")},
+    // ---- the start-up entries: a new user's first click on each page designs something ----
+    {"StartUpLumped", page::lumped, {}, nullptr, nullptr, designed([] { lumped_built(1e9); })},
+    {"StartUpLine", page::distributed, {}, nullptr, nullptr,
+     designed([] { EXPECT_TRUE(any_shown(Main->CirTlineWindows)); })},
+    {"StartUpActive", page::active, {}, nullptr, nullptr, designed([] { EXPECT_TRUE(any_shown(Main->CirActWindows)); })},
+    {"StartUpSwitchedCap", page::switched_cap, {}, nullptr, nullptr,
+     designed([] { EXPECT_TRUE(any_shown(Main->CirActWindows)); })},
+    {"StartUpDigital", page::digital, {}, nullptr, nullptr,
+     designed([] { EXPECT_TRUE(GZfunc.get() != nullptr && GZfunc->Visible()); })},
+    {"StartUpRemez", page::digital, [] {
+         pick(Main->IIRFIR, "FIR");
+         pick(Main->FIRType, "Remez");
+     }, nullptr, nullptr, designed([] { EXPECT_TRUE(GZfunc.get() != nullptr && GZfunc->Visible()); })},
     // ---- active page ----
     {"ActiveCutOffLetters", page::active, {}, "F1", "abc", refused("Pass Band Freq: \"abc\" Is Not a Number")},
     {"ActiveOrderNegative", page::active, {}, "Order", "-3", refused("Minimum Order is 1")},

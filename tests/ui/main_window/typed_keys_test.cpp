@@ -71,6 +71,36 @@ TEST_F(TypedKeys, TwelveTypedIntoOrderStaysInOrder) {
     }
 }
 
+// The Order spin arrows change the order and leave the keyboard where it was: a digit typed next
+// goes to no other field (it once landed in the ripple, 5 becoming 13 dB).
+TEST_F(TypedKeys, OrderSpinArrowsLeaveTheRippleAlone) {
+    for (const char* type : {"Elliptic", "Chebyshev I"}) {
+        SCOPED_TRACE(type);
+        click_item(Main->FilType, type);
+        type_keys(Main->Order, "5");
+        ASSERT_EQ(norder, 5);
+        const std::string ripple = Main->Ripple->Text();
+        QWidget* bar = qt_widget(Main->OrderTab);
+        ASSERT_NE(bar, nullptr);
+        for (const int y : {2, bar->height() - 3}) {
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, y));
+            Application()->ProcessMessages();
+        }
+        EXPECT_NE(QApplication::focusWidget(), line_edit(Main->Ripple));
+        if (QWidget* target = QApplication::focusWidget()) {
+            QTest::keyClicks(target, "3");
+            Application()->ProcessMessages();
+        }
+        EXPECT_EQ(Main->Ripple->Text(), ripple);
+        // Typed into the ripple, the keys stay there.
+        type_keys(Main->Ripple, "0.25");
+        EXPECT_EQ(Main->Ripple->Text(), "0.25");
+        EXPECT_EQ(QApplication::focusWidget(), line_edit(Main->Ripple));
+        type_keys(Main->Ripple, ripple);
+        type_keys(Main->Order, "5");
+    }
+}
+
 // With "Enable Real Time Updates" on and a response window open, every keystroke redraws that
 // window; the keys still all land in the edit, in order, and the design follows the whole text.
 TEST_F(TypedKeys, RealTimeUpdatesKeepEveryKeystroke) {
