@@ -96,9 +96,10 @@ struct numbering {
             nd.bottom_right[i] =
                 nd.bottom_left[i] + ((exists(i) && (t.cbal || t.lbal[i] || t.seg[i].segbtc != 0)) ? 1 : 0);
         }
-        // The top chain starts on the first node after the bottom ones; a matching network has
-        // no source of its own, so its input port is that node (node 1 on an unbalanced line).
-        nd.top_left[J - 1] = nd.bottom_right[ns] + 1 + ((!matching && t.src == 'V' && t.rg != 0) ? 1 : 0);
+        // The top chain starts on the first node after the bottom ones, one later behind a
+        // voltage source's resistance (a matching network is always driven so: its source node
+        // is 1 and its input port node 2 on an unbalanced line).
+        nd.top_left[J - 1] = nd.bottom_right[ns] + 1 + (matching || (t.src == 'V' && t.rg != 0) ? 1 : 0);
         nd.top_right[J - 1] = nd.top_left[J - 1] + (exists(J - 1) ? 1 : 0);
         for (int i = J; i <= ns; ++i) {
             nd.top_left[i] = nd.top_right[i - 1] + ((t.lallp[i] || series_stub(1, i)) ? 1 : 0);
@@ -207,7 +208,8 @@ void write_segment(const transline& t, const netlist_nodes& nodes, int k, int nu
 // lines are read in order; the element that closes a loop (its node already reached from its
 // other node through shorts) gets a resistor of `r` in series at that node, on a node of its
 // own: "Rsh" and the element's name. Lines inside subcircuits, the "T" lines (which ngspice holds
-// apart at direct current) and resistive lines close no loop.
+// apart at direct current), resistive lines and the named nodes of a tabulated termination close
+// no loop.
 void break_short_loops(std::vector<std::string>& lines, double r, int digits)
 {
     std::map<std::string, bool> lossless_models;
@@ -268,6 +270,12 @@ void break_short_loops(std::vector<std::string>& lines, double r, int digits)
         std::string line = l;
         std::vector<std::string> added;
         for (const auto& [i, j] : pairs) {
+            // A named node is inside a tabulated termination, whose controlled source (a
+            // resistance at direct current) already breaks the path.
+            const auto numbered = [&](int k) {
+                return std::isdigit(static_cast<unsigned char>(w[static_cast<std::size_t>(k)][0])) != 0;
+            };
+            if (!numbered(i) || !numbered(j)) continue;
             const int a = std::atoi(w[static_cast<std::size_t>(i)].c_str());
             const int b = std::atoi(w[static_cast<std::size_t>(j)].c_str());
             if (a == b) continue;
@@ -332,7 +340,30 @@ std::vector<std::string> write_distributed_netlist(transline& t, const distribut
     else
         nd.top_left[J - 1] = 2;
 
-    if (!matching) {
+    if (matching) {
+        // A 1 V source behind the source impedance of the design's table: with a real source
+        // impedance the input reflection is 2 V(input) - 1.
+        const int T = nd.top_left[J - 1];
+        const termination_table_view zs = termination_side(t, true);
+        bool plain = zs.count >= 0;
+        for (int p = 0; plain && p <= zs.count; ++p)
+            plain = zs.value[p].im == 0 && zs.value[p].re == zs.value[0].re && zs.value[p].re > 0;
+        out.push_back(netlist_text("V1 %d 0 AC 1", T - 1));
+        if (plain) {
+            out.push_back(netlist_text("Rg %d %d %.*G", T - 1, T, D, static_cast<double>(zs.value[0].re)));
+        } else {
+            netlist_table_termination z;
+            z.name = "Rg";
+            z.from = netlist_text("%d", T - 1);
+            z.to = netlist_text("%d", T);
+            z.table = zs;
+            z.hz = t.param.lhz != 0;
+            z.transient_ohms = t.rg;
+            z.digits = D;
+            z.expression = t.termination_table_text(0);
+            append_table_termination(out, z);
+        }
+    } else {
         const int T = nd.top_left[J - 1];
         const double cutfr = t.param.cutfr;
         // The source carries its step beside its AC value: one source serves both analyses.
@@ -388,11 +419,10 @@ std::vector<std::string> write_distributed_netlist(transline& t, const distribut
         }
     }
     const int E = nd.top_right[ns];
-    if (matching) {
-        // No load of its own: the network's output port is E against ground.
-    } else if (t.ntabzl < 0) {
+    if (!matching && t.ntabzl < 0) {
         out.push_back(netlist_text("Rl %d %d %.*G", E, nd.bottom_right[ns], D, t.rl));
     } else {
+        // A load table, always the one of a matching network's design.
         netlist_table_termination z;
         z.name = "Rl";
         z.from = netlist_text("%d", E);
@@ -463,9 +493,19 @@ std::vector<std::string> write_distributed_netlist(transline& t, const distribut
             out.insert(out.end(), {"*", "* End Dummy Resistors", "*"});
         }
     }
-    // A matching network is a fragment for the user's own source and load; its dummy resistors
-    // are written all the same, since a shorted stub's far node has no other path to ground.
-    if (matching) return out;
+    if (matching) {
+        // The sweep of the window; the input node's voltage gives the match (|2 V - 1| is the
+        // input reflection), the load node's the power delivered.
+        const int T = nd.top_left[J - 1];
+        out.emplace_back("*");
+        out.push_back(netlist_text(".AC DEC 200 %.*G %.*G", D, static_cast<double>(range.Minf / two_pi), D,
+                                   static_cast<double>(range.Maxf / two_pi)));
+        out.push_back(netlist_text(".SAVE V(%d) V(%d)", T, E));
+        out.push_back(netlist_text(".PLOT AC VM(%d) VP(%d)", T, T));
+        out.push_back(netlist_text(".PLOT AC VDB(%d)", E));
+        out.emplace_back(".END");
+        return out;
+    }
 
     out.emplace_back("*");
     out.push_back(netlist_text(".AC DEC 200 %.*G %.*G", D, static_cast<double>(range.Minf / two_pi), D,

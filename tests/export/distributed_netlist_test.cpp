@@ -204,24 +204,27 @@ TEST(DistributedNetlist, MultiConductorLayoutWritesNoElements)
     EXPECT_EQ(out.back(), ".END");
 }
 
-TEST(DistributedNetlist, MatchingModeWritesAFragment)
+TEST(DistributedNetlist, MatchingModeWritesACompleteNetlist)
 {
     auto t = richards_butterworth3(1e9, 4e9);
     t->lzmode = 1;
+    t->ntab = 0;
+    t->zomega[0] = 2e9;
+    t->zs[0] = complexl(50, 0);
+    t->zl[0] = complexl(60, 5);
     const auto out = write_distributed_netlist(*t, ghz_range());
-    // A two-port: input on node 1, output on node 2, ground the return of both; no source, no
-    // load, no analysis. The open stubs' far nodes get the dummy resistors SPICE needs.
-    EXPECT_EQ(out, (std::vector<std::string>{
-                       "Tessaly Matching Network", "*", "*T1S1 1 0 3 4 Z0=20.7106781187 F=4000000000 NL=0.25",
-                       "OT1S1 1 0 3 4 LTRA_T1S1",
-                       ".MODEL LTRA_T1S1 LTRA R=0 L=6.90355937288E-08 G=0 C=1.60947570825E-10 LEN=0.01875",
-                       "*T1S2 1 2 2 2 Z0=241.421356237 F=4000000000 NL=0.25", "OT1S2 1 2 2 2 LTRA_T1S2",
-                       ".MODEL LTRA_T1S2 LTRA R=0 L=8.04737854124E-07 G=0 C=1.38071187458E-11 LEN=0.01875",
-                       "*T1S3 2 0 6 7 Z0=20.7106781187 F=4000000000 NL=0.25", "OT1S3 2 0 6 7 LTRA_T1S3",
-                       ".MODEL LTRA_T1S3 LTRA R=0 L=6.90355937288E-08 G=0 C=1.60947570825E-10 LEN=0.01875", "*",
-                       "* The Following Dummy Resistors May Be Required For Spice.", "*", "Rstb0 3 0 5000000000",
-                       "Rstb1 4 0 5000000000", "Rstb2 5 0 5000000000", "Rstb3 6 0 5000000000",
-                       "Rstb4 7 0 5000000000", "*", "* End Dummy Resistors", "*"}));
+    // A 1 V source on node 1 behind the source resistance, the network from node 2 (its
+    // return on ground), the table's load on the last line's far node, an AC sweep and the end.
+    EXPECT_EQ(between(out, "Tessaly", "*T1S1"), (std::vector<std::string>{"Tessaly Matching Network", "*",
+                                                                         "V1 1 0 AC 1", "Rg 1 2 50"}));
+    EXPECT_TRUE(has_line(out, "OT1S1 2 0 4 5 LTRA_T1S1"));
+    EXPECT_TRUE(has_line(out, "OT1S2 2 3 3 3 LTRA_T1S2"));
+    EXPECT_TRUE(has_line(out, "VRl 3 Rla 0"));
+    EXPECT_TRUE(has_line(out, ".func Rl_re(w) {60}") || has_line(out, ".func Rl_re(w) {w >= 2000000000 ? 60 : 60}"));
+    EXPECT_TRUE(has_line(out, ".SAVE V(2) V(3)"));
+    EXPECT_EQ(std::count_if(out.begin(), out.end(), [](const std::string& l) { return l.rfind(".AC DEC 200 ", 0) == 0; }), 1);
+    EXPECT_EQ(out.back(), ".END");
+    for (const std::string& l : out) EXPECT_EQ(l.find(".TRAN"), std::string::npos) << l;
 }
 
 TEST(DistributedNetlist, CoupledSubcircuitOnlyWithoutMedium)

@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "circuit/lines/line_controls.h"
+#include "circuit/lines/line_state.h"
+#include "circuit/lines/width_table.h"
 #include "circuit/lines/records.h"
 #include "circuit/lines/window_rules.h"
 #include "circuit/open_load.h"
@@ -321,10 +323,103 @@ bool setup_line_matching(const line_matching_setup_inputs& in, transline set[], 
     return true;
 }
 
+// ---- the physical lines -----------------------------------------------------------------------
+
+namespace {
+
+// The page's width limits set aside while a width is solved, so that the width a line needs
+// can be told apart from the limit it would be held at.
+struct free_widths {
+    line_state& st = lines_state();
+    long double upper = st.width_upper_limit, lower = st.width_lower_limit;
+    free_widths() { st.width_upper_limit = st.width_lower_limit = 0.0L; }
+    ~free_widths() {
+        st.width_upper_limit = upper;
+        st.width_lower_limit = lower;
+    }
+    free_widths(const free_widths&) = delete;
+    free_widths& operator=(const free_widths&) = delete;
+};
+
+std::string ohms_text(long double z) { return format_value(z, 4, false, "Ohm"); }
+std::string metres_text(long double x) { return format_value(x, 4, false, "m"); }
+
+// Why a line of impedance `z` that needs the width `free` (metres; -1 when the width model has
+// none) cannot be built on the substrate within the page's limits, or "".
+std::string width_fault(long double z, long double free, const char* what, const tsub& s) {
+    const line_state& st = lines_state();
+    const std::string line = "The " + ohms_text(z) + " " + what;
+    if (free < 0.0L && line_width_table(s.total_height(), s) < 0.0L)
+        return "No Strip Width Can Be Solved on This Substrate: Enter a Conductor Thickness Above 0 "
+               "and Below the Heights";
+    if (free < 0.0L) {
+        // The width model gives none: narrower than half the conductor thickness (a high
+        // impedance) or wider than a thousand substrate heights (a low one).
+        const long double H = s.total_height();
+        long double root = 1;
+        const bool narrow = z > s.line_impedance_at(H, root);
+        if (narrow)
+            return line + " Needs a Width Below " +
+                   (s.tsubt > 0 ? "Half the Conductor Thickness (" + metres_text(s.tsubt / 2) + ")"
+                                : "1e-7 of the Substrate Height (" + metres_text(1e-7L * H) + ")");
+        return line + " Needs a Width Above 1000 Substrate Heights (" + metres_text(1000 * H) + ")";
+    }
+    if (st.width_lower_limit != 0.0L && free < st.width_lower_limit)
+        return line + " Needs a Width of " + metres_text(free) + ", Below the Min Width of " +
+               metres_text(st.width_lower_limit);
+    if (st.width_upper_limit != 0.0L && free > st.width_upper_limit)
+        return line + " Needs a Width of " + metres_text(free) + ", Above the Max Width of " +
+               metres_text(st.width_upper_limit);
+    return {};
+}
+
+// Gives every line and stub of a designed network on a physical medium its width on the
+// substrate, by the width solver of the filters, and its physical length for the electrical
+// length it was designed with (its length so far is that of a line in "Er"). The impedances
+// become the solved strips' own. False with `why` filled when a width cannot be made.
+bool size_matching_lines(transline& t, std::string& why) {
+    if (t.tsub.tsubtype == 0) return true;
+    const double w = static_cast<double>(t.param.cutfr > 0 ? t.param.cutfr : t.zomega[0]);
+    const int last = std::min(t.Ns, transline::positions - 2);
+    for (int i = 0; i <= last; ++i) {
+        tseg& g = t.seg[i];
+        if (g.So > 0.0L) {
+            g.Sbas = g.So;
+            tseg probe = g;
+            long double free;
+            {
+                free_widths unlimited;
+                free = probe.compute_physical(w, t.tsub, false, t.param);
+            }
+            why = width_fault(g.Zo, free, "Line", t.tsub);
+            if (!why.empty()) return false;
+            g.segWid = g.compute_physical(w, t.tsub, false, t.param);
+        }
+        for (int r = 1; r < transline::stub_rows; ++r) {
+            tstub& st = t.stub[r][i];
+            if (!st.stubval || st.stublump || !(st.stubSo > 0.0L)) continue;
+            st.stubSbas = st.stubSo;
+            tstub probe = st;
+            long double free;
+            {
+                free_widths unlimited;
+                free = probe.compute_physical(w, t.tsub, t.param);
+            }
+            why = width_fault(st.stubZo, free, "Stub", t.tsub);
+            if (!why.empty()) return false;
+            st.stubWid = st.stubWidbas = st.compute_physical(w, t.tsub, t.param);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 // ---- the design run ---------------------------------------------------------------------------
 
-int run_line_matching_design(transline set[], std::array<bool, 5>& found) {
+int run_line_matching_design(transline set[], std::array<bool, 5>& found, std::string* width_refusal) {
     found = {};
+    if (width_refusal) width_refusal->clear();
     std::array<bool, 5> completed{};
     const bool one_element = set[0].Ns == 1;
     const int last = one_element ? 2 : 4;
@@ -344,8 +439,13 @@ int run_line_matching_design(transline set[], std::array<bool, 5>& found) {
         }
         t.seg[0].So = t.seg[0].Sbas = 0;
         found[static_cast<std::size_t>(k)] = t.Ns > 0 && completed[static_cast<std::size_t>(k)];
-        if (found[static_cast<std::size_t>(k)]) ++count;
         fill_param_from_window(t);
+        std::string why;
+        if (found[static_cast<std::size_t>(k)] && !size_matching_lines(t, why)) {
+            found[static_cast<std::size_t>(k)] = false;
+            if (width_refusal && width_refusal->empty()) *width_refusal = why;
+        }
+        if (found[static_cast<std::size_t>(k)]) ++count;
         for (int p = 0; p <= points; ++p)
             if (const auto z = t.input_impedance_at_index(p)) t.zin[p] = *z;
         t.reflection_rms_error();

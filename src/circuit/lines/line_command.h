@@ -114,5 +114,10 @@ bool setup_line_matching(const line_matching_setup_inputs& in, transline set[], 
 // Runs the matching designer on the sub-designs (1..2 with one element, else 1..4; the closed
 // form first for one element at one point), brings them back to real units and computes their
 // input impedance at every point and their reflection error. `found`[k] tells which
-// sub-designs the designer completed; returns their number.
-int run_line_matching_design(transline set[], std::array<bool, 5>& found);
+// sub-designs the designer completed and, on a physical medium, could give every line and stub
+// its width on the substrate (the filters' width solver; lengths follow the strips' effective
+// permittivity); returns their number. `width_refusal` receives the first sub-design's reason
+// when its widths cannot be made ("The 150 Ohm Stub Needs a Width of ..., Below the Min Width
+// of ...").
+int run_line_matching_design(transline set[], std::array<bool, 5>& found,
+                             std::string* width_refusal = nullptr);

@@ -307,9 +307,16 @@ void run_matching_branch(TMain& m) {
     }
     std::array<bool, 5> found{};
     int count = 0;
+    std::string width_refusal;
     {
         busy_cursor busy(set[0].Ns > 2);
-        count = run_line_matching_design(set, found);
+        count = run_line_matching_design(set, found, &width_refusal);
+    }
+    if (count == 0 && !width_refusal.empty()) {
+        // Every designed network has a line the substrate cannot carry.
+        show_notice("Notice", width_refusal, "No Matching Network Found Can Be Made on This Substrate");
+        show_matching_windows(m, set, found, 0);
+        return;
     }
     if (count == 0) {
         show_notice("Notice", "No Matching Network Found", "Try Other Terminations or Element Counts");

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "circuit/lines/line_command.h"
+#include "circuit/lines/line_state.h"
 #include "circuit/lines/records.h"
 #include "export/distributed_netlist.h"
 #include "numeric/constants.h"
@@ -465,11 +466,12 @@ struct design_run {
     table_run table;
     std::array<bool, 5> found{};
     int count = 0;
+    std::string width_refusal;
     design_run(line_matching_table_inputs in, line_matching_setup_inputs line) : table(in) {
         notice n;
         EXPECT_TRUE(table.ok);
         EXPECT_TRUE(setup_line_matching(line, table.set.get(), n));
-        count = run_line_matching_design(table.set.get(), found);
+        count = run_line_matching_design(table.set.get(), found, &width_refusal);
     }
     transline& sub(int k) { return table.set[k]; }
     // |Gamma| at point p from the designed network's physical input impedance.
@@ -569,11 +571,10 @@ TEST(LineMatchingDesign, NgspiceSeesTheLineImpedanceAtTheInput) {
     EXPECT_NEAR(static_cast<double>(t.zin[0].re), zin.real(), 1e-6);
 }
 
-// Outside truth on the window's own netlist: the fragment written for a designed network is a
-// two-port with its input on node 1 and the load on its last line's far node. Wrapped with a
-// 1 A AC source at the input and the table's load at the output, ngspice's input voltage is the
-// input impedance the program computed: 50 ohm for the one-element network at its one point,
-// the analysed impedance at every point of a two-element design.
+// Outside truth on the window's own netlist, run by ngspice as written: its 1 V source behind
+// the source resistance "Rg" drives the network into the table's load, and the input node's
+// voltage V gives the input impedance Rg V / (1 - V) at the analysis frequency, here the
+// point's own (the sweep narrowed to it).
 std::vector<std::string> fields(const std::string& line) {
     std::vector<std::string> out;
     std::string word;
@@ -585,43 +586,43 @@ std::vector<std::string> fields(const std::string& line) {
     return out;
 }
 
-std::complex<double> spice_input_impedance(transline& t, int point) {
+std::vector<std::string> point_netlist(transline& t, long double w) {
     t.param.sigdig = 15;
     distributed_netlist_range range;
-    range.Minf = 2e6;
-    range.Maxf = 2e10;
+    // A sweep of one decade step beyond the point: its first frequency is the point's own.
+    range.Minf = w;
+    range.Maxf = w * 1.01L;
     range.Maxt = 1e-6;
-    const std::vector<std::string> lines = write_distributed_netlist(t, range);
+    return write_distributed_netlist(t, range);
+}
+
+std::complex<double> spice_input_impedance_at(transline& t, long double w) {
+    const std::vector<std::string> lines = point_netlist(t, w);
     EXPECT_GE(lines.size(), 3u);
     if (lines.size() < 3) return {};
     EXPECT_EQ(lines[0], "Tessaly Matching Network");
-    // The load goes on the far node of the last line segment (an LTRA line "OTseg…").
-    std::vector<std::string> last;
+    std::vector<std::string> rg;
     for (const std::string& l : lines)
-        if (l.rfind("OTseg", 0) == 0) last = fields(l);
-    EXPECT_GE(last.size(), 4u);
-    if (last.size() < 4) return {};
-    const int out = std::stoi(last[3]);
-    EXPECT_GT(out, 1) << "the load node is neither ground nor the input";
-    const double w = static_cast<double>(t.zomega[point]);
-    const double rl = static_cast<double>(t.zl[point].re), xl = static_cast<double>(t.zl[point].im);
+        if (l.rfind("Rg ", 0) == 0) rg = fields(l);
+    EXPECT_EQ(rg.size(), 4u) << "the source resistance";
+    if (rg.size() != 4) return {};
+    const int in = std::stoi(rg[2]);
+    const double r = std::stod(rg[3]);
     std::string text;
     for (const std::string& l : lines) text += l + "\n";
-    char tail[512];
-    // The load's reactance as an inductor (x > 0) or a capacitor (x < 0) at this frequency.
-    const double hz = w / (2 * static_cast<double>(pi));
-    char reactance[128];
-    if (xl > 0) std::snprintf(reactance, sizeof reactance, "LL 90 0 %.17g", xl / w);
-    else if (xl < 0) std::snprintf(reactance, sizeof reactance, "CL 90 0 %.17g", -1 / (xl * w));
-    else std::snprintf(reactance, sizeof reactance, "VL 90 0 0");
-    std::snprintf(tail, sizeof tail, "I1 0 1 AC 1\nRL %d 90 %.17g\n%s\n.AC LIN 1 %.17g %.17g\n.end\n", out, rl,
-                  reactance, hz, hz);
-    const calvera::testing::node_simulation run = calvera::testing::simulate_nodes(text + tail, {1});
-    EXPECT_EQ(run.points.size(), 1u) << run.log << text << tail;
-    return run.points.empty() ? std::complex<double>() : run.points[0].v[0];
+    const calvera::testing::node_simulation run = calvera::testing::simulate_nodes(text, {in});
+    EXPECT_GE(run.points.size(), 1u) << run.log << text;
+    if (run.points.empty()) return {};
+    EXPECT_NEAR(run.points[0].f, static_cast<double>(w / (2 * pi)), 1e-6 * run.points[0].f);
+    const std::complex<double> v = run.points[0].v[0];
+    return r * v / (1.0 - v);
 }
 
-TEST(LineMatchingDesign, NgspiceSeesTheWindowNetlistAsATwoPort) {
+std::complex<double> spice_input_impedance(transline& t, int point) {
+    return spice_input_impedance_at(t, t.zomega[point]);
+}
+
+TEST(LineMatchingDesign, NgspiceRunsTheWindowNetlistAsWritten) {
     line_matching_table_inputs in = table({{"1G", "100", "0"}});
     in.nele_item = 0;
     in.hertz = true;
@@ -634,11 +635,12 @@ TEST(LineMatchingDesign, NgspiceSeesTheWindowNetlistAsATwoPort) {
         for (const std::string& l : lines)
             if (l.rfind("O", 0) == 0) elements.push_back(fields(l));
         ASSERT_EQ(elements.size(), 2u);
-        // Shorted stub from the input to ground, line from the input to the load node 2.
-        EXPECT_EQ(elements[0][1], "1");
+        // Source node 1, shorted stub from the input node 2 to ground, line from the input to
+        // the load node 3.
+        EXPECT_EQ(elements[0][1], "2");
         EXPECT_EQ(elements[0][2], "0");
-        EXPECT_EQ(elements[1][1], "1");
-        EXPECT_EQ(elements[1][3], "2");
+        EXPECT_EQ(elements[1][1], "2");
+        EXPECT_EQ(elements[1][3], "3");
         const std::complex<double> zin = spice_input_impedance(one.sub(k), 0);
         EXPECT_NEAR(zin.real(), 50, 1e-6) << k;
         EXPECT_NEAR(zin.imag(), 0, 1e-6) << k;
@@ -657,6 +659,87 @@ TEST(LineMatchingDesign, NgspiceSeesTheWindowNetlistAsATwoPort) {
             EXPECT_NEAR(zin.real(), static_cast<double>(z->re), 1e-6) << k << ' ' << p;
             EXPECT_NEAR(zin.imag(), static_cast<double>(z->im), 1e-6) << k << ' ' << p;
         }
+    }
+}
+
+
+// On a substrate the designed lines and stubs get their widths from the filters' width solver
+// and lengths for the strips' effective permittivity. Outside truth: the width of the 50 ohm
+// strip on 0.635 mm alumina from Hammerstad and Jensen's closed form
+// (tools/microstrip_closed_forms.py width 9.8 0.000635 T 50: 598.8 um under 17 um of copper,
+// 584.3 um under 35 um), and ngspice on the window's netlist as written: the match holds at the
+// point (|S11| below 1e-6) and off it, at 1.2 GHz, ngspice gives the |S11| that
+// tools/matching_network_abcd.py computes by hand from the netlist's widths and lengths alone
+// (0.187237 and 0.670069 for the two sub-designs) and the program's own input impedance.
+TEST(LineMatchingDesign, MicrostripLinesGetWidthsAndTheNetlistRunsAsWritten) {
+    line_matching_table_inputs in = table({{"1G", "100", "0"}});
+    in.nele_item = 0;
+    in.hertz = true;
+    struct row {
+        long double thickness, width;
+    };
+    for (const row r : {row{17e-6L, 598.7738e-6L}, row{35e-6L, 584.3094e-6L}}) {
+        line_matching_setup_inputs page = line_page();
+        page.physical_item = 2;
+        page.er = 9.8L;
+        page.diel_height = 0.635e-3L;
+        page.strip_thick = r.thickness;
+        design_run d(in, page);
+        ASSERT_EQ(d.count, 2) << d.width_refusal;
+        for (int k = 1; k <= 2; ++k) {
+            transline& t = d.sub(k);
+            const tseg& line = t.seg[1];
+            const tstub& stub = t.stub[1][1];
+            ASSERT_TRUE(stub.stubval);
+            for (const long double wid : {line.segWid, stub.stubWid})
+                EXPECT_NEAR(static_cast<double>(wid / r.width), 1, 1e-5) << k << ' ' << static_cast<double>(wid);
+            // The electrical lengths are kept: the strips are longer than lines in Er.
+            EXPECT_GT(line.sqere, 2.0L);
+            EXPECT_LT(line.sqere, std::sqrt(9.8L));
+            EXPECT_LT(d.reflection(k, 0), 1e-6L) << k;
+            const std::vector<std::string> lines = point_netlist(t, t.zomega[0]);
+            for (const std::string& l : lines) EXPECT_EQ(l.find("*****"), std::string::npos) << l;
+            const std::complex<double> zin = spice_input_impedance(t, 0);
+            EXPECT_LT(std::abs((zin - 50.0) / (zin + 50.0)), 1e-6) << k << ' ' << zin;
+            // Off the point, ngspice and the program agree on the mismatch.
+            const long double off = 1.2e9L * 2 * pi;
+            const std::complex<double> zoff = spice_input_impedance_at(t, off);
+            const complexl mine = t.input_impedance_at(off);
+            const double hand = k == 1 ? 0.187237 : 0.670069;
+            EXPECT_NEAR(std::abs((zoff - 50.0) / (zoff + 50.0)), hand, 2e-6) << k;
+            EXPECT_NEAR(zoff.real(), static_cast<double>(mine.re), 1e-6 * std::abs(zoff)) << k;
+            EXPECT_NEAR(zoff.imag(), static_cast<double>(mine.im), 1e-6 * std::abs(zoff)) << k;
+        }
+    }
+}
+
+// A line the substrate cannot carry is refused with the width it needs and the limit it
+// misses; none of the sub-designs is shown.
+TEST(LineMatchingDesign, WidthsTheSubstrateCannotCarryAreRefusedWithTheFigure) {
+    line_matching_table_inputs in = table({{"1G", "100", "0"}});
+    in.nele_item = 0;
+    struct row {
+        long double zo, thickness, lower, upper;
+        const char* says;
+    };
+    for (const row r : {row{50, 17e-6L, 1e-3L, 0, "The 50 Ohm Line Needs a Width of 598.8 um, Below the Min Width of 1 mm"},
+                        row{50, 17e-6L, 0, 0.3e-3L, "Needs a Width of 598.8 um, Above the Max Width of 300 um"},
+                        row{50, 0, 0, 0, "No Strip Width Can Be Solved on This Substrate"},
+                        row{200, 35e-6L, 0, 0, "The 200 Ohm Line Needs a Width Below Half the Conductor Thickness (17.5 um)"}}) {
+        set_width_lower_limit(r.lower);
+        set_width_upper_limit(r.upper);
+        line_matching_setup_inputs page = line_page();
+        page.physical_item = 2;
+        page.er = 9.8L;
+        page.zo = r.zo;
+        page.diel_height = 0.635e-3L;
+        page.strip_thick = r.thickness;
+        in.line_zo = r.zo;
+        design_run d(in, page);
+        set_width_lower_limit(0);
+        set_width_upper_limit(0);
+        EXPECT_EQ(d.count, 0) << r.says;
+        EXPECT_NE(d.width_refusal.find(r.says), std::string::npos) << d.width_refusal;
     }
 }
 

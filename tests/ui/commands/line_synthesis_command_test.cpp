@@ -273,10 +273,12 @@ TEST_F(LineCommandTest, MatchingNetworksFromThePanel) {
     EXPECT_EQ(window(1)->OrvexPage->window_lines[0]->Ns, 1);
     EXPECT_EQ(window(1)->OrvexPage->window_lines[0]->seg[0].So, 0);
     EXPECT_NE(window(1)->DataNet->Text().find("Tessaly Matching Network"), std::string::npos);
-    // The panel's netlist is a two-port: the stub and the line start at the input node 1 (not
-    // at ground), the line ends on the output node 2.
-    EXPECT_NE(window(1)->DataNet->Text().find("T1S1 1 0 "), std::string::npos) << window(1)->DataNet->Text();
-    EXPECT_NE(window(1)->DataNet->Text().find("Tseg0 1 0 2 0 "), std::string::npos) << window(1)->DataNet->Text();
+    // The panel's netlist runs as written: the source on node 1 behind its resistance, the
+    // stub and the line from the input node 2 (not from ground), the table's load on the
+    // line's far node 3, and an AC sweep.
+    const std::string net = window(1)->DataNet->Text();
+    for (const char* line : {"V1 1 0 AC 1", "Rg 1 2 50", "T1S1 2 0 ", "Tseg0 2 0 3 0 ", "VRl 3 Rla 0", ".AC DEC 200 "})
+        EXPECT_NE(net.find(line), std::string::npos) << line << '\n' << net;
 }
 
 // With automatic updates on, an order edit re-synthesises the open line windows; with them off
