@@ -10,6 +10,7 @@
 #include "approx/barycentric_double.h"
 #include "approx/freq_sampling.h"
 #include "numeric/constants.h"
+#include "numeric/golden_section.h"
 #include "numeric/precise.h"
 
 namespace {
@@ -671,45 +672,20 @@ long double error_at(const EquirippleWork& w, long double f)
     return equiripple_weight(w, f) * (equiripple_desired(w, f) - value);
 }
 
-// The extreme of sign * error in [lo, hi] by golden sections, started from `at`; its frequency
-// in `at`, the signed error returned.
+// The extreme of sign * error in [lo, hi] by golden sections, or at `at` or a bracket end where
+// those are larger (an extreme of the error often lies at a band end); its frequency in `at`,
+// the signed error returned.
 long double extreme_between(const EquirippleWork& w, long double sign, long double lo, long double hi, long double& at)
 {
     const auto g = [&](long double f) { return sign * error_at(w, f); };
-    long double best_f = at;
-    long double best = g(at);
-    const auto keep = [&](long double f, long double v) {
+    auto [best_f, best] = golden_section_top(g, lo, hi, golden_steps);
+    for (const long double f : {at, lo, hi}) {
+        const long double v = g(f);
         if (v > best) {
             best = v;
             best_f = f;
         }
-    };
-    const long double r = 0.6180339887498948482L;
-    long double a = lo, b = hi;
-    long double c = b - r * (b - a), d = a + r * (b - a);
-    long double gc = g(c), gd = g(d);
-    keep(c, gc);
-    keep(d, gd);
-    for (int k = 0; k < golden_steps; ++k) {
-        if (gc >= gd) {
-            b = d;
-            d = c;
-            gd = gc;
-            c = b - r * (b - a);
-            gc = g(c);
-            keep(c, gc);
-        } else {
-            a = c;
-            c = d;
-            gc = gd;
-            d = a + r * (b - a);
-            gd = g(d);
-            keep(d, gd);
-        }
     }
-    // The band ends, where an extreme of the error often lies.
-    keep(lo, g(lo));
-    keep(hi, g(hi));
     at = best_f;
     return best;
 }
