@@ -10,7 +10,6 @@
 #include "approx/barycentric_double.h"
 #include "approx/freq_sampling.h"
 #include "numeric/constants.h"
-#include "numeric/golden_section.h"
 #include "numeric/precise.h"
 
 namespace {
@@ -613,10 +612,9 @@ namespace {
 // falls between two grid points is seen low, and the exchange settles on a set whose error peaks
 // above its deviation between the points (by several per cent for long filters with narrow
 // transitions). The final passes therefore move each extremal to the extreme of the error around
-// it (a golden-section search over one grid step either side), set the interpolant up on those
+// it (the vertex of a parabola through the error around it), set the interpolant up on those
 // frequencies, and repeat until the extremes lie within `refined_spread` of the deviation.
 constexpr int refine_passes = 8;
-constexpr int golden_steps = 12;
 constexpr long double refined_spread = 1.0001L;
 
 // The interpolation state on extremal frequencies off the grid (the band of each is its own).
@@ -672,19 +670,39 @@ long double error_at(const EquirippleWork& w, long double f)
     return equiripple_weight(w, f) * (equiripple_desired(w, f) - value);
 }
 
-// The extreme of sign * error in [lo, hi] by golden sections, or at `at` or a bracket end where
-// those are larger (an extreme of the error often lies at a band end); its frequency in `at`,
+// The extreme of sign * error near `at` within [lo, hi]: the vertex of the parabola through
+// three points half a grid step `h` apart around it (the error is smooth on that scale), or the
+// largest of those points where that is larger (an extreme at a band end); its frequency in `at`,
 // the signed error returned.
-long double extreme_between(const EquirippleWork& w, long double sign, long double lo, long double hi, long double& at)
+long double extreme_between(const EquirippleWork& w, long double sign, long double lo, long double hi, long double h,
+                            long double& at)
 {
     const auto g = [&](long double f) { return sign * error_at(w, f); };
-    auto [best_f, best] = golden_section_top(g, lo, hi, golden_steps);
-    for (const long double f : {at, lo, hi}) {
-        const long double v = g(f);
+    const long double x0 = std::fmax(lo, at - h);
+    const long double x2 = std::fmin(hi, at + h);
+    const long double x1 = x0 < at && at < x2 ? at : c_1_2 * (x0 + x2);
+    const long double g1 = g(x1);
+    long double best_f = x1;
+    long double best = g1;
+    if (!(x0 < x1 && x1 < x2)) {
+        at = best_f;
+        return best;
+    }
+    const long double g0 = g(x0), g2 = g(x2);
+    const auto keep = [&](long double f, long double v) {
         if (v > best) {
             best = v;
             best_f = f;
         }
+    };
+    keep(x0, g0);
+    keep(x2, g2);
+    const long double p = (x1 - x0) * (g1 - g2);
+    const long double q = (x1 - x2) * (g1 - g0);
+    const long double den = p - q;
+    if (den != c_0) {
+        const long double v = x1 - c_1_2 * ((x1 - x0) * p - (x1 - x2) * q) / den;
+        if (v > lo && v < hi && std::isfinite(v)) keep(v, g(v));
     }
     at = best_f;
     return best;
@@ -714,7 +732,7 @@ long double refine_extremes(const EquirippleWork& w, std::vector<long double>& f
         if (j < M) hi = std::fmin(hi, f[k + 1]);
         const long double sign = j % 2 == 0 ? sign0 : -sign0;
         long double at = f[k];
-        const long double v = extreme_between(w, sign, lo, hi, at);
+        const long double v = extreme_between(w, sign, lo, hi, c_1_2 * step, at);
         moved[k] = at;
         peak = std::fmax(peak, std::fabs(v));
     }
