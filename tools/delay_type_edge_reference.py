@@ -10,10 +10,14 @@ written here, for checking what a design states about its edge.
                            frequency of its 3.0103 dB point.
   --gaussian N             the order-N Gaussian: the left-half-plane roots (numpy) of
                            D(s)D(-s) = sum (-s^2)^i / i!, G(0) = 1; its level at 1 rad/s.
+  --batch FILE             each line of FILE holds the arguments of one run as above; the
+                           lines of run n (from 0) follow a line "case n", so that a test asks
+                           for all its designs with one start of the interpreter.
 Each line printed is "name value".
 """
 import argparse
 import math
+import sys
 
 import numpy as np
 from scipy import optimize, signal
@@ -48,22 +52,36 @@ def gaussian(n):
     return level_db(b, a, 1.0)
 
 
-def main():
+def answer(argv):
+    """The lines of one run with the arguments `argv`."""
     ap = argparse.ArgumentParser()
     ap.add_argument("--gs", nargs="+")
     ap.add_argument("--bessel", type=int)
     ap.add_argument("--gaussian", type=int)
-    args = ap.parse_args()
+    ap.add_argument("--batch")
+    args = ap.parse_args(argv)
+    out = []
+    if args.batch:
+        with open(args.batch) as f:
+            for n, line in enumerate(f):
+                out.append("case %d" % n)
+                out += answer(line.split())
     if args.gs:
         b, a = coefficients(args.gs[0]), coefficients(args.gs[1])
         for w in args.gs[2:]:
-            print("level", "%.12g" % level_db(b, a, float(w)))
+            out.append("level %.12g" % level_db(b, a, float(w)))
     if args.bessel:
         edge, w3 = bessel(args.bessel)
-        print("bessel-edge", "%.12g" % edge)
-        print("bessel-3db", "%.12g" % w3)
+        out.append("bessel-edge %.12g" % edge)
+        out.append("bessel-3db %.12g" % w3)
     if args.gaussian:
-        print("gaussian-edge", "%.12g" % gaussian(args.gaussian))
+        out.append("gaussian-edge %.12g" % gaussian(args.gaussian))
+    return out
+
+
+def main():
+    for line in answer(sys.argv[1:]):
+        print(line)
 
 
 if __name__ == "__main__":

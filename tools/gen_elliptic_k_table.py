@@ -14,6 +14,8 @@ digits, more than the 21 that an 80-bit long double needs to round-trip.
 import sys
 from decimal import Decimal, getcontext
 
+from generated_table import emit
+
 getcontext().prec = 60
 
 
@@ -56,20 +58,10 @@ def source():
 
 
 def main(argv):
-    text = source()
-    if len(argv) == 3 and argv[1] == "--write":
-        with open(argv[2], "w") as f:
-            f.write(text)
-        return 0
-    if len(argv) == 3 and argv[1] == "--check":
-        with open(argv[2]) as f:
-            if f.read() != text:
-                print("%s differs from a freshly generated table" % argv[2], file=sys.stderr)
-                return 1
-        return 0
-    if len(argv) == 1:
-        sys.stdout.write(text)
-        return 0
+    # Decimal arithmetic at 60 digits is the same on every machine; the check allows the last
+    # digits of the 25 written, still far below the 1e-19 a long double resolves.
+    if len(argv) == 1 or (len(argv) == 3 and argv[1] in ("--write", "--check")):
+        return emit(source(), argv, rel=1e-22)
     print(__doc__, file=sys.stderr)
     return 2
 

@@ -22,7 +22,7 @@ import numpy as np
 from scipy import signal
 
 from gen_stub_band_stop_table import butterworth, chebyshev
-from generated_table import emit
+from generated_table import emit, fixed, quantity
 
 R = 50.0
 # The band edges of the band pass (rad/s).
@@ -64,6 +64,13 @@ def fmt(x):
     return f"{x:.17g}"
 
 
+def level(db):
+    """An attenuation in dB: |H| carries scipy's rounding of a few 1e-16, some 1e-14 dB at any
+    level and the whole figure near 0 dB, so it is written to 1e-12 dB and checked to 1e-9 dB,
+    a thousandth of what the ladder test allows."""
+    return quantity(fixed(db, 12), abs=1e-9)
+
+
 def main(argv):
     f = frequencies()
     w = [2 * math.pi * x for x in f]
@@ -77,7 +84,7 @@ def main(argv):
         a = attenuation(cls, n, ripple, w)
         out.append(f'    {{"{cls}", {n}, {fmt(ripple)}, {fmt(load)},')
         out.append("     {" + ", ".join(fmt(x) for x in g) + "},")
-        body = ", ".join(fmt(x) for x in a)
+        body = ", ".join(level(x) for x in a)
         out.append("     {" + body + "}},")
     out.append("};")
     return emit("\n".join(out) + "\n", argv)

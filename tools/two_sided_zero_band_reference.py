@@ -9,7 +9,8 @@ no part of the program:
             about the same geometric centre: w = (sqrt(B^2 + 4 w1 w2) +- B) / 2, B = R (w2 - w1),
             + above, - below.
   peak      the top of |G| over the pass band (a grid of 20000 points, every local top refined by a
-            bounded search between its neighbours).
+            bounded search between its neighbours; the grid sifted in double precision within its
+            error bound, each local top decided on the 40-digit values).
   least     for each leg, the least attenuation (dB below the peak) from its edge outward over
             three decades: the edge itself and every lobe between two transmission zeros, found
             as the local tops of |G| on a log grid of 20000 points and refined the same way.
@@ -52,6 +53,7 @@ import argparse
 import sys
 
 import mpmath as mp
+import numpy as np
 from scipy.optimize import minimize_scalar
 
 mp.mp.dps = 40
@@ -63,16 +65,44 @@ def magnitude(p, e, w):
     return abs(mp.polyval(list(reversed(p)), s) / mp.polyval(list(reversed(e)), s))
 
 
-def local_tops(g, grid):
-    """(w, |G|) of every local top of g over the sorted grid, refined between its neighbours."""
-    values = [g(w) for w in grid]
+def double_magnitude(p, e, w):
+    """|G(j w)| over the array w in double precision, and a bound of its relative error: Horner's
+    rule errs by at most (2 n + 2) eps times the sum of |c_i| |w|^i (the coefficients' own rounding
+    included), relative to |P| and |E| each."""
+    pd = np.array([float(c) for c in reversed(p)])
+    ed = np.array([float(c) for c in reversed(e)])
+    s = 1j * w
+    with np.errstate(divide="ignore", invalid="ignore"):
+        pv, ev = np.polyval(pd, s), np.polyval(ed, s)
+        sp, se = np.polyval(np.abs(pd), np.abs(w)), np.polyval(np.abs(ed), np.abs(w))
+        unit = np.finfo(float).eps
+        bound = ((2 * len(pd) + 2) * unit * sp / np.abs(pv) + (2 * len(ed) + 2) * unit * se / np.abs(ev))
+        return np.abs(pv / ev), np.nan_to_num(bound, nan=np.inf)
+
+
+def local_tops(g, grid, p, e):
+    """(w, |G|) of every local top of g over the sorted grid, refined between its neighbours. The
+    grid is sifted in double precision: a point is tried only when it is a local top there within
+    its error bound (and a millionth), so no top of the 40-digit values is passed over; whether it
+    is one is then decided on those values, as is everything after."""
+    values_d, bound = double_magnitude(p, e, np.array([float(w) for w in grid]))
+    tol = 1e-6 + 4 * (bound[:-2] + bound[1:-1] + bound[2:])
+    mid = values_d[1:-1]
+    candidates = np.nonzero((mid >= values_d[:-2] * (1 - tol)) & (mid >= values_d[2:] * (1 - tol)))[0] + 1
+    exact = {}
+
+    def value(k):
+        if k not in exact:
+            exact[k] = g(grid[k])
+        return exact[k]
+
     tops = []
-    for k in range(1, len(grid) - 1):
-        if values[k] >= values[k - 1] and values[k] >= values[k + 1]:
+    for k in (int(c) for c in candidates):
+        if value(k) >= value(k - 1) and value(k) >= value(k + 1):
             lo, hi = float(grid[k - 1]), float(grid[k + 1])
             r = minimize_scalar(lambda x: -float(g(x)), bounds=(lo, hi), method="bounded",
                                 options={"xatol": 1e-15 * hi})
-            best_w, best = (r.x, g(r.x)) if g(r.x) > values[k] else (grid[k], values[k])
+            best_w, best = (r.x, g(r.x)) if g(r.x) > value(k) else (grid[k], value(k))
             tops.append((best_w, best))
     return tops
 
@@ -208,7 +238,7 @@ def main(argv):
     g = lambda w: magnitude(p, e, w)
 
     band = [w1 + (w2 - w1) * k / N for k in range(N + 1)]
-    peak = max([g(w1), g(w2)] + [m for _, m in local_tops(g, band)])
+    peak = max([g(w1), g(w2)] + [m for _, m in local_tops(g, band, p, e)])
     print("peak", mp.nstr(peak, 17))
 
     def edge(ratio, sign):
@@ -222,7 +252,7 @@ def main(argv):
         w_edge = edge(ratio, sign)
         grid = [w_edge * mp.mpf(10) ** (sign * 3 * mp.mpf(k) / N) for k in range(N + 1)]
         grid.sort()
-        tops = local_tops(g, grid)
+        tops = local_tops(g, grid, p, e)
         at, top = w_edge, g(w_edge)
         for w, m in tops:
             if m > top:

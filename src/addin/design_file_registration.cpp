@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "addin/program_lookup.h"
@@ -97,6 +100,19 @@ std::string design_mime_package() {
     xml += "\">\n    <comment>calvera filter design</comment>\n"
            "    <glob pattern=\"*.ftr1\"/>\n    <glob pattern=\"*.ftr\"/>\n  </mime-type>\n</mime-info>\n";
     return xml;
+}
+
+registration_places registration_places_of_this_process(std::string_view settings_folder, std::string data_home,
+                                                        std::string program) {
+    registration_places places;
+    places.registry_file = platform::join(settings_folder, platform::registry_file_name);
+    places.data_home = std::move(data_home);
+    places.program = std::move(program);
+    const char* path = std::getenv("PATH");
+    places.path_variable = path != nullptr ? path : "";
+    std::string folder(4096, '\0');
+    if (::getcwd(folder.data(), folder.size()) != nullptr) places.current_folder = folder.c_str();
+    return places;
 }
 
 std::string register_design_files(const registration_places& places) {

@@ -37,6 +37,11 @@ struct registration_places {
     std::string current_folder;
 };
 
+// The places for `program` (an absolute path) of this process: the registry file of
+// `settings_folder`, the data folder `data_home`, and this process's PATH and current folder.
+registration_places registration_places_of_this_process(std::string_view settings_folder, std::string data_home,
+                                                        std::string program);
+
 // Writes what is missing or out of date through the safe writer; a registry file that exists
 // but cannot be read whole is never replaced. Empty when all went well, else the first reason.
 std::string register_design_files(const registration_places& places);

@@ -13,7 +13,10 @@
 
 #include <unistd.h>
 
+#include "addin/design_file_registration.h"
 #include "addin/wizard.h"
+#include "platform/folders.h"
+#include "platform/paths.h"
 #include "platform/qt_mirror.h"
 #include "platform/services.h"
 
@@ -27,6 +30,23 @@ std::string current_folder() {
     }
     folder.resize(folder.find('\0'));
     return folder;
+}
+
+// calveralink's own folder with every link resolved; "" when it cannot be read.
+std::string own_folder() {
+    std::string buffer(4096, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (n <= 0) return {};
+    buffer.resize(static_cast<std::size_t>(n));
+    return calvera::platform::text_before_last_separator(buffer);
+}
+
+// Registers a calvera found without a registration, as calvera registers itself at its start.
+std::string register_found(const std::string& program) {
+    namespace platform = calvera::platform;
+    return calvera::addin::register_design_files(calvera::addin::registration_places_of_this_process(
+        platform::services().folders->settings_folder(), platform::xdg_locations::from_environment().data_home,
+        program));
 }
 
 }  // namespace
@@ -58,8 +78,11 @@ int main(int argc, char** argv) {
         processes,
         path != nullptr ? path : "",
         current_folder(),
-        display ? std::function<void()>(calvera::addin::show_not_found_box) : std::function<void()>(),
+        display ? std::function<void(const std::string&)>(calvera::addin::show_not_found_box)
+                : std::function<void(const std::string&)>(),
         std::cerr,
+        own_folder(),
+        register_found,
     };
     return calvera::addin::run_wizard(args, env);
 }

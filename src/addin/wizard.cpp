@@ -3,6 +3,7 @@
 #include "addin/program_lookup.h"
 #include "host/guid.h"
 #include "platform/controls_std.h"
+#include "platform/paths.h"
 
 #include <charconv>
 #include <exception>
@@ -58,27 +59,55 @@ std::optional<wizard_request> read_arguments(const std::vector<std::string>& arg
     return request;
 }
 
-void report_not_found(const wizard_environment& env) {
+void report_not_found(const wizard_environment& env, const std::string& looked_for) {
     if (env.report_not_found) {
-        env.report_not_found();
+        env.report_not_found(looked_for);
     } else {
-        write_not_found(env.messages);
+        write_not_found(env.messages, looked_for);
     }
 }
 
+// The registered calvera or, when no registration leads to a program, the first one found
+// beside calveralink or on PATH; `looked_for` gains every place tried, one a line.
+program_location find_calvera(const wizard_environment& env, std::string& looked_for, bool& unregistered) {
+    const std::string word = registered_calvera(env.registry);
+    program_location where = locate_program(word, env.path_variable, env.current_folder);
+    unregistered = where.program.empty();
+    if (!unregistered) return where;
+    looked_for = "Looked for calvera:\n";
+    looked_for += word.empty() ? "- the program registered for .ftr1 and .ftr files: none is registered\n"
+                               : "- the program registered for .ftr1 and .ftr files: \"" + word + "\", not found\n";
+    for (const std::string& candidate : unregistered_candidates(env.own_folder)) {
+        where = locate_program(candidate, env.path_variable, env.current_folder);
+        looked_for += candidate.find('/') == std::string::npos ? "- " + candidate + " on PATH (" + env.path_variable + ")\n"
+                                                               : "- " + candidate + "\n";
+        if (!where.program.empty()) return where;
+    }
+    return where;
+}
+
 int launch(const wizard_request& request, const wizard_environment& env) {
-    const program_location where = locate_program(registered_calvera(env.registry), env.path_variable,
-                                                  env.current_folder);
+    std::string looked_for;
+    bool unregistered = false;
+    const program_location where = find_calvera(env, looked_for, unregistered);
     if (where.program.empty()) {
-        report_not_found(env);
+        report_not_found(env, looked_for);
         return exit_not_found;
+    }
+    if (unregistered && env.register_program) {
+        const std::string why = env.register_program(where.canonical);
+        if (why.empty()) {
+            env.messages << "calveralink: registered " << where.canonical << " for the design files.\n";
+        } else {
+            env.messages << "calveralink: " << where.canonical << " is not registered: " << why << "\n";
+        }
     }
     if (is_program_running(env.processes, where.canonical)) {
         env.messages << "calveralink: calvera already runs (" << where.canonical << "); nothing was started.\n";
         return exit_started;
     }
     if (!env.launcher.start({{where.program, "-CLSID", request.instance_id}, where.working_folder})) {
-        report_not_found(env);
+        report_not_found(env, looked_for.empty() ? "Could not start " + where.program + "\n" : looked_for);
         return exit_not_found;
     }
     return exit_started;
@@ -145,6 +174,14 @@ TNotFoundBox::TNotFoundBox(TComponent* owner) : TForm(owner) {
     Message->SetCaption(std::string(not_found_line1) + "\n" + not_found_line2);
     place(Message, 77, 73, 162, 24);
 
+    // Where calveralink looked, below the button; empty for the bare box.
+    Searched = new TLabel(this);
+    Searched->SetName("Searched");
+    Searched->SetParent(this);
+    Searched->SetAutoSize(false);
+    Searched->SetCaption("");
+    place(Searched, 8, 136, 301, 52);
+
     Execute->OnClick = bind_event(this, &TNotFoundBox::ExecuteClick);
     CloseButton->OnClick = bind_event(this, &TNotFoundBox::CloseClick);
     OnKeyDown = bind_event(this, &TNotFoundBox::FormKeyDown);
@@ -163,12 +200,30 @@ void TNotFoundBox::FormKeyDown(TObject* /*Sender*/, std::uint16_t& Key, TShiftSt
     }
 }
 
-void show_not_found_box() {
+void show_not_found_box(const std::string& looked_for) {
     std::unique_ptr<TNotFoundBox> box(CreateForm<TNotFoundBox>(nullptr));
+    std::string text = looked_for;
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    box->Searched->SetCaption(text);
     box->ShowModal();
 }
 
-void write_not_found(std::ostream& out) { out << not_found_line1 << '\n' << not_found_line2 << '\n'; }
+void write_not_found(std::ostream& out, const std::string& looked_for) {
+    out << not_found_line1 << '\n' << not_found_line2 << '\n' << looked_for;
+}
+
+std::vector<std::string> unregistered_candidates(std::string_view own_folder) {
+    std::vector<std::string> candidates;
+    if (!own_folder.empty()) {
+        candidates.push_back(platform::join(own_folder, "calvera"));
+        const std::string parent = platform::text_before_last_separator(own_folder);
+        if (own_folder.substr(own_folder.rfind('/') + 1) == "addin" && !parent.empty()) {
+            candidates.push_back(platform::join(parent, "app/calvera"));
+        }
+    }
+    candidates.push_back("calvera");
+    return candidates;
+}
 
 int run_wizard(const std::vector<std::string>& arguments, const wizard_environment& env) {
     try {

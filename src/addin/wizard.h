@@ -5,7 +5,9 @@
 //
 // and calveralink finds the installed calvera through the ".ftr1" (else ".ftr") association,
 // and starts it as {program, "-CLSID", id} in the program's own folder, unless it already
-// runs. It keeps no record of what it started and never ends calvera.
+// runs. Without a registration that leads to a program (a user who never started calvera) it
+// looks for the calvera beside itself, then on PATH, and registers the one it finds. It keeps
+// no record of what it started and never ends calvera.
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -46,8 +48,9 @@ inline constexpr double minimum_host_version = 5.0;
 double host_version_value(std::string_view text);
 
 // The not-found box: a dialog of 317 x 193 dialog units of "MS Sans Serif" 8 pt, with the two
-// lines, a visible "Close" and a hidden default "Execute" button whose command does nothing.
-// "Close", Escape and the window's close end it with the cancel result.
+// lines, below them where calveralink looked (Searched), a visible "Close" and a hidden default
+// "Execute" button whose command does nothing. "Close", Escape and the window's close end it
+// with the cancel result.
 class TNotFoundBox : public TForm {
 public:
     explicit TNotFoundBox(TComponent* owner);
@@ -58,6 +61,7 @@ public:
     TButton* Execute;
     TButton* CloseButton;
     TLabel* Message;
+    TLabel* Searched;
 };
 
 // Pixels of a dialog-unit length in the box's font: four horizontal units are one average
@@ -71,10 +75,17 @@ int dialog_units_to_pixels_y(int units);
 // for ever there.
 bool display_available(const char* qpa_platform, const char* display, const char* wayland_display);
 
-// Shows the not-found box modally and destroys it afterwards.
-void show_not_found_box();
-// The box's two lines, one per line of the stream, for when there is no display.
-void write_not_found(std::ostream& out);
+// Shows the not-found box modally, with where calveralink looked (`looked_for`, one place a
+// line), and destroys it afterwards.
+void show_not_found_box(const std::string& looked_for);
+// The box's two lines and where calveralink looked, one per line of the stream, for when there
+// is no display.
+void write_not_found(std::ostream& out, const std::string& looked_for);
+
+// The calvera programs calveralink tries when no registration leads to one, in order: "calvera"
+// in its own folder, in the build tree's program folder when it runs from the build tree
+// ("<build>/src/addin" beside "<build>/src/app"), then on `path_variable`.
+std::vector<std::string> unregistered_candidates(std::string_view own_folder);
 
 // Everything the launcher works with, so that tests can put doubles in place.
 struct wizard_environment {
@@ -83,8 +94,13 @@ struct wizard_environment {
     const ProcessTable& processes;
     std::string path_variable;   // the PATH that bare program names are looked up on
     std::string current_folder;  // against which a relative registered path is read
-    std::function<void()> report_not_found;  // null: the two lines go to `messages`
-    std::ostream& messages;                  // the standard error stream
+    // Shows where calveralink looked; null: the box's lines go to `messages`.
+    std::function<void(const std::string& looked_for)> report_not_found;
+    std::ostream& messages;  // the standard error stream
+    std::string own_folder = {};  // calveralink's own folder, links resolved; "" when unknown
+    // Registers the program found without a registration for the design files; returns ""
+    // or why it failed. Null: nothing is registered.
+    std::function<std::string(const std::string& program)> register_program = {};
 };
 
 // Runs calveralink with its arguments (without the program name) and returns its exit status.

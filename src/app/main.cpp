@@ -43,15 +43,9 @@ std::string own_program_file() {
 // this copy: the program runs on.
 void register_this_program() {
     namespace platform = calvera::platform;
-    calvera::addin::registration_places places;
-    places.registry_file = platform::join(platform::services().folders->settings_folder(), platform::registry_file_name);
-    places.data_home = platform::xdg_locations::from_environment().data_home;
-    places.program = own_program_file();
-    const char* path = std::getenv("PATH");
-    places.path_variable = path != nullptr ? path : "";
-    std::string folder(4096, '\0');
-    if (::getcwd(folder.data(), folder.size()) != nullptr) places.current_folder = folder.c_str();
-    calvera::addin::register_design_files(places);
+    calvera::addin::register_design_files(calvera::addin::registration_places_of_this_process(
+        platform::services().folders->settings_folder(), platform::xdg_locations::from_environment().data_home,
+        own_program_file()));
 }
 
 }  // namespace

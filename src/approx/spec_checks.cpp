@@ -106,6 +106,10 @@ bool non_finite_entry(notice& out)
     const long double values[] = {cutfr,  bw,     bw1,    bw2,     outer_band_width, sample_interval,
                                   dbrip,  dbcut,  passf,  passfhi, stopdb,           stopdbhi,
                                   constrictval, riprat, kaiscon, alpcos};
+    // A finite cut-off beyond the range the program designs for (1e300 Hz) overflows the band
+    // edges made from it: the range is what is wrong, and the frequency rule after this one
+    // names it.
+    if (std::isfinite(cutfr) && cutfr > highest_design_frequency) return false;
     for (const long double v : values)
         if (!std::isfinite(v)) return fail(out, error_title, "Entries Must Be Finite Numbers");
     return false;
@@ -377,7 +381,9 @@ constexpr long double highest_rate_ratio = 10000;
 
 bool sample_rate_too_high(notice& out)
 {
-    if (!typed_rate_design() || !(sample_interval > 0)) return false;
+    // A sample interval of 0 is a rate beyond every finite one ("1e999" typed): far too high,
+    // not zero.
+    if (!typed_rate_design() || !(sample_interval >= 0)) return false;
     const long double f = highest_band_frequency() / two_pi;
     const long double rate = c_1 / static_cast<long double>(sample_interval);
     // A rate of exactly the limit passes, whatever the rounding of the band in rad/s.

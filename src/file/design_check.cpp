@@ -30,6 +30,7 @@
 #include "file/transfer_records.h"
 #include "file/transline_record.h"
 #include "file/window_records.h"
+#include "numeric/number_text.h"
 
 namespace calvera::file {
 
@@ -168,19 +169,26 @@ private:
     std::unordered_map<std::string, int> lines_;
 };
 
-// The line being read, for the watcher and the sink.
+// The line being read, for the watcher and the sink: its text, and once it is split its key
+// and value.
 struct current_line {
     int number = 0;
+    std::string_view text;
     const design_line* line = nullptr;
-    std::string shown() const {
-        return line ? line->key + "=" + shown_value(line->value) : std::string();
-    }
+    std::string shown() const { return line ? line->key + "=" + shown_value(line->value) : shown_value(text); }
 };
 
 class number_watch final : public number_text_watcher {
 public:
     number_watch(faults& f, const current_line& at) : faults_(f), at_(at) {}
-    void bad_number(std::string_view, const char* fault) override { faults_.add(at_.number, at_.shown() + " " + fault); }
+    // Before its line is split only a key's index is read.
+    void bad_number(std::string_view text, const char* fault) override {
+        if (at_.line == nullptr)
+            faults_.add(at_.number,
+                        shown_value(at_.text.substr(0, at_.text.find('='))) + ": the index " + shown_value(text) + " " + fault);
+        else
+            faults_.add(at_.number, at_.shown() + " " + fault);
+    }
 
 private:
     faults& faults_;
@@ -197,8 +205,12 @@ public:
     void set_text(reader_window w, std::string_view control, std::string_view text) override {
         if (observer_) observer_->set_text(w, control, text);
         const int largest = largest_edit_count(control);
-        if (largest < 0 || number_text_fault(text, true) != nullptr) return;
-        const int n = parse_whole(text);
+        if (largest < 0) return;
+        // A count of more digits than any whole number holds is as far outside as 1000000000;
+        // a text that is no whole number at all is the edit's to refuse when it is used.
+        const char* fault = number_text_fault(text, true);
+        if (fault != nullptr && std::strcmp(fault, outside_whole_number_range) != 0) return;
+        const int n = fault != nullptr ? -1 : parse_whole(text);
         if (n < 0 || n > largest) faults_.add(at_.number, at_.shown() + " is " + range_text(0, largest));
     }
     void set_checked(reader_window w, std::string_view control, bool on) override {
@@ -301,6 +313,35 @@ std::string termination_fault(std::string_view record, std::string_view what, lo
            ": no synthesis makes such a termination";
 }
 
+// The element kinds a synthesis puts at a ladder's positions: the plain parts, the compound
+// element and the coupling position of merged inductors. A position without its kind line
+// reads as no element at all.
+bool synthesised_kind(int kind) {
+    return kind == circuit::capacitor || kind == circuit::inductor || kind == circuit::resistor ||
+           kind == circuit::compound || kind == circuit::merged;
+}
+
+// How far a plain inductor's or capacitor's reactance at the ladder's own design frequency may
+// lie from its termination: a ladder keeps its parts within a few decades of the impedance it
+// works at (the resonators of a band pass a hundred-thousandth wide stay within 1e6), so a part
+// a million million times off the termination is no part of a design (a capacitor of 1e30 F in
+// a 1 GHz ladder between 50 ohm: 1.6e-42 of it).
+constexpr long double farthest_reactance_ratio = 1e12L;
+
+// Why a plain part is far outside any design: its reactance at w against the resistance r, or
+// empty when it is within (or nothing says the ladder's frequency or level).
+std::string far_part_text(std::string_view record, std::string_view what, int at, int kind, long double v,
+                          long double w, long double r) {
+    if (!(w > 0) || !std::isfinite(w) || !(r > 0) || !std::isfinite(r) || !(v > 0) || !std::isfinite(v)) return {};
+    if (kind != circuit::capacitor && kind != circuit::inductor) return {};
+    const long double x = kind == circuit::inductor ? w * v : 1 / (w * v);
+    const long double ratio = x / r;
+    if (ratio >= 1 / farthest_reactance_ratio && ratio <= farthest_reactance_ratio) return {};
+    return std::string(record) + " " + std::string(what) + " " + std::to_string(at) + " is far outside the ladder (" +
+           (kind == circuit::inductor ? "an inductor" : "a capacitor") + " of " + value_to_label_text(v, 4) +
+           (kind == circuit::inductor ? " H" : " F") + "): no synthesis makes such a part";
+}
+
 // `kinds_shifted`: the file numbers the element kinds as files before version 10 minor 30 did
 // (0 … 4 for today's 2 … 6), which the reading's upgrade turns into today's.
 std::string lumped_fault(const circuit& staged, std::string_view record, bool kinds_shifted) {
@@ -311,8 +352,18 @@ std::string lumped_fault(const circuit& staged, std::string_view record, bool ki
         return std::string(record) + " holds a count outside its table: " + count;
     }
     if (std::string f = block_fault(staged.param, record); !f.empty()) return f;
+    // The ladder's design frequency and the level it works at.
+    const long double w = staged.param.cutfr;
+    const long double level = staged.rg > 0 ? staged.rg : staged.rl;
     for (int i = 1; i <= staged.nele; ++i) {
         const int kind = kinds_shifted && staged.typ[i] <= 4 ? staged.typ[i] + 2 : staged.typ[i];
+        if (!synthesised_kind(kind))
+            return std::string(record) + " element " + std::to_string(i) +
+                   (kind == circuit::unset ? " has no kind" : " is of the kind " + std::to_string(staged.typ[i])) +
+                   ": no synthesis makes such an element";
+        if (staged.ori[i] != circuit::shunt && staged.ori[i] != circuit::series)
+            return std::string(record) + " element " + std::to_string(i) + " has the orientation " +
+                   std::to_string(staged.ori[i]) + ": no synthesis places an element so";
         switch (kind) {
             case circuit::capacitor:
             case circuit::inductor:
@@ -320,6 +371,8 @@ std::string lumped_fault(const circuit& staged, std::string_view record, bool ki
                 if (!real_part(staged.siz[i])) return part_text(record, "element", i, staged.siz[i]);
                 if (staged.lbal[i] && !real_part(staged.bsiz[i]))
                     return part_text(record, "balanced element", i, staged.bsiz[i]);
+                if (std::string f = far_part_text(record, "element", i, kind, staged.siz[i], w, level); !f.empty())
+                    return f;
                 break;
             case circuit::compound:
                 // A compound is realised as its branch as a whole: the synthesis makes tank parts
@@ -554,8 +607,10 @@ std::optional<design_refusal> check_design_file(std::string_view bytes, design_c
     {
         const watching watch(&numbers);
         for (std::size_t i = 0; i < end && !state.stop_reading && !f.any(); ++i) {
-            const std::optional<design_line> l = split_design_line(lines[i]);
             at.number = static_cast<int>(i) + 1;
+            at.text = lines[i];
+            at.line = nullptr;
+            const std::optional<design_line> l = split_design_line(lines[i]);
             at.line = l ? &*l : nullptr;
             if (l) {
                 f.saw(l->key, at.number);

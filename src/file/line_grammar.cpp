@@ -182,9 +182,9 @@ const char* number_text_fault(std::string_view text, bool whole) {
         long long v = 0;
         for (std::size_t k = first_digit; k < t.size(); ++k) {
             v = v * 10 + (t[k] - '0');
-            if (v > static_cast<long long>(INT_MAX) + 1) return "is outside the range of a whole number";
+            if (v > static_cast<long long>(INT_MAX) + 1) return outside_whole_number_range;
         }
-        if (t[0] == '-' ? -v < INT_MIN : v > INT_MAX) return "is outside the range of a whole number";
+        if (t[0] == '-' ? -v < INT_MIN : v > INT_MAX) return outside_whole_number_range;
         return nullptr;
     }
     if (i < t.size() && t[i] == '.') {

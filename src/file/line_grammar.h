@@ -80,6 +80,8 @@ long double parse_resistance_ext(std::string_view text);
 // (which reads as 0) are numbers. The conversions above read the start of any text; this says
 // whether the whole text was that number.
 const char* number_text_fault(std::string_view text, bool whole);
+// The fault of a whole number of more digits than int holds.
+inline constexpr const char* outside_whole_number_range = "is outside the range of a whole number";
 
 // While a watcher is installed, parse_int, parse_real and parse_ext report every text that is
 // no number of their kind (number_text_fault) to it: the design-file check installs one to find

@@ -448,6 +448,9 @@ private:
             ++port_count;
             const auto p = number(e, v, "P", 0);
             const auto z = number(e, v, "Z", 4);
+            // A hand-edited "nan" numbers no port (the schematic's checks say so); it has no
+            // place in the order of the ports either.
+            if (p && std::isnan(*p)) return comment(e, "without a port number: not in the netlist");
             const int n = node(pins[0]);
             const int number = p ? static_cast<int>(std::clamp(*p, -1e9, 1e9)) : port_count;
             out_.port_nodes[number] = n;

@@ -9,6 +9,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,39 +47,63 @@ std::string followed_links(const std::string& target) {
     return path.string();
 }
 
-// Whether a folder entry has the name this writer gives the target's temporaries: "." + the
-// target's name + "." + the six letters and digits mkstemp puts in.
-bool is_temporary_name(std::string_view entry, std::string_view target_name) {
-    constexpr std::size_t suffix = 6;
-    if (entry.size() != target_name.size() + 2 + suffix) return false;
-    if (entry[0] != '.' || entry.substr(1, target_name.size()) != target_name || entry[target_name.size() + 1] != '.')
-        return false;
-    for (const char c : entry.substr(entry.size() - suffix)) {
+// The mark in the name of every temporary this writer makes: "." + the target's name + the
+// mark + the six letters and digits mkstemp puts in. A name of that shape is ours; a user's
+// ".design.ftr.backup" is not (an earlier writer named its temporaries "." + name + "." + six
+// characters, which cannot be told apart from such a file, so those are never touched).
+constexpr std::string_view temporary_mark = ".calvera-tmp-";
+constexpr std::size_t temporary_suffix = 6;
+// The longest name a folder entry may have.
+constexpr std::size_t longest_entry_name = 255;
+
+bool is_temporary_name(std::string_view entry) {
+    const std::size_t tail = temporary_mark.size() + temporary_suffix;
+    if (entry.size() <= tail || entry[0] != '.') return false;
+    if (entry.substr(entry.size() - tail, temporary_mark.size()) != temporary_mark) return false;
+    for (const char c : entry.substr(entry.size() - temporary_suffix)) {
         const bool alphanumeric = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
         if (!alphanumeric) return false;
     }
     return true;
 }
 
-// Removes what an earlier write of the same target left when it was killed before its rename:
-// files of the temporaries' name in the target's folder, older than a day (no write of ours
-// runs that long, so none of them belongs to a write still going on), regular, of one link and
-// owned by this user. Nothing else is touched, and a failure only leaves the file where it is.
-void remove_stale_temporaries(const fs::path& folder, const std::string& target_name) {
-    constexpr time_t a_day = 24 * 60 * 60;
-    DIR* dir = ::opendir(folder.c_str());
+// The temporary's name before mkstemp fills it in; the target's part is cut when the whole
+// would be longer than a folder entry may be (the name only helps a reader of the folder).
+std::string temporary_pattern(const std::string& target_name) {
+    const std::size_t room = longest_entry_name - 1 - temporary_mark.size() - temporary_suffix;
+    return "." + target_name.substr(0, room) + std::string(temporary_mark) + std::string(temporary_suffix, 'X');
+}
+
+// A write holds an exclusive lock on its temporary from its creation until the rename has given
+// it the target's name; a temporary whose lock can be taken belongs to no write still going on
+// (the lock ends with the process, however it ended).
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+}  // namespace
+
+void remove_stale_temporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (dir == nullptr) return;
-    const time_t now = ::time(nullptr);
+    const int dfd = ::dirfd(dir);
     while (const dirent* e = ::readdir(dir)) {
-        if (!is_temporary_name(e->d_name, target_name)) continue;
-        struct stat st {};
-        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != ::geteuid()) continue;
-        if (now - st.st_mtime <= a_day) continue;
-        ::unlinkat(::dirfd(dir), e->d_name, 0);
+        if (!is_temporary_name(e->d_name)) continue;
+        struct stat named {};
+        if (::fstatat(dfd, e->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(named.st_mode) || named.st_nlink != 1 || named.st_uid != ::geteuid()) continue;
+        const int fd = ::openat(dfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened {};
+        // Removed only while its lock is held here, and only when the name still is that file:
+        // a write that finds its temporary gone makes another one.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && same_file(opened, named) &&
+            ::fstatat(dfd, e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && same_file(opened, named))
+            ::unlinkat(dfd, e->d_name, 0);
+        ::close(fd);
     }
     ::closedir(dir);
 }
+
+namespace {
 
 mode_t creation_mode() {
     // What open(…, O_CREAT, 0666) would give: the process's file-creation mask applied.
@@ -105,16 +130,34 @@ atomic_text_file::atomic_text_file(std::string target, const file_system_calls& 
     : calls_(calls), target_(std::move(target)), destination_(followed_links(target_)) {
     const fs::path destination(destination_);
     const fs::path folder = destination.has_parent_path() ? destination.parent_path() : fs::path(".");
-    remove_stale_temporaries(folder, destination.filename().string());
-    std::string pattern = (folder / ("." + destination.filename().string() + ".XXXXXX")).string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    fd_ = calls_.make_temporary(buffer.data());
-    if (fd_ < 0) {
-        fail("", errno);
-        return;
+    remove_stale_temporaries(folder.string());
+    const std::string pattern = (folder / temporary_pattern(destination.filename().string())).string();
+    // A sweep of another process may remove the new temporary before this one has locked it;
+    // the write then makes another.
+    constexpr int attempts = 8;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        fd_ = calls_.make_temporary(buffer.data());
+        if (fd_ < 0) {
+            fail("", errno);
+            return;
+        }
+        temporary_ = buffer.data();
+        // The lock lives on a second descriptor of the same open file, so that it is held from
+        // here until after the rename although the written descriptor is closed before it. A
+        // file system without locks leaves the temporary unlocked (and so never swept).
+        lock_fd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+        if (lock_fd_ < 0 || ::flock(lock_fd_, LOCK_EX) != 0) return;
+        struct stat opened {}, named {};
+        if (::fstat(fd_, &opened) == 0 && ::lstat(temporary_.c_str(), &named) == 0 && same_file(opened, named)) return;
+        calls_.close(fd_);
+        fd_ = -1;
+        ::close(lock_fd_);
+        lock_fd_ = -1;
+        temporary_.clear();
     }
-    temporary_ = buffer.data();
+    fail("", EEXIST);
 }
 
 atomic_text_file::~atomic_text_file() { abandon(); }
@@ -151,8 +194,14 @@ bool atomic_text_file::commit() {
     if (finished_) return ok();
     if (ok() && flush()) {
         struct stat old {};
-        const mode_t mode = ::stat(destination_.c_str(), &old) == 0 ? (old.st_mode & 07777) : creation_mode();
-        if (::fchmod(fd_, mode) != 0) fail("", errno);
+        const bool exists = ::stat(destination_.c_str(), &old) == 0;
+        // A file its owner made read-only, or one this user may not write, is not replaced: the
+        // rename needs only the folder's permission and would go over it.
+        if (exists && S_ISREG(old.st_mode) && (::faccessat(AT_FDCWD, destination_.c_str(), W_OK, AT_EACCESS) != 0 ||
+                                               (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0))
+            fail("the file is read-only", EACCES);
+        else if (::fchmod(fd_, exists ? (old.st_mode & 07777) : creation_mode()) != 0)
+            fail("", errno);
     }
     if (ok() && calls_.sync(fd_) != 0) fail("", errno);
     if (fd_ >= 0) {
@@ -167,6 +216,7 @@ bool atomic_text_file::commit() {
         return false;
     }
     temporary_.clear();
+    release_lock();
     finished_ = true;
     // The rename is only lasting once the folder entry is on the disk. The new file is in
     // place whatever this says; a failure is still reported, as the file may not survive a
@@ -174,6 +224,11 @@ bool atomic_text_file::commit() {
     const fs::path folder = fs::path(destination_).has_parent_path() ? fs::path(destination_).parent_path() : ".";
     if (calls_.sync_folder(folder.c_str()) != 0) fail("", errno);
     return ok();
+}
+
+void atomic_text_file::release_lock() {
+    if (lock_fd_ >= 0) ::close(lock_fd_);
+    lock_fd_ = -1;
 }
 
 void atomic_text_file::abandon() {
@@ -185,6 +240,7 @@ void atomic_text_file::abandon() {
         ::unlink(temporary_.c_str());
         temporary_.clear();
     }
+    release_lock();
     finished_ = true;
     buffer_.clear();
 }

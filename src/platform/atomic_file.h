@@ -25,11 +25,11 @@ struct file_system_calls {
 
 class atomic_text_file {
 public:
-    // Creates the temporary beside the target. A target that is a symbolic link is written at
-    // the file the link names, so that the link stays a link. Temporaries of the same target
-    // that a killed write left in that folder more than a day ago are removed first (only
-    // files of this writer's name for that target: ".<name>.XXXXXX", regular, of one link,
-    // owned by the user).
+    // Creates the temporary beside the target (".<name>.calvera-tmp-XXXXXX", a name mkstemp
+    // makes unique and unpredictable) and holds a lock on it until it is renamed or removed. A
+    // target that is a symbolic link is written at the file the link names, so that the link
+    // stays a link. Temporaries that killed writes left in that folder are removed first (see
+    // remove_stale_temporaries).
     explicit atomic_text_file(std::string target, const file_system_calls& calls = file_system_calls::real());
     ~atomic_text_file();  // a file never committed is abandoned
     atomic_text_file(const atomic_text_file&) = delete;
@@ -39,7 +39,9 @@ public:
     void write(std::string_view bytes);
     // Writes what is buffered, puts the file on the disk, gives it the old file's mode (a new
     // file gets what an ordinary create gives), renames it over the target and puts the folder
-    // entry on the disk. True when every step succeeded; otherwise the temporary is removed,
+    // entry on the disk. A target that may not be written (no write permission for this user,
+    // or none for anybody: a file its owner made read-only binds the superuser too) is refused
+    // before the rename. True when every step succeeded; otherwise the temporary is removed,
     // the target is as it was, and error() says why.
     bool commit();
     // Removes the temporary; the target is untouched.
@@ -54,6 +56,7 @@ public:
 private:
     bool flush();
     void fail(std::string_view what, int error_number);
+    void release_lock();
 
     const file_system_calls& calls_;
     std::string target_;
@@ -62,8 +65,16 @@ private:
     std::string buffer_;
     std::string error_;
     int fd_ = -1;
+    int lock_fd_ = -1;  // the temporary's lock, held until it is renamed or removed
     bool finished_ = false;
 };
+
+// Removes from the folder the temporaries of this writer that no write still holds: the ones a
+// killed or crashed write left (files of the writer's temporary name only, regular, of one
+// link, owned by the user, and unlocked; nothing else is touched, and a failure leaves the file
+// where it is). Every write sweeps its target's folder; the program sweeps its own folders
+// when it starts.
+void remove_stale_temporaries(const std::string& folder);
 
 // Writes the whole text to the file through atomic_text_file. Empty when it succeeded,
 // otherwise the reason.

@@ -50,7 +50,7 @@ std::string strip_trailing_separators(std::string path) {
 }
 
 // XDG_DOCUMENTS_DIR from user-dirs.dirs: a line XDG_DOCUMENTS_DIR="$HOME/..." or an absolute
-// quoted path. Anything else is ignored.
+// quoted path. Anything else is ignored, and with no such line the caller takes ~/Documents.
 std::string documents_from_user_dirs(const std::string& config_home, const std::string& home) {
     // The file is a few lines; a far longer one is not the folder list.
     const std::string text = read_whole_file(join(config_home, "user-dirs.dirs"), 1 << 20).value_or("");
@@ -67,6 +67,8 @@ std::string documents_from_user_dirs(const std::string& config_home, const std::
         }
         if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;
         value = value.substr(1, value.size() - 2);
+        // A NUL would end the path where the system reads it, somewhere the line never named.
+        if (value.find('\0') != std::string::npos) continue;
         if (value.rfind("$HOME", 0) == 0) {
             value = home + value.substr(5);
         }

@@ -671,14 +671,8 @@ bool synthesis_run::closing_check()
             continue;
         }
         if (!check_response_) continue;
-        circuit a = *c;
-        if (a.rg > 0.0L)
-            a.src = 'V';
-        else
-            drive_from_ideal_source(a);
-        analyse_alone(a);
         ++checked;
-        if (!(ladder_response_misfit(a, reference_) <= ladder_check_bound(reference_.order))) ++missed;
+        if (!(closing_check_misfit(*c, reference_) <= ladder_check_bound(reference_.order))) ++missed;
     }
     // With complex termination tables the ladder is not rebuilt for unequal resistances, and
     // one of the pair may miss the design where the other meets it: the run goes on when one

@@ -222,6 +222,17 @@ void analyse_alone(circuit& c)
     c.param.diplex2 = 0;
 }
 
+long double closing_check_misfit(const circuit& c, const ladder_reference& ref)
+{
+    circuit a = c;
+    if (a.rg > 0.0L)
+        a.src = 'V';
+    else
+        drive_from_ideal_source(a);
+    analyse_alone(a);
+    return ladder_response_misfit(a, ref);
+}
+
 ladder_verdict check_ladder(const circuit& c, const ladder_reference& ref)
 {
     if (!ladder_elements_implementable(c)) return ladder_verdict::not_implementable;

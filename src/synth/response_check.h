@@ -90,6 +90,11 @@ void drive_from_ideal_source(circuit& c);
 // analysis otherwise joins at its common port.
 void analyse_alone(circuit& c);
 
+// The misfit of a ladder as the synthesis's closing check analyses it: from a voltage source
+// behind its source resistance, or, without one, from the ideal source it was built for
+// (drive_from_ideal_source); a diplexer channel alone (analyse_alone).
+long double closing_check_misfit(const circuit& c, const ladder_reference& ref);
+
 // Both checks: the elements first.
 ladder_verdict check_ladder(const circuit& c, const ladder_reference& ref);
 

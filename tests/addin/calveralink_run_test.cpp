@@ -42,18 +42,23 @@ struct run_result {
     std::string errors;
 };
 
-// A user's setup in a scratch folder: settings, data and home there, no display, and calvera
-// (the probe) installed in a folder with a blank in its name.
+// A user's setup in a scratch folder: settings, data and home there, no display, calvera (the
+// probe) installed in a folder with a blank in its name, and a copy of calveralink in a folder
+// of its own (the built one has the built calvera in its build tree).
 class CalveralinkRun : public ::testing::Test {
 protected:
     scratch_folder root;
     std::string folder = root.path() + "/Pellarin Filter";
     std::string program = folder + "/calvera";
     std::string output = root.path() + "/started.txt";
+    std::string link_folder = root.path() + "/link";
+    std::string link = link_folder + "/calveralink";
 
     void SetUp() override {
         fs::create_directories(folder);
         fs::copy_file(ADDIN_PROBE_EXE, program);
+        fs::create_directories(link_folder);
+        fs::copy_file(CALVERALINK_EXE, link);
         register_command("\"" + program + "\" \"%1\"");
     }
 
@@ -81,7 +86,7 @@ protected:
         QProcess link;
         link.setProcessEnvironment(env);
         link.setWorkingDirectory(qt(root.path()));
-        link.start(CALVERALINK_EXE, arguments);
+        link.start(qt(this->link), arguments);
         run_result result;
         if (!link.waitForFinished(60000) || link.exitStatus() != QProcess::NormalExit) return result;
         result.status = link.exitCode();
@@ -123,7 +128,10 @@ TEST_F(CalveralinkRun, StartsNothingWhileTheProgramRuns) {
 }
 
 TEST_F(CalveralinkRun, ExitStatusesOfTheRealProgram) {
-    const std::string not_found = std::string(not_found_line1) + "\n" + not_found_line2 + "\n";
+    const std::string looked = "- " + fs::canonical(link_folder).string() + "/calvera\n- calvera on PATH (/usr/bin:/bin)\n";
+    const std::string not_found = std::string(not_found_line1) + "\n" + not_found_line2 + "\nLooked for calvera:\n" +
+                                  "- the program registered for .ftr1 and .ftr files: \"" + root.path() +
+                                  "/nowhere/calvera\", not found\n" + looked;
     EXPECT_EQ(run({}).status, exit_invalid_host);
     EXPECT_EQ(run({"{not-an-id}"}).errors, std::string(invalid_object_model_text) + "\n" + usage_text + "\n");
     const run_result old = run({"--host-version", "4.9", host::host_class_id});
@@ -143,8 +151,43 @@ TEST_F(CalveralinkRun, ExitStatusesOfTheRealProgram) {
     EXPECT_EQ(hidden.status, exit_not_found);
     EXPECT_EQ(hidden.errors, not_found);
     fs::remove(root.path() + "/config/Pellarin/registry.ini");
-    EXPECT_EQ(run({host::host_class_id}).status, exit_not_found);
+    const run_result none = run({host::host_class_id});
+    EXPECT_EQ(none.status, exit_not_found);
+    EXPECT_EQ(none.errors, std::string(not_found_line1) + "\n" + not_found_line2 + "\nLooked for calvera:\n" +
+                               "- the program registered for .ftr1 and .ftr files: none is registered\n" + looked);
     EXPECT_FALSE(fs::exists(output));
+}
+
+// A new user who never started calvera: no registry file, calvera installed beside calveralink.
+TEST_F(CalveralinkRun, AFreshHomeStartsTheCalveraBesideItAndRegistersIt) {
+    fs::remove_all(root.path() + "/config");
+    const std::string beside = link_folder + "/calvera";
+    fs::copy_file(ADDIN_PROBE_EXE, beside);
+    const std::string canonical = fs::canonical(beside).string();
+
+    const run_result first = run({host::host_class_id});
+    EXPECT_EQ(first.status, exit_started);
+    EXPECT_EQ(first.errors, "calveralink: registered " + canonical + " for the design files.\n");
+    ASSERT_TRUE(appears(output));
+    EXPECT_EQ(lines_of(output), (std::vector<std::string>{beside, "-CLSID", host::host_class_id,
+                                                          "cwd=" + fs::canonical(link_folder).string()}));
+    // Registered as calvera registers itself: the open command of both extensions, the desktop
+    // entry and the design files' MIME type.
+    std::ifstream registry(root.path() + "/config/Pellarin/registry.ini");
+    std::stringstream text;
+    text << registry.rdbuf();
+    EXPECT_NE(text.str().find("[HKEY_CLASSES_ROOT\\.ftr1]\n@=calvera.Design\n"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("@=\"" + canonical + "\" \"%1\"\n"), std::string::npos) << text.str();
+    EXPECT_TRUE(fs::exists(root.path() + "/data/applications/calvera.desktop"));
+    EXPECT_TRUE(fs::exists(root.path() + "/data/mime/packages/calvera.xml"));
+
+    // The next run finds the registration and registers nothing.
+    fs::remove(output);
+    const run_result second = run({host::host_class_id});
+    EXPECT_EQ(second.status, exit_started);
+    EXPECT_EQ(second.errors, "");
+    ASSERT_TRUE(appears(output));
+    EXPECT_EQ(lines_of(output).at(0), canonical);
 }
 
 }  // namespace

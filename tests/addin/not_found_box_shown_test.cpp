@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "addin/wizard.h"
 #include "platform/controls_std.h"
@@ -22,11 +23,11 @@ protected:
     static void SetUpTestSuite() { install_qt_mirror(); }
     static void TearDownTestSuite() { uninstall_qt_mirror(); }
 
-    // Shows the box modally; `step` runs while it is on screen.
-    static void show(const std::function<void(TNotFoundBox&)>& step) {
+    // Shows the box modally with where calveralink looked; `step` runs while it is on screen.
+    static void show(const std::function<void(TNotFoundBox&)>& step, const std::string& looked_for = "") {
         ModalScript script;
         script.then([&](TCustomForm& form) { step(dynamic_cast<TNotFoundBox&>(form)); });
-        show_not_found_box();
+        show_not_found_box(looked_for);
         EXPECT_EQ(script.handled(), 1);
         EXPECT_EQ(script.unexpected(), 0);
     }
@@ -64,8 +65,25 @@ TEST_F(ShownNotFoundBox, ShowsTheTwoLinesAndTheCloseButtonOnly) {
         EXPECT_TRUE(has_ink(shot, QRect(116, 132, 243, 26)));  // second line
         EXPECT_FALSE(has_ink(shot, QRect(380, 0, 96, 40)));    // where the hidden button sits
         EXPECT_FALSE(has_ink(shot, QRect(0, 0, 100, 100)));    // nothing else is drawn
+        EXPECT_FALSE(has_ink(shot, QRect(12, 221, 452, 85)));  // no search to name
         box.Close();
     });
+}
+
+TEST_F(ShownNotFoundBox, NamesWhereItLookedBelowTheButton) {
+    show(
+        [](TNotFoundBox& box) {
+            const QImage shot = qt_widget(&box)->grab().toImage();
+            EXPECT_EQ(box.Searched->Caption(), "Looked for calvera:\n- /opt/calvera/bin/calvera\n- calvera on PATH (/usr/bin)");
+            // One line of text per place, from the label's top down.
+            EXPECT_TRUE(has_ink(shot, QRect(12, 221, 452, 13)));
+            EXPECT_TRUE(has_ink(shot, QRect(12, 234, 452, 13)));
+            EXPECT_TRUE(has_ink(shot, QRect(12, 247, 452, 13)));
+            EXPECT_FALSE(has_ink(shot, QRect(12, 262, 452, 44)));
+            EXPECT_TRUE(has_ink(shot, QRect(116, 119, 243, 13)));  // the two lines stay
+            box.Close();
+        },
+        "Looked for calvera:\n- /opt/calvera/bin/calvera\n- calvera on PATH (/usr/bin)\n");
 }
 
 TEST_F(ShownNotFoundBox, EscapeAndCloseEndIt) {

@@ -46,8 +46,12 @@ public:
     FixedProcessTable processes;
     std::ostringstream messages;
     FailingRegistry failing;
-    std::function<void()> report_not_found;
+    std::function<void(const std::string&)> report_not_found;
     const platform::RegistryStore* store = &registry;
+    std::string path_variable;
+    std::string own_folder;
+    std::vector<std::string> registered;  // what the registration double was asked to register
+    std::string registration_failure;
 
     void SetUp() override {
         registry.set_default(registry_root::classes_root, ".ftr1", "Pellarin.Design1");
@@ -56,7 +60,18 @@ public:
     }
 
     int run(const std::vector<std::string>& arguments) {
-        const wizard_environment env{*store, launcher, processes, "", root.path(), report_not_found, messages};
+        const wizard_environment env{*store,
+                                     launcher,
+                                     processes,
+                                     path_variable,
+                                     root.path(),
+                                     report_not_found,
+                                     messages,
+                                     own_folder,
+                                     [this](const std::string& program) {
+                                         registered.push_back(program);
+                                         return registration_failure;
+                                     }};
         return run_wizard(arguments, env);
     }
 };
@@ -88,6 +103,9 @@ TEST_F(Wizard, EveryExitStatus) {
     const std::string invalid = std::string(invalid_object_model_text) + "\n" + usage_text + "\n";
     const std::string newer = std::string(newer_host_text) + "\n";
     const std::string not_found = std::string(not_found_line1) + "\n" + not_found_line2 + "\n";
+    const std::string nothing_registered = not_found + "Looked for calvera:\n"
+                                           "- the program registered for .ftr1 and .ftr files: none is registered\n"
+                                           "- calvera on PATH ()\n";
     struct status_case {
         const char* what;
         std::vector<std::string> arguments;
@@ -108,8 +126,10 @@ TEST_F(Wizard, EveryExitStatus) {
         {"an old host", {"--host-version", "4.9", id}, nullptr, exit_old_host, newer, 0},
         {"a version option without its value", {id, "--host-version"}, nullptr, exit_old_host, newer, 0},
         {"a recent host, option with '='", {"--host-version=4.10", id}, nullptr, exit_started, "", 1},
-        {"not registered", {id}, [](Wizard& w) { w.registry = MemoryRegistry(); }, exit_not_found, not_found, 0},
-        {"the start fails", {id}, [](Wizard& w) { w.launcher.succeed = false; }, exit_not_found, not_found, 1},
+        {"not registered", {id}, [](Wizard& w) { w.registry = MemoryRegistry(); }, exit_not_found, nothing_registered,
+         0},
+        {"the start fails", {id}, [](Wizard& w) { w.launcher.succeed = false; }, exit_not_found,
+         not_found + "Could not start " + installed + "\n", 1},
         {"already running", {id},
          [](Wizard& w) { w.processes.files = {std::filesystem::canonical(w.installed).string()}; }, exit_started,
          "calveralink: calvera already runs (" + std::filesystem::canonical(installed).string() +
@@ -132,6 +152,93 @@ TEST_F(Wizard, EveryExitStatus) {
         EXPECT_EQ(messages.str(), c.message);
         EXPECT_EQ(launcher.requests.size(), c.starts);
     }
+}
+
+// A user who never started calvera has no registration: calveralink looks beside itself (and in
+// the build tree's program folder), then on PATH, registers what it finds and starts it.
+TEST_F(Wizard, WithoutARegistrationFindsCalveraBesideItselfOrOnPathAndRegistersIt) {
+    const std::string own = root.path() + "/build/src/addin";
+    const std::string beside = own + "/calvera";
+    const std::string built = root.path() + "/build/src/app/calvera";
+    const std::string on_path = root.path() + "/bin/calvera";
+    const std::string stale = root.path() + "/gone/calvera";
+    struct lookup_case {
+        const char* what;
+        std::vector<std::string> programs;  // the calvera files that exist
+        std::string registered_word;        // "" for none
+        std::string started;                // "" for none
+        std::string folder;                 // the working folder asked for
+    };
+    const lookup_case cases[] = {
+        {"beside calveralink", {beside, built, on_path}, "", beside, own},
+        {"in the build tree", {built, on_path}, "", built, root.path() + "/build/src/app"},
+        {"on PATH", {on_path}, "", on_path, ""},
+        {"a registration of a program that is gone", {built}, stale, built, root.path() + "/build/src/app"},
+        {"nowhere", {}, "", "", ""},
+        {"nowhere, a registration of a program that is gone", {}, stale, "", ""},
+    };
+    for (const lookup_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scratch_folder here;
+        const auto moved = [&](const std::string& path) { return here.path() + path.substr(root.path().size()); };
+        for (const std::string& p : c.programs) make_executable(moved(p));
+        registry = MemoryRegistry();
+        if (!c.registered_word.empty()) {
+            registry.set_default(registry_root::classes_root, ".ftr1", "Pellarin.Design1");
+            registry.set_default(registry_root::classes_root, "Pellarin.Design1\\shell\\open\\command",
+                                 "\"" + moved(c.registered_word) + "\" \"%1\"");
+        }
+        own_folder = moved(own);
+        path_variable = "/nonexistent:" + here.path() + "/bin";
+        launcher = RecordingLauncher();
+        registered.clear();
+        messages.str("");
+        if (c.started.empty()) {
+            EXPECT_EQ(run({id}), exit_not_found);
+            EXPECT_TRUE(launcher.requests.empty());
+            EXPECT_TRUE(registered.empty());
+            // The lines name every place tried.
+            const std::string registration =
+                c.registered_word.empty() ? "none is registered" : "\"" + moved(c.registered_word) + "\", not found";
+            EXPECT_EQ(messages.str(), std::string(not_found_line1) + "\n" + not_found_line2 +
+                                          "\nLooked for calvera:\n"
+                                          "- the program registered for .ftr1 and .ftr files: " + registration + "\n"
+                                          "- " + moved(beside) + "\n- " + moved(built) + "\n"
+                                          "- calvera on PATH (" + path_variable + ")\n");
+            continue;
+        }
+        EXPECT_EQ(run({id}), exit_started);
+        const std::string program = std::filesystem::canonical(moved(c.started)).string();
+        EXPECT_EQ(launcher.requests, (std::vector<launch_request>{
+                                         {{moved(c.started), "-CLSID", id}, c.folder.empty() ? "" : moved(c.folder)}}));
+        EXPECT_EQ(registered, std::vector<std::string>{program});
+        EXPECT_EQ(messages.str(), "calveralink: registered " + program + " for the design files.\n");
+    }
+}
+
+TEST_F(Wizard, ARegisteredProgramIsStartedWithoutRegisteringAndAFailedRegistrationStillStarts) {
+    own_folder = root.path() + "/link";
+    make_executable(own_folder + "/calvera");
+    EXPECT_EQ(run({id}), exit_started);
+    EXPECT_TRUE(registered.empty());
+    EXPECT_EQ(launcher.requests.at(0).arguments.at(0), installed);
+
+    registry = MemoryRegistry();
+    registration_failure = "Cannot read \"registry.ini\"";
+    messages.str("");
+    EXPECT_EQ(run({id}), exit_started);
+    const std::string program = std::filesystem::canonical(own_folder + "/calvera").string();
+    EXPECT_EQ(messages.str(), "calveralink: " + program + " is not registered: Cannot read \"registry.ini\"\n");
+    EXPECT_EQ(launcher.requests.at(1).arguments.at(0), own_folder + "/calvera");
+}
+
+TEST(UnregisteredCandidates, OwnFolderThenTheBuildTreesProgramThenPath) {
+    EXPECT_EQ(unregistered_candidates("/opt/calvera/bin"),
+              (std::vector<std::string>{"/opt/calvera/bin/calvera", "calvera"}));
+    EXPECT_EQ(unregistered_candidates("/home/u/calvera/build/src/addin"),
+              (std::vector<std::string>{"/home/u/calvera/build/src/addin/calvera",
+                                        "/home/u/calvera/build/src/app/calvera", "calvera"}));
+    EXPECT_EQ(unregistered_candidates(""), std::vector<std::string>{"calvera"});
 }
 
 TEST(HostVersion, ReadsAsTheHostsTypeInformationDoes) {
@@ -197,11 +304,15 @@ TEST(NotFoundBox, HasTheTextsAndLayoutOfTheDialog) {
     EXPECT_EQ(box->CloseButton->BoundsRect(), (TRect{200, 189, 275, 212}));
     EXPECT_EQ(box->Message->Caption(), "Pellarin Application Not Found!\nPlease install before trying to run this wizard.");
     EXPECT_EQ(box->Message->BoundsRect(), (TRect{116, 119, 359, 158}));
+    // Where calveralink looked, below the button; empty until a search fills it.
+    EXPECT_EQ(box->Searched->Caption(), "");
+    EXPECT_EQ(box->Searched->BoundsRect(), (TRect{12, 221, 464, 306}));
 }
 
 TEST_F(Wizard, NotFoundBoxEndsByCloseEscapeOrTheWindowsClose) {
     registry = MemoryRegistry();  // nothing registered
     report_not_found = show_not_found_box;
+    path_variable = "/nonexistent";
     const std::function<void(TNotFoundBox&)> endings[] = {
         [](TNotFoundBox& box) { box.CloseButton->Click(); },
         [](TNotFoundBox& box) {
@@ -218,6 +329,9 @@ TEST_F(Wizard, NotFoundBoxEndsByCloseEscapeOrTheWindowsClose) {
             auto* box = dynamic_cast<TNotFoundBox*>(&form);
             ASSERT_NE(box, nullptr);
             EXPECT_TRUE(box->Modal());
+            EXPECT_EQ(box->Searched->Caption(),
+                      "Looked for calvera:\n- the program registered for .ftr1 and .ftr files: none is registered\n"
+                      "- calvera on PATH (/nonexistent)");
             box->Execute->Click();  // does nothing: the box stays open
             EXPECT_TRUE(box->Visible());
             end(*box);

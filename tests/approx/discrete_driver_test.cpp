@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "approx/transfer_drivers.h"
@@ -394,16 +395,22 @@ TEST(DiscreteDriver, InvariantDesignsMeetTheExactMapping)
     }
 }
 
+// A negative interval is refused as no rate; an interval of 0 is a rate beyond every finite one
+// ("1e999" typed), refused as far too high rather than as zero.
 TEST(DiscreteDriver, RefusesANonPositiveSampleInterval)
 {
-    for (double T : {0.0, -1e-3}) {
+    const std::pair<double, notice> cases[] = {
+        {-1e-3, notice{"ERROR!", "Sample Rate Cannot be Zero", "", false}},
+        {0.0, notice{"ERROR!", "Sample Rate Must Be Less Than", "10000 Times the Pass Band Frequency", true}},
+    };
+    for (const auto& [T, expected] : cases) {
         driver_state_guard guard;
         RecordingNoticeSink sink;
         driver_design(2, filter_class::low, 3, 1000.0, 1.0, T);
         compute_discrete_transfer();
-        EXPECT_EQ(gz.val, 0);
-        ASSERT_EQ(sink.notices.size(), 1u);
-        EXPECT_EQ(sink.notices[0], (notice{"ERROR!", "Sample Rate Cannot be Zero", "", false}));
+        EXPECT_EQ(gz.val, 0) << T;
+        ASSERT_EQ(sink.notices.size(), 1u) << T;
+        EXPECT_EQ(sink.notices[0], expected) << T;
     }
 }
 

@@ -128,6 +128,14 @@ const failing_case failing_cases[] = {
          bw2 = 2 * 3.141592653589793 * 2e15;
      },
      error1("Frequencies Must Be Between 1 uHz and 1 PHz")},
+    // The band edges made from such a cut-off overflow; the cut-off's range is still what is named.
+    {"CutOffFarAboveTheRangeWithItsEdgesOverflowed", "frequency_out_of_range",
+     [] {
+         cutfr = 2 * 3.141592653589793 * 1e300;
+         bw2 = HUGE_VAL;
+         bw = HUGE_VAL;
+     },
+     error1("Frequencies Must Be Between 1 uHz and 1 PHz")},
     {"CutOffRangeInRadiansPerSecond", "frequency_out_of_range",
      [] {
          lhz = 0;
@@ -431,6 +439,19 @@ const failing_case failing_cases[] = {
          sample_interval = 1.0 / 11.001e6;  // the upper edge is 1.1 kHz
      },
      error2("Switch Rate Must Be Less Than", "10000 Times the Upper Corner Frequency")},
+    // "1e999" typed as the rate leaves a sample interval of 0: a rate beyond every finite one.
+    {"InfiniteSampleRate", "sample_rate_too_high",
+     [] {
+         implemented_as(&implementation_flags::digital);
+         sample_interval = 0;
+     },
+     error2("Sample Rate Must Be Less Than", "10000 Times the Pass Band Frequency")},
+    {"InfiniteSwitchRate", "sample_rate_too_high",
+     [] {
+         implemented_as(&implementation_flags::switchcap);
+         sample_interval = 0;
+     },
+     error2("Switch Rate Must Be Less Than", "10000 Times the Pass Band Frequency")},
     {"DigitalFirRateFarAboveTheBand", "sample_rate_too_high",
      [] {
          digital_fir(30);

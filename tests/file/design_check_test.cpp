@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -133,6 +135,13 @@ std::string line_record(const line_values& v) {
     return out;
 }
 
+// A design file of the test data.
+std::string fixture(const char* name) {
+    std::ifstream in(std::string(CALVERA_TEST_DATA_DIR) + "/file/" + name, std::ios::binary);
+    EXPECT_TRUE(in.good()) << name;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 struct refusal_row {
     const char* name;
     std::string file;
@@ -143,6 +152,10 @@ struct refusal_row {
 TEST(DesignCheck, AWholeFileIsTakenAndEachFaultRefusesItAtItsLine) {
     window_sizes sizes;
     ASSERT_EQ(check_design_file(whole, sizes), std::nullopt);
+    // The same ladder with its terminations and design frequency, as a synthesis writes it.
+    const std::string at_its_level =
+        replaced(whole, "cirend=\n", "cirrg=50\ncirrl=50\ncircutfr=6283185307.17958641\ncirend=\n");
+    ASSERT_EQ(check_design_file(at_its_level, sizes), std::nullopt);
     const std::string no_end = whole.substr(0, whole.size() - end_line.size());
     const std::string cut_record = header + specification + circuit_record.substr(0, circuit_record.find("cirtyp[3]"));
     const refusal_row rows[] = {
@@ -157,6 +170,15 @@ TEST(DesignCheck, AWholeFileIsTakenAndEachFaultRefusesItAtItsLine) {
         // Values no control or record holds.
         {"order beyond the records", replaced(whole, "Order=3", "Order=99999"), line_of(whole, "Order=3"),
          "Order=99999 is outside 0 \u2026 203"},
+        {"order of 1000000000", replaced(whole, "Order=3", "Order=1000000000"), line_of(whole, "Order=3"),
+         "Order=1000000000 is outside 0 \u2026 203"},
+        {"order of more digits than a whole number holds", fixture("order_beyond_whole_numbers.ftr"),
+         line_of(whole, "Order=3"), "Order=99999999999999999999 is outside 0 \u2026 203"},
+        {"order far below", replaced(whole, "Order=3", "Order=-99999999999999999999"), line_of(whole, "Order=3"),
+         "Order=-99999999999999999999 is outside 0 \u2026 203"},
+        {"a key's index of more digits than a whole number holds", fixture("index_beyond_whole_numbers.ftr"),
+         line_of(whole, "cirsiz[2]"),
+         "cirsiz[99999999999]: the index 99999999999 is outside the range of a whole number"},
         {"filter type beyond its list", replaced(whole, "FilterType=2", "FilterType=999"),
          line_of(whole, "FilterType=2"), "FilterType=999 is no item of its list"},
         {"check box neither on nor off", replaced(whole, "FilterClassesN=0", "FilterClassesN=2"),
@@ -183,6 +205,25 @@ TEST(DesignCheck, AWholeFileIsTakenAndEachFaultRefusesItAtItsLine) {
          line_of(whole, "cirsiz[2]"), "is not a number"},
         {"a count that is no whole number", replaced(whole, "CIR1=3", "CIR1=3.5"), line_of(whole, "CIR1=3"),
          "is not a whole number"},
+        // Elements no synthesis makes: kinds, orientations, a part far outside the ladder.
+        {"an element of kind 99", fixture("element_kind_99.ftr"), line_of(whole, "CIR1=3"),
+         "CIR1 element 2 is of the kind 99: no synthesis makes such an element"},
+        {"an element of kind -1", replaced(whole, "cirtyp[2]=3", "cirtyp[2]=-1"), line_of(whole, "CIR1=3"),
+         "CIR1 element 2 is of the kind"},
+        {"an element of kind 1e6", replaced(whole, "cirtyp[2]=3", "cirtyp[2]=1000000"), line_of(whole, "CIR1=3"),
+         "CIR1 element 2 is of the kind"},
+        {"an element without its kind line", replaced(whole, "cirtyp[2]=3\n", ""), line_of(whole, "CIR1=3"),
+         "CIR1 element 2 has no kind"},
+        {"an orientation of -1", replaced(whole, "cirori[1]=0", "cirori[1]=-1"), line_of(whole, "CIR1=3"),
+         "CIR1 element 1 has the orientation"},
+        {"an orientation of 7", replaced(whole, "cirori[3]=0", "cirori[3]=7"), line_of(whole, "CIR1=3"),
+         "CIR1 element 3 has the orientation 7: no synthesis places an element so"},
+        {"an orientation of 99", replaced(whole, "cirori[2]=1", "cirori[2]=99"), line_of(whole, "CIR1=3"),
+         "CIR1 element 2 has the orientation 99"},
+        {"a capacitor of 1e30 F in a 1 GHz ladder between 50 ohm", fixture("capacitor_1e30.ftr"),
+         line_of(whole, "CIR1=3"), "CIR1 element 1 is far outside the ladder (a capacitor of 1e+30 F)"},
+        {"an inductor of 1e-30 H there", replaced(at_its_level, "cirsiz[2]=1.5915494309189533576e-08", "cirsiz[2]=1e-30"),
+         line_of(whole, "CIR1=3"), "CIR1 element 2 is far outside the ladder (an inductor of 1e-30 H)"},
         // Parts no synthesis makes.
         {"a negative capacitor", replaced(whole, "cirsiz[1]=3.1830988618379067153e-12", "cirsiz[1]=-1.03e-12"),
          line_of(whole, "CIR1=3"), "CIR1 element 1 is negative"},

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <complex>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "circuit/lines/records.h"
 #include "element_test_support.h"
 #include "host/document_netlist.h"
+#include "host/document_text.h"
 #include "host/element_frame.h"
 #include "host/layout_measures.h"
 #include "circuit/element_models.h"
@@ -454,6 +457,24 @@ TEST_P(CompoundBranch, ImpedanceAgreesWithTheClosedForm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, CompoundBranch, ::testing::Range(0, 32));
+
+
+// A hand-edited port number of "nan" numbers no port: the port is left out of the netlist as a
+// comment, and the other port still drives it (a NaN once went through an integer cast).
+TEST(DocumentNetlistPorts, PortNumberThatIsNotANumberIsLeftOut) {
+    std::ifstream in(std::string(CALVERA_TEST_DATA_DIR) + "/host/nan_port_number.project", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const project_read read = read_project_text(text);
+    ASSERT_TRUE(read.ok) << read.reason;
+    ASSERT_EQ(read.project.document.schematics.size(), 1u);
+    const document_netlist n = write_document_netlist(read.project.document.schematics[0]);
+    EXPECT_EQ(n.commented, std::vector<std::string>{"PORT.PO1"});
+    EXPECT_NE(n.text.find("* PORT.PO1 (PORT) without a port number: not in the netlist\n"), std::string::npos)
+        << n.text;
+    ASSERT_EQ(n.port_nodes.size(), 1u) << n.text;
+    EXPECT_EQ(n.port_nodes.begin()->first, 2);
+    EXPECT_EQ(n.text.find("RPORT-"), std::string::npos) << n.text;
+}
 
 }  // namespace
 }  // namespace calvera::host

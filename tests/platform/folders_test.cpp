@@ -6,6 +6,10 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include <sys/stat.h>
 
 namespace calvera::platform {
@@ -91,6 +95,20 @@ TEST_F(XdgFoldersTest, DocumentsFolderTakesAnAbsoluteUserDirsEntry) {
 TEST_F(XdgFoldersTest, DocumentsFolderWithoutUserDirsIsDocumentsInHome) {
     XdgFolders folders;
     EXPECT_EQ(folders.documents_folder(), home_path("Documents/Pellarin"));
+}
+
+// The path of a line holding a NUL is refused whole: cut at the NUL it would name another
+// folder ("Work" for "Work\0Papers").
+TEST_F(XdgFoldersTest, DocumentsFolderWithANulInUserDirsIsDocumentsInHome) {
+    std::ifstream in(std::string(CALVERA_TEST_DATA_DIR) + "/platform/user_dirs_with_nul.dirs", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_NE(text.find('\0'), std::string::npos);
+    home.tree.write("home/.config/user-dirs.dirs", text);
+    XdgFolders folders;
+    const std::string documents = folders.documents_folder();
+    EXPECT_EQ(documents, home_path("Documents/Pellarin"));
+    EXPECT_EQ(documents.find('\0'), std::string::npos);
+    EXPECT_FALSE(is_folder(home_path("Work")));
 }
 
 TEST_F(XdgFoldersTest, DocumentsFolderFallsBackToItsParent) {

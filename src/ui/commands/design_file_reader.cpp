@@ -35,6 +35,7 @@
 #include "platform/atomic_file.h"
 #include "platform/handler_guard.h"
 #include "platform/paths.h"
+#include "synth/ladder_synthesis.h"
 #include "synth/response_check.h"
 #include "ui/circuit_windows/circuit_window_common.h"
 #include "ui/circuit_windows/line_window.h"
@@ -295,6 +296,48 @@ void note_reopened_edge_levels(const calvera::file::design_read_state& read) {
         const std::string line = typed_edge_statement(delay_type_edge_level(it->second));
         if (!line.empty()) notes[static_cast<std::size_t>(slot)] = {it->second, line};
     }
+}
+
+// The reopened lumped ladders are held to their design by the synthesis's own closing check: the
+// design as read is synthesised again (without windows, silently), and each working ladder of
+// the file, analysed as that check analyses one, must give the response the check holds the new
+// ladders to. A value may have been changed by hand, a line lost: a ladder that misses keeps its
+// values, opens, and its window says by how much it departs from its design while it shows it
+// unedited (a ladder with an edge note already says what it has). Designs the check holds to
+// no single reference are left alone: channels of a multiplexer, termination tables, the
+// multi-band classes, and a run that makes no ladder or checks none.
+void note_reopened_misfits(TMain& main, const calvera::file::design_read_state& read) {
+    std::vector<circuit_windows::reopened_edge_note>& notes = circuit_windows::reopened_edge_notes();
+    const std::map<int, circuit>& staged = read.circuit_windows.circuits;
+    std::vector<std::pair<int, const circuit*>> ladders;
+    for (int slot = 1; slot < calvera::file::window_record_slots && slot < static_cast<int>(notes.size()); ++slot) {
+        const auto it = staged.find(working_kind * calvera::file::window_record_slots + slot);
+        if (it == staged.end() || it->second.nele <= 0 || !notes[static_cast<std::size_t>(slot)].line.empty()) continue;
+        const circuit& c = it->second;
+        if (c.param.diplex || c.param.diplex2 || c.param.diplexN || c.param.lopasN || c.param.hipasN ||
+            c.param.bpassN || c.param.bstopN || c.ntabzs >= 0 || c.ntabzl >= 0)
+            continue;
+        ladders.emplace_back(slot, &c);
+    }
+    if (ladders.empty()) return;
+    const kept_design_values kept(read, kept_design_values::taken::as_now);
+    const auto hold = [&] {
+        byte_guard loading(design_loading, std::uint8_t{0});
+        byte_guard busy(design_busy, std::uint8_t{0});
+        if (rebuilt_passive_ladders(main).empty()) return;
+        const ladder_reference* ref = last_ladder_reference();
+        if (ref == nullptr) return;
+        for (const auto& [slot, ladder] : ladders) {
+            const long double misfit = closing_check_misfit(*ladder, *ref);
+            if (misfit <= ladder_check_bound(ref->order)) continue;
+            std::string line = "WARNING: Circuit Response Is Not Its Design's";
+            if (std::isfinite(misfit))
+                line += ": Off by " + value_to_label_text(20 * std::log10(1 + misfit), 3) + " dB";
+            notes[static_cast<std::size_t>(slot)] = {*ladder, line};
+        }
+    };
+    hold();
+    kept.give_back_all();
 }
 
 // An impulse or step invariant G(z) of a high pass or band stop folds back over the whole band;
@@ -654,6 +697,7 @@ bool TMain::read_filter_file(std::string_view bytes) {
         last_read_state = std::make_shared<calvera::file::design_read_state>(state);
     }
     note_reopened_edge_levels(*last_read_state);
+    note_reopened_misfits(*this, *last_read_state);
     // The closing steps clear the computed results; the file's are the design's.
     calvera::file::reapply_transfer_records(bytes);
     const bool folded_gz = drop_folded_discrete_result();

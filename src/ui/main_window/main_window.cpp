@@ -16,6 +16,7 @@
 #include "host/connection.h"
 #include "host/document_host.h"
 #include "host/export_state.h"
+#include "platform/atomic_file.h"
 #include "platform/handler_guard.h"
 #include "platform/paths.h"
 #include "platform/printer.h"
@@ -436,6 +437,10 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     examples_folder = join(program_folder, "Examples");
     appdata_folder = folders.appdata_folder();
     settings_folder = with_trailing_separator(folders.settings_folder());
+    // What saves that were killed before their rename left in the program's own folders.
+    for (const std::string& folder : {settings_folder, documents_folder, appdata_folder,
+                                      calvera::file::remembered_folder(settings_path("cirdirectory.ini"))})
+        if (!folder.empty()) calvera::platform::remove_stale_temporaries(folder);
 
     // 11, 13. Initial folders of the file dialogs.
     for (TOpenDialog* d : {OpenDial, DataDial, static_cast<TOpenDialog*>(SaveDial), static_cast<TOpenDialog*>(SaveData),

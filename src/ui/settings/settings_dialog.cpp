@@ -366,7 +366,7 @@ void TInitialize::SaveClick(TObject* /*Sender*/) {
     const std::string error = calvera::platform::write_file_atomically(SettingsPath(), SettingsText());
     if (!error.empty()) {
         byte_guard popup(popup_notices, std::uint8_t{1});
-        show_notice("Error!", "Settings Not Saved", error);
+        show_notice("File Write Error", "Settings Not Saved", error);
         return;
     }
     ApplyHints(hints_enabled != 0);

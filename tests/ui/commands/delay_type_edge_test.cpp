@@ -38,18 +38,31 @@ std::string coefficient_list(const polyl& p) {
     return s;
 }
 
-// Runs the reference with the arguments; the values of its lines, in order.
-std::vector<double> reference(const std::vector<std::string>& extra) {
+// Runs the reference once for many runs (its --batch): the values of each run's lines, in order.
+std::vector<std::vector<double>> references(const std::vector<std::vector<std::string>>& runs) {
     calvera::testing::temp_folder folder;
-    const std::string out = folder.file("ref.out"), err = folder.file("ref.err");
-    std::vector<std::string> args = {"/usr/bin/python3", CALVERA_DELAY_EDGE_REFERENCE};
-    args.insert(args.end(), extra.begin(), extra.end());
-    EXPECT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
-    std::vector<double> values;
+    const std::string batch = folder.file("ref.batch"), out = folder.file("ref.out"), err = folder.file("ref.err");
+    {
+        std::ofstream f(batch);
+        for (const auto& run : runs) {
+            for (std::size_t i = 0; i < run.size(); ++i) f << (i == 0 ? "" : " ") << run[i];
+            f << '\n';
+        }
+    }
+    EXPECT_EQ(calvera::testing::run_program({"/usr/bin/python3", CALVERA_DELAY_EDGE_REFERENCE, "--batch", batch}, out, err), 0)
+        << calvera::testing::read_all(err);
+    std::vector<std::vector<double>> values;
     std::istringstream in(calvera::testing::read_all(out));
-    std::string name;
-    double v = 0;
-    while (in >> name >> v) values.push_back(v);
+    std::string name, v;
+    while (in >> name >> v) {
+        if (name == "case") {
+            values.emplace_back();
+        } else if (!values.empty()) {
+            values.back().push_back(std::stod(v));
+        }
+    }
+    EXPECT_EQ(values.size(), runs.size());
+    values.resize(runs.size());
     return values;
 }
 
@@ -132,10 +145,17 @@ TEST_F(DelayTypeEdgeTest, StatedPassBandAttenuationIsTheDeliveredOne) {
         {"Equiripple", "Low Pass", "1"},     {"Equiripple", "Band Pass", nullptr}, {"Equiripple", "Band Pass", "6"},
         {"Gaussian", "Low Pass", nullptr, 5}, {"Gaussian", "Band Pass", nullptr, 1},
     };
+    // Every design first, with what it states; then one run of the reference for all of them.
+    struct designed {
+        delay_row r;
+        int order;
+        std::vector<std::string> args;
+        double block, note;
+    };
+    std::vector<designed> cases;
     for (const delay_row& r : rows) {
         for (int order = r.transition != 0 ? 3 : 2; order <= 8; ++order) {
-            SCOPED_TRACE(std::string(r.type) + " " + r.cls + " order " + std::to_string(order) + " atten " +
-                         (r.atten ? r.atten : "standard"));
+            SCOPED_TRACE(std::string(r.type) + " " + r.cls + " order " + std::to_string(order));
             ASSERT_NO_FATAL_FAILURE(design(r, order));
             const bool band = std::string(r.cls) == "Band Pass";
             std::vector<std::string> args = {"--gs", coefficient_list(gslcl.num), coefficient_list(gslcl.den), "1"};
@@ -144,7 +164,20 @@ TEST_F(DelayTypeEdgeTest, StatedPassBandAttenuationIsTheDeliveredOne) {
             const std::string kind = r.transition != 0 ? "Transitional" : r.type;
             if (r.atten == nullptr && kind == "Bessel") args.insert(args.end(), {"--bessel", std::to_string(order)});
             if (r.atten == nullptr && kind == "Gaussian") args.insert(args.end(), {"--gaussian", std::to_string(order)});
-            const std::vector<double> ref = reference(args);
+            cases.push_back({r, order, args, stated(block_texts(gslcl)), stated(note_texts(gslcl.param))});
+        }
+    }
+    std::vector<std::vector<std::string>> runs;
+    for (const designed& c : cases) runs.push_back(c.args);
+    const std::vector<std::vector<double>> refs = references(runs);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const delay_row& r = cases[i].r;
+        const std::vector<double>& ref = refs[i];
+        {
+            SCOPED_TRACE(std::string(r.type) + " " + r.cls + " order " + std::to_string(cases[i].order) + " atten " +
+                         (r.atten ? r.atten : "standard"));
+            const bool band = std::string(r.cls) == "Band Pass";
+            const std::string kind = r.transition != 0 ? "Transitional" : r.type;
             const bool own = r.atten == nullptr && (kind == "Bessel" || kind == "Gaussian");
             ASSERT_EQ(ref.size(), (band ? 2u : 1u) + (own ? (kind == "Bessel" ? 2u : 1u) : 0u));
             const double at_edge = -ref[0];
@@ -152,10 +185,9 @@ TEST_F(DelayTypeEdgeTest, StatedPassBandAttenuationIsTheDeliveredOne) {
             if (r.atten != nullptr) EXPECT_NEAR(at_edge, std::stod(r.atten), 1e-6) << "the typed attenuation is not met";
             if (own)
                 EXPECT_NEAR(at_edge, -ref[band ? 2 : 1], 1e-6) << "not the reference's own normalisation";
-            const double block = stated(block_texts(gslcl)), note = stated(note_texts(gslcl.param));
             const double digits = std::pow(10.0, std::floor(std::log10(at_edge)) - 3);
-            EXPECT_NEAR(block, at_edge, 0.51 * digits) << "design block";
-            EXPECT_NEAR(note, at_edge, 0.51 * digits) << "host note";
+            EXPECT_NEAR(cases[i].block, at_edge, 0.51 * digits) << "design block";
+            EXPECT_NEAR(cases[i].note, at_edge, 0.51 * digits) << "host note";
         }
     }
 }

@@ -183,6 +183,30 @@ TEST_F(DesignFileCommandsTest, AFailedSaveSaysSoAndLeavesTheOldFileAndTheListAlo
     }
 }
 
+// A design file its owner made read-only (0444, in a writable folder): Save does not rename
+// over it; it says "File Write Error", and the file keeps its bytes and its mode.
+TEST_F(DesignFileCommandsTest, SaveOverAReadOnlyFileIsRefused) {
+    RecordingNoticeSink notices;
+    FileDialogScript dialogs;
+    dialogs.choose(path("lp.ftr"));
+    Main->SaveAsMClick(nullptr);
+    ASSERT_TRUE(notices.notices.empty());
+    const std::string old = read_bytes(designs_ / "lp.ftr");
+    const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(designs_ / "lp.ftr", read_only);
+    Main->F1->SetText("2 GHz");  // a different design
+    Main->SaveMClick(nullptr);
+    ASSERT_EQ(notices.notices.size(), 1u);
+    EXPECT_EQ(notices.notices[0].title, "File Write Error");
+    EXPECT_NE(notices.notices[0].line1.find("read-only"), std::string::npos) << notices.notices[0].line1;
+    EXPECT_EQ(notices.notices[0].line2, "The previous file is unchanged");
+    EXPECT_EQ(read_bytes(designs_ / "lp.ftr"), old);
+    EXPECT_EQ(fs::status(designs_ / "lp.ftr").permissions() & fs::perms::all, read_only);
+    EXPECT_EQ(files_in(designs_), 1);
+    EXPECT_EQ(dialogs.unexpected(), 0);
+    fs::permissions(designs_ / "lp.ftr", fs::perms::owner_write, fs::perm_options::add);
+}
+
 TEST_F(DesignFileCommandsTest, AFileSizeLimitFailsTheSaveWithTheOldFileIntact) {
     FileDialogScript dialogs;
     dialogs.choose(path("lp.ftr"));

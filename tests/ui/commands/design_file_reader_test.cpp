@@ -1527,7 +1527,8 @@ namespace {
 // through the real reader: the type lists' items, the element kinds, the series-first and saved
 // loss flags of the circuit in slot 1 and the s-plane's graph kind come out as the upgrades of
 // that age make them. The body holds "FilterType=4", "DigType=2", "FIRType=5", a two-element
-// circuit with kinds 1 and 4, "lserfirst" and "lres" set (no "lares", no default circuit) and an
+// circuit with kinds 2 and 3 (a kind every numbering has: today's capacitor and inductor, an
+// older writer's resistor and compound), "lserfirst" and "lres" set (no "lares", no default circuit) and an
 // s-plane record of kind 1.
 TEST_F(DesignReaderTest, OldVersionFilesComeOutUpgradedAsTheirAgeAsks) {
     std::ifstream in(std::string(CALVERA_DESIGN_CORPUS) + "/lumped_butterworth_low_pass.ftr", std::ios::binary);
@@ -1541,7 +1542,8 @@ TEST_F(DesignReaderTest, OldVersionFilesComeOutUpgradedAsTheirAgeAsks) {
         else if (line.rfind("FIRType=", 0) == 0) body += "FIRType=5\n";
         else body += line + "\n";
     }
-    body += "CIR1=2\ncirval=1\ncirlserfirst=1\ncirlres=1\ncirtyp[1]=1\ncirori[1]=1\ncirsiz[1]=1e-6\ncirtyp[2]=4\ncirsiz[2]=50\ncirend=\n"
+    body += "CIR1=2\ncirval=1\ncirlserfirst=1\ncirlres=1\ncirtyp[1]=2\ncirori[1]=1\ncirsiz[1]=1e-6\ncirtyp[2]=3\ncirori[2]=0\n"
+            "cirsiz[2]=50\ncirend=\n"
             "gsplaneval=1\ngsplanetype=1\n";
     struct row {
         const char* header;    // the lines before the body
@@ -1556,13 +1558,13 @@ TEST_F(DesignReaderTest, OldVersionFilesComeOutUpgradedAsTheirAgeAsks) {
         int plane_kind;        // the pole-zero records become kind 4: header, version < 8
     };
     const row rows[] = {
-        {"", 4, 2, 5, 1, 4, 1, 0, 1},
-        {"Calvera=5.1\nMinor=0\n", 5, 4, 6, 3, 6, 0, 1, 4},
-        {"Calvera=7.1\nMinor=10\n", 5, 3, 5, 3, 6, 0, 1, 4},
-        {"Calvera=8.1\nMinor=18\n", 5, 3, 5, 3, 6, 1, 1, 1},
-        {"Calvera=10\nMinor=29\n", 5, 2, 5, 3, 6, 1, 0, 1},
-        {"Calvera=11\nMinor=0\n", 4, 2, 5, 1, 4, 1, 0, 1},
-        {"Calvera=12.2\nMinor=7\n", 4, 2, 5, 1, 4, 1, 0, 1},
+        {"", 4, 2, 5, 2, 3, 1, 0, 1},
+        {"Calvera=5.1\nMinor=0\n", 5, 4, 6, 4, 5, 0, 1, 4},
+        {"Calvera=7.1\nMinor=10\n", 5, 3, 5, 4, 5, 0, 1, 4},
+        {"Calvera=8.1\nMinor=18\n", 5, 3, 5, 4, 5, 1, 1, 1},
+        {"Calvera=10\nMinor=29\n", 5, 2, 5, 4, 5, 1, 0, 1},
+        {"Calvera=11\nMinor=0\n", 4, 2, 5, 2, 3, 1, 0, 1},
+        {"Calvera=12.2\nMinor=7\n", 4, 2, 5, 2, 3, 1, 0, 1},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(*r.header ? r.header : "no header");

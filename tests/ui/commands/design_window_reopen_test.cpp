@@ -271,9 +271,14 @@ TEST_F(DesignWindowReopenTest, NoLumpedWindowForADiplexerAndNoneForAFileNamingNo
     ASSERT_NO_FATAL_FAILURE(open_windows());
     std::string saved = current_design_text(*Main);
     for (TRef<TCirDraw>& w : Main->CirDrawWindows) release_window(w);
-    // The file's slot 1 as a diplexer channel: its record line sets the flag.
+    // The file's slot 1 as a diplexer channel: its record line sets the flag (five parts of a
+    // ladder, shunt capacitors and series inductors).
     const std::string mark = "ShowCircuit2=\n";
-    saved.replace(saved.find(mark), mark.size(), mark + "CIR1=5\ncirdiplex=1\ncirend=\n");
+    std::string channel = "CIR1=5\ncirdiplex=1\n";
+    for (int i = 1; i <= 5; ++i)
+        channel += "cirtyp[" + std::to_string(i) + "]=" + (i % 2 ? "2" : "3") + "\ncirori[" + std::to_string(i) +
+                   "]=" + (i % 2 ? "0" : "1") + "\ncirsiz[" + std::to_string(i) + "]=" + (i % 2 ? "1e-9" : "1e-6") + "\n";
+    saved.replace(saved.find(mark), mark.size(), mark + channel + "cirend=\n");
     ASSERT_TRUE(Main->read_filter_file(saved));
     for (int s = 1; s < 9; ++s) EXPECT_EQ(window(s), nullptr) << s;
 

@@ -33,6 +33,18 @@ protected:
         m->Asymmetric->SetChecked(false);
         SpecEditTest::TearDown();
     }
+    // The main window's terminations typed, then G(s) and the ladders made as the user makes
+    // them ("Transfer Function", then "Synthesize Filter").
+    void terminated_and_synthesised(const char* source, const char* load) {
+        type_text(m->GenResistor, source);
+        type_text(m->LoadResistor, load);
+        m->RefreshControls();
+        gs.val = 0;
+        m->Sdomain->Click();
+        Application()->ProcessMessages();
+        m->DrawCircuit->Click();
+        Application()->ProcessMessages();
+    }
     // The netlist of result window s as the window writes it, its ".AC" card replaced by
     // `sweep`; empty when that window is not shown.
     static std::string window_netlist(int s, const std::string& sweep) {

@@ -27,6 +27,7 @@
 #include "../spec_edits_support.h"
 #include "lumped_design_support.h"
 #include "support/ngspice_run.h"
+#include "support/reference_server.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/commands/design_file_commands.h"
 #include "ui/commands/passive_command.h"
@@ -52,17 +53,20 @@ struct zero_band_legs {
     std::vector<double> lobes[2];
 };
 
+// The generator, loaded once for the shard.
+calvera::testing::reference_server& zero_band_server() {
+    static calvera::testing::reference_server server(CALVERA_TWO_SIDED_ZERO_REFERENCE);
+    return server;
+}
+
 zero_band_legs zero_band_reference(const poly2l& g, const char* low_pass_ratio, const char* high_pass_ratio,
                                    const char* w1 = "0.4") {
-    calvera::testing::temp_folder folder;
-    const std::string out = folder.file("ref.out"), err = folder.file("ref.err");
-    const std::vector<std::string> args = {"/usr/bin/python3", CALVERA_TWO_SIDED_ZERO_REFERENCE,
-                                           "--p", zero_band_coefficients(g.num), "--e", zero_band_coefficients(g.den),
-                                           "--w1", w1, "--w2", "1", "--low-pass-ratio", low_pass_ratio,
-                                           "--high-pass-ratio", high_pass_ratio};
-    EXPECT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
+    const calvera::testing::reference_answer a = zero_band_server().ask(
+        {"--p", zero_band_coefficients(g.num), "--e", zero_band_coefficients(g.den), "--w1", w1, "--w2", "1",
+         "--low-pass-ratio", low_pass_ratio, "--high-pass-ratio", high_pass_ratio});
+    EXPECT_EQ(a.status, 0);
     zero_band_legs r;
-    std::istringstream in(calvera::testing::read_all(out));
+    std::istringstream in(a.out);
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream l(line);
@@ -89,14 +93,12 @@ struct equiripple_legs {
 };
 
 equiripple_legs zero_band_equiripple(int order, int order_hi, const char* low_pass_ratio, const char* high_pass_ratio) {
-    calvera::testing::temp_folder folder;
-    const std::string out = folder.file("eq.out"), err = folder.file("eq.err");
-    const std::vector<std::string> args = {"/usr/bin/python3", CALVERA_TWO_SIDED_ZERO_REFERENCE, "--design",
-                                           std::to_string(order), std::to_string(order_hi), low_pass_ratio,
-                                           high_pass_ratio, "0.5", "--w1", "0.4", "--w2", "1"};
-    EXPECT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
+    const calvera::testing::reference_answer a =
+        zero_band_server().ask({"--design", std::to_string(order), std::to_string(order_hi), low_pass_ratio,
+                                high_pass_ratio, "0.5", "--w1", "0.4", "--w2", "1"});
+    EXPECT_EQ(a.status, 0);
     equiripple_legs r;
-    std::istringstream in(calvera::testing::read_all(out));
+    std::istringstream in(a.out);
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream l(line);
@@ -130,14 +132,12 @@ std::pair<double, double> stated_legs(const spec_summary& s) {
 // Attenuation of G(s) at the pass band's two edges below its top, from the independent checker
 // (tools/pass_band_edge_check.py, numpy/scipy): {lower, upper}, -1 when missing.
 std::pair<double, double> pass_edge_reference(const poly2l& g, const char* w1 = "0.4") {
-    calvera::testing::temp_folder folder;
-    const std::string out = folder.file("edge.out"), err = folder.file("edge.err");
-    const std::vector<std::string> args = {"/usr/bin/python3", CALVERA_PASS_BAND_EDGE_CHECK,
-                                           "--p", zero_band_coefficients(g.num), "--e", zero_band_coefficients(g.den),
-                                           "--w1", w1, "--w2", "1"};
-    EXPECT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
+    static calvera::testing::reference_server server(CALVERA_PASS_BAND_EDGE_CHECK);
+    const calvera::testing::reference_answer a = server.ask(
+        {"--p", zero_band_coefficients(g.num), "--e", zero_band_coefficients(g.den), "--w1", w1, "--w2", "1"});
+    EXPECT_EQ(a.status, 0);
     std::pair<double, double> r{-1, -1};
-    std::istringstream in(calvera::testing::read_all(out));
+    std::istringstream in(a.out);
     std::string word;
     double v = 0;
     while (in >> word >> v) {
@@ -153,7 +153,7 @@ std::pair<double, double> pass_edge_reference(const poly2l& g, const char* w1 = 
 // (tools/ladder_response_against_g.py); -1 when missing.
 double ladder_misfit_db(const poly2l& g, const std::vector<std::pair<double, double>>& rows, const char* w1) {
     calvera::testing::temp_folder folder;
-    const std::string points = folder.file("points"), out = folder.file("fit.out"), err = folder.file("fit.err");
+    const std::string points = folder.file("points");
     {
         std::ofstream f(points);
         char line[96];
@@ -162,11 +162,12 @@ double ladder_misfit_db(const poly2l& g, const std::vector<std::pair<double, dou
             f << line;
         }
     }
-    const std::vector<std::string> args = {"/usr/bin/python3", CALVERA_LADDER_RESPONSE_AGAINST_G,
-                                           "--p", zero_band_coefficients(g.num), "--e", zero_band_coefficients(g.den),
-                                           "--w1", w1, "--w2", "1", "--points", points};
-    EXPECT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
-    std::istringstream in(calvera::testing::read_all(out));
+    static calvera::testing::reference_server server(CALVERA_LADDER_RESPONSE_AGAINST_G);
+    const calvera::testing::reference_answer a = server.ask({"--p", zero_band_coefficients(g.num), "--e",
+                                                             zero_band_coefficients(g.den), "--w1", w1, "--w2", "1",
+                                                             "--points", points});
+    EXPECT_EQ(a.status, 0);
+    std::istringstream in(a.out);
     std::string word;
     double worst = -1;
     int count = 0;

@@ -237,6 +237,18 @@ TEST_F(MainWindowTest, LayoutFileIsWrittenAtCloseAndRestoredAtTheNextStart) {
     EXPECT_EQ(Main->ClientWidth(), Main->design_client_width);
 }
 
+// Saves killed before their rename leave their temporaries in the settings folder; the next
+// start clears them and keeps the user's own files there.
+TEST_F(MainWindowTest, StartClearsTheTemporariesOfKilledSaves) {
+    const char* left[] = {".calvera.ini.calvera-tmp-q7Zk2P", ".pos.ini.calvera-tmp-000aaa"};
+    for (const char* name : left) write_settings_file(name, "half a save");
+    write_settings_file(".pos.ini.backup", "the user's copy");
+    create();
+    for (const char* name : left) EXPECT_FALSE(fs::exists(settings_file(name))) << name;
+    std::ifstream in(settings_file(".pos.ini.backup"));
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "the user's copy");
+}
+
 TEST_F(MainWindowTest, HiddenWindowWritesNoLayoutFile) {
     create();
     Main->Close();

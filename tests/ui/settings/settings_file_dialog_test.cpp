@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -73,6 +74,18 @@ protected:
         dialog().SaveClick(nullptr);
         EXPECT_FALSE(dialog().Visible());
         return read_all(path());
+    }
+    // A save that is to fail, with a value of the user's typed: the one notice it shows, after
+    // checking that the dialog stays open with that value.
+    notice failed_save() {
+        show();
+        dialog().Order->SetText("8");
+        RecordingNoticeSink notices;
+        dialog().SaveClick(nullptr);
+        EXPECT_TRUE(dialog().Visible());
+        EXPECT_EQ(dialog().Order->Text(), "8");
+        EXPECT_EQ(notices.notices.size(), 1u);
+        return notices.notices.empty() ? notice{} : notices.notices[0];
     }
     TComponent* control_of(const settings_key& k) {
         TComponent* owner = k.owner == key_owner::panel ? static_cast<TComponent*>(dialog().MainBasic) : &dialog();
@@ -281,18 +294,33 @@ TEST_F(SettingsFileDialogTest, CommaLocaleWritesTheSameFile) {
 // old file and no temporary beside it.
 TEST_F(SettingsFileDialogTest, FailedSaveSaysSoAndKeepsTheDialogOpen) {
     std::filesystem::create_directories(path());  // a folder where the file should be
-    show();
-    dialog().Order->SetText("8");
-    RecordingNoticeSink notices;
-    dialog().SaveClick(nullptr);
-    ASSERT_EQ(notices.notices.size(), 1u);
-    EXPECT_EQ(notices.notices[0].line1, "Settings Not Saved");
-    EXPECT_NE(notices.notices[0].line2.find("calvera.ini"), std::string::npos) << notices.notices[0].line2;
-    EXPECT_TRUE(dialog().Visible());
-    EXPECT_EQ(dialog().Order->Text(), "8");
+    const notice n = failed_save();
+    EXPECT_EQ(n.line1, "Settings Not Saved");
+    EXPECT_NE(n.line2.find("calvera.ini"), std::string::npos) << n.line2;
     EXPECT_TRUE(std::filesystem::is_directory(path()));
     for (const auto& entry : std::filesystem::directory_iterator(dir_ / "settings"))
         EXPECT_EQ(entry.path().filename().string().find("calvera.ini."), std::string::npos) << entry.path();
+}
+
+// A calvera.ini its owner made read-only (0444, in a writable folder) is not replaced by the
+// rename: Save refuses with the write-error notice, the file keeps its bytes and its mode, and
+// the dialog stays open with the user's values.
+TEST_F(SettingsFileDialogTest, ReadOnlySettingsFileIsNotReplaced) {
+    std::ifstream in(std::string(CALVERA_TEST_DATA_DIR) + "/ui/read_only_calvera.ini", std::ios::binary);
+    const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(old.empty());
+    std::ofstream(path(), std::ios::binary) << old;
+    std::filesystem::permissions(path(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
+    const notice n = failed_save();
+    EXPECT_EQ(n.title, "File Write Error");
+    EXPECT_EQ(n.line1, "Settings Not Saved");
+    EXPECT_NE(n.line2.find("read-only"), std::string::npos) << n.line2;
+    EXPECT_EQ(read_all(path()), old);
+    EXPECT_EQ(std::filesystem::status(path()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                  std::filesystem::perms::others_read);
+    std::filesystem::permissions(path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
 }
 
 // A full disk, for real: the file size limit stops the write in a child process; the old file
