@@ -2,6 +2,7 @@
 
 #include "approx/equiripple_fir.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -605,6 +606,190 @@ bool converge(EquirippleWork& work, int ntaps, int density, long double ripple_r
 
 }  // namespace
 
+namespace {
+
+// The optimum on the grid is not the optimum between its points: an extreme of the error that
+// falls between two grid points is seen low, and the exchange settles on a set whose error peaks
+// above its deviation between the points (by several per cent for long filters with narrow
+// transitions). The final passes therefore move each extremal to the extreme of the error around
+// it (the vertex of a parabola through the error around it), set the interpolant up on those
+// frequencies, and repeat until the extremes lie within `refined_spread` of the deviation.
+constexpr int refine_passes = 8;
+constexpr long double refined_spread = 1.0001L;
+
+// The interpolation state on extremal frequencies off the grid (the band of each is its own).
+void interpolate_setup_at(const EquirippleWork& w, const std::vector<long double>& f)
+{
+    interpolation_state& s = state();
+    const int M = w.ncoef;
+    s.count = M + 1;
+    for (int j = 0; j <= M; ++j) s.x[j] = two_pi_cos(f[static_cast<std::size_t>(j)]);
+    for (int j = 0; j <= M; ++j) {
+        long double product = c_1;
+        for (int i = 0; i <= M; ++i) {
+            const long double d = s.x[j] - s.x[i];
+            if (d != c_0) product *= c_2 * d;
+        }
+        s.a[j] = c_1 / product;
+    }
+    long double numerator = c_0;
+    long double denominator = c_0;
+    for (int j = 0; j <= M; ++j) {
+        const long double fj = f[static_cast<std::size_t>(j)];
+        numerator += s.a[j] * equiripple_desired(w, fj);
+        denominator += (j % 2 == 0 ? c_1 : c_m1) * s.a[j] / equiripple_weight(w, fj);
+    }
+    s.delta = denominator != c_0 ? numerator / denominator : c_0;
+    for (int j = 0; j <= M; ++j) {
+        const long double fj = f[static_cast<std::size_t>(j)];
+        s.y[j] = equiripple_desired(w, fj) - (j % 2 == 0 ? c_1 : c_m1) * s.delta / equiripple_weight(w, fj);
+    }
+}
+
+// The weighted error of the interpolant at f (the barycentric form, exact at a node only).
+long double error_at(const EquirippleWork& w, long double f)
+{
+    const interpolation_state& s = state();
+    const long double x = two_pi_cos(f);
+    long double numerator = c_0;
+    long double denominator = c_0;
+    long double value = c_1;
+    bool node = false;
+    for (int j = 0; j < s.count; ++j) {
+        const long double d = x - s.x[j];
+        if (d == c_0) {
+            value = s.y[j];
+            node = true;
+            break;
+        }
+        const long double c = s.a[j] / d;
+        numerator += c * s.y[j];
+        denominator += c;
+    }
+    if (!node && denominator != c_0) value = numerator / denominator;
+    return equiripple_weight(w, f) * (equiripple_desired(w, f) - value);
+}
+
+// The extreme of sign * error near `at` within [lo, hi]: the vertex of the parabola through
+// three points half a grid step `h` apart around it (the error is smooth on that scale), or the
+// largest of those points where that is larger (an extreme at a band end); its frequency in `at`,
+// the signed error returned.
+long double extreme_between(const EquirippleWork& w, long double sign, long double lo, long double hi, long double h,
+                            long double& at)
+{
+    const auto g = [&](long double f) { return sign * error_at(w, f); };
+    const long double x0 = std::fmax(lo, at - h);
+    const long double x2 = std::fmin(hi, at + h);
+    const long double x1 = x0 < at && at < x2 ? at : c_1_2 * (x0 + x2);
+    const long double g1 = g(x1);
+    long double best_f = x1;
+    long double best = g1;
+    if (!(x0 < x1 && x1 < x2)) {
+        at = best_f;
+        return best;
+    }
+    const long double g0 = g(x0), g2 = g(x2);
+    const auto keep = [&](long double f, long double v) {
+        if (v > best) {
+            best = v;
+            best_f = f;
+        }
+    };
+    keep(x0, g0);
+    keep(x2, g2);
+    const long double p = (x1 - x0) * (g1 - g2);
+    const long double q = (x1 - x2) * (g1 - g0);
+    const long double den = p - q;
+    if (den != c_0) {
+        const long double v = x1 - c_1_2 * ((x1 - x0) * p - (x1 - x2) * q) / den;
+        if (v > lo && v < hi && std::isfinite(v)) keep(v, g(v));
+    }
+    at = best_f;
+    return best;
+}
+
+// The extremes of the present interpolant's error around the frequencies `f` (each within a
+// grid step, inside its band and between its neighbours), written over `f`; the largest of their
+// magnitudes over the deviation returned.
+long double refine_extremes(const EquirippleWork& w, std::vector<long double>& f, const std::vector<int>& in_pass)
+{
+    const interpolation_state& s = state();
+    const long double delta = std::fabs(s.delta);
+    const int M = w.ncoef;
+    // The sign of the error at the first extremal sets the alternation.
+    const long double first = error_at(w, f[0]);
+    const long double sign0 = first >= c_0 ? c_1 : c_m1;
+    const long double pass_top = w.pass_step * w.pass_end;
+    std::vector<long double> moved(f);
+    long double peak = c_0;
+    for (int j = 0; j <= M; ++j) {
+        const std::size_t k = static_cast<std::size_t>(j);
+        const bool pass = in_pass[k] != 0;
+        const long double step = pass ? w.pass_step : w.stop_step;
+        long double lo = std::fmax(f[k] - step, pass ? c_0 : w.stop_edge);
+        long double hi = std::fmin(f[k] + step, pass ? pass_top : c_1_2);
+        if (j > 0) lo = std::fmax(lo, f[k - 1]);
+        if (j < M) hi = std::fmin(hi, f[k + 1]);
+        const long double sign = j % 2 == 0 ? sign0 : -sign0;
+        long double at = f[k];
+        const long double v = extreme_between(w, sign, lo, hi, c_1_2 * step, at);
+        moved[k] = at;
+        peak = std::fmax(peak, std::fabs(v));
+    }
+    f = moved;
+    return delta > c_0 ? peak / delta : c_0;
+}
+
+// The final passes off the grid, from the converged grid state and its extremes in `w.ext`.
+// The state left is the one whose extremes lie closest to its deviation (the grid's own when no
+// pass improves on it).
+void refine_off_grid(const EquirippleWork& w)
+{
+    interpolation_state& s = state();
+    const int M = w.ncoef;
+    const std::size_t count = static_cast<std::size_t>(M) + 1;
+    std::vector<long double> f(count);
+    std::vector<int> in_pass(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        f[k] = equiripple_grid_frequency(w, w.ext[k]);
+        in_pass[k] = w.ext[k] <= w.pass_end ? 1 : 0;
+    }
+    for (std::size_t k = 1; k < count; ++k)
+        if (!(f[k] > f[k - 1])) return;
+    // The grid state, kept to come back to.
+    const std::vector<long double> grid_x(s.x, s.x + count), grid_a(s.a, s.a + count), grid_y(s.y, s.y + count);
+    const long double grid_delta = s.delta;
+    long double best_spread = refine_extremes(w, f, in_pass);
+    std::vector<long double> best_f;
+    // Every exchange raises the deviation (the optimum lies between it and the largest extreme);
+    // the largest extreme may rise for a pass while the extremals travel. The passes end when the
+    // deviation falls (the rounding steers them) or the extremes are level.
+    long double last_delta = std::fabs(grid_delta);
+    for (int pass = 0; pass < refine_passes && best_spread > refined_spread; ++pass) {
+        interpolate_setup_at(w, f);
+        if (!(std::fabs(s.delta) > c_0) || !std::isfinite(s.delta) || std::fabs(s.delta) < last_delta) break;
+        last_delta = std::fabs(s.delta);
+        std::vector<long double> nodes(f);
+        const long double spread = refine_extremes(w, f, in_pass);
+        if (!std::isfinite(spread)) break;
+        if (spread < best_spread) {
+            best_spread = spread;
+            best_f = nodes;
+        }
+    }
+    if (best_f.empty()) {
+        s.count = static_cast<int>(count);
+        std::copy(grid_x.begin(), grid_x.end(), s.x);
+        std::copy(grid_a.begin(), grid_a.end(), s.a);
+        std::copy(grid_y.begin(), grid_y.end(), s.y);
+        s.delta = grid_delta;
+    } else {
+        interpolate_setup_at(w, best_f);
+    }
+}
+
+}  // namespace
+
 bool design_equiripple_fir(EquirippleWork& work, int ntaps, int density, long double ripple_ratio,
                            long double pass_edge, long double stop_edge, long double* taps)
 {
@@ -616,6 +801,7 @@ bool design_equiripple_fir(EquirippleWork& work, int ntaps, int density, long do
         return false;
     };
     if (!valid || !converge(work, ntaps, density, ripple_ratio, pass_edge, stop_edge)) return refuse();
+    refine_off_grid(work);
     std::vector<long double> samples = interpolant_samples(work);
     taps_from_samples(work, samples, taps);
     // Deviations far below the pass-band level: the taps must meet the grid as the interpolant

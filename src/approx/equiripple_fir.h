@@ -31,7 +31,10 @@ struct EquirippleWork {
 // is defined only for such edges.
 bool equiripple_edges_valid(long double pass_edge, long double stop_edge);
 
-// Designs the filter and writes its ntaps taps into `taps`. Refused (false, every tap 0) when
+// Designs the filter and writes its ntaps taps into `taps`. The exchange on the grid is followed
+// by passes off it: each extremal moves to the extreme of the error around it (within a grid
+// step), until the extremes lie within 0.01 % of the deviation or no pass levels them further;
+// the taps come from the most level of these interpolants (the grid's own when none is). Refused (false, every tap 0) when
 // the edges are not valid, ntaps is not odd and positive, density is below 1, or the grid or the
 // extremal set would pass the capacities above; nothing is written past the work record. When
 // the exchange from the evenly spread extremals ends without an equiripple response (long

@@ -284,3 +284,53 @@ TEST(EquirippleEdges, ValidInterval)
 }
 
 }  // namespace
+
+namespace {
+
+// The ripple spread of symmetric low-pass taps measured on a grid `fine` times denser than the
+// design grid of `density` points per extremal: the largest weighted error over the smallest
+// local extreme of |error| in the two bands, less 1. The equiripple optimum has every extreme at
+// its deviation.
+struct spread_case {
+    const char* name;
+    int ntaps;
+    long double vp, vs, rho;
+};
+
+long double dense_spread(const std::vector<long double>& h, const spread_case& c, int density, int fine)
+{
+    const int points = ((c.ntaps + 1) / 2 + 1) * density * fine;
+    long double peak = 0, floor = 1e300L;
+    const auto band = [&](long double from, long double to, long double weight, long double desired) {
+        const int n = static_cast<int>(static_cast<long double>(points) * (to - from) / (c.vp + 0.5L - c.vs));
+        long double before = 0, here = std::fabs(weight * (desired - amplitude(h, from)));
+        peak = std::fmax(peak, here);
+        for (int k = 1; k <= n; ++k) {
+            const long double next = std::fabs(weight * (desired - amplitude(h, from + (to - from) * k / n)));
+            if (k >= 2 && here >= before && here >= next) floor = std::fmin(floor, here);
+            peak = std::fmax(peak, next);
+            before = here;
+            here = next;
+        }
+    };
+    band(0, c.vp, 1 / c.rho, 1);
+    band(c.vs, 0.5L, 1, 0);
+    return peak / floor - 1;
+}
+
+}  // namespace
+
+// Long filters with narrow transitions: the exchange on the grid alone settles with extremes
+// between its points several per cent above its deviation; the optimum between the grid points
+// has every extreme within 0.1 % of one another on a grid 40 times the design grid.
+TEST(EquirippleLong, TheOptimumHoldsBetweenTheGridPoints)
+{
+    const spread_case cases[] = {{"taps1001_010", 1001, 0.2L, 0.21L, 1}, {"taps1001_rho15", 1001, 0.2L, 0.21L, 15}};
+    for (const spread_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto work = std::make_unique<EquirippleWork>();
+        std::vector<long double> h(static_cast<std::size_t>(c.ntaps));
+        ASSERT_TRUE(design_equiripple_fir(*work, c.ntaps, 20, c.rho, c.vp, c.vs, h.data()));
+        EXPECT_LE(static_cast<double>(dense_spread(h, c, 20, 40)), 1e-3);
+    }
+}
