@@ -821,7 +821,10 @@ TEST_F(DistributedDesigns, LayoutStubCentresLieWhereTheNetlistJoinsTheStubs)
                         << sink_.notices[0].line1;
                 continue;
             }
-            const std::string base = folder.file("layout" + std::to_string(++files));
+            const std::string name = "layout" + std::to_string(++files);
+            const std::string base = folder.path() + "/" + name;
+            folder.file(name + ".dxf");  // both are removed with the folder
+            folder.file(name + ".cir");
             std::ofstream(base + ".dxf", std::ios::binary) << calvera::layout::write_dxf_layout(t);
             distributed_netlist_range range;
             range.Minf = 2 * 3.14159265358979323846 * 1e8;
