@@ -86,7 +86,7 @@ inline void set_up_design(int type, int n, bool band_pass) {
 // The band pass of set_up_design with the Asymmetric box checked and both sides of order n and
 // of the same stop band. The main window's refresh gives such a design no high-side order (its
 // equal sides are the ordinary band pass: `settle_high_order`), so the run it makes is the
-// ordinary band pass's with the box's flags in the specification block; that is what is timed
+// ordinary band pass's with the box's flags set in the design entries; that is what is timed
 // (the high-side path it no longer takes levels a prototype of order 2n over 1001 points of the
 // band).
 inline void set_up_asymmetric_band_pass(int type, int n) {
