@@ -100,12 +100,15 @@ struct newton_polynomial {
 // Newton's iteration on p from z, until the step falls below 1e-70 of the root, or stops falling
 // at the rounding level of the evaluation (near 1e-67 for the crowded poles of an elliptic design
 // of order 17, 0.1 dB, edge 1.5; near 1e-35 for those of order 19, 0.1 dB, 60 dB, whose stop edge
-// lies 8e-4 above the pass edge); false when its steps never fall below 1e-30 of it in 12 steps.
+// lies 8e-4 above the pass edge): once within 1e-30, a step not a tenth of the one before is
+// taken as the last; false when its steps never fall below 1e-30 of it in 12 steps.
 bool polish_root(const newton_polynomial& p, complexp& z)
 {
     const precise settled(1e-70L);
     const precise floor(1e-30L);
+    const precise tenth(0.1L);
     bool near = false;
+    precise last = p_0;
     for (int k = 0; k < 12; ++k) {
         complexp step;
         if (!p.step(z, step)) return false;
@@ -113,8 +116,10 @@ bool polish_root(const newton_polynomial& p, complexp& z)
         const precise bound = abs(z);
         if (near && !(size <= bound * floor)) break;  // wandering at the rounding level
         z -= step;
+        if (near && !(size <= last * tenth)) break;  // no longer falling: the rounding level
         if (size <= bound * floor) near = true;
         if (size <= bound * settled) break;
+        last = size;
     }
     return near;
 }
