@@ -654,7 +654,13 @@ TEST(ModelledOpAmpNetlist, RunsInNgspiceAndAgreesWithTheNodalAnalysis) {
             ASSERT_NE(d, nullptr);
             design_fixture fx(*d);
             auto a = std::make_unique<Actcir>();
-            ASSERT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, code), 1) << code << name;
+            int r = synthesize_active_filter(*a, 10000.0L, 1.0L, code);
+            if (r == active_inverts_needs_final_stage) {
+                // A cascade that inverts: built with "Final Gain Stage", as the notice asks.
+                fx.controls.links.Afingain->SetChecked(true);
+                r = synthesize_active_filter(*a, 10000.0L, 1.0L, code);
+            }
+            ASSERT_EQ(r, 1) << code << name;
             a->LAmp = 1;
             for (int i = 0; i <= Actcir::max_stage; ++i) {
                 astage& g = a->stages[i];
@@ -795,13 +801,17 @@ TEST_P(IdealOpAmpNetlist, RunsInNgspiceAndAgreesWithTheAnalysis) {
             fx.controls.links.Lanalog->SetChecked(true);
             fx.controls.links.SwitchType->SetItemIndex(sc.code == 11 ? 1 : 0);
         }
-        fx.controls.links.Afingain->SetChecked(sc.final_gain);
+        // The page's own "Final Gain Stage": the switched-capacitor page's for its analog
+        // equivalent.
+        TCheckBox* final_box = sc.switched ? fx.controls.links.Sfingain : fx.controls.links.Afingain;
+        final_box->SetChecked(sc.final_gain);
         auto a = std::make_unique<Actcir>();
         int r = synthesize_active_filter(*a, sc.switched ? 1e-12L : 10000.0L, 1.0L, sc.code);
-        if (r == active_gain_needs_final_stage) {
-            // Notch stages alone (band stops in multiple feedback or GIC) take no gain: the
-            // circuit is built with its final gain stage, as the refusal's notice asks.
-            fx.controls.links.Afingain->SetChecked(true);
+        if (r == active_gain_needs_final_stage || r == active_inverts_needs_final_stage) {
+            // Notch stages alone (band stops in multiple feedback or GIC) take no gain, and some
+            // cascades invert: the circuit is built with its final gain stage, as the refusal's
+            // notice asks.
+            final_box->SetChecked(true);
             r = synthesize_active_filter(*a, sc.switched ? 1e-12L : 10000.0L, 1.0L, sc.code);
         }
         // The analog equivalent of a switched-capacitor design is not always built (the
