@@ -1689,12 +1689,12 @@ TEST_F(PassiveScreeningCommandTest, OddHiLo2TooNarrowForItsFormIsRefusedWithItsR
 // tools/terminated_band_ladders.py --hilo2 finds no ladder of the form from G(s) alone at 15 %
 // (Chebyshev II 4 and 6, Elliptic 4, Hourglass 4), 160 and 2560 at 20 % (Chebyshev II 4, 6).
 // Wide Chebyshev II bands from an ideal source or into an open load give the design's transfer
-// with a negative capacitor in every order of their zeros; the run gave up after the first orders
-// with "A Capacitor Comes Out Negative" and now says that no order gives positive parts. From
-// G(s) alone, tools/terminated_band_ladders.py --hilo2 --r 0 finds exactly one ladder of positive
-// parts in the option's arrangement at the widths delivered (Chebyshev II 4 at 20 and 30 %, 6 at
-// 20 %) and none at the refused ones (4 at 50, 70, 100 %, 6 at 30 to 100 %); between two
-// resistors the same designs are delivered.
+// with a negative capacitor in every order of their zeros at the automatic positions; they were
+// refused. From G(s) alone, tools/terminated_band_ladders.py --r 0 finds ladders of positive
+// parts with the resonators elsewhere in their halves (Chebyshev II 4 at 50 % from 0 ohm:
+// Cp Ls Sp Ls Lp Cs Sp Cs from the load, 0.667536, 0.318732, 1/L 0.514834 at 1.383, 0.696763,
+// 1/L 2.07232, 1/C 0.223718, 1/L 2.02898 at 0.723, 1/C 0.0750816), and the run now tries those
+// positions and builds them (orders 4 to 10 from 0 ohm and into an open load).
 TEST_F(PassiveScreeningCommandTest, EvenHiLo2BuildsFromAnIdealSourceAndSaysWhyNarrowBandsAreRefused) {
     struct even_row {
         const char* type;
@@ -1709,10 +1709,10 @@ TEST_F(PassiveScreeningCommandTest, EvenHiLo2BuildsFromAnIdealSourceAndSaysWhyNa
     const char* const negative =
         "Its Ladders With Every Zero Placed Have a Negative Element: Clear Hi/Lo 2 or Widen the Band";
     // Wide Chebyshev II bands from an ideal source or into an open load: every order of the zeros
-    // within their band sides realises the transfer with a negative capacitor. They ended in
-    // "Circuit is not implementable" / "A Capacitor Comes Out Negative" after the first orders.
-    const char* const no_order =
-        "No Order of Its Zeros Places Them With Positive Parts: Clear Hi/Lo 2 or Terminate Both Ends";
+    // within their band sides, at the automatic positions, realises the transfer with a negative
+    // capacitor (they ended in "Circuit is not implementable" / "A Capacitor Comes Out Negative",
+    // then in "No Order of Its Zeros Places Them With Positive Parts"); with the resonators at
+    // other positions of their halves they build.
     const even_row rows[] = {
         {"Elliptic", 6, 0.5, "0", "50", nullptr},        {"Elliptic", 6, 0.5, "50", "0", nullptr},
         {"Hourglass", 8, 0.3, "0", "50", nullptr},       {"Chebyshev II", 6, 0.2, "0", "50", nullptr},
@@ -1722,9 +1722,10 @@ TEST_F(PassiveScreeningCommandTest, EvenHiLo2BuildsFromAnIdealSourceAndSaysWhyNa
         {"Elliptic", 8, 0.3, "50", "50", detuned},       {"Chebyshev II", 8, 0.2, "50", "30", detuned},
         {"Chebyshev II", 4, 0.1, "0", "50", other},      {"Elliptic", 6, 0.15, "50", "0", other},
         {"Chebyshev II", 6, 0.1, "0", "50", negative},   {"Hourglass", 8, 0.15, "50", "0", negative},
-        {"Chebyshev II", 4, 0.5, "0", "50", no_order},   {"Chebyshev II", 4, 1.0, "50", "0", no_order},
-        {"Chebyshev II", 6, 0.3, "0", "50", no_order},   {"Chebyshev II", 6, 0.7, "50", "0", no_order},
-        {"Chebyshev II", 8, 0.5, "0", "50", no_order},   {"Chebyshev II", 8, 1.0, "50", "0", no_order},
+        {"Chebyshev II", 4, 0.5, "0", "50", nullptr},    {"Chebyshev II", 4, 1.0, "50", "0", nullptr},
+        {"Chebyshev II", 6, 0.3, "0", "50", nullptr},    {"Chebyshev II", 6, 0.7, "50", "0", nullptr},
+        {"Chebyshev II", 8, 0.5, "0", "50", nullptr},    {"Chebyshev II", 8, 1.0, "50", "0", nullptr},
+        {"Chebyshev II", 10, 0.5, "0", "50", nullptr},   {"Chebyshev II", 10, 2.0, "0", "50", nullptr},
         {"Chebyshev II", 6, 0.5, "50", "50", nullptr},   {"Chebyshev II", 4, 0.3, "50", "0", nullptr},
     };
     const kept_graph_range kept;
