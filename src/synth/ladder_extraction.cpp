@@ -274,6 +274,8 @@ bool synthesis_run::extract()
                                      : "No Order of Its Zeros Gives Positive Parts From an Ideal Source");
         }
     }
+    // A trial of the split retry (ladder_synthesis.cpp) hands on no ladder that cannot be built.
+    if (quiet_trial_ && unbuildable_element_reason(cir_) != nullptr) return refuse_design(failure_level::C);
     end_of_search();
     return true;
 }
@@ -1734,7 +1736,7 @@ bool synthesis_run::not_implementable()
     if (!cir_.param.lapasshilo && !cir_.param.lapasshilo2 && implementation.passive) {
         notify("Error!", "Circuit is not implementable", "Try the High/Low Pass Option");
     } else {
-        show_notice("Error!", "Circuit is not implementable");
+        if (!quiet_trial_) show_notice("Error!", "Circuit is not implementable");
         notice_shown = 1;
     }
     fail_ladder_synthesis(saved_, failure_level::B, zin_, cir_, dual_);

@@ -1673,6 +1673,8 @@ TEST_F(PassiveScreeningCommandTest, OddHiLo2TooNarrowForItsFormIsRefusedWithItsR
     }
 }
 
+void expect_first_netlist_follows_the_shape_of_g();
+
 // Even "Hi/Lo 2" band passes with transmission zeros, between terminations and from an ideal
 // source (0 ohm) or into an open load (0 ohm typed as the load), the band's fractional width w of
 // its geometric centre (upper edge 1 rad/s). From an ideal source every order of the zeros closed
@@ -1760,27 +1762,78 @@ TEST_F(PassiveScreeningCommandTest, EvenHiLo2BuildsFromAnIdealSourceAndSaysWhyNa
         ASSERT_TRUE(windows_without_notice());
         ASSERT_NO_FATAL_FAILURE(band_form_check_file::shown_ladders_meet_the_design());
         if (calvera::testing::find_ngspice().empty()) continue;
-        // The first window's netlist, its sweep made dense (0.1 .. 5 rad/s): the load voltage
-        // over its peak is |G| over its peak within 0.01 dB wherever |G| is above -40 dB.
-        const auto response = ngspice_load_voltage(band_form_check_file::window_netlist(1, 1.0L),
-                                                   ".AC DEC 20000 0.0159154943092 0.795774715459");
-        ASSERT_FALSE(response.empty());
-        double peak_v = 0;
-        long double peak_g = 0;
-        for (const auto& [w, v] : response) {
-            peak_v = std::max(peak_v, v);
-            peak_g = std::max(peak_g, gs.magnitude(complexl(0, w)));
+        expect_first_netlist_follows_the_shape_of_g();
+    }
+}
+
+// The first window's netlist run by ngspice over a dense sweep (0.1 .. 5 rad/s): the load voltage
+// over its peak is |G| over its peak within 0.01 dB wherever |G| is above -40 dB (from an ideal
+// source the level is the ladder's own).
+void expect_first_netlist_follows_the_shape_of_g() {
+    const auto response = ngspice_load_voltage(band_form_check_file::window_netlist(1, 1.0L),
+                                               ".AC DEC 20000 0.0159154943092 0.795774715459");
+    ASSERT_FALSE(response.empty());
+    double peak_v = 0;
+    long double peak_g = 0;
+    for (const auto& [w, v] : response) {
+        peak_v = std::max(peak_v, v);
+        peak_g = std::max(peak_g, gs.magnitude(complexl(0, w)));
+    }
+    int compared = 0;
+    double worst_db = 0;
+    for (const auto& [w, v] : response) {
+        const double g = static_cast<double>(gs.magnitude(complexl(0, w)) / peak_g);
+        if (g < 0.01) continue;
+        ++compared;
+        worst_db = std::max(worst_db, std::fabs(20 * std::log10((v / peak_v) / g)));
+    }
+    EXPECT_GT(compared, 1000);
+    EXPECT_LE(worst_db, 0.01);
+}
+
+// A two-sided band pass from an ideal source (or into an open load) whose interleaved ladder (a
+// high-pass element after each low-pass one) has a negative part at the positions the add-zeros
+// dialog gives its zeros and at every other: Butterworth 6/4 with zeros at 1.5 and 2.6 times the
+// centre, which tools/band_ladder_realisability.py finds 590 ladders of positive parts for. It
+// was refused ("Unable to Compute Desired Filter"); the run now extracts it by the High / Low
+// split once more, and the ladder shown meets the design, its netlist in ngspice the shape of
+// |G| (the program's G is scipy's by the transfer tests).
+TEST_F(PassiveScreeningCommandTest, TwoSidedBandPassFromAnIdealSourceTakesTheSplitWhereTheInterleavedLadderFails) {
+    // Into an open load the split is not tried: that ladder misses the design in the variant
+    // check ("No Circuits Found"), and the design stays refused as before.
+    for (const auto& [source, load] : {std::pair{"0", "50"}, std::pair{"50", "0"}}) {
+        SCOPED_TRACE(std::string(source) + "/" + load + " ohm");
+        const bool open_load = std::string(load) == "0";
+        design("Butterworth", "Band Pass", 6, source, load);
+        // 40 % of the geometric centre, up to 1 rad/s.
+        const double centre = (-0.4 + std::sqrt(0.16 + 4)) / 2;
+        char lower[40];
+        std::snprintf(lower, sizeof lower, "%.12g", centre * centre);
+        type_text(m->F2, lower);
+        m->Asymmetric->SetChecked(true);
+        m->RefreshControls();
+        type_text(m->OrderHi, "4");
+        m->RefreshControls();
+        Main->ZerosClick(Main->Zeros);
+        AddZeros->Zero[1]->SetText("1.5");
+        AddZeros->Zero[2]->SetText("2.6");
+        AddZeros->OKClick(AddZeros->OK);
+        sink_.notices.clear();
+        gs.val = 0;
+        click_and_look();
+        m->Asymmetric->SetChecked(false);
+        ASSERT_EQ(gprzero.or, 2);
+        if (open_load) {
+            EXPECT_EQ(shows, 0);
+            EXPECT_TRUE(shown.empty());
+            ASSERT_EQ(sink_.notices.size(), 1u);
+            EXPECT_EQ(sink_.notices[0].line1, "Unable to Compute Desired Filter");
+            continue;
         }
-        int compared = 0;
-        double worst_db = 0;
-        for (const auto& [w, v] : response) {
-            const double g = static_cast<double>(gs.magnitude(complexl(0, w)) / peak_g);
-            if (g < 0.01) continue;
-            ++compared;
-            worst_db = std::max(worst_db, std::fabs(20 * std::log10((v / peak_v) / g)));
-        }
-        EXPECT_GT(compared, 1000);
-        EXPECT_LE(worst_db, 0.01);
+        ASSERT_TRUE(windows_without_notice());
+        ASSERT_NO_FATAL_FAILURE(band_form_check_file::shown_ladders_meet_the_design());
+        if (calvera::testing::find_ngspice().empty()) continue;
+        expect_first_netlist_follows_the_shape_of_g();
     }
 }
 
