@@ -159,7 +159,6 @@ struct coupled_outcome {
 constexpr const char* not_computed = "Filters Are Not Computed";
 constexpr const char* too_wide = "Above the Maximum Gap of 6.35 mm.";
 constexpr const char* too_narrow = "Below the Minimum Gap of 50 um";
-constexpr const char* no_end_gap = "No Gap Gives Coupling 1 of the Combline Filter";
 
 std::vector<coupled_outcome> coupled_outcomes() {
     std::vector<coupled_outcome> out;
@@ -174,10 +173,7 @@ std::vector<coupled_outcome> coupled_outcomes() {
             out.push_back({"Ring Resonators", medium, band, not_computed});
             out.push_back({"Interdigital", medium, band, ms && narrow ? too_wide : nullptr});
             out.push_back({"Interdigital, Wide Band", medium, band, ms && narrow ? too_wide : nullptr});
-            // On microstrip the combline's wide band, designed against the whole cross-section,
-            // finds no end gap at all before one falls below the page's 50 um.
-            out.push_back({"Combline", medium, band,
-                           wide ? (ms ? no_end_gap : too_narrow) : (ms && narrow ? too_wide : nullptr)});
+            out.push_back({"Combline", medium, band, wide ? too_narrow : (ms && narrow ? too_wide : nullptr)});
         }
     return out;
 }
