@@ -862,6 +862,10 @@ void refuse(realisation_context& c, const std::string& line1, const std::string&
     c.out.topology_kind = 0;
 }
 
+// One design of the form with resonator lines of impedance zr: true when delivered, else
+// refused with its reason.
+bool realize_coupled_with(realisation_context& c, coupled_topology topology, const coupled_prototype& proto, ld zr);
+
 }  // namespace
 
 bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology)
@@ -890,8 +894,37 @@ bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology
                "Set Both Terminations.");
         return false;
     }
-    coupled_trial trial{topology, proto, c, 50.0L, {}, {}};
-    trial.zr = std::sqrt(static_cast<ld>(t.rg) * static_cast<ld>(t.rl));
+    // The resonators' impedance: the terminations' mean. An array on a substrate whose gaps
+    // cannot give its couplings at that impedance (none does, or it falls outside the limits
+    // or below what can be made) may at another, its strips' width moving the couplings
+    // against the gaps: the nearest of a few on either side that builds the filter is
+    // delivered, else the refusal of the first.
+    const ld z0 = std::sqrt(static_cast<ld>(t.rg) * static_cast<ld>(t.rl));
+    if (realize_coupled_with(c, topology, proto, z0)) return true;
+    const bool array = topology == coupled_topology::interdigital || topology == coupled_topology::combline;
+    if (!array || kind == 0) return false;
+    const std::string first = lines_state().refusal;
+    // Only a gap or width out of reach: the other refusals do not follow the strips' width.
+    if (first.find("Gap") == std::string::npos && first.find("Width") == std::string::npos) return false;
+    for (ld scale : {0.8L, 1.25L, 0.64L, 1.5625L}) {
+        c.refused = false;
+        lines_state().refusal.clear();
+        if (realize_coupled_with(c, topology, proto, scale * z0)) return true;
+    }
+    lines_state().refusal = first;
+    c.refused = true;
+    c.out.topology_kind = 0;
+    return false;
+}
+
+namespace {
+
+bool realize_coupled_with(realisation_context& c, coupled_topology topology, const coupled_prototype& proto, ld zr)
+{
+    transline& t = c.out;
+    const std::string name = coupled_topology_name(topology);
+    const int kind = t.tsub.tsubtype;
+    coupled_trial trial{topology, proto, c, zr, {}, {}};
 
     // Newton's method on the design centre and band width until the band edges of the
     // analysed filter meet the asked ones.
@@ -1031,3 +1064,5 @@ bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology
     }
     return true;
 }
+
+}  // namespace
