@@ -901,16 +901,44 @@ bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology
     // delivered, else the refusal of the first.
     const ld z0 = std::sqrt(static_cast<ld>(t.rg) * static_cast<ld>(t.rl));
     if (realize_coupled_with(c, topology, proto, z0)) return true;
-    const bool array = topology == coupled_topology::interdigital || topology == coupled_topology::combline;
-    if (!array || kind == 0) return false;
     const std::string first = lines_state().refusal;
-    // Only a gap or width out of reach: the other refusals do not follow the strips' width.
-    if (first.find("Gap") == std::string::npos && first.find("Width") == std::string::npos) return false;
-    for (ld scale : {0.8L, 1.25L, 0.64L, 1.5625L}) {
+    const auto again = [&](coupled_topology form, ld zr) {
         c.refused = false;
         lines_state().refusal.clear();
-        if (realize_coupled_with(c, topology, proto, scale * z0)) return true;
+        return realize_coupled_with(c, form, proto, zr);
+    };
+    // A hairpin whose bends, its arms held as far apart as their own coupling asks, take too
+    // much of its resonators: narrower strips (a higher impedance) shorten the bends; else the
+    // refusal names the unfolded form when it builds these entries.
+    if (topology == coupled_topology::hairpin && kind != 0 && first.find("Bends Are Too Long") != std::string::npos) {
+        for (ld scale : {1.25L, 1.5625L, 1.953125L})
+            if (again(topology, scale * z0)) return true;
+        // A substrate of half the height, its arms then half as far apart.
+        const tsub page = t.tsub;
+        t.tsub.tsubh /= 2.0L;
+        t.tsub.update_line_constants();
+        const bool thinner = again(topology, z0);
+        const ld thinner_height = t.tsub.tsubh;
+        t.tsub = page;
+        const bool unfolded = again(coupled_topology::edge_coupled, z0);
+        if (unfolded || thinner) {
+            std::string hint = unfolded ? "Choose Parallel Edge Coupled, Which Meets These Entries" : "";
+            if (thinner)
+                hint += std::string(unfolded ? ", or" : "Choose") + " a Substrate " + length_text(thinner_height) + " Thick";
+            refuse(c, first.substr(0, first.find(". ")), hint + ".");
+            return false;
+        }
+        lines_state().refusal = first;
+        c.refused = true;
+        c.out.topology_kind = 0;
+        return false;
     }
+    const bool array = topology == coupled_topology::interdigital || topology == coupled_topology::combline;
+    if (!array || kind == 0) return false;
+    // Only a gap or width out of reach: the other refusals do not follow the strips' width.
+    if (first.find("Gap") == std::string::npos && first.find("Width") == std::string::npos) return false;
+    for (ld scale : {0.8L, 1.25L, 0.64L, 1.5625L})
+        if (again(topology, scale * z0)) return true;
     lines_state().refusal = first;
     c.refused = true;
     c.out.topology_kind = 0;

@@ -327,6 +327,36 @@ TEST(CoupledBandPass, GapsBelowWhatCanBeMadeAreNotDeliveredWithoutPageLimits)
     EXPECT_NE(why.find(". "), std::string::npos) << why;
 }
 
+// A hairpin on FR-4 1.6 mm at 5 GHz, whose arms stand as far apart as their own coupling asks,
+// leaves its bends more than its resonators (refused, also on the narrower strips tried): the
+// refusal names the changes the program tried that build these entries, the unfolded form and a
+// substrate of half the height, and both are delivered and meet the pass band.
+TEST(CoupledBandPass, AHairpinWithTooLongBendsNamesWhatBuildsIt)
+{
+    const design_case d = {"Chebyshev 0.05 dB, 5th order, 5 GHz, 10 %, FR-4 1.6 mm", 1, 0.05L, 5, 5e9L, 0.10L, 2, 4.4L, 1.6e-3L, 35e-6L};
+    {
+        RecordingNoticeSink sink;
+        auto t = realise(*ladder_of(d, 4), substrate(d.medium, d.er, d.h, d.t));
+        EXPECT_NE(t->val, 1);
+        EXPECT_EQ(lines_state().refusal,
+                  "The Hairpin Bends Are Too Long for Their Resonators. Choose Parallel Edge Coupled, Which Meets "
+                  "These Entries, or a Substrate 800 um Thick.");
+    }
+    check_delivered(d, 3, "Parallel Edge Coupled");
+    design_case thinner = d;
+    thinner.h = 0.8e-3L;
+    RecordingNoticeSink sink;
+    auto c = ladder_of(thinner, 4);
+    auto t = realise(*c, substrate(thinner.medium, thinner.er, thinner.h, thinner.t));
+    ASSERT_EQ(t->val, 1) << lines_state().refusal;
+    coupled_prototype p;
+    ASSERT_TRUE(coupled_prototype_of(*c, p));
+    long double lo = 0, hi = 0;
+    ASSERT_TRUE(filter_band_edges(*t, p.edge_db, 0.5L * p.f1, p.f2 + (p.f2 - p.f1), lo, hi));
+    EXPECT_NEAR(static_cast<double>(lo / p.f1 - 1), 0.0, 0.01);
+    EXPECT_NEAR(static_cast<double>(hi / p.f2 - 1), 0.0, 0.01);
+}
+
 // The statement a delivered coupled band pass carries into its window and the bounds beyond
 // which it is refused (0.5 dB above the prototype's largest loss inside the band, 1 dB above its
 // edge loss at either edge), as levels to two decimals.
