@@ -345,16 +345,7 @@ TEST(CoupledBandPass, AHairpinWithTooLongBendsNamesWhatBuildsIt)
     check_delivered(d, 3, "Parallel Edge Coupled");
     design_case thinner = d;
     thinner.h = 0.8e-3L;
-    RecordingNoticeSink sink;
-    auto c = ladder_of(thinner, 4);
-    auto t = realise(*c, substrate(thinner.medium, thinner.er, thinner.h, thinner.t));
-    ASSERT_EQ(t->val, 1) << lines_state().refusal;
-    coupled_prototype p;
-    ASSERT_TRUE(coupled_prototype_of(*c, p));
-    long double lo = 0, hi = 0;
-    ASSERT_TRUE(filter_band_edges(*t, p.edge_db, 0.5L * p.f1, p.f2 + (p.f2 - p.f1), lo, hi));
-    EXPECT_NEAR(static_cast<double>(lo / p.f1 - 1), 0.0, 0.01);
-    EXPECT_NEAR(static_cast<double>(hi / p.f2 - 1), 0.0, 0.01);
+    check_delivered(thinner, 4, "Hairpin");
 }
 
 // The statement a delivered coupled band pass carries into its window and the bounds beyond
