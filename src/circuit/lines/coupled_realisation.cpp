@@ -935,8 +935,10 @@ bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology
     }
     const bool array = topology == coupled_topology::interdigital || topology == coupled_topology::combline;
     if (!array || kind == 0) return false;
-    // Only a gap or width out of reach: the other refusals do not follow the strips' width.
-    if (first.find("Gap") == std::string::npos && first.find("Width") == std::string::npos) return false;
+    // Only a gap or width out of reach (the reason before its hint): the other refusals do not
+    // follow the strips' width.
+    const std::string reason = first.substr(0, first.find(". "));
+    if (reason.find("Gap") == std::string::npos && reason.find("Width") == std::string::npos) return false;
     for (ld scale : {0.8L, 1.25L, 0.64L, 1.5625L})
         if (again(topology, scale * z0)) return true;
     lines_state().refusal = first;
