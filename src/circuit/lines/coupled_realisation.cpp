@@ -1016,6 +1016,12 @@ bool realize_coupled_with(realisation_context& c, coupled_topology topology, con
         }
         if (std::max(std::fabs(r0), std::fabs(r1)) > 0.5L * before) probed_slopes = false;
     }
+    // What is delivered is the design of its own cross-section within the full tolerance.
+    const bool solved_array = kind != 0 && (topology == coupled_topology::interdigital || topology == coupled_topology::combline);
+    if (ok && solved_array && trial.pass_tolerance > 1e-6L) {
+        trial.pass_tolerance = 1e-6L;
+        ok = residual(fd, fbw, r0, r1);
+    }
     if (!ok) {
         refuse(c, trial.failure, trial.failure_hint);
         return false;
