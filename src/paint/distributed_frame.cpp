@@ -560,7 +560,7 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
     const bool negative = warning;
     if (!fault.empty()) warning = true;
     bool warned = false;
-    int lift = 0;
+    int lift = 0, warn_extra = 0;
     if (warning) {
         warned = true;
         const std::string advice = kind != 0 ? geometry_advice(tl) : std::string();
@@ -574,9 +574,15 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
         std::vector<std::string> reason, recommend;
         if (!fault.empty()) reason = wrapped_lines(fault, advice.empty() ? bottom_room : room, small, measure);
         if (!advice.empty()) recommend = wrapped_lines(advice, bottom_room, small, heavy);
+        // Over the window's notes the block ends on the row above the first of them (the
+        // notes start at bottom_y); without notes on the bottom row itself. That row is no lift:
+        // the schematic's stubs keep clear of the foot by their floor (text_bottom_y), and
+        // only the rows the wrapping adds raise the whole drawing.
+        const int block_bottom = noted ? bottom_y - step : bottom_y;
+        warn_extra = block_bottom - bottom_y;
         const int rows = static_cast<int>(reason.size() + recommend.size());
-        const int plain_wy = advice.empty() ? bottom_y : bottom_y - step;
-        const int wy = bottom_y - rows * step;
+        const int plain_wy = advice.empty() ? block_bottom : block_bottom - step;
+        const int wy = block_bottom - rows * step;
         lift = plain_wy - wy;
         out.items.push_back(dist_text(left, wy, text, 'L', small));
         int y = wy;
@@ -592,13 +598,13 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
             dist_item box;
             box.part = dist_part::rect;
             box.x = 15 + w;
-            box.y = bottom_y - 10 - lift;
+            box.y = block_bottom - 10 - lift;
             box.x2 = 85 + w;
-            box.y2 = bottom_y - 3 - lift;
+            box.y2 = block_bottom - 3 - lift;
             box.fill = clNone;
             out.items.push_back(box);
         }
-        tl.text_bottom_y -= 15 + lift;
+        tl.text_bottom_y = block_bottom - 15 - lift;
         out.lift = lift;
     }
     out.note_rows = note_lift;
@@ -606,8 +612,8 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
     const int bottom = (t.copy ? H - 2 * t.button_row_height : H - bar_height) - note_lift;
     const std::size_t n1 = strnlen(tl.Annote1, transline::annote_size);
     const std::size_t n2 = strnlen(tl.Annote2, transline::annote_size);
-    const int y1 = bottom - (n2 > 0 ? 32 : 20) - (warned ? 15 + lift : 0);
-    const int y2 = bottom - (warned ? 35 + lift : 20);
+    const int y1 = bottom - (n2 > 0 ? 32 : 20) - (warned ? 15 + lift - warn_extra : 0);
+    const int y2 = bottom - (warned ? 35 + lift - warn_extra : 20);
     if (!(dip && p.diphi)) {
         out.items.push_back(dist_text(10, y1, std::string(tl.Annote1, n1), 'L', small));
         out.items.push_back(dist_text(10, y2, std::string(tl.Annote2, n2), 'L', small));

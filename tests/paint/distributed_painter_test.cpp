@@ -702,6 +702,46 @@ TEST_F(DistributedFrameTexts, GeometryFaultsAreMarkedWithTheirReason) {
     }
 }
 
+// The window's notes take the rows above the bottom one; a warning block (the warning, its
+// reason and the recommendation) stands above the first note, none of its rows on a note's.
+TEST_F(DistributedFrameTexts, WarningBlockStandsAboveTheNotes) {
+    for (const bool fault : {false, true}) {
+        SCOPED_TRACE(fault ? "geometry fault" : "negative element alone");
+        auto t = stub_bandpass();
+        t->param.bpass = 1;
+        t->param.itype = 2;
+        t->param.cutfr = 1;
+        t->param.bw = 0.5;
+        t->param.sigdig = 4;
+        if (fault) t->stub[1][2].stubSo = 0;
+        byte_guard<std::vector<std::string>> notes(formula_env().foot_notes,
+                                                   std::vector<std::string>{"first note", "second note"});
+        const dist_target target = window_target();
+        const dist_frame f = distributed_frame_of(*t, target, nullptr);
+        const dist_texts texts = distributed_frame_texts(*t, f, target, !fault, "", sized_fixed_measure);
+        const dist_item* first = text_item(texts.items, "first note");
+        const dist_item* second = text_item(texts.items, "second note");
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->y - first->y, 13);
+        const dist_item* warning = nullptr;
+        for (const dist_item& it : texts.items)
+            if (it.text.rfind("WARNING: ", 0) == 0) warning = &it;
+        ASSERT_NE(warning, nullptr);
+        int rows = 0, lowest = warning->y;
+        for (const dist_item& it : texts.items) {
+            if (it.part != dist_part::text || it.x != 10 || it.text.empty() || it.y < warning->y || &it == first
+                || &it == second)
+                continue;
+            if (it.y >= first->y) ADD_FAILURE() << "\"" << it.text << "\" at " << it.y << " on the notes from " << first->y;
+            lowest = std::max(lowest, it.y);
+            ++rows;
+        }
+        EXPECT_EQ(lowest, first->y - 13);
+        EXPECT_EQ(rows, fault ? 3 : 2);  // the warning, the reason and the recommendation
+    }
+}
+
 TEST_F(DistributedFrameTexts, LayoutFitUsesTheClientWidth) {
     // A long flat layout in a tall window: the fitted unit comes from the width, so the layout
     // stays inside the window.
