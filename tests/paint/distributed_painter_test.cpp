@@ -615,6 +615,17 @@ TEST_F(DistributedFrameTexts, BottomTextsWarningAndAnnotations) {
               nullptr);
 }
 
+// The stub band pass of the fixture as a band pass of half its centre's width, four digits.
+std::unique_ptr<transline> half_band_stub_bandpass() {
+    auto t = stub_bandpass();
+    t->param.bpass = 1;
+    t->param.itype = 2;
+    t->param.cutfr = 1;
+    t->param.bw = 0.5;
+    t->param.sigdig = 4;
+    return t;
+}
+
 // A filter that cannot be laid out as analysed is marked like one with a negative width: the
 // warning and its recommendation, with the reason on a row of its own between them; the row it
 // adds lifts the warning and the free rows above it. Each row changes one dimension of the 0.8 mm stub band pass (5 mm lines).
@@ -654,12 +665,7 @@ TEST_F(DistributedFrameTexts, GeometryFaultsAreMarkedWithTheirReason) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
-        auto t = stub_bandpass();
-        t->param.bpass = 1;
-        t->param.itype = 2;
-        t->param.cutfr = 1;
-        t->param.bw = 0.5;
-        t->param.sigdig = 4;
+        auto t = half_band_stub_bandpass();
         t->layout = r.layout ? 1 : 0;
         r.change(*t);
         const dist_target target = window_target();
@@ -707,12 +713,7 @@ TEST_F(DistributedFrameTexts, GeometryFaultsAreMarkedWithTheirReason) {
 TEST_F(DistributedFrameTexts, WarningBlockStandsAboveTheNotes) {
     for (const bool fault : {false, true}) {
         SCOPED_TRACE(fault ? "geometry fault" : "negative element alone");
-        auto t = stub_bandpass();
-        t->param.bpass = 1;
-        t->param.itype = 2;
-        t->param.cutfr = 1;
-        t->param.bw = 0.5;
-        t->param.sigdig = 4;
+        auto t = half_band_stub_bandpass();
         if (fault) t->stub[1][2].stubSo = 0;
         byte_guard<std::vector<std::string>> notes(formula_env().foot_notes,
                                                    std::vector<std::string>{"first note", "second note"});
