@@ -542,6 +542,9 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
         stamp_left = right - measure(std::string(stamp, n), small).cx;
     }
 
+    // The bottom row holds the time stamp alone when the notes stand above it.
+    const int free_row = bottom_y;
+    const bool stamp_on_free_row = stamp_on_bottom_row;
     if (noted) {
         for (std::size_t i = 0; i < notes.size(); ++i)
             out.items.push_back(
@@ -561,9 +564,34 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
     if (!fault.empty()) warning = true;
     bool warned = false;
     int lift = 0, warn_extra = 0;
+    // A strip narrower than the layouts are written with (the page sets no Min Width, and no
+    // other fault marks the filter): one row with the figure and the fix, on the bottom row
+    // left of the time stamp, which the schematic already keeps clear of (under the notes
+    // where the window has them). A window too narrow for it takes it as a warning's rows.
+    std::string narrow_reason;
+    if (!warning && kind != 0) {
+        const calvera::layout::geometry_fault n = calvera::layout::first_narrow_strip(tl);
+        if (n) {
+            const std::string figure = length_text(n.value, tl, sig), limit = length_text(n.limit, tl, sig);
+            const std::string what = n.stub ? " Stub" : " Line";
+            const std::string row = "WARNING: A " + figure + what + " Is Narrower Than " + limit + ": Lower Its Impedance";
+            const int left = 10, gap = 10;
+            int room = W - gap - left;
+            if (stamp_on_free_row && stamp_left > left) room = std::min(room, stamp_left - gap - left);
+            if (measure(row, small).cx <= room) {
+                out.items.push_back(dist_text(left, free_row, row, 'L', small));
+                warned = true;
+            } else {
+                narrow_reason = "A " + figure + what + " Is Too Narrow to Make (" + limit + ")";
+                warning = true;
+            }
+        }
+    }
     if (warning) {
         warned = true;
-        const std::string advice = kind != 0 ? geometry_advice(tl) : std::string();
+        const std::string advice = kind == 0                ? std::string()
+                                   : !narrow_reason.empty() ? "Recommend: Lower the Line Impedance, or Set Min Width and Apply Limits"
+                                                            : geometry_advice(tl);
         const std::string text = kind == 0 && negative ? "WARNING: Contains Negative Impedances"
                                                        : "WARNING: Contains Invalid Geometries";
         const int left = 10, step = 13, gap = 10;
@@ -572,7 +600,8 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
         if (stamp_on_bottom_row && stamp_left > left) bottom_room = std::max(1, std::min(room, stamp_left - gap - left));
         const sized_text_measure& heavy = bold != nullptr ? *bold : measure;
         std::vector<std::string> reason, recommend;
-        if (!fault.empty()) reason = wrapped_lines(fault, advice.empty() ? bottom_room : room, small, measure);
+        const std::string& why = fault.empty() ? narrow_reason : fault;
+        if (!why.empty()) reason = wrapped_lines(why, advice.empty() ? bottom_room : room, small, measure);
         if (!advice.empty()) recommend = wrapped_lines(advice, bottom_room, small, heavy);
         // Over the window's notes the block ends on the row above the first of them (the
         // notes start at bottom_y); without notes on the bottom row itself. That row is no lift:

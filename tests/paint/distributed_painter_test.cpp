@@ -743,6 +743,56 @@ TEST_F(DistributedFrameTexts, WarningBlockStandsAboveTheNotes) {
     }
 }
 
+// A strip narrower than the layouts are written with, the page setting no Min Width: one row
+// with the figure and the fix, on the bottom row left of the time stamp (under the notes where
+// the window has them), the schematic's floor where it was; a window too narrow for that row
+// takes it as a warning with its reason and recommendation.
+TEST_F(DistributedFrameTexts, NarrowStripsAreMarkedOnTheBottomRow) {
+    struct row {
+        const char* what;
+        int width;
+        bool notes;
+    };
+    const std::string mark = "WARNING: A 40.00 um Line Is Narrower Than 50.00 um: Lower Its Impedance";
+    for (const row& r : {row{"wide window", 800, false}, row{"wide window with notes", 800, true},
+                         row{"narrow window", 400, false}}) {
+        SCOPED_TRACE(r.what);
+        auto t = half_band_stub_bandpass();
+        t->seg[2].segWid = 40e-6L;
+        transline::set_text(t->timestamp, transline::timestamp_size, "Jan 01 2027 01:53");
+        byte_guard<std::vector<std::string>> notes(
+            formula_env().foot_notes, r.notes ? std::vector<std::string>{"first note"} : std::vector<std::string>{});
+        const dist_target target = window_target(r.width);
+        const dist_frame f = distributed_frame_of(*t, target, nullptr);
+        const dist_texts texts = distributed_frame_texts(*t, f, target, false, "", sized_fixed_measure);
+        const dist_item* stamp = text_item(texts.items, "Jan 01 2027 01:53");
+        ASSERT_NE(stamp, nullptr);
+        const dist_item* row = text_item(texts.items, mark);
+        if (r.width < 500) {
+            EXPECT_EQ(row, nullptr);
+            EXPECT_NE(text_item(texts.items, "WARNING: Contains Invalid Geometries"), nullptr);
+            EXPECT_NE(text_item(texts.items, "A 40.00 um Line Is Too Narrow to Make (50.00 um)"), nullptr);
+            // The recommendation, wrapped to the window, in bold.
+            const dist_item* advice = nullptr;
+            for (const dist_item& it : texts.items)
+                if (it.text.rfind("Recommend: Lower the Line Impedance", 0) == 0) advice = &it;
+            ASSERT_NE(advice, nullptr);
+            EXPECT_TRUE(advice->bold);
+            continue;
+        }
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->y, 600 - 20);
+        EXPECT_EQ(row->y, stamp->y);
+        EXPECT_LT(10 + static_cast<int>(mark.size()) * 6, stamp->x - static_cast<int>(std::strlen("Jan 01 2027 01:53")) * 6);
+        // The schematic keeps the floor it has without the mark: above the bottom row, or above
+        // the notes.
+        EXPECT_EQ(t->text_bottom_y, r.notes ? 600 - 20 - 13 : 600 - 20);
+        if (r.notes) EXPECT_EQ(text_item(texts.items, "first note")->y, 600 - 20 - 13);
+        // Nothing else says so: the row is the mark.
+        EXPECT_EQ(text_item(texts.items, "WARNING: Contains Invalid Geometries"), nullptr);
+    }
+}
+
 TEST_F(DistributedFrameTexts, LayoutFitUsesTheClientWidth) {
     // A long flat layout in a tall window: the fitted unit comes from the width, so the layout
     // stays inside the window.
