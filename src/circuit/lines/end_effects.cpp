@@ -147,12 +147,16 @@ void tseg::junction_capacitance(const tseg& a, tseg& b, const tsub& s)
 {
     b.capj = 0.0L;
     const long double cf = s.tsuber > 1.0L ? s.edge_cap : s.edge_cap_air;
-    const long double wa = std::fmin(a.segWid, 0.750001L * a.So);
-    const long double wb = std::fmin(b.segWid, 0.750001L * b.So);
+    // Microstrip takes Hammerstad's step of the strips' own widths: a wide section is analysed
+    // as its line, with no overhang ends of its own (segment_model.cpp). Other media hold a
+    // short wide section's width to 0.750001 of its length, the rest being its overhangs.
+    const bool microstrip = s.tsubtype == 2;
+    const long double wa = microstrip ? a.segWid : std::fmin(a.segWid, 0.750001L * a.So);
+    const long double wb = microstrip ? b.segWid : std::fmin(b.segWid, 0.750001L * b.So);
     if (a.segnores || b.segnores || a.So <= 0.0L || b.So <= 0.0L || wa <= 0.0L || wb <= 0.0L
         || a.seglfat || b.seglfat || nearly_equal(wa, wb, 0.01))
         return;
-    if (s.tsubtype != 2) {
+    if (!microstrip) {
         b.capj = cf * std::fabs(wa - wb);
         return;
     }

@@ -1521,7 +1521,9 @@ TEST_F(DistributedDesigns, FullWaveTableLayouts)
         {"stub_fr4", "Low Pass", "Lumped Translation", &fr4, "Butterworth", "0.5", "1G", "500M", 3.0, 5},
         {"stub_alumina", "Low Pass", "Lumped Translation", &alumina, "Chebyshev I", "0.05", "2G", "500M", 6.0, 5},
         {"stepped_fr4", "Low Pass", "Stepped Impedance", &fr4, "Butterworth", "0.5", "1G", "500M", 0.0, 5},
-        {"stepped_alumina", "Low Pass", "Stepped Impedance", &alumina, "Chebyshev I", "0.5", "2G", "500M", 0.0, 5},
+        // At the page's own quarter-wave frequency its pass band falls 0.11 dB below the edge and
+        // the refusal names 4 GHz, which meets the design.
+        {"stepped_alumina", "Low Pass", "Stepped Impedance", &alumina, "Chebyshev I", "0.5", "2G", "500M", 4.0, 5},
         {"coupled_alumina", "Band Pass", "Parallel Edge Coupled", &alumina, "Chebyshev I", "0.5", "2G", "200M", 0.0, 3},
     };
     std::ofstream table;
