@@ -568,21 +568,34 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
     // other fault marks the filter): one row with the figure and the fix, on the bottom row
     // left of the time stamp, which the schematic already keeps clear of (under the notes
     // where the window has them). A window too narrow for it takes it as a warning's rows.
-    std::string narrow_reason;
+    // A microstrip strip outside the width-to-height range the line and end models are fitted
+    // over is said the same way: its figures are the models' extrapolation.
+    std::string narrow_reason, narrow_advice;
     if (!warning && kind != 0) {
-        const calvera::layout::geometry_fault n = calvera::layout::first_narrow_strip(tl);
-        if (n) {
+        std::string row;
+        if (const calvera::layout::geometry_fault n = calvera::layout::first_narrow_strip(tl)) {
             const std::string figure = length_text(n.value, tl, sig), limit = length_text(n.limit, tl, sig);
             const std::string what = n.stub ? " Stub" : " Line";
-            const std::string row = "WARNING: A " + figure + what + " Is Narrower Than " + limit + ": Lower Its Impedance";
+            row = "WARNING: A " + figure + what + " Is Narrower Than " + limit + ": Lower Its Impedance";
+            narrow_reason = "A " + figure + what + " Is Too Narrow to Make (" + limit + ")";
+            narrow_advice = "Recommend: Lower the Line Impedance, or Set Min Width and Apply Limits";
+        } else if (const calvera::layout::geometry_fault o = calvera::layout::first_strip_outside_models(tl)) {
+            const std::string what = o.stub ? " Stub" : " Line";
+            const std::string ratio = format_value(o.value / tl.tsub.tsubh, 3, true, "");
+            row = "WARNING: A" + what + " of W/h " + ratio + " Is Outside the Line Model (W/h 0.01 to 100)";
+            narrow_reason = "A " + length_text(o.value, tl, sig) + what + " (W/h " + ratio
+                            + ") Lies Outside the Line Model's W/h 0.01 to 100: Its Figures Are Extrapolated";
+            narrow_advice = "Recommend: Use Another Dielectric Height or Change Geometry Limits";
+        }
+        if (!row.empty()) {
             const int left = 10, gap = 10;
             int room = W - gap - left;
             if (stamp_on_free_row && stamp_left > left) room = std::min(room, stamp_left - gap - left);
             if (measure(row, small).cx <= room) {
                 out.items.push_back(dist_text(left, free_row, row, 'L', small));
                 warned = true;
+                narrow_reason.clear();
             } else {
-                narrow_reason = "A " + figure + what + " Is Too Narrow to Make (" + limit + ")";
                 warning = true;
             }
         }
@@ -590,7 +603,7 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
     if (warning) {
         warned = true;
         const std::string advice = kind == 0                ? std::string()
-                                   : !narrow_reason.empty() ? "Recommend: Lower the Line Impedance, or Set Min Width and Apply Limits"
+                                   : !narrow_reason.empty() ? narrow_advice
                                                             : geometry_advice(tl);
         const std::string text = kind == 0 && negative ? "WARNING: Contains Negative Impedances"
                                                        : "WARNING: Contains Invalid Geometries";

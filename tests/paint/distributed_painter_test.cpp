@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "circuit/lines/layout_columns.h"
+#include "circuit/lines/line_state.h"
 #include "distributed_fixture.h"
 #include "numeric/number_text.h"
 #include "paint/distributed_painter.h"
@@ -791,6 +792,27 @@ TEST_F(DistributedFrameTexts, NarrowStripsAreMarkedOnTheBottomRow) {
         // Nothing else says so: the row is the mark.
         EXPECT_EQ(text_item(texts.items, "WARNING: Contains Invalid Geometries"), nullptr);
     }
+}
+
+// A microstrip strip outside the W/h range of the line models is said on the same row: its
+// figures are the models' extrapolation.
+TEST_F(DistributedFrameTexts, StripsOutsideTheLineModelsAreMarked) {
+    auto t = half_band_stub_bandpass();
+    ASSERT_EQ(t->tsub.tsubtype, 2);
+    // Wider than 100 heights (a Min Width of 1 um on the page, so no narrow-strip mark).
+    t->stub[1][2].stubWid = 101 * t->tsub.tsubh;
+    byte_guard<long double> least(lines_state().width_lower_limit, 1e-6L);
+    const dist_target target = window_target();
+    const dist_frame f = distributed_frame_of(*t, target, nullptr);
+    const dist_texts texts = distributed_frame_texts(*t, f, target, false, "", sized_fixed_measure);
+    const dist_item* row = nullptr;
+    for (const dist_item& it : texts.items)
+        if (it.text.rfind("WARNING: ", 0) == 0) row = &it;
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text, "WARNING: A Stub of W/h " + format_value(101.0L, 3, true, "") +
+                             " Is Outside the Line Model (W/h 0.01 to 100)");
+    EXPECT_EQ(row->y, 600 - 20);
+    EXPECT_EQ(t->text_bottom_y, 600 - 20);
 }
 
 TEST_F(DistributedFrameTexts, LayoutFitUsesTheClientWidth) {
