@@ -275,7 +275,7 @@ def main(argv):
     ap.add_argument("--coarse", action="store_true")
     ap.add_argument("--refine", type=float, default=1.0, help="divide every cell by this (convergence check)")
     a = ap.parse_args(argv)
-    work = a.work or tempfile.mkdtemp(prefix="calvera_fullwave_")
+    work = os.path.abspath(a.work or tempfile.mkdtemp(prefix="calvera_fullwave_"))
     os.makedirs(work, exist_ok=True)
     table = a.table
     if table is None:

@@ -542,6 +542,9 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
         stamp_left = right - measure(std::string(stamp, n), small).cx;
     }
 
+    // The bottom row holds the time stamp alone when the notes stand above it.
+    const int free_row = bottom_y;
+    const bool stamp_on_free_row = stamp_on_bottom_row;
     if (noted) {
         for (std::size_t i = 0; i < notes.size(); ++i)
             out.items.push_back(
@@ -560,10 +563,48 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
     const bool negative = warning;
     if (!fault.empty()) warning = true;
     bool warned = false;
-    int lift = 0;
+    int lift = 0, warn_extra = 0;
+    // A strip narrower than the layouts are written with (the page sets no Min Width, and no
+    // other fault marks the filter): one row with the figure and the fix, on the bottom row
+    // left of the time stamp, which the schematic already keeps clear of (under the notes
+    // where the window has them). A window too narrow for it takes it as a warning's rows.
+    // A microstrip strip outside the width-to-height range the line and end models are fitted
+    // over is said the same way: its figures are the models' extrapolation.
+    std::string narrow_reason, narrow_advice;
+    if (!warning && kind != 0) {
+        std::string row;
+        if (const calvera::layout::geometry_fault n = calvera::layout::first_narrow_strip(tl)) {
+            const std::string figure = length_text(n.value, tl, sig), limit = length_text(n.limit, tl, sig);
+            const std::string what = n.stub ? " Stub" : " Line";
+            row = "WARNING: A " + figure + what + " Is Narrower Than " + limit + ": Lower Its Impedance";
+            narrow_reason = "A " + figure + what + " Is Too Narrow to Make (" + limit + ")";
+            narrow_advice = "Recommend: Lower the Line Impedance, or Set Min Width and Apply Limits";
+        } else if (const calvera::layout::geometry_fault o = calvera::layout::first_strip_outside_models(tl)) {
+            const std::string what = o.stub ? " Stub" : " Line";
+            const std::string ratio = format_value(o.value / tl.tsub.tsubh, 3, true, "");
+            row = "WARNING: A" + what + " of W/h " + ratio + " Is Outside the Line Model (W/h 0.01 to 100)";
+            narrow_reason = "A " + length_text(o.value, tl, sig) + what + " (W/h " + ratio
+                            + ") Lies Outside the Line Model's W/h 0.01 to 100: Its Figures Are Extrapolated";
+            narrow_advice = "Recommend: Use Another Dielectric Height or Change Geometry Limits";
+        }
+        if (!row.empty()) {
+            const int left = 10, gap = 10;
+            int room = W - gap - left;
+            if (stamp_on_free_row && stamp_left > left) room = std::min(room, stamp_left - gap - left);
+            if (measure(row, small).cx <= room) {
+                out.items.push_back(dist_text(left, free_row, row, 'L', small));
+                warned = true;
+                narrow_reason.clear();
+            } else {
+                warning = true;
+            }
+        }
+    }
     if (warning) {
         warned = true;
-        const std::string advice = kind != 0 ? geometry_advice(tl) : std::string();
+        const std::string advice = kind == 0                ? std::string()
+                                   : !narrow_reason.empty() ? narrow_advice
+                                                            : geometry_advice(tl);
         const std::string text = kind == 0 && negative ? "WARNING: Contains Negative Impedances"
                                                        : "WARNING: Contains Invalid Geometries";
         const int left = 10, step = 13, gap = 10;
@@ -572,11 +613,18 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
         if (stamp_on_bottom_row && stamp_left > left) bottom_room = std::max(1, std::min(room, stamp_left - gap - left));
         const sized_text_measure& heavy = bold != nullptr ? *bold : measure;
         std::vector<std::string> reason, recommend;
-        if (!fault.empty()) reason = wrapped_lines(fault, advice.empty() ? bottom_room : room, small, measure);
+        const std::string& why = fault.empty() ? narrow_reason : fault;
+        if (!why.empty()) reason = wrapped_lines(why, advice.empty() ? bottom_room : room, small, measure);
         if (!advice.empty()) recommend = wrapped_lines(advice, bottom_room, small, heavy);
+        // Over the window's notes the block ends on the row above the first of them (the
+        // notes start at bottom_y); without notes on the bottom row itself. That row is no lift:
+        // the schematic's stubs keep clear of the foot by their floor (text_bottom_y), and
+        // only the rows the wrapping adds raise the whole drawing.
+        const int block_bottom = noted ? bottom_y - step : bottom_y;
+        warn_extra = block_bottom - bottom_y;
         const int rows = static_cast<int>(reason.size() + recommend.size());
-        const int plain_wy = advice.empty() ? bottom_y : bottom_y - step;
-        const int wy = bottom_y - rows * step;
+        const int plain_wy = advice.empty() ? block_bottom : block_bottom - step;
+        const int wy = block_bottom - rows * step;
         lift = plain_wy - wy;
         out.items.push_back(dist_text(left, wy, text, 'L', small));
         int y = wy;
@@ -592,13 +640,13 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
             dist_item box;
             box.part = dist_part::rect;
             box.x = 15 + w;
-            box.y = bottom_y - 10 - lift;
+            box.y = block_bottom - 10 - lift;
             box.x2 = 85 + w;
-            box.y2 = bottom_y - 3 - lift;
+            box.y2 = block_bottom - 3 - lift;
             box.fill = clNone;
             out.items.push_back(box);
         }
-        tl.text_bottom_y -= 15 + lift;
+        tl.text_bottom_y = block_bottom - 15 - lift;
         out.lift = lift;
     }
     out.note_rows = note_lift;
@@ -606,8 +654,8 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
     const int bottom = (t.copy ? H - 2 * t.button_row_height : H - bar_height) - note_lift;
     const std::size_t n1 = strnlen(tl.Annote1, transline::annote_size);
     const std::size_t n2 = strnlen(tl.Annote2, transline::annote_size);
-    const int y1 = bottom - (n2 > 0 ? 32 : 20) - (warned ? 15 + lift : 0);
-    const int y2 = bottom - (warned ? 35 + lift : 20);
+    const int y1 = bottom - (n2 > 0 ? 32 : 20) - (warned ? 15 + lift - warn_extra : 0);
+    const int y2 = bottom - (warned ? 35 + lift - warn_extra : 20);
     if (!(dip && p.diphi)) {
         out.items.push_back(dist_text(10, y1, std::string(tl.Annote1, n1), 'L', small));
         out.items.push_back(dist_text(10, y2, std::string(tl.Annote2, n2), 'L', small));

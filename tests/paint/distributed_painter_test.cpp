@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "circuit/lines/layout_columns.h"
+#include "circuit/lines/line_state.h"
 #include "distributed_fixture.h"
 #include "numeric/number_text.h"
 #include "paint/distributed_painter.h"
@@ -615,6 +616,17 @@ TEST_F(DistributedFrameTexts, BottomTextsWarningAndAnnotations) {
               nullptr);
 }
 
+// The stub band pass of the fixture as a band pass of half its centre's width, four digits.
+std::unique_ptr<transline> half_band_stub_bandpass() {
+    auto t = stub_bandpass();
+    t->param.bpass = 1;
+    t->param.itype = 2;
+    t->param.cutfr = 1;
+    t->param.bw = 0.5;
+    t->param.sigdig = 4;
+    return t;
+}
+
 // A filter that cannot be laid out as analysed is marked like one with a negative width: the
 // warning and its recommendation, with the reason on a row of its own between them; the row it
 // adds lifts the warning and the free rows above it. Each row changes one dimension of the 0.8 mm stub band pass (5 mm lines).
@@ -654,12 +666,7 @@ TEST_F(DistributedFrameTexts, GeometryFaultsAreMarkedWithTheirReason) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
-        auto t = stub_bandpass();
-        t->param.bpass = 1;
-        t->param.itype = 2;
-        t->param.cutfr = 1;
-        t->param.bw = 0.5;
-        t->param.sigdig = 4;
+        auto t = half_band_stub_bandpass();
         t->layout = r.layout ? 1 : 0;
         r.change(*t);
         const dist_target target = window_target();
@@ -700,6 +707,112 @@ TEST_F(DistributedFrameTexts, GeometryFaultsAreMarkedWithTheirReason) {
         EXPECT_EQ(warning->y, medium ? 600 - 20 - 26 : 600 - 20 - 13);
         EXPECT_EQ(t->text_bottom_y, 600 - 20 - 15 - 13);
     }
+}
+
+// The window's notes take the rows above the bottom one; a warning block (the warning, its
+// reason and the recommendation) stands above the first note, none of its rows on a note's.
+TEST_F(DistributedFrameTexts, WarningBlockStandsAboveTheNotes) {
+    for (const bool fault : {false, true}) {
+        SCOPED_TRACE(fault ? "geometry fault" : "negative element alone");
+        auto t = half_band_stub_bandpass();
+        if (fault) t->stub[1][2].stubSo = 0;
+        byte_guard<std::vector<std::string>> notes(formula_env().foot_notes,
+                                                   std::vector<std::string>{"first note", "second note"});
+        const dist_target target = window_target();
+        const dist_frame f = distributed_frame_of(*t, target, nullptr);
+        const dist_texts texts = distributed_frame_texts(*t, f, target, !fault, "", sized_fixed_measure);
+        const dist_item* first = text_item(texts.items, "first note");
+        const dist_item* second = text_item(texts.items, "second note");
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->y - first->y, 13);
+        const dist_item* warning = nullptr;
+        for (const dist_item& it : texts.items)
+            if (it.text.rfind("WARNING: ", 0) == 0) warning = &it;
+        ASSERT_NE(warning, nullptr);
+        int rows = 0, lowest = warning->y;
+        for (const dist_item& it : texts.items) {
+            if (it.part != dist_part::text || it.x != 10 || it.text.empty() || it.y < warning->y || &it == first
+                || &it == second)
+                continue;
+            if (it.y >= first->y) ADD_FAILURE() << "\"" << it.text << "\" at " << it.y << " on the notes from " << first->y;
+            lowest = std::max(lowest, it.y);
+            ++rows;
+        }
+        EXPECT_EQ(lowest, first->y - 13);
+        EXPECT_EQ(rows, fault ? 3 : 2);  // the warning, the reason and the recommendation
+    }
+}
+
+// A strip narrower than the layouts are written with, the page setting no Min Width: one row
+// with the figure and the fix, on the bottom row left of the time stamp (under the notes where
+// the window has them), the schematic's floor where it was; a window too narrow for that row
+// takes it as a warning with its reason and recommendation.
+TEST_F(DistributedFrameTexts, NarrowStripsAreMarkedOnTheBottomRow) {
+    struct row {
+        const char* what;
+        int width;
+        bool notes;
+    };
+    const std::string mark = "WARNING: A 40.00 um Line Is Narrower Than 50.00 um: Lower Its Impedance";
+    for (const row& r : {row{"wide window", 800, false}, row{"wide window with notes", 800, true},
+                         row{"narrow window", 400, false}}) {
+        SCOPED_TRACE(r.what);
+        auto t = half_band_stub_bandpass();
+        t->seg[2].segWid = 40e-6L;
+        transline::set_text(t->timestamp, transline::timestamp_size, "Jan 01 2027 01:53");
+        byte_guard<std::vector<std::string>> notes(
+            formula_env().foot_notes, r.notes ? std::vector<std::string>{"first note"} : std::vector<std::string>{});
+        const dist_target target = window_target(r.width);
+        const dist_frame f = distributed_frame_of(*t, target, nullptr);
+        const dist_texts texts = distributed_frame_texts(*t, f, target, false, "", sized_fixed_measure);
+        const dist_item* stamp = text_item(texts.items, "Jan 01 2027 01:53");
+        ASSERT_NE(stamp, nullptr);
+        const dist_item* row = text_item(texts.items, mark);
+        if (r.width < 500) {
+            EXPECT_EQ(row, nullptr);
+            EXPECT_NE(text_item(texts.items, "WARNING: Contains Invalid Geometries"), nullptr);
+            EXPECT_NE(text_item(texts.items, "A 40.00 um Line Is Too Narrow to Make (50.00 um)"), nullptr);
+            // The recommendation, wrapped to the window, in bold.
+            const dist_item* advice = nullptr;
+            for (const dist_item& it : texts.items)
+                if (it.text.rfind("Recommend: Lower the Line Impedance", 0) == 0) advice = &it;
+            ASSERT_NE(advice, nullptr);
+            EXPECT_TRUE(advice->bold);
+            continue;
+        }
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->y, 600 - 20);
+        EXPECT_EQ(row->y, stamp->y);
+        EXPECT_LT(10 + static_cast<int>(mark.size()) * 6, stamp->x - static_cast<int>(std::strlen("Jan 01 2027 01:53")) * 6);
+        // The schematic keeps the floor it has without the mark: above the bottom row, or above
+        // the notes.
+        EXPECT_EQ(t->text_bottom_y, r.notes ? 600 - 20 - 13 : 600 - 20);
+        if (r.notes) EXPECT_EQ(text_item(texts.items, "first note")->y, 600 - 20 - 13);
+        // Nothing else says so: the row is the mark.
+        EXPECT_EQ(text_item(texts.items, "WARNING: Contains Invalid Geometries"), nullptr);
+    }
+}
+
+// A microstrip strip outside the W/h range of the line models is said on the same row: its
+// figures are the models' extrapolation.
+TEST_F(DistributedFrameTexts, StripsOutsideTheLineModelsAreMarked) {
+    auto t = half_band_stub_bandpass();
+    ASSERT_EQ(t->tsub.tsubtype, 2);
+    // Wider than 100 heights (a Min Width of 1 um on the page, so no narrow-strip mark).
+    t->stub[1][2].stubWid = 101 * t->tsub.tsubh;
+    byte_guard<long double> least(lines_state().width_lower_limit, 1e-6L);
+    const dist_target target = window_target();
+    const dist_frame f = distributed_frame_of(*t, target, nullptr);
+    const dist_texts texts = distributed_frame_texts(*t, f, target, false, "", sized_fixed_measure);
+    const dist_item* row = nullptr;
+    for (const dist_item& it : texts.items)
+        if (it.text.rfind("WARNING: ", 0) == 0) row = &it;
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text, "WARNING: A Stub of W/h " + format_value(101.0L, 3, true, "") +
+                             " Is Outside the Line Model (W/h 0.01 to 100)");
+    EXPECT_EQ(row->y, 600 - 20);
+    EXPECT_EQ(t->text_bottom_y, 600 - 20);
 }
 
 TEST_F(DistributedFrameTexts, LayoutFitUsesTheClientWidth) {

@@ -80,6 +80,16 @@ long double tsub::open_end_capacitance(long double x) const
 {
     if (x <= 0.0L || tsubtype == 0)
         return 0.0L;
+    if (tsubtype == 2 || tsubtype == 21) {
+        // Microstrip: Kirschning, Jansen and Koster's open end; the edge-capacitance rule
+        // below gives a narrow strip a fraction of it (a quarter at W/h 0.24 on FR4).
+        long double sq = 1.0L;
+        const long double z = line_impedance_at(x, sq);
+        if (!(z > 0.0L))
+            return 0.0L;
+        const long double dl = tsubh * microstrip_open_end_extension(x / tsubh, tsuber, sq * sq);
+        return dl * sq / (light_speed * z);
+    }
     const long double H = total_height();
     return edge_cap * x * (x / H + 0.22L) / (x / H + 0.88L);
 }
@@ -137,12 +147,16 @@ void tseg::junction_capacitance(const tseg& a, tseg& b, const tsub& s)
 {
     b.capj = 0.0L;
     const long double cf = s.tsuber > 1.0L ? s.edge_cap : s.edge_cap_air;
-    const long double wa = std::fmin(a.segWid, 0.750001L * a.So);
-    const long double wb = std::fmin(b.segWid, 0.750001L * b.So);
+    // Microstrip takes Hammerstad's step of the strips' own widths: a wide section is analysed
+    // as its line, with no overhang ends of its own (segment_model.cpp). Other media hold a
+    // short wide section's width to 0.750001 of its length, the rest being its overhangs.
+    const bool microstrip = s.tsubtype == 2;
+    const long double wa = microstrip ? a.segWid : std::fmin(a.segWid, 0.750001L * a.So);
+    const long double wb = microstrip ? b.segWid : std::fmin(b.segWid, 0.750001L * b.So);
     if (a.segnores || b.segnores || a.So <= 0.0L || b.So <= 0.0L || wa <= 0.0L || wb <= 0.0L
         || a.seglfat || b.seglfat || nearly_equal(wa, wb, 0.01))
         return;
-    if (s.tsubtype != 2) {
+    if (!microstrip) {
         b.capj = cf * std::fabs(wa - wb);
         return;
     }

@@ -119,4 +119,30 @@ geometry_fault first_narrow_strip(const transline& t)
     return {};
 }
 
+geometry_fault first_strip_outside_models(const transline& t)
+{
+    if (t.Ns < 0 || t.topology_kind != 0 || (t.tsub.tsubtype != 2 && t.tsub.tsubtype != 21)) return {};
+    const long double h = t.tsub.tsubh;
+    if (!(h > 0.0L)) return {};
+    const long double lo = microstrip_least_ratio * h, hi = microstrip_largest_ratio * h;
+    auto outside = [&](long double w, bool stub, int i) -> geometry_fault {
+        if (!(w > 0.0L)) return {};
+        if (short_of(w, lo)) return fault(geometry_fault_kind::below_minimum_width, stub, i, w, lo);
+        if (short_of(hi, w)) return fault(geometry_fault_kind::below_minimum_width, stub, i, w, hi);
+        return {};
+    };
+    const int last = last_position(t);
+    for (int i = 0; i <= last; ++i) {
+        const tseg& g = t.seg[i];
+        if (!g.lump && g.So > 0.0L && g.iport == 0)
+            if (geometry_fault f = outside(g.segWid, false, i)) return f;
+        for (int row = 1; row < transline::stub_rows && i > 0; ++row) {
+            const tstub& s = t.stub[row][i];
+            if (s.stubval && !s.stublump)
+                if (geometry_fault f = outside(s.stubWid, true, i)) return f;
+        }
+    }
+    return {};
+}
+
 }  // namespace calvera::layout

@@ -52,4 +52,14 @@ constexpr long double default_minimum_width = 50e-6L;
 // below it taking its place); none when every strip can be made.
 geometry_fault first_narrow_strip(const transline& t);
 
+// The width-to-height range the microstrip line and end models are fitted over
+// (Hammerstad-Jensen, Kirschning-Jansen-Koster): 0.01 to 100.
+constexpr long double microstrip_least_ratio = 0.01L;
+constexpr long double microstrip_largest_ratio = 100.0L;
+
+// The first line or stub of a plain line-and-stub filter on microstrip whose width lies outside
+// that range (`value` its width, `limit` the width at the nearer end of the range); none on other
+// media, or when every strip lies inside it.
+geometry_fault first_strip_outside_models(const transline& t);
+
 }  // namespace calvera::layout

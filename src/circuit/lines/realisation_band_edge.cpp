@@ -802,9 +802,11 @@ bool tune_band_knobs(transline& t, const band_edges& e, bool two_knobs,
         if (best.size() >= goal) {
             // Wide bands: the edges may be met only far from the ladder's own knobs, beyond a
             // valley Newton's method does not leave from there. A coarse scan of the box gives
-            // the starts of three more searches, the best first; one of them is taken only when
-            // it meets the edges (a filter that cannot be made keeps the knobs nearest its
-            // ladder, and the refusal speaks of that filter).
+            // the starts of up to eight more searches, the best first, until one meets the
+            // edges; only such a one is taken (a filter that cannot be made keeps the knobs
+            // nearest its ladder, and the refusal speaks of that filter). The scan's best points
+            // often crowd on the box's wall beside a stall, the start that leads to the edges
+            // ranking fifth (Butterworth 3 of 70 % on FR4 with the microstrip open end).
             std::vector<knob_point> starts;
             for (int i = -4; i <= 4; ++i)
                 for (int j = -6; j <= 6; ++j) {
@@ -813,7 +815,7 @@ bool tune_band_knobs(transline& t, const band_edges& e, bool two_knobs,
                 }
             std::sort(starts.begin(), starts.end(),
                       [&](const knob_point& a, const knob_point& b) { return merit(a) < merit(b); });
-            for (std::size_t k = 0; k < starts.size() && k < 3 && best.size() >= goal; ++k) {
+            for (std::size_t k = 0; k < starts.size() && k < 8 && best.size() >= goal; ++k) {
                 const knob_point r = newton(starts[k]);
                 if (r.size() < goal) best = r;
             }

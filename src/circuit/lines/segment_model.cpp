@@ -148,7 +148,14 @@ bool tseg::compute_line_model(const ::tsub& sub, const ::param& p)
     } else {
         if (seglfat && segwidfat != 0.0L)
             Zo = sub.line_impedance_at(segwidfat, segsqerefat);
-        else if (!seglseg || segllres || segWid <= 0.750001L * So || (captyp != 2 && capval <= 0.0L))
+        else if (!seglseg || segllres || segWid <= 0.750001L * So || (captyp != 2 && capval <= 0.0L)
+                 || sub.tsubtype == 2)
+            // Microstrip: a wide section is its line; its ends are the width steps, whose
+            // capacitance (Hammerstad's, of the full widths) the junction model adds. The
+            // overhang rule below counted the long edges' fringe a second time: a stepped
+            // 2 GHz low pass on 1.27 mm alumina had 16 % more capacitance per length in its
+            // wide sections than their line, and the full wave of its layout put the 3-dB
+            // point 5 % above its analysis (see the README).
             Zo = sub.line_impedance_at(segWid, sqere);
         else
             compute_short_wide_section(*this, sub, p);

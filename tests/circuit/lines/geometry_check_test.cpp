@@ -165,6 +165,44 @@ TEST(GeometryCheck, TakesThePagesMinimumWidth)
 }
 
 // The realisation does not deliver a filter with a line of negative length or a stub of none.
+// The microstrip line and end models are fitted for W/h 0.01 to 100: the first strip outside
+// (on 0.508 mm, narrower than 5.08 um or wider than 50.8 mm) is named with the width at the
+// nearer end of the range; strips inside it and other media give none.
+TEST(GeometryCheck, NamesTheFirstStripOutsideTheMicrostripModels)
+{
+    using calvera::layout::first_strip_outside_models;
+    const long double h = 0.508e-3L;
+    struct row {
+        const char* what;
+        std::function<void(transline&)> change;
+        bool found, stub;
+        int position;
+        long double value, limit;
+    };
+    const row rows[] = {
+        {"as sized", [](transline&) {}, false, false, -1, 0, 0},
+        {"a line at W/h 0.005", [&](transline& t) { t.seg[2].segWid = 0.005L * h; }, true, false, 2, 0.005L * h, 0.01L * h},
+        {"a stub at W/h 150", [&](transline& t) { t.stub[1][3].stubWid = 150 * h; }, true, true, 3, 150 * h, 100 * h},
+        {"a line just inside", [&](transline& t) { t.seg[1].segWid = 0.0101L * h; }, false, false, -1, 0, 0},
+        {"stripline", [&](transline& t) {
+             t.tsub.tsubtype = 1;
+             t.seg[2].segWid = 0.005L * h;
+         }, false, false, -1, 0, 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        auto t = sized_band_pass();
+        r.change(*t);
+        const geometry_fault f = first_strip_outside_models(*t);
+        EXPECT_EQ(static_cast<bool>(f), r.found);
+        if (!r.found) continue;
+        EXPECT_EQ(f.stub, r.stub);
+        EXPECT_EQ(f.position, r.position);
+        EXPECT_NEAR(static_cast<double>(f.value), static_cast<double>(r.value), 1e-15);
+        EXPECT_NEAR(static_cast<double>(f.limit), static_cast<double>(r.limit), 1e-15);
+    }
+}
+
 TEST(GeometryCheck, RealisationRefusesLengthsOfZeroOrLess)
 {
     auto t = sized_band_pass();

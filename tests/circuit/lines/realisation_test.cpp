@@ -979,7 +979,11 @@ std::unique_ptr<transline> physical_lowpass(const std::vector<long double>& g, c
 // lumped ladder's stop-band attenuation up to 1.5 times the cut-off (the ladder analysed on its
 // own); every one not delivered says why. The stepped impedances a quarter wave long at 1.5 fc
 // meet the edge but reach 2.7 dB at 1.13 fc where the ladder has 7.95 dB: they are refused (they
-// were delivered before the stop band was held, so this table delivered 24).
+// were delivered before the stop band was held, so this table delivered 24). Since a wide
+// microstrip section is analysed as its line with Hammerstad's steps of the full widths (no
+// overhang ends counted beside its edges' fringe), the stepped form on FR4 at 4 fc falls 0.08 dB
+// below its edge in the pass band and is refused, naming the quarter-wave frequency that meets
+// the design (21 before).
 TEST(BandEdge, ChebyshevLowPassesMeetTheirEdgeOnEverySubstrate)
 {
     const std::vector<long double> g = synth_test::chebyshev_g(5, 0.5L);
@@ -1026,7 +1030,7 @@ TEST(BandEdge, ChebyshevLowPassesMeetTheirEdgeOnEverySubstrate)
             }
     RecordProperty("delivered", delivered);
     RecordProperty("refused", refused);
-    EXPECT_GE(delivered, 21);
+    EXPECT_GE(delivered, 20);
 }
 
 // A line the substrate cannot make is refused: the stub form on FR4 with the quarter wave at

@@ -56,18 +56,28 @@ TEST(SegmentModel, PlainLineFollowsTheSubstrateModel)
     EXPECT_EQ(w.Zo, alumina.line_impedance_at(w.segWid, sq));
 }
 
+// A capacitor section wider than 0.75 of its length: on microstrip it is its line (its ends
+// are the width steps, whose capacitance the junction model adds); on stripline the overhang
+// ends beyond 0.75 of its length add capacitance, sqere held at 1 or more.
 TEST(SegmentModel, ShortWideSectionAddsItsOverhangsAndKeepsSqereAtLeastOne)
 {
-    tseg g = line_of_width(4e-3L, 1e-3L);
-    g.seglseg = 1;
-    g.captyp = 2;
-    ASSERT_TRUE(g.compute_line_model(alumina, param()));
-    tseg plain = line_of_width(4e-3L, 1e-3L);
-    plain.compute_line_model(alumina, param());
-    EXPECT_GT(g.Co, plain.Co);  // the two overhang ends add capacitance
-    EXPECT_GE(g.sqere, 1.0L);
-    EXPECT_NEAR(static_cast<double>(g.Vo * g.sqere), 299792458.0, 1e-6);
-    tsub air = substrate(2, 1.0L, 0.635e-3L, 5e-6L);
+    const tsub strip = substrate(1, 9.8L, 0.635e-3L, 5e-6L);
+    for (const tsub* s : {&alumina, &strip}) {
+        SCOPED_TRACE(s->tsubtype);
+        tseg g = line_of_width(4e-3L, 1e-3L);
+        g.seglseg = 1;
+        g.captyp = 2;
+        ASSERT_TRUE(g.compute_line_model(*s, param()));
+        tseg plain = line_of_width(4e-3L, 1e-3L);
+        plain.compute_line_model(*s, param());
+        if (s->tsubtype == 2)
+            EXPECT_EQ(g.Co, plain.Co);
+        else
+            EXPECT_GT(g.Co, plain.Co);  // the two overhang ends add capacitance
+        EXPECT_GE(g.sqere, 1.0L);
+        EXPECT_NEAR(static_cast<double>(g.Vo * g.sqere), 299792458.0, 1e-6);
+    }
+    const tsub air = substrate(1, 1.0L, 0.635e-3L, 5e-6L);
     tseg a = line_of_width(4e-3L, 1e-3L);
     a.seglseg = 1;
     a.captyp = 2;

@@ -978,18 +978,27 @@ TEST_F(DistributedDesigns, StubsWiderThanTheirLineAreMarkedWhereTheDesignIsShown
             EXPECT_TRUE(!g || wide) << static_cast<int>(g.kind);
             EXPECT_EQ(wide, r.too_wide) << "window " << k;
             marked += wide ? 1 : 0;
-            // The window says so where it shows the design, and the export refuses it.
+            // The window says so where it shows the design, and the export refuses it; a strip
+            // narrower than can be made (the 9.9 um lines of the Chebyshev 7 low pass on 1.27 mm
+            // alumina) is marked on the window's bottom row with its figure and the fix.
+            const bool narrow = static_cast<bool>(calvera::layout::first_narrow_strip(t));
             const auto [warning, reason] = window_warning(t);
             if (wide) {
                 EXPECT_EQ(warning, "WARNING: Contains Invalid Geometries");
                 EXPECT_EQ(reason.rfind("Stubs Too Wide for the Line Between Them (", 0), 0u) << reason;
+            } else if (narrow) {
+                const calvera::layout::geometry_fault n = calvera::layout::first_narrow_strip(t);
+                EXPECT_EQ(warning.rfind("WARNING: A ", 0), 0u) << warning;
+                EXPECT_NE(warning.find(" Is Narrower Than 50.00 um: Lower Its Impedance"), std::string::npos) << warning;
+                // The figure the row gives is the strip's width, within its four digits.
+                const double shown = std::atof(warning.c_str() + std::strlen("WARNING: A "));
+                const double unit = warning.find(" um ") != std::string::npos ? 1e-6 : 1e-3;
+                EXPECT_NEAR(shown * unit, static_cast<double>(n.value), 1e-3 * static_cast<double>(n.value)) << warning;
             } else {
                 EXPECT_EQ(warning, "");
             }
             sink_.notices.clear();
-            // The export refuses it too when a strip is narrower than can be made (the 73 um
-            // stripline stubs of the spaced-stub band stop).
-            const bool narrow = static_cast<bool>(calvera::layout::first_narrow_strip(t));
+            // The export refuses it too when a strip is narrower than can be made.
             EXPECT_EQ(calvera::layout::check_dxf_export(t), wide || narrow);
             if (wide) {
                 ASSERT_EQ(sink_.notices.size(), 1u);
@@ -1491,7 +1500,9 @@ TEST_F(DistributedDesigns, FullWaveTableLayouts)
         {"stub_fr4", "Low Pass", "Lumped Translation", &fr4, "Butterworth", "0.5", "1G", "500M", 3.0, 5},
         {"stub_alumina", "Low Pass", "Lumped Translation", &alumina, "Chebyshev I", "0.05", "2G", "500M", 6.0, 5},
         {"stepped_fr4", "Low Pass", "Stepped Impedance", &fr4, "Butterworth", "0.5", "1G", "500M", 0.0, 5},
-        {"stepped_alumina", "Low Pass", "Stepped Impedance", &alumina, "Chebyshev I", "0.5", "2G", "500M", 0.0, 5},
+        // At the page's own quarter-wave frequency its pass band falls 0.11 dB below the edge and
+        // the refusal names 4 GHz, which meets the design.
+        {"stepped_alumina", "Low Pass", "Stepped Impedance", &alumina, "Chebyshev I", "0.5", "2G", "500M", 4.0, 5},
         {"coupled_alumina", "Band Pass", "Parallel Edge Coupled", &alumina, "Chebyshev I", "0.5", "2G", "200M", 0.0, 3},
     };
     std::ofstream table;

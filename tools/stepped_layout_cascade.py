@@ -1,0 +1,120 @@
+#!/usr/bin/python3
+"""Closed-form analysis of a stepped-impedance layout as drawn: the outside check of what the
+full-wave tool simulates, without a field solver.
+
+    tools/stepped_layout_cascade.py DXF ER H T PORT_WIDTH [--scale S]
+
+Reads the DXF's strips (every closed polyline a rectangle along x, in the file's units divided
+by S), orders them along x and analyses the chain: each strip a TEM line with Hammerstad-Jensen's
+Z0 and effective permittivity (thickness corrected) and Kirschning-Jansen's dispersion, and at
+each change of width (the 50 ohm ports of PORT_WIDTH included) Hammerstad's step capacitance
+(the wide line's open end, 0.00137 h sqrt(eeff)/Z0 (eeff + 0.3)/(eeff - 0.258) (u + 0.264)/
+(u + 0.8) pF per mm of h, times 1 - W2/W1). Prints the 3-dB points of |S21| between 50 ohm with
+ideal junctions and with the step capacitances, and, for comparison only, with Gupta, Garg and
+Bahl's step inductance (Ls/h = 40.5 (r - 1) - 75 log r + 0.2 (r - 1)^2 nH/m, r = W1/W2, split by
+the lines' inductances per length), whose fit ends at r = 5. Lengths in metres, frequencies Hz.
+"""
+import argparse
+import math
+import os
+import sys
+
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import microstrip_closed_forms as m  # noqa: E402
+
+C0 = 299792458.0
+
+
+def strips(path, scale):
+    import ezdxf
+    out = []
+    for e in ezdxf.readfile(path).modelspace():
+        if e.dxftype() == "POLYLINE":
+            pts = [(v.dxf.location.x / scale, v.dxf.location.y / scale) for v in e.vertices]
+        elif e.dxftype() == "LWPOLYLINE":
+            pts = [(p[0] / scale, p[1] / scale) for p in e.get_points()]
+        else:
+            continue
+        xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+        out.append((min(xs), max(xs) - min(xs), max(ys) - min(ys)))
+    return sorted(out)
+
+
+def step_c(er, h, t, w1, w2):
+    if w1 < w2:
+        w1, w2 = w2, w1
+    z, ee = m.line(er, h, t, w1)
+    u = w1 / h
+    return 1.37e-9 * h * math.sqrt(ee) / z * (1 - w2 / w1) * ((ee + 0.3) / (ee - 0.258)) * ((u + 0.264) / (u + 0.8))
+
+
+def step_l(h, w1, w2):
+    r = max(w1, w2) / min(w1, w2)
+    return h * (40.5 * (r - 1) - 75 * math.log10(r) + 0.2 * (r - 1) ** 2) * 1e-9
+
+
+def s21_db(er, h, t, secs, f, with_c, with_l):
+    w = 2 * math.pi * f
+    a = np.eye(2, dtype=complex)
+    for i, (_, length, width) in enumerate(secs):
+        z, ee0 = m.line(er, h, t, width)
+        if length > 0:
+            ee = m.eeff_dispersed(er, h, width, ee0, f)
+            a = a @ m.abcd_line(z, w * math.sqrt(ee) / C0 * length)
+        if i + 1 < len(secs):
+            w2 = secs[i + 1][2]
+            if abs(w2 / width - 1) <= 0.01:
+                continue
+            z2, e2 = m.line(er, h, t, w2)
+            lw1, lw2 = z * math.sqrt(ee0) / C0, z2 * math.sqrt(e2) / C0
+            ls = step_l(h, width, w2) if with_l else 0.0
+            c = step_c(er, h, t, width, w2) if with_c else 0.0
+            for mat in (np.array([[1, 1j * w * ls * lw1 / (lw1 + lw2)], [0, 1]]), np.array([[1, 0], [1j * w * c, 1]]),
+                        np.array([[1, 1j * w * ls * lw2 / (lw1 + lw2)], [0, 1]])):
+                a = a @ mat
+    return 20 * math.log10(abs(2 / (a[0, 0] + a[0, 1] / 50 + a[1, 0] * 50 + a[1, 1])))
+
+
+def three_db(er, h, t, secs, with_c, with_l, fmax):
+    lo = None
+    for f in np.linspace(fmax / 2000, fmax, 2000):
+        if s21_db(er, h, t, secs, f, with_c, with_l) < -10 * math.log10(2):
+            lo = f
+            break
+    if lo is None:
+        return float("nan")
+    a, b = lo - fmax / 2000, lo
+    for _ in range(60):
+        mid = (a + b) / 2
+        if s21_db(er, h, t, secs, mid, with_c, with_l) < -10 * math.log10(2):
+            b = mid
+        else:
+            a = mid
+    return (a + b) / 2
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("dxf")
+    ap.add_argument("er", type=float)
+    ap.add_argument("h", type=float)
+    ap.add_argument("t", type=float)
+    ap.add_argument("port_width", type=float)
+    ap.add_argument("--scale", type=float, default=1.0)
+    ap.add_argument("--fmax", type=float, default=10e9)
+    a = ap.parse_args(argv)
+    secs = strips(a.dxf, a.scale)
+    for x, length, width in secs:
+        z, ee = m.line(a.er, a.h, a.t, width)
+        print("strip at %.4f mm: %.4f mm long, %.4f mm wide, %.2f ohm, W/h %.3f" % (x * 1e3, length * 1e3, width * 1e3, z, width / a.h))
+    secs = [(0.0, 0.0, a.port_width)] + secs + [(1.0, 0.0, a.port_width)]
+    for label, c, l in (("ideal junctions", False, False), ("Hammerstad step capacitance", True, False),
+                        ("and Gupta step inductance (outside its fit beyond W1/W2 = 5)", True, True)):
+        print("3 dB, %s: %.4f GHz" % (label, three_db(a.er, a.h, a.t, secs, c, l, a.fmax) / 1e9))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
