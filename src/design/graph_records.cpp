@@ -65,6 +65,7 @@ void data::init(bool keep_limits)
     std::memset(smarktext, 0, sizeof smarktext);
     std::memset(note1, 0, sizeof note1);
     std::memset(note2, 0, sizeof note2);
+    std::memset(losses, 0, sizeof losses);
     std::memset(timestamp, 0, sizeof timestamp);
     stdev = dif = 0.0;
     ldatamode = points = ltime = lfreq = 0;

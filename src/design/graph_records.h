@@ -101,6 +101,9 @@ struct data {
     std::uint8_t readout_state;
     std::uint8_t repr;
     char note1[note_size], note2[note_size];
+    // The loss model the curves of a lossy circuit follow ("Losses: ..."), drawn at the top
+    // right of the plot; empty for everything else. Set with the curves, not kept in files.
+    char losses[title_size];
     char timestamp[40];
     std::uint8_t protoproto;  // prototype display: frequencies in rad/s whatever the units
     std::uint8_t equal;       // delay-equalised design

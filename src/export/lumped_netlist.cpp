@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "circuit/loss_statement.h"
 #include "circuit/termination_tables.h"
 #include "export/netlist_analysis.h"
 #include "export/netlist_termination.h"
@@ -143,6 +144,13 @@ void write_netlist_analysis(const circuit& given, const netlist_graph_range& ran
 
     lines.emplace_back("MULTIPLE ANALYSES");
     lines.emplace_back("*");
+    // The loss model of each analysis, as the circuit's windows state theirs.
+    if (has_quality_losses(c)) {
+        const std::string fixed = fixed_resistance_statement(c, true);
+        lines.push_back("* AC Analysis " + (c.dispres ? fixed : constant_q_statement(c)));
+        lines.push_back("* Transient " + fixed);
+        lines.emplace_back("*");
+    }
     const double cutfr = c.param.cutfr;
     // The source carries its step beside its AC value, so that one source line serves both
     // analyses (a pulse left in a comment gave the transient analysis no input).

@@ -155,6 +155,9 @@ void draw_title_block(page& p, const data& d)
     if (d.timestamp[0] != '\0')
         p.c.TextOut(p.t.width - p.c.TextWidth(d.timestamp) - p.s.sx(8), p.f.bottom() + p.s.sy(40), d.timestamp);
     if (d.ldatamode) p.c.TextOut(p.s.sx(5), p.f.top - p.s.sy(30), "Data Mode");
+    // The loss model of a lossy circuit's curves, right-aligned on the row above the time stamp.
+    if (d.losses[0] != '\0')
+        p.c.TextOut(p.t.width - p.c.TextWidth(d.losses) - p.s.sx(8), p.f.bottom() + p.s.sy(28), d.losses);
 }
 
 // ---- Cartesian grid ----

@@ -9,12 +9,15 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 #include <complex>
 #include <memory>
 
 #include "circuit/circuit.h"
+#include "circuit/loss_statement.h"
 #include "design/main_values.h"
 #include "design/specification.h"
+#include "export/lumped_netlist.h"
 #include "graph/circuit_response.h"
 #include "graph_test_support.h"
 
@@ -46,6 +49,19 @@ std::unique_ptr<circuit> butterworth3()
         c->siz[i] = v[i - 1];
     }
     c->nele = 3;
+    return c;
+}
+
+// The same ladder with part Q on its inductor and capacitors.
+std::unique_ptr<circuit> lossy_butterworth3(double qind, double qcap)
+{
+    auto c = butterworth3();
+    c->nores = 0;
+    param p;
+    p.qind = qind;
+    p.qcap = qcap;
+    c->regroup_elements();
+    c->assign_part_losses(p);
     return c;
 }
 
@@ -256,18 +272,77 @@ TEST(CircuitResponse, TimeRecordIsTheStepResponseOfTheLadder)
     }
 }
 
+// Part Q goes into the frequency windows as constant Q and into the time response as the
+// resistances of the loss frequency; each window and netlist branch says which, and says what
+// its curve does. Q 20 on the inductor, 200 on the capacitors of the Butterworth ladder at
+// 1 MHz: by hand at DC the fixed model is 50 ohm, 10 kohm shunt, 5 ohm series, 10 kohm || 50
+// ohm, so the step settles at 2 Vl/Es = 0.9474 where constant Q is lossless at DC (0 dB).
+TEST(CircuitResponse, EachWindowStatesTheLossModelItsCurvesFollow)
+{
+    graph_guard guard;
+    auto ideal = butterworth3();
+    ideal->nores = 0;
+    ideal->regroup_elements();
+    EXPECT_EQ(constant_q_statement(*ideal), "");
+    EXPECT_EQ(fixed_resistance_statement(*ideal, true), "");
+
+    auto c = lossy_butterworth3(20, 200);
+    EXPECT_EQ(constant_q_statement(*c), "Losses: Q Constant Over Frequency");
+    EXPECT_EQ(fixed_resistance_statement(*c, true), "Losses: Fixed Resistances at 1 MHz");
+    EXPECT_EQ(fixed_resistance_statement(*c, false).rfind("Losses: Fixed Resistances at 6.283", 0), 0u)
+        << fixed_resistance_statement(*c, false);
+
+    // The fixed-resistance ladder at DC, by hand.
+    const double C = 1 / (R0 * wc), L = 2 * R0 / wc;
+    const double rc = 200 / (wc * C), rl = wc * L / 20;
+    const double far = 1.0 / (1.0 / rc + 1.0 / R0);          // shunt C's resistor || load
+    const double in = 1.0 / (1.0 / rc + 1.0 / (rl + far));   // seen after the source resistor
+    const double fixed_dc = 2.0 * (in / (R0 + in)) * (far / (rl + far));
+    ASSERT_NEAR(fixed_dc, 0.94742, 1e-5);
+
+    // "Time": the step settles at the fixed model's DC gain.
+    mint = 0;
+    maxt = 60 / wc;
+    time_points = 600;
+    auto t = fresh_record();
+    ASSERT_TRUE(fill_lumped_time_response(*t, *c, lumped_port_options(*c, false)));
+    EXPECT_NEAR(t->y[0][t->npts], fixed_dc, 1e-6);
+
+    // "Freq": constant Q, lossless towards DC (the inductor's wL/Q goes to 0, the capacitor's
+    // Q/(wC) to an open), so far from the fixed model's 0.9304.
+    const port_point low = lumped_port_analysis(*c)(1e-5L * wc);
+    EXPECT_NEAR(static_cast<double>(abs(shown_transfer(low, lumped_port_options(*c, false)))), 1.0, 1e-5);
+
+    // The netlist says which model each analysis takes; under "Res" the AC branch writes the
+    // fixed resistors too.
+    netlist_graph_range range;
+    range.Minf = 0.1 * wc;
+    range.Maxf = 10 * wc;
+    range.Mint = 0;
+    range.Maxt = 60 / wc;
+    auto has = [](const std::vector<std::string>& lines, const std::string& text) {
+        for (const std::string& l : lines)
+            if (l == text) return true;
+        return false;
+    };
+    std::vector<std::string> lines;
+    write_netlist_analysis(*c, range, lines);
+    EXPECT_TRUE(has(lines, "* AC Analysis Losses: Q Constant Over Frequency"));
+    EXPECT_TRUE(has(lines, "* Transient Losses: Fixed Resistances at 1 MHz"));
+    c->dispres = 1;
+    write_netlist_analysis(*c, range, lines);
+    EXPECT_TRUE(has(lines, "* AC Analysis Losses: Fixed Resistances at 1 MHz"));
+    EXPECT_TRUE(has(lines, "* Transient Losses: Fixed Resistances at 1 MHz"));
+    write_netlist_analysis(*ideal, range, lines);
+    for (const std::string& l : lines) EXPECT_EQ(l.find("Losses:"), std::string::npos) << l;
+}
+
 // The transfer function in s (rad/s) equals the analysis on the jw axis, losses at their loss
 // frequency: at the cut-off, where the fixed loss resistances are those of the quality factors.
 TEST(CircuitResponse, TransferFunctionMatchesTheAnalysisAtTheLossFrequency)
 {
     graph_guard guard;
-    auto c = butterworth3();
-    c->nores = 0;
-    param p;
-    p.qind = 50;
-    p.qcap = 200;
-    c->regroup_elements();
-    c->assign_part_losses(p);
+    auto c = lossy_butterworth3(50, 200);
     const port_options o = lumped_port_options(*c, false);
     const poly2l h = lumped_transfer_function(*c, o);
     ASSERT_EQ(h.val, 1);

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "circuit/loss_statement.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
+#include "design/specification.h"
 #include "export/lumped_netlist.h"
 #include "graph/circuit_response.h"
 #include "host/import_tuned.h"
@@ -1071,6 +1073,8 @@ bool TCirDraw::response_source(circuit_response_source& s) {
     s.base = [base](long double x) { return lumped_port_analysis(*base)(x); };
     s.base_options = lumped_port_options(*base, vsg);
     s.shown = w.param;
+    s.frequency_losses = constant_q_statement(w);
+    s.time_losses = fixed_resistance_statement(w, lhz != 0);
     const port_options o = s.options, bo = s.base_options;
     s.time = [&w, o](data& r) { return fill_lumped_time_response(r, w, o); };
     s.base_time = [base, bo](data& r) { return fill_lumped_time_response(r, *base, bo); };
