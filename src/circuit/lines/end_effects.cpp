@@ -80,6 +80,16 @@ long double tsub::open_end_capacitance(long double x) const
 {
     if (x <= 0.0L || tsubtype == 0)
         return 0.0L;
+    if (tsubtype == 2 || tsubtype == 21) {
+        // Microstrip: Kirschning, Jansen and Koster's open end; the edge-capacitance rule
+        // below gives a narrow strip a fraction of it (a quarter at W/h 0.24 on FR4).
+        long double sq = 1.0L;
+        const long double z = line_impedance_at(x, sq);
+        if (!(z > 0.0L))
+            return 0.0L;
+        const long double dl = tsubh * microstrip_open_end_extension(x / tsubh, tsuber, sq * sq);
+        return dl * sq / (light_speed * z);
+    }
     const long double H = total_height();
     return edge_cap * x * (x / H + 0.22L) / (x / H + 0.88L);
 }

@@ -160,6 +160,22 @@ line_quantities microstrip_line(long double u, long double tn, long double er)
     return {zr / sqrtl_safe(er_r), er_r * (z1 / zr) * (z1 / zr)};
 }
 
+long double microstrip_open_end_extension(long double u, long double er, long double eeff)
+{
+    if (!(u > 0.0L) || !(eeff > 0.0L))
+        return 0.0L;
+    const long double e81 = powl_signed(eeff, 0.81L);
+    const long double u85 = powl_signed(u, 0.8544L);
+    const long double x1 = 0.434907L * (e81 + 0.26L) / (e81 - 0.189L) * (u85 + 0.236L) / (u85 + 0.87L);
+    const long double x2 = 1.0L + powl_signed(u, 0.371L) / (2.358L * er + 1.0L);
+    const long double x3 = 1.0L + 0.5274L * std::atan(0.084L * powl_signed(u, 1.9413L / x2))
+                                      / powl_signed(eeff, 0.9236L);
+    const long double x4 = 1.0L + 0.0377L * std::atan(0.067L * powl_signed(u, 1.456L))
+                                      * (6.0L - 5.0L * expl_clamped(0.036L * (1.0L - er)));
+    const long double x5 = 1.0L - 0.218L * expl_clamped(-7.5L * u);
+    return x1 * x3 * x5 / x4;
+}
+
 long double wheeler_stripline_w(long double uH, long double tb, long double thin)
 {
     if (tb <= thin)

@@ -36,6 +36,11 @@ long double microstrip_zero_thickness_permittivity(long double u, long double er
 void microstrip_width_increments(long double u, long double tn, long double er, long double& du1,
                                  long double& dur);
 
+// Open-end length extension of a microstrip after Kirschning, Jansen and Koster (Electronics
+// Letters 17, 1981), static: dl/h for u = W/h, the substrate's er and the line's static eeff.
+// Fitted for 0.01 <= u <= 100 and er <= 128; the end's capacitance is dl sqrt(eeff)/(c Z0).
+long double microstrip_open_end_extension(long double u, long double er, long double eeff);
+
 // Centred stripline between planes b apart, wb = W/b, tb = t/b: Z0 = (eta0/4)/(sqrt(er) c),
 // eeff = er, with c = C/(4 eps) (see stripline_line in line_models.cpp for the thickness).
 line_quantities stripline_line(long double wb, long double tb, long double er);

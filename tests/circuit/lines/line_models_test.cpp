@@ -540,6 +540,46 @@ TEST(EndEffects, GoldfarbPucelVia)
     EXPECT_LT(rel(strip.via_inductance(0.5e-3L), micro.via_inductance(0.5e-3L) / 2.0L), 1e-15L);
 }
 
+// A microstrip's open end after Kirschning, Jansen and Koster: the length extension and its
+// capacitance dl sqrt(eeff)/(c Z0), as tools/microstrip_closed_forms.py ("open ER H T W") gives
+// them from the paper's equations and its own Hammerstad-Jensen line. The rows span the fit's
+// W/h range 0.01 to 100 and hold the narrow strips the edge-capacitance rule undercounted (a
+// quarter of it at 117.6 Ohm on FR4, 4.34e-15 F; a tenth on alumina at W/h 0.062). Stripline
+// keeps the edge rule.
+TEST(EndEffects, MicrostripOpenEndFollowsKirschningJansenKoster)
+{
+    struct open_case {
+        long double er, h, t, w, dl, c;
+    };
+    const open_case cases[] = {
+        {4.4L, 0.0016L, 3.5e-05L, 0.0003906509524L, 0.0003713209564L, 1.791738387e-14L},  // W/h 0.244, 117.6 Ohm
+        {4.4L, 0.0016L, 3.5e-05L, 0.003L, 0.0006419702677L, 7.75523538e-14L},              // W/h 1.88, 50.2 Ohm
+        {4.4L, 0.0016L, 3.5e-05L, 4.5e-05L, 0.0002162856187L, 6.519153417e-15L},           // W/h 0.028, 180.6 Ohm
+        {9.8L, 0.00127L, 5e-06L, 7.874e-05L, 0.0001814242894L, 1.22541116e-14L},           // W/h 0.062, 118.4 Ohm
+        {9.8L, 0.00127L, 5e-06L, 0.00127L, 0.0004030322158L, 7.002450502e-14L},            // W/h 1, 49.2 Ohm
+        {9.8L, 0.000635L, 0.0L, 6.35e-06L, 7.052753162e-05L, 3.366973587e-15L},            // W/h 0.01, 167.3 Ohm
+        {2.2L, 0.000787L, 1.7e-05L, 0.01574L, 0.0005326978302L, 2.295432167e-13L},         // W/h 20, 11.2 Ohm
+        {12.9L, 0.0001L, 0.0L, 0.01L, 4.235763275e-05L, 4.895317835e-13L},                 // W/h 100, 1.0 Ohm
+    };
+    for (const open_case& c : cases) {
+        const tsub s = substrate(2, c.er, c.h, c.t);
+        long double sq = 0.0L;
+        s.line_impedance_at(c.w, sq);
+        EXPECT_LT(rel(c.h * microstrip_open_end_extension(c.w / c.h, c.er, sq * sq), c.dl), 1e-8L) << c.w;
+        EXPECT_LT(rel(s.open_end_capacitance(c.w), c.c), 1e-8L) << c.w;
+        // A stub's and a segment's open ends take it.
+        tstub st;
+        st.stubWid = c.w;
+        st.compute_end_effects(s);
+        EXPECT_LT(rel(st.stubcap, c.c), 1e-8L) << c.w;
+    }
+    // Stripline keeps the edge rule.
+    const tsub strip = substrate(1, 2.2L, 1.575e-3L, 17e-6L);
+    const long double x = 1e-3L, H = strip.total_height();
+    EXPECT_LT(rel(strip.open_end_capacitance(x), strip.edge_cap * x * (x / H + 0.22L) / (x / H + 0.88L)), 1e-15L);
+    EXPECT_EQ(substrate(2, 4.4L, 1.6e-3L, 35e-6L).open_end_capacitance(0.0L), 0.0L);
+}
+
 TEST(EndEffects, NoMediumHasOnlyTheReferenceHeight)
 {
     tsub s = substrate(0, 9.8L, 0.635e-3L, 17.5e-6L);

@@ -179,7 +179,7 @@ TEST(ShapedStub, RadialStubAgainstTheBesselRatio)
     struct Case {
         long double angle, gap;
     };
-    for (const Case c : {Case{60 * deg, -0.2307L}, Case{90 * deg, -0.1487L}}) {
+    for (const Case c : {Case{60 * deg, -0.2307L}, Case{90 * deg, -0.1422L}}) {
         const tstub s = shaped(2, c.angle, 4e-3L);
         const complexl sectioned = s.input_impedance_at(param(), w, alumina);
         const complexl bessel = complexl(0, -1) * complexl(s.stubZo) * s.radial_ratio_at(2 * w);
