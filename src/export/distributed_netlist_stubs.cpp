@@ -201,7 +201,7 @@ struct stub_writer {
 
     // The straight physical stub as the analysis computes it: a lossless line of its impedance
     // and electrical length, open at its far end behind the end capacitance of its open edge, or
-    // shorted through its via's inductance. Its far end is (node_c, node_d) when open; a shorted
+    // shorted through its via's inductance. Its far end is (node_c, node_b) when open; a shorted
     // one ends on the return node node_b, through node_d when a via is written.
     void physical_equivalent(const stub_names& nm, const tstub& s)
     {
@@ -222,10 +222,14 @@ struct stub_writer {
             if (via) out.push_back(netlist_text("LV%s%d %d %d %.*G", nm.line + 1, n, far, s.node_b, D, v(s.stubviaind)));
             return;
         }
-        write_lossless_line(out, name, s.node_a, s.node_b, s.node_c, s.node_d, D, len(s.stubSo), v(s.stubZo), delay,
+        // An open stub's far end returns on node_b, its ground, as the shorted one does: with the
+        // return left on a node of its own (node_d, held only by a dummy resistor) the end
+        // capacitor of a short line floated, and ngspice's transient stopped ("singular matrix")
+        // on the microstrip interdigital array's tuning lines.
+        write_lossless_line(out, name, s.node_a, s.node_b, s.node_c, s.node_b, D, len(s.stubSo), v(s.stubZo), delay,
                             false);
         if (nonzero(s.stubcap))
-            out.push_back(netlist_text("CE%s%d %d %d %.*G", nm.line + 1, n, s.node_c, s.node_d, D, v(s.stubcap)));
+            out.push_back(netlist_text("CE%s%d %d %d %.*G", nm.line + 1, n, s.node_c, s.node_b, D, v(s.stubcap)));
     }
 
     // The lines of a lumped stub whose nodes are set (and, for an inductor, swapped).

@@ -133,10 +133,10 @@ const stub_case cases[] = {
      {"R1S1 2 0 50"},
      9},
     // A physical stub: its dimensions in a comment, then the lossless line the analysis takes
-    // (impedance 50, sqrt(eeff) 1 here); a shorted one ends on its return node.
+    // (impedance 50, sqrt(eeff) 1 here); open or shorted, its far end returns on the ground.
     {"physical_stub_without_width",
      [](transline& t) { physical_stub(t, 1, 0); },
-     {"*MT1S1 2 10 Wid=***** Len=0.005 Er=9.8 Height=0.000635 Thick=0 Rho=0 Tand=0", "OT1S1 2 0 10 11 LTRA_T1S1",
+     {"*MT1S1 2 10 Wid=***** Len=0.005 Er=9.8 Height=0.000635 Thick=0 Rho=0 Tand=0", "OT1S1 2 0 10 0 LTRA_T1S1",
       ".MODEL LTRA_T1S1 LTRA R=0 L=1.668E-07 G=0 C=6.671E-11 LEN=0.005"},
      11},
     {"short_physical_straight_stub_ends_on_ground",
@@ -155,8 +155,8 @@ const stub_case cases[] = {
      10},
     {"open_physical_stub_with_its_edge_capacitance",
      [](transline& t) { physical_stub(t, 0, 0.001).stubcap = 3e-14; },
-     {"*MT1S1 2 10 Wid=0.001 Len=0.005 Er=9.8 Height=0.000635 Thick=0 Rho=0 Tand=0", "OT1S1 2 0 10 11 LTRA_T1S1",
-      ".MODEL LTRA_T1S1 LTRA R=0 L=1.668E-07 G=0 C=6.671E-11 LEN=0.005", "CE1S1 10 11 3E-14"},
+     {"*MT1S1 2 10 Wid=0.001 Len=0.005 Er=9.8 Height=0.000635 Thick=0 Rho=0 Tand=0", "OT1S1 2 0 10 0 LTRA_T1S1",
+      ".MODEL LTRA_T1S1 LTRA R=0 L=1.668E-07 G=0 C=6.671E-11 LEN=0.005", "CE1S1 10 0 3E-14"},
      11},
     {"ideal_open_stub_of_no_length",
      [](transline& t) { line_stub(t, 1, false, false).stubSo = 0; },

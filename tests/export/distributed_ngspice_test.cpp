@@ -731,10 +731,12 @@ TEST_P(CoupledFilters, NgspiceAgreesWithTheAnalysis)
     // stub ends); 6e-9 for the edge-coupled stripline, 2e-9 for the combline. The interdigital
     // array on microstrip, a multi-conductor line whose modes travel at their own speeds, has a
     // transmission zero beside its pass band: at 2.145 GHz |H| = 3.2e-4, below the floor, and
-    // the difference there, 8.2e-9 (2.2e-4 dB), reads 8.2e-6 of the floor; its pass band meets
-    // 4.6e-7 as the stripline's does.
+    // the difference there, 1.6e-8 (4.4e-4 dB), reads 1.6e-5 of the floor; its pass band meets
+    // 4.6e-7 as the stripline's does. (It read 8.2e-6 while the open ends' return floated on a
+    // node of their own: the two dummy resistors in series across each end capacitor made twice
+    // the resistance the one dummy from the end to ground makes now.)
     const bool zero_beside_the_band = k.kind == 2 && k.topology_item == 7;
-    EXPECT_LT(c.worst, zero_beside_the_band ? 1e-5 : 1e-6) << c.log;
+    EXPECT_LT(c.worst, zero_beside_the_band ? 2.5e-5 : 1e-6) << c.log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CoupledFilters, ::testing::ValuesIn(coupled_filter_cases),
