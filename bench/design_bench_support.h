@@ -113,4 +113,18 @@ inline bool design_once() {
     return true;
 }
 
+// The same design as the main window's "Transfer Function" run computes it for its windows: the
+// continuous driver from a stale G(s), with the forms it clears, the window copies it refreshes
+// and the prototype's section forms. False when the driver gave no G(s).
+inline bool design_for_window() {
+    ks.clear();
+    gprzero.clear();
+    gsproto.clear();
+    gsproto_cir.clear();
+    gs.clear();
+    update_gs_copies = 1;
+    compute_continuous_transfer();
+    return gs.val != 0;
+}
+
 }  // namespace design_bench

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "approx/main_window_controls.h"
+#include "approx/precise_impedance.h"
 #include "approx/prototype_chain.h"
 #include "approx/prototype_update.h"
 #include "approx/transfer_drivers.h"
@@ -37,16 +38,23 @@ bool low_pass_design(int type, int n, long double ratio = 1.2L)
     return design_bench::design_once();
 }
 
-// The "Synthesize Filter" run of the design, Z(s) included.
+// The synthesis runs of "Synthesize Filter" on the design, Z(s) and its multi-precision factors
+// included.
 void end_to_end(benchmark::State& state, int type, long double ratio = 1.2L)
 {
     if (!low_pass_design(type, static_cast<int>(state.range(0)), ratio)) {
         state.SkipWithError("the design chain gave no G(s)");
         return;
     }
+    transfer_hooks.compute_continuous_transfer = &compute_continuous_transfer;
     for (auto _ : state) {
+        // Z(s) and its multi-precision factors afresh, as for a design the run has not seen; the
+        // synthesis runs of the command as the window makes them (the plain run: equal
+        // terminations, "Set Src Res" not shown).
         ro.val = 0;
-        synthesize_circuits(1);
+        forget_precise_factors();
+        passive_run run;
+        passive_synthesis_runs(run, {&synthesize_circuits, &compute_continuous_transfer});
         if (!synthesis_ok || !cir[1].val) {
             state.SkipWithError("no ladder");
             break;

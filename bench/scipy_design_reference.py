@@ -10,6 +10,9 @@ run and prints the ratios. Every case names the same work on both sides:
                          (order 2N, as the program's band pass of order N)
   elliptic_asymmetric/N  the same call (the program's asymmetric band pass of equal sides gives
                          the same response)
+  elliptic_low_pass_window/N, elliptic_band_pass_window/N
+                         the same calls as elliptic_low_pass/N and elliptic_band_pass/N (the
+                         program's design as the continuous driver makes it for its window)
   bessel/N               scipy.signal.bessel(N, 1, analog=True, norm='mag') (-3 dB at 1 rad/s, as
                          the program's Bessel low pass with the standard cut-off)
   remez/T                scipy.signal.remez, T taps, edges 0.1 and 0.1 + 5/T, stop-band weight 15
@@ -74,6 +77,9 @@ def cases():
     for n in (5, 10):
         table["elliptic_asymmetric/%d" % n] = \
             lambda n=n: signal.ellip(n, 0.5, 60, [0.8, 1.25], 'bandpass', analog=True)
+    for n in (5, 10, 20):
+        table["elliptic_low_pass_window/%d" % n] = table["elliptic_low_pass/%d" % n]
+        table["elliptic_band_pass_window/%d" % n] = table["elliptic_band_pass/%d" % n]
     table["remez/101"] = remez(101)
     table["remez/1001"] = remez(1001)
     for t in (201, 1001, 2001):

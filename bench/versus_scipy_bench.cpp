@@ -15,7 +15,8 @@
 //
 // Designs: as the main window's design run makes them (the prototype, G(s) with its cascade and
 // parallel sections, the cascade's zeros paired with its poles and its sections ordered) from
-// cleared results: Butterworth and Chebyshev I (0.5 dB) low passes at 1 rad/s,
+// cleared results; the "_window" cases as the continuous driver makes them for the Transfer
+// Function window (with the forms it clears, the window copies and the prototype's sections): Butterworth and Chebyshev I (0.5 dB) low passes at 1 rad/s,
 // elliptic (0.5 dB, 60 dB) low passes and band passes from 0.8 to 1.25 rad/s (also with the
 // Asymmetric box checked and equal sides, the same response by the high-side path), Bessel low passes
 // (-3 dB at 1 rad/s); the equiripple FIR design (bench_digital's case), the equiripple band pass
@@ -80,7 +81,7 @@ double median_us(const std::function<void()>& call)
 
 // A design of design_bench::set_up_design, as bench_design_core times it (with `asymmetric`
 // the band pass of set_up_asymmetric_band_pass).
-std::function<void()> design(int type, int n, bool band_pass, bool asymmetric = false)
+std::function<void()> design(int type, int n, bool band_pass, bool asymmetric = false, bool window = false)
 {
     return [=] {
         static int set_type = -1, set_n = -1;
@@ -99,7 +100,7 @@ std::function<void()> design(int type, int n, bool band_pass, bool asymmetric = 
             set_asymmetric = asymmetric;
         }
         RecordingNoticeSink notices;
-        const bool designed = design_bench::design_once();
+        const bool designed = window ? design_bench::design_for_window() : design_bench::design_once();
         // Once per case: the design is the one scipy's call makes, of the order n (2n for a band
         // pass) and, for a band pass, in its stop band at w = 0 (a low-pass response there would
         // time a design other than scipy's).
@@ -201,6 +202,10 @@ std::vector<bench_case> all_cases()
         cases.push_back({"elliptic_band_pass/" + std::to_string(n), design(6, n, true)});
     for (int n : {5, 10})
         cases.push_back({"elliptic_asymmetric/" + std::to_string(n), design(6, n, true, true)});
+    for (int n : {5, 10, 20}) {
+        cases.push_back({"elliptic_low_pass_window/" + std::to_string(n), design(6, n, false, false, true)});
+        cases.push_back({"elliptic_band_pass_window/" + std::to_string(n), design(6, n, true, false, true)});
+    }
     for (int n : {10, 20}) cases.push_back({"bessel/" + std::to_string(n), design(1, n, false)});
     cases.push_back({"remez/101", remez(101)});
     cases.push_back({"remez/1001", remez(1001)});

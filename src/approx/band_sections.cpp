@@ -203,6 +203,68 @@ void split_parallel_section(const polys2l& s, const rootl& r1, const rootl& r2, 
     part2 = normalized(part2);
 }
 
+// The roots of a fourth-order polynomial that is its own reverse (c0 = c4, c1 = c3: the band image
+// of a second-order section about the centre 1), in closed form: with t = s + 1/s it is
+// c4 (t^2 + a t + b - 2) s^2, a = c3 / c4, b = c2 / c4, and each t gives the pair s^2 - t s + 1 = 0.
+// The roots come as two real quadratic factors, one pair in slots 1, 2 and the other in 3, 4, the
+// smaller root of the t first taking slot 1. False for any other polynomial.
+bool reciprocal_quartic_roots(const polysl& q, rootl& r)
+{
+    if (q.or != 4 || q.co[4] == 0.0L || q.co[0] != q.co[4] || q.co[1] != q.co[3]) return false;
+    const long double a = q.co[3] / q.co[4];
+    const long double b = q.co[2] / q.co[4] - 2.0L;
+    // t^2 + a t + b = 0.
+    const long double d = a * a - 4.0L * b;
+    complexl t1, t2;
+    if (d >= 0.0L) {
+        const long double w = std::sqrt(d);
+        const long double big = -(a + std::copysign(w, a)) / 2.0L;
+        t1 = complexl(big, 0.0L);
+        t2 = complexl(big != 0.0L ? b / big : 0.0L, 0.0L);
+    } else {
+        const long double w = std::sqrt(-d);
+        t1 = complexl(-a / 2.0L, w / 2.0L);
+        t2 = complexl(-a / 2.0L, -w / 2.0L);
+    }
+    // s^2 - t s + 1 = 0: the root of the larger size from the sum, its partner 1 / s; for a real
+    // t between -2 and 2 the conjugate pair on the unit circle.
+    const auto pair = [](complexl t, complexl& big, complexl& small) {
+        if (t.im == 0.0L && t.re * t.re < 4.0L) {
+            big = complexl(t.re / 2.0L, std::sqrt(4.0L - t.re * t.re) / 2.0L);
+            small = conj(big);
+            return;
+        }
+        const complexl root = sqrt(t * t - complexl(4.0L, 0.0L));
+        const complexl plus = t + root, minus = t - root;
+        big = (abs(plus) >= abs(minus) ? plus : minus) / complexl(2.0L, 0.0L);
+        small = complexl(1.0L, 0.0L) / big;
+    };
+    complexl b1, s1, b2, s2;
+    pair(t1, b1, s1);
+    if (t1.im == 0.0L) {
+        pair(t2, b2, s2);
+    } else {
+        b2 = conj(b1);
+        s2 = conj(s1);
+    }
+    r.clear();
+    r.or = 4;
+    if (t1.im == 0.0L) {
+        // Real t: each t's pair is a real quadratic factor.
+        r.root[1] = s1;
+        r.root[2] = b1;
+        r.root[3] = s2;
+        r.root[4] = b2;
+    } else {
+        // Conjugate t: the conjugate pairs are (b1, b2) and (s1, s2).
+        r.root[1] = s1;
+        r.root[2] = s2;
+        r.root[3] = b1;
+        r.root[4] = b2;
+    }
+    return true;
+}
+
 // Splits every fourth-order cascade section into two biquads, from the last section down into
 // positions up to 2S. Returns the number of sections placed.
 int split_sections(bool has_parallel)
@@ -224,7 +286,8 @@ int split_sections(bool has_parallel)
         }
         const polys2l cascade = gsmp.section[j];
         const polys2l parallel = gsms.section[j];
-        rootl r = cascade.num.roots();
+        rootl r;
+        if (!reciprocal_quartic_roots(cascade.num, r)) r = cascade.num.roots();
         const auto real = [&r](int i) { return r.root[i].im == 0.0L; };
         if ((r.or == 3 && r.root[1].im != 0.0L) ||
             (r.or == 4 && ((real(1) && real(4)) || (real(2) && real(3)))))
@@ -232,7 +295,8 @@ int split_sections(bool has_parallel)
         const int h = r.or / 2;
         const polysl u1 = polysl(polyl(leading_roots(r, h)));
         const polysl u2 = divide(cascade.num, u1).num;
-        const rootl v = cascade.den.roots();
+        rootl v;
+        if (!reciprocal_quartic_roots(cascade.den, v)) v = cascade.den.roots();
         const int hv = v.or / 2;
         const rootl v_first = leading_roots(v, hv);
         polysl v1;

@@ -56,6 +56,22 @@ jacobi_values jacobi(long double u, long double k, long double kp)
     return {std::sin(phi), std::cos(phi), dn};
 }
 
+// The amplitudes of the last zeros computed: sn, cn and dn at u = i K / n for i = first, first + 2,
+// ... < n, of the order and edge ratio they were computed for. The poles of the same design are
+// taken at the same points.
+struct zero_amplitudes {
+    int n = 0;
+    long double r = 0;
+    int count = 0;
+    jacobi_values at[22];
+};
+
+zero_amplitudes& last_zero_amplitudes()
+{
+    static zero_amplitudes z;
+    return z;
+}
+
 // F(phi, k) for 0 <= phi < pi/2, k' given, by the arithmetic-geometric mean: tan(phi_{n+1} -
 // phi_n) = (b_n / a_n) tan(phi_n), phi_{n+1} the value nearest 2 phi_n, F = phi_N / (2^N a_N).
 long double incomplete_first_kind(long double phi, long double kp)
@@ -89,14 +105,21 @@ bool elliptic_function_zeros(int n, long double r, rootl& reflection, rootl& tra
     const long double big_k = agm_steps(k, kp).complete();
     reflection.clear();
     transmission.clear();
+    zero_amplitudes& kept = last_zero_amplitudes();
+    kept.n = 0;  // none kept until every point is found
+    kept.count = 0;
     if (n % 2 == 1) reflection.root[++reflection.or] = complexl(c_0, c_0);
     const int first = n % 2 == 1 ? 2 : 1;
     for (int i = first; i < n; i += 2) {
-        const long double s = jacobi(static_cast<long double>(i) * big_k / n, k, kp).sn;
+        const jacobi_values z = jacobi(static_cast<long double>(i) * big_k / n, k, kp);
+        const long double s = z.sn;
         if (!(s > c_0 && s < c_1)) return false;
         push_pair(reflection, s);
         push_pair(transmission, r / s);
+        kept.at[kept.count++] = z;
     }
+    kept.n = n;
+    kept.r = r;
     return true;
 }
 
@@ -191,8 +214,11 @@ bool elliptic_function_poles(int n, long double r, long double e, rootl& poles)
     poles.clear();
     if (n % 2 == 1) poles.root[++poles.or] = complexl(-w.sn / w.cn, c_0);
     const int first = n % 2 == 1 ? 2 : 1;
-    for (int i = first; i < n; i += 2) {
-        const jacobi_values z = jacobi(static_cast<long double>(i) * big_k / n, k, kp);
+    // The zeros of this order and ratio computed last hold the amplitudes at these points.
+    const zero_amplitudes& kept = last_zero_amplitudes();
+    const bool same_points = kept.n == n && kept.r == r && kept.count == (n - first + 1) / 2;
+    for (int i = first, j = 0; i < n; i += 2, ++j) {
+        const jacobi_values z = same_points ? kept.at[j] : jacobi(static_cast<long double>(i) * big_k / n, k, kp);
         const long double d = z.dn * w.sn;
         const long double den = (c_1 - d) * (c_1 + d);
         const long double re = -z.cn * z.dn * w.sn * w.cn / den;

@@ -2,6 +2,7 @@
 
 #include "approx/gvalue_prototype.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -62,30 +63,63 @@ bool agree(const polyl& a, const polyl& b, long double tol)
     return true;
 }
 
+// p(z) and p'(z) by Horner's rule. An even p (odd coefficients exactly zero, as those of every
+// power D(s) D(-s) this file factors) is evaluated as P(w), w = z^2, P's coefficients p's even
+// ones: p(z) = P(w), p'(z) = 2 z P'(w), in half the products.
+struct newton_polynomial {
+    const polyp& p;
+    polyp half;  // P when p is even
+    bool even;
+
+    explicit newton_polynomial(const polyp& q) : p(q), even(q.or % 2 == 0)
+    {
+        for (int i = 1; i <= q.or && even; i += 2) even = q.co[i].is_zero();
+        if (!even) return;
+        half.or = q.or / 2;
+        for (int i = 0; i <= half.or; ++i) half.co[i] = q.co[2 * i];
+    }
+
+    // The Newton step p(z) / p'(z); false where p'(z) vanishes.
+    bool step(const complexp& z, complexp& out) const
+    {
+        const polyp& c = even ? half : p;
+        const complexp x = even ? z * z : z;
+        complexp value = complexp(c.co[c.or]);
+        complexp slope = complexp(p_0);
+        for (int m = c.or - 1; m >= 0; --m) {
+            slope = slope * x + value;
+            value = value * x + complexp(c.co[m]);
+        }
+        if (even) slope = slope * (z + z);
+        if (slope.re.is_zero() && slope.im.is_zero()) return false;
+        out = value / slope;
+        return true;
+    }
+};
+
 // Newton's iteration on p from z, until the step falls below 1e-70 of the root, or stops falling
 // at the rounding level of the evaluation (near 1e-67 for the crowded poles of an elliptic design
 // of order 17, 0.1 dB, edge 1.5; near 1e-35 for those of order 19, 0.1 dB, 60 dB, whose stop edge
-// lies 8e-4 above the pass edge); false when its steps never fall below 1e-30 of it in 12 steps.
-bool polish_root(const polyp& p, complexp& z)
+// lies 8e-4 above the pass edge): once within 1e-30, a step not a tenth of the one before is
+// taken as the last; false when its steps never fall below 1e-30 of it in 12 steps.
+bool polish_root(const newton_polynomial& p, complexp& z)
 {
     const precise settled(1e-70L);
     const precise floor(1e-30L);
+    const precise tenth(0.1L);
     bool near = false;
+    precise last = p_0;
     for (int k = 0; k < 12; ++k) {
-        complexp value = complexp(p.co[p.or]);
-        complexp slope = complexp(p_0);
-        for (int m = p.or - 1; m >= 0; --m) {
-            slope = slope * z + value;
-            value = value * z + complexp(p.co[m]);
-        }
-        if (slope.re.is_zero() && slope.im.is_zero()) return false;
-        const complexp step = value / slope;
+        complexp step;
+        if (!p.step(z, step)) return false;
         const precise size = abs(step);
         const precise bound = abs(z);
         if (near && !(size <= bound * floor)) break;  // wandering at the rounding level
         z -= step;
+        if (near && !(size <= last * tenth)) break;  // no longer falling: the rounding level
         if (size <= bound * floor) near = true;
         if (size <= bound * settled) break;
+        last = size;
     }
     return near;
 }
@@ -126,6 +160,7 @@ bool polished_left_roots(const polyp& p, int order, rootp& roots, const rootl* k
     // root off the axis is taken with it, exactly.
     static rootl folded;
     folded.clear();
+    const newton_polynomial newton(reduced);
     for (int i = 1; i <= start.or; ++i) {
         const complexl s0 = start.root[i];
         if (s0.re == 0.0L && s0.im == 0.0L) continue;
@@ -135,7 +170,7 @@ bool polished_left_roots(const polyp& p, int order, rootp& roots, const rootl* k
         if (repeated) continue;
         folded.root[++folded.or] = f;
         complexp z(f);
-        if (!polish_root(reduced, z)) continue;
+        if (!polish_root(newton, z)) continue;
         if (z.re > 0.0L) z.re = p_0 - z.re;
         if (abs(z.im) <= abs(z) * axis) {
             z.im = p_0;
@@ -246,16 +281,83 @@ bool simultaneous_left_roots(const polyp& p, int order, rootp& roots)
 // (the known poles carry the generator's rounding of the ripple factor); where neither gives
 // them, all roots of p together by the simultaneous iteration. False unless they settle as a
 // factor of the given order: the extraction then keeps its 80-bit values.
-bool hurwitz_factor(const polyp& p, int order, polyp& out, const rootl* known = nullptr)
+// `written` tells whether `out` was written (roots were found, if not as many as `order`).
+bool hurwitz_factor_afresh(const polyp& p, int order, polyp& out, const rootl* known, bool& written)
 {
     static rootp roots;
+    written = false;
     if (!polished_left_roots(p, order, roots, known) && (known == nullptr || !polished_left_roots(p, order, roots)) &&
         !simultaneous_left_roots(p, order, roots))
         return false;
+    written = true;
     polyp f;
     roots.expand(f);
     out = monic(f);
     return out.or == order;
+}
+
+// The factors found last, by what they were found from: a synthesis run asks for the same factor
+// of its design once for each ladder whose values it refines, and a run again on an unchanged
+// design asks for it again. The factor depends on nothing else, so the one found before is given
+// back as it was found.
+struct factor_memo {
+    polyp power;
+    int order = 0;
+    std::vector<complexl> known;  // the starts given, or none
+    bool with_known = false;
+    bool found = false;
+    bool written = false;  // `factor` holds what the factorisation wrote
+    polyp factor;
+};
+
+std::vector<factor_memo>& factor_memos()
+{
+    static std::vector<factor_memo> memos;
+    return memos;
+}
+
+bool same_power(const polyp& a, const polyp& b)
+{
+    if (a.or != b.or) return false;
+    for (int i = 0; i <= a.or; ++i)
+        if (!a.co[i].is_identical(b.co[i])) return false;
+    return true;
+}
+
+bool same_starts(const factor_memo& m, const rootl* known)
+{
+    if (m.with_known != (known != nullptr)) return false;
+    if (known == nullptr) return true;
+    if (static_cast<std::size_t>(std::max(known->or, 0)) != m.known.size()) return false;
+    for (int i = 1; i <= known->or; ++i) {
+        const complexl& a = known->root[i];
+        const complexl& b = m.known[static_cast<std::size_t>(i - 1)];
+        if (!(a.re == b.re && a.im == b.im)) return false;
+    }
+    return true;
+}
+
+bool hurwitz_factor(const polyp& p, int order, polyp& out, const rootl* known = nullptr)
+{
+    std::vector<factor_memo>& memos = factor_memos();
+    for (const factor_memo& m : memos)
+        if (m.order == order && same_power(m.power, p) && same_starts(m, known)) {
+            if (m.written) out = m.factor;
+            return m.found;
+        }
+    factor_memo m;
+    m.power = p;
+    m.order = order;
+    m.with_known = known != nullptr;
+    if (known != nullptr)
+        for (int i = 1; i <= known->or; ++i) m.known.push_back(known->root[i]);
+    m.found = hurwitz_factor_afresh(p, order, m.factor, known, m.written);
+    if (m.written) out = m.factor;
+    // The last few: a design's E and F, and those of the design before it.
+    constexpr std::size_t kept = 4;
+    if (memos.size() == kept) memos.erase(memos.begin());
+    memos.push_back(std::move(m));
+    return memos.back().found;
 }
 
 // The Bessel denominator of order n: B_i = (2i - 1) B_(i-1) + s^2 B_(i-2) in exact integers
@@ -426,6 +528,11 @@ bool mismatch_factor(const design_parts& d, polyp& f)
 }
 
 }  // namespace
+
+void forget_precise_factors()
+{
+    factor_memos().clear();
+}
 
 bool precise_mismatch_numerator(polyl& f)
 {

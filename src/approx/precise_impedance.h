@@ -31,6 +31,11 @@ bool precise_prototype_impedance(const poly2l& z, poly2p& out);
 // design has no multi-precision form or the factor does not settle as one of the design's order.
 bool precise_mismatch_numerator(polyl& f);
 
+// The functions above factor the design's power functions once and give the same factor back
+// while the power and its starts are the same; this forgets the factors found (a benchmark's run
+// then costs what a changed design's first run costs).
+void forget_precise_factors();
+
 // E and F of a narrow two-sided band rebuilt on its edges (Hourglass, Chebyshev II), in
 // multi-precision: E the rebuilt denominator of `gsproto` as it stands (monic), F K's rebuilt
 // numerator between equal terminations (the reflection zeros on the axis) or the Hurwitz factor of

@@ -37,7 +37,10 @@ void set_source(long double x) {
 }
 long double load_value() { return dist_terminations ? TRl : static_cast<long double>(rlvalue); }
 
-// Every slot of every circuit row but `cir_bas` empty, and `cir` invalid.
+// Every slot of every circuit row but `cir_bas` empty, and `cir` invalid. A restore copy or
+// balanced form of a coupled-resonator form that is empty already (no elements, not valid: as
+// the run's layout leaves it beside no form) stays as it is: marked "no circuit" it would be
+// cleared whole again by the run's layout, some 36 MB for nothing.
 void reset_variant_rows() {
     design_state& d = design_objects();
     circuit_table* rows[] = {&d.cir, &d.cir_def, &d.cirb, &d.cir_defb, &d.cir2b, &d.cir_def2b};
@@ -45,7 +48,10 @@ void reset_variant_rows() {
         d.cir[s].val = 0;
         for (circuit_table* t : rows) (*t)[s].nele = -1;
         for (auto& variant : d.variant_tables)
-            for (circuit_table& t : variant) t[s].nele = -1;
+            for (int r = 0; r < role_count; ++r) {
+                circuit& c = variant[r][s];
+                if (r == role_working || c.nele != 0 || c.val) c.nele = -1;
+            }
     }
 }
 

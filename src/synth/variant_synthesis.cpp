@@ -641,19 +641,39 @@ int resonator_end_option(circuit_variant v)
 
 // Beside each form the run built (the working record of its slot) its restore copy and its
 // "Balance" and "Balance 1" forms with theirs, laid out as a design file's reader lays them out,
-// so that the lumped window's balanced views and "Restore" show the run's form; the five records
-// are emptied first, so that nothing of an earlier design or file stays beside a form.
+// so that the lumped window's balanced views and "Restore" show the run's form. Nothing of an
+// earlier design or file stays beside a form:
+// - beside a form, the layout writes all five records whole once they read as empty (no
+//   elements) and the "Balance" record holds no coupling value of its own, which is all of them
+//   it reads;
+// - beside no form, a record that holds a circuit (elements or the valid mark) is cleared whole.
+//   One that holds none is most often the one this layout cleared on the last run, so clearing it
+//   again would only cost time (the 360 records are some 36 MB): of what the run writes before
+//   the layout it carries only the series-first mark of a restore copy, which goes back to its
+//   cleared value. Every reader takes a record without elements and without the valid mark for
+//   no circuit and reads nothing else of it.
 void lay_out_resonator_forms()
 {
+    constexpr circuit_role beside[] = {role_def, role_b, role_defb, role_2b, role_def2b};
     for (int v = 0; v < variant_count; ++v)
         for (int k = 1; k < slot_count; ++k) {
             const auto variant = static_cast<circuit_variant>(v);
             const auto record = [variant, k](circuit_role r) -> circuit& {
                 return design_objects().variant_table(variant, r)[k];
             };
-            for (circuit_role r : {role_def, role_b, role_defb, role_2b, role_def2b}) record(r).clear();
             circuit& form = record(role_working);
-            if (!form.val || form.nele < 1) continue;
+            if (!form.val || form.nele < 1) {
+                for (circuit_role r : beside) {
+                    circuit& c = record(r);
+                    if (c.nele != 0 || c.val)
+                        c.clear();
+                    else
+                        c.lserfirst = 0;
+                }
+                continue;
+            }
+            for (circuit_role r : beside) record(r).nele = 0;
+            record(role_b).Cr = 0;
             form.defdat = 0;
             lay_out_resonator_records(form,
                                       {form, record(role_def), record(role_b), record(role_defb), record(role_2b),

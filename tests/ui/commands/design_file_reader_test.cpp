@@ -1465,6 +1465,121 @@ TEST_F(DesignReaderTest, AnOpenedBandPassHasItsBandEdgesAndSynthesisesTheSavedCi
     }
 }
 
+// The records a design holds beside its coupled-resonator forms (their restore copies and
+// balanced forms) that hold something other than what a cleared record holds, as
+// "variant/role/slot" names; a record keeps its plot, copy and host part list through a clear.
+std::vector<std::string> records_beside_no_form_not_cleared() {
+    std::vector<std::string> out;
+    for (int v = 0; v < variant_count; ++v)
+        for (int r = role_def; r < role_count; ++r)
+            for (int k = 1; k < slot_count; ++k) {
+                const circuit& form = design_objects().variant_table(circuit_variant(v), role_working)[k];
+                if (form.val && form.nele > 0) continue;
+                const circuit& c = design_objects().variant_table(circuit_variant(v), circuit_role(r))[k];
+                circuit cleared = c;
+                cleared.clear();
+                if (!(c == cleared)) out.push_back(std::to_string(v) + "/" + std::to_string(r) + "/" + std::to_string(k));
+            }
+    return out;
+}
+
+// The forms whose restore copy is not the form itself or whose "Balance" form is not the form's
+// balanced form.
+std::vector<std::string> forms_not_laid_out_afresh() {
+    std::vector<std::string> out;
+    for (int v = 0; v < variant_count; ++v)
+        for (int k = 1; k < slot_count; ++k) {
+            const auto record = [v, k](circuit_role r) -> const circuit& {
+                return design_objects().variant_table(circuit_variant(v), r)[k];
+            };
+            const circuit& form = record(role_working);
+            if (!form.val || form.nele < 1) continue;
+            circuit restore = form;
+            restore.defdat = 1;
+            if (!(record(role_def) == restore) || !(record(role_b) == circuit::prepare_display_copy(form)))
+                out.push_back(std::to_string(v) + "/" + std::to_string(k));
+        }
+    return out;
+}
+
+int laid_out_forms() {
+    int n = 0;
+    for (int v = 0; v < variant_count; ++v)
+        for (int k = 1; k < slot_count; ++k) {
+            const circuit& def = design_objects().variant_table(circuit_variant(v), role_def)[k];
+            if (def.val && def.nele > 0) ++n;
+        }
+    return n;
+}
+
+// A narrow band pass lays out its coupled-resonator forms beside its ladders, and another one run
+// after it lays out its own; a low pass run or read after it, and a band pass read after a low
+// pass, hold nothing of them: every record beside no form is a cleared one, whether the run or
+// the file reader left it.
+TEST_F(DesignReaderTest, NothingOfAnEarlierDesignStaysBesideTheCoupledResonatorForms) {
+    const auto band_pass = [] {
+        choose("FilType", "Chebyshev I");
+        choose("HiLoPass", "Band Pass");
+        text("Order", "5");
+        text("Ripple", "0.1");
+        text("F1", "100e6");
+        text("F2", "2e6");
+    };
+    const auto low_pass = [] {
+        choose("FilType", "Chebyshev I");
+        choose("HiLoPass", "Low Pass");
+        text("Order", "7");
+        text("Ripple", "0.2");
+        text("F1", "50e6");
+    };
+    const auto draw = [] {
+        Main->RefreshControls();
+        Main->DrawCircuit->Click();
+        Application()->ProcessMessages();
+    };
+    restart();
+    band_pass();
+    draw();
+    ASSERT_GT(cir[1].nele, 0);
+    ASSERT_GT(laid_out_forms(), 0) << "the narrow band pass lays out no coupled-resonator form";
+    EXPECT_EQ(forms_not_laid_out_afresh(), std::vector<std::string>{});
+    const std::string band_file = current_design_text(*Main);
+    Main->CloseResultWindows();
+
+    // Another band pass: the records beside its forms are its own.
+    text("Order", "4");
+    text("F2", "3e6");
+    draw();
+    ASSERT_GT(laid_out_forms(), 0);
+    EXPECT_EQ(forms_not_laid_out_afresh(), std::vector<std::string>{});
+    EXPECT_EQ(records_beside_no_form_not_cleared(), std::vector<std::string>{});
+    Main->CloseResultWindows();
+
+    // The low pass run after it.
+    low_pass();
+    draw();
+    ASSERT_GT(cir[1].nele, 0);
+    EXPECT_EQ(laid_out_forms(), 0);
+    EXPECT_EQ(records_beside_no_form_not_cleared(), std::vector<std::string>{});
+    const std::string low_file = current_design_text(*Main);
+    Main->CloseResultWindows();
+
+    // Read after the band pass, and the band pass read after it.
+    ASSERT_TRUE(Main->read_filter_file(band_file)) << Main->design_read_refusal;
+    ASSERT_GT(laid_out_forms(), 0) << "the band pass read lays out no coupled-resonator form";
+    ASSERT_TRUE(Main->read_filter_file(low_file)) << Main->design_read_refusal;
+    EXPECT_EQ(laid_out_forms(), 0);
+    EXPECT_EQ(records_beside_no_form_not_cleared(), std::vector<std::string>{});
+    // A run again on the low pass read leaves them so.
+    draw();
+    EXPECT_EQ(records_beside_no_form_not_cleared(), std::vector<std::string>{});
+    Main->CloseResultWindows();
+    ASSERT_TRUE(Main->read_filter_file(band_file)) << Main->design_read_refusal;
+    EXPECT_GT(laid_out_forms(), 0);
+    EXPECT_EQ(records_beside_no_form_not_cleared(), std::vector<std::string>{});
+    Main->CloseResultWindows();
+}
+
 // The zeros dialog after an open: the loaded zeros in the boxes the file left empty, a box the
 // file filled keeps its text, and every sequence box shows the loaded sequence number.
 TEST_F(DesignReaderTest, TheZerosDialogShowsTheLoadedZeros) {
