@@ -12,6 +12,11 @@ set -uo pipefail
 index=$1 count=$2 seconds=$3
 shift 3
 export GTEST_SHARD_INDEX=$index GTEST_TOTAL_SHARDS=$count
+# A report folder (GTEST_OUTPUT=xml:<folder>/, for the per-test times) gets one file per shard:
+# shards running side by side would otherwise pick the same name.
+if [[ ${GTEST_OUTPUT:-} == xml:*/ ]]; then
+  export GTEST_OUTPUT="${GTEST_OUTPUT}$(basename "$1")-$((index + 1))-of-$count.xml"
+fi
 
 # The time limit is kept here, a little below CTest's own, so that the test running when
 # it strikes is still named. The binary's own output goes through the pipe; the shell's

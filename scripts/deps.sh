@@ -17,6 +17,7 @@ packages=(
   python3-ezdxf
   python3-scipy
   python3-mpmath
+  python3-gmpy2
   locales
   "$@"
 )

@@ -25,6 +25,8 @@ import sys
 
 import mpmath as mp
 
+from axis_magnitude import axis_magnitude
+
 mp.mp.dps = 50
 
 
@@ -41,9 +43,7 @@ def main(argv):
     e = [mp.mpf(x) for x in a.e.split(",")][::-1]
     w1, w2 = mp.mpf(a.w1), mp.mpf(a.w2)
 
-    def mag(w):
-        s = mp.mpc(0, w)
-        return abs(mp.polyval(p, s) / mp.polyval(e, s))
+    mag = axis_magnitude(p, e)
 
     n = 4001
     grid = [w1 + (w2 - w1) * k / (n - 1) for k in range(n)]

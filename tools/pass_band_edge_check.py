@@ -21,6 +21,8 @@ import sys
 import mpmath as mp
 from scipy.optimize import minimize_scalar
 
+from axis_magnitude import axis_magnitude
+
 mp.mp.dps = 50
 
 
@@ -36,9 +38,7 @@ def main(argv):
     w1 = mp.mpf(a.w1)
     w2 = mp.mpf(a.w2)
 
-    def g(w):
-        s = mp.mpc(0, w)
-        return abs(mp.polyval(p, s) / mp.polyval(e, s))
+    g = axis_magnitude(p, e)
 
     n = 2000
     grid = [w1 + (w2 - w1) * k / n for k in range(n + 1)]

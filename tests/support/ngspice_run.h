@@ -95,17 +95,21 @@ inline int run_program(const std::vector<std::string>& args, const std::string& 
     if (rc != 0) return -1;
     // Waits at most `run_timeout_ms`: a simulator that loops is killed (only the child started
     // here) and the run reports the timeout, so that no test can hang.
+    // A short run (most take a few milliseconds) is looked at every millisecond, a long one
+    // every ten.
     int status = 0;
-    for (int waited = 0;; waited += 10) {
+    for (int waited_us = 0;;) {
         const pid_t done = ::waitpid(pid, &status, WNOHANG);
         if (done == pid) break;
         if (done < 0) return -1;
-        if (waited >= run_timeout_ms) {
+        if (waited_us >= run_timeout_ms * 1000) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
             return timed_out;
         }
-        ::usleep(10000);
+        const int step_us = waited_us < 200000 ? 1000 : 10000;
+        ::usleep(static_cast<useconds_t>(step_us));
+        waited_us += step_us;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -303,7 +307,10 @@ struct batch_run {
     }
 };
 
-inline batch_run run_as_written(const std::string& netlist)
+// The netlist run by ngspice in a private folder: once with -b as written when `printed`
+// (status and log from that run, the raw file from a second run with -r), else once with -r
+// (status, log and raw file from it).
+inline batch_run run_netlist(const std::string& netlist, bool printed)
 {
     batch_run result;
     const std::string program = find_ngspice();
@@ -320,13 +327,17 @@ inline batch_run run_as_written(const std::string& netlist)
         std::ofstream f(cir, std::ios::binary);
         f << netlist;
     }
-    result.status = run_program({program, "-b", cir}, out, err);
+    const std::vector<std::string> raw_run = {program, "-b", "-r", raw, cir};
+    result.status = printed ? run_program({program, "-b", cir}, out, err)
+                            : run_program(raw_run, out, err, {"SPICE_ASCIIRAWFILE=1"});
     result.log = read_all(err) + read_all(out);
     if (result.status == timed_out) result.log = "ngspice timed out (killed)\n" + result.log;
-    run_program({program, "-b", "-r", raw, cir}, "/dev/null", "/dev/null", {"SPICE_ASCIIRAWFILE=1"});
+    if (printed) run_program(raw_run, "/dev/null", "/dev/null", {"SPICE_ASCIIRAWFILE=1"});
     result.plots = read_ascii_raw(read_all(raw));
     return result;
 }
+
+inline batch_run run_as_written(const std::string& netlist) { return run_netlist(netlist, true); }
 
 // The lines of an ngspice log that report a fault: an error, a warning, something unknown,
 // unparsed or not found. Empty for a clean run.
@@ -347,6 +358,35 @@ inline std::vector<std::string> complaint_lines(const std::string& log)
             }
     }
     return found;
+}
+
+// A netlist whose sweep card a test replaced to measure its AC response: one run with -r,
+// the transient cards left out (the deck is a measurement, not the netlist as written; the
+// transient of each window's netlist as written is run by the netlist tests), the status and
+// log of that run and its plots.
+inline bool is_transient_card(const std::string& line)
+{
+    std::string lower;
+    for (const char c : line) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    lower.erase(0, lower.find_first_not_of(" \t"));
+    if (lower.rfind(".tran", 0) == 0 || lower.rfind(".four", 0) == 0) return true;
+    for (const char* card : {".plot", ".print", ".probe", ".meas"})
+        if (lower.rfind(card, 0) == 0) {
+            std::istringstream words(lower);
+            std::string first, analysis;
+            words >> first >> analysis;
+            return analysis == "tran";
+        }
+    return false;
+}
+
+inline batch_run run_ac_sweep(const std::string& netlist)
+{
+    std::string deck;
+    std::istringstream lines(netlist);
+    for (std::string line; std::getline(lines, line);)
+        if (!is_transient_card(line)) deck += line + "\n";
+    return run_netlist(deck, false);
 }
 
 // ---- several runs in one process -------------------------------------------------------

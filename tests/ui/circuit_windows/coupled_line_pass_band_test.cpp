@@ -303,7 +303,7 @@ TEST_F(CoupledLinePassBand, TheStatementIsWhatNgspiceFindsOnTheWindowsNetlist) {
         std::string a, b;
         const std::string deck = band_deck(o.netlist, f1, f2, 801, a, b);
         ASSERT_FALSE(a.empty()) << deck;
-        const calvera::testing::batch_run run = calvera::testing::run_as_written(deck);
+        const calvera::testing::batch_run run = calvera::testing::run_ac_sweep(deck);
         const calvera::testing::raw_plot* ac = run.plot("AC");
         ASSERT_NE(ac, nullptr) << run.log << deck;
         const auto* f = ac->vector("frequency");

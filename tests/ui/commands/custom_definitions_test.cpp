@@ -120,8 +120,9 @@ int result_windows() {
            shown_windows(Main->CirActWindows) + (GZfunc.get() != nullptr && GZfunc->Visible() ? 1 : 0);
 }
 
-// The netlist text with its sweep card replaced by the reference grid's; the magnitudes of the
-// output it saves (one node, or the difference of two) over that grid. Empty after a fault.
+// The netlist text with its sweep card replaced by the reference grid's (its transient, which
+// nothing here reads, left out); the magnitudes of the output it saves (one node, or the
+// difference of two) over that grid. Empty after a fault.
 std::vector<double> ngspice_magnitudes(const std::string& netlist, std::string& faults) {
     std::string text;
     std::string out_a, out_b;
@@ -139,7 +140,7 @@ std::vector<double> ngspice_magnitudes(const std::string& netlist, std::string& 
         for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return n.empty() ? n : "v(" + n + ")";
     };
-    const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
+    const calvera::testing::batch_run run = calvera::testing::run_ac_sweep(text);
     if (run.status != 0) {
         faults = "ngspice status " + std::to_string(run.status) + "\n" + run.log;
         return {};

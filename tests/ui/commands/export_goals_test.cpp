@@ -26,6 +26,7 @@
 #include "../spec_edits_support.h"
 #include "lumped_design_support.h"
 #include "support/ngspice_run.h"
+#include "support/reference_server.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/commands/passive_command.h"
 #include "ui/main_window/main_window.h"
@@ -59,10 +60,10 @@ struct goal_check {
 
 goal_check check_goals(const poly2l& g, double w1, double w2, const std::vector<goal_values>& goals,
                        const std::vector<std::string>& legs) {
-    calvera::testing::temp_folder folder;
-    const std::string out = folder.file("goals.out"), err = folder.file("goals.err");
-    std::vector<std::string> args = {"/usr/bin/python3", CALVERA_GOAL_RESPONSE_CHECK, "--p", goal_coefficients(g.num),
-                                     "--e", goal_coefficients(g.den), "--band", number(w1), number(w2)};
+    // The check, loaded once for the shard.
+    static calvera::testing::reference_server server(CALVERA_GOAL_RESPONSE_CHECK);
+    std::vector<std::string> args = {"--p", goal_coefficients(g.num), "--e", goal_coefficients(g.den), "--band",
+                                     number(w1), number(w2)};
     for (const goal_values& v : goals) {
         const std::size_t at = v.measurement.find("|S(");
         args.push_back("--goal=" + v.measurement.substr(at + 3, 1) + "," + std::to_string(v.kind) + "," +
@@ -72,9 +73,10 @@ goal_check check_goals(const poly2l& g, double w1, double w2, const std::vector<
         args.emplace_back("--legs");
         args.insert(args.end(), legs.begin(), legs.end());
     }
-    EXPECT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
+    const calvera::testing::reference_answer answer = server.ask(args);
+    EXPECT_EQ(answer.status, 0);
     goal_check r;
-    std::istringstream in(calvera::testing::read_all(out));
+    std::istringstream in(answer.out);
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream l(line);

@@ -24,28 +24,36 @@
 
 namespace {
 
-// The netlist of a line window as its NetList panel shows it, with its ".AC" card replaced by a
-// two-point sweep at f hertz (the second point a part in 1e9 above it).
-std::string line_window_netlist(TCirTline& w, double f)
+// The netlist of a line window as its NetList panel shows it, with its ".AC" card replaced by
+// `card`.
+std::string line_window_netlist(TCirTline& w, const std::string& card)
 {
     w.NetList->Click();
     Application()->ProcessMessages();
     std::string text;
-    char card[96];
-    std::snprintf(card, sizeof card, ".AC LIN 2 %.12g %.12g", f, f * (1 + 1e-9));
     for (int i = 0; i < w.DataNet->Lines()->Count(); ++i) {
         const std::string line = w.DataNet->Lines()->Strings(i);
-        text += (line.rfind(".AC ", 0) == 0 ? std::string(card) : line) + "\n";
+        text += (line.rfind(".AC ", 0) == 0 ? card : line) + "\n";
     }
     w.NetList->Click();
     Application()->ProcessMessages();
     return text;
 }
 
-// The loss in dB that ngspice gives at f for the netlist: the load node's voltage against the
-// available power of the source (the matched half of the source voltage between rg and rl).
-double ngspice_loss_db(const std::string& text, double f, double rg, double rl)
+// The same with a two-point sweep at f hertz (the second point a part in 1e9 above it).
+std::string line_window_netlist(TCirTline& w, double f)
 {
+    char card[96];
+    std::snprintf(card, sizeof card, ".AC LIN 2 %.12g %.12g", f, f * (1 + 1e-9));
+    return line_window_netlist(w, card);
+}
+
+// The loss in dB that ngspice gives at each frequency of the netlist's sweep: the load node's
+// voltage against the available power of the source (the matched half of the source voltage
+// between rg and rl); (f, loss) in the sweep's order.
+std::vector<std::pair<double, double>> ngspice_losses_db(const std::string& text, double rg, double rl)
+{
+    std::vector<std::pair<double, double>> losses;
     int load = -1;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -56,12 +64,21 @@ double ngspice_loss_db(const std::string& text, double f, double rg, double rl)
         at = end + 1;
     }
     EXPECT_GT(load, 0) << text;
-    if (load <= 0) return NAN;
+    if (load <= 0) return losses;
     const auto run = calvera::testing::simulate_nodes(text, {load});
     EXPECT_GE(run.points.size(), 1u) << run.log;
-    if (run.points.empty()) return NAN;
-    EXPECT_NEAR(run.points.front().f, f, f * 1e-6);
-    return -20.0 * std::log10(2.0 * std::sqrt(rg / rl) * std::abs(run.points.front().v[0]));
+    for (const auto& p : run.points)
+        losses.emplace_back(p.f, -20.0 * std::log10(2.0 * std::sqrt(rg / rl) * std::abs(p.v[0])));
+    return losses;
+}
+
+// The same at f alone (the netlist's two-point sweep starting there).
+double ngspice_loss_db(const std::string& text, double f, double rg, double rl)
+{
+    const auto losses = ngspice_losses_db(text, rg, rl);
+    if (losses.empty()) return NAN;
+    EXPECT_NEAR(losses.front().first, f, f * 1e-6);
+    return losses.front().second;
 }
 
 // The stated reaches of a "... Hold(s) a dB From x U to y U[ Where d dB Is Designed], b dB From
@@ -96,21 +113,23 @@ int expect_reaches_as_ngspice(TCirTline& w, const std::string& line, std::size_t
                   5)
             << part;
         const double a = hertz(from, u1), b = hertz(to, u2);
-        // ngspice's least over the reach at 40 points, refined about the least.
+        // ngspice's least over the reach at 40 points, refined about the least; each grid is one
+        // linear sweep of the netlist.
         const auto least_over = [&](double lo, double hi) {
-            const auto loss = [&](double f) {
-                return ngspice_loss_db(line_window_netlist(w, f), f, static_cast<double>(t.rg), static_cast<double>(t.rl));
+            const auto losses = [&](int points, double from, double to) {
+                char card[96];
+                std::snprintf(card, sizeof card, ".AC LIN %d %.12g %.12g", points, from, to);
+                const auto rows =
+                    ngspice_losses_db(line_window_netlist(w, card), static_cast<double>(t.rg), static_cast<double>(t.rl));
+                EXPECT_EQ(rows.size(), static_cast<std::size_t>(points)) << card;
+                return rows;
             };
             double least = 1e300, at = lo;
-            for (int i = 0; i <= 40; ++i) {
-                const double f = lo + (hi - lo) * i / 40.0;
-                const double l = loss(f);
+            for (const auto& [f, l] : losses(41, lo, hi))
                 if (l < least) least = l, at = f;
-            }
-            for (int i = -5; i <= 5; ++i) {
-                const double f = at + (hi - lo) / 40.0 * i / 5.0;
-                if (f >= lo && f <= hi) least = std::min(least, loss(f));
-            }
+            const double step = (hi - lo) / 40.0;
+            for (const auto& [f, l] : losses(11, at - step, at + step))
+                if (f >= lo * (1 - 1e-12) && f <= hi * (1 + 1e-12)) least = std::min(least, l);
             return least;
         };
         const double inside = least_over(a * (1 + 5e-4), b * (1 - 5e-4));

@@ -59,14 +59,15 @@ protected:
         }
         return text;
     }
-    // ngspice on a netlist as written: the sweep's frequencies (Hz) and the voltage of the node
-    // its ".SAVE V(n)" line names. A failed run, or a result without that node, fails the test
-    // and leaves both empty.
+    // ngspice on a window's netlist with its sweep replaced (window_netlist; its transient,
+    // which nothing here reads, left out): the sweep's frequencies (Hz) and the voltage of the
+    // node its ".SAVE V(n)" line names. A failed run, or a result without that node, fails the
+    // test and leaves both empty.
     static void saved_node_response(const std::string& text, std::vector<std::complex<double>>& f,
                                     std::vector<std::complex<double>>& v) {
         f.clear();
         v.clear();
-        const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
+        const calvera::testing::batch_run run = calvera::testing::run_ac_sweep(text);
         ASSERT_EQ(run.status, 0) << run.log << text;
         const calvera::testing::raw_plot* ac = run.plot("AC");
         ASSERT_NE(ac, nullptr);

@@ -1251,8 +1251,9 @@ struct netlist_miss {
 
 const char* const wide_sweep = ".AC DEC 200 0.00795774715459 3.18309886184";  // 0.05 .. 20 rad/s
 
-// A window's netlist run as written by ngspice with the sweep card given: per frequency (rad/s)
-// the load voltage's magnitude for the 1 V source. Empty when it did not run.
+// A window's netlist run as written by ngspice with the sweep card given (its transient, which
+// nothing here reads, left out): per frequency (rad/s) the load voltage's magnitude for the 1 V
+// source. Empty when it did not run.
 std::vector<std::pair<double, double>> ngspice_load_voltage(std::string text, const std::string& sweep = wide_sweep) {
     std::vector<std::pair<double, double>> out;
     const std::size_t card = text.find(".AC ");
@@ -1262,7 +1263,7 @@ std::vector<std::pair<double, double>> ngspice_load_voltage(std::string text, co
     }
     text.replace(card, text.find('\n', card) - card, sweep);
     const std::size_t at = text.find(".SAVE V(");
-    const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
+    const calvera::testing::batch_run run = calvera::testing::run_ac_sweep(text);
     EXPECT_EQ(run.status, 0) << run.log << text;
     const calvera::testing::raw_plot* ac = run.plot("AC");
     const auto* f = ac != nullptr ? ac->vector("frequency") : nullptr;

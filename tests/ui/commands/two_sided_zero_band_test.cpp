@@ -219,7 +219,7 @@ protected:
         gs.val = 0;
     }
     // The load voltage of result window s's netlist as written, its sweep card replaced by each
-    // of the given ones: (w, |v|).
+    // of the given ones (and its transient left out: only the AC result is read): (w, |v|).
     static std::vector<std::pair<double, double>> window_response(int s, const std::vector<std::string>& sweeps) {
         std::vector<std::pair<double, double>> rows;
         TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(s)].get();
@@ -232,7 +232,7 @@ protected:
                 const std::string line = w->DataNet->Lines()->Strings(i);
                 text += (line.rfind(".AC ", 0) == 0 ? sweep : line) + "\n";
             }
-            const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
+            const calvera::testing::batch_run run = calvera::testing::run_ac_sweep(text);
             EXPECT_EQ(run.status, 0) << run.log << text;
             const calvera::testing::raw_plot* ac = run.plot("AC");
             const std::size_t at = text.find(".SAVE V(");
