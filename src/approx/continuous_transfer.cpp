@@ -112,9 +112,10 @@ void refresh_continuous_copies()
     gslcl = gs;
     gsmlcl.npol = 1;
     gsmlcl.meml[1] = gs;
-    gsmplcl = gsmp;
+    // The window copies take the counted sections (polyml::take_counted), not the whole records.
+    gsmplcl.take_counted(gsmp);
     if (gsms.repr == 0)
-        gsmslcl = gsms;
+        gsmslcl.take_counted(gsms);
     else
         gsmslcl.repr = 1;
     gs.name1[0] = gs.name2[0] = '\0';
