@@ -8,8 +8,10 @@
 // its two 500-point sweeps included (goal: under 20 ms; the netlist panel refills on every
 // change of the digits). The interdigital band pass of 5 resonators (Chebyshev 0.1 dB, 5 GHz,
 // 10 %) on FR-4 1.6 mm designed against its whole cross-section (the window's realisation,
-// goal: under 5 s; about 70 cross-sections solved), one such cross-section of seven strips
-// (goal: under 20 ms), and a 500-point sweep of the delivered array (goal: under 30 ms).
+// goal: under 0.5 s, so that the page stays interactive; about 27 cross-sections solved), one
+// such cross-section of seven strips (goal: under 10 ms), and a 500-point sweep of the delivered
+// array (goal: under 15 ms). bench_versus_scipy times the design and the cross-section beside
+// scipy's field solution of the same cross-section.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +24,7 @@
 #include "circuit/lines/records.h"
 #include "circuit/lines/strip_array.h"
 #include "circuit/lines/width_table.h"
+#include "coupled_bench_support.h"
 #include "export/distributed_netlist.h"
 
 namespace {
@@ -194,51 +197,9 @@ void BM_BandPassRealisation(benchmark::State& state)
     }
 }
 
-// The interdigital design on FR-4 as the distributed page asks for it: the Chebyshev 0.1 dB
-// prototype of order 5 in the ladder's group data, the band about 5 GHz.
-std::unique_ptr<circuit> interdigital_ladder()
-{
-    const double g[] = {1.0, 1.1468, 1.3712, 1.9750, 1.3712, 1.1468, 1.0};
-    auto c = std::make_unique<circuit>();
-    c->val = 1;
-    c->src = 'V';
-    c->rg = c->rl = 50.0L;
-    c->nele = c->Gn = 5;
-    c->ori1 = 0;
-    for (int k = 0; k <= 6; ++k) c->Gx[k] = g[k];
-    param& p = c->param;
-    p.bpass = p.Tcoup = p.Tseg = 1;
-    p.itype = p.itypes = 3;
-    p.norder = 5;
-    p.TDistTop = 7;
-    p.TRg = p.TRl = 50.0;
-    const double two_pi = 6.283185307179586, f0 = 5e9, half = 0.05 * f0;
-    const double lo = -half + std::sqrt(half * half + f0 * f0);
-    p.bw1 = two_pi * lo;
-    p.bw2 = two_pi * (lo + 0.1 * f0);
-    p.cutfr = two_pi * f0;
-    p.bw = p.bw2 - p.bw1;
-    return c;
-}
-
-tsub fr4()
-{
-    tsub s;
-    s.tsubtype = 2;
-    s.set_permittivity(4.4L);
-    s.tsubh = 1.6e-3L;
-    s.tsubt = 35e-6L;
-    s.update_line_constants();
-    return s;
-}
-
-std::unique_ptr<transline> interdigital_filter(const circuit& c)
-{
-    auto t = std::make_unique<transline>();
-    t->tsub = fr4();
-    realize_distributed_filter_with(*t, c, 50.0L, 299792458.0L, 100.0L, 0, 0, 2.0L * c.param.cutfr, 0, false);
-    return t;
-}
+using coupled_bench::fr4;
+using coupled_bench::interdigital_filter;
+using coupled_bench::interdigital_ladder;
 
 void BM_InterdigitalOnFr4(benchmark::State& state)
 {
@@ -254,8 +215,9 @@ void BM_StripArraySevenStrips(benchmark::State& state)
         // a new gap each time: the solution is not cached here
         shift += 1e-9L;
         strip_array_capacitances c;
-        const std::vector<long double> gaps = {0.5e-3L + shift, 3e-3L, 3.8e-3L, 3.8e-3L, 3e-3L, 0.5e-3L};
-        benchmark::DoNotOptimize(strip_array_solve(s, 3e-3L, gaps, c));
+        std::vector<long double> gaps = coupled_bench::seven_strip_gaps();
+        gaps[0] += shift;
+        benchmark::DoNotOptimize(strip_array_solve(s, coupled_bench::seven_strip_width, gaps, c));
     }
 }
 

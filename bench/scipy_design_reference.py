@@ -23,6 +23,12 @@ run and prints the ratios. Every case names the same work on both sides:
                          amplitudes 1, 0, 1, weights 1, 15, 1
   response/500           scipy.signal.freqs of the order-8 elliptic low pass (0.5 dB, 60 dB) at
                          500 points from 0.01 to 3 rad/s
+  strip_array/7          tools/strip_array_field.py (scipy.sparse LU of a finite-volume grid, two
+                         grids extrapolated): the capacitance matrices with the dielectric and
+                         in air of seven strips 3 mm wide, gaps 0.5, 3, 3.8, 3.8, 3, 0.5 mm, on
+                         FR-4 (er 4.4) 1.6 mm, as the program's one cross-section solution
+  interdigital_fr4/5     the same field solution: one of the some 27 cross-sections the
+                         program's whole interdigital design on FR-4 solves
 
   scipy_design_reference.py [CASE ...]
 
@@ -35,8 +41,13 @@ import sys
 import time
 import timeit
 
+import os
+
 import numpy as np
 from scipy import signal
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import strip_array_field  # noqa: E402
 
 ORDERS = (5, 10, 20, 40)
 
@@ -60,6 +71,10 @@ def response():
     b, a = signal.zpk2tf(z, p, k)
     w = 0.01 + 2.99 * np.arange(500) / 499
     return lambda: signal.freqs(b, a, worN=w)
+
+
+def seven_strips():
+    return strip_array_field.capacitances(3e-3, [0.5e-3, 3e-3, 3.8e-3, 3.8e-3, 3e-3, 0.5e-3], 1.6e-3, 4.4)
 
 
 def cases():
@@ -86,6 +101,8 @@ def cases():
         table["remez_band_pass/%d" % t] = remez_bands(t, False)
         table["remez_band_stop/%d" % t] = remez_bands(t, True)
     table["response/500"] = response()
+    table["strip_array/7"] = seven_strips
+    table["interdigital_fr4/5"] = seven_strips
     return table
 
 

@@ -22,6 +22,11 @@
 // (-3 dB at 1 rad/s); the equiripple FIR design (bench_digital's case), the equiripple band pass
 // and band stop of 201 to 2001 taps, and the 500-point response
 // of the order-8 elliptic G(s) (bench_polynomial's case).
+// Lines: the interdigital band pass on FR-4 as the distributed page realises it, designed
+// against its whole cross-section (coupled_bench_support.h), and one solution of a cross-section
+// of seven strips of its size (capacitance matrices with the dielectric and in air), each beside
+// scipy's finite-volume field solution of that cross-section (tools/strip_array_field.py): the
+// field solution the design would need for every one of the some 27 cross-sections it solves.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -40,6 +45,8 @@
 
 #include "approx/equiripple_bands.h"
 #include "approx/equiripple_fir.h"
+#include "circuit/lines/strip_array.h"
+#include "coupled_bench_support.h"
 #include "design_bench_support.h"
 #include "numeric/notice.h"
 #include "numeric/poly2.h"
@@ -186,6 +193,35 @@ std::function<void()> response()
     };
 }
 
+// The interdigital design of coupled_bench_support.h, delivered (else refused).
+std::function<void()> interdigital()
+{
+    auto c = std::shared_ptr<circuit>(coupled_bench::interdigital_ladder());
+    return [=] {
+        if (coupled_bench::interdigital_filter(*c)->val != 1) {
+            std::fprintf(stderr, "the interdigital design was refused\n");
+            throw std::runtime_error("refused");
+        }
+    };
+}
+
+// One solution of the seven strips' cross-section, a new gap each call (the program keeps the
+// solutions of recent cross-sections).
+std::function<void()> strip_array()
+{
+    auto shift = std::make_shared<long double>(0.0L);
+    return [=] {
+        *shift += 1e-12L;
+        std::vector<long double> gaps = coupled_bench::seven_strip_gaps();
+        gaps[0] += *shift;
+        strip_array_capacitances out;
+        if (!strip_array_solve(coupled_bench::fr4(), coupled_bench::seven_strip_width, gaps, out)) {
+            std::fprintf(stderr, "the cross-section has no solution\n");
+            throw std::runtime_error("refused");
+        }
+    };
+}
+
 struct bench_case {
     std::string name;
     std::function<void()> call;
@@ -214,6 +250,8 @@ std::vector<bench_case> all_cases()
         cases.push_back({"remez_band_stop/" + std::to_string(t), remez_bands(t, true)});
     }
     cases.push_back({"response/500", response()});
+    cases.push_back({"interdigital_fr4/5", interdigital()});
+    cases.push_back({"strip_array/7", strip_array()});
     return cases;
 }
 

@@ -13,7 +13,8 @@ numpy at every frequency.
 
 For each netlist one line is printed: the file name, the largest |V(out)| over FMIN..FMAX
 (hertz; a logarithmic sweep of 4000 points, every local maximum refined by a bounded scalar
-search) as a decibel value, and |V(out)| at FMIN and FMAX. A netlist with an element it does
+search) as a decibel value, |V(out)| at FMIN and FMAX, and V(out) at FMIN as its real and
+imaginary parts (the sign of a low pass's gain when FMIN lies far below its band). A netlist with an element it does
 not know prints "FILE unknown ELEMENT" instead; a singular system prints "FILE singular".
 """
 import math
@@ -152,7 +153,8 @@ def analyse(path, fmin, fmax):
             r = minimize_scalar(lambda u: -mag(math.exp(u)), bounds=(math.log(fs[i - 1]), math.log(fs[i + 1])),
                                 method="bounded", options={"xatol": 1e-12})
             peak = max(peak, -r.fun)
-    return "%s %.12g %.12g %.12g" % (path, 20.0 * math.log10(peak), vs[0], vs[-1])
+    v0 = x[0, net.index[net.out]]
+    return "%s %.12g %.12g %.12g %.12g %.12g" % (path, 20.0 * math.log10(peak), vs[0], vs[-1], v0.real, v0.imag)
 
 
 def main():

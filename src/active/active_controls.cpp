@@ -33,5 +33,7 @@ long double edit_value(const TEdit* edit) { return parse_value(edit_text(edit));
 int item_index(const TRadioGroup* group) { return group != nullptr ? group->ItemIndex() : -1; }
 
 const TCheckBox* final_gain_box(int code) { return code < 10 ? installed.Afingain : installed.Sfingain; }
+bool final_gain_on(int code) { return final_gain_trial != 0 || option_on(final_gain_box(code)); }
+bool final_gain_checked(int code) { return final_gain_trial != 0 || option_checked(final_gain_box(code)); }
 const TEdit* gain_edit(int code) { return code < 10 ? installed.Again : installed.Sgain; }
 const TEdit* constant_edit(int code) { return code < 10 ? installed.Arcon : installed.Sccon; }

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the active synthesis driver and its gain distribution (internal to src/active).
 
+#include <cstdint>
 #include <string>
 
 #include "active/active_synthesis.h"
@@ -26,6 +27,12 @@ int item_index(const TRadioGroup* group);
 // The page's controls by implementation code: the active page below 10, the switched-capacitor
 // page from 10 on.
 const TCheckBox* final_gain_box(int code);
+// "Final Gain Stage" of the page of `code`, ticked and visible (on) or ticked at all (checked).
+// While `final_gain_trial` is set both read as ticked: the synthesis tries the change a sign
+// refusal names before it names it.
+inline constinit std::uint8_t final_gain_trial = 0;
+bool final_gain_on(int code);
+bool final_gain_checked(int code);
 const TEdit* gain_edit(int code);
 const TEdit* constant_edit(int code);
 

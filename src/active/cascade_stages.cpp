@@ -337,7 +337,7 @@ void switched_cap_alternatives(cascade_run& run)
             return;
         }
     }
-    if (!option_on(ctl().Sfingain)) return;
+    if (!final_gain_on(10)) return;
     astage& last = a.stages[a.nbiq];
     if (last.type == stage_first_order_inverting && !last.Rpres[1] && !last.Rpres[2]) {
         last.clear();

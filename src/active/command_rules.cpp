@@ -57,6 +57,12 @@ notice failure_notice(const failure_inputs& in)
         second("Too Many Sections: Reduce the Filter Order");
     } else if (r == active_gain_needs_final_stage) {
         second("Check \"Final Gain Stage\" to Reach the Requested Gain");
+    } else if (r == active_inverts_needs_final_stage) {
+        second("The Circuit Inverts: Check \"Final Gain Stage\" for the Positive Gain Requested");
+    } else if (r == active_keeps_sign_needs_final_stage) {
+        second("The Circuit Does Not Invert: Check \"Final Gain Stage\" for the Negative Gain Requested");
+    } else if (r == active_sign_unreachable) {
+        second("The Circuit Has the Wrong Sign, Also With \"Final Gain Stage\" Checked");
     } else if (r == active_gain_not_reached) {
         second("The Circuit Does Not Reach the Requested Gain");
     } else if (r == active_part_unusable) {

@@ -185,6 +185,12 @@ int check_delivered_circuit(Actcir& a, long double gain, const polyml& design, b
         return gic_ladder_narrow_band(a) ? active_narrow_band_off : active_response_off;
 
     if (gain == 0.0L) return 1;
+    // The sign: a flip the stages could not take without a final stage leaves an inverting
+    // filter where a non-inverting one was asked (or the other way round).
+    if (!(k.re * gain > 0.0L)) {
+        if (final_gain) return active_gain_not_reached;
+        return gain > 0.0L ? active_inverts_needs_final_stage : active_keeps_sign_needs_final_stage;
+    }
     const long double peak = circuit_peak(a, valid);
     if (!valid || !std::isfinite(static_cast<double>(peak))) return active_response_off;
     if (!(absl(peak / absl(gain) - 1.0L) <= delivered_gain_tolerance))

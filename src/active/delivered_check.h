@@ -21,6 +21,12 @@ inline constexpr int active_part_unusable = 29;           // a part zero, negati
 inline constexpr int active_response_off = 30;            // the response is not the design's shape
 inline constexpr int active_narrow_band_off = 31;         // a GIC ladder band pass's resonator form
                                                           // misses the design's shape
+inline constexpr int active_inverts_needs_final_stage = 33;     // a positive gain asked, the circuit
+                                                               // inverts, "Final Gain Stage" off
+inline constexpr int active_keeps_sign_needs_final_stage = 34;  // a negative gain asked, the circuit
+                                                               // does not invert, "Final Gain Stage" off
+inline constexpr int active_sign_unreachable = 35;              // the requested sign is not reached, not
+                                                               // even with "Final Gain Stage"
 
 // The largest value of mag(x) over the angular frequencies x from a hundredth of the lowest to a
 // hundred times the highest of the design's reference frequencies (`cutfr`, `bw1`, `bw2`), and at
@@ -43,8 +49,11 @@ bool parts_buildable(const Actcir& a);
 // The checks of a circuit just built for the request `gain` by implementation `code` against the
 // design function it realises (the cascade or parallel form of G(s)): 1 when it is delivered,
 // else the result code of the refusal. With "Final Gain Stage" the synthesis has aimed at the
-// gain already; a circuit that still misses it is refused, never shown. A gain of 0 skips the
-// gain check (a custom function's own level is the design).
+// gain already; a circuit that still misses it is refused, never shown. The sign counts as the
+// magnitude does: the circuit is the design times one constant, whose sign must be the
+// request's (the design is positive at its class's reference frequency: DC, the centre or
+// infinity), so an asked +1 is never delivered as -1, nor -1 as +1. A gain of 0 skips the gain
+// check (a custom function's own level is the design).
 int check_delivered_circuit(Actcir& a, long double gain, const polyml& design, bool final_gain);
 
 // The relative tolerance of the delivered gain: 0.01 dB (the corrections aim within 0.1 %).

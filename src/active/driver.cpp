@@ -130,7 +130,7 @@ int build_cascade(Actcir& a, long double rcon, long double gain, int code)
     const std::uint8_t model = a.LAmp;
     a.LAmp = 0;
     const int result = check_response_and_final_gain(a, gain);
-    if ((option_on(ctl().Afingain) || a.lfdnr) && !a.lswitch && a.param.itype != 7) a.LAmp = model;
+    if ((final_gain_on(a.Atype) || a.lfdnr) && !a.lswitch && a.param.itype != 7) a.LAmp = model;
     return result;
 }
 
@@ -158,7 +158,9 @@ void stamp_time(Actcir& a)
                   months[tm.tm_mon % 12], tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_year + 1900);
 }
 
-int build_active_circuit(Actcir& a, long double rcon, long double gain, int code)
+namespace {
+
+int build_once(Actcir& a, long double rcon, long double gain, int code)
 {
     {
         char note1[Actcir::text_size];
@@ -185,7 +187,7 @@ int build_active_circuit(Actcir& a, long double rcon, long double gain, int code
 
     const param& gp = gs.param;
     a.Atype = code;
-    a.addsum = option_checked(final_gain_box(code));
+    a.addsum = final_gain_checked(code);
     a.leap = code == 7 && (gp.norder >= 3 || (itype == 7 && gsmp.npol >= 2)) && (gp.lopas || gp.hipas);
     a.leapb = code == 7 && (gp.norder >= 2 || (itype == 7 && gsmp.npol >= 2)) && gp.bpass;
     a.lswitch = implementation.switchcap && !option_on(ctl().Lanalog);
@@ -209,12 +211,31 @@ int build_active_circuit(Actcir& a, long double rcon, long double gain, int code
     if (r != 1) return r;
     // Nothing is shown that misses the design: the parts, the shape and the gain are checked.
     // The parallel biquad always corrects its summing stage; the cascade with "Final Gain Stage".
-    const bool corrected = code == 4 || code == 11 || option_on(final_gain_box(code)) || a.lfdnr;
+    const bool corrected = code == 4 || code == 11 || final_gain_on(code) || a.lfdnr;
     // A custom function's own level is the design: its gain is not measured against the text.
     const polyml& design = a.lswitch ? (code == 11 ? gzms : gzmp) : (code == 4 ? gsms : gsmp);
     const int checked = check_delivered_circuit(a, itype == 7 ? 0.0L : gain, design, corrected);
     if (checked != 1) a.val = 0;
     return checked;
+}
+
+}  // namespace
+
+int build_active_circuit(Actcir& a, long double rcon, long double gain, int code)
+{
+    const auto start = std::make_unique<Actcir>(a);
+    const int r = build_once(a, rcon, gain, code);
+    if (r != active_inverts_needs_final_stage && r != active_keeps_sign_needs_final_stage) return r;
+    // A refusal for the sign names "Final Gain Stage": the same design is built with it first,
+    // on a copy (the page's box stays as the user left it), and the notice says so only when
+    // that circuit has the requested sign and gain.
+    const auto trial = std::make_unique<Actcir>(*start);
+    int with_box;
+    {
+        byte_guard box(final_gain_trial, std::uint8_t{1});
+        with_box = build_once(*trial, rcon, gain, code);
+    }
+    return with_box == 1 ? r : active_sign_unreachable;
 }
 
 namespace {
@@ -273,10 +294,15 @@ int synthesize_active_filter(Actcir& circuit, long double rcon, long double gain
     std::unique_ptr<Actcir> best;
     int best_item = -1;
     spread_verdicts verdicts{};
+    int sign_refusal = 0;  // a transformation refused for the sign: its notice names the box
     const int items = digital->Items()->Count();
     for (int s = 0; s < items && s < 6; ++s) {
         if (!compute_transformation(digital, s, true)) continue;
-        if (build_active_circuit(*W, rcon, gain, code) != 1) continue;
+        const int r = build_active_circuit(*W, rcon, gain, code);
+        if (r != 1) {
+            if (r == active_inverts_needs_final_stage || r == active_keeps_sign_needs_final_stage) sign_refusal = r;
+            continue;
+        }
         if (!best) {
             best = std::make_unique<Actcir>(*W);
             best_item = s;
@@ -288,7 +314,7 @@ int synthesize_active_filter(Actcir& circuit, long double rcon, long double gain
     // The design ends with the transformation that was kept (or the one it had when none could
     // be built), its G(z) and sections computed for it.
     compute_transformation(digital, best ? best_item : kept_item, false);
-    if (!best) return 0;
+    if (!best) return sign_refusal;
     circuit = *best;
     return 1;
 }

@@ -12,8 +12,6 @@
 
 namespace {
 
-const active_synthesis_controls& ctl() { return active_controls(); }
-
 bool plain_inverter(const astage& s)
 {
     return s.type == stage_first_order_inverting && s.Rpres[1] && s.Rpres[2] && !s.Cpres[1] && !s.Cpres[2] &&
@@ -295,8 +293,9 @@ int check_response_and_final_gain(Actcir& a, long double gain)
     }
     // A GIC ladder's output divider of the simulated terminations is the ladder's own loss, not
     // the filter's gain: its output stage restores the level whether or not "Final Gain Stage"
-    // is ticked.
-    if ((option_on(ctl().Afingain) || a.lfdnr) && !a.lswitch && a.param.itype != 7) {
+    // is ticked. The box is the page's own: the switched-capacitor page's for its analogue
+    // equivalent, as for the gain stage its gain distribution appends.
+    if ((final_gain_on(a.Atype) || a.lfdnr) && !a.lswitch && a.param.itype != 7) {
         const int r = correct_gain(a, gain);
         if (r != 1) return r;
     }

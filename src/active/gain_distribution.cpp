@@ -171,7 +171,7 @@ void append_unity_inverter(Actcir& a, polyml& c)
 
 void final_gain_stage(Actcir& a, polyml& c, long double G, int code)
 {
-    const bool option = option_on(final_gain_box(code));
+    const bool option = final_gain_on(code);
     if (a.leap) {
         int t = 0;
         for (int i = a.nbiq - a.nall + 1; i <= a.nbiq; ++i)
@@ -262,7 +262,7 @@ void settle_switched_cap_sign(Actcir& a, polyml& c, long double G)
             break;
         }
     }
-    if (p && option_checked(active_controls().Sfingain)) {
+    if (p && final_gain_checked(10)) {
         if (!room_for_stage(a.nbiq) || c.npol + 1 > polyml::max_section) return;
         astage* s = append_stage(a, c);
         s->type = stage_first_order_inverting;

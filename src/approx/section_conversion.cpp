@@ -14,6 +14,7 @@
 #include "approx/main_window_controls.h"
 #include "approx/matched_z.h"
 #include "approx/transfer_drivers.h"
+#include "approx/transfer_soundness.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
@@ -450,6 +451,96 @@ bool sampled_design_met(const poly2l& c)
     return false;
 }
 
+namespace {
+
+// How far the cascade derived from an invariant form's sections misses them, relative to their
+// peak on the unit circle (0 where the form has no such cascade: another method, the sin(x)/x
+// correction, repeated poles).
+long double invariant_cascade_miss(int t)
+{
+    if ((t != 2 && t != 3) || gz.param.lsync || gzms.npol < 1 || gzms.repr) return 0.0L;
+    return departure_from_sections(gzmp, gzms).peak_error;
+}
+
+// Drops the notices of a trial design.
+class quiet_sink : public NoticeSink {
+public:
+    void show(const notice&) override {}
+    void significant_error() override {}
+};
+
+// Whether the conversion by method t at the sample interval T passes every gate of this stage
+// (the cascade held to the sections, a sound G(z), the sampled design met): a design the page
+// would deliver. Everything it changes is put back and its notices are dropped.
+bool conversion_delivers(int t, double T, const poly2l& c)
+{
+    static poly2l kept_gz;
+    static polyml kept_mp, kept_ms;
+    kept_gz = gz;
+    kept_mp = gzmp;
+    kept_ms = gzms;
+    const double kept_T = sample_interval;
+    const int kept_t = digital_transform;
+    const std::uint8_t kept_quiet = quiet_checks;
+    quiet_sink sink;
+    const ScopedNoticeSink scoped(&sink);
+    sample_interval = T;
+    digital_transform = t;
+    quiet_checks = 1;
+    if (t == 2 || t == 3)
+        convert_parallel(t, c);
+    else
+        convert_cascade(t, c);
+    set_form_flags();
+    const bool delivered = invariant_cascade_miss(t) <= invariant_peak_tolerance &&
+                           transfer_function_fault(gz, -1, false) == transfer_fault::none && sampled_design_met(c);
+    gz = kept_gz;
+    gzmp = kept_mp;
+    gzms = kept_ms;
+    sample_interval = kept_T;
+    digital_transform = kept_t;
+    quiet_checks = kept_quiet;
+    return delivered;
+}
+
+// A sample rate rounded down to three significant figures, so that the rate named is the one
+// tried and the one a user types.
+double three_figures(double rate)
+{
+    const double unit = std::pow(10.0, std::floor(std::log10(rate)) - 2.0);
+    return std::floor(rate / unit) * unit;
+}
+
+// The advice of a refused invariant design, from the changes tried: the highest of the lower
+// sample rates (halving, down to the rate that puts the design's top edge at a quarter of it)
+// whose design is delivered, and the bilinear transformation at the rate entered.
+std::string invariant_advice(int t, const poly2l& c)
+{
+    const double T = sample_interval;
+    const ::param& p = gs.param;
+    const double top = p.bpass || p.bpassN
+                           ? std::max(p.bw2, std::sqrt(p.cutfr * p.cutfr + p.bw * p.bw / 4.0) + p.bw / 2.0)
+                           : p.cutfr;
+    double rate = 0.0;
+    if (top > 0.0 && std::isfinite(top)) {
+        const double lowest = 4.0 * top / two_pi;
+        for (double r = three_figures(0.5 / T); r >= lowest; r = three_figures(r / 2.0))
+            if (conversion_delivers(t, 1.0 / r, c)) {
+                rate = r;
+                break;
+            }
+    }
+    const bool bilinear = conversion_delivers(0, T, c);
+    const char* name = implementation.switchcap ? "Switch Rate" : "Sample Rate";
+    if (rate > 0.0 && bilinear)
+        return std::string("Lower the ") + name + " to " + format_value(rate, 3, false, "Hz") + " or Use Bilinear";
+    if (rate > 0.0) return std::string("Lower the ") + name + " to " + format_value(rate, 3, false, "Hz");
+    if (bilinear) return "Use Bilinear";
+    return std::string("No Lower ") + name + " Nor Bilinear Holds It";
+}
+
+}  // namespace
+
 bool discrete_section_conversion(const poly2l& c)
 {
     const int t = digital_transform;
@@ -498,19 +589,18 @@ bool discrete_section_conversion(const poly2l& c)
     // The invariant forms are exact in the sum of their sections; the cascade the response
     // windows, the circuits and the exports take is derived from it, its zeros found as roots of
     // the summed numerator. Where those keep too few digits (a high order sampled very fast,
-    // its poles crowding z = 1), the cascade is no form of the design: refused with its figure.
-    if ((t == 2 || t == 3) && !gz.param.lsync && gzms.npol >= 1 && !gzms.repr) {
-        const form_departure d = departure_from_sections(gzmp, gzms);
-        if (d.peak_error > invariant_peak_tolerance) {
-            char figure[32];
-            std::snprintf(figure, sizeof figure, "%.1e", static_cast<double>(d.peak_error));
-            if (!quiet_checks)
-                show_notice("Error!", "Algorithm Failed",
-                            std::string("The Cascade Misses the Sections by ") + figure +
-                                " of Their Peak: Lower the Sample Rate or Use Bilinear");
-            gz.val = 0;
-            return false;
-        }
+    // its poles crowding z = 1), the cascade is no form of the design: refused with its figure
+    // and the changes of this page that were tried and deliver it.
+    const long double miss = invariant_cascade_miss(t);
+    if (miss > invariant_peak_tolerance) {
+        char figure[32];
+        std::snprintf(figure, sizeof figure, "%.1e", static_cast<double>(miss));
+        const std::string advice = invariant_advice(t, c);
+        if (!quiet_checks)
+            show_notice("Error!", "Algorithm Failed",
+                        std::string("The Cascade Misses the Sections by ") + figure + " of Their Peak: " + advice);
+        gz.val = 0;
+        return false;
     }
     return true;
 }

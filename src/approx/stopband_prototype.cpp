@@ -103,6 +103,26 @@ bool zero_inside_pass_band(int format)
     return bad;
 }
 
+// An asymmetric band pass whose two sides are one (the same order, and for the types with a stop
+// band the same stop band on both sides) is the ordinary band pass, and is designed as one: the
+// high-side order goes, as the main window's refresh takes it away for such entries. The
+// high-side path would level and shape the same response another way (an even Chebyshev I of
+// order 10 over 0.8 .. 1.25 rad/s 6e-3 off the ordinary one) or lose it altogether (orders 8 and
+// 10 over 0.9 .. 1.1 rad/s refused). "Hi/Lo 2" asks for the two sides, and a design moved in
+// the s-plane, or with the user's zeros of a Butterworth or Chebyshev I, keeps them.
+void equal_sides_to_band_pass()
+{
+    if (!bpass || diplex || diplex2 || norderhi == 0 || norderhi != norder) return;
+    if ((itype == 2 || itype == 3) && zerosor() == 0) {
+        norderhi = 0;
+        return;
+    }
+    const bool same_stop_band = ldb ? stopdb == stopdbhi : passf == passfhi;
+    if (itype >= 4 && itype <= 6 && itype == itypes && !checked(main_controls.PasHiLo2) &&
+        (norder < 3 || same_stop_band))
+        norderhi = 0;
+}
+
 // Order redistribution of asymmetric designs by the sides their real zeros lie on; returns the
 // side sums S_low and S_high.
 std::pair<int, int> redistribute_orders()
@@ -384,6 +404,7 @@ void compute_stopband_prototype()
     }
 
     // Asymmetric orders and orientation.
+    equal_sides_to_band_pass();
     const int N0 = norder;
     const int H0 = norderhi;
     const auto [s_low, s_high] = redistribute_orders();

@@ -5,6 +5,7 @@
 #include "export/active_netlist.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -228,6 +229,29 @@ void write_switch_models(const Actcir& a, long double largest_switched, std::vec
 
 }  // namespace
 
+namespace {
+
+// A fraction of the period of the circuit's fastest frequency: the top of its band (a band's
+// upper edge) or the highest pole frequency its stages carry, whichever is higher. 0 without
+// a usable frequency.
+double transient_step_ceiling(const Actcir& a)
+{
+    const auto usable = [](long double w) { return std::isfinite(w) && w > 0.0L; };
+    long double top = usable(a.param.cutfr) ? a.param.cutfr : 0.0L;
+    if (a.param.bpass || a.param.bstop) {
+        const long double upper = usable(a.param.bw2) ? a.param.bw2 : a.param.cutfr + a.param.bw / 2.0;
+        if (usable(upper)) top = std::max(top, upper);
+    }
+    for (int k = 1; k <= std::min(a.nbiq + a.nall, Actcir::max_stage); ++k)
+        for (const long double w : {a.stages[k].Wo, a.stages[k].Wolo})
+            if (usable(w)) top = std::max(top, w);
+    if (!(top > 0.0L)) return 0.0;
+    constexpr double points_per_period = 400.0;
+    return static_cast<double>(2.0L * 3.14159265358979323846L / top) / points_per_period;
+}
+
+}  // namespace
+
 std::vector<std::string> write_active_netlist(const Actcir& a, const netlist_graph_range& range) {
     std::vector<std::string> lines;
     const int P = netlist_value_digits(a.param.sigdig);
@@ -283,7 +307,15 @@ std::vector<std::string> write_active_netlist(const Actcir& a, const netlist_gra
     // not damp; which print steps stop it shifts with the smallest change of the circuit. By
     // Gear's method every step of 0.05 to 5 s of that filter's 126 s runs through.
     if (a.lswitch || a.lfdnr) lines.emplace_back(".OPTIONS METHOD=GEAR");
-    lines.push_back(netlist_text(".TRAN  %G %G %G", (span.stop - span.start) * 0.005, span.stop, span.start));
+    // The largest time step: the simulator's own step control takes about ten points a period of
+    // the band and left the step response 2 to 6 % of its final value off scipy's step (a band
+    // pass half its peak). A switched-capacitor filter's clock edges keep its steps short.
+    const double print_step = (span.stop - span.start) * 0.005;
+    const double ceiling = a.lswitch ? 0.0 : transient_step_ceiling(a);
+    if (ceiling > 0.0 && ceiling < print_step)
+        lines.push_back(netlist_text(".TRAN  %G %G %G %G", print_step, span.stop, span.start, ceiling));
+    else
+        lines.push_back(netlist_text(".TRAN  %G %G %G", print_step, span.stop, span.start));
     lines.push_back(netlist_text(".PLOT TRAN V(%d)", node));
     lines.emplace_back(".END");
     lines.emplace_back("");

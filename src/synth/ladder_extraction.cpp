@@ -115,18 +115,19 @@ bool synthesis_run::extract()
                                          norderhi != 0 && gprzero.or > 0 && !(cir_.rg > 0.0L) && !position_search;
     if (even_hilo2_ideal_source && (!kept || unbuildable_element_reason(*kept_pass_) != nullptr)) {
         const bool negative_kept = kept;
-        if (search_orders_within_band_sides()) {
+        // The orders keep the automatic positions of the zeros, each resonator where the
+        // expansion's partial removal falls; the positions within each half are tried next, as
+        // sequence numbers would give them.
+        if (search_orders_within_band_sides() || search_positions_within_halves(position_base)) {
             *kept_pass_ = cir_;
             kept_source_recomputed = source_recomputed_;
             kept = true;
         } else if (negative_kept) {
-            // Every order places every zero and gives the design's transfer, each with a negative
-            // part (Chebyshev II 6 at 50 % of the centre from 0 ohm: the last series capacitor of
-            // the high-pass half at -3.7 or -0.41 of its normalised value, whatever the order);
-            // between two resistors the same designs build. From G(s) alone,
-            // tools/terminated_band_ladders.py --hilo2 --r 0 finds one ladder of positive parts
-            // in this arrangement at the widths that build (Chebyshev II 4 at 20 and 30 %, 6 at
-            // 20 %) and none at those refused here (4 at 50-100 %, 6 at 30-100 %).
+            // Every order and every position within the halves that the budget reached places
+            // every zero and gives the design's transfer, each with a negative part; between two
+            // resistors such designs build. (Chebyshev II 6 at 50 % of the centre from 0 ohm had
+            // the last series capacitor of the high-pass half at -3.7 or -0.41 of its normalised
+            // value in every order of the automatic positions; other positions build it.)
             return refuse_design(failure_level::C, "Error!", "Hi/Lo 2 Gives No Ladder of This Design",
                                  "No Order of Its Zeros Places Them With Positive Parts: Clear Hi/Lo 2 or "
                                  "Terminate Both Ends");
@@ -273,6 +274,8 @@ bool synthesis_run::extract()
                                      : "No Order of Its Zeros Gives Positive Parts From an Ideal Source");
         }
     }
+    // A trial of the split retry (ladder_synthesis.cpp) hands on no ladder that cannot be built.
+    if (quiet_trial_ && unbuildable_element_reason(cir_) != nullptr) return refuse_design(failure_level::C);
     end_of_search();
     return true;
 }
@@ -396,6 +399,76 @@ bool synthesis_run::search_orders_within_band_sides()
             if (trial_pass_usable()) return true;
         } while (std::next_permutation(upper.begin(), upper.end(), by_value));
     } while (std::next_permutation(low_zeros.begin(), low_zeros.end(), by_value));
+    return false;
+}
+
+// One quiet pass for every placement of the zeros by sequence numbers within their halves of a
+// High / Low ladder: each zero above the band at a position of the low-pass half (its resonator
+// above the switch), each one below the band at a position of the high-pass half (its resonator
+// above position 1), no two resonators sharing a position or a partial element, every
+// arrangement of each side's zeros over the positions, the positions nearest the source end
+// first. The automatic positions put each resonator where the expansion's partial removal falls;
+// the wide even Chebyshev II band passes from 0 ohm (or into an open load) have their ladders of
+// positive parts with the resonators elsewhere in their halves: order 4 at 50 % of the centre
+// from 0 ohm with the zero above the band at position 7 and the one below at 3, the ladder
+// Cp Ls Sp Ls Lp Cs Sp Cs from the load that tools/terminated_band_ladders.py --r 0 finds from
+// G(s) alone (orders 8 and 10 with the resonators packed towards the switch and position 1 are
+// found within the first 400 and 2200 passes). Runs only where no zero has a sequence number of
+// its own; false when none gives a usable ladder or the budget is spent. The zero list is left
+// as the last pass had it.
+bool synthesis_run::search_positions_within_halves(const rootl& base)
+{
+    const int m = gprzero.or;
+    const int n = cir_.nele;
+    if (m < 1 || m >= iseq_count || m >= rootl::capacity) return false;
+    for (int j = 1; j <= m; ++j)
+        if (gprzero.iseq[j] != 0) return false;
+    const int hp = std::min(zin_.param.norder, zin_.param.norderhi);
+    // The partial element of a zero at position i takes sequence number n + 2 - i (the high/low
+    // numbering counts from the other end); its resonator stands at i - 1.
+    std::vector<int> upper_slots, lower_slots;
+    for (int i = 2; i <= n; ++i) {
+        if (i >= hp + 3) upper_slots.push_back(i);
+        if (i <= hp && i >= 3) lower_slots.push_back(i);
+    }
+    std::vector<int> upper, lower;  // slots of gprzero on each side
+    for (int j = 1; j <= m; ++j) (std::fabs(gprzero.root[j].im) > 1.0L ? upper : lower).push_back(j);
+    // Every choice of distinct positions, two apart at least, for the zeros of one side, in every
+    // arrangement: the positions in the order of the side's zeros.
+    const auto placements = [](const std::vector<int>& slots, std::size_t k) {
+        std::vector<std::vector<int>> out;
+        std::vector<int> pick;
+        const std::function<void(std::size_t)> choose = [&](std::size_t from) {
+            if (pick.size() == k) {
+                std::vector<int> order = pick;
+                std::sort(order.begin(), order.end());
+                do out.push_back(order);
+                while (std::next_permutation(order.begin(), order.end()));
+                return;
+            }
+            for (std::size_t a = from; a < slots.size(); ++a) {
+                if (!pick.empty() && std::abs(pick.back() - slots[a]) < 2) continue;
+                pick.push_back(slots[a]);
+                choose(a + 1);
+                pick.pop_back();
+            }
+        };
+        choose(0);
+        return out;
+    };
+    const std::vector<std::vector<int>> ups = placements(upper_slots, upper.size());
+    const std::vector<std::vector<int>> lows = placements(lower_slots, lower.size());
+    int budget = max_position_passes;
+    for (const std::vector<int>& u : ups)
+        for (const std::vector<int>& l : lows) {
+            if (budget-- <= 0) return false;
+            synth_zeros = base;
+            synth_zeros.or = m;
+            for (int j = 1; j <= m; ++j) synth_zeros.root[j] = gprzero.root[j];
+            for (std::size_t k = 0; k < upper.size(); ++k) synth_zeros.iseq[upper[k]] = n + 2 - u[k];
+            for (std::size_t k = 0; k < lower.size(); ++k) synth_zeros.iseq[lower[k]] = n + 2 - l[k];
+            if (trial_pass_usable()) return true;
+        }
     return false;
 }
 
@@ -1663,7 +1736,7 @@ bool synthesis_run::not_implementable()
     if (!cir_.param.lapasshilo && !cir_.param.lapasshilo2 && implementation.passive) {
         notify("Error!", "Circuit is not implementable", "Try the High/Low Pass Option");
     } else {
-        show_notice("Error!", "Circuit is not implementable");
+        if (!quiet_trial_) show_notice("Error!", "Circuit is not implementable");
         notice_shown = 1;
     }
     fail_ladder_synthesis(saved_, failure_level::B, zin_, cir_, dual_);

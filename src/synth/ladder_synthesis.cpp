@@ -102,7 +102,8 @@ bool is_reactance_function(const poly2l& z)
 
 void synthesis_run::notify(const char* title, const char* line1, const char* line2)
 {
-    show_notice(title, line1, line2);
+    // A trial extraction refuses without a word: the run goes on with another form.
+    if (!quiet_trial_) show_notice(title, line1, line2);
     notice_shown = 1;
 }
 
@@ -167,15 +168,84 @@ bool synthesis_run::run()
     // with the design's zeros and orders as the set-up left them. The "High / Low Pass" flag
     // too: the set-up clears it for the designs that take no split, and a restart must not
     // bring it back.
-    const std::uint8_t run_lapasshilo = zin_.param.lapasshilo;
+    std::uint8_t run_lapasshilo = zin_.param.lapasshilo;
     cir_entry_ = cir_;
+    // A two-sided band pass from an ideal source whose interleaved extraction (a high-pass
+    // element after each low-pass one) gives no ladder of positive parts in any position of its
+    // zeros is extracted once more by the High / Low split, the low-pass half with the zeros above
+    // the band and the high-pass half with those below; a split that builds is the ladder, else
+    // the plain extraction runs again and refuses with its own notice.
+    enum class split_stage { none, plain_trial, split_trial, split_built, plain_again } split = split_stage::none;
+    const double entry_floor = value_floor_, entry_ceiling = value_ceiling_;
+    const int entry_retry = retry_count_;
+    // Once the split has set the design's positions aside, they go back into its zero list
+    // however the run ends.
+    struct positions_kept {
+        decltype(gprzero.iseq) seq{};
+        bool set_aside = false;
+        positions_kept() { std::copy(std::begin(gprzero.iseq), std::end(gprzero.iseq), std::begin(seq)); }
+        ~positions_kept()
+        {
+            if (set_aside) std::copy(std::begin(seq), std::end(seq), std::begin(gprzero.iseq));
+        }
+        positions_kept(const positions_kept&) = delete;
+        positions_kept& operator=(const positions_kept&) = delete;
+    } kept_positions;
+    // No zero with a position.
+    const auto no_positions = [] { std::fill(std::begin(gprzero.iseq), std::end(gprzero.iseq), 0); };
     for (;;) {
         set_up_tail();
         if (!rule_checks() || !prepare()) return false;
         if (act_z_copy_) break;
-        if (!extract()) return false;
+        if (split == split_stage::none && split_retry_applies()) split = split_stage::plain_trial;
+        const bool trial = split == split_stage::plain_trial || split == split_stage::split_trial;
+        const double rg_now = rgvalue;
+        const long double trg_now = TRg;
+        quiet_trial_ = trial;
+        const bool extracted = extract();
+        quiet_trial_ = false;
+        if (!extracted) {
+            if (!trial) return false;
+            // The run's state as the set-up left it (the failure exit put the entry values back).
+            rgvalue = rg_now;
+            TRg = trg_now;
+            gprzero = gprzero_copy_;
+            norder = saved_.norder;
+            norderhi = saved_.norderhi;
+            for (::param* p : {&zin_.param, &cir_entry_.param, &dual_.param}) {
+                p->norder = saved_.norder;
+                p->norderhi = saved_.norderhi;
+            }
+            cir_ = cir_entry_;
+            notice_shown = 0;
+            synthesis_ok = 1;
+            if (split == split_stage::plain_trial) {
+                // The value window of the "High / Low Pass" ladders, as the option gives it.
+                split = split_stage::split_trial;
+                run_lapasshilo = 1;
+                value_floor_ = 0.01;
+                value_ceiling_ = 1.0 / 0.01;
+            } else {
+                split = split_stage::plain_again;
+                run_lapasshilo = saved_.lapasshilo;
+                value_floor_ = entry_floor;
+                value_ceiling_ = entry_ceiling;
+            }
+            zin_.param.lapasshilo = run_lapasshilo;
+            // The split places the zeros by its own numbering: positions given for the
+            // interleaved ladder (the add-zeros dialog's) do not carry over.
+            if (split == split_stage::split_trial) {
+                kept_positions.set_aside = true;
+                no_positions();
+            }
+            retry_count_ = entry_retry;
+            continue;
+        }
+        // A split that extracted is the run's form from here on, widenings included.
+        if (split == split_stage::split_trial) split = split_stage::split_built;
         if (gprzero.or <= 2 || !widen_after_spread()) break;
         gprzero = gprzero_copy_;
+        if (split == split_stage::split_built) no_positions();
         norder = saved_.norder;
         norderhi = saved_.norderhi;
         for (::param* p : {&zin_.param, &cir_entry_.param, &dual_.param}) {
@@ -204,6 +274,25 @@ bool synthesis_run::run()
 // The ladder with the smallest value spread so far is kept; while some value lies outside the
 // window and widenings are left, the window is widened and true asks for another run. At the
 // end the kept ladder replaces the last one (when there was a widening).
+// A passive two-sided band pass from an ideal source with its zeros on the imaginary axis, built
+// without "High / Low Pass" or "Hi/Lo 2": the designs whose refusal the split retry may spare.
+// Not into an open load (the design turned end for end): its split ladder of Butterworth 6/4
+// with zeros at 1.5 and 2.6 misses the design in the variant check.
+bool synthesis_run::split_retry_applies() const
+{
+    const ::param& p = zin_.param;
+    if (norderhi == 0 || !p.bpass || p.lapasshilo || p.lapasshilo2 || p.diplex || p.diplex2 || dist_terminations ||
+        swapped_ ||
+        !implementation.passive || complex_zero_count_ != 0 || gprzero.or < 1 || cir_.lciraltori || cir_.lzig ||
+        !built_for_ideal_source())
+        return false;
+    for (int j = 1; j <= gprzero.or && j < iseq_count; ++j) {
+        const complexl& z = gprzero.root[j];
+        if (z.re != 0.0L || z.im == 0.0L) return false;
+    }
+    return true;
+}
+
 bool synthesis_run::widen_after_spread()
 {
     bool out = false;

@@ -163,6 +163,9 @@ private:
     bool odd_hilo2_with_zeros() const;
     bool trial_pass_usable();
     bool search_orders_within_band_sides();
+    bool search_positions_within_halves(const rootl& base);
+    bool split_retry_applies() const;
+    bool quiet_trial_ = false;  // a trial extraction: its refusal shows no notice
     void choose_reflection_zeros();
     bool realises_input_impedance() const;
     bool realises_design_transfer() const;

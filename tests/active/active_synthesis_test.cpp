@@ -121,7 +121,7 @@ class EndToEnd : public ::testing::TestWithParam<run_case> {};
 TEST_P(EndToEnd, ResponseIsTheDesignTimesOneRealConstant)
 {
     const run_case rc = GetParam();
-    int built = 0, total = 0, refused = 0;
+    int built = 0, total = 0, refused = 0, sign_refusals = 0;
     std::string failures;
     const long double w0 = 2.0L * M_PI * 1000.0L;
     for (const active_design& d : active_designs) {
@@ -135,7 +135,19 @@ TEST_P(EndToEnd, ResponseIsTheDesignTimesOneRealConstant)
         fx.controls.links.Again->SetText(rc.gain < 0.0L ? "-2" : "1");
         auto a = std::make_unique<Actcir>();
         ++total;
-        const int r = synthesize_active_filter(*a, 10000.0L, rc.gain, rc.code);
+        int r = synthesize_active_filter(*a, 10000.0L, rc.gain, rc.code);
+        // Without "Final Gain Stage" a cascade whose stages cannot take the requested sign is
+        // refused, and the notice names the box; ticked, the same design is built with the sign.
+        if (r == active_inverts_needs_final_stage || r == active_keeps_sign_needs_final_stage) {
+            ++sign_refusals;
+            if (rc.final_gain || (r == active_inverts_needs_final_stage) != (rc.gain > 0.0L))
+                failures += std::string(d.name) + "{refusal sign} ";
+            const notice n = active_command_rules::failure_notice({r, rc.code});
+            if (n.line2.find("Final Gain Stage") == std::string::npos) failures += std::string(d.name) + "{notice} ";
+            fx.controls.links.Afingain->SetChecked(true);
+            r = synthesize_active_filter(*a, 10000.0L, rc.gain, rc.code);
+            fx.controls.links.Afingain->SetChecked(rc.final_gain);
+        }
         // Band stops of notch stages alone (multiple feedback, GIC) have no stage that can take
         // the gain: without the final gain stage they are refused, and the notice says so.
         const bool notch_only = (rc.code == 3 || rc.code == 5) && cls == "bs";
@@ -165,12 +177,10 @@ TEST_P(EndToEnd, ResponseIsTheDesignTimesOneRealConstant)
             failures += std::string(d.name) + "{peak gain " + std::to_string(static_cast<double>(absl(c) * peak)) + "} ";
             continue;
         }
-        if (rc.final_gain) {
-            // The final gain correction also gives the requested sign.
-            if (!(c * rc.gain > 0.0L)) {
-                failures += std::string(d.name) + "{c=" + std::to_string(static_cast<double>(c)) + "} ";
-                continue;
-            }
+        // The circuit has the requested sign: the stages take it, or the final gain stage.
+        if (!(c * rc.gain > 0.0L)) {
+            failures += std::string(d.name) + "{c=" + std::to_string(static_cast<double>(c)) + "} ";
+            continue;
         }
         // The product of the single stages is the whole cascade.
         if (rc.code != 4) {
@@ -189,6 +199,10 @@ TEST_P(EndToEnd, ResponseIsTheDesignTimesOneRealConstant)
     EXPECT_EQ(built, total) << rc.name << ": " << failures;
     // Only the notch-only band stops may be refused, and never with the final gain stage.
     EXPECT_LE(refused, rc.final_gain ? 0 : 13) << rc.name;
+    // The final gain stage always gives the sign: it is never the reason for a refusal there.
+    if (rc.final_gain) {
+        EXPECT_EQ(sign_refusals, 0) << rc.name;
+    }
 }
 
 TEST(SwitchedCapacitor, ResponseIsTheSampledDesignTimesOneRealConstant)
@@ -200,7 +214,7 @@ TEST(SwitchedCapacitor, ResponseIsTheSampledDesignTimesOneRealConstant)
     };
     for (const sc_case t : {sc_case{10, false}, sc_case{11, false}, sc_case{12, false}, sc_case{10, true},
                             sc_case{11, false, -1.0L}, sc_case{10, false, -2.0L}}) {
-        int built = 0, total = 0;
+        int built = 0, total = 0, sign_refusals = 0;
         std::string failures;
         for (const active_design& z : sampled_designs) {
             const std::string name = z.name;
@@ -216,7 +230,18 @@ TEST(SwitchedCapacitor, ResponseIsTheSampledDesignTimesOneRealConstant)
             ++total;
             // The "Filter Gain" text the command passes as the gain.
             fx.controls.links.Sgain->SetText(t.gain == -2.0L ? "-2" : t.gain < 0.0L ? "-1" : "1");
-            const int r = synthesize_active_filter(*a, 1e-12L, t.gain, t.code);
+            int r = synthesize_active_filter(*a, 1e-12L, t.gain, t.code);
+            // Without "Final Gain Stage" a cascade whose stages cannot take the sign is refused,
+            // and the notice names the box; ticked, the same design is built with the sign.
+            if (r == active_inverts_needs_final_stage || r == active_keeps_sign_needs_final_stage) {
+                ++sign_refusals;
+                if ((r == active_inverts_needs_final_stage) != (t.gain > 0.0L)) failures += name + "{refusal sign} ";
+                const notice n = active_command_rules::failure_notice({r, t.code});
+                if (n.line2.find("Final Gain Stage") == std::string::npos) failures += name + "{notice} ";
+                fx.controls.links.Sfingain->SetChecked(true);
+                r = synthesize_active_filter(*a, 1e-12L, t.gain, t.code);
+                fx.controls.links.Sfingain->SetChecked(false);
+            }
             if (r != 1) {
                 failures += name + "(r=" + std::to_string(r) + ") ";
                 continue;
@@ -241,8 +266,14 @@ TEST(SwitchedCapacitor, ResponseIsTheSampledDesignTimesOneRealConstant)
                 failures += name + "{peak " + std::to_string(static_cast<double>(peak)) + "} ";
             ++built;
         }
-        EXPECT_EQ(built, total) << "code " << t.code << (t.analog ? " analog" : "") << " gain " << static_cast<double>(t.gain)
-                                << ": " << failures;
+        const std::string id = "code " + std::to_string(t.code) + (t.analog ? " analog" : "") + " gain " +
+                               std::to_string(static_cast<double>(t.gain));
+        EXPECT_EQ(built, total) << id << ": " << failures;
+        EXPECT_EQ(failures, "") << id;
+        // The parallel forms correct their sign in the summing stage; the cascades refuse some.
+        if (t.code == 11) {
+            EXPECT_EQ(sign_refusals, 0) << id;
+        }
     }
 }
 
@@ -299,8 +330,16 @@ TEST_P(EllipticMfbNotches, StandardFormsMatchTheDesignAndAlternateFormsAreRefuse
         fx.controls.links.BTalt->SetChecked(t.alternate);
         fx.controls.links.Afingain->SetChecked(t.final_gain);
         auto a = std::make_unique<Actcir>();
-        const int r = synthesize_active_filter(*a, 10000.0L, 1.0L, 3);
+        int r = synthesize_active_filter(*a, 10000.0L, 1.0L, 3);
         ++checked;
+        // An odd-order low pass inverts in multiple feedback: without the final gain stage it is
+        // refused for the sign, and built with it.
+        if (!t.alternate && !t.final_gain && r == active_inverts_needs_final_stage) {
+            fx.controls.links.Afingain->SetChecked(true);
+            r = synthesize_active_filter(*a, 10000.0L, 1.0L, 3);
+            fx.controls.links.Afingain->SetChecked(false);
+            ASSERT_EQ(r, 1) << d.name;
+        }
         if (t.alternate) {
             EXPECT_EQ(r, 0) << d.name;
             continue;
@@ -320,6 +359,7 @@ TEST_P(EllipticMfbNotches, StandardFormsMatchTheDesignAndAlternateFormsAreRefuse
         EXPECT_GE(notches, 1) << d.name;
         long double c = 0.0L;
         EXPECT_TRUE(constant_ratio(*a, zpk_function{&d}, c, 1e-9L)) << d.name;
+        EXPECT_GT(c, 0.0L) << d.name;
         // The delivered peak is the requested gain 1.
         EXPECT_NEAR(20.0 * std::log10(static_cast<double>(absl(c) * design_peak(zpk_function{&d}))), 0.0, 0.01) << d.name;
     }
@@ -601,10 +641,16 @@ TEST(CascadeKinds, ThirdOrderLowPassKinds)
                               kind_case{3, stage_mfb, stage_first_order_inverting},
                               kind_case{6, stage_akerberg_mossberg, stage_first_order_inverting}}) {
         design_fixture fx(analog("butter3_lp"));
+        // The final gain stage gives the sign where the stages invert (Akerberg-Mossberg's); a
+        // stage without capacitors is that gain stage, not one of the filter's.
+        fx.controls.links.Afingain->SetChecked(true);
         auto a = std::make_unique<Actcir>();
         ASSERT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, c.code), 1) << c.code;
         int seconds = 0, firsts = 0;
         for (int k = 1; k <= a->nbiq; ++k) {
+            bool capacitors = false;
+            for (int i = 0; i < astage::elements; ++i) capacitors = capacitors || a->stages[k].Cpres[i];
+            if (!capacitors) continue;
             seconds += a->stages[k].type == c.second;
             firsts += a->stages[k].type == c.first;
         }
@@ -655,10 +701,18 @@ TEST(CascadeKinds, AbsorbFirstOrdersMakesAFinalGainStageOfAFirstOrderNoPartnerTa
     for (const int code : {0, 2, 3, 5, 6}) {
         design_fixture fx(analog("butter3_lp"));
         fx.controls.links.Anofirst->SetChecked(true);
+        // The final gain stage gives the sign where the stages invert (Thomas 1's): a plain
+        // inverter before the first-order stage, which stays last.
+        fx.controls.links.Afingain->SetChecked(true);
         auto a = std::make_unique<Actcir>();
         ASSERT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, code), 1) << code;
-        ASSERT_EQ(a->nbiq, 2) << code;
-        EXPECT_EQ(a->stages[2].type, stage_final_gain) << code;
+        ASSERT_GE(a->nbiq, 2) << code;
+        ASSERT_LE(a->nbiq, 3) << code;
+        EXPECT_EQ(a->stages[a->nbiq].type, stage_final_gain) << code;
+        if (a->nbiq == 3) {
+            EXPECT_EQ(a->stages[2].type, stage_first_order_inverting) << code;
+            for (int i = 0; i < astage::elements; ++i) EXPECT_FALSE(a->stages[2].Cpres[i]) << code;
+        }
         long double c = 0.0L;
         EXPECT_TRUE(constant_ratio(*a, zpk_function{&analog("butter3_lp")}, c, 1e-9L)) << code;
     }

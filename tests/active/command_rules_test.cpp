@@ -53,6 +53,9 @@ TEST(ActiveCommandRules, FailureRows)
     r6a.absorb_first = true;
     failure_inputs r6b = with(6, 0);
     r6b.absorb_second = true;
+    // A switched-capacitor cascade that inverts: the sign's notice, not the switch rate's.
+    failure_inputs sc_inverts = sc;
+    sc_inverts.result = 33;
     failure_inputs r24_twin = with(24, 2);
     r24_twin.twin_t = true;
 
@@ -81,6 +84,12 @@ TEST(ActiveCommandRules, FailureRows)
         {"too many sections", with(26, 0), plain, "Too Many Sections: Reduce the Filter Order"},
         {"too many switched-capacitor sections", sc_many, plain, "Too Many Sections: Reduce the Filter Order"},
         {"no window (code 9)", with(0, 9), plain, ""},
+        {"inverts, switched cap", sc_inverts, plain,
+         "The Circuit Inverts: Check \"Final Gain Stage\" for the Positive Gain Requested"},
+        {"does not invert", with(34, 0), plain,
+         "The Circuit Does Not Invert: Check \"Final Gain Stage\" for the Negative Gain Requested"},
+        {"wrong sign with the box too", with(35, 3), plain,
+         "The Circuit Has the Wrong Sign, Also With \"Final Gain Stage\" Checked"},
     };
     for (const row_case& c : cases) {
         const notice n = failure_notice(c.in);

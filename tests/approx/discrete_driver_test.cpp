@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "approx/transfer_drivers.h"
+#include "numeric/number_text.h"
 #include "transfer_driver_support.h"
 
 namespace {
@@ -344,6 +345,70 @@ TEST(DiscreteDriver, AGzWithoutGainIsRefused)
             EXPECT_EQ(sink.notices[0].line1, "Algorithm Failed") << what;
             EXPECT_EQ(sink.notices[0].line2.rfind(c.why, 0), 0u) << what << ": " << sink.notices[0].line2;
         }
+    }
+}
+
+// The refusal of an invariant design whose cascade keeps no digits names only changes the
+// program tried and that deliver the design: the rate it names (three figures, as typed) gives a
+// G(z), and "Use Bilinear" is named exactly where the bilinear design at the entered rate is
+// delivered.
+TEST(DiscreteDriver, TheInvariantRefusalNamesChangesThatWork)
+{
+    struct case_ {
+        int type;
+        filter_class cls;
+        int order;
+        int method;
+        double T;
+    };
+    const case_ cases[] = {
+        {2, filter_class::band, 8, 2, 1e-6},
+        {3, filter_class::band, 10, 2, 1e-6},
+        {3, filter_class::band, 10, 3, 1e-6},
+        {3, filter_class::low, 16, 3, 1e-5},
+    };
+    for (const case_& c : cases) {
+        const std::string what = std::string(class_name(c.cls)) + " " + method_name(c.method) + " order " +
+                                 std::to_string(c.order);
+        std::string line2;
+        {
+            driver_state_guard guard;
+            RecordingNoticeSink sink;
+            driver_design(c.type, c.cls, c.order, 1000.0, 333.0, c.T);
+            digital_transform = c.method;
+            spec_checked = true;
+            compute_discrete_transfer();
+            ASSERT_EQ(gz.val, 0) << what;
+            ASSERT_EQ(sink.notices.size(), 1u) << what;
+            line2 = sink.notices[0].line2;
+        }
+        SCOPED_TRACE(what + ": " + line2);
+        ASSERT_EQ(line2.rfind("The Cascade Misses the Sections by ", 0), 0u);
+        const std::string lower = "Lower the Sample Rate to ";
+        const std::size_t at = line2.find(lower);
+        const bool bilinear = line2.find("Use Bilinear") != std::string::npos;
+        EXPECT_TRUE(at != std::string::npos || bilinear || line2.find("No Lower Sample Rate Nor Bilinear") != std::string::npos);
+        if (at != std::string::npos) {
+            const std::size_t end = line2.find(" or ", at);
+            const long double rate = parse_value(line2.substr(at + lower.size(), end == std::string::npos ? std::string::npos : end - at - lower.size()));
+            ASSERT_GT(rate, 0.0L);
+            EXPECT_LT(rate, 1.0L / c.T);
+            driver_state_guard guard;
+            RecordingNoticeSink sink;
+            driver_design(c.type, c.cls, c.order, 1000.0, 333.0, static_cast<double>(1.0L / rate));
+            digital_transform = c.method;
+            spec_checked = true;
+            compute_discrete_transfer();
+            EXPECT_EQ(gz.val, 1);
+            EXPECT_TRUE(sink.notices.empty());
+        }
+        driver_state_guard guard;
+        RecordingNoticeSink sink;
+        driver_design(c.type, c.cls, c.order, 1000.0, 333.0, c.T);
+        digital_transform = 0;
+        spec_checked = true;
+        compute_discrete_transfer();
+        EXPECT_EQ(gz.val == 1, bilinear);
     }
 }
 

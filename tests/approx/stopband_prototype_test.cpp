@@ -266,9 +266,57 @@ TEST_F(StopbandPrototype, HigherHighSideIsComputedFlippedAndRestored)
     EXPECT_EQ(ks.val, 1);
 }
 
+// An asymmetric band pass of two equal sides is designed as the ordinary band pass (no high-side
+// order left); sides of another order or stop band, "Hi/Lo 2" and a Chebyshev I with the user's
+// zeros keep the high side.
+TEST_F(StopbandPrototype, EqualSidesAreTheOrdinaryBandPass)
+{
+    struct sides_case {
+        const char* name;
+        int type, lo, hi;
+        long double passf, passfhi;
+        bool hilo2, zero;
+        int high_order;  // norderhi afterwards
+    };
+    const sides_case cases[] = {
+        {"Butterworth 4 / 4", 2, 4, 4, 2.0L, 2.0L, false, false, 0},
+        {"Chebyshev I 5 / 5", 3, 5, 5, 2.0L, 2.0L, false, false, 0},
+        {"Chebyshev I 4 / 4 with a zero", 3, 4, 4, 2.0L, 2.0L, false, true, 4},
+        {"Chebyshev I 4 / 3", 3, 4, 3, 2.0L, 2.0L, false, false, 3},
+        {"Elliptic 4 / 4", 6, 4, 4, 1.5L, 1.5L, false, false, 0},
+        {"Elliptic 4 / 4, other stop bands", 6, 4, 4, 1.5L, 1.8L, false, false, 4},
+        {"Elliptic 4 / 4, Hi/Lo 2", 6, 4, 4, 1.5L, 1.5L, true, false, 4},
+    };
+    const int types = itypes;
+    auto* hilo2 = new TCheckBox(form_.get());
+    hilo2->SetParent(form_.get());
+    main_controls.PasHiLo2 = hilo2;
+    asymmetric_->SetChecked(true);
+    for (const sides_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prototype_test::asymmetric_band_pass(c.lo, c.hi);
+        itype = itypes = c.type;
+        dbrip = -0.5L;
+        ldb = 0;
+        passf = c.passf;
+        passfhi = c.passfhi;
+        zeros.or = 0;
+        zerosraw.or = 0;
+        if (c.zero) prototype_test::add_zero(3.0L);
+        hilo2->SetChecked(c.hilo2);
+        ks.val = 0;
+        compute_stopband_prototype();
+        EXPECT_EQ(norderhi, c.high_order);
+        EXPECT_EQ(norder, c.lo);
+    }
+    itypes = types;
+}
+
+// (Sides of unequal orders: a band pass of two equal sides is the ordinary band pass, which has no
+// substitute band.)
 TEST_F(StopbandPrototype, NarrowBandPassIsComputedOnTheSubstituteBand)
 {
-    prototype_test::asymmetric_band_pass(4, 4);
+    prototype_test::asymmetric_band_pass(4, 2);
     itype = 2;
     cutfr = 1.0;
     bw1 = 0.95;

@@ -13,6 +13,7 @@
 #include "export/active_netlist.h"
 
 #include <algorithm>
+#include <sstream>
 #include <clocale>
 #include <fstream>
 #include <functional>
@@ -83,6 +84,23 @@ std::vector<std::string> lines_from(const std::vector<std::string>& all, const s
     return {};
 }
 
+// The ".TRAN" card and the lines after it, n in all.
+std::vector<std::string> from_tran_card(const std::vector<std::string>& all, std::size_t n) {
+    for (std::size_t k = 0; k < all.size(); ++k)
+        if (all[k].rfind(".TRAN ", 0) == 0)
+            return std::vector<std::string>(all.begin() + k, all.begin() + std::min(all.size(), k + n));
+    return {};
+}
+
+// The numbers of a ".TRAN" card: print step, stop, start and, when written, the largest step.
+std::vector<double> tran_numbers(const std::string& card) {
+    std::istringstream in(card.substr(5));
+    std::vector<double> v;
+    double x = 0;
+    while (in >> x) v.push_back(x);
+    return v;
+}
+
 bool contains(const std::vector<std::string>& all, const std::string& line) {
     return std::find(all.begin(), all.end(), line) != all.end();
 }
@@ -108,9 +126,18 @@ TEST(ActiveNetlistFrame, OpAmpFilterSourcesAndCards) {
         EXPECT_EQ(head, (lines_t{"MULTIPLE ANALYSES", "*", t.pulse, "R101 1 2 2000", "R102 2 0 3000"}));
         const lines_t tail = lines_from(all, ".SAVE V(2)", 14);
         ASSERT_EQ(tail.size(), 14u);
-        EXPECT_EQ(lines_t(tail.begin(), tail.begin() + 7),
-                  (lines_t{".SAVE V(2)", ".AC DEC 200 10 100000", ".PLOT AC VDB(2)", ".PLOT AC VP(2)", ".PLOT AC VG(2)",
-                           ".TRAN  5E-05 0.01 0", ".PLOT TRAN V(2)"}));
+        EXPECT_EQ(lines_t(tail.begin(), tail.begin() + 5),
+                  (lines_t{".SAVE V(2)", ".AC DEC 200 10 100000", ".PLOT AC VDB(2)", ".PLOT AC VP(2)", ".PLOT AC VG(2)"}));
+        // The transient's print step, span and largest step: 400 steps a period of the cut-off
+        // (the fastest frequency of this stage), below the print step.
+        ASSERT_EQ(tail[5].rfind(".TRAN  ", 0), 0u) << tail[5];
+        const std::vector<double> tran = tran_numbers(tail[5]);
+        ASSERT_EQ(tran.size(), 4u) << tail[5];
+        EXPECT_NEAR(tran[0], 5e-5, 1e-12);
+        EXPECT_NEAR(tran[1], 0.01, 1e-12);
+        EXPECT_EQ(tran[2], 0.0);
+        EXPECT_NEAR(tran[3], 2 * M_PI / t.cutfr / 400, 1e-5 * tran[3]);
+        EXPECT_EQ(tail[6], ".PLOT TRAN V(2)");
         EXPECT_EQ(lines_t(all.end() - 7, all.end()),
                   (lines_t{".END", "", "", "*OpAmp Simple Model   1=+in   2=-in   3=Vo", ".SUBCKT OPAMP 1 2 3",
                            "E0 3 0 1 2 1.E+8", ".ENDS OPAMP"}));
@@ -262,7 +289,7 @@ TEST(ActiveNetlistElements, CapacitorLossAndResistorCapacitanceForms) {
         const lines_t got = stage_lines(*a);
         EXPECT_EQ(got, t.want) << t.name;
         // The plotted node stays the stage's output whatever extra node a loss takes.
-        EXPECT_EQ(lines_from(write_active_netlist(*a, audio_range()), ".TRAN  5E-05 0.01 0", 2).at(1), ".PLOT TRAN V(2)")
+        EXPECT_EQ(from_tran_card(write_active_netlist(*a, audio_range()), 2).at(1), ".PLOT TRAN V(2)")
             << t.name;
     }
 }
@@ -283,7 +310,7 @@ TEST(ActiveNetlistFrame, EmptyCircuitPlotsTheSourceOrTheLadderNode) {
         a->stages[1].rcon1 = 1.0L;
         const lines_t all = write_active_netlist(*a, audio_range());
         EXPECT_TRUE(stage_lines(*a).empty());
-        EXPECT_EQ(lines_from(all, ".TRAN  5E-05 0.01 0", 2).at(1), ".PLOT TRAN V(" + std::to_string(t.node) + ")")
+        EXPECT_EQ(from_tran_card(all, 2).at(1), ".PLOT TRAN V(" + std::to_string(t.node) + ")")
             << t.sc << t.fdnr << t.nall;
     }
 }
@@ -299,7 +326,7 @@ TEST(ActiveNetlistFrame, UnknownKindsWriteNothingAndTakeNoNode) {
         EXPECT_EQ(stage_lines(*a), (lines_t{"R101 1 2 2000", "R102 2 0 3000", "R301 2 3 2000", "R302 3 0 3000"}))
             << kind;
         // nVout names the skipped stage: the plotted node is the last stage's output.
-        EXPECT_EQ(lines_from(all, ".TRAN  5E-05 0.01 0", 2).at(1), ".PLOT TRAN V(3)") << kind;
+        EXPECT_EQ(from_tran_card(all, 2).at(1), ".PLOT TRAN V(3)") << kind;
     }
 }
 
@@ -357,7 +384,7 @@ TEST_P(StageBlock, WritesItsLinesAndNodes) {
     if (t.tweak) t.tweak(*a);
     EXPECT_EQ(stage_lines(*a), t.want);
     const lines_t all = write_active_netlist(*a, audio_range());
-    const std::string plot = lines_from(all, ".TRAN  5E-05 0.01 0", 2).at(1);
+    const std::string plot = from_tran_card(all, 2).at(1);
     EXPECT_EQ(plot, ".PLOT TRAN V(" + std::to_string(t.plotted) + ")");
 }
 
@@ -654,7 +681,13 @@ TEST(ModelledOpAmpNetlist, RunsInNgspiceAndAgreesWithTheNodalAnalysis) {
             ASSERT_NE(d, nullptr);
             design_fixture fx(*d);
             auto a = std::make_unique<Actcir>();
-            ASSERT_EQ(synthesize_active_filter(*a, 10000.0L, 1.0L, code), 1) << code << name;
+            int r = synthesize_active_filter(*a, 10000.0L, 1.0L, code);
+            if (r == active_inverts_needs_final_stage) {
+                // A cascade that inverts: built with "Final Gain Stage", as the notice asks.
+                fx.controls.links.Afingain->SetChecked(true);
+                r = synthesize_active_filter(*a, 10000.0L, 1.0L, code);
+            }
+            ASSERT_EQ(r, 1) << code << name;
             a->LAmp = 1;
             for (int i = 0; i <= Actcir::max_stage; ++i) {
                 astage& g = a->stages[i];
@@ -795,13 +828,17 @@ TEST_P(IdealOpAmpNetlist, RunsInNgspiceAndAgreesWithTheAnalysis) {
             fx.controls.links.Lanalog->SetChecked(true);
             fx.controls.links.SwitchType->SetItemIndex(sc.code == 11 ? 1 : 0);
         }
-        fx.controls.links.Afingain->SetChecked(sc.final_gain);
+        // The page's own "Final Gain Stage": the switched-capacitor page's for its analog
+        // equivalent.
+        TCheckBox* final_box = sc.switched ? fx.controls.links.Sfingain : fx.controls.links.Afingain;
+        final_box->SetChecked(sc.final_gain);
         auto a = std::make_unique<Actcir>();
         int r = synthesize_active_filter(*a, sc.switched ? 1e-12L : 10000.0L, 1.0L, sc.code);
-        if (r == active_gain_needs_final_stage) {
-            // Notch stages alone (band stops in multiple feedback or GIC) take no gain: the
-            // circuit is built with its final gain stage, as the refusal's notice asks.
-            fx.controls.links.Afingain->SetChecked(true);
+        if (r == active_gain_needs_final_stage || r == active_inverts_needs_final_stage) {
+            // Notch stages alone (band stops in multiple feedback or GIC) take no gain, and some
+            // cascades invert: the circuit is built with its final gain stage, as the refusal's
+            // notice asks.
+            final_box->SetChecked(true);
             r = synthesize_active_filter(*a, sc.switched ? 1e-12L : 10000.0L, 1.0L, sc.code);
         }
         // The analog equivalent of a switched-capacitor design is not always built (the

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../active/analog_time_reference.h"
 #include "../active/ladder_design_fixture.h"
 #include "graph/circuit_response.h"
 #include "graph_test_support.h"
@@ -20,40 +21,7 @@
 
 namespace active_ladder_time_test_file {
 
-namespace {
-
-struct scipy_run {
-    complexl h;  // the design at s = j w_ref
-    std::vector<double> t, step, impulse;
-};
-
-scipy_run run_scipy(const std::string& design, double tmax, int n, double w_ref)
-{
-    scipy_run s;
-    calvera::testing::temp_folder dir;
-    const std::string out = dir.file("out.txt"), err = dir.file("err.txt");
-    char span[40], at[40];
-    std::snprintf(span, sizeof span, "%.17g", tmax);
-    std::snprintf(at, sizeof at, "%.17g", w_ref);
-    const int status =
-        calvera::testing::run_program({"/usr/bin/python3", CALVERA_ANALOG_TIME, design, span, std::to_string(n), at}, out, err);
-    EXPECT_EQ(status, 0) << calvera::testing::read_all(err);
-    std::istringstream lines(calvera::testing::read_all(out));
-    std::string tag;
-    double re = 0, im = 0;
-    lines >> tag >> re >> im;
-    EXPECT_EQ(tag, "H");
-    s.h = complexl(re, im);
-    double t = 0, y = 0, g = 0;
-    while (lines >> t >> y >> g) {
-        s.t.push_back(t);
-        s.step.push_back(y);
-        s.impulse.push_back(g);
-    }
-    return s;
-}
-
-}  // namespace
+using analog_time_reference::scipy_run;
 
 TEST(ActiveLadderTime, StepAndImpulseAreScipysOfTheDesign)
 {
@@ -88,7 +56,7 @@ TEST(ActiveLadderTime, StepAndImpulseAreScipysOfTheDesign)
         data rec;
         ASSERT_TRUE(fill_active_time_response(rec, *a));
         ASSERT_EQ(rec.npts, points);
-        const scipy_run s = run_scipy(r.scipy, tmax, points, w0);
+        const scipy_run s = analog_time_reference::run_scipy(CALVERA_ANALOG_TIME, r.scipy, tmax, points, w0);
         ASSERT_EQ(s.t.size(), static_cast<std::size_t>(points + 1));
         // The circuit is the design times one real constant.
         const complexl k = a->response_at(w0) / s.h;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../active/active_design_fixture.h"
+#include "active/delivered_check.h"
 #include "export/active_netlist.h"
 #include "graph/circuit_response.h"
 #include "graph_test_support.h"
@@ -71,7 +72,13 @@ TEST(ActiveResponseNgspice, FreqAndZinEqualTheSimulationOfTheNetlist)
             graph_test::graph_guard guard;
             design_fixture fx(d);
             auto a = std::make_unique<Actcir>();
-            if (synthesize_active_filter(*a, 10000.0L, 1.0L, code) != 1) {
+            int r = synthesize_active_filter(*a, 10000.0L, 1.0L, code);
+            if (r == active_inverts_needs_final_stage) {
+                // A cascade that inverts: built with "Final Gain Stage", as the notice asks.
+                fx.controls.links.Afingain->SetChecked(true);
+                r = synthesize_active_filter(*a, 10000.0L, 1.0L, code);
+            }
+            if (r != 1) {
                 failures += name + " code " + std::to_string(code) + " not built; ";
                 continue;
             }

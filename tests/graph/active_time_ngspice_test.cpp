@@ -13,6 +13,7 @@
 #include <cmath>
 #include <complex>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,7 @@ double simulated_at(const transient_trace& tr, double x)
 
 // The netlist as written with the definitions behind ".END" moved in front of it (ngspice reads
 // nothing after ".END"), its AC and plot cards left out (the run is a transient) and a largest
-// time step of span / 20000 on its ".TRAN" card.
+// time step of span / 20000 on its ".TRAN" card (in place of the card's own).
 // With `ac` the same deck for an AC run instead: its ".AC" card kept, ".TRAN" left out.
 std::string transient_deck(const std::vector<std::string>& lines, double maxt, std::string& vector, double& rise,
                            bool ac = false)
@@ -80,9 +81,13 @@ std::string transient_deck(const std::vector<std::string>& lines, double maxt, s
         if (line.rfind(ac ? ".TRAN" : ".AC", 0) == 0) continue;
         std::string l = line;
         if (l.rfind(".TRAN", 0) == 0) {
+            // The print step, stop and start as written; the card's own largest step gives way.
+            std::istringstream card(l.substr(5));
+            std::string step, stop, start;
+            card >> step >> stop >> start;
             char tmax[40];
             std::snprintf(tmax, sizeof tmax, " %.6G", maxt / 20000);
-            l += tmax;
+            l = ".TRAN  " + step + " " + stop + " " + start + tmax;
         }
         (after ? tail : body) += l + "\n";
     }

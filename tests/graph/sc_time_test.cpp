@@ -12,6 +12,7 @@
 #include <string>
 
 #include "../active/active_design_fixture.h"
+#include "active/delivered_check.h"
 #include "graph/circuit_response.h"
 #include "graph_test_support.h"
 #include "sc_step_reference.inc"
@@ -53,7 +54,14 @@ TEST(SwitchedCapacitorTime, StepAndImpulseAreThoseOfTheDesignsGz)
         fx.controls.links.Lanalog->SetChecked(false);
         fx.controls.links.SwitchType->SetItemIndex(code == 11 ? 1 : 0);
         auto a = std::make_unique<Actcir>();
-        ASSERT_EQ(synthesize_active_filter(*a, 1e-12L, 1.0L, code), 1) << name << " code " << code;
+        int built = synthesize_active_filter(*a, 1e-12L, 1.0L, code);
+        if (built == active_inverts_needs_final_stage) {
+            // A cascade whose stages cannot take the sign: built with "Final Gain Stage", as the
+            // refusal's notice asks (its inverter leaves the step's shape as it is).
+            fx.controls.links.Sfingain->SetChecked(true);
+            built = synthesize_active_filter(*a, 1e-12L, 1.0L, code);
+        }
+        ASSERT_EQ(built, 1) << name << " code " << code;
         ASSERT_EQ(a->casc != 0, code == 10) << name;
         ASSERT_TRUE(a->lswitch) << name;
         const char* why = nullptr;

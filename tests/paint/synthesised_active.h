@@ -26,9 +26,10 @@ inline std::unique_ptr<Actcir> synthesised(const char* name, int code) {
         // The switched-capacitor forms take their unit capacitance, the others their unit resistance.
         const long double unit = code == 10 || code == 11 ? 1e-12L : 10000.0L;
         int r = synthesize_active_filter(*a, unit, 1.0L, code);
-        if (r == active_gain_needs_final_stage) {
-            // Notch stages alone take no gain: built with the final gain stage, as the notice asks.
-            fx.controls.links.Afingain->SetChecked(true);
+        if (r == active_gain_needs_final_stage || r == active_inverts_needs_final_stage) {
+            // Notch stages alone take no gain, and some cascades invert: built with the final
+            // gain stage, as the notice asks.
+            (code == 10 || code == 11 ? fx.controls.links.Sfingain : fx.controls.links.Afingain)->SetChecked(true);
             r = synthesize_active_filter(*a, unit, 1.0L, code);
         }
         if (r != 1) return nullptr;

@@ -282,7 +282,7 @@ inline bool unbuildable_design(const std::string& name)
         "DefaultSequence_Order9", "Order11_TwoQuadrupletsAndAxisZero",
         // Two-sided band designs with zeros on one side or the other.
         "InverseChebyshev7", "Closing5_3_TwoBelow", "Pairs6_6_OddZeros", "BothSides7_5", "EllipticBothSides7_5",
-        "Order5_3_TwoZeros", "Order6_4_IdealSource_TwoZeros"};
+        "Order5_3_TwoZeros"};
     return names.count(name) != 0;
 }
 

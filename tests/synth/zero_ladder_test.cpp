@@ -2617,11 +2617,11 @@ namespace {
 // Two-sided band passes from an ideal source with their zeros above the band (one with a zero on
 // each side), against tools/band_ladder_realisability.py: in 60 digits, every continued-fraction
 // expansion of y22 from the load end, each ladder's response checked against |P / E|. Each
-// design has ladders of positive elements. The synthesis builds every one but the order-6/4
-// design with two zeros above the band: no assignment of positions to its two zeros gives the
-// pass (a high-pass element after each low-pass one) a ladder of positive elements with the
-// design's transfer, and it is refused as before. Each ladder built has the table's response
-// shape.
+// design has ladders of positive elements, and the synthesis builds every one. The order-6/4
+// design with two zeros above the band was refused: no assignment of positions to its two zeros
+// gives the interleaved pass (a high-pass element after each low-pass one) a ladder of positive
+// elements with the design's transfer; the run now extracts it once more by the High / Low
+// split, which builds it. Each ladder built has the table's response shape.
 struct realisability_row {
     int N, H;
     std::vector<long double> upper, lower;
@@ -2647,10 +2647,6 @@ TEST(IdealSourceBandLadders, BuiltWhereThePassHoldsThem)
         ASSERT_NO_FATAL_FAILURE(high_low_design(h));
         cutfr = static_cast<double>(band_centre);
         synthesize(zs, g.k);
-        if (r.N == 6 && r.H == 4 && r.upper.size() == 2) {
-            expect_refused_as_unbuildable(g.notices, g.k.ladder());
-            continue;
-        }
         ASSERT_EQ(synthesis_ok, 1);
         EXPECT_TRUE(g.notices.notices.empty());
         circuit a = normalised(g.k.ladder());

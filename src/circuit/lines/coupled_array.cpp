@@ -52,15 +52,35 @@ const solved_array* solved(const tsub& sub, ld w, const std::vector<ld>& gaps)
     return &recent.back();
 }
 
+// The network's complex arithmetic, plain: a response takes some thousand products per
+// frequency, and complexl's guarded operators cost several times these.
+struct cx {
+    ld re = 0, im = 0;
+};
+inline cx operator+(cx a, cx b) { return {a.re + b.re, a.im + b.im}; }
+inline cx operator-(cx a, cx b) { return {a.re - b.re, a.im - b.im}; }
+inline cx operator*(cx a, cx b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
+inline cx operator*(ld a, cx b) { return {a * b.re, a * b.im}; }
+inline cx reciprocal(cx a)
+{
+    // scaled against overflow of the squares
+    const ld s = std::fmax(std::fabs(a.re), std::fabs(a.im));
+    const ld r = a.re / s, i = a.im / s, m = s * (r * r + i * i);
+    return {r / m, -i / m};
+}
+inline cx to_cx(complexl z) { return {z.re, z.im}; }
+inline complexl to_complexl(cx z) { return complexl(z.re, z.im); }
+
 // Gaussian elimination with partial pivoting: solves a x = b for the columns of b (n x r,
 // row-major), a n x n; false when singular.
-bool solve(std::vector<complexl> a, int n, std::vector<complexl>& b, int r)
+bool solve(std::vector<cx> a, int n, std::vector<cx>& b, int r)
 {
     for (int k = 0; k < n; ++k) {
         int p = k;
-        ld best = abs(a[static_cast<std::size_t>(k * n + k)]);
+        ld best = std::fabs(a[static_cast<std::size_t>(k * n + k)].re) + std::fabs(a[static_cast<std::size_t>(k * n + k)].im);
         for (int i = k + 1; i < n; ++i) {
-            const ld v = abs(a[static_cast<std::size_t>(i * n + k)]);
+            const cx& x = a[static_cast<std::size_t>(i * n + k)];
+            const ld v = std::fabs(x.re) + std::fabs(x.im);
             if (v > best) best = v, p = i;
         }
         if (!(best > 0.0L) || !std::isfinite(best)) return false;
@@ -68,22 +88,26 @@ bool solve(std::vector<complexl> a, int n, std::vector<complexl>& b, int r)
             for (int j = 0; j < n; ++j) std::swap(a[static_cast<std::size_t>(k * n + j)], a[static_cast<std::size_t>(p * n + j)]);
             for (int j = 0; j < r; ++j) std::swap(b[static_cast<std::size_t>(k * r + j)], b[static_cast<std::size_t>(p * r + j)]);
         }
-        const complexl pivot = a[static_cast<std::size_t>(k * n + k)];
+        const cx inverse = reciprocal(a[static_cast<std::size_t>(k * n + k)]);
+        a[static_cast<std::size_t>(k * n + k)] = inverse;  // kept for the back substitution
         for (int i = k + 1; i < n; ++i) {
-            const complexl f = a[static_cast<std::size_t>(i * n + k)] / pivot;
+            const cx f = a[static_cast<std::size_t>(i * n + k)] * inverse;
             if (f.re == 0.0L && f.im == 0.0L) continue;
-            for (int j = k; j < n; ++j) a[static_cast<std::size_t>(i * n + j)] -= f * a[static_cast<std::size_t>(k * n + j)];
-            for (int j = 0; j < r; ++j) b[static_cast<std::size_t>(i * r + j)] -= f * b[static_cast<std::size_t>(k * r + j)];
+            for (int j = k + 1; j < n; ++j) a[static_cast<std::size_t>(i * n + j)] = a[static_cast<std::size_t>(i * n + j)] - f * a[static_cast<std::size_t>(k * n + j)];
+            for (int j = 0; j < r; ++j) b[static_cast<std::size_t>(i * r + j)] = b[static_cast<std::size_t>(i * r + j)] - f * b[static_cast<std::size_t>(k * r + j)];
         }
     }
     for (int k = n - 1; k >= 0; --k)
         for (int j = 0; j < r; ++j) {
-            complexl v = b[static_cast<std::size_t>(k * r + j)];
-            for (int i = k + 1; i < n; ++i) v -= a[static_cast<std::size_t>(k * n + i)] * b[static_cast<std::size_t>(i * r + j)];
-            b[static_cast<std::size_t>(k * r + j)] = v / a[static_cast<std::size_t>(k * n + k)];
+            cx v = b[static_cast<std::size_t>(k * r + j)];
+            for (int i = k + 1; i < n; ++i) v = v - a[static_cast<std::size_t>(k * n + i)] * b[static_cast<std::size_t>(i * r + j)];
+            b[static_cast<std::size_t>(k * r + j)] = v * a[static_cast<std::size_t>(k * n + k)];
         }
     return true;
 }
+
+// The nodal matrix of the array's strips (array_filter_nodes) in the plain arithmetic.
+bool nodes_of(const transline& t, long double w, bool ideal, std::vector<cx>& y);
 
 }  // namespace
 
@@ -130,7 +154,9 @@ bool array_filter_line_of(const transline& t, array_filter_line& out)
     return true;
 }
 
-bool array_filter_nodes(const transline& t, long double w, bool ideal, std::vector<complexl>& y)
+namespace {
+
+bool nodes_of(const transline& t, long double w, bool ideal, std::vector<cx>& y)
 {
     array_filter_line line;
     if (!array_filter_line_of(t, line)) return false;
@@ -147,30 +173,30 @@ bool array_filter_nodes(const transline& t, long double w, bool ideal, std::vect
         alpha /= (t.Ns + 1);
     }
     // Y11 = y coth(gamma l), Y12 = -y csch(gamma l) per mode, y = c sqrt(e) (static).
-    std::vector<complexl> d11(static_cast<std::size_t>(m)), d12(static_cast<std::size_t>(m));
+    std::vector<cx> d11(static_cast<std::size_t>(m)), d12(static_cast<std::size_t>(m));
+    const ld mag = std::exp(-alpha * length);
     for (int k = 0; k < m; ++k) {
         const ld beta = w * std::sqrt(e[static_cast<std::size_t>(k)]) / light_speed;
         const ld yk = light_speed * std::sqrt(line.e_static[static_cast<std::size_t>(k)]);
         // e^-x, x = (alpha + j beta) l
-        const ld mag = std::exp(-alpha * length);
-        const complexl e1(mag * std::cos(beta * length), -mag * std::sin(beta * length));
-        const complexl e2 = e1 * e1;
-        const complexl den = complexl(1.0L) - e2;
-        d11[static_cast<std::size_t>(k)] = complexl(yk) * (complexl(1.0L) + e2) / den;
-        d12[static_cast<std::size_t>(k)] = complexl(-2.0L * yk) * e1 / den;
+        const cx e1{mag * std::cos(beta * length), -mag * std::sin(beta * length)};
+        const cx e2 = e1 * e1;
+        const cx inverse = reciprocal(cx{1.0L - e2.re, -e2.im});
+        d11[static_cast<std::size_t>(k)] = yk * (cx{1.0L + e2.re, e2.im} * inverse);
+        d12[static_cast<std::size_t>(k)] = (-2.0L * yk) * (e1 * inverse);
     }
-    std::vector<complexl> y11(static_cast<std::size_t>(m * m)), y12(static_cast<std::size_t>(m * m));
+    std::vector<cx> y11(static_cast<std::size_t>(m * m)), y12(static_cast<std::size_t>(m * m));
     for (int i = 0; i < m; ++i)
         for (int k = i; k < m; ++k) {
             ld ar = 0, ai = 0, br = 0, bi = 0;
             for (int p = 0; p < m; ++p) {
                 const ld uu = line.u[static_cast<std::size_t>(i * m + p)] * line.u[static_cast<std::size_t>(k * m + p)];
-                const complexl& x = d11[static_cast<std::size_t>(p)];
-                const complexl& z = d12[static_cast<std::size_t>(p)];
+                const cx& x = d11[static_cast<std::size_t>(p)];
+                const cx& z = d12[static_cast<std::size_t>(p)];
                 ar += uu * x.re, ai += uu * x.im, br += uu * z.re, bi += uu * z.im;
             }
-            y11[static_cast<std::size_t>(i * m + k)] = y11[static_cast<std::size_t>(k * m + i)] = complexl(ar, ai);
-            y12[static_cast<std::size_t>(i * m + k)] = y12[static_cast<std::size_t>(k * m + i)] = complexl(br, bi);
+            y11[static_cast<std::size_t>(i * m + k)] = y11[static_cast<std::size_t>(k * m + i)] = cx{ar, ai};
+            y12[static_cast<std::size_t>(i * m + k)] = y12[static_cast<std::size_t>(k * m + i)] = cx{br, bi};
         }
     // Each strip's node end: the near end, or for an interdigital's odd strips the far end.
     const bool alternate = line.alternate;
@@ -179,32 +205,43 @@ bool array_filter_nodes(const transline& t, long double w, bool ideal, std::vect
         const std::size_t at = static_cast<std::size_t>(i * m + k);
         return far_i == far_k ? y11[at] : y12[at];
     };
-    y.assign(static_cast<std::size_t>(m * m), complexl());
+    y.assign(static_cast<std::size_t>(m * m), cx{});
     for (int i = 0; i < m; ++i)
         for (int k = 0; k < m; ++k) y[static_cast<std::size_t>(i * m + k)] = entry(i, far_node(i), k, far_node(k));
     // The grounded ends through the vias (each strip's own; the members hold two shares).
     const ld via = line.via;
     if (via > 0.0L && w != 0.0L) {
-        std::vector<complexl> ygg(static_cast<std::size_t>(m * m)), ygn(static_cast<std::size_t>(m * m));
+        std::vector<cx> ygg(static_cast<std::size_t>(m * m)), ygn(static_cast<std::size_t>(m * m));
         for (int i = 0; i < m; ++i)
             for (int k = 0; k < m; ++k) {
                 ygg[static_cast<std::size_t>(i * m + k)] = entry(i, !far_node(i), k, !far_node(k));
                 ygn[static_cast<std::size_t>(i * m + k)] = entry(i, !far_node(i), k, far_node(k));
             }
-        for (int i = 0; i < m; ++i) ygg[static_cast<std::size_t>(i * m + i)] += complexl(0.0L, -1.0L / (w * via));
-        std::vector<complexl> x = ygn;
+        for (int i = 0; i < m; ++i) ygg[static_cast<std::size_t>(i * m + i)].im -= 1.0L / (w * via);
+        std::vector<cx> x = ygn;
         if (!solve(ygg, m, x, m)) return false;
         // Y_nn - Y_ng Y_gg^-1 Y_gn, Y_ng = Y_gn^T
         for (int i = 0; i < m; ++i)
             for (int k = 0; k < m; ++k) {
-                complexl v;
-                for (int p = 0; p < m; ++p) v += ygn[static_cast<std::size_t>(p * m + i)] * x[static_cast<std::size_t>(p * m + k)];
-                y[static_cast<std::size_t>(i * m + k)] -= v;
+                cx v;
+                for (int p = 0; p < m; ++p) v = v + ygn[static_cast<std::size_t>(p * m + i)] * x[static_cast<std::size_t>(p * m + k)];
+                y[static_cast<std::size_t>(i * m + k)] = y[static_cast<std::size_t>(i * m + k)] - v;
             }
     }
     // A combline resonator's loaded open end.
     if (line.end_cap != 0.0L)
-        for (int k = 1; k + 1 < m; ++k) y[static_cast<std::size_t>(k * m + k)] += complexl(0.0L, w * line.end_cap);
+        for (int k = 1; k + 1 < m; ++k) y[static_cast<std::size_t>(k * m + k)].im += w * line.end_cap;
+    return true;
+}
+
+}  // namespace
+
+bool array_filter_nodes(const transline& t, long double w, bool ideal, std::vector<complexl>& y)
+{
+    std::vector<cx> v;
+    if (!nodes_of(t, w, ideal, v)) return false;
+    y.resize(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) y[i] = to_complexl(v[i]);
     return true;
 }
 
@@ -216,8 +253,8 @@ bool array_filter_response(transline& t, long double w, complexl& transfer, comp
         for (int j = 0; j <= t.Ns; ++j)
             if (t.seg[j].Ao != 0.0L || t.seg[j].Ae != 0.0L) ideal = false;
     }
-    std::vector<complexl> y;
-    if (!array_filter_nodes(t, w, ideal, y)) return false;
+    std::vector<cx> y;
+    if (!nodes_of(t, w, ideal, y)) return false;
     const int m = t.Ns + 2;
     for (int k = 1; k + 1 < m; ++k) {
         tstub& e = t.stub[1][k];
@@ -227,17 +264,17 @@ bool array_filter_response(transline& t, long double w, complexl& transfer, comp
         const complexl z = e.input_impedance_at(t.param, w, t.tsub);
         const ld mag = z.re * z.re + z.im * z.im;
         if (mag == 0.0L) return false;
-        y[static_cast<std::size_t>(k * m + k)] += complexl(z.re / mag, -z.im / mag);
+        y[static_cast<std::size_t>(k * m + k)] = y[static_cast<std::size_t>(k * m + k)] + cx{z.re / mag, -z.im / mag};
     }
     const complexl zs = t.analysed_source_at(w), zl = t.analysed_load_at(w);
     if (abs(zs) == 0.0L || abs(zl) == 0.0L) return false;
-    y[static_cast<std::size_t>((m - 1) * m + m - 1)] += complexl(1.0L) / zl;
+    y[static_cast<std::size_t>((m - 1) * m + m - 1)] = y[static_cast<std::size_t>((m - 1) * m + m - 1)] + reciprocal(to_cx(zl));
     // Input impedance: the load on, the source off; then the source's division.
-    std::vector<complexl> b(static_cast<std::size_t>(m));
-    b[0] = complexl(1.0L);
+    std::vector<cx> b(static_cast<std::size_t>(m));
+    b[0] = cx{1.0L, 0.0L};
     if (!solve(y, m, b, 1)) return false;
-    input = b[0];
+    input = to_complexl(b[0]);
     // V_load / V_source = (V_load / I_in) / (Zs + Zin)
-    transfer = b[static_cast<std::size_t>(m - 1)] / (zs + input);
+    transfer = to_complexl(b[static_cast<std::size_t>(m - 1)] * reciprocal(to_cx(zs) + b[0]));
     return std::isfinite(transfer.re) && std::isfinite(transfer.im);
 }

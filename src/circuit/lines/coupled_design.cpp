@@ -14,6 +14,7 @@
 #include "circuit/circuit.h"
 #include "circuit/lines/line_state.h"
 #include "circuit/open_load.h"
+#include "numeric/bracketed_root.h"
 #include "numeric/complexl.h"
 #include "numeric/constants.h"
 #include "numeric/nearly_equal.h"
@@ -431,22 +432,19 @@ bool filter_band_edges(transline& t, long double level, long double lo, long dou
         if (!std::isfinite(loss[i])) return false;
     }
     // The outermost crossings of the level: below it the pass band, above it the stop bands.
-    const auto refine = [&](long double a, long double b, bool rising) {
-        for (int k = 0; k < 60; ++k) {
-            const long double m = 0.5L * (a + b);
-            const bool inside = filter_loss_db(t, m) <= level;
-            if (inside == rising) b = m;
-            else a = m;
-        }
-        return 0.5L * (a + b);
+    // The crossing between two scanned points (the loss is smooth there), to a few parts in
+    // 1e14 of the frequency.
+    const auto refine = [&](long double a, long double b, long double fa, long double fb) {
+        return bracketed_root([&](long double x) { return filter_loss_db(t, x) - level; }, a, b, fa - level,
+                              fb - level, 2e-14L, 1e-12L, 60);
     };
     if (loss[0] <= level || loss[points] <= level) return false;
     int i = 0;
     while (i < points && loss[i + 1] > level) ++i;
     if (i == points) return false;
-    f_low = refine(f[i], f[i + 1], true);
+    f_low = refine(f[i], f[i + 1], loss[i], loss[i + 1]);
     int k = points;
     while (k > 0 && loss[k - 1] > level) --k;
-    f_high = refine(f[k - 1], f[k], false);
+    f_high = refine(f[k - 1], f[k], loss[k - 1], loss[k]);
     return f_high > f_low;
 }

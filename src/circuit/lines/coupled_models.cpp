@@ -16,7 +16,9 @@ namespace {
 using ld = long double;
 
 ld sq(ld x) { return x * x; }
-ld pw(ld x, ld e) { return std::pow(x, e); }
+// The fitted formulas below hold a few digits; their powers are taken in double, which is many
+// times faster than the long double pow and which a design calls thousands of times.
+ld pw(ld x, ld e) { return static_cast<ld>(std::pow(static_cast<double>(x), static_cast<double>(e))); }
 
 // ---- single microstrip of zero thickness (Hammerstad and Jensen, line_models.h) ----
 

@@ -468,6 +468,9 @@ struct coupled_trial {
     // its members at each frequency asked (nearest neighbours; the rest stays in the analysis).
     std::shared_ptr<transline> reference;
     bool frozen = false;
+    // How near the solved geometry the design must come (relative): the band's Newton
+    // loosens it while its own residual is large.
+    ld pass_tolerance = 1e-6L;
     mutable std::map<ld, std::vector<complexl>> corrections;
 
     const std::vector<complexl>& correction_at(ld f) const
@@ -491,11 +494,23 @@ struct coupled_trial {
     }
 
     // Makes the filter as it stands the reference; false when its cross-section has no solution.
-    bool set_reference()
+    // With `geometry` (ln of each member's gap, then ln of the common length) the filter with
+    // those members instead.
+    bool set_reference(const std::vector<ld>* geometry = nullptr)
     {
         auto r = std::make_shared<transline>(t());
         r->topology_kind = static_cast<std::int32_t>(topology);
         r->nores = 0;
+        if (geometry) {
+            const int n = proto.n;
+            const ld length = std::exp((*geometry)[static_cast<std::size_t>(n + 1)]);
+            for (int j = 0; j <= n; ++j) {
+                tseg& g = r->seg[j];
+                g.segGap = std::exp((*geometry)[static_cast<std::size_t>(j)]);
+                g.So = g.Sbas = length;
+                if (!g.compute_line_model(c.out.tsub, c.out.param)) return false;
+            }
+        }
         std::vector<complexl> probe;
         if (!array_filter_nodes(*r, 2.0L * pi * spec_frequency(), true, probe)) return false;
         reference = std::move(r);
@@ -571,10 +586,18 @@ struct coupled_trial {
             e.stubPVo = c.velocity_percent;
             e.stubLo = zr / e.stubVo, e.stubCo = 1.0L / (zr * e.stubVo);
         } else {
-            e.stubWid = e.stubWidbas = array_width();
-            e.compute_line_model(c.out.tsub, c.out.param);
+            // The line model of the strip's width, found once: the tuning moves only the length.
+            if (!(extension_model.stubWid > 0.0L)) {
+                e.stubWid = e.stubWidbas = array_width();
+                e.compute_line_model(c.out.tsub, c.out.param);
+                extension_model = e;
+            }
+            e = extension_model;
+            e.stubindex = k;
+            e.stubSo = e.stubSbas = length;
         }
     }
+    tstub extension_model;
 
     // The extension of interdigital resonator k that puts its node's susceptance to zero at f
     // (Newton's method from `length`, which it returns; it may come out negative, and the
@@ -658,10 +681,42 @@ struct coupled_trial {
         t().topology_kind = static_cast<std::int32_t>(topology);
         // A build that only probes the band edges' slopes keeps the last solution.
         if (frozen && reference) return design_array(fd, fbw);
+        // The passes converge linearly (each leaves about a fifth of the last change on
+        // microstrip); Anderson's mixing of the last two passes (depth one) takes the next
+        // reference nearer the fixed point.
+        const auto geometry = [&](const transline& f) {
+            std::vector<ld> x(static_cast<std::size_t>(proto.n + 2));
+            for (int j = 0; j <= proto.n; ++j) x[static_cast<std::size_t>(j)] = std::log(f.seg[j].segGap);
+            x[static_cast<std::size_t>(proto.n + 1)] = std::log(f.seg[0].So);
+            return x;
+        };
+        std::vector<ld> last_out, last_residual;
         for (int pass = 0; pass < 30; ++pass) {
             if (!design_array(fd, fbw)) return false;
-            if (at_reference(1e-6L)) return true;
-            if (!set_reference()) {
+            if (at_reference(pass_tolerance)) return true;
+            bool mixed = false;
+            if (reference) {
+                const std::vector<ld> out = geometry(t()), in = geometry(*reference);
+                std::vector<ld> residual(out.size());
+                for (std::size_t i = 0; i < out.size(); ++i) residual[i] = out[i] - in[i];
+                if (!last_out.empty()) {
+                    ld num = 0, den = 0;
+                    for (std::size_t i = 0; i < out.size(); ++i) {
+                        const ld df = residual[i] - last_residual[i];
+                        num += residual[i] * df;
+                        den += df * df;
+                    }
+                    const ld gamma = den > 0.0L ? num / den : 0.0L;
+                    if (std::isfinite(gamma) && std::fabs(gamma) < 10.0L) {
+                        std::vector<ld> next(out.size());
+                        for (std::size_t i = 0; i < out.size(); ++i) next[i] = out[i] - gamma * (out[i] - last_out[i]);
+                        mixed = set_reference(&next);
+                    }
+                }
+                last_out = out;
+                last_residual = std::move(residual);
+            }
+            if (!mixed && !set_reference()) {
                 failure = "The Cross-Section of the " + coupled_topology_name(topology) + " Array Has No Solution";
                 failure_hint = "Reduce the Band Width or Choose Another Substrate.";
                 return false;
@@ -807,6 +862,10 @@ void refuse(realisation_context& c, const std::string& line1, const std::string&
     c.out.topology_kind = 0;
 }
 
+// One design of the form with resonator lines of impedance zr: true when delivered, else
+// refused with its reason.
+bool realize_coupled_with(realisation_context& c, coupled_topology topology, const coupled_prototype& proto, ld zr);
+
 }  // namespace
 
 bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology)
@@ -835,8 +894,67 @@ bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology
                "Set Both Terminations.");
         return false;
     }
-    coupled_trial trial{topology, proto, c, 50.0L, {}, {}};
-    trial.zr = std::sqrt(static_cast<ld>(t.rg) * static_cast<ld>(t.rl));
+    // The resonators' impedance: the terminations' mean. An array on a substrate whose gaps
+    // cannot give its couplings at that impedance (none does, or it falls outside the limits
+    // or below what can be made) may at another, its strips' width moving the couplings
+    // against the gaps: the nearest of a few on either side that builds the filter is
+    // delivered, else the refusal of the first.
+    const ld z0 = std::sqrt(static_cast<ld>(t.rg) * static_cast<ld>(t.rl));
+    if (realize_coupled_with(c, topology, proto, z0)) return true;
+    const std::string first = lines_state().refusal;
+    const auto again = [&](coupled_topology form, ld zr) {
+        c.refused = false;
+        lines_state().refusal.clear();
+        return realize_coupled_with(c, form, proto, zr);
+    };
+    // A hairpin whose bends, its arms held as far apart as their own coupling asks, take too
+    // much of its resonators: narrower strips (a higher impedance) shorten the bends; else the
+    // refusal names the unfolded form when it builds these entries.
+    if (topology == coupled_topology::hairpin && kind != 0 && first.find("Bends Are Too Long") != std::string::npos) {
+        for (ld scale : {1.25L, 1.5625L, 1.953125L})
+            if (again(topology, scale * z0)) return true;
+        // A substrate of half the height, its arms then half as far apart.
+        const tsub page = t.tsub;
+        t.tsub.tsubh /= 2.0L;
+        t.tsub.update_line_constants();
+        const bool thinner = again(topology, z0);
+        const ld thinner_height = t.tsub.tsubh;
+        t.tsub = page;
+        const bool unfolded = again(coupled_topology::edge_coupled, z0);
+        if (unfolded || thinner) {
+            std::string hint = unfolded ? "Choose Parallel Edge Coupled, Which Meets These Entries" : "";
+            if (thinner)
+                hint += std::string(unfolded ? ", or" : "Choose") + " a Substrate " + length_text(thinner_height) + " Thick";
+            refuse(c, first.substr(0, first.find(". ")), hint + ".");
+            return false;
+        }
+        lines_state().refusal = first;
+        c.refused = true;
+        c.out.topology_kind = 0;
+        return false;
+    }
+    const bool array = topology == coupled_topology::interdigital || topology == coupled_topology::combline;
+    if (!array || kind == 0) return false;
+    // Only a gap or width out of reach (the reason before its hint): the other refusals do not
+    // follow the strips' width.
+    const std::string reason = first.substr(0, first.find(". "));
+    if (reason.find("Gap") == std::string::npos && reason.find("Width") == std::string::npos) return false;
+    for (ld scale : {0.8L, 1.25L, 0.64L, 1.5625L})
+        if (again(topology, scale * z0)) return true;
+    lines_state().refusal = first;
+    c.refused = true;
+    c.out.topology_kind = 0;
+    return false;
+}
+
+namespace {
+
+bool realize_coupled_with(realisation_context& c, coupled_topology topology, const coupled_prototype& proto, ld zr)
+{
+    transline& t = c.out;
+    const std::string name = coupled_topology_name(topology);
+    const int kind = t.tsub.tsubtype;
+    coupled_trial trial{topology, proto, c, zr, {}, {}};
 
     // Newton's method on the design centre and band width until the band edges of the
     // analysed filter meet the asked ones.
@@ -855,23 +973,53 @@ bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology
         return true;
     };
     ld r0 = 0, r1 = 0;
+    trial.pass_tolerance = 1e-4L;
     bool ok = residual(fd, fbw, r0, r1);
+    // The slopes are probed with the arrays' cross-section held (a probe's own solution would
+    // cost as much as a step), then moved by Broyden's update from each step taken, which also
+    // brings in how the re-solved cross-section follows the band; probed again when a step
+    // does not halve the residual. In units of fd and fbw.
+    ld j00 = 0, j01 = 0, j10 = 0, j11 = 0;
+    bool probed_slopes = false;
     for (int step = 0; ok && step < 20 && std::max(std::fabs(r0), std::fabs(r1)) > 1e-7L; ++step) {
-        const ld hx = 1e-5L * fd, hy = 1e-4L * fbw;
-        ld a0 = 0, a1 = 0, b0 = 0, b1 = 0;
-        trial.frozen = true;
-        const bool probed = residual(fd + hx, fbw, a0, a1) && residual(fd, fbw + hy, b0, b1);
-        trial.frozen = false;
-        if (!probed) {
-            ok = false;
-            break;
+        if (!probed_slopes) {
+            const ld hx = 1e-5L, hy = 1e-4L;
+            ld a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+            trial.frozen = true;
+            const bool probed = residual(fd * (1.0L + hx), fbw, a0, a1) && residual(fd, fbw * (1.0L + hy), b0, b1);
+            trial.frozen = false;
+            if (!probed) {
+                ok = false;
+                break;
+            }
+            j00 = (a0 - r0) / hx, j10 = (a1 - r1) / hx;
+            j01 = (b0 - r0) / hy, j11 = (b1 - r1) / hy;
+            probed_slopes = true;
         }
-        ld dx = 0, dy = 0;
-        if (!newton_step_2d(r0, r1, a0, a1, b0, b1, hx, hy, dx, dy)) break;
-        dx = std::clamp(dx, -0.05L * fd, 0.05L * fd);
-        dy = std::clamp(dy, -0.5L * fbw, 0.5L * fbw);
-        fd += dx;
-        fbw += dy;
+        const ld det = j00 * j11 - j01 * j10;
+        if (!std::isfinite(det) || det == 0.0L) break;
+        const ld ux = std::clamp(-(j11 * r0 - j01 * r1) / det, -0.05L, 0.05L);
+        const ld uy = std::clamp(-(-j10 * r0 + j00 * r1) / det, -0.5L, 0.5L);
+        if (!std::isfinite(ux) || !std::isfinite(uy)) break;
+        const ld before = std::max(std::fabs(r0), std::fabs(r1)), q0 = r0, q1 = r1;
+        fd += ux * fd;
+        fbw += uy * fbw;
+        trial.pass_tolerance = std::clamp(0.03L * before, 1e-6L, 1e-4L);
+        ok = residual(fd, fbw, r0, r1);
+        if (!ok) break;
+        // Broyden: J += (dr - J u) u^T / u^T u
+        const ld uu = ux * ux + uy * uy;
+        if (uu > 0.0L) {
+            const ld e0 = (r0 - q0) - (j00 * ux + j01 * uy), e1 = (r1 - q1) - (j10 * ux + j11 * uy);
+            j00 += e0 * ux / uu, j01 += e0 * uy / uu;
+            j10 += e1 * ux / uu, j11 += e1 * uy / uu;
+        }
+        if (std::max(std::fabs(r0), std::fabs(r1)) > 0.5L * before) probed_slopes = false;
+    }
+    // What is delivered is the design of its own cross-section within the full tolerance.
+    const bool solved_array = kind != 0 && (topology == coupled_topology::interdigital || topology == coupled_topology::combline);
+    if (ok && solved_array && trial.pass_tolerance > 1e-6L) {
+        trial.pass_tolerance = 1e-6L;
         ok = residual(fd, fbw, r0, r1);
     }
     if (!ok) {
@@ -952,3 +1100,5 @@ bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology
     }
     return true;
 }
+
+}  // namespace

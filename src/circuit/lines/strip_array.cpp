@@ -23,9 +23,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "circuit/lines/line_models.h"
 #include "circuit/lines/spectral_quadrature.h"
+#include "numeric/bracketed_root.h"
 #include "numeric/constants.h"
 
 namespace {
@@ -52,22 +54,24 @@ void bessel_row(ld x, std::array<ld, functions>& j) { spectral::bessel_row(x, j.
 using block = std::array<std::array<ld, functions>, functions>;
 
 // Panels over [0, pi/2] halving towards both ends, where the integrands below change on the
-// scales sqrt(delta^2 - 4) (near th = 0) and kappa (near pi/2).
+// scales sqrt(delta^2 - 4) (near th = 0) and kappa (near pi/2): the halving stops a thousandth
+// of that scale from the end.
 template <class F>
-void theta_integral(F&& f)
+void theta_integral(ld scale_low, ld scale_high, F&& f)
 {
-    const ld end = pi / 2.0L, first = 1e-6L;
+    const ld end = pi / 2.0L;
+    const ld first_low = std::fmin(1e-3L, 1e-3L * scale_low), first_high = std::fmin(1e-3L, 1e-3L * scale_high);
     // near 0
-    panel(0.0L, first, f);
-    ld lo = first;
+    panel(0.0L, first_low, f);
+    ld lo = first_low;
     while (lo < end / 2.0L) {
         const ld hi = std::fmin(2.0L * lo, end / 2.0L);
         panel(lo, hi, f);
         lo = hi;
     }
     // towards pi/2, mirrored
-    ld d = first;
-    panel(end - first, end, f);
+    ld d = first_high;
+    panel(end - first_high, end, f);
     while (d < end / 2.0L) {
         const ld d2 = std::fmin(2.0L * d, end / 2.0L);
         panel(end - d2, end - d, f);
@@ -83,7 +87,7 @@ block limit_part(ld delta, ld kappa)
     block I{};
     const ld ad = std::fabs(delta);
     if (ad == 0.0L) {
-        theta_integral([&](ld th, ld wt) {
+        theta_integral(1.0L, kappa, [&](ld th, ld wt) {
             const ld b = 2.0L * std::cos(th);
             I[0][0] += wt * std::log(kappa + std::sqrt(kappa * kappa + b * b));
         });
@@ -91,25 +95,33 @@ block limit_part(ld delta, ld kappa)
         for (int m = 1; m < functions; ++m) I[m][m] = 0.5L / m;
         return I;
     }
-    theta_integral([&](ld th, ld wt) {
-        const ld b = 2.0L * std::cos(th);
-        const ld root = std::sqrt((ad - b) * (ad + b));
-        const ld rho = b / (ad + root);
-        I[0][0] += wt * std::log((kappa + std::sqrt(kappa * kappa + b * b)) / (ad + root));
-        std::array<ld, 2 * functions> pw{};
-        pw[0] = 1.0L;
+    // The sums in double, as the numerical part's: every offset takes some three hundred nodes.
+    std::array<std::array<double, functions>, functions> sums{};
+    double constant = 0.0;
+    std::array<double, 2 * functions> inverse{};
+    for (std::size_t k = 1; k < inverse.size(); ++k) inverse[k] = 1.0 / static_cast<double>(k);
+    const double dd = static_cast<double>(ad), kd = static_cast<double>(kappa);
+    theta_integral(std::sqrt(std::fmax(ad - 2.0L, 0.0L)), kappa, [&](ld th_l, ld wt_l) {
+        const double th = static_cast<double>(th_l), wt = static_cast<double>(wt_l);
+        const double b = 2.0 * std::cos(th);
+        const double root = std::sqrt((dd - b) * (dd + b));
+        const double rho = b / (dd + root);
+        constant += wt * std::log((kd + std::sqrt(kd * kd + b * b)) / (dd + root));
+        std::array<double, 2 * functions> pw{};
+        pw[0] = 1.0;
         for (std::size_t k = 1; k < pw.size(); ++k) pw[k] = pw[k - 1] * rho;
-        std::array<ld, functions> cs{};  // cos(k th)
-        cs[0] = 1.0L;
+        for (std::size_t k = 1; k < pw.size(); ++k) pw[k] *= wt * inverse[k];
+        std::array<double, functions> cs{};  // cos(k th)
+        cs[0] = 1.0;
         if (functions > 1) cs[1] = std::cos(th);
-        for (std::size_t k = 2; k < cs.size(); ++k) cs[k] = 2.0L * cs[1] * cs[k - 1] - cs[k - 2];
+        for (std::size_t k = 2; k < cs.size(); ++k) cs[k] = 2.0 * cs[1] * cs[k - 1] - cs[k - 2];
         for (int m = 0; m < functions; ++m)
-            for (int n = m; n < functions; ++n) {
-                const int k = m + n;
-                if (k == 0) continue;
-                I[m][n] += wt * cs[static_cast<std::size_t>(n - m)] * pw[static_cast<std::size_t>(k)] / k;
-            }
+            for (int n = m; n < functions; ++n)
+                sums[static_cast<std::size_t>(m)][static_cast<std::size_t>(n)] += cs[static_cast<std::size_t>(n - m)] * pw[static_cast<std::size_t>(m + n)];
     });
+    for (int m = 0; m < functions; ++m)
+        for (int n = m; n < functions; ++n) I[m][n] = sums[static_cast<std::size_t>(m)][static_cast<std::size_t>(n)];
+    I[0][0] = constant;
     for (int m = 0; m < functions; ++m)
         for (int n = 0; n < m; ++n) I[m][n] = I[n][m];
     for (int m = 0; m < functions; ++m)
@@ -242,18 +254,26 @@ bool thin_widths(const tsub& sub, ld w, ld& wd, ld& wa)
     thin.tsubt = 0.0L;
     ld c = 0, c0 = 0;
     if (!single_strip(sub, w, c, c0)) return false;
+    // False position on the bracket (the capacitance rises with the width): a few evaluations
+    // where bisection takes fifty.
     for (int which = 0; which < 2; ++which) {
         const ld target = which == 0 ? c : c0;
-        ld lo = w, hi = 4.0L * w + 2.0L * sub.tsubt;
-        for (int k = 0; k < 100; ++k) {
-            const ld mid = 0.5L * (lo + hi);
+        bool failed = false;
+        const auto excess = [&](ld width) {
             ld cm = 0, cm0 = 0;
-            if (!single_strip(thin, mid, cm, cm0)) return false;
-            if ((which == 0 ? cm : cm0) < target) lo = mid;
-            else hi = mid;
-            if (hi - lo < 1e-14L * w) break;
-        }
-        (which == 0 ? wd : wa) = 0.5L * (lo + hi);
+            if (!single_strip(thin, width, cm, cm0)) {
+                failed = true;
+                return std::numeric_limits<ld>::quiet_NaN();
+            }
+            return (which == 0 ? cm : cm0) / target - 1.0L;
+        };
+        const ld lo = w, hi = 4.0L * w + 2.0L * sub.tsubt;
+        const ld flo = excess(lo), fhi = excess(hi);
+        if (failed) return false;
+        ld x = flo >= 0.0L ? lo : hi;
+        if (flo < 0.0L && fhi > 0.0L) x = bracketed_root(excess, lo, hi, flo, fhi, 1e-15L, 1e-16L);
+        if (failed) return false;
+        (which == 0 ? wd : wa) = x;
     }
     return true;
 }

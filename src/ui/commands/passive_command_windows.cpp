@@ -35,6 +35,7 @@ namespace {
 // Why a found distributed variant of the last run was dropped at its realisation.
 std::string dropped_variant_reason;
 const char* distributed_refusal() { return dropped_variant_reason.c_str(); }
+bool dropped_variant_series = false;
 
 using view = lumped_window_rules::view;
 
@@ -132,6 +133,7 @@ passive_line_window line_window_state(int slot) {
 // windows, the windows above the count released.
 void show_distributed_results(const passive_run& run) {
     dropped_variant_reason.clear();
+    dropped_variant_series = false;
     bool placed = Main->AnyResultWindowVisible();
     if (!placed) Main->ArrangeChildWindows(-1);
     const int found = std::min(run.found_count(), circuit_slots - 1);
@@ -155,6 +157,19 @@ void show_distributed_results(const passive_run& run) {
     }
     if (range_regraph) return;
     for (int s = found + 1; s < circuit_slots; ++s) release_result_slot(s, true);
+    // With both first-element boxes ticked one ladder may be shown and the other dropped at its
+    // realisation: the message strip says which and why (with none shown, the run's notice does).
+    bool shown = false;
+    for (int s = 1; s <= found; ++s) {
+        const TCirTline* w = Main->CirTlineWindows[static_cast<std::size_t>(s)].get();
+        shown = shown || (w != nullptr && w->Visible());
+    }
+    if (!shown || dropped_variant_reason.empty()) return;
+    if (!Main->ErrorMemo->Visible()) Main->ShowErrorStrip(true);
+    Main->ErrorMemo->Lines()->Add(std::string("Note  The Filter With the First Element ") +
+                                  (dropped_variant_series ? "Series" : "Shunt") + " Is Not Shown");
+    Main->ErrorMemo->Lines()->Add(dropped_variant_reason);
+    Main->FitErrorStrip();
 }
 
 // The refresh of an unchanged design: the lumped window of the slot, when it is on screen,
@@ -352,6 +367,7 @@ bool ShowDistributedResult(TCirTline* window, bool no_repaint, int caption_numbe
         // earlier run: the variant is dropped with its reason.
         if (!w.RealisationRefusal.empty()) {
             dropped_variant_reason = w.RealisationRefusal;
+            dropped_variant_series = cir[variant].ori[1] == circuit::series;
             release_window(static_cast<TCustomForm*>(window));
         } else if (!was_visible) {
             release_window(static_cast<TCustomForm*>(window));

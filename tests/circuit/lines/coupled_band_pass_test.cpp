@@ -236,6 +236,23 @@ TEST(CoupledBandPass, ComblineDesignsMeetTheirPassBand)
     for (const design_case& d : combline_designs) check_delivered(d, 8, "Combline");
 }
 
+// An array whose strips of the terminations' 50 ohm cannot give its couplings inside the limits
+// is designed on strips of another impedance: the FR-4 combline of 20 %, whose 50 ohm end gap
+// falls below the panel's 50 um, is delivered on strips of some other impedance, and meets its
+// pass band like every delivered design.
+TEST(CoupledBandPass, AComblineOutOfReachAtFiftyOhmIsBuiltOnOtherStrips)
+{
+    const design_case& d = designs[1];
+    check_delivered(d, 8, "Combline");
+    panel_limits limits;
+    RecordingNoticeSink sink;
+    auto t = realise(*ladder_of(d, 8), substrate(d.medium, d.er, d.h, d.t));
+    ASSERT_EQ(t->val, 1);
+    long double root = 1;
+    const long double z = t->tsub.line_impedance_at(t->seg[0].segWid, root);
+    EXPECT_GT(std::fabs(z - 50.0L), 5.0L) << static_cast<double>(z);
+}
+
 // What the coupled band passes cannot deliver is refused with its reason and a hint, and no
 // filter is left: the combline's wide bands (gaps below the page's 50 um), the arrays whose
 // whole cross-section misses the pass band, media the coupled-line models do not cover
@@ -249,8 +266,10 @@ struct refusal_case {
 };
 
 const refusal_case refusals[] = {
-    {"combline_20_percent_on_fr4", designs[1], 8, -1, "Needs a Gap of"},
     {"combline_15_percent_in_stripline", designs[3], 8, -1, "Needs a Gap of"},
+    {"combline_25_percent_in_stripline",
+     {"Chebyshev 0.05 dB, 4th order, 3 GHz, 25 %, stripline 3.2 mm", 1, 0.05L, 4, 3e9L, 0.25L, 1, 2.2L, 3.2e-3L, 17.5e-6L},
+     8, -1, "No Gap Gives Coupling"},
     {"combline_10_percent_on_alumina", designs[0], 8, -1, "Needs a Gap of"},
     {"interdigital_7th_order_on_ptfe", designs[2], 7, -1, "Interdigital Filter Loses"},
     {"combline_7th_order_on_ptfe", designs[2], 8, -1, "Combline Filter Loses"},
@@ -281,17 +300,52 @@ TEST(CoupledBandPass, WhatCannotBeDeliveredIsRefused)
 }
 
 // With the page's limits at "none", no gap below the 5 um that etching makes is delivered: the
-// combline's end gaps of 15 % in stripline (4.7 um) are refused with the figure and the fix.
-TEST(CoupledBandPass, GapsBelowWhatCanBeMadeAreRefusedWithoutPageLimits)
+// combline of 15 % in stripline, whose 50 ohm strips need an end gap of 4.7 um, is delivered on
+// strips of another impedance with every gap above 5 um and its pass band within 0.5 dB of the
+// prototype's; where no impedance tried builds it (17.5 %), it is refused with its reason.
+TEST(CoupledBandPass, GapsBelowWhatCanBeMadeAreNotDeliveredWithoutPageLimits)
 {
     RecordingNoticeSink sink;
     auto c = ladder_of(designs[3], 8);
     const tsub sub = substrate(designs[3].medium, designs[3].er, designs[3].h, designs[3].t);
     auto t = realise(*c, sub);
-    EXPECT_NE(t->val, 1);
+    ASSERT_EQ(t->val, 1) << lines_state().refusal;
+    for (int q = 0; q <= t->Ns; ++q)
+        if (t->seg[q].iport != 0) EXPECT_GE(t->seg[q].segGap, 5e-6L) << q;
+    coupled_prototype p;
+    ASSERT_TRUE(coupled_prototype_of(*c, p));
+    long double worst = 0;
+    for (int i = 0; i <= 200; ++i) worst = std::max(worst, filter_loss_db(*t, p.f1 + (p.f2 - p.f1) * i / 200));
+    EXPECT_LE(worst, p.passband_db + 0.5L);
+
+    design_case wider = designs[3];
+    wider.fbw = 0.175L;
+    auto refused = realise(*ladder_of(wider, 8), sub);
+    EXPECT_NE(refused->val, 1);
     const std::string& why = lines_state().refusal;
-    EXPECT_NE(why.find("Needs a Gap of"), std::string::npos) << why;
-    EXPECT_NE(why.find("Below the 5 um That Can Be Made: Reduce the Band Width"), std::string::npos) << why;
+    EXPECT_NE(why.find("No Gap Gives Coupling"), std::string::npos) << why;
+    EXPECT_NE(why.find(". "), std::string::npos) << why;
+}
+
+// A hairpin on FR-4 1.6 mm at 5 GHz, whose arms stand as far apart as their own coupling asks,
+// leaves its bends more than its resonators (refused, also on the narrower strips tried): the
+// refusal names the changes the program tried that build these entries, the unfolded form and a
+// substrate of half the height, and both are delivered and meet the pass band.
+TEST(CoupledBandPass, AHairpinWithTooLongBendsNamesWhatBuildsIt)
+{
+    const design_case d = {"Chebyshev 0.05 dB, 5th order, 5 GHz, 10 %, FR-4 1.6 mm", 1, 0.05L, 5, 5e9L, 0.10L, 2, 4.4L, 1.6e-3L, 35e-6L};
+    {
+        RecordingNoticeSink sink;
+        auto t = realise(*ladder_of(d, 4), substrate(d.medium, d.er, d.h, d.t));
+        EXPECT_NE(t->val, 1);
+        EXPECT_EQ(lines_state().refusal,
+                  "The Hairpin Bends Are Too Long for Their Resonators. Choose Parallel Edge Coupled, Which Meets "
+                  "These Entries, or a Substrate 800 um Thick.");
+    }
+    check_delivered(d, 3, "Parallel Edge Coupled");
+    design_case thinner = d;
+    thinner.h = 0.8e-3L;
+    check_delivered(thinner, 4, "Hairpin");
 }
 
 // The statement a delivered coupled band pass carries into its window and the bounds beyond

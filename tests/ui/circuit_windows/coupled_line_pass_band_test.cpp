@@ -225,7 +225,7 @@ std::string band_deck(const std::vector<std::string>& lines, double f1, double f
 // alumina 1.27 mm) that dipped to 0.758 dB without a word (0.687 dB now that its bends make up
 // for the junctions at their ends; its arm sections are short beside its long bends), the same
 // hairpin at 2 % (refused at 1.06 dB before, its outer resonators detuned by the junctions),
-// the edge-coupled form of the design, and forms of other orders on stripline and microstrip. `textbook` is the worst
+// the edge-coupled form of the design, and forms of other orders and widths on stripline and microstrip. `textbook` is the worst
 // in-band loss of the textbook design (J-inverters, Kirschning-Jansen microstrip or ideal TEM
 // lines for stripline, centre and width trimmed to the edges) from
 // tools/coupled_band_pass_reference.py --tune; 0 where not compared.
@@ -261,6 +261,12 @@ TEST_F(CoupledLinePassBand, TheStatementIsWhatNgspiceFindsOnTheWindowsNetlist) {
         {{true, 5, 0.05, "Hairpin", 1}, -0.50, 0.0, {}},
         {{false, 4, 0.1, "Interdigital", 2}, -3.01, 0.0, {}},
         {{true, 4, 0.05, "Combline", 2}, -0.57, 0.0, {}},
+        // Higher orders and wider bands of the two pair forms on microstrip, where the modes'
+        // speeds differ most.
+        {{true, 5, 0.05, "Parallel Edge Coupled", 2}, -0.52, 0.0, {}},
+        {{true, 7, 0.1, "Parallel Edge Coupled", 2}, -0.56, 0.0, {}},
+        {{true, 4, 0.2, "Hairpin", 2}, -0.78, 0.0, {}},
+        {{true, 7, 0.1, "Hairpin", 2}, -0.61, 0.0, {}},
     };
     const bool spice = !calvera::testing::find_ngspice().empty();
     for (const spice_row& row : rows) {
@@ -310,9 +316,10 @@ TEST_F(CoupledLinePassBand, TheStatementIsWhatNgspiceFindsOnTheWindowsNetlist) {
         for (std::size_t k = 0; k < f->size(); ++k)
             loss.push_back(-20 * std::log10(2 * std::abs((*x)[k] - (y ? (*y)[k] : 0.0))));
         const double worst = *std::max_element(loss.begin(), loss.end());
-        EXPECT_NEAR(-worst, o.said.worst, 0.02) << deck;
-        EXPECT_NEAR(-loss.front(), o.said.lower, 0.02);
-        EXPECT_NEAR(-loss.back(), o.said.upper, 0.02);
+        // The statement is written to two decimals: the netlist's levels are those within 0.01 dB.
+        EXPECT_NEAR(-worst, o.said.worst, 0.01) << deck;
+        EXPECT_NEAR(-loss.front(), o.said.lower, 0.01);
+        EXPECT_NEAR(-loss.back(), o.said.upper, 0.01);
         char figures[160];
         std::snprintf(figures, sizeof figures, "ngspice in band %.4f dB, edges %.4f / %.4f dB", worst, loss.front(),
                       loss.back());

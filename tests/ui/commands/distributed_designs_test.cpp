@@ -1568,3 +1568,74 @@ TEST_F(DistributedDesigns, FullWaveTableLayouts)
     }
     if (table.is_open()) std::printf("%d layouts written to %s\n", written, dir);
 }
+namespace {
+
+// With both first-element boxes ticked a run may deliver one ladder and not the other: the
+// start-up Butterworth 5 at 1 GHz on alumina as "Lumped Translation", widths free, has its
+// series-first ladder's lines too long for inductors. The shunt-first filter is shown, and the
+// strip says which one is not and why; each box alone shows that the named one is the refused one.
+TEST_F(DistributedDesigns, BothFirstElementBoxesSayWhichFilterIsNotShownAndWhy)
+{
+    const substrate_row alumina{"alumina", "9.8", "1.27 mm", "2.54 um"};
+    struct row {
+        const char* name;
+        bool shunt, series;
+        std::size_t windows;
+        const char* title;  // of the one notice; nullptr: none
+        const char* line1;
+    };
+    const row rows[] = {
+        {"both boxes", true, true, 1, "Note", "The Filter With the First Element Series Is Not Shown"},
+        {"shunt first only", true, false, 1, nullptr, nullptr},
+        {"series first only", false, true, 0, "No Distributed Filters Found", nullptr},
+    };
+    std::string reason;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_NO_FATAL_FAILURE(
+            synthesise("Low Pass", alumina, "Lumped Translation", false, false, 0, "500M", "Butterworth", 5, 2));
+        // The page's run ticks both boxes; a row with one box runs again with it.
+        if (!(r.shunt && r.series)) {
+            byte_guard by_hand(auto_update, std::uint8_t{0});
+            Main->Tshunt->SetChecked(r.shunt);
+            Main->Tseries->SetChecked(r.series);
+            Main->RefreshControls();
+            sink_.notices.clear();
+            Main->DrawTrans->Click();
+            Application()->ProcessMessages();
+        }
+        EXPECT_EQ(delivered_windows().size(), r.windows);
+        // What the message strip shows: the note of a shown run, or the refusal's notice.
+        std::vector<std::string> strip;
+        for (int i = 0; i < Main->ErrorMemo->Lines()->Count(); ++i) strip.push_back(Main->ErrorMemo->Lines()->Strings(i));
+        if (r.title == nullptr) {
+            EXPECT_TRUE(sink_.notices.empty()) << sink_.notices[0].line1;
+            EXPECT_TRUE(strip.empty() || !Main->ErrorMemo->Visible()) << strip[0];
+            continue;
+        }
+        std::string first, why;
+        if (r.windows > 0) {
+            // Shown: no refusal, the note in the strip.
+            EXPECT_TRUE(sink_.notices.empty()) << sink_.notices[0].line1;
+            ASSERT_TRUE(Main->ErrorMemo->Visible());
+            ASSERT_EQ(strip.size(), 2u);
+            first = strip[0];
+            why = strip[1];
+            EXPECT_EQ(first, std::string(r.title) + "  " + r.line1);
+        } else {
+            ASSERT_EQ(sink_.notices.size(), 1u);
+            EXPECT_EQ(sink_.notices[0].title.rfind(r.title, 0), 0u) << sink_.notices[0].title;
+            why = sink_.notices[0].line2;
+        }
+        // The reason is the line filter's own: the series lines too long at the cut-off, with
+        // the quarter-wave frequency the program tried; the same when that ladder is asked alone.
+        EXPECT_NE(why.find("series lines"), std::string::npos) << why;
+        EXPECT_NE(why.find("1/4 Len Freq"), std::string::npos) << why;
+        if (reason.empty())
+            reason = why;
+        else
+            EXPECT_EQ(why, reason);
+    }
+}
+
+}  // namespace

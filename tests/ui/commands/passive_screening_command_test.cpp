@@ -1673,6 +1673,8 @@ TEST_F(PassiveScreeningCommandTest, OddHiLo2TooNarrowForItsFormIsRefusedWithItsR
     }
 }
 
+void expect_first_netlist_follows_the_shape_of_g();
+
 // Even "Hi/Lo 2" band passes with transmission zeros, between terminations and from an ideal
 // source (0 ohm) or into an open load (0 ohm typed as the load), the band's fractional width w of
 // its geometric centre (upper edge 1 rad/s). From an ideal source every order of the zeros closed
@@ -1689,12 +1691,12 @@ TEST_F(PassiveScreeningCommandTest, OddHiLo2TooNarrowForItsFormIsRefusedWithItsR
 // tools/terminated_band_ladders.py --hilo2 finds no ladder of the form from G(s) alone at 15 %
 // (Chebyshev II 4 and 6, Elliptic 4, Hourglass 4), 160 and 2560 at 20 % (Chebyshev II 4, 6).
 // Wide Chebyshev II bands from an ideal source or into an open load give the design's transfer
-// with a negative capacitor in every order of their zeros; the run gave up after the first orders
-// with "A Capacitor Comes Out Negative" and now says that no order gives positive parts. From
-// G(s) alone, tools/terminated_band_ladders.py --hilo2 --r 0 finds exactly one ladder of positive
-// parts in the option's arrangement at the widths delivered (Chebyshev II 4 at 20 and 30 %, 6 at
-// 20 %) and none at the refused ones (4 at 50, 70, 100 %, 6 at 30 to 100 %); between two
-// resistors the same designs are delivered.
+// with a negative capacitor in every order of their zeros at the automatic positions; they were
+// refused. From G(s) alone, tools/terminated_band_ladders.py --r 0 finds ladders of positive
+// parts with the resonators elsewhere in their halves (Chebyshev II 4 at 50 % from 0 ohm:
+// Cp Ls Sp Ls Lp Cs Sp Cs from the load, 0.667536, 0.318732, 1/L 0.514834 at 1.383, 0.696763,
+// 1/L 2.07232, 1/C 0.223718, 1/L 2.02898 at 0.723, 1/C 0.0750816), and the run now tries those
+// positions and builds them (orders 4 to 10 from 0 ohm and into an open load).
 TEST_F(PassiveScreeningCommandTest, EvenHiLo2BuildsFromAnIdealSourceAndSaysWhyNarrowBandsAreRefused) {
     struct even_row {
         const char* type;
@@ -1709,10 +1711,10 @@ TEST_F(PassiveScreeningCommandTest, EvenHiLo2BuildsFromAnIdealSourceAndSaysWhyNa
     const char* const negative =
         "Its Ladders With Every Zero Placed Have a Negative Element: Clear Hi/Lo 2 or Widen the Band";
     // Wide Chebyshev II bands from an ideal source or into an open load: every order of the zeros
-    // within their band sides realises the transfer with a negative capacitor. They ended in
-    // "Circuit is not implementable" / "A Capacitor Comes Out Negative" after the first orders.
-    const char* const no_order =
-        "No Order of Its Zeros Places Them With Positive Parts: Clear Hi/Lo 2 or Terminate Both Ends";
+    // within their band sides, at the automatic positions, realises the transfer with a negative
+    // capacitor (they ended in "Circuit is not implementable" / "A Capacitor Comes Out Negative",
+    // then in "No Order of Its Zeros Places Them With Positive Parts"); with the resonators at
+    // other positions of their halves they build.
     const even_row rows[] = {
         {"Elliptic", 6, 0.5, "0", "50", nullptr},        {"Elliptic", 6, 0.5, "50", "0", nullptr},
         {"Hourglass", 8, 0.3, "0", "50", nullptr},       {"Chebyshev II", 6, 0.2, "0", "50", nullptr},
@@ -1722,9 +1724,10 @@ TEST_F(PassiveScreeningCommandTest, EvenHiLo2BuildsFromAnIdealSourceAndSaysWhyNa
         {"Elliptic", 8, 0.3, "50", "50", detuned},       {"Chebyshev II", 8, 0.2, "50", "30", detuned},
         {"Chebyshev II", 4, 0.1, "0", "50", other},      {"Elliptic", 6, 0.15, "50", "0", other},
         {"Chebyshev II", 6, 0.1, "0", "50", negative},   {"Hourglass", 8, 0.15, "50", "0", negative},
-        {"Chebyshev II", 4, 0.5, "0", "50", no_order},   {"Chebyshev II", 4, 1.0, "50", "0", no_order},
-        {"Chebyshev II", 6, 0.3, "0", "50", no_order},   {"Chebyshev II", 6, 0.7, "50", "0", no_order},
-        {"Chebyshev II", 8, 0.5, "0", "50", no_order},   {"Chebyshev II", 8, 1.0, "50", "0", no_order},
+        {"Chebyshev II", 4, 0.5, "0", "50", nullptr},    {"Chebyshev II", 4, 1.0, "50", "0", nullptr},
+        {"Chebyshev II", 6, 0.3, "0", "50", nullptr},    {"Chebyshev II", 6, 0.7, "50", "0", nullptr},
+        {"Chebyshev II", 8, 0.5, "0", "50", nullptr},    {"Chebyshev II", 8, 1.0, "50", "0", nullptr},
+        {"Chebyshev II", 10, 0.5, "0", "50", nullptr},   {"Chebyshev II", 10, 2.0, "0", "50", nullptr},
         {"Chebyshev II", 6, 0.5, "50", "50", nullptr},   {"Chebyshev II", 4, 0.3, "50", "0", nullptr},
     };
     const kept_graph_range kept;
@@ -1759,27 +1762,78 @@ TEST_F(PassiveScreeningCommandTest, EvenHiLo2BuildsFromAnIdealSourceAndSaysWhyNa
         ASSERT_TRUE(windows_without_notice());
         ASSERT_NO_FATAL_FAILURE(band_form_check_file::shown_ladders_meet_the_design());
         if (calvera::testing::find_ngspice().empty()) continue;
-        // The first window's netlist, its sweep made dense (0.1 .. 5 rad/s): the load voltage
-        // over its peak is |G| over its peak within 0.01 dB wherever |G| is above -40 dB.
-        const auto response = ngspice_load_voltage(band_form_check_file::window_netlist(1, 1.0L),
-                                                   ".AC DEC 20000 0.0159154943092 0.795774715459");
-        ASSERT_FALSE(response.empty());
-        double peak_v = 0;
-        long double peak_g = 0;
-        for (const auto& [w, v] : response) {
-            peak_v = std::max(peak_v, v);
-            peak_g = std::max(peak_g, gs.magnitude(complexl(0, w)));
+        expect_first_netlist_follows_the_shape_of_g();
+    }
+}
+
+// The first window's netlist run by ngspice over a dense sweep (0.1 .. 5 rad/s): the load voltage
+// over its peak is |G| over its peak within 0.01 dB wherever |G| is above -40 dB (from an ideal
+// source the level is the ladder's own).
+void expect_first_netlist_follows_the_shape_of_g() {
+    const auto response = ngspice_load_voltage(band_form_check_file::window_netlist(1, 1.0L),
+                                               ".AC DEC 20000 0.0159154943092 0.795774715459");
+    ASSERT_FALSE(response.empty());
+    double peak_v = 0;
+    long double peak_g = 0;
+    for (const auto& [w, v] : response) {
+        peak_v = std::max(peak_v, v);
+        peak_g = std::max(peak_g, gs.magnitude(complexl(0, w)));
+    }
+    int compared = 0;
+    double worst_db = 0;
+    for (const auto& [w, v] : response) {
+        const double g = static_cast<double>(gs.magnitude(complexl(0, w)) / peak_g);
+        if (g < 0.01) continue;
+        ++compared;
+        worst_db = std::max(worst_db, std::fabs(20 * std::log10((v / peak_v) / g)));
+    }
+    EXPECT_GT(compared, 1000);
+    EXPECT_LE(worst_db, 0.01);
+}
+
+// A two-sided band pass from an ideal source (or into an open load) whose interleaved ladder (a
+// high-pass element after each low-pass one) has a negative part at the positions the add-zeros
+// dialog gives its zeros and at every other: Butterworth 6/4 with zeros at 1.5 and 2.6 times the
+// centre, which tools/band_ladder_realisability.py finds 590 ladders of positive parts for. It
+// was refused ("Unable to Compute Desired Filter"); the run now extracts it by the High / Low
+// split once more, and the ladder shown meets the design, its netlist in ngspice the shape of
+// |G| (the program's G is scipy's by the transfer tests).
+TEST_F(PassiveScreeningCommandTest, TwoSidedBandPassFromAnIdealSourceTakesTheSplitWhereTheInterleavedLadderFails) {
+    // Into an open load the split is not tried: that ladder misses the design in the variant
+    // check ("No Circuits Found"), and the design stays refused as before.
+    for (const auto& [source, load] : {std::pair{"0", "50"}, std::pair{"50", "0"}}) {
+        SCOPED_TRACE(std::string(source) + "/" + load + " ohm");
+        const bool open_load = std::string(load) == "0";
+        design("Butterworth", "Band Pass", 6, source, load);
+        // 40 % of the geometric centre, up to 1 rad/s.
+        const double centre = (-0.4 + std::sqrt(0.16 + 4)) / 2;
+        char lower[40];
+        std::snprintf(lower, sizeof lower, "%.12g", centre * centre);
+        type_text(m->F2, lower);
+        m->Asymmetric->SetChecked(true);
+        m->RefreshControls();
+        type_text(m->OrderHi, "4");
+        m->RefreshControls();
+        Main->ZerosClick(Main->Zeros);
+        AddZeros->Zero[1]->SetText("1.5");
+        AddZeros->Zero[2]->SetText("2.6");
+        AddZeros->OKClick(AddZeros->OK);
+        sink_.notices.clear();
+        gs.val = 0;
+        click_and_look();
+        m->Asymmetric->SetChecked(false);
+        ASSERT_EQ(gprzero.or, 2);
+        if (open_load) {
+            EXPECT_EQ(shows, 0);
+            EXPECT_TRUE(shown.empty());
+            ASSERT_EQ(sink_.notices.size(), 1u);
+            EXPECT_EQ(sink_.notices[0].line1, "Unable to Compute Desired Filter");
+            continue;
         }
-        int compared = 0;
-        double worst_db = 0;
-        for (const auto& [w, v] : response) {
-            const double g = static_cast<double>(gs.magnitude(complexl(0, w)) / peak_g);
-            if (g < 0.01) continue;
-            ++compared;
-            worst_db = std::max(worst_db, std::fabs(20 * std::log10((v / peak_v) / g)));
-        }
-        EXPECT_GT(compared, 1000);
-        EXPECT_LE(worst_db, 0.01);
+        ASSERT_TRUE(windows_without_notice());
+        ASSERT_NO_FATAL_FAILURE(band_form_check_file::shown_ladders_meet_the_design());
+        if (calvera::testing::find_ngspice().empty()) continue;
+        expect_first_netlist_follows_the_shape_of_g();
     }
 }
 

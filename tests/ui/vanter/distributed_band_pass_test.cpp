@@ -146,9 +146,11 @@ protected:
 // 20 % bands, on stripline and microstrip (the panel's substrate, er 9.8, 1.27 mm): each either
 // delivers coupled sections with their widths and gaps inside the panel's 50 um .. 6.35 mm, a
 // valid layout and band edges within 1 % of the asked ones, or is refused with the notice that
-// names the reason. The miniature hairpin and the ring are not computed; the interdigital
-// filter's and the combline's 2 % bands on microstrip need gaps above 6.35 mm; the combline's
-// 22.5-degree resonators need gaps below 50 um for a 20 % band.
+// names the reason. The miniature hairpin and the ring are not computed. The arrays whose
+// 50 ohm strips need gaps outside the panel's limits are designed on strips of another
+// impedance: so the interdigital filter's 2 % band and the combline's 20 % band on microstrip
+// are delivered, while the combline's 2 % band on microstrip needs gaps above 6.35 mm and its
+// 22.5-degree resonators in stripline gaps below 50 um for a 20 % band at every impedance tried.
 struct coupled_outcome {
     const char* topology;
     int medium;
@@ -159,7 +161,6 @@ struct coupled_outcome {
 constexpr const char* not_computed = "Filters Are Not Computed";
 constexpr const char* too_wide = "Above the Maximum Gap of 6.35 mm.";
 constexpr const char* too_narrow = "Below the Minimum Gap of 50 um";
-constexpr const char* no_end_gap = "No Gap Gives Coupling 1 of the Combline Filter";
 
 std::vector<coupled_outcome> coupled_outcomes() {
     std::vector<coupled_outcome> out;
@@ -172,12 +173,9 @@ std::vector<coupled_outcome> coupled_outcomes() {
             out.push_back({"Hairpin Resonators", medium, band, nullptr});
             out.push_back({"Miniature Hairpin Resonators", medium, band, not_computed});
             out.push_back({"Ring Resonators", medium, band, not_computed});
-            out.push_back({"Interdigital", medium, band, ms && narrow ? too_wide : nullptr});
-            out.push_back({"Interdigital, Wide Band", medium, band, ms && narrow ? too_wide : nullptr});
-            // On microstrip the combline's wide band, designed against the whole cross-section,
-            // finds no end gap at all before one falls below the page's 50 um.
-            out.push_back({"Combline", medium, band,
-                           wide ? (ms ? no_end_gap : too_narrow) : (ms && narrow ? too_wide : nullptr)});
+            out.push_back({"Interdigital", medium, band, nullptr});
+            out.push_back({"Interdigital, Wide Band", medium, band, nullptr});
+            out.push_back({"Combline", medium, band, wide ? (ms ? nullptr : too_narrow) : (ms && narrow ? too_wide : nullptr)});
         }
     return out;
 }

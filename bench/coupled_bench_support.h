@@ -1,0 +1,65 @@
+#pragma once
+// The coupled-line designs the benchmarks time (bench_lines, bench_versus_scipy): the
+// interdigital band pass as the distributed page asks for it (Chebyshev 0.1 dB prototype of
+// order 5 in the ladder's group data, 10 % about 5 GHz) on FR-4 1.6 mm with 35 um copper, and
+// a cross-section of seven strips of its size.
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "circuit/circuit.h"
+#include "circuit/lines/realisation.h"
+#include "circuit/lines/records.h"
+
+namespace coupled_bench {
+
+inline std::unique_ptr<circuit> interdigital_ladder()
+{
+    const double g[] = {1.0, 1.1468, 1.3712, 1.9750, 1.3712, 1.1468, 1.0};
+    auto c = std::make_unique<circuit>();
+    c->val = 1;
+    c->src = 'V';
+    c->rg = c->rl = 50.0L;
+    c->nele = c->Gn = 5;
+    c->ori1 = 0;
+    for (int k = 0; k <= 6; ++k) c->Gx[k] = g[k];
+    param& p = c->param;
+    p.bpass = p.Tcoup = p.Tseg = 1;
+    p.itype = p.itypes = 3;
+    p.norder = 5;
+    p.TDistTop = 7;
+    p.TRg = p.TRl = 50.0;
+    const double two_pi = 6.283185307179586, f0 = 5e9, half = 0.05 * f0;
+    const double lo = -half + std::sqrt(half * half + f0 * f0);
+    p.bw1 = two_pi * lo;
+    p.bw2 = two_pi * (lo + 0.1 * f0);
+    p.cutfr = two_pi * f0;
+    p.bw = p.bw2 - p.bw1;
+    return c;
+}
+
+inline tsub fr4()
+{
+    tsub s;
+    s.tsubtype = 2;
+    s.set_permittivity(4.4L);
+    s.tsubh = 1.6e-3L;
+    s.tsubt = 35e-6L;
+    s.update_line_constants();
+    return s;
+}
+
+inline std::unique_ptr<transline> interdigital_filter(const circuit& c)
+{
+    auto t = std::make_unique<transline>();
+    t->tsub = fr4();
+    realize_distributed_filter_with(*t, c, 50.0L, 299792458.0L, 100.0L, 0, 0, 2.0L * c.param.cutfr, 0, false);
+    return t;
+}
+
+// Seven strips 3 mm wide (the design's 50 ohm strips) with gaps of its size (m).
+constexpr long double seven_strip_width = 3e-3L;
+inline std::vector<long double> seven_strip_gaps() { return {0.5e-3L, 3e-3L, 3.8e-3L, 3.8e-3L, 3e-3L, 0.5e-3L}; }
+
+}  // namespace coupled_bench
