@@ -22,6 +22,7 @@
 #include "numeric/param.h"
 #include "numeric/sections.h"
 #include "platform/controls_reading.h"
+#include "platform/handler_guard.h"
 
 namespace {
 
@@ -36,6 +37,10 @@ constexpr long double width_ceiling = 110000.0L;
 std::uint8_t equaliser_carried = 0;
 
 void stamp(char (&field)[40]) { set_text_field(field, transfer_time_stamp(transfer_time_now())); }
+
+// Set where the prototype's cascade is built (build_prototype_section_forms), which clears it
+// whole first: the design run then has no clear of its own to make for it.
+bool prototype_cascade_built = false;
 
 // The entries of the per-section figure arrays that a rebuild starts at 1.
 constexpr int figure_entries_reset = 104;
@@ -112,9 +117,10 @@ void refresh_continuous_copies()
     gslcl = gs;
     gsmlcl.npol = 1;
     gsmlcl.meml[1] = gs;
-    gsmplcl = gsmp;
+    // The window copies take the counted sections (polyml::take_counted), not the whole records.
+    gsmplcl.take_counted(gsmp);
     if (gsms.repr == 0)
-        gsmslcl = gsms;
+        gsmslcl.take_counted(gsms);
     else
         gsmslcl.repr = 1;
     gs.name1[0] = gs.name2[0] = '\0';
@@ -138,6 +144,7 @@ void build_prototype_section_forms(const char* caption)
     // From the prototype's kept zeros and poles where its coefficients cannot hold it (a sharp
     // elliptic prototype of high order), as the design's own cascade.
     prototype_cascade(gsprotomp, gsproto);
+    prototype_cascade_built = true;
     gsprotomp.meml[1] = gsprotom.meml[1];
     gsprotomp.normalize();
     gsprotoms.repr = gsprotomp.repr;
@@ -311,8 +318,18 @@ void compute_continuous_transfer()
     const std::uint8_t zoom = gs.zoom;
     const std::uint8_t aux = gs.flag;
     gs.clear();
-    for (polyml* m : {&gsprotom, &gsprotomp, &gsprotoms, &gsmp, &gsms}) m->clear();
-    for (polyml* m : {&gsmp, &gsms, &gsprotomp, &gsprotoms, &gsprotom}) fill_param_from_main(m->meml[0].param);
+    // The forms of the design start cleared, each with the entries' block in meml[0]. The
+    // prototype's cascade is cleared whole where it is built (prototype_cascade), which nothing
+    // before reads; on a way out that does not build it, it is cleared here as it ends, with the
+    // block of this moment.
+    for (polyml* m : {&gsprotom, &gsprotoms, &gsmp, &gsms}) m->clear();
+    for (polyml* m : {&gsmp, &gsms, &gsprotoms, &gsprotom}) fill_param_from_main(m->meml[0].param);
+    prototype_cascade_built = false;
+    const on_scope_exit clear_unbuilt_cascade([block = gsmp.meml[0].param] {
+        if (prototype_cascade_built) return;
+        gsprotomp.clear();
+        gsprotomp.meml[0].param = block;
+    });
     fill_param_from_main(gs.param);
     reset_figures(gsms);
     reset_figures(gsmp);

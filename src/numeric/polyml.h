@@ -5,8 +5,8 @@
 // function as first given, meml[1] is kept in step with the sections.
 //
 // The record is large (about 400 KB): keep it in static or heap storage, not in arrays on the
-// stack. to_parallel takes the fields of its cascade one by one (numeric/sections.cpp,
-// take_counted_sections): a field added here is added there too.
+// stack. take_counted copies the fields one by one (numeric/sections.cpp): a field added here is
+// added there too.
 
 #include <cstdint>
 
@@ -38,6 +38,12 @@ struct polyml {
     void clear();
     // clear(), then npol = n (a count above 203 is refused: npol stays 0).
     void clear(int n);
+    // This form takes every field `from` holds: the header, both whole functions and sections
+    // 0..npol with their per-section values. Sections this form counted beyond from's count are
+    // taken as well, so every section either form counts is from's; the storage above both counts
+    // (sections no reader, writer or the design file looks at past npol) is not copied, which
+    // spares copying the 400 KB record whole.
+    void take_counted(const polyml& from);
     // A cascade form of the one section f (cut to order 5), meml[0] = meml[1] = f.
     explicit polyml(const poly2l& f);
 

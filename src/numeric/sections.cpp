@@ -572,32 +572,6 @@ bool residue_term(const polyml& m, const section_poles* poles, int j, polysl& nu
     return true;
 }
 
-// `to` takes every field of the form `from` holds: the header, sections 0..npol with their
-// per-section values, and the whole functions. Sections that `to` counted beyond from's count are
-// taken as well, so that every section either form counted is from's; the storage above both
-// counts (unused by either form) is not copied, which spares copying the 400 KB record whole.
-void take_counted_sections(polyml& to, const polyml& from)
-{
-    const int last = std::clamp(std::max(from.npol, to.npol), 0, polyml::max_section);
-    const auto n = static_cast<std::size_t>(last) + 1;
-    std::copy_n(from.section, n, to.section);
-    std::copy_n(from.Q, n, to.Q);
-    std::copy_n(from.Qn, n, to.Qn);
-    std::copy_n(from.wo, n, to.wo);
-    std::copy_n(from.wn, n, to.wn);
-    std::copy_n(from.Qlo, n, to.Qlo);
-    std::copy_n(from.wolo, n, to.wolo);
-    std::copy_n(from.womid, n, to.womid);
-    to.npol = from.npol;
-    to.val = from.val;
-    to.repr = from.repr;
-    to.sumvsprod = from.sumvsprod;
-    to.nopar = from.nopar;
-    to.k = from.k;
-    to.meml[0] = from.meml[0];
-    to.meml[1] = from.meml[1];
-}
-
 // Whether the cascade m is the function f itself (not only its poles): equal values, to 1e-9
 // relative, at half and twice the geometric mean of f's pole sizes on the positive real axis,
 // where the coefficient form of a stable f is evaluated without cancellation.
@@ -617,9 +591,34 @@ bool cascade_is_function(const polyml& m, const poly2l& f)
 
 }  // namespace
 
+// Sections 0..max(npol, from.npol) with their per-section values, the header and both whole
+// functions; the storage above both counts is left as it is.
+void polyml::take_counted(const polyml& from)
+{
+    if (this == &from) return;
+    const int last = std::clamp(std::max(from.npol, npol), 0, max_section);
+    const auto n = static_cast<std::size_t>(last) + 1;
+    std::copy_n(from.section, n, section);
+    std::copy_n(from.Q, n, Q);
+    std::copy_n(from.Qn, n, Qn);
+    std::copy_n(from.wo, n, wo);
+    std::copy_n(from.wn, n, wn);
+    std::copy_n(from.Qlo, n, Qlo);
+    std::copy_n(from.wolo, n, wolo);
+    std::copy_n(from.womid, n, womid);
+    npol = from.npol;
+    val = from.val;
+    repr = from.repr;
+    sumvsprod = from.sumvsprod;
+    nopar = from.nopar;
+    k = from.k;
+    meml[0] = from.meml[0];
+    meml[1] = from.meml[1];
+}
+
 void polyml::to_parallel(const polyml& c, const poly2l& f)
 {
-    if (this != &c) take_counted_sections(*this, c);
+    take_counted(c);
     if (!merge_repeated_poles(*this)) {
         val = 0;
         return;

@@ -277,6 +277,74 @@ TEST(ContinuousDriver, PublishesDisplayCopiesAndPrototypeFormsWhenAsked)
     }
 }
 
+// What of the form m differs from a cleared form holding the entries' block `block` in meml[0]:
+// every section and per-section entry, the header and both whole functions; empty when nothing.
+std::string not_cleared(const polyml& m, const param& block)
+{
+    static const polyml cleared;
+    std::string out;
+    const auto same_poly = [](const polysl& a, const polysl& b) {
+        if (a.or != b.or) return false;
+        for (int j = 0; j <= polysl::max_order; ++j)
+            if (a.co[j] != b.co[j]) return false;
+        return true;
+    };
+    if (m.npol != 0 || m.val != 0 || m.repr != 0 || m.sumvsprod != 0 || m.nopar != 0 || m.k != cleared.k)
+        out += "header ";
+    for (int i = 0; i < polyml::capacity; ++i) {
+        const polys2l& a = m.section[i];
+        const polys2l& b = cleared.section[i];
+        const bool same = same_poly(a.num, b.num) && same_poly(a.den, b.den) && a.val == b.val &&
+                          a.param == b.param && std::strcmp(a.caption, b.caption) == 0 && m.Q[i] == cleared.Q[i] &&
+                          m.Qn[i] == cleared.Qn[i] && m.wo[i] == cleared.wo[i] && m.wn[i] == cleared.wn[i] &&
+                          m.Qlo[i] == cleared.Qlo[i] && m.wolo[i] == cleared.wolo[i] && m.womid[i] == cleared.womid[i];
+        if (!same) out += "section " + std::to_string(i) + " ";
+    }
+    for (int w = 0; w < 2; ++w) {
+        const poly2l& a = m.meml[w];
+        const bool same = a.val == 0 && a.num.or == cleared.meml[w].num.or && a.den.or == cleared.meml[w].den.or &&
+                          a.param == (w == 0 ? block : cleared.meml[w].param);
+        if (!same) out += "meml[" + std::to_string(w) + "] ";
+    }
+    return out;
+}
+
+// After a design that built the prototype's cascade, a run that ends without building it again
+// (no window copies asked, no prototype, an FIR design, a G(s) edited in the s-plane) leaves it
+// cleared, with the entries' block the other forms of the run carry.
+TEST(ContinuousDriver, ARunThatBuildsNoPrototypeCascadeLeavesItCleared)
+{
+    struct way_out {
+        const char* name;
+        void (*set)();
+    };
+    const way_out cases[] = {
+        {"no window copies", [] { update_gs_copies = 0; }},
+        {"no prototype",
+         [] {
+             transfer_hooks.compute_prototype = nullptr;
+             prototype_plane.compute_prototype = [] { gsproto.val = 0; };
+             gsproto.val = 0;
+         }},
+        {"an FIR design", [] { fir_mode = 1; }},
+        {"an s-plane edit", [] { gsplane.uplane[0] = 1; }},
+    };
+    for (const way_out& c : cases) {
+        driver_state_guard guard;
+        RecordingNoticeSink sink;
+        driver_design(6, filter_class::low, 7, 1.0, 1.0, 1e-3);
+        update_gs_copies = 1;
+        compute_continuous_transfer();
+        ASSERT_EQ(gs.val, 1) << c.name;
+        ASSERT_GE(gsprotomp.npol, 4) << c.name;
+        EXPECT_EQ(gsprotomp.val, 1) << c.name;
+        gs.val = 0;
+        c.set();
+        compute_continuous_transfer();
+        EXPECT_EQ(not_cleared(gsprotomp, gsmp.meml[0].param), "") << c.name;
+    }
+}
+
 TEST(ContinuousDriver, StopBandFrequencyFollowsTheClass)
 {
     struct sf {

@@ -26,6 +26,7 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "approx/prototype_update.h"
+#include "approx/transfer_drivers.h"
 #include "approx/transfer_gs.h"
 #include "file/design_reader.h"
 #include "file/graph_record.h"
@@ -34,6 +35,7 @@
 #include "numeric/number_text.h"
 #include "platform/forms_modal.h"
 #include "ui/commands/design_file_commands.h"
+#include "ui/graphs/transfer_windows.h"
 #include "ui/main_window/main_state.h"
 #include "ui/settings/options_page.h"
 #include "ui/main_window/refresh_state.h"
@@ -1578,6 +1580,100 @@ TEST_F(DesignReaderTest, NothingOfAnEarlierDesignStaysBesideTheCoupledResonatorF
     EXPECT_GT(laid_out_forms(), 0);
     EXPECT_EQ(records_beside_no_form_not_cleared(), std::vector<std::string>{});
     Main->CloseResultWindows();
+}
+
+// The counted part of a sectioned form as text: its count, valid and form marks, gain, and per
+// section the two polynomials with the pole and zero frequencies and qualities.
+std::string counted_sections(const polyml& m) {
+    std::ostringstream out;
+    out.precision(21);
+    out << "npol " << m.npol << " val " << int(m.val) << " repr " << int(m.repr) << " sum " << int(m.sumvsprod)
+        << " k " << m.k << "\n";
+    for (int i = 0; i <= std::min(m.npol, polyml::max_section); ++i) {
+        const polys2l& s = m.section[i];
+        out << i << ":";
+        for (const polysl* p : {&s.num, &s.den}) {
+            out << " [" << p->or << "]";
+            for (int j = 0; j <= std::min(p->or, polysl::max_order); ++j) out << " " << p->co[j];
+        }
+        out << " Q " << m.Q[i] << " wo " << m.wo[i] << " Qn " << m.Qn[i] << " wn " << m.wn[i] << "\n";
+    }
+    return out.str();
+}
+
+std::time_t held_clock() { return 1797000000; }
+
+// A short design run after a long one through "Transfer Function" counts, shows and saves the
+// sections it counts, shows and saves when it is run without it: no section of the long design (ten
+// in each form) stays counted in the window's forms, the design's own or the file.
+TEST_F(DesignReaderTest, NothingOfALongerDesignStaysInTheTransferFunctionForms) {
+    const transfer_clock_fn clock = transfer_clock;
+    transfer_clock = &held_clock;
+    struct clock_back {
+        transfer_clock_fn fn;
+        ~clock_back() { transfer_clock = fn; }
+    } restore{clock};
+    const auto longer = [] {
+        choose("FilType", "Chebyshev I");
+        choose("HiLoPass", "Band Pass");
+        text("Order", "10");
+        text("Ripple", "0.1");
+        text("F1", "100e6");
+        text("F2", "20e6");
+    };
+    const auto shorter = [] {
+        choose("FilType", "Chebyshev I");
+        choose("HiLoPass", "Low Pass");
+        text("Order", "3");
+        text("Ripple", "0.2");
+        text("F1", "50e6");
+        // The stop-band ratio too: the band pass run settles its own.
+        text("F3", "1.5");
+    };
+    const auto run = []() -> TGSfunc* {
+        Main->RefreshControls();
+        Main->Sdomain->Click();
+        Application()->ProcessMessages();
+        return GSfunc.get();
+    };
+    const auto forms = [](TGSfunc* w) {
+        std::string out;
+        const TGSfunc::records r = w->rec();
+        for (const polyml* m : {r.gsmplcl, r.gsmslcl, r.gsprotomp, r.gsprotoms, &gsmplcl, &gsmslcl, &gsmp, &gsms,
+                                &gsprotomp, &gsprotoms})
+            out += counted_sections(*m);
+        return out;
+    };
+
+    // Both runs start with the window shown once on the start-up design (three sections), so that
+    // the window's own state is the same in both.
+    restart();
+    ASSERT_NE(run(), nullptr);
+    longer();
+    TGSfunc* w = run();
+    ASSERT_TRUE(w != nullptr && w->Visible());
+    ASSERT_EQ(w->rec().gsmplcl->npol, 10);
+    ASSERT_EQ(w->rec().gsmslcl->npol, 10);
+    shorter();
+    w = run();
+    ASSERT_TRUE(w != nullptr);
+    ASSERT_EQ(w->rec().gsmplcl->npol, 2);
+    const std::string after_long = forms(w);
+    const std::string file_after_long = current_design_text(*Main);
+    Main->CloseResultWindows();
+
+    // The same entries, the short design run without the long one.
+    restart();
+    ASSERT_NE(run(), nullptr);
+    longer();
+    shorter();
+    w = run();
+    ASSERT_TRUE(w != nullptr);
+    const std::string alone = forms(w);
+    const std::string file_alone = current_design_text(*Main);
+    Main->CloseResultWindows();
+    EXPECT_TRUE(after_long == alone) << difference(after_long, alone);
+    EXPECT_TRUE(file_after_long == file_alone) << difference(file_after_long, file_alone);
 }
 
 // The zeros dialog after an open: the loaded zeros in the boxes the file left empty, a box the
