@@ -151,11 +151,11 @@ def main():
             counts["refused"] += 1
             why = parts[6] if len(parts) > 6 else ""
             if "meets the design" in why:
-                refusals["names a working change"] += 1
-            elif "; no " in why and "meets it" in why:
-                refusals["says none of the tried frequencies does"] += 1
+                refusals["name a working change"] += 1
+            elif ("; no " in why or "; none of " in why) and "meets it" in why:
+                refusals["say none of the changes tried meets it"] += 1
             else:
-                refusals["names no working change"] += 1
+                refusals["name no change"] += 1
             continue
         if not line.startswith("DELIVERED|"):
             continue

@@ -53,6 +53,28 @@ std::string coupled_topology_name(coupled_topology t)
     return "";
 }
 
+bool line_topology_computed(const std::string& name)
+{
+    return name != coupled_topology_name(coupled_topology::miniature_hairpin)
+           && name != coupled_topology_name(coupled_topology::ring);
+}
+
+namespace {
+
+// The coupled-line forms of the band-pass list.
+constexpr coupled_topology coupled_forms[] = {coupled_topology::edge_coupled,      coupled_topology::hairpin,
+                                              coupled_topology::miniature_hairpin, coupled_topology::ring,
+                                              coupled_topology::interdigital,      coupled_topology::combline};
+
+}  // namespace
+
+bool line_topology_coupled(const std::string& name)
+{
+    for (coupled_topology t : coupled_forms)
+        if (name == coupled_topology_name(t)) return true;
+    return false;
+}
+
 coupled_topology coupled_topology_of(const param& p)
 {
     if (!p.bpass || !p.Tcoup) return coupled_topology::none;
@@ -63,10 +85,7 @@ coupled_topology coupled_topology_of(const param& p)
     if (p.TDistTop < 0 || p.TDistTop >= static_cast<int>(items.size()))
         return coupled_topology::none;
     const std::string& name = items[static_cast<std::size_t>(p.TDistTop)];
-    for (coupled_topology t :
-         {coupled_topology::edge_coupled, coupled_topology::hairpin,
-          coupled_topology::miniature_hairpin, coupled_topology::ring,
-          coupled_topology::interdigital, coupled_topology::combline})
+    for (coupled_topology t : coupled_forms)
         if (name == coupled_topology_name(t)) return t;
     return coupled_topology::none;
 }
@@ -260,6 +279,16 @@ bool stop_band_short(const stop_band_levels& s)
     if (s.has_edge && s.edge_db < s.designed_edge_db - shown_db) return true;
     if (s.least_db < s.designed_least_db - shown_db) return true;
     return false;
+}
+
+bool line_filter_meets_design(const transline& t, const transline& ladder)
+{
+    if (!t.val) return false;
+    const stop_band_levels s = measure_stop_band(t, ladder);
+    if (stop_band_short(s)) return false;
+    for (int i = 0; i < s.reach_count && i < 2; ++i)
+        if (s.reaches[i].from > 0.0L && s.reaches[i].least_db < s.reaches[i].designed_least_db - shown_db) return false;
+    return true;
 }
 
 std::string prototype_stop_note(const stop_band_levels& s)

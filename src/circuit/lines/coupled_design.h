@@ -34,6 +34,11 @@ std::vector<std::string> distributed_band_pass_items(int itypes, int norder, int
                                                       bool no_zeros, long double TRg,
                                                       long double TRl);
 std::string coupled_topology_name(coupled_topology t);
+// Whether the page's topology item `name` gives filters: every item but "Miniature Hairpin" and
+// "Ring Resonator", which are refused as not computed.
+bool line_topology_computed(const std::string& name);
+// Whether the page's topology item `name` is one of the coupled-line band-pass forms.
+bool line_topology_coupled(const std::string& name);
 
 // The low-pass prototype of a design: g[0] the source and g[n + 1] the load immittance,
 // g[1..n] the elements, normalised as the passive synthesis leaves them (the ladder's
@@ -130,6 +135,10 @@ std::vector<std::string> stop_band_statement(const stop_band_levels& s);
 // Whether the stop band falls short of the design by a figure the statement shows (at the
 // stop edge or over a reach): the summary's stop-band attenuation is then the prototype's.
 bool stop_band_short(const stop_band_levels& s);
+// Whether the delivered filter `t` holds its design `ladder` over every band its foot states:
+// realised (`val`), its stop band short of the design at its edge or over no reach by a figure
+// the statement shows. The pass band is held by the realisation itself, which refuses a miss.
+bool line_filter_meets_design(const transline& t, const transline& ladder);
 // The note under the summary of a filter whose stop band falls short: "Stop Band Attenuation
 // Above Is the Prototype's; the Lines Hold 24.29 dB". Empty where it does not.
 std::string prototype_stop_note(const stop_band_levels& s);

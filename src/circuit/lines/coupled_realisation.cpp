@@ -878,7 +878,7 @@ bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology
                "Choose Stripline, Microstrip or RGLC Lines.");
         return false;
     }
-    if (topology == coupled_topology::miniature_hairpin || topology == coupled_topology::ring) {
+    if (!line_topology_computed(name)) {
         refuse(c, name + " Filters Are Not Computed",
                "Choose Hairpin, Parallel Edge Coupled, Interdigital or Combline.");
         return false;

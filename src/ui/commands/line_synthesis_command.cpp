@@ -13,11 +13,16 @@
 // The rules and the arithmetic are in circuit/lines/line_command.h; this file reads the
 // controls and places the windows.
 #include <array>
+#include <cmath>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "approx/zero_table.h"
 
+#include "circuit/lines/coupled_design.h"
 #include "circuit/lines/line_command.h"
 #include "circuit/lines/records.h"
 #include "approx/entry_checks.h"
@@ -31,7 +36,9 @@
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
 #include "platform/services.h"
+#include "synth/passive_run.h"
 #include "synth/passive_rules.h"
+#include "ui/commands/passive_command_windows.h"
 #include "ui/control_helpers.h"
 #include "ui/circuit_windows/line_window.h"
 #include "ui/circuit_windows/lumped_window.h"
@@ -117,7 +124,7 @@ line_filter_inputs filter_inputs(TMain& m) {
     return in;
 }
 
-void check_line_filter_rules(TMain& m, const TObject* sender) {
+void run_line_filter(TMain& m, const TObject* sender) {
     if (layout_updating || controls_updating) return;
     // A refused design leaves no window of an earlier distributed design open (the refusal rule
     // of every synthesis command; the passive command below follows it for its own refusals).
@@ -171,6 +178,243 @@ void check_line_filter_rules(TMain& m, const TObject* sender) {
     }
     // A run that showed no line window leaves nothing to refresh: the next click runs again.
     if (finished && any_line_window_visible(m)) lhavetrn = 1;
+}
+
+// ---- the changes tried for a refused band pass or band stop ---------------------------------
+
+// Set while the changes are tried: the runs they make try none of their own.
+bool trying_changes = false;
+
+constexpr const char* no_filters_title = "No Distributed Filters Found";
+
+// Passes every notice on to the sink it replaced but the run's "No Distributed Filters Found",
+// which it keeps so that the change tried can be added to it.
+class held_refusal : public NoticeSink {
+public:
+    held_refusal() : previous_(set_notice_sink(this)) {}
+    ~held_refusal() override { set_notice_sink(previous_); }
+    held_refusal(const held_refusal&) = delete;
+    held_refusal& operator=(const held_refusal&) = delete;
+    void show(const notice& n) override {
+        if (n.title == no_filters_title && !held) {
+            held = n;
+            return;
+        }
+        const ScopedNoticeSink back(previous_);
+        show_notice(n);
+    }
+    void significant_error() override {
+        if (previous_ != nullptr) previous_->significant_error();
+    }
+    // Shows the kept notice through the sink it replaced.
+    void release() {
+        if (!held) return;
+        const ScopedNoticeSink back(previous_);
+        show_notice(*held);
+        held.reset();
+    }
+    std::optional<notice> held;
+
+private:
+    NoticeSink* previous_;
+};
+
+class quiet_sink : public NoticeSink {
+public:
+    void show(const notice&) override {}
+    void significant_error() override {}
+};
+
+// The entries of the page a tried change moves, as they stand.
+struct tried_entries {
+    int topology = -1;
+    std::string topology_text, order, null_text;
+    bool set_alias = false;
+};
+
+tried_entries entries_of(const TMain& m) {
+    return {m.ETDistribTop->ItemIndex(), m.ETDistribTop->Text(), m.Order->Text(), m.ETnull->Text(),
+            m.ETSetAlias->Checked()};
+}
+
+// The page given `e`, as a user would choose and type them.
+void put_entries(TMain& m, const tried_entries& e) {
+    if (m.ETDistribTop->ItemIndex() != e.topology || m.ETDistribTop->Text() != e.topology_text) {
+        m.ETDistribTop->SetItemIndex(e.topology);
+        m.ETDistribTop->SetText(e.topology_text);
+        m.ETDistribTopChange(m.ETDistribTop);
+    }
+    m.RefreshControls();
+    if (m.Order->Text() != e.order) m.Order->SetText(e.order);
+    if (m.ETSetAlias->Checked() != e.set_alias) m.ETSetAlias->SetChecked(e.set_alias);
+    m.RefreshControls();
+    if (m.ETnull->Text() != e.null_text) m.ETnull->SetText(e.null_text);
+    m.RefreshControls();
+}
+
+// The main window's entries as they stand: every edit's text, check box, radio group and list
+// choice, by name. The changes tried for a refusal are kept by it, so that a design refused
+// again (or another topology of the same entries refused in turn) does not realise them again.
+std::string page_fingerprint(const TMain& m) {
+    std::string out;
+    for (int i = 0; i < m.ComponentCount(); ++i) {
+        const TComponent* c = m.Components(i);
+        std::string state;
+        if (const auto* e = dynamic_cast<const TCustomEdit*>(c)) state = e->Text();
+        else if (const auto* b = dynamic_cast<const TCheckBox*>(c)) state = b->Checked() ? "1" : "0";
+        else if (const auto* g = dynamic_cast<const TRadioGroup*>(c)) state = std::to_string(g->ItemIndex());
+        else if (const auto* l = dynamic_cast<const TComboBox*>(c)) state = std::to_string(l->ItemIndex()) + l->Text();
+        else continue;
+        out += c->Name() + '=' + state + '\n';
+    }
+    return out;
+}
+
+// Whether the page's entries, as a fingerprint, gave a filter meeting its design when tried.
+std::map<std::string, bool>& tried_outcomes() {
+    static std::map<std::string, bool> outcomes;
+    return outcomes;
+}
+
+// One run of the command with the page as it stands, shown nowhere: whether a window it filled
+// holds a filter that meets its design over every band its foot states.
+bool delivers_meeting_filter(TMain& m, const TObject* sender) {
+    lhavetrn = 0;
+    m.ClearLineResults();
+    run_line_filter(m, sender);
+    for (int s = first_line_slot; s <= last_line_slot; ++s) {
+        TCirTline* w = m.CirTlineWindows[static_cast<std::size_t>(s)].get();
+        if (w != nullptr && w->Visible() && w->trn().val == 1 && line_filter_meets_design(w->trn(), w->trn_bas()))
+            return true;
+    }
+    return false;
+}
+
+// For a design refused with every variant dropped, the entries of the page run again one
+// change at a time: each other topology the page offers that it computes (the coupled-line
+// forms, whose gap searches take longest, last and by their first variant), the chosen topology
+// two orders higher, and where the page offers it the quarter- or half-wave frequency ("1/4 Len
+// Freq", "1/2 Len Freq") at 1.5, 3 and 4 times the centre or cut-off. The note names the first
+// change that delivers a filter meeting its design, or says none of them does; `why` is the
+// refusal's reason. The page is given back its entries, and the windows of the changes close.
+std::string tried_change_note(TMain& m, const TObject* sender, const std::string& why) {
+    const tried_entries kept = entries_of(m);
+    const std::string caption = m.ETnulltxt->Caption();
+    const long double centre = cutfr;
+    const bool hertz = lhz != 0;
+    std::string found;
+    std::vector<int> orders;  // the higher orders tried
+    std::vector<long double> frequencies;  // the multiples of the centre tried
+    {
+        quiet_sink quiet;
+        const ScopedNoticeSink silenced(&quiet);
+        byte_guard automatic(auto_update, std::uint8_t{0});
+        trying_changes = true;
+        on_scope_exit done([] { trying_changes = false; });
+        try {
+            const auto meets = [&](const tried_entries& e) {
+                put_entries(m, e);
+                const std::string key = page_fingerprint(m);
+                auto& outcomes = tried_outcomes();
+                if (const auto known = outcomes.find(key); known != outcomes.end()) return known->second;
+                byte_guard one(distributed_window_limit, line_topology_coupled(e.topology_text) ? 1 : 0);
+                const bool met = delivers_meeting_filter(m, sender);
+                if (outcomes.size() >= 512) outcomes.clear();
+                outcomes.emplace(key, met);
+                return met;
+            };
+            // The topologies the page offers, the coupled-line forms (which search their gaps
+            // and take the longest) after the others.
+            std::vector<int> topologies, coupled;
+            for (int k = 0; k < m.ETDistribTop->Items()->Count(); ++k) {
+                const std::string name = m.ETDistribTop->Items()->Strings(k);
+                if (k == kept.topology || !line_topology_computed(name)) continue;
+                (line_topology_coupled(name) ? coupled : topologies).push_back(k);
+            }
+            const auto try_topology = [&](int k) {
+                tried_entries e = kept;
+                e.topology = k;
+                e.topology_text = m.ETDistribTop->Items()->Strings(k);
+                if (meets(e)) found = "; the " + e.topology_text + " topology meets the design";
+            };
+            for (int k : topologies)
+                if (found.empty()) try_topology(k);
+            // Two orders higher: the same parity keeps an equally terminated Chebyshev design
+            // possible. Not for a coupled-line form refused for a gap or a width it cannot make:
+            // a higher order asks tighter end couplings of it (g0 g1 falls with the order).
+            const int order = static_cast<int>(parse_value(kept.order));
+            const bool geometry = line_topology_coupled(kept.topology_text)
+                                  && (why.find(" Gap") != std::string::npos || why.find(" Width") != std::string::npos);
+            if (found.empty() && order > 0 && !geometry) {
+                tried_entries e = kept;
+                e.order = std::to_string(order + 2);
+                orders.push_back(order + 2);
+                if (meets(e)) found = "; order " + e.order + " meets the design";
+            }
+            put_entries(m, kept);
+            if (found.empty() && shown(m.ETSetAlias) && centre > 0.0L)
+                for (long double k : {1.5L, 3.0L, 4.0L}) {
+                    const long double w = k * centre;
+                    if (kept.set_alias && std::fabs(w / Tnull - 1.0L) < 0.01L) continue;
+                    const long double typed = hertz ? w / two_pi : w;
+                    tried_entries e = kept;
+                    e.set_alias = true;
+                    e.null_text = value_to_label_text(typed, 6);
+                    frequencies.push_back(k);
+                    if (!meets(e)) continue;
+                    found = "; " + caption + " " + format_value(typed, 4, false, hertz ? "Hz" : "Rad/Sec")
+                            + " meets the design";
+                    break;
+                }
+            for (int k : coupled)
+                if (found.empty()) try_topology(k);
+        } catch (...) {
+            found.clear();
+            orders.clear();
+            frequencies.clear();
+        }
+        // The refused entries again; the windows of a change that delivered go, as after the
+        // refusal itself (the entries' handlers mark the design and the line results stale).
+        try {
+            put_entries(m, kept);
+        } catch (...) {
+        }
+        lhavetrn = 0;
+        close_live_circuit_windows(m, circuit_family::distributed);
+    }
+    if (!found.empty()) return found;
+    std::string none = "; none of the page's topologies on this substrate meets it";
+    for (int order : orders) none += ", nor order " + std::to_string(order);
+    if (!frequencies.empty()) {
+        none += ", nor a " + caption + " of ";
+        for (std::size_t i = 0; i < frequencies.size(); ++i)
+            none += (i == 0 ? "" : i + 1 == frequencies.size() ? " or " : ", ") + value_to_label_text(frequencies[i], 3);
+        none += bpass || bstop ? " times the centre" : " times the cut-off";
+    }
+    return none;
+}
+
+// The command: a design refused with every variant dropped has the change of the page that
+// meets its design added to its notice (tried_change_note), unless the realisation of a low or
+// high pass named one it tried (another quarter-wave frequency or Inductor width).
+void check_line_filter_rules(TMain& m, const TObject* sender) {
+    if (trying_changes || !try_refusal_changes || !(bpass || bstop || lopas || hipas) || diplex || diplex2) {
+        run_line_filter(m, sender);
+        return;
+    }
+    held_refusal refusal;
+    run_line_filter(m, sender);
+    const char* dropped = passive_windows.distributed_refusal != nullptr ? passive_windows.distributed_refusal() : nullptr;
+    // The reason as the refused run gave it (the runs of the changes give their own).
+    const std::string why = dropped != nullptr ? dropped : "";
+    // A low or high pass whose realisation named a change it tried already says what works.
+    const bool named = (lopas || hipas) && why.find(" meets ") != std::string::npos;
+    if (refusal.held && !why.empty() && !named && !any_line_window_visible(m)) {
+        const std::string note = tried_change_note(m, sender, why);
+        refusal.held->line2 += note;
+        refusal.held->has_line2 = true;
+    }
+    refusal.release();
 }
 
 // ---- the matching branch ----------------------------------------------------------------------

@@ -16,6 +16,11 @@ inline constinit std::uint8_t painting_suspended = 0;  // result windows skip pa
 inline constinit std::uint8_t creating_result_window = 0;  // a result window's FormCreate builds nothing
 inline constinit std::uint8_t embedded_before_vanter = 0;  // embedded windows come back when the panel closes
 inline constinit std::uint8_t automatic_rerun = 0;  // an edit re-runs a synthesis command for its open windows
+// Set: a distributed band pass or band stop refused with every variant dropped is run again with
+// the page's other choices, and its notice names the one that meets the design (or says none
+// does). Always set in the program; the tests of other behaviour of refused designs clear it, as
+// the changes take seconds per refusal.
+inline constinit std::uint8_t try_refusal_changes = 1;
 
 // The "Enable Hints" option (options-file key "helpoption").
 inline constinit std::uint8_t hints_enabled = 0;

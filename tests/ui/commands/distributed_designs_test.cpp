@@ -50,6 +50,7 @@
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/result_windows.h"
 #include "../../export/dxf_test_reader.h"
+#include "distributed_page_fixture.h"
 #include "../circuit_windows/lumped_window_fixture.h"
 #include "../ui_test_support.h"
 
@@ -141,30 +142,9 @@ struct substrate_row {
     const char* copper;
 };
 
-class DistributedDesigns : public LumpedWindowFixture {
+class DistributedDesigns : public DistributedPageFixture {
 protected:
-    void SetUp() override
-    {
-        LumpedWindowFixture::SetUp();
-        guard_.reset();
-        for (trn_init& o : trninit) o.clear();
-        Main->CloseResultWindows();
-    }
-    void TearDown() override
-    {
-        for (TRef<TCirTline>& w : Main->CirTlineWindows) release_window(w);
-        for (trn_init& o : trninit) o.clear();
-        filling_result_windows = false;
-        pending_circuit_variant = 0;
-        pending_line_window_number = 0;
-        LumpedWindowFixture::TearDown();
-    }
-    static void pick(TRadioGroup* g, const std::string& item)
-    {
-        const int i = g->Items()->IndexOf(item);
-        ASSERT_GE(i, 0) << item;
-        g->SetItemIndex(i);
-    }
+    static void pick(TRadioGroup* g, const std::string& item) { ASSERT_TRUE(select(g, item)) << item; }
     // The distributed page set to a Chebyshev 0.5 dB filter of order 5 of `cls` at 1 GHz (bands
     // `band` wide) on microstrip of `sub`, as `topology`; the page's fixed widths and width
     // limits on or off; the quarter-wave frequency at `ratio` GHz unless 0. "Synthesize Filter"
@@ -422,7 +402,6 @@ protected:
         EXPECT_EQ(run_program(c.ezdxf_args, out, err), 0)
             << calvera::testing::read_all(out) << calvera::testing::read_all(err);
     }
-    RecordingNoticeSink sink_;
 };
 
 struct form_row {
@@ -1568,6 +1547,98 @@ TEST_F(DistributedDesigns, FullWaveTableLayouts)
     }
     if (table.is_open()) std::printf("%d layouts written to %s\n", written, dir);
 }
+
+namespace {
+
+// The closed-form band-stop attenuation (dB) of a Butterworth (`ripple_db` 0) or Chebyshev
+// design of order n with pass-band edges f1 < f2 at f hertz.
+double band_stop_db(int n, double ripple_db, double f1, double f2, double f)
+{
+    const double f0 = std::sqrt(f1 * f2), x = (f2 - f1) / f0 / std::fabs(f / f0 - f0 / f);
+    return ripple_db > 0 ? chebyshev_db(n, ripple_db, x) : 10.0 * std::log10(1.0 + std::pow(x, 2.0 * n));
+}
+
+// Refused band stops on FR4 (Chebyshev 0.5 dB of order 3 across 300 MHz in the first
+// translation, Butterworth 5 across 500 MHz in notch resonators): the page tries its other
+// topologies, two orders higher and other half-wave frequencies, and the refusal says that
+// none of them meets the design. The claim is checked on the page as a user makes each of those
+// designs: every one is refused, or its window's ideal-line loss falls short of the closed-form
+// band-stop response (within 0.05 dB) somewhere in its stop band (where the design holds
+// 3 dB or more, up to 40 dB) or passes more than 0.05 dB above the edge loss inside 0.05 f1 ..
+// f1 or f2 .. f2 + (f2 - f1).
+TEST_F(DistributedDesigns, BandStopRefusalsSayNoChangeOfThePageMeetsThem)
+{
+    const substrate_row fr4{"FR4", "4.4", "1.6 mm", "35 um"};
+    struct row {
+        const char* topology;
+        const char* type;
+        int order;
+        const char* band;
+        const char* said;
+    };
+    const row rows[] = {
+        {"Lumped Translation", "Chebyshev I", 3, "300M",
+         "; none of the page's topologies on this substrate meets it, nor order 5, nor a 1/2 Len Freq of 1.5, 3 or 4 "
+         "times the centre"},
+        {"Notch Resonators", "Butterworth", 5, "500M",
+         "; none of the page's topologies on this substrate meets it, nor order 7"},
+    };
+    constexpr double two_pi = 2.0 * 3.14159265358979323846;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.topology);
+        const bool chebyshev = std::string(r.type) == "Chebyshev I";
+        try_refusal_changes = 1;
+        ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", fr4, r.topology, false, false, 0, r.band, r.type, r.order));
+        EXPECT_TRUE(delivered_windows().empty());
+        ASSERT_EQ(sink_.notices.size(), 1u);
+        EXPECT_EQ(sink_.notices[0].title, "No Distributed Filters Found");
+        const std::string& why = sink_.notices[0].line2;
+        ASSERT_GT(why.size(), std::strlen(r.said)) << why;
+        EXPECT_EQ(why.substr(why.size() - std::strlen(r.said)), r.said) << why;
+        // The changes made by hand below need no changes tried of their own.
+        try_refusal_changes = 0;
+        // Every change the refusal rules out, made on the page.
+        std::vector<std::string> topologies;
+        for (int k = 0; k < Main->ETDistribTop->Items()->Count(); ++k)
+            topologies.push_back(Main->ETDistribTop->Items()->Strings(k));
+        struct change {
+            std::string topology;
+            int order;
+            double half_wave;  // times the centre, 0: as the page sets it
+        };
+        std::vector<change> changes;
+        for (const std::string& t : topologies) changes.push_back({t, r.order, 0});
+        changes.push_back({r.topology, r.order + 2, 0});
+        if (std::string(r.topology) == "Lumped Translation")
+            for (double k : {1.5, 3.0, 4.0}) changes.push_back({r.topology, r.order, k});
+        for (const change& c : changes) {
+            SCOPED_TRACE(c.topology + " order " + std::to_string(c.order) + " half wave " + std::to_string(c.half_wave));
+            Main->ClearLineResults();
+            ASSERT_NO_FATAL_FAILURE(
+                synthesise("Band Stop", fr4, c.topology.c_str(), false, false, c.half_wave, r.band, r.type, c.order));
+            for (const auto& [k, w] : delivered_windows()) {
+                transline& t = w->trn();
+                if (t.val != 1) continue;
+                auto ideal = ideal_lines(t);
+                const double f1 = t.param.bw1 / two_pi, f2 = t.param.bw2 / two_pi, b = f2 - f1;
+                const double ripple = chebyshev ? 0.5 : 0.0, edge = chebyshev ? 0.5 : 10.0 * std::log10(2.0);
+                bool misses = false;
+                for (int i = 0; i <= 200; ++i) {
+                    const double f = f1 + b * i / 200.0, want = band_stop_db(c.order, ripple, f1, f2, f);
+                    if (want >= 3.0 && loss_db(*ideal, f) < std::min(want, 40.0) - 0.05) misses = true;
+                }
+                for (int i = 0; i <= 200; ++i) {
+                    const double below = 0.05 * f1 + (f1 - 0.05 * f1) * i / 200.0, above = f2 + b * i / 200.0;
+                    if (loss_db(*ideal, below) > edge + 0.05 || loss_db(*ideal, above) > edge + 0.05) misses = true;
+                }
+                EXPECT_TRUE(misses) << "window " << k << " meets the design the refusal says no change meets";
+            }
+        }
+    }
+}
+
+}  // namespace
+
 namespace {
 
 // With both first-element boxes ticked a run may deliver one ladder and not the other: the

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -449,7 +450,12 @@ TEST_F(LineBandPassZeros, AreRefusedWithTheReasonTheirBandMisses) {
         EXPECT_EQ(n.title, "No Distributed Filters Found");
         EXPECT_EQ(n.line2.rfind("The realised band edge misses the design by -", 0), 0u) << n.line2;
         const std::string why = ": the lines narrow the band, and with stop-band zeros only its centre is tuned";
-        EXPECT_TRUE(n.line2.size() > why.size() && n.line2.compare(n.line2.size() - why.size(), why.size(), why) == 0)
+        // The reason, then the change of the page tried for the refusal (or that none meets it).
+        const std::size_t at = n.line2.find(why + "; ");
+        ASSERT_NE(at, std::string::npos) << n.line2;
+        const std::string tried = n.line2.substr(at + why.size());
+        EXPECT_TRUE(tried.rfind("; none of the page's topologies on this substrate meets it", 0) == 0
+                    || tried.find(" meets the design") + std::strlen(" meets the design") == tried.size())
             << n.line2;
         std::printf("%s %s: %s\n", r.type, r.lower, n.line2.c_str());
     }

@@ -18,37 +18,18 @@
 #include "ui/circuit_windows/line_window.h"
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/result_windows.h"
-#include "../circuit_windows/lumped_window_fixture.h"
-#include "../ui_test_support.h"
+#include "distributed_page_fixture.h"
 
 namespace {
 
-class LineResponseSurvey : public LumpedWindowFixture {
+// The survey counts the refusals that name a change the page tried: the changes are run.
+class LineResponseSurvey : public DistributedPageFixture {
 protected:
     void SetUp() override
     {
-        LumpedWindowFixture::SetUp();
-        guard_.reset();
-        for (trn_init& o : trninit) o.clear();
-        Main->CloseResultWindows();
+        DistributedPageFixture::SetUp();
+        try_refusal_changes = 1;
     }
-    void TearDown() override
-    {
-        for (TRef<TCirTline>& w : Main->CirTlineWindows) release_window(w);
-        for (trn_init& o : trninit) o.clear();
-        filling_result_windows = false;
-        pending_circuit_variant = 0;
-        pending_line_window_number = 0;
-        LumpedWindowFixture::TearDown();
-    }
-    static bool pick(TRadioGroup* g, const std::string& item)
-    {
-        const int i = g->Items()->IndexOf(item);
-        if (i < 0) return false;
-        g->SetItemIndex(i);
-        return true;
-    }
-    RecordingNoticeSink sink_;
 };
 
 // One text field of the printed rows: no '|' inside.
@@ -72,7 +53,7 @@ TEST_F(LineResponseSurvey, DISABLED_Grid)
                 for (const char* band : bands) {
                     if (!band_kind && std::string(band) != "100M") continue;
                     byte_guard by_hand(auto_update, std::uint8_t{0});
-                    if (!pick(Main->FilImp, "Distrib") || !pick(Main->FilType, type) || !pick(Main->HiLoPass, cls))
+                    if (!select(Main->FilImp, "Distrib") || !select(Main->FilType, type) || !select(Main->HiLoPass, cls))
                         continue;
                     Main->RefreshControls();
                     Main->Order->SetText(std::to_string(order));

@@ -5,15 +5,18 @@
 // equation, both computed here).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "circuit/lines/coupled_design.h"
 #include "support/ngspice_run.h"
 #include "ui/circuit_windows/line_window.h"
+#include "ui/main_window/main_state.h"
 #include "ui/main_window/main_window.h"
 #include "platform/forms_modal.h"
 #include "../layout_audit_support.h"
@@ -61,7 +64,96 @@ double ngspice_loss_db(const std::string& text, double f, double rg, double rl)
     return -20.0 * std::log10(2.0 * std::sqrt(rg / rl) * std::abs(run.points.front().v[0]));
 }
 
-class LineStopBandFigures : public ShownMainWindowTest {};
+// The stated reaches of a "... Hold(s) a dB From x U to y U[ Where d dB Is Designed], b dB From
+// ..." line of window `w` against ngspice: each stated least lies between ngspice's least over
+// the reach as written (four figures: a part in 2000 either way at each end) taken inside and
+// outside, within 0.006 dB. `designed(from, to)` gives the closed form's figure for a reach
+// (hertz), which a stated "Where ... Is Designed" meets within 0.006 dB. Returns the reaches
+// that state a designed figure.
+int expect_reaches_as_ngspice(TCirTline& w, const std::string& line, std::size_t lead,
+                              const std::function<double(double, double)>& designed)
+{
+    const transline& t = w.trn();
+    std::vector<std::string> parts;
+    {
+        const std::string body = line.substr(lead);
+        std::size_t at = 0, comma;
+        while ((comma = body.find(", ", at)) != std::string::npos) {
+            parts.push_back(body.substr(at, comma - at));
+            at = comma + 2;
+        }
+        parts.push_back(body.substr(at));
+    }
+    const auto hertz = [](double v, const char* unit) {
+        return v * (std::strcmp(unit, "GHz") == 0 ? 1e9 : std::strcmp(unit, "MHz") == 0 ? 1e6 : 1e3);
+    };
+    int stated = 0;
+    for (const std::string& part : parts) {
+        double figure = 0, from = 0, to = 0, design = -1;
+        char u1[8] = {}, u2[8] = {};
+        EXPECT_GE(std::sscanf(part.c_str(), "%lf dB From %lf %7s to %lf %7s Where %lf dB Is Designed", &figure, &from,
+                              u1, &to, u2, &design),
+                  5)
+            << part;
+        const double a = hertz(from, u1), b = hertz(to, u2);
+        // ngspice's least over the reach at 40 points, refined about the least.
+        const auto least_over = [&](double lo, double hi) {
+            const auto loss = [&](double f) {
+                return ngspice_loss_db(line_window_netlist(w, f), f, static_cast<double>(t.rg), static_cast<double>(t.rl));
+            };
+            double least = 1e300, at = lo;
+            for (int i = 0; i <= 40; ++i) {
+                const double f = lo + (hi - lo) * i / 40.0;
+                const double l = loss(f);
+                if (l < least) least = l, at = f;
+            }
+            for (int i = -5; i <= 5; ++i) {
+                const double f = at + (hi - lo) / 40.0 * i / 5.0;
+                if (f >= lo && f <= hi) least = std::min(least, loss(f));
+            }
+            return least;
+        };
+        const double inside = least_over(a * (1 + 5e-4), b * (1 - 5e-4));
+        const double outside = least_over(a * (1 - 5e-4), b * (1 + 5e-4));
+        std::printf("  %s: ngspice least %.4f .. %.4f dB\n", part.c_str(), outside, inside);
+        EXPECT_GE(figure, outside - 0.006) << part;
+        EXPECT_LE(figure, inside + 0.006) << part;
+        if (design >= 0) {
+            EXPECT_NEAR(design, designed(a, b), 0.006) << part;
+            EXPECT_LT(figure, design) << part;
+            ++stated;
+        }
+    }
+    return stated;
+}
+
+// The topology chosen in the page's list as a user does, then "Synthesize Filter".
+void synthesise_as(const char* topology)
+{
+    const int index = Main->ETDistribTop->Items()->IndexOf(topology);
+    ASSERT_GE(index, 0) << topology;
+    Main->ETDistribTop->SetItemIndex(index);
+    Main->ETDistribTop->OnChange(Main->ETDistribTop);
+    Application()->ProcessMessages();
+    Main->DrawTrans->Click();
+    Application()->ProcessMessages();
+}
+
+// The band passes the page refuses are not run again with the page's other choices here (the
+// refusal's tried changes have their own test).
+class LineStopBandFigures : public ShownMainWindowTest {
+protected:
+    void SetUp() override
+    {
+        ShownMainWindowTest::SetUp();
+        try_refusal_changes = 0;
+    }
+    void TearDown() override
+    {
+        try_refusal_changes = 1;
+        ShownMainWindowTest::TearDown();
+    }
+};
 
 // The start-up design on the distributed page (Butterworth 5 at 1 GHz, its stop edge at
 // 1.2 GHz, microstrip on alumina): a window that falls short at its stop edge states the loss
@@ -118,13 +210,7 @@ TEST_F(LineStopBandFigures, BandPassFormsStateTheirStopBandsAsNgspiceFindsThem)
     int stated = 0;
     for (const char* topology : {"Hairpin", "Parallel Edge Coupled", "Interdigital", "Shunt Stub Resonators"}) {
         SCOPED_TRACE(topology);
-        const int index = Main->ETDistribTop->Items()->IndexOf(topology);
-        ASSERT_GE(index, 0);
-        Main->ETDistribTop->SetItemIndex(index);
-        Main->ETDistribTop->OnChange(Main->ETDistribTop);
-        Application()->ProcessMessages();
-        Main->DrawTrans->Click();
-        Application()->ProcessMessages();
+        ASSERT_NO_FATAL_FAILURE(synthesise_as(topology));
         for (std::size_t k = 1; k < Main->CirTlineWindows.size(); ++k) {
             TCirTline* w = Main->CirTlineWindows[k].get();
             if (w == nullptr || !w->Visible()) continue;
@@ -139,66 +225,101 @@ TEST_F(LineStopBandFigures, BandPassFormsStateTheirStopBandsAsNgspiceFindsThem)
                 if (l.rfind("Stop Bands Hold ", 0) == 0) held = &l;
             ASSERT_NE(held, nullptr);
             // "Stop Bands Hold a dB From x U to y U[ Where d dB Is Designed], b dB From ..."
-            std::vector<std::string> parts;
-            {
-                const std::string body = held->substr(std::strlen("Stop Bands Hold "));
-                std::size_t at = 0, comma;
-                while ((comma = body.find(", ", at)) != std::string::npos) {
-                    parts.push_back(body.substr(at, comma - at));
-                    at = comma + 2;
-                }
-                parts.push_back(body.substr(at));
-            }
-            ASSERT_EQ(parts.size(), 2u) << *held;
-            const auto hertz = [](double v, const char* unit) {
-                return v * (std::strcmp(unit, "GHz") == 0 ? 1e9 : std::strcmp(unit, "MHz") == 0 ? 1e6 : 1e3);
+            EXPECT_EQ(std::count(held->begin(), held->end(), ','), 1) << *held;
+            // The design's stop edges: its stop width about the geometric centre.
+            const auto designed = [&](double a, double b) {
+                const double width = static_cast<double>(t.param.stopfreq) / (2 * M_PI);
+                const double lower = 0.5 * (std::sqrt(width * width + 4 * f0 * f0) - width);
+                const double edge = std::min(a, b) > f2 ? lower + width : lower;
+                const double W = (edge / f0 - f0 / edge) * f0 / band;
+                return 10.0 * std::log10(1.0 + std::pow(W, 10.0));
             };
-            for (const std::string& part : parts) {
-                double figure = 0, from = 0, to = 0, designed = -1;
-                char u1[8] = {}, u2[8] = {};
-                ASSERT_GE(std::sscanf(part.c_str(), "%lf dB From %lf %7s to %lf %7s Where %lf dB Is Designed", &figure,
-                                      &from, u1, &to, u2, &designed),
-                          5)
-                    << part;
-                const double a = hertz(from, u1), b = hertz(to, u2);
-                // ngspice's least over the reach at 40 points, refined about the least, over the
-                // reach as written (four figures: a part in 2000 either way at each end) taken
-                // inside and outside; the least lies at the far end, where the lines turn back.
-                const auto least_over = [&](double lo, double hi) {
-                    const auto loss = [&](double f) {
-                        return ngspice_loss_db(line_window_netlist(*w, f), f, static_cast<double>(t.rg),
-                                               static_cast<double>(t.rl));
-                    };
-                    double least = 1e300, at = lo;
-                    for (int i = 0; i <= 40; ++i) {
-                        const double f = lo + (hi - lo) * i / 40.0;
-                        const double l = loss(f);
-                        if (l < least) least = l, at = f;
-                    }
-                    for (int i = -5; i <= 5; ++i) {
-                        const double f = at + (hi - lo) / 40.0 * i / 5.0;
-                        if (f >= lo && f <= hi) least = std::min(least, loss(f));
-                    }
-                    return least;
-                };
-                const double inside = least_over(a * (1 + 5e-4), b * (1 - 5e-4));
-                const double outside = least_over(a * (1 - 5e-4), b * (1 + 5e-4));
-                std::printf("  %s: ngspice least %.4f .. %.4f dB\n", part.c_str(), outside, inside);
-                EXPECT_GE(figure, outside - 0.006) << part;
-                EXPECT_LE(figure, inside + 0.006) << part;
-                if (designed >= 0) {
-                    // The design's stop edges: its stop width about the geometric centre.
+            stated += expect_reaches_as_ngspice(*w, *held, std::strlen("Stop Bands Hold "), designed);
+        }
+    }
+    EXPECT_GE(stated, 1);
+}
+
+// The forms the table above leaves out, on the start-up microstrip as the page makes them: a
+// combline Butterworth 3 band pass of 100 MHz at 1 GHz, and band stops of 500 MHz at 1 GHz in
+// the first translation (Butterworth 5) and in spaced stubs (Chebyshev 0.5 dB of order 3).
+// The first window each delivers states its stop bands as ngspice finds them on its netlist, and the
+// figure it says is designed is the closed form's at the stop edge: a band pass's
+// 10 log10(1 + W^2n) at its stop width about the geometric centre, a band stop's Butterworth
+// 10 log10(1 + x^2n) or Chebyshev 10 log10(1 + e^2 T_n(x)^2) with x = (B / f0) / |f / f0 - f0 / f|
+// at its stop edges (its stop width about the geometric centre).
+TEST_F(LineStopBandFigures, ComblineAndBandStopsStateTheirStopBandsAsNgspiceFindsThem)
+{
+    struct row {
+        const char* cls;
+        const char* topology;
+        const char* type;
+        int order;
+        const char* band;
+        const char* lead;
+    };
+    const row rows[] = {
+        {"Band Pass", "Combline", "Butterworth", 3, "100M", "Stop Bands Hold "},
+        {"Band Stop", "Lumped Translation", "Butterworth", 5, "500M", "Stop Band Holds "},
+        {"Band Stop", "Spaced Stubs", "Chebyshev I", 3, "500M", "Stop Band Holds "},
+    };
+    ModalScript notices;
+    ASSERT_TRUE(layout_audit::click(Main->FilImp, "Distrib"));
+    int delivered = 0, stated = 0;
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.cls) + " " + r.topology);
+        ASSERT_TRUE(layout_audit::click(Main->HiLoPass, r.cls));
+        ASSERT_TRUE(layout_audit::click(Main->FilType, r.type));
+        Main->Order->SetText(std::to_string(r.order));
+        if (Main->Ripple->Visible()) Main->Ripple->SetText("0.5");
+        Main->F1->SetText("1G");
+        Main->F2->SetText(r.band);
+        Application()->ProcessMessages();
+        ASSERT_NO_FATAL_FAILURE(synthesise_as(r.topology));
+        const bool chebyshev = std::string(r.type) == "Chebyshev I";
+        for (std::size_t k = 1; k < Main->CirTlineWindows.size(); ++k) {
+            TCirTline* w = Main->CirTlineWindows[k].get();
+            if (w == nullptr || !w->Visible()) continue;
+            transline& t = w->trn();
+            ASSERT_EQ(t.val, 1);
+            ++delivered;
+            const double f1 = static_cast<double>(t.param.bw1) / (2 * M_PI), f2 = static_cast<double>(t.param.bw2) / (2 * M_PI);
+            const double f0 = std::sqrt(f1 * f2), band = f2 - f1;
+            const std::vector<std::string> said = line_filter_statement(t, w->trn_bas());
+            for (const auto& l : said) std::printf("%s window %zu: %s\n", r.topology, k, l.c_str());
+            const std::string* held = nullptr;
+            for (const auto& l : said)
+                if (l.rfind(r.lead, 0) == 0) held = &l;
+            ASSERT_NE(held, nullptr);
+            const auto response = [&](double x) {
+                x = std::fabs(x);
+                if (!chebyshev) return 10.0 * std::log10(1.0 + std::pow(x, 2.0 * r.order));
+                const double e2 = std::pow(10.0, 0.05) - 1.0;
+                const double c = x <= 1.0 ? std::cos(r.order * std::acos(x)) : std::cosh(r.order * std::acosh(x));
+                return 10.0 * std::log10(1.0 + e2 * c * c);
+            };
+            std::function<double(double, double)> designed;
+            if (std::string(r.cls) == "Band Pass") {
+                designed = [&](double a, double b) {
                     const double width = static_cast<double>(t.param.stopfreq) / (2 * M_PI);
                     const double lower = 0.5 * (std::sqrt(width * width + 4 * f0 * f0) - width);
                     const double edge = std::min(a, b) > f2 ? lower + width : lower;
-                    const double W = (edge / f0 - f0 / edge) * f0 / band;
-                    EXPECT_NEAR(designed, 10.0 * std::log10(1.0 + std::pow(W, 10.0)), 0.006) << part;
-                    EXPECT_LT(figure, designed) << part;
-                    ++stated;
-                }
+                    return response((edge / f0 - f0 / edge) * f0 / band);
+                };
+            } else {
+                // The stop edges: the design's stop width about the geometric centre.
+                designed = [&](double, double) {
+                    const double width = static_cast<double>(t.param.stopfreq) / (2 * M_PI);
+                    const double lower = 0.5 * (std::sqrt(width * width + 4 * f0 * f0) - width);
+                    const auto at = [&](double f) { return response(band / f0 / std::fabs(f / f0 - f0 / f)); };
+                    return std::min(at(lower), at(lower + width));
+                };
             }
+            stated += expect_reaches_as_ngspice(*w, *held, std::strlen(r.lead), designed);
+            break;  // one window a row: its ngspice sweeps take seconds
         }
     }
+    EXPECT_EQ(delivered, 3);
     EXPECT_GE(stated, 1);
 }
 

@@ -15,6 +15,8 @@
 #include "design/mode_flags.h"
 #include "numeric/constants.h"
 #include "platform/controls_reading.h"
+#include "platform/handler_guard.h"
+#include "ui/main_window/main_state.h"
 #include "../resynthesis_support.h"
 
 namespace {
@@ -194,6 +196,9 @@ TEST_F(ImplementationPagesTest, PhysicalTypeLaysOutTheSubstrateAndReappliesTheLi
         // refused with its reason.
         {"Stripline", false, true, false, 0.005L, false},
     };
+    // A refused re-run is not run again with the page's other choices here: those runs are the
+    // refusal's own, and this counts the handlers' re-runs.
+    byte_guard no_changes(try_refusal_changes, std::uint8_t{0});
     for (const type_case& c : cases) {
         line_width_table_state().valid = true;
         const long builds = line_width_table_state().builds;
