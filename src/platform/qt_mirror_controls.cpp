@@ -561,6 +561,10 @@ private:
         if (w->isEditable() != editable) {
             w->setEditable(editable);
             if (editable) {
+                // Return confirms the typed text and adds no item: Qt's default would append the
+                // text to the widget's list only and then report choosing that item, which the
+                // control's own list does not hold, so the box would come back empty.
+                w->setInsertPolicy(QComboBox::NoInsert);
                 watch(w->lineEdit());
                 QObject::connect(w->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
                     if (!syncing_) from_user([this, text] { box_.text_from_view(ustr(text)); }, ViewProp::Text);

@@ -65,6 +65,20 @@ TComboBox* make_combo(TForm& form, TComboBoxStyle style) {
     return box;
 }
 
+// An edit box with its list, its changes counted.
+TControl* edit_combo(TForm& form, int& runs) {
+    auto* box = make_combo(form, csDropDown);
+    box->OnChange = count(runs);
+    return box;
+}
+
+// Types over the whole text of an edit box with a list, key by key.
+void type_over(TControl* box, const char* keys) {
+    QLineEdit* line = widget_of<QComboBox>(box)->lineEdit();
+    line->selectAll();
+    QTest::keyClicks(line, keys);
+}
+
 TRadioGroup* make_group(TForm& form) {
     auto* group = place<TRadioGroup>(form, 10, 10, 200, 120);
     for (const char* s : {"Low Pass", "High Pass", "Band Pass"}) group->Items()->Add(s);
@@ -199,18 +213,20 @@ const UserCase user_cases[] = {
      },
      [](TControl* c) { QTest::keyClick(widget_of<QComboBox>(c), Qt::Key_Down); }, 1,
      [](TControl* c) { return static_cast<TComboBox*>(c)->ItemIndex() == 1 && c->Text() == "Gold"; }},
-    {"ComboBoxTyping",
-     [](TForm& f, int& n) {
-         auto* b = make_combo(f, csDropDown);
-         b->OnChange = count(n);
-         return b;
-     },
-     [](TControl* c) {
-         QLineEdit* line = widget_of<QComboBox>(c)->lineEdit();
-         line->selectAll();
-         QTest::keyClicks(line, "Tin");
-     },
+    {"ComboBoxTyping", edit_combo,
+     [](TControl* c) { type_over(c, "Tin"); },
      3, [](TControl* c) { return c->Text() == "Tin" && static_cast<TComboBox*>(c)->ItemIndex() == -1; }},
+    // Return confirms a typed text: it stays the box's text and joins no list (Qt's own default
+    // would append it to the widget's list alone and report choosing it, emptying the box).
+    {"ComboBoxTypingConfirmedWithReturn", edit_combo,
+     [](TControl* c) {
+         type_over(c, "4.4");
+         QTest::keyClick(widget_of<QComboBox>(c)->lineEdit(), Qt::Key_Return);
+     },
+     3, [](TControl* c) {
+         return c->Text() == "4.4" && static_cast<TComboBox*>(c)->ItemIndex() == -1 &&
+                widget_of<QComboBox>(c)->count() == 3 && widget_of<QComboBox>(c)->currentText() == "4.4";
+     }},
     {"ListBoxClick",
      [](TForm& f, int& n) {
          auto* l = place<TListBox>(f, 10, 10, 180, 136);

@@ -2,11 +2,13 @@
 // keystroke is lost, moved or given to another control when the window rebuilds its controls
 // after an order change, or updates an open response window after every keystroke.
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "design/design_state.h"
@@ -14,7 +16,12 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "numeric/constants.h"
+#include "numeric/notice.h"
 #include "platform/qt_mirror.h"
+#include "ui/circuit_windows/line_window.h"
+#include "ui/dialogs/error_box.h"
+#include "ui/main_window/result_windows.h"
+#include "passing_notice_sink.h"
 #include "../ui_test_support.h"
 
 namespace typed_keys_test_file {
@@ -26,6 +33,13 @@ void click_item(TRadioGroup* g, const char* item) {
     ASSERT_GE(i, 0) << item;
     QTest::mouseClick(qt_radio_item(g, i), Qt::LeftButton);
     Application()->ProcessMessages();
+}
+
+template <class Table>
+bool any_shown(const Table& windows) {
+    for (const auto& w : windows)
+        if (w.get() != nullptr && w->Visible()) return true;
+    return false;
 }
 
 QLineEdit* line_edit(const TEdit* e) { return static_cast<QLineEdit*>(qt_widget(e)); }
@@ -177,6 +191,66 @@ TEST_F(TypedKeys, ReturnStartsANewLineInTheCustomBox) {
         EXPECT_EQ(QApplication::focusWidget(), w);
         EXPECT_EQ(norder, 2);
     }
+}
+
+// A value typed into the substrate's Er box and confirmed with Return (or the keypad's Enter) stays
+// in the box and is the Er the filter is built on; Return on a cleared box leaves it blank, and
+// the synthesis refuses it under the box's own caption. (Return once added the typed text to the
+// list shown on screen but not to the program's, and the box came back empty.)
+TEST_F(TypedKeys, ErTypedAndConfirmedWithReturnReachesTheDesign) {
+    NoticeSink* const before = current_notice_sink();
+    install_notice_box();
+    click_item(Main->FilImp, "Distrib");
+    Main->Trans_Tabs->tab_from_view(1);
+    Application()->ProcessMessages();
+    ASSERT_TRUE(Main->ETVo_Select2->Showing());
+    ASSERT_EQ(Main->ETVo_Select2txt->Caption(), "Er");
+    auto* box = static_cast<QComboBox*>(qt_widget(Main->ETVo_Select2));
+    ASSERT_TRUE(box->isEditable());
+    const int items = Main->ETVo_Select2->Items()->Count();
+    struct Case {
+        const char* name;
+        const char* typed;  // nullptr: the box is cleared
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    };
+    for (const Case& c : {Case{"4.4 and Return", "4.4", Qt::Key_Return, Qt::NoModifier},
+                          Case{"2.2 and keypad Enter", "2.2", Qt::Key_Enter, Qt::KeypadModifier},
+                          Case{"cleared and Return", nullptr, Qt::Key_Return, Qt::NoModifier}}) {
+        SCOPED_TRACE(c.name);
+        box->window()->activateWindow();
+        QApplication::setActiveWindow(box->window());
+        QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+        QTest::keyClick(box->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Backspace);
+        Application()->ProcessMessages();
+        const std::string typed = c.typed != nullptr ? c.typed : "";
+        for (const char k : typed) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(QChar(k)));
+            Application()->ProcessMessages();
+        }
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.mods);
+        Application()->ProcessMessages();
+        EXPECT_EQ(Main->ETVo_Select2->Text(), typed);
+        EXPECT_EQ(box->currentText().toStdString(), typed);
+        EXPECT_EQ(box->count(), items);
+
+        passing_notice_sink sink;
+        QTest::mouseClick(qt_widget(Main->DrawTrans_2), Qt::LeftButton);
+        Application()->ProcessMessages();
+        if (c.typed != nullptr) {
+            for (const notice& n : sink.notices) ADD_FAILURE() << n.title << " / " << n.line1 << " / " << n.line2;
+            const double er = std::stod(typed);
+            EXPECT_NEAR(static_cast<double>(TVo), 299792458.0 / std::sqrt(er), 1e-3);
+            EXPECT_TRUE(any_shown(Main->CirTlineWindows));
+        } else {
+            ASSERT_EQ(sink.notices.size(), 1u);
+            EXPECT_EQ(sink.notices[0].title, "ERROR!");
+            EXPECT_EQ(sink.notices[0].line1, "Er: \"\" Is Not a Number");
+            EXPECT_FALSE(any_shown(Main->CirTlineWindows));
+        }
+    }
+    set_notice_sink(before);
 }
 
 }  // namespace typed_keys_test_file
