@@ -13,6 +13,7 @@
 #include "approx/invariant_transforms.h"
 #include "approx/main_window_controls.h"
 #include "approx/matched_z.h"
+#include "approx/spec_checks.h"
 #include "approx/transfer_drivers.h"
 #include "approx/transfer_soundness.h"
 #include "design/design_state.h"
@@ -408,6 +409,8 @@ const char* method_title(int t)
     }
 }
 
+std::string raised_rate_advice(int t, const poly2l& c);
+
 }  // namespace
 
 bool sampled_design_met(const poly2l& c)
@@ -415,9 +418,13 @@ bool sampled_design_met(const poly2l& c)
     const int t = digital_transform;
     if (!is_conversion_method(t)) return true;
     const polyml& form = t == 2 || t == 3 ? gzms : gzmp;
-    const char* rate = implementation.switchcap ? "Switch Rate" : "Sample Rate";
-    const std::string advice = std::string("Raise the ") + rate +
-                               (t != 0 ? " or Use Bilinear" : prewarp ? "" : " or Prewarp");
+    // The advice of a refusal: for a sampled form other than the bilinear one, the changes tried
+    // (the trials themselves run quiet, so they name nothing).
+    const auto advice_for = [t, &c]() -> std::string {
+        if (t != 0) return quiet_checks ? std::string() : raised_rate_advice(t, c);
+        return std::string("Raise the ") + (implementation.switchcap ? "Switch Rate" : "Sample Rate") +
+               (prewarp ? "" : " or Prewarp");
+    };
     // The bilinear image is the (prewarped) design itself, folded in frequency: its pass band is
     // the design's; its stop band is held below like every other form's.
     const sampled_miss m = t == 0 ? sampled_miss{} : sampled_departure(c, form);
@@ -428,7 +435,7 @@ bool sampled_design_met(const poly2l& c)
         const std::string line1 = m.db == HUGE_VALL
                                       ? std::string(method_title(t)) + " Gives No Response at " + where
                                       : std::string(method_title(t)) + " Misses the Design by " + db + " dB at " + where;
-        if (!quiet_checks) show_notice("Error", line1, advice);
+        if (!quiet_checks) show_notice("Error", line1, advice_for());
         gz.val = 0;
         return false;
     }
@@ -445,7 +452,7 @@ bool sampled_design_met(const poly2l& c)
         show_notice("Error",
                     std::string(method_title(t)) + " Holds the Stop Band to " + figures + " at " +
                         format_value(s.w / two_pi, 4, false, "Hz"),
-                    std::string("Where ") + level + " Is Designed: " + advice);
+                    std::string("Where ") + level + " Is Designed: " + advice_for());
     }
     gz.val = 0;
     return false;
@@ -503,40 +510,59 @@ bool conversion_delivers(int t, double T, const poly2l& c)
     return delivered;
 }
 
-// A sample rate rounded down to three significant figures, so that the rate named is the one
-// tried and the one a user types.
-double three_figures(double rate)
+// A sample rate rounded to three significant figures (down, or up), so that the rate named is the
+// one tried and the one a user types.
+double three_figures(double rate, bool up = false)
 {
     const double unit = std::pow(10.0, std::floor(std::log10(rate)) - 2.0);
-    return std::floor(rate / unit) * unit;
+    return (up ? std::ceil(rate / unit) : std::floor(rate / unit)) * unit;
 }
 
-// The advice of a refused invariant design, from the changes tried: the highest of the lower
-// sample rates (halving, down to the rate that puts the design's top edge at a quarter of it)
-// whose design is delivered, and the bilinear transformation at the rate entered.
+// The first of the sample rates stepped from the one entered by `factor` (halving or doubling,
+// each to three figures) within [lowest, highest] whose design by method t is delivered, or 0.
+double delivering_rate(int t, const poly2l& c, double factor, double lowest, double highest)
+{
+    const bool up = factor > 1.0;
+    for (double r = three_figures(factor / sample_interval, up); r >= lowest && r <= highest;
+         r = three_figures(r * factor, up))
+        if (conversion_delivers(t, 1.0 / r, c)) return r;
+    return 0.0;
+}
+
+// The advice of a refused sampled design, from the changes tried: the nearest sample rate in the
+// direction named that delivers its design, and the bilinear transformation at the rate entered.
+std::string tried_rate_advice(double rate, bool raise, const poly2l& c)
+{
+    const bool bilinear = conversion_delivers(0, sample_interval, c);
+    const char* name = implementation.switchcap ? "Switch Rate" : "Sample Rate";
+    const std::string change = std::string(raise ? "Raise the " : "Lower the ") + name + " to " +
+                               format_value(rate, 3, false, "Hz");
+    if (rate > 0.0 && bilinear) return change + " or Use Bilinear";
+    if (rate > 0.0) return change;
+    if (bilinear) return "Use Bilinear";
+    return std::string(raise ? "No Higher " : "No Lower ") + name + " Nor Bilinear Holds It";
+}
+
+// A refused invariant design's cascade keeps too few digits: lower rates are tried, halving down
+// to the rate that puts the design's top edge at a quarter of it.
 std::string invariant_advice(int t, const poly2l& c)
 {
-    const double T = sample_interval;
     const ::param& p = gs.param;
     const double top = p.bpass || p.bpassN
                            ? std::max(p.bw2, std::sqrt(p.cutfr * p.cutfr + p.bw * p.bw / 4.0) + p.bw / 2.0)
                            : p.cutfr;
     double rate = 0.0;
-    if (top > 0.0 && std::isfinite(top)) {
-        const double lowest = 4.0 * top / two_pi;
-        for (double r = three_figures(0.5 / T); r >= lowest; r = three_figures(r / 2.0))
-            if (conversion_delivers(t, 1.0 / r, c)) {
-                rate = r;
-                break;
-            }
-    }
-    const bool bilinear = conversion_delivers(0, T, c);
-    const char* name = implementation.switchcap ? "Switch Rate" : "Sample Rate";
-    if (rate > 0.0 && bilinear)
-        return std::string("Lower the ") + name + " to " + format_value(rate, 3, false, "Hz") + " or Use Bilinear";
-    if (rate > 0.0) return std::string("Lower the ") + name + " to " + format_value(rate, 3, false, "Hz");
-    if (bilinear) return "Use Bilinear";
-    return std::string("No Lower ") + name + " Nor Bilinear Holds It";
+    if (top > 0.0 && std::isfinite(top)) rate = delivering_rate(t, c, 0.5, 4.0 * top / two_pi, HUGE_VAL);
+    return tried_rate_advice(rate, false, c);
+}
+
+// A sampled form that misses its design (aliasing, a widened transition): higher rates are
+// tried, doubling up to the highest rate the page accepts.
+std::string raised_rate_advice(int t, const poly2l& c)
+{
+    const double highest = static_cast<double>(highest_accepted_rate());
+    const double rate = highest > 0.0 && std::isfinite(highest) ? delivering_rate(t, c, 2.0, 0.0, highest) : 0.0;
+    return tried_rate_advice(rate, true, c);
 }
 
 }  // namespace

@@ -384,10 +384,10 @@ bool sample_rate_too_high(notice& out)
     // A sample interval of 0 is a rate beyond every finite one ("1e999" typed): far too high,
     // not zero.
     if (!typed_rate_design() || !(sample_interval >= 0)) return false;
-    const long double f = highest_band_frequency() / two_pi;
+    const long double highest = highest_accepted_rate();
     const long double rate = c_1 / static_cast<long double>(sample_interval);
     // A rate of exactly the limit passes, whatever the rounding of the band in rad/s.
-    if (!(f > 0) || !(rate > highest_rate_ratio * f * (c_1 + 1e-9L))) return false;
+    if (!(highest > 0) || !(rate > highest * (c_1 + 1e-9L))) return false;
     const bool band = bpass || bstop || diplex || diplex2;
     return fail(out, error_title, implementation.switchcap ? "Switch Rate Must Be Less Than" : "Sample Rate Must Be Less Than",
                 band ? "10000 Times the Upper Corner Frequency" : "10000 Times the Pass Band Frequency");
@@ -576,6 +576,8 @@ bool asymmetric_order_sum(notice& out)
 }
 
 }  // namespace
+
+long double highest_accepted_rate() { return highest_rate_ratio * highest_band_frequency() / two_pi; }
 
 std::string analog_order_limit_line()
 {

@@ -41,6 +41,10 @@ void forget_shown_rule_refusal();
 inline constexpr int largest_analog_order = 20;
 std::string analog_order_limit_line();
 
+// The highest sample or switch rate, Hz, the page accepts for the design as entered: 10000 times
+// its highest band frequency.
+long double highest_accepted_rate();
+
 // ---- the rule table ---------------------------------------------------------------------------
 
 // One rule: `test` answers whether the rule fails on the current specification and, when it

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -352,6 +353,46 @@ TEST(DiscreteDriver, AGzWithoutGainIsRefused)
 // program tried and that deliver the design: the rate it names (three figures, as typed) gives a
 // G(z), and "Use Bilinear" is named exactly where the bilinear design at the entered rate is
 // delivered.
+// Sets up a design at the sample interval T for the method, short of compute_discrete_transfer.
+using design_at = std::function<void(double T, int method)>;
+
+// Whether the design set up at T by the method comes out as a G(z); with `quiet`, also that no
+// notice was shown on the way.
+bool delivered(const design_at& design, double T, int method, bool quiet)
+{
+    driver_state_guard guard;
+    RecordingNoticeSink sink;
+    design(T, method);
+    compute_discrete_transfer();
+    return gz.val == 1 && (!quiet || sink.notices.empty());
+}
+
+// A refusal's advice of changes tried, "Lower|Raise the Sample Rate to R[ or Use Bilinear]",
+// "Use Bilinear" or "No Lower|Higher Sample Rate Nor Bilinear Holds It": designed again at the
+// rate named, in the direction named, it is delivered without a notice, and "Use Bilinear" is
+// named exactly when the bilinear design at the rate entered is delivered.
+void expect_named_changes_work(const std::string& advice, bool raise, const design_at& design, double T, int method)
+{
+    SCOPED_TRACE(advice);
+    const std::string change = std::string(raise ? "Raise" : "Lower") + " the Sample Rate to ";
+    const bool bilinear = advice.find("Use Bilinear") != std::string::npos;
+    const std::string none = std::string(raise ? "No Higher" : "No Lower") + " Sample Rate Nor Bilinear Holds It";
+    const std::size_t at = advice.rfind(change, 0);
+    EXPECT_TRUE(at == 0 || advice == "Use Bilinear" || advice == none);
+    if (at == 0) {
+        const std::size_t end = advice.find(" or ");
+        const std::string figure = advice.substr(change.size(), end == std::string::npos ? std::string::npos : end - change.size());
+        const long double rate = parse_value(figure);
+        ASSERT_GT(rate, 0.0L) << figure;
+        if (raise)
+            EXPECT_GT(rate, 1.0L / T);
+        else
+            EXPECT_LT(rate, 1.0L / T);
+        EXPECT_TRUE(delivered(design, static_cast<double>(1.0L / rate), method, true)) << "at " << figure;
+    }
+    EXPECT_EQ(delivered(design, T, 0, false), bilinear);
+}
+
 TEST(DiscreteDriver, TheInvariantRefusalNamesChangesThatWork)
 {
     struct case_ {
@@ -370,45 +411,26 @@ TEST(DiscreteDriver, TheInvariantRefusalNamesChangesThatWork)
     for (const case_& c : cases) {
         const std::string what = std::string(class_name(c.cls)) + " " + method_name(c.method) + " order " +
                                  std::to_string(c.order);
+        const design_at design = [&c](double T, int method) {
+            driver_design(c.type, c.cls, c.order, 1000.0, 333.0, T);
+            digital_transform = method;
+            spec_checked = true;
+        };
         std::string line2;
         {
             driver_state_guard guard;
             RecordingNoticeSink sink;
-            driver_design(c.type, c.cls, c.order, 1000.0, 333.0, c.T);
-            digital_transform = c.method;
-            spec_checked = true;
+            design(c.T, c.method);
             compute_discrete_transfer();
             ASSERT_EQ(gz.val, 0) << what;
             ASSERT_EQ(sink.notices.size(), 1u) << what;
             line2 = sink.notices[0].line2;
         }
-        SCOPED_TRACE(what + ": " + line2);
-        ASSERT_EQ(line2.rfind("The Cascade Misses the Sections by ", 0), 0u);
-        const std::string lower = "Lower the Sample Rate to ";
-        const std::size_t at = line2.find(lower);
-        const bool bilinear = line2.find("Use Bilinear") != std::string::npos;
-        EXPECT_TRUE(at != std::string::npos || bilinear || line2.find("No Lower Sample Rate Nor Bilinear") != std::string::npos);
-        if (at != std::string::npos) {
-            const std::size_t end = line2.find(" or ", at);
-            const long double rate = parse_value(line2.substr(at + lower.size(), end == std::string::npos ? std::string::npos : end - at - lower.size()));
-            ASSERT_GT(rate, 0.0L);
-            EXPECT_LT(rate, 1.0L / c.T);
-            driver_state_guard guard;
-            RecordingNoticeSink sink;
-            driver_design(c.type, c.cls, c.order, 1000.0, 333.0, static_cast<double>(1.0L / rate));
-            digital_transform = c.method;
-            spec_checked = true;
-            compute_discrete_transfer();
-            EXPECT_EQ(gz.val, 1);
-            EXPECT_TRUE(sink.notices.empty());
-        }
-        driver_state_guard guard;
-        RecordingNoticeSink sink;
-        driver_design(c.type, c.cls, c.order, 1000.0, 333.0, c.T);
-        digital_transform = 0;
-        spec_checked = true;
-        compute_discrete_transfer();
-        EXPECT_EQ(gz.val == 1, bilinear);
+        SCOPED_TRACE(what);
+        ASSERT_EQ(line2.rfind("The Cascade Misses the Sections by ", 0), 0u) << line2;
+        const std::size_t colon = line2.find(": ");
+        ASSERT_NE(colon, std::string::npos) << line2;
+        expect_named_changes_work(line2.substr(colon + 2), false, design, c.T, c.method);
     }
 }
 
@@ -613,11 +635,14 @@ TEST(DiscreteDriver, SampledFormsThatMissTheirDesignAreRefused)
     const double wc = 2 * M_PI * 10e3;
     for (const row& r : rows) {
         SCOPED_TRACE(std::string(class_name(r.c)) + " " + method_name(r.method) + " at " + std::to_string(r.rate));
+        const design_at design = [&r, wc](double T, int method) {
+            driver_design(2, r.c, 5, wc, 2 * M_PI * 4e3, T);
+            digital_transform = method;
+            compute_continuous_transfer();
+        };
         driver_state_guard guard;
         RecordingNoticeSink sink;
-        driver_design(2, r.c, 5, wc, 2 * M_PI * 4e3, 1.0 / r.rate);
-        digital_transform = r.method;
-        compute_continuous_transfer();
+        design(1.0 / r.rate, r.method);
         ASSERT_EQ(gs.val, 1);
         compute_discrete_transfer();
         if (r.scipy_db <= 0.5) {
@@ -629,7 +654,7 @@ TEST(DiscreteDriver, SampledFormsThatMissTheirDesignAreRefused)
         ASSERT_EQ(sink.notices.size(), 1u);
         const notice& n = sink.notices[0];
         EXPECT_EQ(n.title, "Error");
-        EXPECT_EQ(n.line2, "Raise the Sample Rate or Use Bilinear");
+        expect_named_changes_work(n.line2, true, design, 1.0 / r.rate, r.method);
         const std::size_t by = n.line1.find(" Misses the Design by ");
         ASSERT_NE(by, std::string::npos) << n.line1;
         const double figure = std::stod(n.line1.substr(by + 22));
@@ -809,13 +834,16 @@ TEST(DiscreteDriver, SampledStopBandsThatMissTheirDesignAreRefused)
     for (const row& r : rows) {
         SCOPED_TRACE(std::string(r.type == 6 ? "elliptic " : "Chebyshev II ") + class_name(r.c) + " " +
                      method_name(r.method) + " at " + std::to_string(r.rate));
+        const design_at design = [&r, wc](double T, int method) {
+            driver_design(r.type, r.c, 5, wc, 2 * M_PI * 4e3, T);
+            passf = passf_base = passfhi = 1.5L;
+            digital_transform = method;
+            prewarp = method == 0 && r.method == 0;
+            compute_continuous_transfer();
+        };
         driver_state_guard guard;
         RecordingNoticeSink sink;
-        driver_design(r.type, r.c, 5, wc, 2 * M_PI * 4e3, 1.0 / r.rate);
-        passf = passf_base = passfhi = 1.5L;
-        digital_transform = r.method;
-        prewarp = r.method == 0;
-        compute_continuous_transfer();
+        design(1.0 / r.rate, r.method);
         ASSERT_EQ(gs.val, 1);
         EXPECT_NEAR(stoprip, r.type == 6 ? 50.6071 : 35.7787, 1e-4);
         compute_discrete_transfer();
@@ -843,7 +871,11 @@ TEST(DiscreteDriver, SampledStopBandsThatMissTheirDesignAreRefused)
         EXPECT_NEAR(hz, r.scipy_hz, 0.002 * r.scipy_hz) << n.line1;
         char level[64];
         std::snprintf(level, sizeof level, "Where %.2f dB Is Designed: ", designed);
-        EXPECT_EQ(n.line2, std::string(level) + (r.method == 0 ? "Raise the Sample Rate" : "Raise the Sample Rate or Use Bilinear"));
+        ASSERT_EQ(n.line2.rfind(level, 0), 0u) << n.line2;
+        if (r.method == 0)
+            EXPECT_EQ(n.line2, std::string(level) + "Raise the Sample Rate");
+        else
+            expect_named_changes_work(n.line2.substr(std::strlen(level)), true, design, 1.0 / r.rate, r.method);
     }
 }
 
