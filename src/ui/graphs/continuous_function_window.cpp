@@ -309,7 +309,7 @@ void TGSfunc::SigDigChange(TObject*) {
     if (creating) return;
     const int digits = correct_digits(continuous_digit_limit, continuous_digit_limit);
     sigdig_into_records(digits);
-    if (live()) gslcl.param.sigdig = digits;
+    if (live()) gslcl.sigdig = gslcl.param.sigdig = digits;
     cancel_selection();
     refill_open_box();
     Repaint();
@@ -318,7 +318,7 @@ void TGSfunc::SigDigChange(TObject*) {
 void TGSfunc::reread_digits() {
     const int digits = correct_digits(continuous_digit_limit, continuous_digit_limit);
     own_->gs.sigdig = own_->gslcl.sigdig = digits;
-    if (live()) gslcl.param.sigdig = own_->gslcl.param.sigdig;
+    if (live()) gslcl.sigdig = gslcl.param.sigdig = own_->gslcl.param.sigdig;
 }
 
 void TGSfunc::SigDigExit(TObject*) {

@@ -127,7 +127,7 @@ bool continuous_branch(TMain& main, bool any_visible) {
     suspended.reset();
     show_result_window(w, keep_picture);
     if (w->Visible() && w->Vectors->Visible()) {
-        gslcl.param.sigdig = w->read_digits(20);
+        gslcl.sigdig = gslcl.param.sigdig = w->read_digits(20);
         byte_guard<std::uint8_t> refill(vectors_refill_request, 1);
         w->vectorClick(w);
     }

@@ -1676,6 +1676,56 @@ TEST_F(DesignReaderTest, NothingOfALongerDesignStaysInTheTransferFunctionForms) 
     EXPECT_TRUE(file_after_long == file_alone) << difference(file_after_long, file_alone);
 }
 
+// The digits the Transfer Function window shows are the ones the design file keeps, on its first
+// showing (where the start-up's empty digits are shown as 4) as on a later one, typed ones too, and
+// a file reads back into the window with the digits it was saved with.
+TEST_F(DesignReaderTest, TheDesignFileKeepsTheDigitsTheTransferFunctionWindowShows) {
+    const auto kept_digits = [](const std::string& file) {
+        const std::string key = "\ngslclsigdig=";
+        const std::size_t at = file.find(key);
+        return at == std::string::npos ? std::string("(none)") : file.substr(at + key.size(), file.find('\n', at + 1) - at - key.size());
+    };
+    const auto show = []() -> TGSfunc* {
+        Main->RefreshControls();
+        Main->Sdomain->Click();
+        Application()->ProcessMessages();
+        return GSfunc.get();
+    };
+    restart();
+    for (const char* showing : {"first", "second"}) {
+        SCOPED_TRACE(std::string(showing) + " showing");
+        TGSfunc* w = show();
+        ASSERT_TRUE(w != nullptr && w->Visible());
+        EXPECT_EQ(w->SigDig->Text(), "4");
+        EXPECT_EQ(kept_digits(current_design_text(*Main)), "4");
+    }
+    // Typed digits are kept too, and a file holding them shows them again.
+    GSfunc->SigDig->SetText("7");
+    Application()->ProcessMessages();
+    const std::string file = current_design_text(*Main);
+    EXPECT_EQ(kept_digits(file), "7");
+    Main->CloseResultWindows();
+    restart();
+    ASSERT_TRUE(Main->read_filter_file(file));
+    TGSfunc* w = show();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->SigDig->Text(), "7");
+    Main->CloseResultWindows();
+    // A file written before kept the start-up's 1 there beside the shown digits: it still reads,
+    // and shows the digits its window showed.
+    std::string older = file;
+    const std::size_t at = older.find("\ngslclsigdig=7\n");
+    ASSERT_NE(at, std::string::npos);
+    older.replace(at, 15, "\ngslclsigdig=1\n");
+    restart();
+    ASSERT_TRUE(Main->read_filter_file(older));
+    w = show();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->SigDig->Text(), "7");
+    EXPECT_EQ(kept_digits(current_design_text(*Main)), "7");
+    Main->CloseResultWindows();
+}
+
 // The zeros dialog after an open: the loaded zeros in the boxes the file left empty, a box the
 // file filled keeps its text, and every sequence box shows the loaded sequence number.
 TEST_F(DesignReaderTest, TheZerosDialogShowsTheLoadedZeros) {
