@@ -14,6 +14,7 @@
 #include "design/design_state.h"
 #include "design/specification.h"
 #include "numeric/notice.h"
+#include "numeric/number_text.h"
 #include "ui/dialogs/error_box.h"
 #include "ui/main_window/result_windows.h"
 #include "../main_window/passing_notice_sink.h"
@@ -88,6 +89,29 @@ protected:
         ASSERT_TRUE(Main->ErrorMemo->Visible());
         EXPECT_NE(Main->ErrorMemo->Lines()->Strings(0).find(line1), std::string::npos);
     }
+    // The changes a refusal's advice names were tried: at the switch rate it names the design is
+    // built, and "Use Bilinear" is named exactly when the bilinear design at the typed rate is.
+    void expect_named_changes_built(const char* cls, const char* form, const char* rate, const std::string& advice) {
+        SCOPED_TRACE(advice);
+        const std::string raise = "Raise the Switch Rate to ";
+        const bool bilinear = advice.find("Use Bilinear") != std::string::npos;
+        const bool named = advice.rfind(raise, 0) == 0;
+        ASSERT_TRUE(named || advice == "Use Bilinear" || advice == "No Higher Switch Rate Nor Bilinear Holds It");
+        if (named) {
+            const std::size_t end = advice.find(" or ");
+            const long double to = parse_value(advice.substr(raise.size(), end == std::string::npos ? end : end - raise.size()));
+            ASSERT_GT(to, parse_value(rate));
+            synthesize(cls, form, std::to_string(static_cast<double>(to)).c_str());
+            expect_outcome(nullptr, nullptr);
+        }
+        synthesize(cls, "Bilinear", rate);
+        const bool built = sink_->notices.empty() && shown() != nullptr;
+        EXPECT_EQ(built, bilinear);
+        if (shown() != nullptr) {
+            shown()->Close();
+            Application()->ProcessMessages();
+        }
+    }
     NoticeSink* before_ = nullptr;
     std::unique_ptr<passing_notice_sink> sink_;
     const char* type_ = "Chebyshev I";  // the filter type `synthesize` chooses
@@ -128,7 +152,9 @@ TEST_F(SwitchedCapSampled, EachTransformationIsBuiltOrRefusedWithWhy) {
         SCOPED_TRACE(std::string(r.cls) + " by " + r.form + " at " + r.rate);
         synthesize(r.cls, r.form, r.rate);
         // The strip shows the reason.
-        expect_outcome(r.line1, r.line1 != nullptr && r.line1 != folds ? "Raise the Switch Rate or Use Bilinear" : nullptr);
+        expect_outcome(r.line1, nullptr);
+        if (r.line1 != nullptr && r.line1 != folds && !sink_->notices.empty())
+            expect_named_changes_built(r.cls, r.form, r.rate, sink_->notices[0].line2);
     }
 }
 
@@ -209,16 +235,17 @@ TEST_F(SwitchedCapSampled, StopBandsThatMissTheirDesignAreRefusedWithTheLevelAnd
         const char* rate;
         const char* line1;  // nullptr: built
         const char* line2;
+        bool tried;  // line2 is followed by the advice of changes tried
     };
     const stop_row rows[] = {
         {"Elliptic", "Low Pass", "Imp Invar", "48k", "Impulse Invariance Holds the Stop Band to 35.22 dB at 15 KHz",
-         "Where 50.61 dB Is Designed: Raise the Switch Rate or Use Bilinear"},
+         "Where 50.61 dB Is Designed: ", true},
         {"Chebyshev II", "Low Pass", "Matched Z", "100k", "Matched Z Holds the Stop Band to 34.27 dB at 50 KHz",
-         "Where 35.78 dB Is Designed: Raise the Switch Rate or Use Bilinear"},
+         "Where 35.78 dB Is Designed: ", true},
         {"Elliptic", "Band Pass", "Bilinear", "48k", "The Bilinear Transformation Holds the Stop Band to 42.16 dB at 7.44 KHz",
-         "Where 50.61 dB Is Designed: Raise the Switch Rate"},
-        {"Elliptic", "Low Pass", "Bilinear", "48k", nullptr, nullptr},
-        {"Elliptic", "High Pass", "Bilinear", "48k", nullptr, nullptr},
+         "Where 50.61 dB Is Designed: Raise the Switch Rate", false},
+        {"Elliptic", "Low Pass", "Bilinear", "48k", nullptr, nullptr, false},
+        {"Elliptic", "High Pass", "Bilinear", "48k", nullptr, nullptr, false},
     };
     for (const stop_row& r : rows) {
         SCOPED_TRACE(std::string(r.type) + " " + r.cls + " by " + r.form + " at " + r.rate);
@@ -226,7 +253,11 @@ TEST_F(SwitchedCapSampled, StopBandsThatMissTheirDesignAreRefusedWithTheLevelAnd
         Application()->ProcessMessages();
         type_ = r.type;
         synthesize(r.cls, r.form, r.rate);
-        expect_outcome(r.line1, r.line2);
+        expect_outcome(r.line1, r.tried ? nullptr : r.line2);
+        if (!r.tried || sink_->notices.empty()) continue;
+        const std::string line2 = sink_->notices[0].line2;
+        ASSERT_EQ(line2.rfind(r.line2, 0), 0u) << line2;
+        expect_named_changes_built(r.cls, r.form, r.rate, line2.substr(std::string(r.line2).size()));
     }
 }
 
