@@ -392,4 +392,47 @@ TEST_F(CoupledLinePassBand, EveryCoupledFormIsShownWithItsDeviationOrRefused) {
     EXPECT_GT(dips, 0);
 }
 
+// The "Coupled Resonator Parameters" box of a coupled band pass names the resonators the window's
+// circuit is built of, whichever form was asked for.
+TEST_F(CoupledLinePassBand, TheResonatorBoxNamesTheCircuitsResonators) {
+    ModalScript modal;
+    struct row {
+        design_row design;
+        const char* resonators;
+    };
+    const row rows[] = {
+        {{true, 3, 0.1, "Parallel Edge Coupled", 1}, "Parallel Coup"},
+        {{true, 3, 0.1, "Hairpin", 2}, "Hairpin"},
+        {{true, 3, 0.1, "Interdigital", 2}, "Interdigital"},
+        {{true, 3, 0.1, "Combline", 2}, "Comb Line"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.design.topology);
+        const outcome o = run_design(r.design, sink_, false);
+        ASSERT_TRUE(o.shown) << o.notice;
+        for (int k = 1; k <= 8; ++k) {
+            TCirTline* w = Main->CirTlineWindows[static_cast<std::size_t>(k)].get();
+            if (w == nullptr || !w->Visible()) continue;
+            ASSERT_TRUE(w->ResBox->Visible());
+            TRadioGroup* type = w->Res.ResType;
+            ASSERT_GE(type->ItemIndex(), 0);
+            EXPECT_EQ(type->Items()->Strings(type->ItemIndex()), r.resonators);
+        }
+    }
+    // A translated ladder is none of the four: its box, when shown, names no resonator type.
+    ASSERT_NO_FATAL_FAILURE(set_design({false, 3, 0.5, "Shunt Stub Resonators", 2}));
+    sink_.notices.clear();
+    Main->DrawTrans->Click();
+    Application()->ProcessMessages();
+    int shown = 0;
+    for (int k = 1; k <= 8; ++k) {
+        TCirTline* w = Main->CirTlineWindows[static_cast<std::size_t>(k)].get();
+        if (w == nullptr || !w->Visible()) continue;
+        ++shown;
+        EXPECT_EQ(w->trn().topology_kind, 0);
+        EXPECT_EQ(w->Res.ResType->ItemIndex(), -1);
+    }
+    EXPECT_GT(shown, 0) << (sink_.notices.empty() ? std::string() : sink_.notices[0].title + " / " + sink_.notices[0].line1);
+}
+
 }  // namespace coupled_line_pass_band_test_file
