@@ -392,8 +392,8 @@ TEST_F(CoupledLinePassBand, EveryCoupledFormIsShownWithItsDeviationOrRefused) {
     EXPECT_GT(dips, 0);
 }
 
-// The "Coupled Resonator Parameters" box of a coupled band pass names the resonators the window's
-// circuit is built of, whichever form was asked for.
+// A coupled band pass is shown in one window, and its "Coupled Resonator Parameters" box names
+// the resonators the circuit is built of, whichever form was asked for.
 TEST_F(CoupledLinePassBand, TheResonatorBoxNamesTheCircuitsResonators) {
     ModalScript modal;
     struct row {
@@ -410,14 +410,21 @@ TEST_F(CoupledLinePassBand, TheResonatorBoxNamesTheCircuitsResonators) {
         SCOPED_TRACE(r.design.topology);
         const outcome o = run_design(r.design, sink_, false);
         ASSERT_TRUE(o.shown) << o.notice;
+        // The page hides the first-element boxes for these forms: the series- and shunt-first
+        // ladders give the same coupled filter, shown once.
+        EXPECT_FALSE(Main->Tshunt->Visible());
+        EXPECT_FALSE(Main->Tseries->Visible());
+        int windows = 0;
         for (int k = 1; k <= 8; ++k) {
             TCirTline* w = Main->CirTlineWindows[static_cast<std::size_t>(k)].get();
             if (w == nullptr || !w->Visible()) continue;
+            ++windows;
             ASSERT_TRUE(w->ResBox->Visible());
             TRadioGroup* type = w->Res.ResType;
             ASSERT_GE(type->ItemIndex(), 0);
             EXPECT_EQ(type->Items()->Strings(type->ItemIndex()), r.resonators);
         }
+        EXPECT_EQ(windows, 1);
     }
     // A translated ladder is none of the four: its box, when shown, names no resonator type.
     ASSERT_NO_FATAL_FAILURE(set_design({false, 3, 0.5, "Shunt Stub Resonators", 2}));
