@@ -15,13 +15,17 @@ where lines can hold it:
              above the asked response there.
   stop band  from each stop edge (the asked one, or 1.5 fc / fc / 1.5 for low / high passes
              without one) to where the lines' loss comes back to the pass band's edge loss
-             (less the transition's width). A miss: its least more than 0.05 dB under the
-             asked response's least over the same band (its loss at the stop edge).
+             (less the transition's width; that return taken at the last grid point still
+             above the edge loss). A miss: its least more than 0.05 dB under the asked
+             response's least over the same band (its loss at the stop edge), or, at the grid
+             points within one step of the stop edge, the loss more than 0.05 dB under the
+             asked response there.
 A miss counts as stated when the window's foot gives figures against the design
 ("... Where ... dB Is Designed"), silent otherwise.
 
 Usage: tools/line_response_survey.py [-v] [build-dir | --from SAVED-OUTPUT]
        (default: build; -v lists the silent misses)
+       tools/line_response_survey.py --check   (the judge on made-up responses, no program run)
 """
 import math
 import os
@@ -101,13 +105,22 @@ def judge(row):
         if way == 0:
             mask = (f >= fs) & (f <= transition)
         else:
-            # To where the lines' loss comes back to the edge loss, less the transition.
+            # To where the lines' loss comes back to the edge loss, less the transition. The
+            # grid brackets that return between the last point still above the edge loss and
+            # the first one back at it; a skirt can fall the whole stop band's depth within one
+            # step (a 10 % band pass's spurious band near 2 f0: 11 dB to 3 dB in 10 MHz, the
+            # step is 12.5 MHz), so the band is judged only to the bracket's near side, where
+            # it is known to hold.
             end = f[-1] if way > 0 else f[0]
             order = np.arange(len(f)) if way > 0 else np.arange(len(f))[::-1]
+            held = None
             for i in order:
-                if (f[i] - fs) * way > 0 and got[i] <= edge + 0.05:
-                    end = f[i] - way * transition
+                if (f[i] - fs) * way <= 0:
+                    continue
+                if got[i] <= edge + 0.05:
+                    end = (fs if held is None else f[held]) - way * transition
                     break
+                held = i
             if kind == "Low Pass" and fq > fc:
                 # Commensurate lines: the response is even about their quarter wave, and the
                 # stop band's image ends at 2 fq - fs whatever the second pass band's level.
@@ -116,10 +129,52 @@ def judge(row):
         if np.any(mask):
             # The asked stop band: at least the asked response's least over it (its loss at
             # the stop edge for these all-pole designs), as a filter's stop band is specified.
-            short = min(np.min(want[mask]), 60.0) - np.min(got[mask])
+            # The grid does not sample the stop edge itself, and its first point past the edge
+            # can lie well down a steep skirt (17.2 dB 6 MHz past an 11.4 dB edge): the loss is
+            # held to the asked response point by point at the points within one step of the
+            # stop edge, and over the whole band to the asked least (the asked loss at the edge
+            # itself, or at the band's ends for a band stop).
+            ends = np.array([fs, transition if way == 0 else end])
+            least = min(np.min(want[mask]), np.min(loss(ends)), 60.0)
+            step = f[1] - f[0]
+            near = mask & ((np.abs(f - fs) <= step) | ((way == 0) & (np.abs(f - transition) <= step)))
+            short = least - np.min(got[mask])
+            if np.any(near):
+                short = max(short, np.max(np.minimum(want[near], 60.0) - got[near]))
             if short > 0.05:
                 misses.append(("stop", short))
     return misses
+
+
+def check():
+    """The judge on made-up responses of a Butterworth 7 band pass (1 GHz, 100 MHz, stop edges
+    120 MHz apart) on the survey's grid: the asked response itself with a periodic image of it
+    near 2 f0, its lower skirt put at every place between two grid points, meets; the same
+    with the upper stop band held 3 dB under the asked least misses by at least 3 dB."""
+    f1, f2 = 951249220.0, 1.05124922e9
+    f = 0.02e9 + (5e9 - 0.02e9) * np.arange(400) / 399.0
+    loss, _ = asked("Band Pass", "Butterworth", 7, 1e9, f1, f2)
+    row = {"kind": "Band Pass", "type": "Butterworth", "order": 7, "fc": 1e9, "f1": f1, "f2": f2,
+           "fstop": 120e6, "fq": 2e9, "f": f}
+    step = f[1] - f[0]
+    f0 = math.sqrt(f1 * f2)
+    upper_edge = 0.5 * (math.sqrt(120e6 ** 2 + 4 * f0 * f0) + 120e6)
+    held = loss(upper_edge)[0] - 3.0
+    failures = 0
+    for k in range(25):
+        shift = 0.9e9 + step * k / 25.0
+        row["loss"] = np.minimum(loss(f), loss(f - shift))
+        if judge(row):
+            print(f"image at +{shift / 1e6:.2f} MHz: judged {judge(row)}, meets")
+            failures += 1
+        short = np.where((f > 1.06e9) & (f < 1.5e9), np.minimum(row["loss"], held), row["loss"])
+        row["loss"] = short
+        misses = judge(row)
+        if not misses or max(m for _, m in misses) < 3.0 - 0.05:
+            print(f"image at +{shift / 1e6:.2f} MHz, stop band 3 dB short: judged {misses}")
+            failures += 1
+    print("judge check:", "passed" if failures == 0 else f"{failures} failed")
+    return failures == 0
 
 
 def grid_rows(args):
@@ -141,6 +196,8 @@ def grid_rows(args):
 
 def main():
     args = [a for a in sys.argv[1:] if a != "-v"]
+    if args == ["--check"]:
+        sys.exit(0 if check() else 1)
     output = grid_rows(args)
     counts = Counter()
     refusals = Counter()
