@@ -7,6 +7,7 @@
 
 #include "approx/main_window_controls.h"
 #include "approx/zero_table.h"
+#include "circuit/lines/coupled_design.h"
 #include "circuit/open_load.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
@@ -489,8 +490,13 @@ bool passive_topology_usable(const passive_run& run, slot_verdict& r, int i) {
     // 3.
     bool allowshunt = false, allowseries = false;
     if (dist) {
-        allowshunt = spaced || control_checked(sc.Tshunt) || cp.TRl == 0;
-        allowseries = (!spaced && control_checked(sc.Tseries)) || cp.TRl == 0;
+        // The coupled forms hide both first-element boxes, and their series- and shunt-first
+        // ladders give one filter: a hidden box counts as off there, and the topology item below
+        // keeps one orientation.
+        const bool coupled = line_topology_coupled(topology);
+        const auto wanted = [&](const TCheckBox* box) { return coupled ? on(box) : control_checked(box); };
+        allowshunt = spaced || wanted(sc.Tshunt) || cp.TRl == 0;
+        allowseries = (!spaced && wanted(sc.Tseries)) || cp.TRl == 0;
     } else {
         allowshunt = on(sc.Fshunt) || cp.prl == 0;
         allowseries = on(sc.Fseries) || cp.prl == 0;

@@ -435,6 +435,8 @@ void TCirTline::restore_options() {
 void TCirTline::UpdateResonatorPanel() {
     const param& p = trn().param;
     ResBox->SetVisible(Reso->Checked() || (p.TDistTop > 1 && !p.TStubEqu && p.bpass));
+    // The box names the resonators the shown circuit is built of, none when it has none of the four.
+    Res.ResType->SetItemIndex(resonator_type_item(trn().topology_kind));
     SelectLayoutView();
 }
 

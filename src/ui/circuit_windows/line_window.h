@@ -36,6 +36,9 @@ struct resonator_box_controls {
     TCheckBox *EndCup, *ParCup, *ParEqu;
 };
 resonator_box_controls build_resonator_box(TComponent* owner, TWinControl* box);
+// The "ResType" item that names the resonators of a filter built in topology `topology_kind`
+// ("Parallel Coup", "Hairpin", "Interdigital", "Comb Line"); -1, no item, for any other circuit.
+int resonator_type_item(int topology_kind);
 inline constexpr int resonator_box_width = 250;
 inline constexpr int resonator_box_height = 170;
 

@@ -3,6 +3,8 @@
 #include <initializer_list>
 
 #include "ui/circuit_windows/line_window.h"
+
+#include "circuit/lines/coupled_design.h"
 #include "ui/dialog_controls.h"
 
 namespace {
@@ -58,4 +60,14 @@ resonator_box_controls build_resonator_box(TComponent* owner, TWinControl* box) 
     r.HairConTab = make_spinner(owner, box, "HairConTab", 214, 120);
     for (TControl* c : std::initializer_list<TControl*>{r.HairContxt, r.HairContxt2, r.HairCon}) c->SetVisible(false);
     return r;
+}
+
+int resonator_type_item(int topology_kind) {
+    switch (static_cast<coupled_topology>(topology_kind)) {
+    case coupled_topology::edge_coupled: return 0;
+    case coupled_topology::hairpin: return 1;
+    case coupled_topology::interdigital: return 2;
+    case coupled_topology::combline: return 3;
+    default: return -1;
+    }
 }

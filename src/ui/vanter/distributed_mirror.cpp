@@ -50,6 +50,12 @@ const std::vector<v::mirror_row>& coupling_row() {
          [](const TControl& from, TControl& to) {
              take<TRadioGroup>(from, to, [](const TRadioGroup& a, TRadioGroup& b) { b.SetItemIndex(a.ItemIndex()); });
          }},
+        // The resonator type names the window's circuit: the view states the same one.
+        {{"ResType"},
+         {P::visible},
+         [](const TControl& from, TControl& to) {
+             take<TRadioGroup>(from, to, [](const TRadioGroup& a, TRadioGroup& b) { b.SetItemIndex(a.ItemIndex()); });
+         }},
     };
     return rows;
 }

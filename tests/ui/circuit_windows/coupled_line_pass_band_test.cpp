@@ -392,4 +392,54 @@ TEST_F(CoupledLinePassBand, EveryCoupledFormIsShownWithItsDeviationOrRefused) {
     EXPECT_GT(dips, 0);
 }
 
+// A coupled band pass is shown in one window, and its "Coupled Resonator Parameters" box names
+// the resonators the circuit is built of, whichever form was asked for.
+TEST_F(CoupledLinePassBand, TheResonatorBoxNamesTheCircuitsResonators) {
+    ModalScript modal;
+    struct row {
+        design_row design;
+        const char* resonators;
+    };
+    const row rows[] = {
+        {{true, 3, 0.1, "Parallel Edge Coupled", 1}, "Parallel Coup"},
+        {{true, 3, 0.1, "Hairpin", 2}, "Hairpin"},
+        {{true, 3, 0.1, "Interdigital", 2}, "Interdigital"},
+        {{true, 3, 0.1, "Combline", 2}, "Comb Line"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.design.topology);
+        const outcome o = run_design(r.design, sink_, false);
+        ASSERT_TRUE(o.shown) << o.notice;
+        // The page hides the first-element boxes for these forms: the series- and shunt-first
+        // ladders give the same coupled filter, shown once.
+        EXPECT_FALSE(Main->Tshunt->Visible());
+        EXPECT_FALSE(Main->Tseries->Visible());
+        int windows = 0;
+        for (int k = 1; k <= 8; ++k) {
+            TCirTline* w = Main->CirTlineWindows[static_cast<std::size_t>(k)].get();
+            if (w == nullptr || !w->Visible()) continue;
+            ++windows;
+            ASSERT_TRUE(w->ResBox->Visible());
+            TRadioGroup* type = w->Res.ResType;
+            ASSERT_GE(type->ItemIndex(), 0);
+            EXPECT_EQ(type->Items()->Strings(type->ItemIndex()), r.resonators);
+        }
+        EXPECT_EQ(windows, 1);
+    }
+    // A translated ladder is none of the four: its box, when shown, names no resonator type.
+    ASSERT_NO_FATAL_FAILURE(set_design({false, 3, 0.5, "Shunt Stub Resonators", 2}));
+    sink_.notices.clear();
+    Main->DrawTrans->Click();
+    Application()->ProcessMessages();
+    int shown = 0;
+    for (int k = 1; k <= 8; ++k) {
+        TCirTline* w = Main->CirTlineWindows[static_cast<std::size_t>(k)].get();
+        if (w == nullptr || !w->Visible()) continue;
+        ++shown;
+        EXPECT_EQ(w->trn().topology_kind, 0);
+        EXPECT_EQ(w->Res.ResType->ItemIndex(), -1);
+    }
+    EXPECT_GT(shown, 0) << (sink_.notices.empty() ? std::string() : sink_.notices[0].title + " / " + sink_.notices[0].line1);
+}
+
 }  // namespace coupled_line_pass_band_test_file

@@ -394,6 +394,8 @@ TEST_F(DistributedViewTest, TheRefreshCopiesTheWindowOntoTheViewAndForwardsNothi
         EXPECT_EQ(v.Res.ResConTab->Position(), w->Res.ResConTab->Position());
         EXPECT_EQ(v.Res.HairConTab->Position(), w->Res.HairConTab->Position());
         EXPECT_EQ(v.Res.ResCup->ItemIndex(), w->Res.ResCup->ItemIndex());
+        // The resonator type the view states is the window's circuit's.
+        EXPECT_EQ(v.Res.ResType->ItemIndex(), w->Res.ResType->ItemIndex());
         EXPECT_EQ(v.Dispq->Checked(), w->Dispq->Checked());
         EXPECT_EQ(v.SigDigtxt->Caption(), w->SigDigtxt->Caption());
         if (v.NetBox->Visible()) {
