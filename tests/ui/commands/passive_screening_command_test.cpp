@@ -1730,6 +1730,16 @@ TEST_F(PassiveScreeningCommandTest, EvenHiLo2BuildsFromAnIdealSourceAndSaysWhyNa
         {"Chebyshev II", 8, 0.5, "0", "50", nullptr},    {"Chebyshev II", 8, 1.0, "50", "0", nullptr},
         {"Chebyshev II", 10, 0.5, "0", "50", nullptr},   {"Chebyshev II", 10, 2.0, "0", "50", nullptr},
         {"Chebyshev II", 6, 0.5, "50", "50", nullptr},   {"Chebyshev II", 4, 0.3, "50", "0", nullptr},
+        // The narrowest bands the split builds from 0 ohm, and those just below them: order 8 at
+        // 25 % and 20 %, order 10 at 40 % and 30 %. Below, tools/terminated_band_ladders.py --r 0
+        // --halves-only finds from G(s) alone ladders with a high-pass and a low-pass half (123 for
+        // 8 at 20 %, 235 for 10 at 30 %, none for 10 at 25 %), every one with a resonator at the
+        // first position of the low-pass half next to the switch or with the halves the other way
+        // round, where the split (each half ending in a plain element, the low-pass half at the
+        // load) gives none; every placement of the zeros within the halves has a negative part.
+        {"Chebyshev II", 8, 0.25, "0", "50", nullptr},   {"Chebyshev II", 8, 0.2, "0", "50", negative},
+        {"Chebyshev II", 10, 0.4, "50", "0", nullptr},   {"Chebyshev II", 10, 0.3, "0", "50", negative},
+        {"Chebyshev II", 10, 0.25, "50", "0", negative},
     };
     const kept_graph_range kept;
     for (const even_row& t : rows) {
@@ -1758,6 +1768,17 @@ TEST_F(PassiveScreeningCommandTest, EvenHiLo2BuildsFromAnIdealSourceAndSaysWhyNa
             EXPECT_EQ(sink_.notices[0].title, "Error!");
             EXPECT_EQ(sink_.notices[0].line1, "Hi/Lo 2 Gives No Ladder of This Design");
             EXPECT_EQ(sink_.notices[0].line2, t.reason);
+            // The change the notice names works for the wide bands from an ideal source or into
+            // an open load: with "Hi/Lo 2" cleared the same design builds (its prototype's ladder
+            // carried over to the band, the zeros in the order that keeps every part positive).
+            if (t.reason != negative || std::string(t.type) != "Chebyshev II" || t.width < 0.2) continue;
+            sink_.notices.clear();
+            gs.val = 0;
+            click_and_look();
+            ASSERT_TRUE(windows_without_notice()) << "with Hi/Lo 2 cleared";
+            ASSERT_NO_FATAL_FAILURE(band_form_check_file::shown_ladders_meet_the_design());
+            if (calvera::testing::find_ngspice().empty()) continue;
+            expect_first_netlist_follows_the_shape_of_g();
             continue;
         }
         ASSERT_TRUE(windows_without_notice());
@@ -1788,6 +1809,7 @@ void expect_first_netlist_follows_the_shape_of_g() {
         ++compared;
         worst_db = std::max(worst_db, std::fabs(20 * std::log10((v / peak_v) / g)));
     }
+    std::printf("[ netlist shape ] %d points, worst %.2e dB off |G| / max |G|\n", compared, worst_db);
     EXPECT_GT(compared, 1000);
     EXPECT_LE(worst_db, 0.01);
 }
@@ -1795,16 +1817,20 @@ void expect_first_netlist_follows_the_shape_of_g() {
 // A two-sided band pass from an ideal source (or into an open load) whose interleaved ladder (a
 // high-pass element after each low-pass one) has a negative part at the positions the add-zeros
 // dialog gives its zeros and at every other: Butterworth 6/4 with zeros at 1.5 and 2.6 times the
-// centre, which tools/band_ladder_realisability.py finds 590 ladders of positive parts for. It
-// was refused ("Unable to Compute Desired Filter"); the run now extracts it by the High / Low
-// split once more, and the ladder shown meets the design, its netlist in ngspice the shape of
-// |G| (the program's G is scipy's by the transfer tests).
+// centre, which tools/band_ladder_realisability.py finds 590 ladders of positive parts for from an
+// ideal source (an open load driven through a resistor takes their duals). It was refused ("Unable
+// to Compute Desired Filter"); the run now extracts it by the High / Low split once more, and the
+// ladder shown meets the design, its netlist in ngspice the shape of |G| (the program's G is
+// scipy's by the transfer tests). Into an open load the split was not reached: the turned ladder's
+// zeros, without positions of their own, were each given position -1, so the split placed none;
+// once placed, the ladder stood 35.19 dB above the design's level at every test frequency and the
+// variant check refused it ("No Circuits Found"), although such a ladder's level is its own. The
+// open-load ladder delivered now is, read from its source and taken dual (series and shunt, L and
+// C exchanged), one of the 751 ladders tools/terminated_band_ladders.py --r 0 finds from this G(s)
+// alone (Cp Ts Cp Ts Cp Ls Lp Cs Lp Cs, every value within the 6 digits it prints).
 TEST_F(PassiveScreeningCommandTest, TwoSidedBandPassFromAnIdealSourceTakesTheSplitWhereTheInterleavedLadderFails) {
-    // Into an open load the split is not tried: that ladder misses the design in the variant
-    // check ("No Circuits Found"), and the design stays refused as before.
     for (const auto& [source, load] : {std::pair{"0", "50"}, std::pair{"50", "0"}}) {
         SCOPED_TRACE(std::string(source) + "/" + load + " ohm");
-        const bool open_load = std::string(load) == "0";
         design("Butterworth", "Band Pass", 6, source, load);
         // 40 % of the geometric centre, up to 1 rad/s.
         const double centre = (-0.4 + std::sqrt(0.16 + 4)) / 2;
@@ -1824,15 +1850,19 @@ TEST_F(PassiveScreeningCommandTest, TwoSidedBandPassFromAnIdealSourceTakesTheSpl
         click_and_look();
         m->Asymmetric->SetChecked(false);
         ASSERT_EQ(gprzero.or, 2);
-        if (open_load) {
-            EXPECT_EQ(shows, 0);
-            EXPECT_TRUE(shown.empty());
-            ASSERT_EQ(sink_.notices.size(), 1u);
-            EXPECT_EQ(sink_.notices[0].line1, "Unable to Compute Desired Filter");
-            continue;
-        }
         ASSERT_TRUE(windows_without_notice());
         ASSERT_NO_FATAL_FAILURE(band_form_check_file::shown_ladders_meet_the_design());
+        // Each zero has its tank, tuned to it.
+        for (int slot : shown) {
+            int tanks_at_zeros = 0;
+            for (int i = 1; i <= cir[slot].nele; ++i) {
+                if (cir[slot].typ[i] != circuit::compound) continue;
+                const long double w = 1.0L / std::sqrt(cir[slot].tl[i] * cir[slot].tc[i]) / centre;
+                for (long double z : {1.5L, 2.6L})
+                    if (std::fabs(w - z) <= 1e-6L * z) ++tanks_at_zeros;
+            }
+            EXPECT_EQ(tanks_at_zeros, 2) << "slot " << slot;
+        }
         if (calvera::testing::find_ngspice().empty()) continue;
         expect_first_netlist_follows_the_shape_of_g();
     }
@@ -2924,3 +2954,5 @@ TEST_F(PassiveScreeningCommandTest, HiddenHighLowBoxesDoNotPlaceTheZerosOfALowOr
         EXPECT_EQ(cutfr, w0);
     }
 }
+
+
