@@ -4,10 +4,11 @@
 // which finds them from G(s) alone, the same ladders value by value). With four or five zeros
 // (orders 10 to 12 at a ratio of 1.2) the ladders were refused with a negative capacitor or
 // inductor ("Circuit is not implementable"), and so were the band passes built on those
-// prototypes: the zeros were searched in every position only up to three of them. Order 12 has 204
-// ladders of positive parts from 0 ohm (tools/zero_order_ladders.py --kind cheb2 --order 12
-// --ratio 1.2 --ends 0:50); the one delivered, Ls Cp Ls Sp@3.307 Ls Sp@1.520 Ls Sp@1.211 Ls
-// Sp@1.301 Ls Sp@2.001 from the load, is among them value for value. Designed through
+// prototypes: the zeros were searched in every position only up to three of them. Order 12 with
+// the page's 3.01 dB edge has 204 ladders of positive parts from 0 ohm (tools/zero_order_ladders.py
+// --kind cheb2 --order 12 --ratio 1.2 --ap 3.0103 --ends 0:50); the prototype ladder its band pass
+// at 50 % of the centre is built on, Ls Cp Ls Sp@3.307 Ls Sp@1.520 Ls Sp@1.211 Ls Sp@1.301 Ls
+// Sp@2.001 from the load, is among them value for value. Designed through
 // "Synthesize Filter", every window's netlist in ngspice is held to the closed form of the
 // inverse Chebyshev response (modified for even orders: the highest zero moved to infinity, the
 // edge kept), not to anything the program computed.
