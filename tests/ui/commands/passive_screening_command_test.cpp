@@ -1697,7 +1697,10 @@ void expect_first_netlist_follows_the_shape_of_g();
 // parts with the resonators elsewhere in their halves (Chebyshev II 4 at 50 % from 0 ohm:
 // Cp Ls Sp Ls Lp Cs Sp Cs from the load, 0.667536, 0.318732, 1/L 0.514834 at 1.383, 0.696763,
 // 1/L 2.07232, 1/C 0.223718, 1/L 2.02898 at 0.723, 1/C 0.0750816), and the run now tries those
-// positions and builds them (orders 4 to 10 from 0 ohm and into an open load).
+// positions and builds them (orders 4 to 10 from 0 ohm and into an open load). Every refusal names
+// "Clear Hi/Lo 2", and with the option cleared each refused design is built (from an ideal source
+// the plain band pass of orders 8 and 10 was refused too, "A Capacitor Comes Out Negative", until
+// its prototype's four or five zeros were searched in every position).
 TEST_F(PassiveScreeningCommandTest, EvenHiLo2BuildsFromAnIdealSourceAndSaysWhyNarrowBandsAreRefused) {
     struct even_row {
         const char* type;
@@ -1768,10 +1771,9 @@ TEST_F(PassiveScreeningCommandTest, EvenHiLo2BuildsFromAnIdealSourceAndSaysWhyNa
             EXPECT_EQ(sink_.notices[0].title, "Error!");
             EXPECT_EQ(sink_.notices[0].line1, "Hi/Lo 2 Gives No Ladder of This Design");
             EXPECT_EQ(sink_.notices[0].line2, t.reason);
-            // The change the notice names works for the wide bands from an ideal source or into
-            // an open load: with "Hi/Lo 2" cleared the same design builds (its prototype's ladder
-            // carried over to the band, the zeros in the order that keeps every part positive).
-            if (t.reason != negative || std::string(t.type) != "Chebyshev II" || t.width < 0.2) continue;
+            // The change the notice names works: with "Hi/Lo 2" cleared the same design builds
+            // (its prototype's ladder carried over to the band; from an ideal source or into an
+            // open load with its zeros in the order that keeps every part positive).
             sink_.notices.clear();
             gs.val = 0;
             click_and_look();
