@@ -545,12 +545,14 @@ bool bilinear_delivers(double T, bool warp, const poly2l& c)
     kept_ms = gsms;
     kept_zeros = gprzero;
     const double kept_T = sample_interval;
+    const int kept_t = digital_transform;
     const std::uint8_t kept_quiet = quiet_checks, kept_copies = update_gs_copies;
     bool delivered = false;
     {
         quiet_sink sink;
         const ScopedNoticeSink scoped(&sink);
         sample_interval = T;
+        digital_transform = 0;
         quiet_checks = 1;
         update_gs_copies = 0;
         gs.val = 0;
@@ -565,6 +567,7 @@ bool bilinear_delivers(double T, bool warp, const poly2l& c)
     gsms = kept_ms;
     gprzero = kept_zeros;
     sample_interval = kept_T;
+    digital_transform = kept_t;
     quiet_checks = kept_quiet;
     update_gs_copies = kept_copies;
     prewarp = kept_prewarp;

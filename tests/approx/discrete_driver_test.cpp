@@ -439,19 +439,22 @@ TEST(DiscreteDriver, TheInvariantRefusalNamesChangesThatWork)
         int order;
         int method;
         double T;
+        bool warp = false;  // "Prewarp" checked: the bilinear design tried is prewarped
     };
     const case_ cases[] = {
         {2, filter_class::band, 8, 2, 1e-6},
         {3, filter_class::band, 10, 2, 1e-6},
+        {3, filter_class::band, 10, 2, 1e-6, true},
         {3, filter_class::band, 10, 3, 1e-6},
         {3, filter_class::low, 16, 3, 1e-5},
     };
     for (const case_& c : cases) {
         const std::string what = std::string(class_name(c.cls)) + " " + method_name(c.method) + " order " +
-                                 std::to_string(c.order);
+                                 std::to_string(c.order) + (c.warp ? " prewarp" : "");
         const design_at design = [&c](double T, int method) {
             driver_design(c.type, c.cls, c.order, 1000.0, 333.0, T);
             digital_transform = method;
+            prewarp = c.warp;
             spec_checked = true;
         };
         std::string line2;
@@ -954,18 +957,31 @@ TEST(DiscreteDriver, TheBilinearRefusalNamesChangesThatWork)
             compute_continuous_transfer();
         };
         std::string line1, line2;
-        {
+        // The continuous design the refused run leaves, with the trials of its advice (shown) and
+        // without (quiet): the trials put back what they replaced.
+        polyml left[2];
+        for (const bool quiet : {true, false}) {
             driver_state_guard guard;
             RecordingNoticeSink sink;
             design(1.0 / r.rate, 0);
             ASSERT_EQ(gs.val, 1);
             EXPECT_NEAR(stoprip, 50.6071, 1e-4);
+            quiet_checks = quiet;
             compute_discrete_transfer();
             EXPECT_EQ(gz.val, 0);
+            left[quiet ? 0 : 1] = gsmp;
+            if (quiet) continue;
             ASSERT_EQ(sink.notices.size(), 1u);
             line1 = sink.notices[0].line1;
             line2 = sink.notices[0].line2;
         }
+        ASSERT_EQ(left[0].npol, left[1].npol);
+        for (int i = 1; i <= left[0].npol; ++i)
+            for (const auto& [a, b] : {std::pair{&left[0].section[i].num, &left[1].section[i].num},
+                                       std::pair{&left[0].section[i].den, &left[1].section[i].den}}) {
+                ASSERT_EQ(a->or, b->or) << "section " << i;
+                for (int k = 0; k <= a->or; ++k) EXPECT_EQ(a->co[k], b->co[k]) << "section " << i << " power " << k;
+            }
         const std::string head = "The Bilinear Transformation Holds the Stop Band to ";
         ASSERT_EQ(line1.rfind(head, 0), 0u) << line1;
         EXPECT_NEAR(std::stod(line1.substr(head.size())), r.scipy_db, 0.03) << line1;
