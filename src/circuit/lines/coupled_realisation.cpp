@@ -27,6 +27,7 @@
 
 #include "circuit/circuit.h"
 #include "circuit/lines/coupled_array.h"
+#include "circuit/lines/coupled_array_fit.h"
 #include "circuit/lines/coupled_design.h"
 #include "circuit/lines/coupled_models.h"
 #include "circuit/lines/line_models.h"
@@ -1021,6 +1022,18 @@ bool realize_coupled_with(realisation_context& c, coupled_topology topology, con
     if (ok && solved_array && trial.pass_tolerance > 1e-6L) {
         trial.pass_tolerance = 1e-6L;
         ok = residual(fd, fbw, r0, r1);
+    }
+    // On a medium the couplings beyond the nearest neighbours tilt the ripple the design made:
+    // the fit of every gap and tuning to the prototype's maxima and the asked edges mends it.
+    if (ok && solved_array && fit_array_pass_band(t, proto).improved) {
+        const band_result b = measure(trial);
+        ok = b.ok;
+        r0 = b.f_low / proto.f1 - 1.0L;
+        r1 = b.f_high / proto.f2 - 1.0L;
+        if (!ok) {
+            trial.failure = "The " + name + " Filter Has No Pass Band Near the Asked One";
+            trial.failure_hint = "Reduce the Band Width or Choose Another Topology.";
+        }
     }
     if (!ok) {
         refuse(c, trial.failure, trial.failure_hint);

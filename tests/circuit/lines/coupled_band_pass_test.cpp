@@ -202,11 +202,12 @@ TEST(CoupledBandPass, HairpinDesignsMeetTheirPassBand)
 
 // The arrays on microstrip are analysed as the multi-conductor line of their whole
 // cross-section, whose modes travel at their own speeds: there a nearest-neighbour design of
-// seven resonators on PTFE loses 1.5 to 1.8 dB where 0.5 dB is designed (refused, below); a
-// fifth order on the same substrate meets its pass band.
+// seven resonators on PTFE loses 1.5 to 1.8 dB where 0.5 dB is designed, until the fit of its
+// gaps and tunings to the whole array's response brings it onto its pass band.
 const design_case interdigital_designs[] = {
     designs[0],
     designs[1],
+    designs[2],
     {"Chebyshev 0.05 dB, 5th order, 5 GHz, 10 %, PTFE 0.79 mm", 1, 0.05L, 5, 5e9L, 0.10L, 2, 2.2L, 0.79e-3L, 17.5e-6L},
     designs[3],
     designs[4],
@@ -271,7 +272,6 @@ const refusal_case refusals[] = {
      {"Chebyshev 0.05 dB, 4th order, 3 GHz, 25 %, stripline 3.2 mm", 1, 0.05L, 4, 3e9L, 0.25L, 1, 2.2L, 3.2e-3L, 17.5e-6L},
      8, -1, "No Gap Gives Coupling"},
     {"combline_10_percent_on_alumina", designs[0], 8, -1, "Needs a Gap of"},
-    {"interdigital_7th_order_on_ptfe", designs[2], 7, -1, "Interdigital Filter Loses"},
     {"combline_7th_order_on_ptfe", designs[2], 8, -1, "Combline Filter Loses"},
     {"edge_coupled_under_a_cover", designs[0], 3, 3, "Coupled Line Filters Are Computed on Stripline or Microstrip"},
     {"hairpin_on_suspended_stripline", designs[0], 4, 4, "Coupled Line Filters Are Computed on Stripline or Microstrip"},
