@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "circuit/lines/coupled_array.h"
+#include "numeric/bracketed_root.h"
 #include "numeric/constants.h"
 
 namespace {
@@ -145,6 +146,7 @@ private:
     const int n_;
     std::vector<ld> targets_;  // the prototype's maxima (dB)
     ld f0_ = 0;
+    ld last_low_ = 0, last_high_ = 0;  // the edges last found
 
     bool combline() const { return t_.topology_kind == static_cast<int>(coupled_topology::combline); }
     // Gap j's unknown and resonator k's (the array kept symmetric end for end).
@@ -346,6 +348,28 @@ private:
         return loss;
     }
 
+    // The outermost crossing of the edge loss on one side of the band (`outward` -1 below it,
+    // 1 above), walked in from 5 % of the band outside the last edge found: a step of the fit
+    // moves an edge much less. False when the walk finds none.
+    bool edge_from_outside(ld last, int outward, ld& edge)
+    {
+        const ld level = p_.edge_db, step = 0.005L * (p_.f2 - p_.f1);
+        ld a = last + outward * 10.0L * step;
+        ld la = filter_loss_db(t_, a) - level;
+        if (!(la > 0.0L)) return false;
+        for (int k = 0; k < 40; ++k) {
+            const ld b = a - outward * step;
+            const ld lb = filter_loss_db(t_, b) - level;
+            if (!std::isfinite(lb)) return false;
+            if (lb <= 0.0L) {
+                edge = bracketed_root([&](ld f) { return filter_loss_db(t_, f) - level; }, a, b, la, lb, 2e-14L, 1e-12L, 60);
+                return true;
+            }
+            a = b, la = lb;
+        }
+        return false;
+    }
+
     // The residuals at `x`; false when the response's maxima are not the prototype's number
     // (unless `any_maxima`: then only the quality counts).
     bool measure(const std::vector<ld>& x, point& out, bool any_maxima = false)
@@ -374,9 +398,13 @@ private:
         }
         if (levels.size() != targets_.size() && !any_maxima) return false;
         const ld span = f2 - f1;
-        if (!filter_band_edges(t_, p_.edge_db, std::max(0.2L * f1, f1 - 1.5L * span), f2 + 1.5L * span, out.f_low,
-                               out.f_high))
+        const bool near = last_low_ > 0.0L && edge_from_outside(last_low_, -1, out.f_low)
+                          && edge_from_outside(last_high_, 1, out.f_high);
+        if (!near && !filter_band_edges(t_, p_.edge_db, std::max(0.2L * f1, f1 - 1.5L * span), f2 + 1.5L * span,
+                                        out.f_low, out.f_high))
             return false;
+        last_low_ = out.f_low;
+        last_high_ = out.f_high;
         const ld h = 1e-6L * f0_;
         out.slope_low = (filter_loss_db(t_, out.f_low + h) - filter_loss_db(t_, out.f_low - h)) / (2.0L * h);
         out.slope_high = (filter_loss_db(t_, out.f_high + h) - filter_loss_db(t_, out.f_high - h)) / (2.0L * h);
