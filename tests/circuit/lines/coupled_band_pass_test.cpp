@@ -364,6 +364,33 @@ const refusal_case refusals[] = {
     {"ring_resonator", designs[0], 6, -1, "Ring Resonator Filters Are Not Computed"},
 };
 
+// The combline of 10 % on alumina needs an end gap of 33 um, below the panel's 50 um, on strips
+// of every impedance tried; resonators of another electrical length build it, and the refusal
+// names the 1/4 length frequency it tried (3.2 GHz, of the 4 GHz the page leaves), which then
+// builds it.
+TEST(CoupledBandPass, AComblineOutOfReachOfEveryStripNamesTheQuarterLengthThatBuildsIt)
+{
+    const design_case& d = designs[0];
+    panel_limits limits;
+    auto c = ladder_of(d, 8);
+    const tsub sub = substrate(d.medium, d.er, d.h, d.t);
+    auto t = realise(*c, sub);
+    EXPECT_NE(t->val, 1);
+    const std::string why = lines_state().refusal;
+    EXPECT_NE(why.find("Coupled Section 1 Needs a Gap of"), std::string::npos) << why;
+    EXPECT_NE(why.find("Choose a 1/4 Length Frequency of 3.2 GHz, Which Meets These Entries."), std::string::npos) << why;
+    c->param.Tnull = static_cast<double>(two_pi * 3.2e9L);
+    t = realise(*c, sub);
+    EXPECT_EQ(lines_state().refusal, "");
+    ASSERT_EQ(t->val, 1);
+    coupled_prototype p;
+    ASSERT_TRUE(coupled_prototype_of(*c, p));
+    const coupled_pass_band band = coupled_pass_band_of(*t, p);
+    ASSERT_TRUE(band.valid);
+    EXPECT_LE(band.worst_db, p.passband_db + coupled_in_band_tolerance_db);
+    for (int q = 0; q <= t->Ns; ++q) EXPECT_GE(t->seg[q].segGap, 50e-6L) << q;
+}
+
 TEST(CoupledBandPass, WhatCannotBeDeliveredIsRefused)
 {
     for (const refusal_case& r : refusals) {
