@@ -503,6 +503,58 @@ section_poles poles_of(const polysl& d)
     return out;
 }
 
+// Whether merge_repeated_poles is sure to find no two sections sharing a pole. It compares the
+// root finder's poles of the sections to 1e-6 of their size (or of 1); this compares the closed-form
+// poles of poles_of, each widened by how far the root finder's may lie from it: its axis snap sets
+// a part below 1e-5 of the other to zero (that part is the bound where it is small enough to be
+// snapped), and its coefficient cleaning at 1e-9 and rounding move a pole by less than 1e-8 of its
+// size, or of the size of the other pole of its section. Two poles count as apart when their
+// distance less both widths exceeds twice the merge's tolerance. False, and the merge is left to
+// decide, when two poles come closer or a section's poles are not given in closed form (a double
+// pole, a zero leading coefficient, an order above 2).
+bool poles_clearly_apart(const polyml& m)
+{
+    struct widened {
+        int count = 0;
+        complexl root[2];
+        long double width[2] = {};
+    };
+    static widened poles[polyml::capacity];
+    const auto size = [](const complexl& z) { return absl(z.re) + absl(z.im); };
+    for (int i = 1; i <= m.npol; ++i) {
+        const polysl& d = m.section[i].den;
+        widened& w = poles[i];
+        w.count = 0;
+        if (d.or == 0) continue;  // a constant: no poles
+        const section_poles p = poles_of(d);
+        if (p.count == 0) return false;
+        long double largest = c_0;
+        for (int k = 0; k < p.count; ++k) largest = maxl(largest, size(p.root[k]));
+        w.count = p.count;
+        for (int k = 0; k < p.count; ++k) {
+            const complexl& z = p.root[k];
+            const long double small = minl(absl(z.re), absl(z.im));
+            const long double big = maxl(absl(z.re), absl(z.im));
+            w.root[k] = z;
+            w.width[k] = 1e-8L * largest + (small <= 2e-5L * big ? small : c_0);
+        }
+    }
+    for (int i = 1; i <= m.npol; ++i)
+        for (int j = i + 1; j <= m.npol; ++j)
+            for (int a = 0; a < poles[i].count; ++a)
+                for (int b = 0; b < poles[j].count; ++b) {
+                    const complexl& p = poles[i].root[a];
+                    const complexl& q = poles[j].root[b];
+                    const long double wp = poles[i].width[a];
+                    const long double wq = poles[j].width[b];
+                    const long double scale = maxl(c_1, maxl(size(p) + wp, size(q) + wq));
+                    const long double gap = absl(p.re - q.re) + absl(p.im - q.im) - wp - wq;
+                    // Written so that a value that is not a number leaves it undecided.
+                    if (!(gap > 2e-6L * scale)) return false;
+                }
+    return true;
+}
+
 // The plain complex product, without the exact shortcuts of complexl's operator (which cost a
 // test per product in the inner loop below).
 complexl times(const complexl& a, const complexl& b)
@@ -619,7 +671,7 @@ void polyml::take_counted(const polyml& from)
 void polyml::to_parallel(const polyml& c, const poly2l& f)
 {
     take_counted(c);
-    if (!merge_repeated_poles(*this)) {
+    if (!poles_clearly_apart(*this) && !merge_repeated_poles(*this)) {
         val = 0;
         return;
     }

@@ -340,6 +340,57 @@ TEST(Parallel, RepeatedRealPoleSharesOneSection)
     }
 }
 
+// Two sections share a pole when the root finder's poles agree to 1e-6 of their size: a real pair
+// merges into one section, a complex pair leaves no parallel form. Poles just outside that keep
+// their own sections, as do distant ones; poles so close to the axis that the root finder puts
+// them on it share it whatever their real parts.
+TEST(Parallel, SectionsSharePolesOnlyWithinOnePartPerMillion)
+{
+    struct pole_case {
+        const char* name;
+        // Two denominators: s + a (b = 0), or s^2 + b s + a.
+        long double a1, b1, a2, b2;
+        int want_npol;  // sections of the parallel form (0: no parallel form)
+    };
+    const long double q1 = 4 / 5e5L, q2 = 4 / 1.5e5L;  // 4 / Q at Q = 5e5 and 1.5e5
+    const pole_case cases[] = {
+        {"equal real poles", 4, 0, 4, 0, 2},
+        {"real poles 3e-7 apart", 4, 0, 4 * (1 + 3e-7L), 0, 2},
+        {"real poles 5e-6 apart", 4, 0, 4 * (1 + 5e-6L), 0, 3},
+        {"real poles 2e-4 apart", 4, 0, 4 * (1 + 2e-4L), 0, 3},
+        {"real poles 0.3 apart", 4, 0, 5.2L, 0, 3},
+        {"complex pairs 3e-7 apart", 16, 4, 16 * (1 + 3e-7L), 4, 0},
+        {"complex pairs 5e-6 apart", 16, 4, 16 * (1 + 1e-5L), 4, 3},
+        {"complex pairs 0.3 apart", 16, 4, 25, 4, 3},
+        // Real parts 2e-6 and 6.7e-6 of the radius apart, below the snap: both on the axis at 4i.
+        {"high-Q pairs of one frequency", 16, q1, 16, q2, 0},
+    };
+    for (const pole_case& c : cases) {
+        const auto denominator = [](long double a, long double b) {
+            polysl d(b == 0 ? 1 : 2);
+            d.co[0] = a;
+            d.co[1] = b == 0 ? 1 : b;
+            if (b != 0) d.co[2] = 1;
+            return d;
+        };
+        // The two sections with a third one, s^2 + s + 1, between them.
+        polys2l sections[3];
+        for (polys2l& s : sections) {
+            s.num = polysl(0);
+            s.num.co[0] = 1;
+        }
+        sections[0].den = denominator(c.a1, c.b1);
+        sections[1].den = denominator(1, 1);
+        sections[2].den = denominator(c.a2, c.b2);
+        auto cascade = new_form();
+        cascade->from_given_sections(1, sections, 3);
+        ASSERT_EQ(cascade->val, 1) << c.name;
+        const polyml& p = to_parallel(*cascade);
+        EXPECT_EQ(p.val == 0 ? 0 : p.npol, c.want_npol) << c.name;
+        if (c.want_npol == 3 && std::fabs(c.a1 - c.a2) > 1) EXPECT_TRUE(represents(p, cascade->meml[1])) << c.name;
+    }
+}
+
 // A repeated complex pair cannot be held by sections of order two or less in a parallel form:
 // the form is marked invalid instead of delivering sections that do not add up to it.
 TEST(Parallel, RepeatedComplexPairIsRefused)
