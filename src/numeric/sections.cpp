@@ -298,12 +298,15 @@ void polyml::from_roots(rootl& zeros, rootl& poles, const poly2l& f)
         ++n.pc;
         ++j;
     }
+    // The merges below shorten the form: what they leave above the final count is cleared.
+    const int written = imax(n.a, n.b);
     fill_constants(*this, n);
     pair_sections(false);
     match_allpass_and_merge(*this, n);
     merge_numerators(*this, n);
     match_allpass_and_merge(*this, n);
     fill_constants(*this, n);
+    drop_sections(written);
     pair_sections(true);
 
     // A numerator whose zero mirrors a section's first-order pole, or whose constant term equals
@@ -372,6 +375,7 @@ void polyml::from_given_sections(long double gain, const polys2l* sections, int 
         const long double ln = s.num.co[s.num.or];
         const long double ld = s.den.co[s.den.or];
         if (ln == c_0 || ld == c_0) {
+            npol = i;  // the sections written so far are cleared too
             clear();
             val = 0;
             return;
@@ -530,9 +534,13 @@ bool poles_clearly_apart(const polyml& m)
         if (p.count == 0) return false;
         long double largest = c_0;
         for (int k = 0; k < p.count; ++k) largest = maxl(largest, size(p.root[k]));
-        w.count = p.count;
-        for (int k = 0; k < p.count; ++k) {
-            const complexl& z = p.root[k];
+        // Of a complex pair only the pole above the axis: two poles on the same side of the axis lie
+        // no farther apart than one of them and the other's conjugate, so the pair's other pole
+        // never decides (a conjugate has the same width).
+        w.count = p.count == 2 && p.root[0].im != c_0 ? 1 : p.count;
+        for (int k = 0; k < w.count; ++k) {
+            complexl z = p.root[k];
+            if (z.im < c_0) z.im = -z.im;
             const long double small = minl(absl(z.re), absl(z.im));
             const long double big = maxl(absl(z.re), absl(z.im));
             w.root[k] = z;
@@ -577,7 +585,19 @@ bool residue_term(const polyml& m, const section_poles* poles, int j, polysl& nu
     if (own.count == 0) return false;
     const polysl& d = m.section[j].den;
     complexl residue[2];
+    // A complex pair's poles are exact conjugates, every other section's poles are conjugate
+    // pairs or real, and every coefficient is real: each product, sum and quotient below at the
+    // second pole is the conjugate of the one at the first, to the last bit (rounding is
+    // symmetric in sign, and a product of two differences taken in the other order has the same
+    // parts). So the second residue is the conjugate of the first, which is taken as it is where
+    // both of its parts are non-zero (a zero part could differ in the sign of the zero alone).
+    const bool conjugate_pair = own.count == 2 && own.root[0].im != c_0 && own.root[1].re == own.root[0].re &&
+                                own.root[1].im == -own.root[0].im;
     for (int k = 0; k < own.count; ++k) {
+        if (k == 1 && conjugate_pair && residue[0].re != c_0 && residue[0].im != c_0) {
+            residue[1] = complexl(residue[0].re, -residue[0].im);
+            break;
+        }
         const complexl p = own.root[k];
         complexl top = m.section[j].num.evaluate(p);
         complexl bottom(own.lead, c_0);
@@ -816,6 +836,7 @@ polyml polyml::from_rational_matched(const poly2l& f, const polyml& m)
     const long double v = absl(s.evaluate(c_3_2));
     if (v == c_0) {
         result.npol = 0;
+        result.drop_sections(1);
         set_gain(result, c_0);
         return result;
     }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -176,6 +178,59 @@ TEST(Cascade, SurplusFirstOrderNumeratorsAreMerged)
     EXPECT_TRUE(m->section[2].num == make<polysl>({3, 1}));
     EXPECT_TRUE(is_poly(m->section[2].den, {1}));
     EXPECT_TRUE(represents(*m, f));
+}
+
+// Merged sections leave nothing above the count: a later clear rewrites only the counted sections,
+// so a cascade built on the form afterwards (here one of more sections) is the one a fresh form
+// gets, in every section record.
+TEST(Cascade, MergedSectionsLeaveNothingAboveTheCount)
+{
+    const auto same_record = [](const polys2l& a, const polys2l& b) {
+        const auto same_poly = [](const polysl& x, const polysl& y) {
+            if (x.or != y.or) return false;
+            for (int j = 0; j <= polysl::max_order; ++j)
+                if (!(x.co[j] == y.co[j])) return false;
+            return true;
+        };
+        return same_poly(a.num, b.num) && same_poly(a.den, b.den) && a.val == b.val && a.param == b.param &&
+               std::strcmp(a.caption, b.caption) == 0 && a.sigdig == b.sigdig && a.extra == b.extra;
+    };
+    struct merge_case {
+        const char* name;
+        std::vector<complexl> zeros, poles;
+    };
+    const merge_case cases[] = {
+        {"surplus first-order numerators", {{-1, 0}, {-2, 0}, {-3, 0}}, {{-1, 1}, {-1, -1}}},
+        {"five real zeros over one pair", {{-1, 0}, {-2, 0}, {-3, 0}, {-4, 0}, {-5, 0}}, {{-1, 1}, {-1, -1}}},
+        {"two real poles under a pair of zeros", {{0, 2}, {0, -2}}, {{-1, 0}, {-2, 0}}},
+    };
+    const auto roots_of = [](const std::vector<complexl>& v) {
+        rootl r;
+        for (const complexl& z : v) r.append_roots({z});
+        return r;
+    };
+    for (const merge_case& c : cases) {
+        auto m = new_form();
+        m->from_rational(ratio({1}, {1, 6.1L, 18.6L, 37.6L, 54.1L, 57.2L, 44.2L, 24.6L, 9.5L, 2.3L, 0.3L}));
+        ASSERT_GE(m->npol, 5) << c.name;
+        rootl zeros = roots_of(c.zeros);
+        rootl poles = roots_of(c.poles);
+        const poly2l f{polyl(zeros), polyl(poles)};
+        m->from_roots(zeros, poles, f);
+        ASSERT_LT(m->npol, static_cast<int>(std::max(c.zeros.size(), c.poles.size()))) << c.name << ": nothing merged";
+        EXPECT_TRUE(represents(*m, f)) << c.name;
+        static const polyml cleared;
+        for (int i = m->npol + 1; i < polyml::capacity; ++i)
+            EXPECT_TRUE(same_record(m->section[i], cleared.section[i])) << c.name << ": section " << i;
+        // Six sections with first-order numerators built on it, and on a fresh form.
+        const poly2l wider = ratio({1, 2}, {1, 4.2L, 7.3L, 6.7L, 3.4L, 0.9L, 0.1L});
+        m->from_rational(wider);
+        auto fresh = new_form();
+        fresh->from_rational(wider);
+        ASSERT_EQ(m->npol, fresh->npol) << c.name;
+        for (int i = 0; i < polyml::capacity; ++i)
+            EXPECT_TRUE(same_record(m->section[i], fresh->section[i])) << c.name << ": section " << i;
+    }
 }
 
 TEST(Cascade, LoneFirstOrderDenominatorUnderAPairOfZeros)
