@@ -570,6 +570,51 @@ complexl times(const complexl& a, const complexl& b)
     return complexl(a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re);
 }
 
+// The quotients (product of the other sections' numerators and this section's) / (the pole
+// differences) of residue_term, by section and pole, for the last cascade whose terms came from
+// its residues. They depend on the sections 1..npol alone, not on the gain section: a cascade
+// whose sections are bit for bit those (the prototype's, on the design's kept poles, with its own
+// gain) takes them from here and multiplies in its own gain section, the same operations in the
+// same order. Kept only for a cascade whose every section has poles (none is evaluated whole
+// beside the gain section).
+struct residue_quotients {
+    int npol = -1;
+    polysl num[polyml::capacity];
+    polysl den[polyml::capacity];
+    bool known[polyml::capacity][2] = {};
+    complexl quotient[polyml::capacity][2];
+
+    // The same value in every slot, zeros of the same sign (a value that is not a number is
+    // never the same).
+    static bool same(const polysl& a, const polysl& b)
+    {
+        if (a.or != b.or || a.val != b.val) return false;
+        for (int i = 0; i <= polysl::max_order; ++i)
+            if (!(a.co[i] == b.co[i]) || std::signbit(a.co[i]) != std::signbit(b.co[i])) return false;
+        return true;
+    }
+    // Makes the quotients those of the cascade m (with its poles): kept where m's sections are the
+    // ones they belong to, else forgotten. False when m's quotients are not to be kept.
+    bool hold(const polyml& m, const section_poles* poles)
+    {
+        for (int i = 1; i <= m.npol; ++i)
+            if (poles[i].count == 0) {
+                npol = -1;
+                return false;
+            }
+        bool kept = npol == m.npol;
+        for (int i = 1; kept && i <= m.npol; ++i) kept = same(num[i], m.section[i].num) && same(den[i], m.section[i].den);
+        if (kept) return true;
+        npol = m.npol;
+        for (int i = 1; i <= m.npol; ++i) {
+            num[i] = m.section[i].num;
+            den[i] = m.section[i].den;
+            known[i][0] = known[i][1] = false;
+        }
+        return true;
+    }
+};
+
 // The partial-fraction term of the poles of section j of the cascade m, from the residues of
 // the cascade itself: at a simple pole p of section j, r = (product of the other sections at p)
 // N_j(p) / (c (p - q)), c the leading coefficient of D_j and q its other root. Over D_j / c the
@@ -579,7 +624,8 @@ complexl times(const complexl& a, const complexl& b)
 // crowding a band edge). `poles` holds every section's poles (poles_of). The products over the
 // other sections' numerators and denominators are formed apart and divided once. False for a
 // section without usable poles or a value that is not finite.
-bool residue_term(const polyml& m, const section_poles* poles, int j, polysl& num, polysl& den)
+bool residue_term(const polyml& m, const section_poles* poles, int j, polysl& num, polysl& den,
+                  residue_quotients* quotients)
 {
     const section_poles& own = poles[j];
     if (own.count == 0) return false;
@@ -599,28 +645,40 @@ bool residue_term(const polyml& m, const section_poles* poles, int j, polysl& nu
             break;
         }
         const complexl p = own.root[k];
-        complexl top = m.section[j].num.evaluate(p);
-        complexl bottom(own.lead, c_0);
+        complexl gap = cl_one;
         if (own.count == 2) {
-            const complexl gap = p - own.root[1 - k];
+            gap = p - own.root[1 - k];
             if (gap == cl_zero) return false;
-            bottom *= gap;
         }
-        complexl whole(c_1, c_0);  // sections whose poles are not known, evaluated whole
-        for (int i = 0; i <= m.npol; ++i) {
-            if (i == j) continue;
-            const polys2l& section = m.section[i];
-            if (i == 0 || poles[i].count == 0) {
-                whole *= section.evaluate(p);
-                continue;
+        complexl whole(c_1, c_0);  // the gain section and sections whose poles are not known
+        complexl quotient;
+        if (quotients != nullptr && quotients->known[j][k]) {
+            whole *= m.section[0].evaluate(p);
+            quotient = quotients->quotient[j][k];
+        } else {
+            complexl top = m.section[j].num.evaluate(p);
+            complexl bottom(own.lead, c_0);
+            if (own.count == 2) bottom *= gap;
+            for (int i = 0; i <= m.npol; ++i) {
+                if (i == j) continue;
+                const polys2l& section = m.section[i];
+                if (i == 0 || poles[i].count == 0) {
+                    whole *= section.evaluate(p);
+                    continue;
+                }
+                if (section.num.or > 0 || section.num.co[0] != c_1) top = times(top, section.num.evaluate(p));
+                complexl factor = p - poles[i].root[0];
+                if (poles[i].count == 2) factor = times(factor, p - poles[i].root[1]);
+                if (poles[i].lead != c_1) factor *= poles[i].lead;
+                bottom = times(bottom, factor);
             }
-            if (section.num.or > 0 || section.num.co[0] != c_1) top = times(top, section.num.evaluate(p));
-            complexl factor = p - poles[i].root[0];
-            if (poles[i].count == 2) factor = times(factor, p - poles[i].root[1]);
-            if (poles[i].lead != c_1) factor *= poles[i].lead;
-            bottom = times(bottom, factor);
+            quotient = top / bottom;
+            if (quotients != nullptr) {
+                quotients->quotient[j][k] = quotient;
+                quotients->known[j][k] = true;
+            }
         }
-        const complexl v = top / bottom * whole;
+        const complexl v = quotient * whole;
         if (!std::isfinite(v.re) || !std::isfinite(v.im)) return false;
         residue[k] = v;
     }
@@ -727,15 +785,19 @@ void polyml::to_parallel(const polyml& c, const poly2l& f)
     // residues cannot serve (a double root), from the linear fit to f's coefficients.
     const bool from_residues = this != &c && npol == c.npol && npol >= 2 && cascade_is_function(c, f);
     static section_poles poles[capacity];
-    if (from_residues)
+    static residue_quotients kept_quotients;
+    residue_quotients* quotients = nullptr;
+    if (from_residues) {
         for (int i = 1; i <= npol; ++i) poles[i] = poles_of(c.section[i].den);
+        if (kept_quotients.hold(c, poles)) quotients = &kept_quotients;
+    }
     // The terms from residues carry the display fields of a new term; they are set once, and only
     // the polynomials are written per section.
     static const polys2l blank_term = section_of(poly2l());
     polysl num;
     polysl den;
     for (int i = 1; i <= npol; ++i) {
-        if (from_residues && residue_term(c, poles, i, num, den)) {
+        if (from_residues && residue_term(c, poles, i, num, den, quotients)) {
             section[i] = blank_term;
             section[i].num = num;
             section[i].den = den;

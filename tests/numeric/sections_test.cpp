@@ -446,6 +446,46 @@ TEST(Parallel, SectionsSharePolesOnlyWithinOnePartPerMillion)
     }
 }
 
+// A parallel form is the same whatever was formed before it: after the parallel form of the same
+// sections under another gain (whose residues differ by the gain alone), after one of other
+// sections, and after nothing of the kind; and it is the function.
+TEST(Parallel, TheTermsDoNotDependOnTheFormBuiltBefore)
+{
+    const poly2l f = ratio({1, 0, 0.5L}, {1, 2.6L, 3.4L, 2.6L, 1});
+    const poly2l scaled = ratio({7.25L, 0, 3.625L}, {1, 2.6L, 3.4L, 2.6L, 1});
+    const poly2l other = ratio({2, 0, 1}, {1, 1.9L, 2.8L, 1.7L, 1.1L});
+    const auto cascade_of = [](const poly2l& g) {
+        auto c = new_form();
+        c->from_rational(g);
+        return c;
+    };
+    const auto term_bits = [](const polyml& p) {
+        std::vector<long double> v{p.k};
+        for (int i = 0; i <= p.npol; ++i)
+            for (const polysl* q : {&p.section[i].num, &p.section[i].den})
+                for (int j = 0; j <= q->or; ++j) v.push_back(q->co[j]);
+        return v;
+    };
+    const auto c = cascade_of(f);
+    const auto cs = cascade_of(scaled);
+    const auto co = cascade_of(other);
+    ASSERT_EQ(c->npol, 2);
+    for (int i = 1; i <= c->npol; ++i) ASSERT_TRUE(c->section[i].den == cs->section[i].den) << i;
+    // The scaled function after a parallel form of another function's sections, then after the
+    // unscaled one; the unscaled one after the other function.
+    to_parallel(*co, other);
+    const std::vector<long double> alone = term_bits(to_parallel(*cs, scaled));
+    to_parallel(*c, f);
+    const polyml& after_same_sections = to_parallel(*cs, scaled);
+    EXPECT_TRUE(represents(after_same_sections, scaled));
+    EXPECT_EQ(term_bits(after_same_sections), alone);
+    to_parallel(*c, f);
+    const polyml& after_other = to_parallel(*co, other);
+    EXPECT_TRUE(represents(after_other, other));
+    to_parallel(*cs, scaled);
+    EXPECT_EQ(term_bits(to_parallel(*co, other)), term_bits(after_other));
+}
+
 // A repeated complex pair cannot be held by sections of order two or less in a parallel form:
 // the form is marked invalid instead of delivering sections that do not add up to it.
 TEST(Parallel, RepeatedComplexPairIsRefused)
