@@ -1068,7 +1068,10 @@ std::string realisation_refusal(transline& t, const band_edges& e)
         if (!g.lump && g.So < 0.0L) return "A line has a negative length";
         if (physical && present(g) && g.iport == 0 && g.So > 0.0L && !(g.segWid > 0.0L))
             return "The " + ohms(g.Zo) + " line has no width on this substrate";
-        if (physical && present(g) && g.iport != 0 && g.So > 0.0L && g.segWid > 0.0L && !(g.segGap > 0.0L))
+        const line_state& limits = lines_state();
+        const bool beyond = (limits.width_upper_limit != 0.0L && g.segWid > limits.width_upper_limit)
+                            || (limits.width_lower_limit != 0.0L && g.segWid < limits.width_lower_limit);
+        if (physical && present(g) && g.iport != 0 && g.So > 0.0L && g.segWid > 0.0L && !(g.segGap > 0.0L) && beyond)
             return "The coupled section of " + ohms(g.Ze) + " / " + ohms(g.Zo) + " needs strips "
                    + format_value(g.segWid, 4, false, "m") + " wide, beyond the Min Width or Max Width";
         if (physical && present(g) && g.iport != 0 && g.So > 0.0L && !(g.segWid > 0.0L && g.segGap > 0.0L))
