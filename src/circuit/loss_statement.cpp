@@ -55,11 +55,6 @@ bool has_quality_losses(const circuit& c)
     return !quality_loss_frequencies(c).empty();
 }
 
-std::string constant_q_statement(const circuit& c)
-{
-    return has_quality_losses(c) ? "Losses: Q Constant Over Frequency" : "";
-}
-
 std::string fixed_resistance_statement(const circuit& c, bool hertz)
 {
     const std::vector<long double> w = quality_loss_frequencies(c);
