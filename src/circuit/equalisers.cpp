@@ -6,14 +6,12 @@ namespace ladder {
 
 namespace {
 
-// Slots of an equaliser value group: resonators B and A. Lr and Cr hold the loss resistances
-// the Q slots give at the equaliser's loss frequency: the analysis takes those, as the time
-// response does.
+// Slots of an equaliser value group: resonators B and A.
 struct tank_slots {
-    int L, C, Lr, Cr, Lrs, Crs, Lrp, Crp, LX, CX;
+    int L, C, LQ, CQ, Lrs, Crs, Lrp, Crp, LX, CX;
 };
-constexpr tank_slots tank_b{0, 2, 4, 6, 12, 14, 16, 18, 20, 22};
-constexpr tank_slots tank_a{1, 3, 5, 7, 13, 15, 17, 19, 21, 23};
+constexpr tank_slots tank_b{0, 2, 8, 10, 12, 14, 16, 18, 20, 22};
+constexpr tank_slots tank_a{1, 3, 9, 11, 13, 15, 17, 19, 21, 23};
 constexpr int present_b = 24;
 constexpr int present_a = 25;
 constexpr int resistance = 26;
@@ -25,8 +23,8 @@ struct tank_branches {
 tank_branches tank(const circuit& c, const long double* g, tank_slots s, long double w)
 {
     const bool ideal = c.nores != 0;
-    return {inductor_impedance_fixed(g[s.L], g[s.Lr], g[s.Lrs], g[s.Lrp], g[s.LX], w, ideal),
-            capacitor_impedance_fixed(g[s.C], g[s.Cr], g[s.Crs], g[s.Crp], g[s.CX], w, ideal)};
+    return {inductor_impedance_at(g[s.L], g[s.LQ], g[s.Lrs], g[s.Lrp], g[s.LX], w, ideal),
+            capacitor_impedance_at(g[s.C], g[s.CQ], g[s.Crs], g[s.Crp], g[s.CX], w, ideal)};
 }
 
 // The resistance of a group across its series tank B and, when `with_a`, tank A; the presence

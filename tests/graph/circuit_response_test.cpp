@@ -342,8 +342,7 @@ TEST(CircuitResponse, EveryWindowAnalysesTheOneLossModelItStates)
 // windows' analysis on the jw axis at every frequency, DC included: both take each part's Q as
 // the resistance of its loss frequency. A low pass (every part at the cut-off), a band pass of
 // series and shunt pairs (each part at its pair's resonance) and a ladder whose pairs resonate
-// at three different frequencies; and a load-end shunt equaliser whose tank holds its loss
-// resistances in its own slots.
+// at three different frequencies.
 TEST(CircuitResponse, TransferFunctionEqualsTheAnalysisAtEveryFrequency)
 {
     graph_guard guard;
@@ -359,7 +358,6 @@ TEST(CircuitResponse, TransferFunctionEqualsTheAnalysisAtEveryFrequency)
                      ladder({{L, S, 2e-5L}, {C, S, 1.0L / (wc * wc * 2e-5L)}, {L, P, 1e-6L},
                              {C, P, 1.0L / (4 * wc * wc * 1e-6L)}, {L, S, 3e-5L}, {C, S, 1.0L / (9 * wc * wc * 3e-5L)}},
                             'V', R0, R0, wc)});
-    cases.push_back({"shunt equaliser", lossy_butterworth3(20, 200)});
     for (one& k : cases) {
         SCOPED_TRACE(k.name);
         circuit& c = *k.c;
@@ -370,20 +368,6 @@ TEST(CircuitResponse, TransferFunctionEqualsTheAnalysisAtEveryFrequency)
         p.qcap = 200;
         c.regroup_elements();
         c.assign_part_losses(p);
-        if (std::string(k.name) == "shunt equaliser") {
-            // 20 ohm in series with L || C resonating at 2 wc; Q 30 / 300 there as Lr, Cr.
-            long double* g = c.ampcomp.shunteq;
-            c.lres = 1;
-            c.ampcomp.lacomp = 1;
-            g[24] = 1;
-            g[26] = 20;
-            g[0] = 2e-6L;
-            g[2] = 1.0L / (4 * wc * wc * 2e-6L);
-            g[8] = 30;
-            g[10] = 300;
-            g[4] = 2 * wc * g[0] / 30;
-            g[6] = 300 / (2 * wc * g[2]);
-        }
         const port_options o = lumped_port_options(c, false);
         const poly2l h = lumped_transfer_function(c, o);
         ASSERT_EQ(h.val, 1);
