@@ -10,11 +10,11 @@
 
 struct circuit;
 
-// True when some capacitor or inductor of the ladder has a finite quality factor (parts with
-// only series or parallel resistances lose the same in both models).
+// True when some capacitor or inductor of the ladder has a finite quality factor.
 bool has_quality_losses(const circuit& c);
 
 // "Losses: Fixed Resistances at 1 MHz" when every lossy part's loss frequency is the same
-// (frequency in hertz when `hertz`, else rad/s), else "Losses: Fixed Resistances at Each Part's
-// Loss Frequency"; empty without quality losses.
+// (frequency in hertz when `hertz`, else rad/s), else "Losses: Fixed at Each Part's Loss
+// Frequency" (short enough to stay clear of the graphs' axis title); empty without quality
+// losses.
 std::string fixed_resistance_statement(const circuit& c, bool hertz);

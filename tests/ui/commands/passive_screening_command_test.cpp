@@ -1366,9 +1366,9 @@ TEST_F(LumpedReferenceTest, ShownLaddersHaveTheEnteredDesignsResponseInNgspice) 
             ASSERT_FALSE(text.empty());
             // The losses are in the netlist when the parts have them, and only then, as fixed
             // resistors in both analyses.
-            EXPECT_EQ(text.find("\n* Losses: Fixed Resistances at ") != std::string::npos, r.q > 0);
+            EXPECT_EQ(text.find("\n* Losses: Fixed ") != std::string::npos, r.q > 0);
             EXPECT_EQ(text.find("hertz"), std::string::npos);
-            const bool uneven = text.find("\n* Losses: Fixed Resistances at Each Part's Loss Frequency") != std::string::npos;
+            const bool uneven = text.find("\n* Losses: Fixed at Each Part's Loss Frequency") != std::string::npos;
             EXPECT_EQ(uneven, r.q > 0 && std::string(r.type) == "Elliptic");
             const netlist_miss miss = netlist_against(text, r, uneven ? &cir[slot] : nullptr);
             std::printf("[ reference ] %s, slot %d: %.3g dB over %d points, stop margin %.3g dB\n", r.name, slot,
@@ -1975,7 +1975,7 @@ TEST_F(LumpedReferenceTest, UnequalPartLossesReachTheNetlistAndTheWindowsAnalysi
             TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(cir[slot].icount)].get();
             ASSERT_NE(w, nullptr);
             const std::string text = band_form_check_file::window_netlist(cir[slot].icount, 1.0L);
-            ASSERT_NE(text.find("\n* Losses: Fixed Resistances at "), std::string::npos);
+            ASSERT_NE(text.find("\n* Losses: Fixed "), std::string::npos);
             ASSERT_EQ(text.find("hertz"), std::string::npos);
             const circuit& shown_circuit = *w->Working;
             ASSERT_EQ(shown_circuit.nores, 0);
