@@ -25,7 +25,30 @@ Chebyshev: fc cosh(acosh(1/eps)/n); a band pass its two edges), their relative m
 departure of |S21| from the asked response over the pass band (0.1 to 1 of a low pass's cut-off,
 the band pass's edges; a table row of class "Through", a plain line, is held to 0 dB up to twice
 its f1, the check of the set-up), |S11| worst in that band, and the run time; a last line gives the verdict
-against the bounds 2 % and 0.5 dB and the total time.
+against the bounds 2 % and 0.5 dB and the total time. `--threads` sets openEMS's threads a run
+(3); `--refine K` divides every cell and merging tolerance by K (the convergence check).
+
+Figures (openEMS 0.0.35 on this machine, shared; the table as the UI test writes it today; the
+program's 3-dB point is the ideal-line analysis of the window, "pass band" the worst departure of
+the full-wave |S21| from the asked response over 0.1 to 1 of the cut-off, or over a band pass's
+band):
+
+| design | refine, mesh | asked 3 dB (GHz) | program | full wave | miss | pass band | time |
+|---|---|---|---|---|---|---|---|
+| stub_fr4: Butterworth 5 stub LP, 1 GHz, FR4 1.6 mm, 1/4 Len Freq 3 GHz | 2, 110x84x39 | 1.0000 | 1.0000 | 1.0345 | +3.45 % | 0.68 dB | 213 s |
+| same | 3, 155x122x57 | | | 1.0053 | +0.53 % | 0.12 dB | 722 s |
+| stepped_fr4: Butterworth 5 stepped LP, 1 GHz, FR4 1.6 mm, 1/4 Len Freq 3 GHz | 2, 120x92x39 | 1.0000 | 1.0000 | 1.0023 | +0.23 % | 0.47 dB | 101 s |
+| same | 3, 172x128x57 | | | 0.9993 | -0.07 % | 0.44 dB | 279 s |
+| coupled_alumina: edge-coupled Chebyshev 0.5 dB 3, 1.9025-2.1025 GHz, alumina 1.27 mm | 2, 159x100x39 | 1.8867/2.1202 | 1.9409/2.1751 | 1.8343/2.0954 | -2.77/-1.17 % | 3.56 dB | 513 s |
+
+Not delivered, so not simulated: stub_alumina (Chebyshev 0.05 dB 5 at 2 GHz, 1/4 Len Freq 6 GHz:
+its two variants' 35 um and 3.5 um lines are refused by the export) and stepped_alumina
+(Chebyshev 0.5 dB 5 at 2 GHz: its 3-dB point 4.0 % above the asked one at 1/4 Len Freq 4 GHz,
+and no quarter-wave frequency the page offers holds it within 1 %; delivered before, its full
+wave was 2.2395 GHz, +5.7 %, at refine 3). The stepped FR4 design is refused at 1/4 Len Freq 6 GHz
+("The 312.6 Ohm line has no width on this substrate; 1/4 Len Freq 3 GHz meets the design") and is
+simulated as that refusal names it. Run time of the whole table at
+refine 3: about 20 minutes for the low passes, an hour with the band pass.
 """
 import argparse
 import csv
@@ -56,10 +79,7 @@ def asked_edges(row):
             eps = math.sqrt(10 ** (ripple / 10) - 1)
             return [fc * math.cosh(math.acosh(1 / eps) / n)]
         return [fc]
-    # A band pass: the asked edges of its band about the centre f1 (geometric), bw from the table.
-    bw = parse_si(row["band"])
-    lo = (-bw + math.sqrt(bw * bw + 4 * fc * fc)) / 2
-    hi = lo + bw
+    lo, hi = band_pass_edges(row)
     if kind.startswith("Chebyshev"):
         eps = math.sqrt(10 ** (ripple / 10) - 1)
         k = math.cosh(math.acosh(1 / eps) / n)
@@ -80,9 +100,7 @@ def asked_db(row, f):
     if row["class"] == "Low Pass":
         x = f / fc
     else:
-        bw = parse_si(row["band"])
-        lo = (-bw + math.sqrt(bw * bw + 4 * fc * fc)) / 2
-        hi = lo + bw
+        lo, hi = band_pass_edges(row)
         f0 = math.sqrt(lo * hi)
         x = abs(f / f0 - f0 / f) * f0 / (hi - lo)
     if kind.startswith("Chebyshev"):
@@ -90,6 +108,18 @@ def asked_db(row, f):
         t = math.cos(n * math.acos(x)) if x <= 1 else math.cosh(n * math.acosh(x))
         return 10 * math.log10(1 + eps2 * t * t)
     return 10 * math.log10(1 + x ** (2 * n))
+
+
+def band_pass_edges(row):
+    """A band pass's asked pass-band edges (Hz): the design's own from the table's pass_edges
+    column, else the band width about the centre f1 (geometric)."""
+    given = row.get("pass_edges") or ""
+    if "," in given:
+        lo, hi = (float(x) for x in given.split(",")[:2])
+        return lo, hi
+    fc, bw = float(row["f1"]), parse_si(row["band"])
+    lo = (-bw + math.sqrt(bw * bw + 4 * fc * fc)) / 2
+    return lo, lo + bw
 
 
 def parse_si(text):
@@ -154,7 +184,7 @@ def merged(lines, tol):
     return out
 
 
-def simulate(row, coarse, work, refine=1.0):
+def simulate(row, coarse, work, refine=1.0, threads=3):
     from CSXCAD import ContinuousStructure
     from openEMS import openEMS
 
@@ -223,7 +253,7 @@ def simulate(row, coarse, work, refine=1.0):
     os.makedirs(path, exist_ok=True)
     cells = [len(mesh.GetLines(d)) for d in range(3)]
     start = time.time()
-    FDTD.Run(path, verbose=0, cleanup=True)
+    FDTD.Run(path, verbose=0, cleanup=True, numThreads=threads)
     seconds = time.time() - start
     f = np.linspace(fmin, fmax, 1601)
     for p in ports:
@@ -257,9 +287,8 @@ def judge(row, f, s11, s21):
         centre = math.sqrt(edges[0] * edges[1])
         found = [max([x for x in found if x < centre], default=float("nan")),
                  min([x for x in found if x > centre], default=float("nan"))]
-        bw = parse_si(row["band"])
-        lo = (-bw + math.sqrt(bw * bw + 4 * float(row["f1"]) ** 2)) / 2
-        band = (f >= lo) & (f <= lo + bw)
+        lo, hi = band_pass_edges(row)
+        band = (f >= lo) & (f <= hi)
     miss = [(a - b) / b for a, b in zip(found, edges)] if len(found) == len(edges) else [float("nan")]
     departure = max(abs(loss[k] - asked_db(row, f[k])) for k in np.nonzero(band)[0])
     worst_s11 = float(np.max(20 * np.log10(np.abs(s11[band]))))
@@ -274,6 +303,7 @@ def main(argv):
     ap.add_argument("--only", default="")
     ap.add_argument("--coarse", action="store_true")
     ap.add_argument("--refine", type=float, default=1.0, help="divide every cell by this (convergence check)")
+    ap.add_argument("--threads", type=int, default=3, help="openEMS threads per run")
     a = ap.parse_args(argv)
     work = os.path.abspath(a.work or tempfile.mkdtemp(prefix="calvera_fullwave_"))
     os.makedirs(work, exist_ok=True)
@@ -289,7 +319,7 @@ def main(argv):
     for row in rows:
         if only and not any(row["name"].startswith(o) for o in only):
             continue
-        f, s11, s21, seconds, cells = simulate(row, a.coarse, work, a.refine)
+        f, s11, s21, seconds, cells = simulate(row, a.coarse, work, a.refine, a.threads)
         found, edges, miss, departure, worst_s11 = judge(row, f, s11, s21)
         ok = all(abs(x) <= 0.02 for x in miss) and departure <= 0.5
         ok_all = ok_all and ok
