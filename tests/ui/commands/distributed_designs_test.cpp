@@ -1498,7 +1498,10 @@ TEST_F(DistributedDesigns, FullWaveTableLayouts)
     };
     const row rows[] = {
         {"stub_fr4", "Low Pass", "Lumped Translation", &fr4, "Butterworth", "0.5", "1G", "500M", 3.0, 5},
-        {"stub_alumina", "Low Pass", "Lumped Translation", &alumina, "Chebyshev I", "0.05", "2G", "500M", 6.0, 5},
+        // The Chebyshev 0.05 dB at 6 GHz has 35 um lines, which the export refuses; the
+        // Butterworth's at 4 GHz are made.
+        {"stub_alumina", "Low Pass", "Lumped Translation", &alumina, "Butterworth", "0.05", "2G", "500M", 4.0, 5},
+        {"stub_alumina_chebyshev", "Low Pass", "Lumped Translation", &alumina, "Chebyshev I", "0.05", "2G", "500M", 6.0, 5},
         // At 6 GHz its 312.6 ohm line has no width on FR4, and the refusal names 3 GHz.
         {"stepped_fr4", "Low Pass", "Stepped Impedance", &fr4, "Butterworth", "0.5", "1G", "500M", 3.0, 5},
         // Refused at every quarter-wave frequency the page offers: its lines, sized at the
