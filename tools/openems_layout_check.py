@@ -26,7 +26,9 @@ departure of |S21| from the asked response over the pass band (0.1 to 1 of a low
 the band pass's edges; a table row of class "Through", a plain line, is held to 0 dB up to twice
 its f1, the check of the set-up), |S11| worst in that band, and the run time; a last line gives the verdict
 against the bounds 2 % and 0.5 dB and the total time. `--threads` sets openEMS's threads a run
-(3); `--refine K` divides every cell and merging tolerance by K (the convergence check).
+(3); `--refine K` divides every cell and merging tolerance by K (the convergence check); it does
+not divide the cells between two metal edges closer than a cell (a narrow strip, a gap): `--across
+N` puts at least N cells across each.
 
 Figures (openEMS 0.0.35 on this machine, shared; the table as the UI test writes it today; the
 program's 3-dB point is the ideal-line analysis of the window, "pass band" the worst departure of
@@ -39,7 +41,7 @@ band):
 | same | 3, 155x122x57 | | | 1.0053 | +0.53 % | 0.12 dB | 722 s |
 | stepped_fr4: Butterworth 5 stepped LP, 1 GHz, FR4 1.6 mm, 1/4 Len Freq 3 GHz | 2, 120x92x39 | 1.0000 | 1.0000 | 1.0023 | +0.23 % | 0.47 dB | 101 s |
 | same | 3, 172x128x57 | | | 0.9993 | -0.07 % | 0.44 dB | 279 s |
-| coupled_alumina: edge-coupled Chebyshev 0.5 dB 3, 1.9025-2.1025 GHz, alumina 1.27 mm | 2, 159x100x39 | 1.8867/2.1202 | 1.9409/2.1751 | 1.8343/2.0954 | -2.77/-1.17 % | 3.56 dB | 513 s |
+| coupled_alumina: edge-coupled Chebyshev 0.5 dB 3, 1.9025-2.1025 GHz, alumina 1.27 mm | 2, 159x100x39 | 1.8867/2.1202 | 1.8875/2.1216 | 1.8343/2.0954 | -2.77/-1.17 % | 3.56 dB | 513 s |
 
 Not delivered, so not simulated: stub_alumina (Chebyshev 0.05 dB 5 at 2 GHz, 1/4 Len Freq 6 GHz:
 its two variants' 35 um and 3.5 um lines are refused by the export) and stepped_alumina
@@ -154,12 +156,13 @@ def end_line(polys, left, line_y):
     return x_end, (min(ys) + max(ys)) / 2
 
 
-def smoothed(lines, max_res, ratio):
+def smoothed(lines, max_res, ratio, across=1):
     """Mesh lines through the given ones: between two of them the cells grow from the gaps next
-    to each (no cell wider than max_res) by about `ratio` a cell, toward the middle."""
+    to each (no cell wider than max_res) by about `ratio` a cell, toward the middle. `across`:
+    the least number of cells between two neighbouring given lines (a strip's width, a gap)."""
     lines = sorted(lines)
     gaps = np.diff(lines)
-    local = [min(gaps[k - 1] if k > 0 else math.inf, gaps[k] if k < len(gaps) else math.inf, max_res)
+    local = [min(gaps[k - 1] / across if k > 0 else math.inf, gaps[k] / across if k < len(gaps) else math.inf, max_res)
              for k in range(len(lines))]
     out = [lines[0]]
     for k in range(len(gaps)):
@@ -184,7 +187,7 @@ def merged(lines, tol):
     return out
 
 
-def simulate(row, coarse, work, refine=1.0, threads=3):
+def simulate(row, coarse, work, refine=1.0, threads=3, across=1):
     from CSXCAD import ContinuousStructure
     from openEMS import openEMS
 
@@ -231,7 +234,7 @@ def simulate(row, coarse, work, refine=1.0, threads=3):
     nz = 2 if coarse else int(round(4 * refine))
     zl = [h * k / nz for k in range(nz + 1)] + [h + 14 * h]
     for d, lines in ((0, xl), (1, yl), (2, zl)):
-        smooth = smoothed(merged([v * m for v in lines], tol * m), res * m, 1.5)
+        smooth = smoothed(merged([v * m for v in lines], tol * m), res * m, 1.5, across if d < 2 else 1)
         mesh.SetLines(d, list(smooth))
 
     sub = CSX.AddMaterial("substrate", epsilon=er)
@@ -304,6 +307,8 @@ def main(argv):
     ap.add_argument("--coarse", action="store_true")
     ap.add_argument("--refine", type=float, default=1.0, help="divide every cell by this (convergence check)")
     ap.add_argument("--threads", type=int, default=3, help="openEMS threads per run")
+    ap.add_argument("--across", type=int, default=1,
+                    help="the least number of cells across every strip and gap in the plane (1: the edges only)")
     a = ap.parse_args(argv)
     work = os.path.abspath(a.work or tempfile.mkdtemp(prefix="calvera_fullwave_"))
     os.makedirs(work, exist_ok=True)
@@ -319,7 +324,7 @@ def main(argv):
     for row in rows:
         if only and not any(row["name"].startswith(o) for o in only):
             continue
-        f, s11, s21, seconds, cells = simulate(row, a.coarse, work, a.refine, a.threads)
+        f, s11, s21, seconds, cells = simulate(row, a.coarse, work, a.refine, a.threads, a.across)
         found, edges, miss, departure, worst_s11 = judge(row, f, s11, s21)
         ok = all(abs(x) <= 0.02 for x in miss) and departure <= 0.5
         ok_all = ok_all and ok

@@ -1436,12 +1436,15 @@ TEST_F(DistributedDesigns, TheLongLineAdviceNamesWhatLetsTheDesignPass)
 namespace {
 
 // The frequencies (Hz) where the ideal-line loss of `t` against the available power crosses
-// 3.0103 dB, from a 4000-point sweep refined by bisection.
-std::vector<double> three_db_points(transline& t, double f0, double f1)
+// 3.0103 dB, from a 4000-point sweep refined by bisection; `as_analysed`: the loss the window
+// analyses (and its netlist gives), losses included.
+std::vector<double> three_db_points(transline& t, double f0, double f1, bool as_analysed = false)
 {
     auto ideal = std::make_unique<transline>(t);
-    ideal->nores = 1;
-    ideal->model_switch = 1;
+    if (!as_analysed) {
+        ideal->nores = 1;
+        ideal->model_switch = 1;
+    }
     const double scale = 2.0 * std::sqrt(t.rg / t.rl), target = 10.0 * std::log10(2.0);
     auto loss = [&](double f) {
         return -20.0 * std::log10(scale * static_cast<double>(abs(ideal->transfer_at(2.0 * 3.14159265358979323846 * f))))
@@ -1546,7 +1549,9 @@ TEST_F(DistributedDesigns, FullWaveTableLayouts)
             const std::string dxf = std::string(dir) + "/" + name + ".dxf";
             std::ofstream(dxf, std::ios::binary) << calvera::layout::write_dxf_layout(t);
             const double f1 = static_cast<double>(t.param.cutfr) / (2.0 * 3.14159265358979323846);
-            const std::vector<double> edges = three_db_points(t, 0.05 * f1, 3.0 * f1);
+            // A coupled band pass as its window analyses it: its lossless copy is the one the
+            // realisation tunes on, not the one it states.
+            const std::vector<double> edges = three_db_points(t, 0.05 * f1, 3.0 * f1, is_coupled_form(t.topology_kind));
             table << name << '\t' << dxf << '\t' << digits15(calvera::layout::dxf_scale(t.param.Tunits)) << '\t'
                   << digits15(t.tsub.tsuber) << '\t' << digits15(t.tsub.tsubh) << '\t' << digits15(t.tsub.tsubt) << '\t'
                   << digits15(t.rg) << '\t' << digits15(t.rl) << '\t' << digits15(t.Widrg) << '\t' << digits15(t.Widrl)
