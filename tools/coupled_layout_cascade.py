@@ -3,7 +3,7 @@
 what the full-wave tool simulates, without a field solver.
 
     tools/coupled_layout_cascade.py DXF ER H T [--scale S] [--f0 F0 --f1 F1 --points N]
-                                    [--edges LO,HI --ripple DB --order N]
+                                    [--edges LO,HI --ripple DB --order N] [--hz]
 
 Reads the DXF's strips (every closed polyline an axis-aligned rectangle, in the file's units
 divided by S) and takes every two strips over one x-range as a coupled section (single strips,
@@ -109,9 +109,11 @@ def main(argv):
     ap.add_argument("--edges", default="")
     ap.add_argument("--ripple", type=float, default=0.5)
     ap.add_argument("--order", type=int, default=3)
+    ap.add_argument("--hz", action="store_true",
+                    help="print only the first two 3-dB points (Hz) and, with --edges, the worst departure (dB)")
     a = ap.parse_args(argv)
     secs, feeds = sections(rectangles(a.dxf, a.scale))
-    for k, (length, width, gap, _, _) in enumerate(secs):
+    for k, (length, width, gap, _, _) in enumerate(secs if not a.hz else []):
         ze, zo, ee, eo = cl.coupled_microstrip(width, gap, a.h, a.t, a.er, 0.5 * (a.f0 + a.f1))
         print("section %d: %.4f mm long, %.4f mm wide, gap %.4f mm: Ze %.2f, Zo %.2f ohm, eeff %.3f / %.3f"
               % (k + 1, length * 1e3, width * 1e3, gap * 1e3, ze, zo, ee, eo))
@@ -120,11 +122,16 @@ def main(argv):
     level = 10 * math.log10(2)
     crossings = [f[k - 1] + (level - loss[k - 1]) / (loss[k] - loss[k - 1]) * (f[k] - f[k - 1])
                  for k in range(1, len(f)) if (loss[k - 1] - level) * (loss[k] - level) < 0]
-    print("3 dB points: %s GHz" % ", ".join("%.4f" % (x / 1e9) for x in crossings))
+    worst = None
     if a.edges:
         lo, hi = (float(x) for x in a.edges.split(","))
         band = (f >= lo) & (f <= hi)
         worst = max(abs(loss[k] - asked_db(f[k], lo, hi, a.ripple, a.order)) for k in np.nonzero(band)[0])
+    if a.hz:
+        print(" ".join("%.9e" % x for x in crossings[:2]) + ("" if worst is None else " %.6f" % worst))
+        return 0
+    print("3 dB points: %s GHz" % ", ".join("%.4f" % (x / 1e9) for x in crossings))
+    if worst is not None:
         print("pass band %.4f..%.4f GHz: loss up to %.3f dB, worst departure from the asked %.3f dB"
               % (lo / 1e9, hi / 1e9, float(np.max(loss[band])), worst))
     return 0

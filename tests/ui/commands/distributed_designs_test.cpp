@@ -1680,6 +1680,59 @@ double band_stop_db(int n, double ripple_db, double f1, double f2, double f)
     return ripple_db > 0 ? chebyshev_db(n, ripple_db, x) : 10.0 * std::log10(1.0 + std::pow(x, 2.0 * n));
 }
 
+// The edge-coupled band pass of the full-wave table (Chebyshev 0.5 dB of order 3, 200 MHz at
+// 2 GHz on 1.27 mm alumina) as its DXF file draws it, analysed in closed form by
+// tools/coupled_layout_cascade.py (ezdxf reads the strips; every pair a coupled section of
+// Kirschning and Jansen's modes with their dispersion, the open ends Kirschning, Jansen and
+// Koster's, written afresh): its 3-dB points lie within 0.3 % of the window's and within 0.5 %
+// of the asked ones (the band transformation of the Chebyshev's fc cosh(acosh(1/eps)/n) about the
+// pass band's edges), and its loss departs less than 0.25 dB from the asked response inside the
+// band (0.10 dB: the drawn sections are the analysed ones).
+TEST_F(DistributedDesigns, EdgeCoupledLayoutMeetsItsBandAsDrawn)
+{
+    using calvera::testing::run_program;
+    if (run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    const substrate_row alumina = {"alumina", "9.8", "1.27 mm", "5 um"};
+    ASSERT_NO_FATAL_FAILURE(synthesise("Band Pass", alumina, "Parallel Edge Coupled", false, false, 0.0, "200M",
+                                       "Chebyshev I", 3, 2, nullptr, "0.5", "2G"));
+    const auto windows = delivered_windows();
+    ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+    calvera::testing::temp_folder folder;
+    ASSERT_FALSE(folder.path().empty());
+    constexpr double two_pi = 2.0 * 3.14159265358979323846;
+    transline& t = windows.front().second->trn();
+    sink_.notices.clear();
+    ASSERT_FALSE(calvera::layout::check_dxf_export(t)) << (sink_.notices.empty() ? "" : sink_.notices[0].line1);
+    const double lo = t.param.bw1 / two_pi, hi = t.param.bw2 / two_pi, f0 = std::sqrt(lo * hi);
+    EXPECT_NEAR(hi - lo, 200e6, 1e3);
+    EXPECT_NEAR(f0, 2e9, 2e6);
+    // The asked 3-dB points: where the band transformation reaches the prototype's 3-dB
+    // frequency k, f/f0 - f0/f = k (hi - lo) / f0.
+    const double eps = std::sqrt(std::pow(10.0, 0.05) - 1.0), k = std::cosh(std::acosh(1.0 / eps) / 3.0);
+    const double b = k * (hi - lo) / f0, y = (b + std::sqrt(b * b + 4.0)) / 2.0;
+    const double asked[2] = {f0 / y, f0 * y};
+    const std::vector<double> program = three_db_points(t, 0.5 * f0, 1.5 * f0, true);
+    ASSERT_GE(program.size(), 2u);
+    const std::string dxf = folder.file("coupled.dxf");
+    std::ofstream(dxf, std::ios::binary) << calvera::layout::write_dxf_layout(t);
+    const std::string out = folder.file("cascade.out"), err = folder.file("cascade.err");
+    ASSERT_EQ(run_program({"/usr/bin/python3", CALVERA_COUPLED_CASCADE, dxf, digits15(t.tsub.tsuber), digits15(t.tsub.tsubh),
+                           digits15(t.tsub.tsubt), "--scale", digits15(calvera::layout::dxf_scale(t.param.Tunits)),
+                           "--f0", digits15(0.75 * f0), "--f1", digits15(1.25 * f0), "--edges",
+                           digits15(lo) + "," + digits15(hi), "--ripple", "0.5", "--order", "3", "--hz"},
+                          out, err),
+              0)
+        << calvera::testing::read_all(err);
+    double drawn[2] = {0.0, 0.0}, departure = 1e9;
+    std::istringstream(calvera::testing::read_all(out)) >> drawn[0] >> drawn[1] >> departure;
+    for (int e = 0; e < 2; ++e) {
+        EXPECT_NEAR(drawn[e] / program[static_cast<std::size_t>(e)], 1.0, 0.003) << e;
+        EXPECT_NEAR(drawn[e] / asked[e], 1.0, 0.005) << e;
+    }
+    EXPECT_LT(departure, 0.25);
+}
+
 // Refused band stops on FR4 (Chebyshev 0.5 dB of order 3 across 300 MHz in the first
 // translation, Butterworth 5 across 500 MHz in notch resonators): the page tries its other
 // topologies, two orders higher and other half-wave frequencies, and the refusal says that
