@@ -30,10 +30,11 @@ against the bounds 2 % and 0.5 dB and the total time. `--threads` sets openEMS's
 not divide the cells between two metal edges closer than a cell (a narrow strip, a gap): `--across
 N` puts at least N cells across each.
 
-Figures (openEMS 0.0.35 on this machine, shared; the table as the UI test writes it today; the
-program's 3-dB point is the ideal-line analysis of the window, "pass band" the worst departure of
-the full-wave |S21| from the asked response over 0.1 to 1 of the cut-off, or over a band pass's
-band):
+Figures (openEMS 0.0.35 on this machine, shared; the table as the UI test writes it today, the
+stub_fr4 rows measured on an earlier build of the same design; the program's 3-dB point is the
+window's ideal-line analysis, a coupled band pass's its analysis as the window states it, losses
+included; "pass band" the worst departure of the full-wave |S21| from the asked response over
+0.1 to 1 of the cut-off, or over a band pass's band):
 
 | design | refine, mesh | asked 3 dB (GHz) | program | full wave | miss | pass band | time |
 |---|---|---|---|---|---|---|---|
@@ -41,10 +42,20 @@ band):
 | same | 3, 155x122x57 | | | 1.0053 | +0.53 % | 0.12 dB | 722 s |
 | stepped_fr4: Butterworth 5 stepped LP, 1 GHz, FR4 1.6 mm, 1/4 Len Freq 3 GHz | 2, 120x92x39 | 1.0000 | 1.0000 | 1.0023 | +0.23 % | 0.47 dB | 101 s |
 | same | 3, 172x128x57 | | | 0.9993 | -0.07 % | 0.44 dB | 279 s |
+| same | 4, 236x164x75 | | | 0.9944 | -0.56 % | 0.47 dB | 675 s |
+| stub_alumina: Butterworth 5 stub LP, 2 GHz, alumina 1.27 mm, 1/4 Len Freq 4 GHz | 2, 95x81x41 | 2.0000 | 2.0000 | 2.1754 | +8.77 % | 1.69 dB | 125 s |
+| same | 3, 154x117x59 | | | 2.1864 | +9.32 % | 1.74 dB | 517 s |
 | coupled_alumina: edge-coupled Chebyshev 0.5 dB 3, 1.9025-2.1025 GHz, alumina 1.27 mm | 2, 159x100x39 | 1.8867/2.1202 | 1.8875/2.1216 | 1.8343/2.0954 | -2.77/-1.17 % | 3.56 dB | 513 s |
 
-Not delivered, so not simulated: stub_alumina (Chebyshev 0.05 dB 5 at 2 GHz, 1/4 Len Freq 6 GHz:
-its two variants' 35 um and 3.5 um lines are refused by the export) and stepped_alumina
+The alumina stub low pass misses: its 93 um lines meet a 2.57 mm stub (78 deg long at the
+cut-off) and 82 um end stubs under the 1.23 mm feeds, where the junctions' own reactances, not
+modelled, move the edge (an ideal-junction TEM cascade of the drawn lengths gives 2.02 GHz). The
+coupled row's cells across its gaps do not shrink with --refine (one cell across the 0.50 mm
+gap at refine 2), so its figure is a coarse one; the closed-form cascade of its DXF
+(tools/coupled_layout_cascade.py) gives 1.8886/2.1205 GHz and 0.10 dB.
+
+Not delivered, so not simulated: stub_alumina_chebyshev (Chebyshev 0.05 dB 5 at 2 GHz, 1/4 Len
+Freq 6 GHz: its two variants' 35 um and 3.5 um lines are refused by the export) and stepped_alumina
 (Chebyshev 0.5 dB 5 at 2 GHz: its 3-dB point 4.0 % above the asked one at 1/4 Len Freq 4 GHz,
 and no quarter-wave frequency the page offers holds it within 1 %; delivered before, its full
 wave was 2.2395 GHz, +5.7 %, at refine 3). The stepped FR4 design is refused at 1/4 Len Freq 6 GHz
