@@ -31,15 +31,16 @@ not divide the cells between two metal edges closer than a cell (a narrow strip,
 N` puts at least N cells across each.
 
 Figures (openEMS 0.0.35 on this machine, shared; the table as the UI test writes it today, the
-stub_fr4 rows measured on an earlier build of the same design; the program's 3-dB point is the
-window's ideal-line analysis, a coupled band pass's its analysis as the window states it, losses
-included; "pass band" the worst departure of the full-wave |S21| from the asked response over
-0.1 to 1 of the cut-off, or over a band pass's band):
+stub_fr4 rows at refine 2 and 3 measured on an earlier build of the same design; the program's
+3-dB point is the window's ideal-line analysis, a coupled band pass's its analysis as the window
+states it, losses included; "pass band" the worst departure of the full-wave |S21| from the
+asked response over 0.1 to 1 of the cut-off, or over a band pass's band):
 
 | design | refine, mesh | asked 3 dB (GHz) | program | full wave | miss | pass band | time |
 |---|---|---|---|---|---|---|---|
 | stub_fr4: Butterworth 5 stub LP, 1 GHz, FR4 1.6 mm, 1/4 Len Freq 3 GHz | 2, 110x84x39 | 1.0000 | 1.0000 | 1.0345 | +3.45 % | 0.68 dB | 213 s |
 | same | 3, 155x122x57 | | | 1.0053 | +0.53 % | 0.12 dB | 722 s |
+| same | 4, 217x158x75 | | | 1.0123 | +1.23 % | 0.25 dB | 647 s |
 | stepped_fr4: Butterworth 5 stepped LP, 1 GHz, FR4 1.6 mm, 1/4 Len Freq 3 GHz | 2, 120x92x39 | 1.0000 | 1.0000 | 1.0023 | +0.23 % | 0.47 dB | 101 s |
 | same | 3, 172x128x57 | | | 0.9993 | -0.07 % | 0.44 dB | 279 s |
 | same | 4, 236x164x75 | | | 0.9944 | -0.56 % | 0.47 dB | 675 s |
