@@ -53,7 +53,9 @@ cut-off) and 82 um end stubs under the 1.23 mm feeds, where the junctions' own r
 modelled, move the edge (an ideal-junction TEM cascade of the drawn lengths gives 2.02 GHz). The
 coupled row's cells across its gaps do not shrink with --refine (one cell across the 0.50 mm
 gap at refine 2), so its figure is a coarse one; the closed-form cascade of its DXF
-(tools/coupled_layout_cascade.py) gives 1.8886/2.1205 GHz and 0.10 dB.
+(tools/coupled_layout_cascade.py) gives 1.8886/2.1205 GHz and 0.10 dB. With --across 4 at
+refine 2 (258x149x39, time step 6.6e-14 s) its field energy stalled at -22 dB after 130 000
+steps (43 minutes) short of the end criterion, and the run was stopped.
 
 Not delivered, so not simulated: stub_alumina_chebyshev (Chebyshev 0.05 dB 5 at 2 GHz, 1/4 Len
 Freq 6 GHz: its two variants' 35 um and 3.5 um lines are refused by the export) and stepped_alumina
