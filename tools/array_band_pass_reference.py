@@ -186,13 +186,17 @@ def crossing(loss, level, a, b):
 def band_edges(case, frozen):
     """Lower and upper edge (% of f0 from the asked ones: the outermost crossings of the edge
     loss), the largest loss between them (the ripple realised) and at the asked edges."""
-    loss = response(case, frozen)
+    return edges_of(response(case, frozen), case)
+
+
+def edges_of(loss, case, points=600, inner=400):
+    """band_edges of the loss function `loss` (dB at f Hz) of the case: `points` steps over
+    the band and 0.3 of it either side, `inner` between the edges found."""
     f0, fbw = case["f0"], case["fbw"]
     half = fbw * f0 / 2.0
     f1 = -half + math.sqrt(half * half + f0 * f0)
     f2 = f1 + fbw * f0
     span = f2 - f1
-    points = 600
     fs = [f1 - 0.3 * span + 1.6 * span * i / points for i in range(points + 1)]
     ls = [loss(f) for f in fs]
     level = case["edge_db"]
@@ -204,7 +208,7 @@ def band_edges(case, frozen):
         k -= 1
     lo = crossing(loss, level, fs[i], fs[i + 1])
     hi = crossing(loss, level, fs[k], fs[k - 1])
-    ripple = max(loss(lo + (hi - lo) * j / 400.0) for j in range(1, 400))
+    ripple = max(loss(lo + (hi - lo) * j / inner) for j in range(1, inner))
     at_edges = max(loss(f1), loss(f2))
     return 100.0 * (lo - f1) / f0, 100.0 * (hi - f2) / f0, ripple, at_edges
 
@@ -229,14 +233,19 @@ def table(rows):
     return "\n".join(out) + "\n"
 
 
+def check_table(cases, path):
+    """0 when the table at `path` holds every case's name; else 1, naming those it lacks."""
+    with open(path) as f:
+        text = f.read()
+    missing = [c["name"] for c in cases if f'"{c["name"]}"' not in text]
+    for name in missing:
+        print("not in the table:", name)
+    return 1 if missing else 0
+
+
 def main(argv):
     if len(argv) == 3 and argv[1] == "--check":
-        with open(argv[2]) as f:
-            text = f.read()
-        missing = [c["name"] for c in CASES if f'"{c["name"]}"' not in text]
-        for name in missing:
-            print("not in the table:", name)
-        return 1 if missing else 0
+        return check_table(CASES, argv[2])
     rows = []
     for case in CASES:
         disp, held = band_edges(case, False), band_edges(case, True)

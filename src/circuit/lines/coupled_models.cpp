@@ -338,6 +338,28 @@ long double microstrip_dispersion_term(const tsub& sub, long double w, long doub
     return p1 * p2 * std::pow((0.1844 + p3 * p4) * fn, 1.5763);
 }
 
+void microstrip_single_at(const tsub& sub, long double w, long double f, long double& z,
+                          long double& sqere)
+{
+    const ld F = microstrip_dispersion_term(sub, w, f);
+    if (!(F > 0.0L) || !(z > 0.0L)) return;
+    const ld er = sub.tsuber, e0 = sqere * sqere;
+    const ld e = er - (er - e0) / (1.0L + F);
+    z = kj_single_impedance(w / sub.tsubh, er, e0, e, z, f * sub.tsubh * 1e-6L);
+    sqere = std::sqrt(e);
+}
+
+void hairpin_bend_at_centre(tseg& g, const tsub& sub, const param& p)
+{
+    if (sub.tsubtype != 2 || g.iport != 0 || !(g.So > 0.0L) || g.seglfat || g.lcorner || g.lgaponly)
+        return;
+    microstrip_single_at(sub, g.segWid, static_cast<ld>(p.cutfr) / (2.0L * pi), g.Zo, g.sqere);
+    g.Vo = light_speed / g.sqere;
+    g.PVo = 100.0L * g.Vo / light_speed;
+    g.Lo = g.Zo / g.Vo;
+    g.Co = 1.0L / (g.Zo * g.Vo);
+}
+
 bool coupled_kind_supported(int tsubtype) { return tsubtype == 1 || tsubtype == 2; }
 
 bool coupled_line_modes(const tsub& sub, long double w, long double s, long double f,

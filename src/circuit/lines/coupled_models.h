@@ -58,6 +58,18 @@ bool coupled_array_member_modes(const tsub& sub, long double w, long double s, l
 // model (1982): F with eeff(f) = er - (er - eeff(0)) / (1 + F). 0 for another medium or f <= 0.
 long double microstrip_dispersion_term(const tsub& sub, long double w, long double f);
 
+// A single microstrip of width w taken at f hertz as the coupled pairs are: its effective
+// permittivity and impedance dispersed by Kirschning and Jansen's single-strip formulas (1982).
+// `z` and `sqere` (root effective permittivity) carry the static values in and the dispersed
+// ones out; unchanged for another medium or f <= 0.
+void microstrip_single_at(const tsub& sub, long double w, long double f, long double& z,
+                          long double& sqere);
+// A hairpin's bend (a single line between its coupled arms, which are taken at the design
+// centre with their dispersion) taken at the design centre too, so that each resonator's arms
+// and bend follow one law; its per-metre values follow. Nothing changes for another medium or
+// a line without length.
+void hairpin_bend_at_centre(tseg& g, const tsub& sub, const param& p);
+
 // The width and gap whose modes have the impedances Ze > Zo, by Newton's method in the
 // logarithms of both; `w` and `s` carry the start (non-positive: a start of its own) and the
 // result. False, leaving both as they were, when no pair of this medium has these modes.

@@ -218,7 +218,9 @@ struct coupled_trial {
         g.iport = 0;
         g.segWid = width;
         base_segment(g, length);
-        if (kind() != 0) g.compute_line_model(c.out.tsub, c.out.param);
+        if (kind() == 0) return;
+        g.compute_line_model(c.out.tsub, c.out.param);
+        hairpin_bend_at_centre(g, c.out.tsub, c.out.param);
     }
 
     // The arm spacing of a hairpin, edge to edge. The chain of sections leaves out the coupling
@@ -335,6 +337,8 @@ struct coupled_trial {
                 return false;
             }
         if (folded) {
+            // The bends are taken at the centre in every later analysis of the lines.
+            T.topology_kind = static_cast<std::int32_t>(topology);
             ld widest = 0;
             for (int j = 0; j <= n; ++j) widest = std::max(widest, section(j).segWid);
             // Every bend of one length, centre to centre of the widest arms: each resonator

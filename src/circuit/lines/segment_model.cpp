@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "circuit/element_models.h"
+#include "circuit/lines/coupled_design.h"
+#include "circuit/lines/coupled_models.h"
 #include "circuit/lines/line_models.h"
 #include "circuit/lines/records.h"
 
@@ -210,9 +212,11 @@ void transline::update_line_models()
         g.sqere = sq;
         complete_single_line(g);
     };
+    const bool hairpin = topology_kind == static_cast<std::int32_t>(coupled_topology::hairpin);
     for (int i = 0; i <= Ns && i < positions; ++i) {
         seg[i].segnores = nores;
         seg[i].compute_line_model(tsub, param);
+        if (hairpin) hairpin_bend_at_centre(seg[i], tsub, param);
         if (i == 0) feed(seg[i], source_width);
         if (i == Ns) feed(seg[i], load_width);
         for (auto& row : stub)

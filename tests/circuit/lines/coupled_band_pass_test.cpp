@@ -597,9 +597,9 @@ TEST(CoupledBandPass, HairpinBendsMakeUpForTheirJunctions)
         long double worst_db;  // the analysis's largest loss in the band
     };
     const row rows[] = {
-        {{"Chebyshev 0.5 dB, 3rd order, 2.4 GHz, 2 %, alumina 1.27 mm", 1, 0.5L, 3, 2.4e9L, 0.02L, 2, 9.8L, 1.27e-3L, 2.54e-6L}, 0.5269L},
-        {{"Chebyshev 0.5 dB, 5th order, 2.4 GHz, 5 %, alumina 1.27 mm", 1, 0.5L, 5, 2.4e9L, 0.05L, 2, 9.8L, 1.27e-3L, 2.54e-6L}, 0.5506L},
-        {{"Chebyshev 0.5 dB, 3rd order, 2.4 GHz, 10 %, alumina 1.27 mm", 1, 0.5L, 3, 2.4e9L, 0.10L, 2, 9.8L, 1.27e-3L, 2.54e-6L}, 0.6217L},
+        {{"Chebyshev 0.5 dB, 3rd order, 2.4 GHz, 2 %, alumina 1.27 mm", 1, 0.5L, 3, 2.4e9L, 0.02L, 2, 9.8L, 1.27e-3L, 2.54e-6L}, 0.5273L},
+        {{"Chebyshev 0.5 dB, 5th order, 2.4 GHz, 5 %, alumina 1.27 mm", 1, 0.5L, 5, 2.4e9L, 0.05L, 2, 9.8L, 1.27e-3L, 2.54e-6L}, 0.5515L},
+        {{"Chebyshev 0.5 dB, 3rd order, 2.4 GHz, 10 %, alumina 1.27 mm", 1, 0.5L, 3, 2.4e9L, 0.10L, 2, 9.8L, 1.27e-3L, 2.54e-6L}, 0.6237L},
         {{"Chebyshev 0.5 dB, 5th order, 2.4 GHz, 5 %, stripline 1.27 mm", 1, 0.5L, 5, 2.4e9L, 0.05L, 1, 9.8L, 1.27e-3L, 2.54e-6L}, 0.5044L},
     };
     for (const row& r : rows) {
@@ -622,6 +622,64 @@ TEST(CoupledBandPass, HairpinBendsMakeUpForTheirJunctions)
             EXPECT_LT(t->seg[1].So, t->seg[3].So);
             EXPECT_LT(t->seg[2 * d.n - 1].So, t->seg[3].So);
         }
+    }
+}
+
+// The edge-coupled and hairpin filters as delivered, analysed apart from the program by
+// tools/edge_coupled_reference.py (each section's two strips in the finite-volume field
+// solution, Kirschning and Jansen's dispersion of both modes, the coupled-line four-ports of
+// the sections and the bends' single strips in a chain): its band edges (% of f0 from the
+// asked ones), its largest loss between them and at the asked edges (dB), dispersed at every
+// frequency and held at the centre. Thin strips, 50 ohm terminations, Chebyshev 0.1 dB, 5 GHz,
+// 10 %.
+struct edge_reference_row {
+    const char* name;
+    int hairpin, stripline;
+    long double er, h, f0, fbw;
+    int n;
+    long double w[coupled_prototype::max_order + 1], gaps[coupled_prototype::max_order + 1],
+        lengths[coupled_prototype::max_order + 1];
+    long double dispersed[4], held[4];  // lower and upper edge, loss between them, at the asked edges
+};
+#include "edge_reference_table.inc"
+
+// Every delivered filter is the geometry the reference analysed (within 2e-4), and there, as the
+// window and its netlist take the lines (held at the centre), it meets its band edges within
+// 0.2 % of f0; the window's statement of the largest loss in the band is the reference's
+// between its edges within 0.03 dB, so a ripple beyond the design is stated as it is (the
+// hairpins: 0.13 to 0.16 dB where 0.10 dB is designed). Dispersed at every frequency the
+// edge-coupled filters keep their edges within 0.2 %; the alumina hairpin's lower edge moves
+// to 0.26 %. (With its bends taken static while its arms were taken at the centre, that
+// hairpin's band stood 0.25 and 0.63 % of f0 low in the reference.)
+TEST(CoupledBandPass, EdgeCoupledAndHairpinMeetTheirEdgesInAnIndependentFieldSolution)
+{
+    for (const edge_reference_row& row : edge_reference_rows) {
+        SCOPED_TRACE(row.name);
+        const design_case d{"", 1, 0.1L, row.n, row.f0, row.fbw, row.stripline ? 1 : 2, row.er, row.h, 0.0L};
+        RecordingNoticeSink sink;
+        auto c = ladder_of(d, row.hairpin ? 4 : 3);
+        auto t = realise(*c, substrate(d.medium, d.er, d.h, d.t));
+        ASSERT_EQ(t->val, 1) << lines_state().refusal;
+        ASSERT_EQ(t->Ns, row.hairpin ? 2 * d.n : d.n);
+        constexpr double same = 2e-4;
+        for (int j = 0; j <= d.n; ++j) {
+            const tseg& g = t->seg[row.hairpin ? 2 * j : j];
+            ASSERT_NE(g.iport, 0) << "section " << j;
+            EXPECT_NEAR(static_cast<double>(g.segWid / row.w[j]), 1.0, same) << "width " << j;
+            EXPECT_NEAR(static_cast<double>(g.segGap / row.gaps[j]), 1.0, same) << "gap " << j;
+            EXPECT_NEAR(static_cast<double>(g.So / row.lengths[j]), 1.0, same) << "length " << j;
+        }
+        EXPECT_LE(std::fabs(row.held[0]), 0.2L);
+        EXPECT_LE(std::fabs(row.held[1]), 0.2L);
+        const long double dispersed_edges = row.hairpin ? 0.26L : 0.2L;
+        EXPECT_LE(std::fabs(row.dispersed[0]), dispersed_edges);
+        EXPECT_LE(std::fabs(row.dispersed[1]), dispersed_edges);
+        coupled_prototype p;
+        ASSERT_TRUE(coupled_prototype_of(*c, p));
+        if (!row.hairpin) EXPECT_LE(row.held[2], p.passband_db + 0.1L);
+        const coupled_pass_band band = coupled_pass_band_of(*t, p);
+        ASSERT_TRUE(band.valid);
+        EXPECT_NEAR(static_cast<double>(band.worst_db), static_cast<double>(row.held[2]), 0.03);
     }
 }
 

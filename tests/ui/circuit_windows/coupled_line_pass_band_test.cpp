@@ -265,7 +265,7 @@ TEST_F(CoupledLinePassBand, TheStatementIsWhatNgspiceFindsOnTheWindowsNetlist) {
         // speeds differ most.
         {{true, 5, 0.05, "Parallel Edge Coupled", 2}, -0.52, 0.0, {}},
         {{true, 7, 0.1, "Parallel Edge Coupled", 2}, -0.56, 0.0, {}},
-        {{true, 4, 0.2, "Hairpin", 2}, -0.81, 0.0, {}},
+        {{true, 4, 0.2, "Hairpin", 2}, -0.83, 0.0, {}},
         {{true, 7, 0.1, "Hairpin", 2}, -0.62, 0.0, {}},
     };
     const bool spice = !calvera::testing::find_ngspice().empty();

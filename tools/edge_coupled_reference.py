@@ -1,0 +1,263 @@
+#!/usr/bin/python3
+"""The response of a delivered parallel edge-coupled or hairpin band pass from its geometry
+alone, written apart from the program: each coupled section's even- and odd-mode impedances
+and permittivities from the finite-volume field solution of its two strips
+(tools/strip_array_field.py, the wide box of tools/array_band_pass_reference.py), on
+microstrip each mode's permittivity and impedance dispersed as Kirschning and Jansen's
+coupled-line formulas (1984) disperse theirs, a bend's as their single strip's (1982; both
+tools/coupled_line_formulas.py); each section the coupled pair open at its far ends
+(Pozar, Microwave Engineering, 8.7: Z11 = -j/2 (Ze cot te + Zo cot to), Z12 = -j/2 (Ze csc te
+- Zo csc to), here from the four-port with the two open ends loaded by their end
+capacitances) cascaded as ABCD matrices; a hairpin's bends single strips of the field
+solution; the step capacitances of the delivered filter at the junctions. The coupling of a
+hairpin's own arms is left out. 50 ohm terminations, no losses. Gives the band edges where the loss
+crosses the prototype's edge loss, the largest loss between them and at the asked edges,
+with the dispersion of every frequency and with the dispersion held at the centre.
+
+Usage: edge_coupled_reference.py               (prints the figures)
+       edge_coupled_reference.py --write FILE  (the C++ table of the cases and figures)
+       edge_coupled_reference.py --check FILE  (checks that FILE holds every case of the list)
+"""
+import cmath
+import functools
+import math
+import sys
+
+from array_band_pass_reference import REACH, check_table, edges_of, numbers
+
+C_LIGHT = 299792458.0
+Z0 = 50.0
+
+# Designs as delivered (thin strips), the chain from the source: each coupled section
+# ("pair", width, gap, length in m, the open-end capacitance at each of its two open ends and
+# the step capacitance where it joins the part before, F) and a hairpin's bends ("line",
+# width, length, step capacitance before it); h is the substrate's height on microstrip, the
+# ground spacing on stripline. The end and step capacitances are the program's figures.
+CASES = [
+    dict(name="edge coupled, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %, FR-4 1.6 mm",
+         form="edge", stripline=False, er=4.4, h=0.0016, f0=5e9, fbw=0.1, edge_db=0.100010, ripple_db=0.100010,
+         chain=[('pair', 0.00229837866156, 0.000346686524991, 0.00761328464058, 6.1595e-14, 0.0),
+                ('pair', 0.00299627912447, 0.00186709523481, 0.00745640902567, 7.69655e-14, 1.73667e-14),
+                ('pair', 0.00303345443914, 0.00246224794338, 0.00744847560331, 7.77894e-14, 9.22817e-16),
+                ('pair', 0.00303345443914, 0.00246224794338, 0.00744847560331, 7.77894e-14, 0.0),
+                ('pair', 0.00299627912447, 0.00186709523481, 0.00745640902567, 7.69655e-14, 9.22817e-16),
+                ('pair', 0.00229837866156, 0.000346686524991, 0.00761328464058, 6.1595e-14, 1.73667e-14)]),
+    dict(name="edge coupled, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %, alumina 0.635 mm",
+         form="edge", stripline=False, er=9.8, h=0.000635, f0=5e9, fbw=0.1, edge_db=0.100010, ripple_db=0.100010,
+         chain=[('pair', 0.000437961922822, 0.000194445002095, 0.00569099928219, 2.65428e-14, 0.0),
+                ('pair', 0.000590585680872, 0.000732943208918, 0.00561701597114, 3.3092e-14, 8.4637e-15),
+                ('pair', 0.000600123421334, 0.000930826822209, 0.00561252077776, 3.34959e-14, 5.26824e-16),
+                ('pair', 0.000600123421334, 0.000930826822209, 0.00561252077776, 3.34959e-14, 0.0),
+                ('pair', 0.000590585680872, 0.000732943208918, 0.00561701597114, 3.3092e-14, 5.26824e-16),
+                ('pair', 0.000437961922822, 0.000194445002095, 0.00569099928219, 2.65428e-14, 8.4637e-15)]),
+    dict(name="edge coupled, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %, er 2.2 0.787 mm",
+         form="edge", stripline=False, er=2.2, h=0.000787, f0=5e9, fbw=0.1, edge_db=0.100010, ripple_db=0.100010,
+         chain=[('pair', 0.00177846431415, 9.62693324935e-05, 0.010668561525, 2.79719e-14, 0.0),
+                ('pair', 0.00233886150949, 0.000755110276153, 0.0105243475251, 3.6008e-14, 7.96872e-15),
+                ('pair', 0.00237663144964, 0.00105270329933, 0.0105115843079, 3.65573e-14, 5.35422e-16),
+                ('pair', 0.00237663144964, 0.00105270329933, 0.0105115843079, 3.65573e-14, 0.0),
+                ('pair', 0.00233886150949, 0.000755110276153, 0.0105243475251, 3.6008e-14, 5.35422e-16),
+                ('pair', 0.00177846431415, 9.62693324935e-05, 0.010668561525, 2.79719e-14, 7.96872e-15)]),
+    dict(name="edge coupled, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %, stripline 3.2 mm",
+         form="edge", stripline=True, er=2.2, h=0.0032, f0=5e9, fbw=0.1, edge_db=0.100010, ripple_db=0.100010,
+         chain=[('pair', 0.00191036522141, 0.000153843758722, 0.00988546332044, 1.81661e-14, 0.0),
+                ('pair', 0.00253119953774, 0.000788607919589, 0.00982422741261, 2.63274e-14, 1.06729e-14),
+                ('pair', 0.00258049980027, 0.00102689345539, 0.00981916186033, 2.70003e-14, 8.47532e-16),
+                ('pair', 0.00258049980027, 0.00102689345539, 0.00981916186033, 2.70003e-14, 0.0),
+                ('pair', 0.00253119953774, 0.000788607919589, 0.00982422741261, 2.63274e-14, 8.47532e-16),
+                ('pair', 0.00191036522141, 0.000153843758722, 0.00988546332044, 1.81661e-14, 1.06729e-14)]),
+    dict(name="edge coupled, Chebyshev 0.1 dB, n 3, 5 GHz, 10 %, FR-4 1.6 mm",
+         form="edge", stripline=False, er=4.4, h=0.0016, f0=5e9, fbw=0.1, edge_db=0.100010, ripple_db=0.100010,
+         chain=[('pair', 0.0022241203552, 0.000310632630911, 0.00762385436101, 5.99674e-14, 0.0),
+                ('pair', 0.00296274982137, 0.00157280770632, 0.00745903731328, 7.6223e-14, 1.84216e-14),
+                ('pair', 0.00296274982137, 0.00157280770632, 0.00745903731328, 7.6223e-14, 0.0),
+                ('pair', 0.0022241203552, 0.000310632630911, 0.00762385436101, 5.99674e-14, 1.84216e-14)]),
+    dict(name="hairpin, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %, alumina 0.635 mm",
+         form="hairpin", stripline=False, er=9.8, h=0.000635, f0=5e9, fbw=0.1, edge_db=0.100010, ripple_db=0.100010,
+         chain=[('pair', 0.000257184669941, 9.582154038e-05, 0.00327207645933, 1.8324e-14, 0.0),
+                ('line', 0.000616618419596, 0.00518898380073, 1.98969e-14),
+                ('pair', 0.000543090042491, 0.000401029390141, 0.00303706211863, 3.10729e-14, 4.07025e-15),
+                ('line', 0.000616618419596, 0.00523077612155, 4.07025e-15),
+                ('pair', 0.000568544962046, 0.000523938363941, 0.00301914427205, 3.21566e-14, 2.66117e-15),
+                ('line', 0.000616618419596, 0.00523423485966, 2.66117e-15),
+                ('pair', 0.000568544962046, 0.000523938363941, 0.00301914427205, 3.21566e-14, 2.66117e-15),
+                ('line', 0.000616618419596, 0.00523077612155, 2.66117e-15),
+                ('pair', 0.000543090042491, 0.000401029390141, 0.00303706211863, 3.10729e-14, 4.07025e-15),
+                ('line', 0.000616618419596, 0.00518898380073, 4.07025e-15),
+                ('pair', 0.000257184669941, 9.582154038e-05, 0.00327207645933, 1.8324e-14, 1.98969e-14)]),
+    dict(name="hairpin, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %, er 2.2 0.787 mm",
+         form="hairpin", stripline=False, er=2.2, h=0.000787, f0=5e9, fbw=0.1, edge_db=0.100010, ripple_db=0.100010,
+         chain=[('pair', 0.00141714378597, 4.57609160063e-05, 0.00675941538049, 2.29189e-14, 0.0),
+                ('line', 0.00242615510825, 0.00807729885788, 1.42594e-14),
+                ('pair', 0.00224509982344, 0.000444258495438, 0.00649644254882, 3.46481e-14, 2.55869e-15),
+                ('line', 0.00242615510825, 0.00811928608318, 2.55869e-15),
+                ('pair', 0.00231825395992, 0.000657052548906, 0.00647112816089, 3.57086e-14, 1.52487e-15),
+                ('line', 0.00242615510825, 0.00812272357562, 1.52487e-15),
+                ('pair', 0.00231825395992, 0.000657052548906, 0.00647112816089, 3.57086e-14, 1.52487e-15),
+                ('line', 0.00242615510825, 0.00811928608318, 1.52487e-15),
+                ('pair', 0.00224509982344, 0.000444258495438, 0.00649644254882, 3.46481e-14, 2.55869e-15),
+                ('line', 0.00242615510825, 0.00807729885788, 2.55869e-15),
+                ('pair', 0.00141714378597, 4.57609160063e-05, 0.00675941538049, 2.29189e-14, 1.42594e-14)]),
+    dict(name="hairpin, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %, stripline 3.2 mm",
+         form="hairpin", stripline=True, er=2.2, h=0.0032, f0=5e9, fbw=0.1, edge_db=0.100010, ripple_db=0.100010,
+         chain=[('pair', 0.00174505568593, 0.000117369616071, 0.00703944982253, 1.61083e-14, 0.0),
+                ('line', 0.00265319112576, 0.00574641627184, 1.5612e-14),
+                ('pair', 0.00249908638792, 0.000685915231846, 0.00694660726854, 2.58909e-14, 2.64925e-15),
+                ('line', 0.00265319112576, 0.00577288974709, 2.64925e-15),
+                ('pair', 0.00256094592518, 0.000915685059126, 0.00693969290143, 2.6733e-14, 1.58581e-15),
+                ('line', 0.00265319112576, 0.00577491291179, 1.58581e-15),
+                ('pair', 0.00256094592518, 0.000915685059126, 0.00693969290143, 2.6733e-14, 1.58581e-15),
+                ('line', 0.00265319112576, 0.00577288974709, 1.58581e-15),
+                ('pair', 0.00249908638792, 0.000685915231846, 0.00694660726854, 2.58909e-14, 2.64925e-15),
+                ('line', 0.00265319112576, 0.00574641627184, 2.64925e-15),
+                ('pair', 0.00174505568593, 0.000117369616071, 0.00703944982253, 1.61083e-14, 1.5612e-14)]),
+]
+
+
+def pair_dispersion(w, s, h, er, f):
+    """Kirschning and Jansen's (1984) dispersion of the two modes, as (Fe, Fo, re, ro): each
+    mode's permittivity e(f) = er - (er - e(0)) / (1 + F), its impedance Z(f) = Z(0) r."""
+    import coupled_line_formulas as cf
+    z0e, z0o, e0e, e0o = cf.coupled_microstrip(w, s, h, 0.0, er, 0.0)
+    zfe, zfo, efe, efo = cf.coupled_microstrip(w, s, h, 0.0, er, f)
+    return ((efe - e0e) / (er - efe), (efo - e0o) / (er - efo), zfe / z0e, zfo / z0o)
+
+
+def single_dispersion(w, h, er, f):
+    """The single strip's (Kirschning and Jansen 1982): (F, r) as for the pair."""
+    import coupled_line_formulas as cf
+    u, fn = w / h, f * 1e-9 * h * 1e3
+    e0 = cf.ms_eeff(u, er)
+    ef = cf.ms_eeff_dispersed(u, er, e0, fn)
+    return (ef - e0) / (er - ef), cf.ms_z_dispersed(u, er, e0, ef, 1.0, fn)
+
+
+@functools.lru_cache(maxsize=None)
+def pair_modes(w, s, h, er, stripline):
+    """(Ze, Zo, ee, eo) of two strips of width w, gap s, quasi-static."""
+    import strip_array_field as field
+    c, c0 = field.capacitances(w, [s], h, er, stripline=stripline, reach=REACH)
+    ce, co = c[0, 0] + c[0, 1], c[0, 0] - c[0, 1]
+    ce0, co0 = c0[0, 0] + c0[0, 1], c0[0, 0] - c0[0, 1]
+    return (1.0 / (C_LIGHT * math.sqrt(ce * ce0)), 1.0 / (C_LIGHT * math.sqrt(co * co0)),
+            ce / ce0, co / co0)
+
+
+@functools.lru_cache(maxsize=None)
+def single_modes(w, h, er, stripline):
+    import strip_array_field as field
+    c, c0 = field.capacitances(w, [60.0 * h], h, er, stripline=stripline, reach=REACH)
+    return 1.0 / (C_LIGHT * math.sqrt(c[0, 0] * c0[0, 0])), c[0, 0] / c0[0, 0]
+
+
+def pair_abcd(ze, zo, te, to, yend):
+    """ABCD of the pair between the near end of one strip and the far end of the other, the
+    other two ends open, each loaded by the admittance yend (the four-port of the even and odd
+    modes, its two loaded ports eliminated)."""
+    import numpy as np
+    ye, yo = 1.0 / ze, 1.0 / zo
+    s = -0.5j * (ye / cmath.tan(te) + yo / cmath.tan(to))
+    m = -0.5j * (ye / cmath.tan(te) - yo / cmath.tan(to))
+    t = 0.5j * (ye / cmath.sin(te) + yo / cmath.sin(to))
+    x = 0.5j * (ye / cmath.sin(te) - yo / cmath.sin(to))
+    # ports: near a, near b, far a, far b
+    Y = np.array([[s, m, t, x], [m, s, x, t], [t, x, s, m], [x, t, m, s]], dtype=complex)
+    keep, drop = [0, 3], [1, 2]
+    Ydd = Y[np.ix_(drop, drop)] + yend * np.eye(2)
+    Y2 = Y[np.ix_(keep, keep)] - Y[np.ix_(keep, drop)] @ np.linalg.solve(Ydd, Y[np.ix_(drop, keep)])
+    y11, y12, y21, y22 = Y2[0, 0], Y2[0, 1], Y2[1, 0], Y2[1, 1]
+    return -y22 / y21, -1.0 / y21, -(y11 * y22 - y12 * y21) / y21, -y11 / y21
+
+
+def response(case, frozen=False):
+    er, stripline = case["er"], case["stripline"]
+    h = case["h"] / 2.0 if stripline else case["h"]
+    parts = []
+    for e in case["chain"]:
+        if e[0] == "pair":
+            _, w, s, l, cap, capj = e
+            parts.append(("pair", pair_modes(w, s, h, er, stripline), w, l, cap, capj, s))
+        else:
+            _, w, l, capj = e
+            parts.append(("line", single_modes(w, h, er, stripline), w, l, 0.0, capj, 0.0))
+
+    def loss_db(f):
+        k = 2.0 * math.pi * f / C_LIGHT
+        y = 2j * math.pi * f
+        A, B, C, D = 1 + 0j, 0j, 0j, 1 + 0j
+        chain = []
+        fd = case["f0"] if frozen else f
+        for kind, mds, w, l, cap, capj, s in parts:
+            if capj:
+                chain.append((1, 0, y * capj, 1))
+            if kind == "pair":
+                ze, zo, ee, eo = mds
+                if not stripline:
+                    Fe, Fo, re, ro = pair_dispersion(w, s, h, er, fd)
+                    ze, zo = ze * re, zo * ro
+                    ee, eo = er - (er - ee) / (1.0 + Fe), er - (er - eo) / (1.0 + Fo)
+                chain.append(pair_abcd(ze, zo, k * l * math.sqrt(ee), k * l * math.sqrt(eo), y * cap))
+            else:
+                z, e = mds
+                if not stripline:
+                    F, r = single_dispersion(w, h, er, fd)
+                    z, e = z * r, er - (er - e) / (1.0 + F)
+                th = k * l * math.sqrt(e)
+                chain.append((cmath.cos(th), 1j * z * cmath.sin(th), 1j * cmath.sin(th) / z, cmath.cos(th)))
+        for a, b, c, d in chain:
+            A, B, C, D = A * a + B * c, A * b + B * d, C * a + D * c, C * b + D * d
+        return -20.0 * math.log10(abs(2.0 / (A + B / Z0 + C * Z0 + D)))
+
+    return loss_db
+
+
+def band_edges(case, frozen):
+    """Lower and upper edge (% of f0 from the asked ones: the outermost crossings of the edge
+    loss), the largest loss between them and at the asked edges (dB)."""
+    return edges_of(response(case, frozen), case, points=800, inner=800)
+
+
+def both(case):
+    return band_edges(case, False), band_edges(case, True)
+
+
+def table(rows):
+    out = ["// Written by tools/edge_coupled_reference.py --write: the delivered edge-coupled and hairpin",
+           "// filters and their response from the field solution of each section's two strips (edges",
+           "// in % of f0 from the asked ones, largest loss between the edges and at the asked edges in",
+           "// dB), dispersed at every frequency and held at the centre.",
+           "const edge_reference_row edge_reference_rows[] = {"]
+    for case, disp, held in rows:
+        secs = [e for e in case["chain"] if e[0] == "pair"]
+        out.append(f'    {{"{case["name"]}", {1 if case["form"] == "hairpin" else 0}, '
+                   f'{1 if case["stripline"] else 0}, {case["er"]!r}L, {case["h"]!r}L, {case["f0"]!r}L, '
+                   f'{case["fbw"]!r}L, {len(secs) - 1},')
+        out.append(f'     {numbers([s[1] for s in secs])}, {numbers([s[2] for s in secs])}, {numbers([s[3] for s in secs])},')
+        out.append("     " + numbers([round(v, 4) for v in disp]) + ", " + numbers([round(v, 4) for v in held]) + "},")
+    out.append("};")
+    return "\n".join(out) + "\n"
+
+
+def main(argv):
+    if len(argv) == 3 and argv[1] == "--check":
+        return check_table(CASES, argv[2])
+    out = sys.stderr if len(argv) == 3 else sys.stdout
+    import multiprocessing
+    with multiprocessing.Pool(3) as pool:
+        figures = pool.map(both, CASES)
+    rows = []
+    for case, (disp, held) in zip(CASES, figures):
+        rows.append((case, disp, held))
+        print(case["name"], file=out)
+        for what, r in (("dispersed", disp), ("held at f0", held)):
+            print(f"  {what}: lower edge {r[0]:+.3f} %, upper edge {r[1]:+.3f} % of f0, largest loss between "
+                  f"them {r[2]:.3f} dB, at the asked edges {r[3]:.3f} dB (designed {case['ripple_db']:.2f} dB)",
+                  file=out)
+    if len(argv) == 3 and argv[1] == "--write":
+        with open(argv[2], "w") as f:
+            f.write(table(rows))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
