@@ -1727,6 +1727,34 @@ TEST_F(PassiveScreeningCommandTest, OddHiLo2TooNarrowForItsFormIsRefusedWithItsR
         if (calvera::testing::find_ngspice().empty()) continue;
         expect_first_netlist_follows_the_shape_of_g();
     }
+    // A band given by its centre and width: the widening retypes the width, the centre kept.
+    // Order 5 between 50 and 30 ohm at 10 % of the centre names 20 %, which builds.
+    design("Chebyshev II", "Band Pass", 5, "50", "30");
+    click(m->BWcorners, "Corner Freqs");
+    click(m->BWcorners, "Center Freq");
+    m->RefreshControls();
+    ASSERT_EQ(cenfreq, 1);
+    type_text(m->F1, "1");
+    type_text(m->F2, "0.1");
+    m->RefreshControls();
+    ASSERT_NEAR(bw2 - bw1, 0.1, 1e-12);
+    ASSERT_NO_FATAL_FAILURE(click_with_hilo2(true));
+    EXPECT_EQ(shows, 0);
+    ASSERT_EQ(sink_.notices.size(), 1u);
+    EXPECT_EQ(sink_.notices[0].line2, "No Order of Its Zeros Places Them With Positive Parts: Widen the Band to 20 % "
+                                      "of Its Centre (Its Ladder Meets the Design)");
+    EXPECT_EQ(m->F1->Text(), "1");
+    EXPECT_EQ(m->F2->Text(), "0.1");
+    type_text(m->F2, "0.2");
+    m->RefreshControls();
+    ASSERT_NO_FATAL_FAILURE(click_with_hilo2(true));
+    ASSERT_TRUE(windows_without_notice()) << "at 20 % of the centre";
+    ASSERT_NO_FATAL_FAILURE(band_form_check_file::shown_ladders_meet_the_design());
+    for (int slot : shown) {
+        EXPECT_NEAR(static_cast<double>(cir[slot].rg), 50, 1e-9 * 50);
+        EXPECT_NEAR(static_cast<double>(cir[slot].rl), 30, 1e-9 * 30);
+    }
+    if (!calvera::testing::find_ngspice().empty()) expect_first_netlist_follows_the_shape_of_g();
 }
 
 // Even "Hi/Lo 2" band passes with transmission zeros, between terminations and from an ideal
