@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -674,6 +676,13 @@ TEST(DistributedRealisation, SpacedStubsTurnSeriesInductorsIntoShuntStubsBetween
     EXPECT_EQ(t->lsym, 1);
 }
 
+// Each coupled band-stop section (a through line beside a line shorted at one end and open at
+// the other) stands for the open stub of its position and a quarter-wave line of the port
+// resistance: the pair is exactly a line of (Ze + Zo) / 2 with an open stub of
+// 2 Ze Zo (Ze + Zo) / (Ze - Zo)^2 at one end, so Ze, Zo = R (1 +- sqrt(R / (R + Zs))). Every
+// section is the same way round, one line between consecutive stubs: the filter's |S21| is the
+// closed-form cascade of stub and line, stub and line, stub and line (ABCD matrices computed
+// here) at every frequency.
 TEST(DistributedRealisation, CoupledBandStopPositionsBecomeParallelCoupledSections)
 {
     auto c = lowpass(synth_test::butterworth_g(3));
@@ -696,16 +705,36 @@ TEST(DistributedRealisation, CoupledBandStopPositionsBecomeParallelCoupledSectio
     // The stubs became sections: the first takes the place of the filler before it, so the
     // line starts with a coupled section (segment 0) and the sections follow one another.
     ASSERT_EQ(t->Ns, 2);
+    const long double Z = 1.0L;
+    std::vector<long double> stubs;
     for (int p = 1; p <= 3; ++p) {
         const tseg& g = t->seg[p - 1];
-        const long double Z = 1.0L, Zd = Z * Z / reference->stub[1][p].stubZo;
-        const long double Zo = Z + Zd - std::sqrt(Zd * Z + Zd * Zd);
+        const long double Zs = reference->stub[1][p].stubZo, k = std::sqrt(Z / (Z + Zs));
+        stubs.push_back(Zs);
         EXPECT_EQ(g.iport, 1) << p;
-        EXPECT_NEAR(static_cast<double>(g.Zo / Zo), 1.0, 1e-15) << p;
-        EXPECT_NEAR(static_cast<double>(g.Ze / (Z * Zo / (Z + 2.0L * (Zo - Z)))), 1.0, 1e-15) << p;
+        EXPECT_NEAR(static_cast<double>(g.Ze / (Z * (1.0L + k))), 1.0, 1e-15) << p;
+        EXPECT_NEAR(static_cast<double>(g.Zo / (Z * (1.0L - k))), 1.0, 1e-15) << p;
+        EXPECT_NEAR(static_cast<double>(2.0L * g.Ze * g.Zo * (g.Ze + g.Zo) / ((g.Ze - g.Zo) * (g.Ze - g.Zo)) / Zs), 1.0,
+                    1e-12)
+            << p;
         EXPECT_EQ(g.So, reference->stub[1][p].stubSo) << p;
     }
     for (int p = 1; p <= t->Ns; ++p) EXPECT_EQ(t->stub[1][p].stubval, 0) << p;
+    using cx = std::complex<long double>;
+    for (long double w : {0.4L, 1.0L, 2.5L, 3.6L, 3.9L, 4.3L, 5.5L, 7.0L}) {
+        const long double th = pi / 2.0L * w / 4.0L;
+        cx A = 1, B = 0, C = 0, D = 1;
+        const auto then = [&](cx a, cx b, cx cc, cx d) {
+            const cx A2 = A * a + B * cc, B2 = A * b + B * d, C2 = C * a + D * cc, D2 = C * b + D * d;
+            A = A2, B = B2, C = C2, D = D2;
+        };
+        for (long double Zs : stubs) {
+            then(1, 0, cx(0, std::tan(th) / Zs), 1);
+            then(std::cos(th), cx(0, Z * std::sin(th)), cx(0, std::sin(th) / Z), std::cos(th));
+        }
+        const long double closed = 20.0L * std::log10(std::abs(2.0L / (A + B / Z + C * Z + D)));
+        EXPECT_NEAR(static_cast<double>(db_s21(*t, w)), static_cast<double>(closed), 1e-9) << w;
+    }
     // No physical medium: not realised symmetric.
     EXPECT_EQ(t->lsym, 0);
 }
@@ -983,9 +1012,15 @@ std::unique_ptr<transline> physical_lowpass(const std::vector<long double>& g, c
 // microstrip section is analysed as its line with Hammerstad's steps of the full widths (no
 // overhang ends counted beside its edges' fringe), the stepped form on FR4 at 4 fc falls 0.08 dB
 // below its edge in the pass band and is refused, naming the quarter-wave frequency that meets
-// the design (21 before).
+// the design (21 before). Every delivered stepped form has its 3-dB point within 1 % of the
+// Chebyshev's closed form, fc cosh(acosh(1/eps)/n): lines sized at the cut-off roll off slower
+// than their elements, and those that lag behind it further are refused with the figure (at 2
+// and 3 fc: 3.7 % and 1.5 % high), which leaves 14 delivered (20 before the 3-dB point was
+// held). The stub forms, whose 3-dB point is not held, lie within 2 % of it (1.5 % low at 1.5 fc).
 TEST(BandEdge, ChebyshevLowPassesMeetTheirEdgeOnEverySubstrate)
 {
+    const long double eps = std::sqrt(std::pow(10.0L, 0.05L) - 1.0L);
+    const long double f3 = 1e9L * std::cosh(std::acosh(1.0L / eps) / 5.0L);  // 1.05930 GHz
     const std::vector<long double> g = synth_test::chebyshev_g(5, 0.5L);
     const long double w = 2.0L * pi * 1e9L;
     int delivered = 0, refused = 0;
@@ -1002,6 +1037,18 @@ TEST(BandEdge, ChebyshevLowPassesMeetTheirEdgeOnEverySubstrate)
                         EXPECT_NE(lines_state().refusal.find("realised stop band reaches"), std::string::npos)
                             << lines_state().refusal;
                     }
+                    if (stepped && (ratio == 2.0L || ratio == 3.0L)) {
+                        // "The realised 3-dB point lies 3.73 % above the design's, at 1.0987 GHz": the
+                        // figure and the frequency agree with the closed form's 3-dB point.
+                        const std::string& why = lines_state().refusal;
+                        double percent = 0.0, ghz = 0.0;
+                        ASSERT_EQ(std::sscanf(why.c_str(), "The realised 3-dB point lies %lf %% above the design's, at %lf GHz",
+                                              &percent, &ghz),
+                                  2)
+                            << why;
+                        EXPECT_GT(percent, 1.0) << why;
+                        EXPECT_NEAR(ghz / static_cast<double>(f3 / 1e9L) - 1.0, percent / 100.0, 2e-4) << why;
+                    }
                     continue;
                 }
                 ++delivered;
@@ -1009,6 +1056,14 @@ TEST(BandEdge, ChebyshevLowPassesMeetTheirEdgeOnEverySubstrate)
                 t->nores = 1;
                 t->model_switch = 1;
                 EXPECT_NEAR(static_cast<double>(db_s21(*t, w)), -0.5, 1e-6);
+                // The 3-dB point: where |S21| crosses -3.0103 dB, bracketed on a 0.1 % grid.
+                long double lo = w, hi = w;
+                while (db_s21(*t, hi) > -10.0L * std::log10(2.0L) && hi < 2.0L * w) lo = hi, hi *= 1.001L;
+                for (int it = 0; it < 40; ++it) {
+                    const long double mid = 0.5L * (lo + hi);
+                    (db_s21(*t, mid) > -10.0L * std::log10(2.0L) ? lo : hi) = mid;
+                }
+                EXPECT_NEAR(static_cast<double>(lo / (2.0L * pi) / f3), 1.0, stepped ? 0.01 : 0.02);
                 auto ladder = physical_lowpass_ladder(g, w);
                 for (int k = 1; k <= 20; ++k) {
                     const long double f = w * k / 20.0L;
@@ -1030,7 +1085,7 @@ TEST(BandEdge, ChebyshevLowPassesMeetTheirEdgeOnEverySubstrate)
             }
     RecordProperty("delivered", delivered);
     RecordProperty("refused", refused);
-    EXPECT_GE(delivered, 20);
+    EXPECT_GE(delivered, 14);
 }
 
 // A line the substrate cannot make is refused: the stub form on FR4 with the quarter wave at

@@ -1251,6 +1251,13 @@ double prototype_x(const reference_row& r, double w) {
     return std::fabs(w * B / (w0 * w0 - w * w));
 }
 
+// The frequency (rad/s) at which the parts' Q become their loss resistances: the cut-off of a
+// low or high pass (1 rad/s), the centre of a band class (its pairs and tanks resonate there).
+double loss_frequency(const reference_row& r) {
+    const std::string cls = r.cls;
+    return cls == "Low Pass" || cls == "High Pass" ? 1.0 : std::sqrt(r.lower * r.upper);
+}
+
 struct netlist_miss {
     double pass_db = 0;     // worst |error| where the reference is above -40 dB of its level
     double stop_short = -HUGE_VAL;  // worst shortfall of the attenuation beyond the stop edges
@@ -1294,13 +1301,19 @@ std::string row_sweep(const reference_row& r) {
     return card;
 }
 
-// The netlist's response against the reference in absolute level.
-netlist_miss netlist_against(const std::string& text, const reference_row& r) {
+// The netlist's response against the reference in absolute level. A lossy ladder whose parts
+// take their Q at different loss frequencies (an elliptic low pass: its traps at their own
+// resonances, the rest at the cut-off) dissipates unevenly, which no shift of s describes: its
+// netlist is held to the circuit's own analysis (`own`) instead.
+netlist_miss netlist_against(const std::string& text, const reference_row& r, const circuit* own = nullptr) {
     netlist_miss miss;
     for (const auto& [w, got] : ngspice_load_voltage(text, row_sweep(r))) {
-        // Parts of quality Q: the lossless response at s' = jw (1 - j / Q).
-        const std::complex<double> s = r.q > 0 ? std::complex<double>(w / r.q, w) : std::complex<double>(0, w);
-        const double want = r.level * std::abs(reference_at(r, s));
+        // Parts of quality Q, each a fixed resistance of its loss frequency w0 (the cut-off, or
+        // the centre where every pair and tank resonates): uniform dissipation, the lossless
+        // response at s' = jw + w0 / Q.
+        const std::complex<double> s = r.q > 0 ? std::complex<double>(loss_frequency(r) / r.q, w) : std::complex<double>(0, w);
+        const double want = own != nullptr ? static_cast<double>(abs(own->transfer_at(w)))
+                                           : r.level * std::abs(reference_at(r, s));
         if (want > 0.01 * r.level) {
             ++miss.compared;
             miss.pass_db = std::max(miss.pass_db, std::fabs(20 * std::log10(got / want)));
@@ -1339,10 +1352,11 @@ protected:
 
 // Lumped designs through "Synthesize Filter": band passes and band stops from an ideal source and
 // between unequal terminations, and ladders whose parts have a finite Q (the window's netlist
-// writes each part's loss resistance). Every result window's netlist, run as written by
-// ngspice, has the response scipy gives for the design entered, in absolute level (the
-// divider's, and for lossy parts the dissipation loss as well): within 0.01 dB wherever it is
-// above -40 dB, and beyond the stop edges at least the attenuation the design states.
+// writes each part's loss resistance, fixed at its loss frequency). Every result window's
+// netlist, run as written by ngspice, has the response scipy gives for the design entered, in
+// absolute level (the divider's, and for lossy parts the uniform dissipation of their common
+// loss frequency as well): within 0.01 dB wherever it is above -40 dB, and beyond the stop edges
+// at least the attenuation the design states.
 TEST_F(LumpedReferenceTest, ShownLaddersHaveTheEnteredDesignsResponseInNgspice) {
     if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
     const kept_graph_range kept;
@@ -1358,9 +1372,13 @@ TEST_F(LumpedReferenceTest, ShownLaddersHaveTheEnteredDesignsResponseInNgspice) 
             SCOPED_TRACE("slot " + std::to_string(slot));
             const std::string text = band_form_check_file::window_netlist(cir[slot].icount, 1.0L);
             ASSERT_FALSE(text.empty());
-            // The losses are in the netlist when the parts have them, and only then.
-            EXPECT_EQ(text.find("hertz > 0 ?") != std::string::npos, r.q > 0);
-            const netlist_miss miss = netlist_against(text, r);
+            // The losses are in the netlist when the parts have them, and only then, as fixed
+            // resistors in both analyses.
+            EXPECT_EQ(text.find("\n* Losses: Fixed ") != std::string::npos, r.q > 0);
+            EXPECT_EQ(text.find("hertz"), std::string::npos);
+            const bool uneven = text.find("\n* Losses: Fixed at Each Part's Loss Frequency") != std::string::npos;
+            EXPECT_EQ(uneven, r.q > 0 && std::string(r.type) == "Elliptic");
+            const netlist_miss miss = netlist_against(text, r, uneven ? &cir[slot] : nullptr);
             std::printf("[ reference ] %s, slot %d: %.3g dB over %d points, stop margin %.3g dB\n", r.name, slot,
                         miss.pass_db, miss.compared, -miss.stop_short);
             EXPECT_GT(miss.compared, 100);
@@ -2140,7 +2158,8 @@ TEST_F(LumpedReferenceTest, UnequalPartLossesReachTheNetlistAndTheWindowsAnalysi
             TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(cir[slot].icount)].get();
             ASSERT_NE(w, nullptr);
             const std::string text = band_form_check_file::window_netlist(cir[slot].icount, 1.0L);
-            ASSERT_NE(text.find("hertz > 0 ?"), std::string::npos);
+            ASSERT_NE(text.find("\n* Losses: Fixed "), std::string::npos);
+            ASSERT_EQ(text.find("hertz"), std::string::npos);
             const circuit& shown_circuit = *w->Working;
             ASSERT_EQ(shown_circuit.nores, 0);
             double worst = 0, below_at_edge = HUGE_VAL;
