@@ -38,6 +38,7 @@
 #include "platform/services.h"
 #include "synth/passive_run.h"
 #include "synth/passive_rules.h"
+#include "ui/commands/held_notice.h"
 #include "ui/commands/passive_command_windows.h"
 #include "ui/control_helpers.h"
 #include "ui/circuit_windows/line_window.h"
@@ -187,44 +188,6 @@ bool trying_changes = false;
 
 constexpr const char* no_filters_title = "No Distributed Filters Found";
 
-// Passes every notice on to the sink it replaced but the run's "No Distributed Filters Found",
-// which it keeps so that the change tried can be added to it.
-class held_refusal : public NoticeSink {
-public:
-    held_refusal() : previous_(set_notice_sink(this)) {}
-    ~held_refusal() override { set_notice_sink(previous_); }
-    held_refusal(const held_refusal&) = delete;
-    held_refusal& operator=(const held_refusal&) = delete;
-    void show(const notice& n) override {
-        if (n.title == no_filters_title && !held) {
-            held = n;
-            return;
-        }
-        const ScopedNoticeSink back(previous_);
-        show_notice(n);
-    }
-    void significant_error() override {
-        if (previous_ != nullptr) previous_->significant_error();
-    }
-    // Shows the kept notice through the sink it replaced.
-    void release() {
-        if (!held) return;
-        const ScopedNoticeSink back(previous_);
-        show_notice(*held);
-        held.reset();
-    }
-    std::optional<notice> held;
-
-private:
-    NoticeSink* previous_;
-};
-
-class quiet_sink : public NoticeSink {
-public:
-    void show(const notice&) override {}
-    void significant_error() override {}
-};
-
 // The entries of the page a tried change moves, as they stand.
 struct tried_entries {
     int topology = -1;
@@ -323,7 +286,7 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
     std::vector<long double> frequencies;  // the multiples of the centre tried
     std::vector<std::string> widths;       // the width changes tried
     {
-        quiet_sink quiet;
+        quiet_notices quiet;
         const ScopedNoticeSink silenced(&quiet);
         byte_guard automatic(auto_update, std::uint8_t{0});
         trying_changes = true;
@@ -438,7 +401,8 @@ void check_line_filter_rules(TMain& m, const TObject* sender) {
         run_line_filter(m, sender);
         return;
     }
-    held_refusal refusal;
+    // The run's "No Distributed Filters Found" is held, so that the change tried can be added to it.
+    held_notice refusal([](const notice& n) { return n.title == no_filters_title; });
     run_line_filter(m, sender);
     const char* dropped = passive_windows.distributed_refusal != nullptr ? passive_windows.distributed_refusal() : nullptr;
     // The reason as the refused run gave it (the runs of the changes give their own).

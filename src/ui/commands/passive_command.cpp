@@ -7,10 +7,16 @@
 // what the synthesis computed in that snapshot.
 #include "ui/control_helpers.h"
 #include "ui/commands/passive_command.h"
+#include "ui/commands/held_notice.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "approx/delay_equalizer_design.h"
@@ -22,6 +28,7 @@
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "numeric/notice.h"
+#include "numeric/number_text.h"
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
 #include "platform/services.h"
@@ -303,13 +310,6 @@ void run_command(TMain& main, passive_run& run, const TObject* sender, const syn
 
 namespace {
 
-// Notices of a run nobody asked for are kept from the user.
-class quiet_notices : public NoticeSink {
-public:
-    void show(const notice&) override {}
-    void significant_error() override {}
-};
-
 // The tables a run writes, kept whole and given back (with the zeros' ladder positions).
 class kept_circuit_tables {
 public:
@@ -378,7 +378,7 @@ private:
 };
 
 // The filter path of the command up to its found list, for a run that shows nothing.
-bool run_without_windows(TMain& main, passive_run& run) {
+bool run_without_windows(TMain& main, passive_run& run, const synthesis_calls& calls) {
     if (layout_updating || controls_updating || startup_pending || Zmode || dist_terminations) return false;
     if (typed_entries_refused()) return false;
     notice refusal;
@@ -389,7 +389,7 @@ bool run_without_windows(TMain& main, passive_run& run) {
     record_previous_results(run);
     prototype_failed = 0;
     if (stops(passive_rule_stage(run)) || stops(passive_side_rule_stage(run))) return false;
-    return synthesis_stage(main, run, ladder_synthesis_calls) && synthesis_ok;
+    return synthesis_stage(main, run, calls) && synthesis_ok;
 }
 
 }  // namespace
@@ -408,7 +408,7 @@ std::vector<circuit> rebuilt_passive_ladders(TMain& main) {
     byte_guard failed(prototype_failed, std::uint8_t{0});
     try {
         passive_run run;
-        const bool made = run_without_windows(main, run);
+        const bool made = run_without_windows(main, run, ladder_synthesis_calls);
         run.put_back(true);
         if (made)
             for (circuit_table* t : {&cir, &cir_def, &cir_bas})
@@ -427,7 +427,183 @@ const synthesis_calls ladder_synthesis_calls{&synthesize_circuits, &compute_cont
 
 void TMain::DrawCircuitClick(TObject* Sender) { synthesize_passive_filter(*this, Sender, ladder_synthesis_calls); }
 
-void synthesize_passive_filter(TMain& main, TObject* sender, const synthesis_calls& calls) {
+namespace {
+
+void run_passive_command(TMain& main, TObject* sender, const synthesis_calls& calls);
+
+// ---- the changes tried for a "Hi/Lo 2" band pass that gives no ladder ------------------------
+
+// Set while a command runs (the retry without the source search nests a second one) and while
+// the changes are tried: only the outermost command tries changes, and the runs of the changes
+// try none of their own.
+int passive_command_depth = 0;
+
+constexpr std::string_view hilo2_untried_advice = ": Clear Hi/Lo 2 or Widen the Band";
+
+// A "Hi/Lo 2" refusal that advises clearing the option or widening the band: held, so that the
+// advice can name what was tried.
+bool untried_hilo2_advice(const notice& n) {
+    const std::string_view title_end = "Hi/Lo 2 Gives No Ladder of This Design";
+    const auto ends_with = [](std::string_view text, std::string_view end) {
+        return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+    };
+    return ends_with(n.line1, title_end) && ends_with(n.line2, hilo2_untried_advice);
+}
+
+// The entries a tried change moves, as they stand.
+struct hilo2_entries {
+    bool hilo2 = false;
+    std::string f1, f2;
+};
+
+hilo2_entries hilo2_entries_of(const TMain& m) { return {m.PasHiLo2->Checked(), m.F1->Text(), m.F2->Text()}; }
+
+// The page given `e`, as a user would tick and type them.
+void put_hilo2_entries(TMain& m, const hilo2_entries& e) {
+    if (m.F1->Text() != e.f1) m.F1->SetText(e.f1);
+    if (m.F2->Text() != e.f2) m.F2->SetText(e.f2);
+    m.RefreshControls();
+    if (m.PasHiLo2->Checked() != e.hilo2) m.PasHiLo2->SetChecked(e.hilo2);
+    m.RefreshControls();
+}
+
+std::string typed_number(long double v) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.10Lg", v);
+    return text;
+}
+
+// The band entries of the same geometric centre and the fractional width `w` of it: the width
+// alone while the band is given by its centre, both corners otherwise.
+hilo2_entries widened(const hilo2_entries& kept, long double centre, long double w) {
+    hilo2_entries e = kept;
+    const long double unit = lhz ? two_pi : 1.0L;
+    if (cenfreq) {
+        e.f2 = typed_number(w * centre / unit);
+        return e;
+    }
+    const long double lower = centre * (std::sqrt(w * w + 4.0L) - w) / 2.0L;
+    const long double upper = lower + w * centre;
+    // F1 and F2 keep which corner each held.
+    const bool f1_upper = parse_value(kept.f1) >= parse_value(kept.f2);
+    e.f1 = typed_number((f1_upper ? upper : lower) / unit);
+    e.f2 = typed_number((f1_upper ? lower : upper) / unit);
+    return e;
+}
+
+// One run of the filter path with the page as it stands, shown nowhere: whether it found a
+// ladder (the screening drops every variant that misses the design). The run's bytes and boxes
+// go back; the caller keeps the circuit tables and functions.
+bool delivers_ladder(TMain& main, const synthesis_calls& calls) {
+    byte_guard have(lhavecir, std::uint8_t{0});
+    byte_guard okay(synthesis_ok, std::uint8_t{1});
+    byte_guard failed(prototype_failed, std::uint8_t{0});
+    gs.val = 0;
+    passive_run run;
+    bool found = false;
+    try {
+        found = run_without_windows(main, run, calls) && run.found_count() > 0;
+    } catch (...) {
+        found = false;
+    }
+    run.put_back(true);
+    dist_terminations = 0;
+    return found;
+}
+
+// The fractional widths tried for a band too narrow for the split: 5 % steps above the entered
+// width, up to the whole centre.
+constexpr long double width_step = 0.05L;
+constexpr long double widest_tried = 1.0L;
+
+// For a "Hi/Lo 2" refusal that advises clearing the option or widening the band, both are
+// tried, quietly: the design with "Hi/Lo 2" cleared, and if that gives no ladder, the band of
+// the same centre widened in steps until the option's split builds it. The advice names the
+// first that delivered, or says that none did. The runs show no window; the page is given back
+// its entries, the design its functions and circuit tables.
+std::string tried_hilo2_advice(TMain& main, const synthesis_calls& calls) {
+    const hilo2_entries kept = hilo2_entries_of(main);
+    const long double lower = std::min(bw1, bw2), upper = std::max(bw1, bw2);
+    const long double centre = std::sqrt(lower * upper);
+    const long double width = centre > 0.0L ? (upper - lower) / centre : 0.0L;
+    std::string found;
+    long double widest = 0;
+    {
+        quiet_notices quiet;
+        const ScopedNoticeSink silenced(&quiet);
+        const auto design = std::make_unique<kept_circuit_tables>();
+        byte_guard automatic(auto_update, std::uint8_t{0});
+        const std::array<std::uint8_t, 4> entered{lower_band_edge_entered, upper_band_edge_entered,
+                                                  band_width_entered, pass_frequency_entered};
+        const long double centre_entered = entered_centre;
+        const double band[4] = {bw, bw1, bw2, cutfr};
+        const double unwarped = cutfr_unwarped;
+        const long double f1 = f1_value, f2 = f2_value;
+        const double stop = stoprip;
+        const long double kept_atten = atten;
+        const int failure_point = ifailpont;
+        const std::uint8_t ok = synthesis_ok, failed = prototype_failed, have = lhavecir;
+        // A run that delivers writes the zeros' ladder positions into the add-zeros dialog.
+        std::array<std::string, 11> positions;
+        if (AddZeros != nullptr)
+            for (int k = 1; k <= 10; ++k)
+                if (AddZeros->Seq[k] != nullptr) positions[k] = AddZeros->Seq[k]->Text();
+        ++passive_command_depth;
+        try {
+            hilo2_entries cleared = kept;
+            cleared.hilo2 = false;
+            put_hilo2_entries(main, cleared);
+            if (delivers_ladder(main, calls)) found = ": Clear Hi/Lo 2 (Its Ladder Meets the Design)";
+            for (int k = static_cast<int>(std::floor(width / width_step + 1e-6L)) + 1;
+                 found.empty() && centre > 0.0L && k * width_step <= widest_tried + 1e-9L; ++k) {
+                const long double w = k * width_step;
+                widest = w;
+                put_hilo2_entries(main, widened(kept, centre, w));
+                if (delivers_ladder(main, calls))
+                    found = ": Widen the Band to " + std::to_string(static_cast<int>(std::lround(100 * w))) +
+                            " % of Its Centre (Its Ladder Meets the Design)";
+            }
+        } catch (...) {
+            found.clear();
+        }
+        --passive_command_depth;
+        // The refused entries again, then what their handlers and the runs recomputed.
+        try {
+            put_hilo2_entries(main, kept);
+        } catch (...) {
+        }
+        if (AddZeros != nullptr)
+            for (int k = 1; k <= 10; ++k)
+                if (AddZeros->Seq[k] != nullptr && AddZeros->Seq[k]->Text() != positions[k])
+                    AddZeros->Seq[k]->SetText(positions[k]);
+        lower_band_edge_entered = entered[0];
+        upper_band_edge_entered = entered[1];
+        band_width_entered = entered[2];
+        pass_frequency_entered = entered[3];
+        entered_centre = centre_entered;
+        bw = band[0];
+        bw1 = band[1];
+        bw2 = band[2];
+        cutfr = band[3];
+        cutfr_unwarped = unwarped;
+        f1_value = f1;
+        f2_value = f2;
+        stoprip = stop;
+        atten = kept_atten;
+        ifailpont = failure_point;
+        lhavecir = have;
+        synthesis_ok = ok;
+        prototype_failed = failed;
+        dist_terminations = 0;
+    }
+    if (!found.empty()) return found;
+    if (widest > 0.0L)
+        return ": Neither Hi/Lo 2 Cleared Nor the Band Widened up to " +
+               std::to_string(static_cast<int>(std::lround(100 * widest))) + " % of Its Centre Builds It";
+    return ": Hi/Lo 2 Cleared Does Not Build It Either";
+}
+
+void run_passive_command(TMain& main, TObject* sender, const synthesis_calls& calls) {
     passive_run run;
     try {
         // The ladders realise the filter; the delay equaliser stays with the ideal design.
@@ -443,6 +619,30 @@ void synthesize_passive_filter(TMain& main, TObject* sender, const synthesis_cal
         clear_transfer_validity();
         report_significant_error();
     }
+}
+
+}  // namespace
+
+void synthesize_passive_filter(TMain& main, TObject* sender, const synthesis_calls& calls) {
+    const bool tries = passive_command_depth == 0 && try_refusal_changes && !dist_terminations;
+    if (!tries) {
+        ++passive_command_depth;
+        on_scope_exit done([] { --passive_command_depth; });
+        run_passive_command(main, sender, calls);
+        return;
+    }
+    held_notice refusal(untried_hilo2_advice);
+    {
+        ++passive_command_depth;
+        on_scope_exit done([] { --passive_command_depth; });
+        run_passive_command(main, sender, calls);
+    }
+    if (refusal.held) {
+        notice& n = *refusal.held;
+        const std::string why = n.line2.substr(0, n.line2.size() - hilo2_untried_advice.size());
+        n.line2 = why + tried_hilo2_advice(main, calls);
+    }
+    refusal.release();
 }
 
 void TMain::AbandonDrawCircuit(bool savedAutoUpdate) {

@@ -36,6 +36,7 @@
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/commands/passive_command.h"
 #include "ui/dialogs/zeros_dialog.h"
+#include "ui/main_window/main_state.h"
 #include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
 
@@ -152,14 +153,21 @@ protected:
         if (enter_cutoff) type_text(m->F1, "1");
     }
 
-    // A band pass of the type, order and terminations with "Hi/Lo 2" ticked (it must show) for
-    // one "Synthesize Filter", the result windows on a decade either side of the centre.
+    // A band pass of the type, order and terminations (the lower corner `lower_edge` where given)
+    // with "Hi/Lo 2" ticked (it must show) for one "Synthesize Filter", the result windows on a
+    // decade either side of the centre.
     void click_hilo2_band_pass(const std::string& type, int order, const std::string& source,
-                               const std::string& load) {
+                               const std::string& load, const char* lower_edge = nullptr) {
         design(type, "Band Pass", order, source, load);
+        if (lower_edge != nullptr) type_text(m->F2, lower_edge);
         m->RefreshControls();
+        click_with_hilo2(true);
+    }
+    // "Synthesize Filter" afresh with "Hi/Lo 2" ticked or cleared for the click (it must show),
+    // then cleared again unless `leave_ticked`.
+    void click_with_hilo2(bool hilo2, bool leave_ticked = false) {
         ASSERT_TRUE(m->PasHiLo2->Visible());
-        m->PasHiLo2->SetChecked(true);
+        m->PasHiLo2->SetChecked(hilo2);
         m->RefreshControls();
         sink_.notices.clear();
         gs.val = 0;
@@ -167,7 +175,7 @@ protected:
         minf = cutfr / 10;
         maxf = cutfr * 10;
         click_and_look();
-        m->PasHiLo2->SetChecked(false);
+        if (!leave_ticked) m->PasHiLo2->SetChecked(false);
     }
 
     // "Synthesize Filter", with "Zig Zag" ticked for the click when asked (it must show), then
@@ -1639,6 +1647,14 @@ TEST_F(PassiveScreeningCommandTest, OddHiLo2BandPassesStateTheStopBandTheirLadde
     }
 }
 
+void expect_first_netlist_follows_the_shape_of_g();
+
+// The corners of the band of fractional width w of the geometric centre `centre`.
+std::pair<double, double> band_of_width(double centre, double w) {
+    const double lower = centre * (std::sqrt(w * w + 4) - w) / 2;
+    return {lower, lower + w * centre};
+}
+
 // Odd Chebyshev II "Hi/Lo 2" band passes too narrow for the option's form: no order of their
 // zeros places them with positive parts, and the run ended in the general "Unable to Compute
 // Desired Filter" / "Save Filter and Email it to Pellarin Support" whatever the terminations.
@@ -1646,8 +1662,13 @@ TEST_F(PassiveScreeningCommandTest, OddHiLo2BandPassesStateTheStopBandTheirLadde
 // choice of its reflection zeros, no ladder of positive elements with the zeros below the band in
 // one kind of branch and those above in the other for the refused rows (orders 3 and 5 at 10.5
 // and 16.3 % of the centre, 7 at 22.4 %), and 160 / 2820 for the delivered ones (5 at 22.4 %,
-// 7 at 35.9 %). The refusal now says so; the wider bands are delivered between the entered
-// terminations.
+// 7 at 35.9 %). The refusal says so, and names the change it tried that builds the design: the
+// option cleared (order 3), or where the plain band pass is refused too (orders 5 and 7 between
+// unequal or equal resistors) the band of the same centre widened to the narrowest 5 % step
+// that the option builds. Each named change is made as the notice says and delivered, its
+// netlist following |G| in ngspice; the change not named fails (the plain design is refused),
+// and the step below the named width is refused too. The wider bands are delivered between the
+// entered terminations.
 TEST_F(PassiveScreeningCommandTest, OddHiLo2TooNarrowForItsFormIsRefusedWithItsReason) {
     struct narrow_row {
         int order;
@@ -1655,24 +1676,26 @@ TEST_F(PassiveScreeningCommandTest, OddHiLo2TooNarrowForItsFormIsRefusedWithItsR
         const char* source;
         const char* load;
         bool delivered;
+        int widened;  // the width the refusal names, in % of the centre; 0: it names clearing
     };
     const narrow_row rows[] = {
-        {3, "0.9", "30", "50", false},  {3, "0.85", "50", "50", false}, {5, "0.85", "30", "50", false},
-        {5, "0.9", "50", "30", false},  {7, "0.8", "30", "50", false},  {7, "0.8", "50", "50", false},
-        {5, "0.8", "30", "50", true},   {7, "0.7", "30", "50", true},   {3, "0.8", "50", "30", true},
+        {3, "0.9", "30", "50", false, 0},   {3, "0.85", "50", "50", false, 0}, {5, "0.85", "30", "50", false, 20},
+        {5, "0.9", "50", "30", false, 20},  {7, "0.8", "30", "50", false, 25}, {7, "0.8", "50", "50", false, 25},
+        {5, "0.8", "30", "50", true, 0},    {7, "0.7", "30", "50", true, 0},   {3, "0.8", "50", "30", true, 0},
+    };
+    const kept_graph_range kept;
+    // The band of corners `lower` .. `upper` rad/s typed into the corner edits.
+    const auto type_band_corners = [this](double lower, double upper) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.12g", upper);
+        type_text(m->F1, text);
+        std::snprintf(text, sizeof text, "%.12g", lower);
+        type_text(m->F2, text);
+        m->RefreshControls();
     };
     for (const narrow_row& t : rows) {
         SCOPED_TRACE(std::to_string(t.order) + " from " + t.lower_edge + ", " + t.source + "/" + t.load + " ohm");
-        design("Chebyshev II", "Band Pass", t.order, t.source, t.load);
-        type_text(m->F2, t.lower_edge);
-        m->RefreshControls();
-        ASSERT_TRUE(m->PasHiLo2->Visible());
-        m->PasHiLo2->SetChecked(true);
-        m->RefreshControls();
-        sink_.notices.clear();
-        gs.val = 0;
-        click_and_look();
-        m->PasHiLo2->SetChecked(false);
+        ASSERT_NO_FATAL_FAILURE(click_hilo2_band_pass("Chebyshev II", t.order, t.source, t.load, t.lower_edge));
         if (t.delivered) {
             ASSERT_TRUE(windows_without_notice());
             for (int slot : shown) {
@@ -1687,12 +1710,70 @@ TEST_F(PassiveScreeningCommandTest, OddHiLo2TooNarrowForItsFormIsRefusedWithItsR
         ASSERT_EQ(sink_.notices.size(), 1u);
         EXPECT_EQ(sink_.notices[0].title, "Error!");
         EXPECT_EQ(sink_.notices[0].line1, "Odd Order Hi/Lo 2 Gives No Ladder of This Design");
-        EXPECT_EQ(sink_.notices[0].line2,
-                  "No Order of Its Zeros Places Them With Positive Parts: Clear Hi/Lo 2 or Widen the Band");
+        const std::string why = "No Order of Its Zeros Places Them With Positive Parts: ";
+        const double centre = std::sqrt(std::stod(t.lower_edge));
+        if (t.widened == 0) {
+            EXPECT_EQ(sink_.notices[0].line2, why + "Clear Hi/Lo 2 (Its Ladder Meets the Design)");
+            ASSERT_NO_FATAL_FAILURE(click_with_hilo2(false));
+        } else {
+            EXPECT_EQ(sink_.notices[0].line2, why + "Widen the Band to " + std::to_string(t.widened) +
+                                                  " % of Its Centre (Its Ladder Meets the Design)");
+            // Not named: with the option cleared the plain band pass is refused.
+            ASSERT_NO_FATAL_FAILURE(click_with_hilo2(false));
+            EXPECT_EQ(shows, 0) << "with Hi/Lo 2 cleared";
+            EXPECT_FALSE(sink_.notices.empty()) << "with Hi/Lo 2 cleared";
+            // One step narrower the option gives no ladder either.
+            const auto [below_lo, below_hi] = band_of_width(centre, (t.widened - 5) / 100.0);
+            type_band_corners(below_lo, below_hi);
+            ASSERT_NO_FATAL_FAILURE(click_with_hilo2(true));
+            EXPECT_EQ(shows, 0) << "at " << t.widened - 5 << " %";
+            ASSERT_EQ(sink_.notices.size(), 1u);
+            EXPECT_EQ(sink_.notices[0].line1, "Odd Order Hi/Lo 2 Gives No Ladder of This Design");
+            // The named width, of the same centre.
+            const auto [lo, hi] = band_of_width(centre, t.widened / 100.0);
+            type_band_corners(lo, hi);
+            ASSERT_NEAR(std::sqrt(bw1 * bw2), centre, 1e-9);
+            ASSERT_NEAR((bw2 - bw1) / centre, t.widened / 100.0, 1e-9);
+            ASSERT_NO_FATAL_FAILURE(click_with_hilo2(true));
+        }
+        ASSERT_TRUE(windows_without_notice()) << "the named change";
+        ASSERT_NO_FATAL_FAILURE(band_form_check_file::shown_ladders_meet_the_design());
+        for (int slot : shown) {
+            EXPECT_NEAR(static_cast<double>(cir[slot].rg), std::stod(t.source), 1e-9 * std::stod(t.source));
+            EXPECT_NEAR(static_cast<double>(cir[slot].rl), std::stod(t.load), 1e-9 * std::stod(t.load));
+        }
+        if (calvera::testing::find_ngspice().empty()) continue;
+        expect_first_netlist_follows_the_shape_of_g();
     }
+    // A band given by its centre and width: the widening retypes the width, the centre kept.
+    // Order 5 between 50 and 30 ohm at 10 % of the centre names 20 %, which builds.
+    design("Chebyshev II", "Band Pass", 5, "50", "30");
+    click(m->BWcorners, "Corner Freqs");
+    click(m->BWcorners, "Center Freq");
+    m->RefreshControls();
+    ASSERT_EQ(cenfreq, 1);
+    type_text(m->F1, "1");
+    type_text(m->F2, "0.1");
+    m->RefreshControls();
+    ASSERT_NEAR(bw2 - bw1, 0.1, 1e-12);
+    ASSERT_NO_FATAL_FAILURE(click_with_hilo2(true));
+    EXPECT_EQ(shows, 0);
+    ASSERT_EQ(sink_.notices.size(), 1u);
+    EXPECT_EQ(sink_.notices[0].line2, "No Order of Its Zeros Places Them With Positive Parts: Widen the Band to 20 % "
+                                      "of Its Centre (Its Ladder Meets the Design)");
+    EXPECT_EQ(m->F1->Text(), "1");
+    EXPECT_EQ(m->F2->Text(), "0.1");
+    type_text(m->F2, "0.2");
+    m->RefreshControls();
+    ASSERT_NO_FATAL_FAILURE(click_with_hilo2(true));
+    ASSERT_TRUE(windows_without_notice()) << "at 20 % of the centre";
+    ASSERT_NO_FATAL_FAILURE(band_form_check_file::shown_ladders_meet_the_design());
+    for (int slot : shown) {
+        EXPECT_NEAR(static_cast<double>(cir[slot].rg), 50, 1e-9 * 50);
+        EXPECT_NEAR(static_cast<double>(cir[slot].rl), 30, 1e-9 * 30);
+    }
+    if (!calvera::testing::find_ngspice().empty()) expect_first_netlist_follows_the_shape_of_g();
 }
-
-void expect_first_netlist_follows_the_shape_of_g();
 
 // Even "Hi/Lo 2" band passes with transmission zeros, between terminations and from an ideal
 // source (0 ohm) or into an open load (0 ohm typed as the load), the band's fractional width w of
@@ -1716,7 +1797,8 @@ void expect_first_netlist_follows_the_shape_of_g();
 // Cp Ls Sp Ls Lp Cs Sp Cs from the load, 0.667536, 0.318732, 1/L 0.514834 at 1.383, 0.696763,
 // 1/L 2.07232, 1/C 0.223718, 1/L 2.02898 at 0.723, 1/C 0.0750816), and the run now tries those
 // positions and builds them (orders 4 to 10 from 0 ohm and into an open load). Every refusal names
-// "Clear Hi/Lo 2", and with the option cleared each refused design is built (from an ideal source
+// "Clear Hi/Lo 2", which the command tried before naming it (the plain design delivered), and
+// with the option cleared each refused design is built (from an ideal source
 // the plain band pass of orders 8 and 10 was refused too, "A Capacitor Comes Out Negative", until
 // its prototype's four or five zeros were searched in every position).
 TEST_F(PassiveScreeningCommandTest, EvenHiLo2BuildsFromAnIdealSourceAndSaysWhyNarrowBandsAreRefused) {
@@ -1728,10 +1810,10 @@ TEST_F(PassiveScreeningCommandTest, EvenHiLo2BuildsFromAnIdealSourceAndSaysWhyNa
         const char* load;
         const char* reason;  // the refusal's second line; nullptr: delivered
     };
-    const char* const detuned = "No Order of Its Zeros Tunes Every Resonator to Its Zero: Clear Hi/Lo 2 or Widen the Band";
-    const char* const other = "Its Ladders With Every Zero Placed Give Another Response: Clear Hi/Lo 2 or Widen the Band";
+    const char* const detuned = "No Order of Its Zeros Tunes Every Resonator to Its Zero: Clear Hi/Lo 2 (Its Ladder Meets the Design)";
+    const char* const other = "Its Ladders With Every Zero Placed Give Another Response: Clear Hi/Lo 2 (Its Ladder Meets the Design)";
     const char* const negative =
-        "Its Ladders With Every Zero Placed Have a Negative Element: Clear Hi/Lo 2 or Widen the Band";
+        "Its Ladders With Every Zero Placed Have a Negative Element: Clear Hi/Lo 2 (Its Ladder Meets the Design)";
     // Wide Chebyshev II bands from an ideal source or into an open load: every order of the zeros
     // within their band sides, at the automatic positions, realises the transfer with a negative
     // capacitor (they ended in "Circuit is not implementable" / "A Capacitor Comes Out Negative",
@@ -1766,21 +1848,10 @@ TEST_F(PassiveScreeningCommandTest, EvenHiLo2BuildsFromAnIdealSourceAndSaysWhyNa
     for (const even_row& t : rows) {
         SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + " at " + std::to_string(t.width) + ", " +
                      t.source + "/" + t.load + " ohm");
-        design(t.type, "Band Pass", t.order, t.source, t.load);
         const double root = (-t.width + std::sqrt(t.width * t.width + 4)) / 2;  // the centre
         char lower[40];
         std::snprintf(lower, sizeof lower, "%.12g", root * root);
-        type_text(m->F2, lower);
-        m->RefreshControls();
-        ASSERT_TRUE(m->PasHiLo2->Visible());
-        m->PasHiLo2->SetChecked(true);
-        m->RefreshControls();
-        sink_.notices.clear();
-        gs.val = 0;
-        minf = cutfr / 10;
-        maxf = cutfr * 10;
-        click_and_look();
-        m->PasHiLo2->SetChecked(false);
+        ASSERT_NO_FATAL_FAILURE(click_hilo2_band_pass(t.type, t.order, t.source, t.load, lower));
         ASSERT_GT(gprzero.or, 0);
         if (t.reason != nullptr) {
             EXPECT_EQ(shows, 0);
@@ -1805,6 +1876,86 @@ TEST_F(PassiveScreeningCommandTest, EvenHiLo2BuildsFromAnIdealSourceAndSaysWhyNa
         ASSERT_NO_FATAL_FAILURE(band_form_check_file::shown_ladders_meet_the_design());
         if (calvera::testing::find_ngspice().empty()) continue;
         expect_first_netlist_follows_the_shape_of_g();
+    }
+}
+
+// The page and the design a "Hi/Lo 2" refusal leaves, as text: every entry of the main window
+// and the add-zeros dialog's positions, the band, the transfer function and prototype zeros, the
+// circuit slots and the notice.
+std::string refusal_state(TMain* m, const std::vector<notice>& notices) {
+    std::ostringstream out;
+    out.precision(std::numeric_limits<long double>::max_digits10);
+    for (int i = 0; i < m->ComponentCount(); ++i) {
+        const TComponent* c = m->Components(i);
+        if (const auto* e = dynamic_cast<const TCustomEdit*>(c)) out << c->Name() << '=' << e->Text() << '\n';
+        else if (const auto* b = dynamic_cast<const TCheckBox*>(c)) out << c->Name() << '=' << b->Checked() << '\n';
+        else if (const auto* g = dynamic_cast<const TRadioGroup*>(c)) out << c->Name() << '=' << g->ItemIndex() << '\n';
+        else if (const auto* l = dynamic_cast<const TComboBox*>(c))
+            out << c->Name() << '=' << l->ItemIndex() << l->Text() << '\n';
+    }
+    if (AddZeros != nullptr)
+        for (int k = 1; k <= 10; ++k)
+            if (AddZeros->Seq[k] != nullptr) out << "Seq" << k << '=' << AddZeros->Seq[k]->Text() << '\n';
+    out << "band " << cutfr << ' ' << bw << ' ' << bw1 << ' ' << bw2 << ' ' << cutfr_unwarped << ' ' << f1_value << ' '
+        << f2_value << ' ' << int(lower_band_edge_entered) << int(upper_band_edge_entered) << int(band_width_entered)
+        << int(pass_frequency_entered) << '\n';
+    out << "design " << norder << ' ' << stoprip << ' ' << atten << ' ' << int(lhavecir) << int(synthesis_ok)
+        << int(prototype_failed) << int(dist_terminations) << ' ' << ifailpont << '\n';
+    for (const poly2l* f : {&gs, &gsproto, &ks, &ro}) {
+        out << "function " << int(f->val);
+        for (const polyl* p : {&f->num, &f->den})
+            for (int k = 0; k <= p->or; ++k) out << ' ' << p->co[k];
+        out << '\n';
+    }
+    out << "zeros " << gprzero.or;
+    for (int k = 1; k <= gprzero.or; ++k) out << ' ' << gprzero.root[k].re << ' ' << gprzero.root[k].im;
+    for (int k = 1; k <= 10; ++k) out << ' ' << iseq[k];
+    out << '\n';
+    for (int slot = 1; slot < passive_slots; ++slot)
+        out << "slot " << slot << ' ' << int(cir[slot].val) << ' ' << cir[slot].nele << ' ' << int(cir_def[slot].val)
+            << ' ' << int(cir_bas[slot].val) << '\n';
+    for (const notice& n : notices) out << "notice " << n.title << " | " << n.line1 << '\n';
+    return out.str();
+}
+
+// The changes a "Hi/Lo 2" refusal tries run quietly: after the refusal the page holds the entries
+// the user typed and the design stands as after the same refusal with no change tried (the
+// runs of the changes leave neither their band, their ticked box, their functions and circuits
+// nor a window or another notice). One row whose trial clears the option and builds, one whose
+// trials widen the band in several steps, between terminations and from an ideal source; the
+// notice's reason is the same, only its advice differs.
+TEST_F(PassiveScreeningCommandTest, HiLo2RefusalTriesItsChangesQuietlyAndKeepsTheEntries) {
+    struct trial_row {
+        int order;
+        const char* lower_edge;
+        const char* source;
+        const char* load;
+    };
+    const trial_row rows[] = {{10, "0.741643773758", "0", "50"}, {5, "0.9", "50", "30"}, {6, "0.860828716599", "50", "50"}};
+    const kept_graph_range kept;
+    for (const trial_row& t : rows) {
+        SCOPED_TRACE(std::to_string(t.order) + " from " + t.lower_edge + ", " + t.source + "/" + t.load + " ohm");
+        std::string state[2];
+        std::string advice[2];
+        for (int tries = 0; tries < 2; ++tries) {
+            byte_guard trials(try_refusal_changes, static_cast<std::uint8_t>(tries));
+            design("Chebyshev II", "Band Pass", t.order, t.source, t.load);
+            type_text(m->F2, t.lower_edge);
+            m->RefreshControls();
+            ASSERT_NO_FATAL_FAILURE(click_with_hilo2(true, true));
+            EXPECT_EQ(shows, 0);
+            ASSERT_EQ(sink_.notices.size(), 1u);
+            EXPECT_NE(sink_.notices[0].line1.find("Hi/Lo 2 Gives No Ladder of This Design"), std::string::npos);
+            advice[tries] = sink_.notices[0].line2;
+            // Taken with the box still ticked, as the refusal leaves it.
+            state[tries] = refusal_state(m, sink_.notices);
+            m->PasHiLo2->SetChecked(false);
+        }
+        EXPECT_EQ(state[1], state[0]);
+        // Without trials the advice is the untried pair; with them it names one change.
+        EXPECT_NE(advice[0].find(": Clear Hi/Lo 2 or Widen the Band"), std::string::npos) << advice[0];
+        EXPECT_EQ(advice[1].find(" or "), std::string::npos) << advice[1];
+        EXPECT_EQ(advice[1].substr(0, advice[1].find(':')), advice[0].substr(0, advice[0].find(':')));
     }
 }
 
