@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <numbers>
 
 #include "platform/handler_guard.h"
@@ -46,8 +47,10 @@ long double stripline_impedance(const tsub& s, long double uH, long double tb)
 }
 
 // Kinds 3, 4 and 5: the strip on the layered cross section, solved in the spectral domain
-// (layered_strip.cpp). The last few solutions are kept: the permittivity and the impedance of
-// one width are asked for one after the other.
+// (layered_strip.cpp). The solutions are kept by their exact inputs: a design's width searches
+// ask for the same widths again and again (the permittivity and the impedance of one width one
+// after the other, and each tuning pass of a filter repeats its sections' searches), and a
+// solution takes a few milliseconds. The store is emptied when it grows past its bound.
 line_quantities layered_line(const tsub& s, long double x)
 {
     layered_stack st;
@@ -55,21 +58,22 @@ line_quantities layered_line(const tsub& s, long double x)
     st.h = s.tsubh;
     st.gap = s.tsubtype == 3 ? 0.0L : s.tsubs;
     st.cover = s.tsubtype == 4 ? 0.0L : s.tsubh2;
-    struct entry {
-        layered_stack st;
-        long double x, t;
-        line_quantities q;
-        bool used;
-    };
-    static std::array<entry, 8> kept{};
-    static std::size_t next = 0;
-    for (const entry& e : kept)
-        if (e.used && e.x == x && e.t == s.tsubt && e.st.er == st.er && e.st.h == st.h
-            && e.st.gap == st.gap && e.st.cover == st.cover)
-            return e.q;
+    using key = std::array<long double, 6>;
+    static std::map<key, line_quantities> kept;
+    constexpr std::size_t bound = 8192;
+    const key k{st.er, st.h, st.gap, st.cover, x, s.tsubt};
+    // A NaN has no place in the ordering: such a width is solved (and refused) every time.
+    bool ordered = true;
+    for (long double v : k) ordered = ordered && !std::isnan(v);
+    if (ordered) {
+        const auto found = kept.find(k);
+        if (found != kept.end()) return found->second;
+    }
     const line_quantities q = layered_strip_line(st, x, s.tsubt);
-    kept[next] = {st, x, s.tsubt, q, true};
-    next = (next + 1) % kept.size();
+    if (ordered) {
+        if (kept.size() >= bound) kept.clear();
+        kept.emplace(k, q);
+    }
     return q;
 }
 
