@@ -70,7 +70,7 @@ void bilinear_transform_sections(polyml& src, polyml& dst, double T, bool prewar
 {
     const param p = src.meml[1].param;
     if (&dst != &src) dst = src;
-    if (prewarp && (p.bpass || p.bstop || p.npass != 0)) prewarp_band_edges(src);
+    if (prewarp && (p.bpass || p.bstop || p.npass != 0)) prewarp_band_edges(src, T);
 
     const bool section_prewarp = prewarp && (p.lopas || p.hipas);
     dst.npol = src.npol;
@@ -92,11 +92,11 @@ polyml bilinear_transform_sections_copy(polyml& src, double T, bool prewarp)
     return scratch;
 }
 
-void prewarp_band_edges(const polyml& cascade)
+void prewarp_band_edges(const polyml& cascade, double T)
 {
     const param p = cascade.meml[1].param;
     if (p.npass != 0) return;  // multi-band designs are never prewarped
-    const long double x = c_2 / static_cast<long double>(p.tn);
+    const long double x = c_2 / static_cast<long double>(T > 0.0 ? T : p.tn);
 
     const double saved_low = bw1;
     const double saved_high = bw2;
@@ -116,6 +116,9 @@ void prewarp_band_edges(const polyml& cascade)
     design_state& d = design_objects();
     d.gs.val = 0;
     d.gz.val = 0;
+    // The caller's quiet state comes back: a quiet trial of the transformation (a refusal's
+    // advice, the switched-capacitor page's search) stays quiet after the redesign.
+    const std::uint8_t kept_quiet = quiet_checks;
     quiet_checks = 1;
     prewarp = 0;
 
@@ -128,7 +131,7 @@ void prewarp_band_edges(const polyml& cascade)
     bw = saved_width;
     d.gs.val = 0;
     prewarp = 1;
-    quiet_checks = 0;
+    quiet_checks = kept_quiet;
 }
 
 polys2l inverse_bilinear_section(const polys2l& s, bool prewarp)

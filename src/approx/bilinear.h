@@ -21,13 +21,14 @@ void bilinear_transform_sections(polyml& src, polyml& dst, double T, bool prewar
 polyml bilinear_transform_sections_copy(polyml& src, double T, bool prewarp);
 
 // For band-pass and band-stop designs: the continuous design rebuilt with the band edges replaced
-// by (2/T) tan(w T/2) (T the tn of the cascade's whole-function param block) and the centre and
+// by (2/T) tan(w T/2) (T the interval given, that of the transformation to follow; where none is
+// given, the tn of the cascade's whole-function param block) and the centre and
 // width formed from them (geometric mean and difference), so that a band entered as centre and
 // width lands on the same digital edges as one entered as two edges; through the continuous
 // transfer-function driver (approx/transfer_links.h), with its band-width notices kept quiet.
 // The four frequency globals are restored afterwards; gsmp keeps the prewarped cascade and gs
 // is left stale. Multi-band designs (npass != 0) are left alone.
-void prewarp_band_edges(const polyml& cascade);
+void prewarp_band_edges(const polyml& cascade, double T = 0.0);
 
 // One z-domain section back into s: z = (1 + c s)/(1 - c s) with c = 1/2 (or, prewarped,
 // tan(wc tn/2)/(tn wc)), then s -> tn s; tn and wc are the section's param.tn and param.cutfr.

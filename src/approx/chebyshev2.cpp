@@ -10,6 +10,7 @@
 #include "approx/chebyshev2_parts.h"
 #include "approx/inverse_band_parts.h"
 #include "approx/main_window_controls.h"
+#include "approx/root_list.h"
 #include "approx/stopband_shared.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
@@ -144,6 +145,23 @@ long double constricted_edge_search(long double wp, const polyl& n_i)
     return wp;
 }
 
+// The roots of reciprocal_image(chebyshev_imag_poly(n), wp), K's denominator: +-j wp / cos(t_k),
+// t_k = (2k - 1) pi / 2n, one pair per k below n / 2 (for an odd order the middle one lies at
+// infinity, the polynomial being of order n - 1). The root finder on the coefficients loses the
+// crowded lower zeros of a high order to their conditioning (order 20 at an edge ratio of 1.5:
+// 1.6e-13, which the ladders of the design carry into their values); here each is to the rounding
+// of the extended type. cos(t_k) is taken as sin((n - 2k + 1) pi / 2n), exact where it is small.
+void closed_form_zeros(int n, long double wp, rootl& out)
+{
+    out.clear();
+    for (int k = 1; 2 * k <= n; ++k) {
+        const long double c = std::sin(static_cast<long double>(n - 2 * k + 1) * pi / (2.0L * n));
+        const long double w = wp / c;
+        push_root(out, complexl(c_0, w), "chebyshev2_prototype");
+        push_root(out, complexl(c_0, -w), "chebyshev2_prototype");
+    }
+}
+
 }  // namespace
 
 long double zigzag_spread_constant(long double base)
@@ -221,6 +239,8 @@ void chebyshev2_prototype()
             const long double lead = ks.den.co[ks.den.or];
             ks.den = polyl(R);
             ks.den.scale_poly(lead);
+        } else if (!constrictvar && ks.den.or == 2 * (n / 2)) {
+            closed_form_zeros(n, wp, R);
         } else {
             R = ks.den.roots();
         }

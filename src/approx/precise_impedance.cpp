@@ -543,8 +543,9 @@ bool precise_mismatch_numerator(polyl& f)
     return f.or == d.n;
 }
 
-bool precise_prototype_impedance(const poly2l& z, poly2p& out)
+bool precise_prototype_impedance(const poly2l& z, poly2p& out, polyp* numerator)
 {
+    if (numerator != nullptr) numerator->or = -1;
     // A ladder typed as its element values ("Gvals") has its own exact E and F.
     {
         static polyp e;
@@ -558,6 +559,7 @@ bool precise_prototype_impedance(const poly2l& z, poly2p& out)
     }
     static design_parts d;
     if (!current_design_parts(d)) return false;
+    if (numerator != nullptr) *numerator = d.numerator;
     const polyp& e = d.e;
     const bool k_based = d.k_based;
     const polyp& kn = d.kn;
@@ -659,4 +661,21 @@ bool precise_narrow_band_impedance(const poly2l& z, poly2p& out)
         }
     }
     return false;
+}
+
+bool precise_axis_zero(const polyp& numerator, long double w, precise& out)
+{
+    if (numerator.or < 2 || !(w > 0.0L) || !std::isfinite(w)) return false;
+    const newton_polynomial newton(numerator);
+    // Only an even N has its zeros on the axis as pairs +-jw; on the axis p(jy) is real and
+    // p'(jy) imaginary, so every step stays on it.
+    if (!newton.even) return false;
+    complexp z(p_0, precise(w));
+    if (!polish_root(newton, z)) return false;
+    const precise y = abs(z.im);
+    // The nearest zero of N, not a neighbour: the 80-bit one is within the rounding of the
+    // coefficients it was found from.
+    if (!(abs(y - precise(w)) <= precise(w) * precise(1e-9L))) return false;
+    out = y;
+    return true;
 }

@@ -21,8 +21,18 @@
 // order less). Of the two reflection numerators (K's, and the factor of the mismatch) the one
 // whose Z is `z` is taken. False where the design is not such a low-pass prototype between two
 // resistors, or where neither multi-precision function is `z` to 1e-3 of its coefficients (then
-// `z` was built otherwise, and stands).
-bool precise_prototype_impedance(const poly2l& z, poly2p& out);
+// `z` was built otherwise, and stands). `numerator`, where given, receives N, the numerator of G
+// that E and F were built with, whose zeros on the axis are Z's transmission zeros (of order -1
+// where N is not at hand: a ladder typed as its element values).
+bool precise_prototype_impedance(const poly2l& z, poly2p& out, polyp* numerator = nullptr);
+
+// The zero +-j out of N nearest the 80-bit transmission zero w, polished on N to the digits of the
+// type. A zero-shifting removal at a frequency that is not exactly one of Z's transmission zeros
+// leaves the rest a trace of that zero, which the later removals magnify: the roots found from the
+// 80-bit numerator of an inverse Chebyshev design of order 19 or 20 (edge ratio 1.5) lie up to
+// 7e-15 off the zeros of N, which put 2e-12 into its ladder. False (out untouched) where N is not
+// even or no zero settles within 1e-9 of w.
+bool precise_axis_zero(const polyp& numerator, long double w, precise& out);
 
 // F of the mismatch of the terminations (the Hurwitz factor of E E* - t (E(0) / N(0))^2 N N*) of
 // the current design in multi-precision, monic and rounded to extended precision, for the 80-bit

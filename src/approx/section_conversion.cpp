@@ -410,6 +410,7 @@ const char* method_title(int t)
 }
 
 std::string raised_rate_advice(int t, const poly2l& c);
+std::string bilinear_advice(const poly2l& c);
 
 }  // namespace
 
@@ -418,12 +419,11 @@ bool sampled_design_met(const poly2l& c)
     const int t = digital_transform;
     if (!is_conversion_method(t)) return true;
     const polyml& form = t == 2 || t == 3 ? gzms : gzmp;
-    // The advice of a refusal: for a sampled form other than the bilinear one, the changes tried
-    // (the trials themselves run quiet, so they name nothing).
+    // The advice of a refusal: the changes tried that deliver the design (the trials themselves
+    // run quiet, so they name nothing).
     const auto advice_for = [t, &c]() -> std::string {
-        if (t != 0) return quiet_checks ? std::string() : raised_rate_advice(t, c);
-        return std::string("Raise the ") + (implementation.switchcap ? "Switch Rate" : "Sample Rate") +
-               (prewarp ? "" : " or Prewarp");
+        if (quiet_checks) return std::string();
+        return t != 0 ? raised_rate_advice(t, c) : bilinear_advice(c);
     };
     // The bilinear image is the (prewarped) design itself, folded in frequency: its pass band is
     // the design's; its stop band is held below like every other form's.
@@ -518,22 +518,87 @@ double three_figures(double rate, bool up = false)
     return (up ? std::ceil(rate / unit) : std::floor(rate / unit)) * unit;
 }
 
+// Whether the bilinear design at the sample interval T, prewarped or not (`warp`), is delivered
+// (conversion_delivers). A band pass or band stop prewarped is designed afresh as the page designs
+// it at that rate: the continuous design at its typed edges, then the transformation, which
+// rebuilds it at the edges warped for T (prewarp_band_edges); the continuous design the trial
+// replaces is put back with everything else, and the trial's notices are dropped.
+bool bilinear_delivers(double T, bool warp, const poly2l& c)
+{
+    const ::param& p = gsmp.meml[1].param;
+    const bool redesigned = warp && (p.bpass || p.bstop) && p.npass == 0;
+    const std::uint8_t kept_prewarp = prewarp;
+    prewarp = warp ? 1 : 0;
+    if (!redesigned) {
+        const bool delivered = conversion_delivers(0, T, c);
+        prewarp = kept_prewarp;
+        return delivered;
+    }
+    static poly2l kept_gs, kept_proto, kept_proto_cir, kept_ks;
+    static polyml kept_mp, kept_ms;
+    static rootl kept_zeros;
+    kept_gs = gs;
+    kept_proto = gsproto;
+    kept_proto_cir = gsproto_cir;
+    kept_ks = ks;
+    kept_mp = gsmp;
+    kept_ms = gsms;
+    kept_zeros = gprzero;
+    const double kept_T = sample_interval;
+    const int kept_t = digital_transform;
+    const std::uint8_t kept_quiet = quiet_checks, kept_copies = update_gs_copies;
+    bool delivered = false;
+    {
+        quiet_sink sink;
+        const ScopedNoticeSink scoped(&sink);
+        sample_interval = T;
+        digital_transform = 0;
+        quiet_checks = 1;
+        update_gs_copies = 0;
+        gs.val = 0;
+        compute_continuous_transfer();
+        delivered = gs.val && conversion_delivers(0, T, c);
+    }
+    gs = kept_gs;
+    gsproto = kept_proto;
+    gsproto_cir = kept_proto_cir;
+    ks = kept_ks;
+    gsmp = kept_mp;
+    gsms = kept_ms;
+    gprzero = kept_zeros;
+    sample_interval = kept_T;
+    digital_transform = kept_t;
+    quiet_checks = kept_quiet;
+    update_gs_copies = kept_copies;
+    prewarp = kept_prewarp;
+    return delivered;
+}
+
 // The first of the sample rates stepped from the one entered by `factor` (halving or doubling,
-// each to three figures) within [lowest, highest] whose design by method t is delivered, or 0.
-double delivering_rate(int t, const poly2l& c, double factor, double lowest, double highest)
+// each to three figures) within [lowest, highest] at whose interval `delivers` holds, or 0.
+template <class Trial>
+double delivering_rate(const Trial& delivers, double factor, double lowest, double highest)
 {
     const bool up = factor > 1.0;
     for (double r = three_figures(factor / sample_interval, up); r >= lowest && r <= highest;
          r = three_figures(r * factor, up))
-        if (conversion_delivers(t, 1.0 / r, c)) return r;
+        if (delivers(1.0 / r)) return r;
     return 0.0;
+}
+
+// The higher rates tried: doubling up to the highest rate the page accepts.
+template <class Trial>
+double raised_delivering_rate(const Trial& delivers)
+{
+    const double highest = static_cast<double>(highest_accepted_rate());
+    return highest > 0.0 && std::isfinite(highest) ? delivering_rate(delivers, 2.0, 0.0, highest) : 0.0;
 }
 
 // The advice of a refused sampled design, from the changes tried: the nearest sample rate in the
 // direction named that delivers its design, and the bilinear transformation at the rate entered.
 std::string tried_rate_advice(double rate, bool raise, const poly2l& c)
 {
-    const bool bilinear = conversion_delivers(0, sample_interval, c);
+    const bool bilinear = bilinear_delivers(sample_interval, prewarp != 0, c);
     const char* name = implementation.switchcap ? "Switch Rate" : "Sample Rate";
     const std::string change = std::string(raise ? "Raise the " : "Lower the ") + name + " to " +
                                format_value(rate, 3, false, "Hz");
@@ -551,8 +616,9 @@ std::string invariant_advice(int t, const poly2l& c)
     const double top = p.bpass || p.bpassN
                            ? std::max(p.bw2, std::sqrt(p.cutfr * p.cutfr + p.bw * p.bw / 4.0) + p.bw / 2.0)
                            : p.cutfr;
+    const auto delivers = [t, &c](double T) { return conversion_delivers(t, T, c); };
     double rate = 0.0;
-    if (top > 0.0 && std::isfinite(top)) rate = delivering_rate(t, c, 0.5, 4.0 * top / two_pi, HUGE_VAL);
+    if (top > 0.0 && std::isfinite(top)) rate = delivering_rate(delivers, 0.5, 4.0 * top / two_pi, HUGE_VAL);
     return tried_rate_advice(rate, false, c);
 }
 
@@ -560,9 +626,25 @@ std::string invariant_advice(int t, const poly2l& c)
 // tried, doubling up to the highest rate the page accepts.
 std::string raised_rate_advice(int t, const poly2l& c)
 {
-    const double highest = static_cast<double>(highest_accepted_rate());
-    const double rate = highest > 0.0 && std::isfinite(highest) ? delivering_rate(t, c, 2.0, 0.0, highest) : 0.0;
-    return tried_rate_advice(rate, true, c);
+    return tried_rate_advice(raised_delivering_rate([t, &c](double T) { return conversion_delivers(t, T, c); }), true,
+                             c);
+}
+
+// A bilinear design that misses its stop band (the warping pulls a band's stop edge in): higher
+// rates are tried with the page's prewarping, and prewarping at the rate entered where it is off
+// ("Raise the Sample Rate to 192 KHz or Prewarp"; "No Higher Sample Rate Nor Prewarping Holds It"
+// where neither delivers, "No Higher Sample Rate Holds It" where the design is prewarped).
+std::string bilinear_advice(const poly2l& c)
+{
+    const bool warped = prewarp != 0;
+    const double rate = raised_delivering_rate([warped, &c](double T) { return bilinear_delivers(T, warped, c); });
+    const bool warping = !warped && bilinear_delivers(sample_interval, true, c);
+    const char* name = implementation.switchcap ? "Switch Rate" : "Sample Rate";
+    const std::string change = std::string("Raise the ") + name + " to " + format_value(rate, 3, false, "Hz");
+    if (rate > 0.0 && warping) return change + " or Prewarp";
+    if (rate > 0.0) return change;
+    if (warping) return "Prewarp";
+    return std::string("No Higher ") + name + (warped ? " Holds It" : " Nor Prewarping Holds It");
 }
 
 }  // namespace

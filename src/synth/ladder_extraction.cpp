@@ -832,7 +832,8 @@ bool positive_finite(long double v)
 bool synthesis_run::refine_values()
 {
     static poly2p z;
-    if (!precise_prototype_impedance(zin_, z)) return false;
+    static polyp zn;
+    if (!precise_prototype_impedance(zin_, z, &zn)) return false;
     const int n = cir_.nele;
     struct refined {
         long double a = 0.0L;
@@ -857,10 +858,12 @@ bool synthesis_run::refine_values()
                     w = gprzero.root[k].im;
             if (w == 0.0L) return false;
             precise L, k;
-            if (!precise_zero_removal(num, den, precise(w), L, k)) return false;
+            precise wz(w);
+            precise_axis_zero(zn, w, wz);
+            if (!precise_zero_removal(num, den, wz, L, k)) return false;
             values[i].a = to_long_double(L);
             values[i - 1].a = to_long_double(p_1 / k);
-            values[i - 1].b = to_long_double(k / (precise(w) * precise(w)));
+            values[i - 1].b = to_long_double(k / (wz * wz));
             if (!positive_finite(values[i].a)) return false;
             impedance = true;
             --i;
@@ -1242,7 +1245,8 @@ bool synthesis_run::refine_band_values()
 bool synthesis_run::precise_order_search()
 {
     static poly2p z;
-    if (!precise_prototype_impedance(zin_, z)) return false;
+    static polyp zn;
+    if (!precise_prototype_impedance(zin_, z, &zn)) return false;
     const int n = cir_.nele;
     // The zeros (one per pair), from the lowest up.
     std::vector<long double> w;
@@ -1257,6 +1261,12 @@ bool synthesis_run::precise_order_search()
     std::sort(w.begin(), w.end());
     const int m = static_cast<int>(w.size());
     if (m == 0 || 2 * m > n || m > 20) return false;
+    // The zeros as Z has them, to its digits.
+    std::vector<precise> exact(w.size());
+    for (std::size_t c = 0; c < w.size(); ++c) {
+        exact[c] = precise(w[c]);
+        precise_axis_zero(zn, w[c], exact[c]);
+    }
 
     // The removals of the search, level by level (the impedance before the zero of each level).
     struct level {
@@ -1286,7 +1296,7 @@ bool synthesis_run::precise_order_search()
         return pool.each_unplaced(-1, [&](int c) {
             polyp num = at[d].num, den = at[d].den;
             precise L, k;
-            const precise wc(w[static_cast<std::size_t>(c)]);
+            const precise& wc = exact[static_cast<std::size_t>(c)];
             if (!precise_zero_removal(num, den, wc, L, k)) return false;
             const int i = n - 2 * d;
             values[i].a = to_long_double(L);

@@ -393,6 +393,44 @@ void expect_named_changes_work(const std::string& advice, bool raise, const desi
     EXPECT_EQ(delivered(design, T, 0, false), bilinear);
 }
 
+// The bilinear design by `design` at the interval T, prewarped or not: delivered, and without a
+// notice.
+bool delivered_bilinear(const design_at& design, double T, bool warp)
+{
+    driver_state_guard guard;
+    RecordingNoticeSink sink;
+    design(T, 0);
+    prewarp = warp;
+    compute_discrete_transfer();
+    return gz.val == 1 && sink.notices.empty();
+}
+
+// A bilinear refusal's advice of changes tried, "Raise the Sample Rate to R[ or Prewarp]",
+// "Prewarp", "No Higher Sample Rate Holds It" (prewarped) or "... Nor Prewarping Holds It":
+// designed again at the rate named, with the prewarping entered, it is delivered without a notice
+// and at half that rate (above the one entered) it is not; "Prewarp" is named exactly when the
+// prewarped design at the rate entered is delivered.
+void expect_bilinear_changes_work(const std::string& advice, const design_at& design, double T, bool warped)
+{
+    SCOPED_TRACE(advice);
+    const std::string change = "Raise the Sample Rate to ";
+    const std::string none = warped ? "No Higher Sample Rate Holds It" : "No Higher Sample Rate Nor Prewarping Holds It";
+    const bool named = advice.rfind(change, 0) == 0;
+    EXPECT_TRUE(named || (!warped && advice == "Prewarp") || advice == none);
+    if (named) {
+        const std::size_t end = advice.find(" or ");
+        const std::string figure = advice.substr(change.size(), end == std::string::npos ? std::string::npos : end - change.size());
+        const long double rate = parse_value(figure);
+        ASSERT_GT(rate, 1.0L / T) << figure;
+        EXPECT_TRUE(delivered_bilinear(design, static_cast<double>(1.0L / rate), warped)) << "at " << figure;
+        if (rate / 2 > 1.0001L / T)
+            EXPECT_FALSE(delivered_bilinear(design, static_cast<double>(2.0L / rate), warped)) << "at half " << figure;
+        if (end != std::string::npos) EXPECT_EQ(advice.substr(end), " or Prewarp");
+    }
+    const bool prewarp_named = advice == "Prewarp" || (named && advice.find(" or Prewarp") != std::string::npos);
+    EXPECT_EQ(!warped && delivered_bilinear(design, T, true), prewarp_named);
+}
+
 TEST(DiscreteDriver, TheInvariantRefusalNamesChangesThatWork)
 {
     struct case_ {
@@ -401,19 +439,22 @@ TEST(DiscreteDriver, TheInvariantRefusalNamesChangesThatWork)
         int order;
         int method;
         double T;
+        bool warp = false;  // "Prewarp" checked: the bilinear design tried is prewarped
     };
     const case_ cases[] = {
         {2, filter_class::band, 8, 2, 1e-6},
         {3, filter_class::band, 10, 2, 1e-6},
+        {3, filter_class::band, 10, 2, 1e-6, true},
         {3, filter_class::band, 10, 3, 1e-6},
         {3, filter_class::low, 16, 3, 1e-5},
     };
     for (const case_& c : cases) {
         const std::string what = std::string(class_name(c.cls)) + " " + method_name(c.method) + " order " +
-                                 std::to_string(c.order);
+                                 std::to_string(c.order) + (c.warp ? " prewarp" : "");
         const design_at design = [&c](double T, int method) {
             driver_design(c.type, c.cls, c.order, 1000.0, 333.0, T);
             digital_transform = method;
+            prewarp = c.warp;
             spec_checked = true;
         };
         std::string line2;
@@ -873,9 +914,90 @@ TEST(DiscreteDriver, SampledStopBandsThatMissTheirDesignAreRefused)
         std::snprintf(level, sizeof level, "Where %.2f dB Is Designed: ", designed);
         ASSERT_EQ(n.line2.rfind(level, 0), 0u) << n.line2;
         if (r.method == 0)
-            EXPECT_EQ(n.line2, std::string(level) + "Raise the Sample Rate");
+            expect_bilinear_changes_work(n.line2.substr(std::strlen(level)), design, 1.0 / r.rate, prewarp != 0);
         else
             expect_named_changes_work(n.line2.substr(std::strlen(level)), true, design, 1.0 / r.rate, r.method);
+    }
+}
+
+// A bilinear design that misses its stop band names only the changes it tried and found
+// delivered: the lowest of the doubled sample rates, with the prewarping entered, and prewarping
+// at the rate entered. The rows are tools/bilinear_advice_reference.py's (scipy's ellip of order
+// 5, 0.5 dB, ratio 1.5 about 10 kHz, its bilinear image by bilinear_zpk, prewarped by ellip's fs
+// or not): the least attenuation over the typed stop band at the entered rate, the first doubled
+// rate at which it is within 0.5 dB of the designed 50.6071 dB, and whether the prewarped design
+// meets it there. The refusal reaches the driver the page runs; each change it names is designed
+// again and delivered, and the rate named is scipy's.
+struct bilinear_advice_row {
+    int type;
+    const char* cls;
+    int prewarped;
+    double rate;
+    double scipy_db;     // the least stop-band attenuation at `rate`
+    double scipy_rate;   // the first doubled rate that meets the design (0: none)
+    int scipy_warping;   // the prewarped design at `rate` meets it
+};
+const bilinear_advice_row bilinear_advice_rows[] = {
+#include "bilinear_advice_reference.inc"
+};
+
+TEST(DiscreteDriver, TheBilinearRefusalNamesChangesThatWork)
+{
+    for (const bilinear_advice_row& r : bilinear_advice_rows) {
+        const std::string cls = r.cls;
+        const filter_class c = cls == "low" ? filter_class::low : cls == "high" ? filter_class::high
+                             : cls == "band" ? filter_class::band : filter_class::stop;
+        SCOPED_TRACE(cls + (r.prewarped ? " prewarped" : " not prewarped") + " at " + std::to_string(r.rate));
+        const bool entered_warp = r.prewarped != 0;
+        const design_at design = [&r, c, entered_warp](double T, int method) {
+            driver_design(r.type, c, 5, 2 * M_PI * 10e3, 2 * M_PI * 4e3, T);
+            passf = passf_base = passfhi = 1.5L;
+            digital_transform = method;
+            prewarp = entered_warp;
+            compute_continuous_transfer();
+        };
+        std::string line1, line2;
+        // The continuous design the refused run leaves, with the trials of its advice (shown) and
+        // without (quiet): the trials put back what they replaced.
+        polyml left[2];
+        for (const bool quiet : {true, false}) {
+            driver_state_guard guard;
+            RecordingNoticeSink sink;
+            design(1.0 / r.rate, 0);
+            ASSERT_EQ(gs.val, 1);
+            EXPECT_NEAR(stoprip, 50.6071, 1e-4);
+            quiet_checks = quiet;
+            compute_discrete_transfer();
+            EXPECT_EQ(gz.val, 0);
+            left[quiet ? 0 : 1] = gsmp;
+            if (quiet) continue;
+            ASSERT_EQ(sink.notices.size(), 1u);
+            line1 = sink.notices[0].line1;
+            line2 = sink.notices[0].line2;
+        }
+        ASSERT_EQ(left[0].npol, left[1].npol);
+        for (int i = 1; i <= left[0].npol; ++i)
+            for (const auto& [a, b] : {std::pair{&left[0].section[i].num, &left[1].section[i].num},
+                                       std::pair{&left[0].section[i].den, &left[1].section[i].den}}) {
+                ASSERT_EQ(a->or, b->or) << "section " << i;
+                for (int k = 0; k <= a->or; ++k) EXPECT_EQ(a->co[k], b->co[k]) << "section " << i << " power " << k;
+            }
+        const std::string head = "The Bilinear Transformation Holds the Stop Band to ";
+        ASSERT_EQ(line1.rfind(head, 0), 0u) << line1;
+        EXPECT_NEAR(std::stod(line1.substr(head.size())), r.scipy_db, 0.03) << line1;
+        const std::string level = "Where 50.61 dB Is Designed: ";
+        ASSERT_EQ(line2.rfind(level, 0), 0u) << line2;
+        const std::string advice = line2.substr(level.size());
+        expect_bilinear_changes_work(advice, design, 1.0 / r.rate, entered_warp);
+        const std::string change = "Raise the Sample Rate to ";
+        if (r.scipy_rate > 0) {
+            ASSERT_EQ(advice.rfind(change, 0), 0u) << advice;
+            EXPECT_NEAR(static_cast<double>(parse_value(advice.substr(change.size(), advice.find(" or ") - change.size()))),
+                        r.scipy_rate, 1e-6 * r.scipy_rate) << advice;
+        } else {
+            EXPECT_NE(advice.rfind(change, 0), 0u) << advice;
+        }
+        EXPECT_EQ(advice == "Prewarp" || advice.find(" or Prewarp") != std::string::npos, r.scipy_warping != 0) << advice;
     }
 }
 

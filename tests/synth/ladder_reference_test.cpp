@@ -5,8 +5,11 @@
 // within 1e-3 of the pass edge) between equal terminations and with the source twice the load,
 // and inverse Chebyshev designs to order 20 (even orders with the even-order modification), each
 // taken through the program's own chain (K(s) generator, prototype driver, G(s), Z(s), ladder).
-// Every element of a ladder that is handed over is within 1e-9 of the reference, and so is the
-// source it carries. A row without elements is a design for which the 80-digit search over every
+// Every element of a ladder that is handed over is within 1e-12 of the reference, and so is the
+// source it carries: the multi-precision extraction keeps that to order 20 (the inverse Chebyshev
+// designs of order 19 and 20, whose extraction at the 80-bit roots of the numerator and whose
+// generator's root-found zeros were 2e-12 to 1e-11 off, and the sharp elliptic ones of order 19,
+// which come nearest: 3e-13). A row without elements is a design for which the 80-digit search over every
 // order of the zeros finds none whose ladder is positive (inverse Chebyshev at an edge ratio of
 // 1.1 from order 5): it must be refused; every other row must be built.
 #include <gtest/gtest.h>
@@ -150,7 +153,7 @@ TEST_P(LadderReference, ElementsMeetTheEightyDigitSynthesis)
         }
     }
     if (print) std::printf("LADDER %s %.3Le\n", r.name, worst);
-    EXPECT_LE(worst, 1e-9L);
+    EXPECT_LE(worst, 1e-12L);
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, LadderReference, ::testing::ValuesIn(references),

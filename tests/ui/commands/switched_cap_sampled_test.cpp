@@ -112,6 +112,36 @@ protected:
             Application()->ProcessMessages();
         }
     }
+    // A bilinear refusal's changes tried: at the switch rate it names the design is built with the
+    // prewarping as typed, and "Prewarp" is named exactly when the prewarped design at the typed
+    // rate is built.
+    void expect_bilinear_changes_built(const char* cls, const char* rate, const std::string& advice) {
+        SCOPED_TRACE(advice);
+        const bool warped = Main->SwAlias->Checked();
+        const std::string raise = "Raise the Switch Rate to ";
+        const std::string none = warped ? "No Higher Switch Rate Holds It" : "No Higher Switch Rate Nor Prewarping Holds It";
+        const bool named = advice.rfind(raise, 0) == 0;
+        ASSERT_TRUE(named || (!warped && advice == "Prewarp") || advice == none);
+        if (named) {
+            const std::size_t end = advice.find(" or ");
+            const long double to = parse_value(advice.substr(raise.size(), end == std::string::npos ? end : end - raise.size()));
+            ASSERT_GT(to, parse_value(rate));
+            synthesize(cls, "Bilinear", std::to_string(static_cast<double>(to)).c_str());
+            expect_outcome(nullptr, nullptr);
+        }
+        if (warped) return;
+        Main->SwAlias->SetChecked(true);
+        Application()->ProcessMessages();
+        synthesize(cls, "Bilinear", rate);
+        const bool built = sink_->notices.empty() && shown() != nullptr;
+        EXPECT_EQ(built, advice == "Prewarp" || advice.find(" or Prewarp") != std::string::npos);
+        if (shown() != nullptr) {
+            shown()->Close();
+            Application()->ProcessMessages();
+        }
+        Main->SwAlias->SetChecked(false);
+        Application()->ProcessMessages();
+    }
     NoticeSink* before_ = nullptr;
     std::unique_ptr<passing_notice_sink> sink_;
     const char* type_ = "Chebyshev I";  // the filter type `synthesize` chooses
@@ -236,6 +266,7 @@ TEST_F(SwitchedCapSampled, StopBandsThatMissTheirDesignAreRefusedWithTheLevelAnd
         const char* line1;  // nullptr: built
         const char* line2;
         bool tried;  // line2 is followed by the advice of changes tried
+        bool unwarped = false;  // "Prewarp" unchecked
     };
     const stop_row rows[] = {
         {"Elliptic", "Low Pass", "Imp Invar", "48k", "Impulse Invariance Holds the Stop Band to 35.22 dB at 15 KHz",
@@ -243,7 +274,9 @@ TEST_F(SwitchedCapSampled, StopBandsThatMissTheirDesignAreRefusedWithTheLevelAnd
         {"Chebyshev II", "Low Pass", "Matched Z", "100k", "Matched Z Holds the Stop Band to 34.27 dB at 50 KHz",
          "Where 35.78 dB Is Designed: ", true},
         {"Elliptic", "Band Pass", "Bilinear", "48k", "The Bilinear Transformation Holds the Stop Band to 42.16 dB at 7.44 KHz",
-         "Where 50.61 dB Is Designed: Raise the Switch Rate", false},
+         "Where 50.61 dB Is Designed: ", true},
+        {"Elliptic", "High Pass", "Bilinear", "48k", "The Bilinear Transformation Holds the Stop Band to 37.5",
+         "Where 50.61 dB Is Designed: ", true, true},
         {"Elliptic", "Low Pass", "Bilinear", "48k", nullptr, nullptr, false},
         {"Elliptic", "High Pass", "Bilinear", "48k", nullptr, nullptr, false},
     };
@@ -252,12 +285,18 @@ TEST_F(SwitchedCapSampled, StopBandsThatMissTheirDesignAreRefusedWithTheLevelAnd
         pick(Main->FilImp, "SwCap");
         Application()->ProcessMessages();
         type_ = r.type;
+        Main->SwAlias->SetChecked(!r.unwarped);
+        Application()->ProcessMessages();
         synthesize(r.cls, r.form, r.rate);
         expect_outcome(r.line1, r.tried ? nullptr : r.line2);
         if (!r.tried || sink_->notices.empty()) continue;
         const std::string line2 = sink_->notices[0].line2;
         ASSERT_EQ(line2.rfind(r.line2, 0), 0u) << line2;
-        expect_named_changes_built(r.cls, r.form, r.rate, line2.substr(std::string(r.line2).size()));
+        const std::string advice = line2.substr(std::string(r.line2).size());
+        if (std::string(r.form) == "Bilinear")
+            expect_bilinear_changes_built(r.cls, r.rate, advice);
+        else
+            expect_named_changes_built(r.cls, r.form, r.rate, advice);
     }
 }
 
