@@ -25,7 +25,46 @@ Chebyshev: fc cosh(acosh(1/eps)/n); a band pass its two edges), their relative m
 departure of |S21| from the asked response over the pass band (0.1 to 1 of a low pass's cut-off,
 the band pass's edges; a table row of class "Through", a plain line, is held to 0 dB up to twice
 its f1, the check of the set-up), |S11| worst in that band, and the run time; a last line gives the verdict
-against the bounds 2 % and 0.5 dB and the total time.
+against the bounds 2 % and 0.5 dB and the total time. `--threads` sets openEMS's threads a run
+(3); `--refine K` divides every cell and merging tolerance by K (the convergence check); it does
+not divide the cells between two metal edges closer than a cell (a narrow strip, a gap): `--across
+N` puts at least N cells across each.
+
+Figures (openEMS 0.0.35 on this machine, shared; the table as the UI test writes it today, the
+stub_fr4 rows at refine 2 and 3 measured on an earlier build of the same design; the program's
+3-dB point is the window's ideal-line analysis, a coupled band pass's its analysis as the window
+states it, losses included; "pass band" the worst departure of the full-wave |S21| from the
+asked response over 0.1 to 1 of the cut-off, or over a band pass's band):
+
+| design | refine, mesh | asked 3 dB (GHz) | program | full wave | miss | pass band | time |
+|---|---|---|---|---|---|---|---|
+| stub_fr4: Butterworth 5 stub LP, 1 GHz, FR4 1.6 mm, 1/4 Len Freq 3 GHz | 2, 110x84x39 | 1.0000 | 1.0000 | 1.0345 | +3.45 % | 0.68 dB | 213 s |
+| same | 3, 155x122x57 | | | 1.0053 | +0.53 % | 0.12 dB | 722 s |
+| same | 4, 217x158x75 | | | 1.0123 | +1.23 % | 0.25 dB | 647 s |
+| stepped_fr4: Butterworth 5 stepped LP, 1 GHz, FR4 1.6 mm, 1/4 Len Freq 3 GHz | 2, 120x92x39 | 1.0000 | 1.0000 | 1.0023 | +0.23 % | 0.47 dB | 101 s |
+| same | 3, 172x128x57 | | | 0.9993 | -0.07 % | 0.44 dB | 279 s |
+| same | 4, 236x164x75 | | | 0.9944 | -0.56 % | 0.47 dB | 675 s |
+| stub_alumina: Butterworth 5 stub LP, 2 GHz, alumina 1.27 mm, 1/4 Len Freq 4 GHz | 2, 95x81x41 | 2.0000 | 2.0000 | 2.1754 | +8.77 % | 1.69 dB | 125 s |
+| same | 3, 154x117x59 | | | 2.1864 | +9.32 % | 1.74 dB | 517 s |
+| coupled_alumina: edge-coupled Chebyshev 0.5 dB 3, 1.9025-2.1025 GHz, alumina 1.27 mm | 2, 159x100x39 | 1.8867/2.1202 | 1.8875/2.1216 | 1.8343/2.0954 | -2.77/-1.17 % | 3.56 dB | 513 s |
+
+The alumina stub low pass misses: its 93 um lines meet a 2.57 mm stub (78 deg long at the
+cut-off) and 82 um end stubs under the 1.23 mm feeds, where the junctions' own reactances, not
+modelled, move the edge (an ideal-junction TEM cascade of the drawn lengths gives 2.02 GHz). The
+coupled row's cells across its gaps do not shrink with --refine (one cell across the 0.50 mm
+gap at refine 2), so its figure is a coarse one; the closed-form cascade of its DXF
+(tools/coupled_layout_cascade.py) gives 1.8886/2.1205 GHz and 0.10 dB. With --across 4 at
+refine 2 (258x149x39, time step 6.6e-14 s) its field energy stalled at -22 dB after 130 000
+steps (43 minutes) short of the end criterion, and the run was stopped.
+
+Not delivered, so not simulated: stub_alumina_chebyshev (Chebyshev 0.05 dB 5 at 2 GHz, 1/4 Len
+Freq 6 GHz: its two variants' 35 um and 3.5 um lines are refused by the export) and stepped_alumina
+(Chebyshev 0.5 dB 5 at 2 GHz: its 3-dB point 4.0 % above the asked one at 1/4 Len Freq 4 GHz,
+and no quarter-wave frequency the page offers holds it within 1 %; delivered before, its full
+wave was 2.2395 GHz, +5.7 %, at refine 3). The stepped FR4 design is refused at 1/4 Len Freq 6 GHz
+("The 312.6 Ohm line has no width on this substrate; 1/4 Len Freq 3 GHz meets the design") and is
+simulated as that refusal names it. Run time of the whole table at
+refine 3: about 20 minutes for the low passes, an hour with the band pass.
 """
 import argparse
 import csv
@@ -56,10 +95,7 @@ def asked_edges(row):
             eps = math.sqrt(10 ** (ripple / 10) - 1)
             return [fc * math.cosh(math.acosh(1 / eps) / n)]
         return [fc]
-    # A band pass: the asked edges of its band about the centre f1 (geometric), bw from the table.
-    bw = parse_si(row["band"])
-    lo = (-bw + math.sqrt(bw * bw + 4 * fc * fc)) / 2
-    hi = lo + bw
+    lo, hi = band_pass_edges(row)
     if kind.startswith("Chebyshev"):
         eps = math.sqrt(10 ** (ripple / 10) - 1)
         k = math.cosh(math.acosh(1 / eps) / n)
@@ -80,9 +116,7 @@ def asked_db(row, f):
     if row["class"] == "Low Pass":
         x = f / fc
     else:
-        bw = parse_si(row["band"])
-        lo = (-bw + math.sqrt(bw * bw + 4 * fc * fc)) / 2
-        hi = lo + bw
+        lo, hi = band_pass_edges(row)
         f0 = math.sqrt(lo * hi)
         x = abs(f / f0 - f0 / f) * f0 / (hi - lo)
     if kind.startswith("Chebyshev"):
@@ -90,6 +124,18 @@ def asked_db(row, f):
         t = math.cos(n * math.acos(x)) if x <= 1 else math.cosh(n * math.acosh(x))
         return 10 * math.log10(1 + eps2 * t * t)
     return 10 * math.log10(1 + x ** (2 * n))
+
+
+def band_pass_edges(row):
+    """A band pass's asked pass-band edges (Hz): the design's own from the table's pass_edges
+    column, else the band width about the centre f1 (geometric)."""
+    given = row.get("pass_edges") or ""
+    if "," in given:
+        lo, hi = (float(x) for x in given.split(",")[:2])
+        return lo, hi
+    fc, bw = float(row["f1"]), parse_si(row["band"])
+    lo = (-bw + math.sqrt(bw * bw + 4 * fc * fc)) / 2
+    return lo, lo + bw
 
 
 def parse_si(text):
@@ -124,12 +170,13 @@ def end_line(polys, left, line_y):
     return x_end, (min(ys) + max(ys)) / 2
 
 
-def smoothed(lines, max_res, ratio):
+def smoothed(lines, max_res, ratio, across=1):
     """Mesh lines through the given ones: between two of them the cells grow from the gaps next
-    to each (no cell wider than max_res) by about `ratio` a cell, toward the middle."""
+    to each (no cell wider than max_res) by about `ratio` a cell, toward the middle. `across`:
+    the least number of cells between two neighbouring given lines (a strip's width, a gap)."""
     lines = sorted(lines)
     gaps = np.diff(lines)
-    local = [min(gaps[k - 1] if k > 0 else math.inf, gaps[k] if k < len(gaps) else math.inf, max_res)
+    local = [min(gaps[k - 1] / across if k > 0 else math.inf, gaps[k] / across if k < len(gaps) else math.inf, max_res)
              for k in range(len(lines))]
     out = [lines[0]]
     for k in range(len(gaps)):
@@ -154,7 +201,7 @@ def merged(lines, tol):
     return out
 
 
-def simulate(row, coarse, work, refine=1.0):
+def simulate(row, coarse, work, refine=1.0, threads=3, across=1):
     from CSXCAD import ContinuousStructure
     from openEMS import openEMS
 
@@ -201,7 +248,7 @@ def simulate(row, coarse, work, refine=1.0):
     nz = 2 if coarse else int(round(4 * refine))
     zl = [h * k / nz for k in range(nz + 1)] + [h + 14 * h]
     for d, lines in ((0, xl), (1, yl), (2, zl)):
-        smooth = smoothed(merged([v * m for v in lines], tol * m), res * m, 1.5)
+        smooth = smoothed(merged([v * m for v in lines], tol * m), res * m, 1.5, across if d < 2 else 1)
         mesh.SetLines(d, list(smooth))
 
     sub = CSX.AddMaterial("substrate", epsilon=er)
@@ -223,7 +270,7 @@ def simulate(row, coarse, work, refine=1.0):
     os.makedirs(path, exist_ok=True)
     cells = [len(mesh.GetLines(d)) for d in range(3)]
     start = time.time()
-    FDTD.Run(path, verbose=0, cleanup=True)
+    FDTD.Run(path, verbose=0, cleanup=True, numThreads=threads)
     seconds = time.time() - start
     f = np.linspace(fmin, fmax, 1601)
     for p in ports:
@@ -257,9 +304,8 @@ def judge(row, f, s11, s21):
         centre = math.sqrt(edges[0] * edges[1])
         found = [max([x for x in found if x < centre], default=float("nan")),
                  min([x for x in found if x > centre], default=float("nan"))]
-        bw = parse_si(row["band"])
-        lo = (-bw + math.sqrt(bw * bw + 4 * float(row["f1"]) ** 2)) / 2
-        band = (f >= lo) & (f <= lo + bw)
+        lo, hi = band_pass_edges(row)
+        band = (f >= lo) & (f <= hi)
     miss = [(a - b) / b for a, b in zip(found, edges)] if len(found) == len(edges) else [float("nan")]
     departure = max(abs(loss[k] - asked_db(row, f[k])) for k in np.nonzero(band)[0])
     worst_s11 = float(np.max(20 * np.log10(np.abs(s11[band]))))
@@ -274,6 +320,9 @@ def main(argv):
     ap.add_argument("--only", default="")
     ap.add_argument("--coarse", action="store_true")
     ap.add_argument("--refine", type=float, default=1.0, help="divide every cell by this (convergence check)")
+    ap.add_argument("--threads", type=int, default=3, help="openEMS threads per run")
+    ap.add_argument("--across", type=int, default=1,
+                    help="the least number of cells across every strip and gap in the plane (1: the edges only)")
     a = ap.parse_args(argv)
     work = os.path.abspath(a.work or tempfile.mkdtemp(prefix="calvera_fullwave_"))
     os.makedirs(work, exist_ok=True)
@@ -289,7 +338,7 @@ def main(argv):
     for row in rows:
         if only and not any(row["name"].startswith(o) for o in only):
             continue
-        f, s11, s21, seconds, cells = simulate(row, a.coarse, work, a.refine)
+        f, s11, s21, seconds, cells = simulate(row, a.coarse, work, a.refine, a.threads, a.across)
         found, edges, miss, departure, worst_s11 = judge(row, f, s11, s21)
         ok = all(abs(x) <= 0.02 for x in miss) and departure <= 0.5
         ok_all = ok_all and ok

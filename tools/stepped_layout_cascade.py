@@ -2,7 +2,7 @@
 """Closed-form analysis of a stepped-impedance layout as drawn: the outside check of what the
 full-wave tool simulates, without a field solver.
 
-    tools/stepped_layout_cascade.py DXF ER H T PORT_WIDTH [--scale S]
+    tools/stepped_layout_cascade.py DXF ER H T PORT_WIDTH [--scale S] [--fmax F] [--hz]
 
 Reads the DXF's strips (every closed polyline a rectangle along x, in the file's units divided
 by S), orders them along x and analyses the chain: each strip a TEM line with Hammerstad-Jensen's
@@ -27,7 +27,8 @@ import microstrip_closed_forms as m  # noqa: E402
 C0 = 299792458.0
 
 
-def strips(path, scale):
+def rectangles(path, scale):
+    """Every closed polyline of the DXF as its box (x0, x1, y0, y1), in the file's units / scale."""
     import ezdxf
     out = []
     for e in ezdxf.readfile(path).modelspace():
@@ -38,8 +39,13 @@ def strips(path, scale):
         else:
             continue
         xs, ys = [p[0] for p in pts], [p[1] for p in pts]
-        out.append((min(xs), max(xs) - min(xs), max(ys) - min(ys)))
+        out.append((min(xs), max(xs), min(ys), max(ys)))
     return sorted(out)
+
+
+def strips(path, scale):
+    """The strips as (x, length, width), ordered along x."""
+    return sorted((x0, x1 - x0, y1 - y0) for x0, x1, y0, y1 in rectangles(path, scale))
 
 
 def step_c(er, h, t, w1, w2):
@@ -104,8 +110,16 @@ def main(argv):
     ap.add_argument("port_width", type=float)
     ap.add_argument("--scale", type=float, default=1.0)
     ap.add_argument("--fmax", type=float, default=10e9)
+    ap.add_argument("--hz", action="store_true",
+                    help="print only the two 3-dB points with step capacitances (Hz): with the 50 ohm "
+                         "port steps, and without them (the strips' own chain)")
     a = ap.parse_args(argv)
     secs = strips(a.dxf, a.scale)
+    if a.hz:
+        ported = [(0.0, 0.0, a.port_width)] + secs + [(1.0, 0.0, a.port_width)]
+        print("%.9e %.9e" % (three_db(a.er, a.h, a.t, ported, True, False, a.fmax),
+                             three_db(a.er, a.h, a.t, secs, True, False, a.fmax)))
+        return 0
     for x, length, width in secs:
         z, ee = m.line(a.er, a.h, a.t, width)
         print("strip at %.4f mm: %.4f mm long, %.4f mm wide, %.2f ohm, W/h %.3f" % (x * 1e3, length * 1e3, width * 1e3, z, width / a.h))

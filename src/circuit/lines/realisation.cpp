@@ -550,8 +550,14 @@ std::string quarter_wave_advice(const transline& refused, const circuit& lumped,
     if (trying_quarter_waves || !(p.lopas || p.hipas) || p.Tstub || refused.double_quarter_freq || p.Tcoup
         || refused.lzmode != 0 || p.diplex || p.diplex2 || refused.keep_lengths)
         return {};
+    // A response missed, or a line or stub the substrate cannot make (the quarter-wave frequency
+    // sets the impedances of the stepped and stub forms' lines).
     const bool response = why.rfind("The realised", 0) == 0 || why.rfind("The pass band departs", 0) == 0;
-    if (!response) return {};
+    const std::string no_width_tail = " has no width on this substrate";
+    const bool no_width = why.size() > no_width_tail.size()
+                          && why.compare(why.size() - no_width_tail.size(), no_width_tail.size(), no_width_tail) == 0
+                          && why.find("coupled") == std::string::npos;
+    if (!response && !no_width) return {};
     const long double wc = p.cutfr;
     if (!(wc > 0.0L)) return {};
     struct trying {

@@ -381,6 +381,31 @@ band_edges edge_targets_of(const param& p, bool has_elements, Gain gain)
             e.pass_db[k] = db(gain(w));
             ++e.pass_count;
         }
+    if (e.kind == band_kind::low_pass) {
+        // The 3-dB point beyond the cut-off: 1 % steps up to twice the cut-off, then bisection.
+        const long double level = db(peak) - 10.0L * std::log10(2.0L);
+        auto below = [&](long double w) { return db(gain(w)) < level; };
+        long double lo = e.w[0], hi = 0.0L;
+        for (int k = 1; k <= 100; ++k) {
+            const long double w = e.w[0] * (1.0L + 0.01L * k);
+            if (below(w)) {
+                hi = w;
+                break;
+            }
+            lo = w;
+        }
+        if (hi > 0.0L && !below(e.w[0])) {
+            for (int it = 0; it < 60; ++it) {
+                const long double mid = 0.5L * (lo + hi);
+                (below(mid) ? hi : lo) = mid;
+            }
+            // A Butterworth's is its cut-off, which the cut-off's own tuning meets.
+            if (hi > 1.002L * e.w[0]) {
+                e.w3 = 0.5L * (lo + hi);
+                e.gain3 = gain(e.w3);
+            }
+        }
+    }
     switch (e.kind) {
     case band_kind::low_pass: add_stop(1.1L * e.w[0], 1.5L * e.w[0], 24); break;
     case band_kind::high_pass: add_stop(e.w[0] / 1.5L, e.w[0] / 1.1L, 24); break;
@@ -693,6 +718,30 @@ bool tune_band_edge(transline& t, const band_edges& e)
         }
     }
     return std::fabs(tuning_miss(t, e)) < 1e-4L;
+}
+
+long double realised_three_db_point(transline& t, const band_edges& e)
+{
+    if (!(e.w3 > 0.0L) || !(e.peak > 0.0L)) return 0.0L;
+    const long double level = db(e.peak) - 10.0L * std::log10(2.0L);
+    auto below = [&](long double w) { return db(ideal_gain(t, w)) < level; };
+    // From the cut-off up in steps of 1 % of the ladder's 3-dB point, then bisection.
+    long double lo = e.w[0], hi = 0.0L;
+    if (below(lo)) return 0.0L;
+    for (int k = 1; k <= 200; ++k) {
+        const long double w = e.w[0] + 0.01L * e.w3 * k;
+        if (below(w)) {
+            hi = w;
+            break;
+        }
+        lo = w;
+    }
+    if (!(hi > 0.0L)) return 0.0L;
+    for (int it = 0; it < 50; ++it) {
+        const long double mid = 0.5L * (lo + hi);
+        (below(mid) ? hi : lo) = mid;
+    }
+    return 0.5L * (lo + hi);
 }
 
 namespace {
@@ -1122,6 +1171,23 @@ std::string realisation_refusal(transline& t, const band_edges& e)
                       + (cause.empty() ? std::string(" over its stop band") : cause);
             }
             return why + width_limit_note(t) + long_line_note(t);
+        }
+        // The 3-dB point beyond a Chebyshev's or an elliptic's cut-off, where the capacitors
+        // are lines too (the stepped-impedance form): lines sized at the cut-off rise in
+        // reactance slower than their elements above it (Zo sin(theta) against w L), so the
+        // edge can be met with a roll-off behind the ladder's.
+        bool capacitor_lines = false;
+        for (int p = 0; p <= t.Ns && p < transline::positions; ++p)
+            capacitor_lines = capacitor_lines || (t.seg[p].seglseg && t.seg[p].iport == 0 && t.seg[p].captyp == 2);
+        if (const long double w3 = capacitor_lines ? realised_three_db_point(t, e) : 0.0L; capacitor_lines && e.w3 > 0.0L) {
+            const long double off = w3 > 0.0L ? w3 / e.w3 - 1.0L : HUGE_VALL;
+            if (!(std::fabs(off) <= three_db_tolerance)) {
+                std::string why = w3 > 0.0L ? "The realised 3-dB point lies " + fixed_text(100.0L * std::fabs(off), 2)
+                                                  + (off > 0.0L ? " % above" : " % below") + " the design's, at "
+                                                  + hertz_text(w3)
+                                            : std::string("The realised filter has no 3-dB point near the design's");
+                return why + width_limit_note(t) + long_line_note(t);
+            }
         }
     }
     return {};

@@ -51,6 +51,10 @@ struct band_edges {
     // A band pass's or band stop's stop edges as the design asks them (the stop width about the
     // geometric centre), 0 where the design gives none.
     long double stop_lo = 0, stop_hi = 0;
+    // A low pass's 3-dB point where it lies beyond the cut-off (a Chebyshev's or an elliptic's:
+    // where the reference's loss from its peak reaches 3.01 dB), with the reference's |H| there;
+    // 0 where the cut-off is the 3-dB point itself.
+    long double w3 = 0, gain3 = 0;
 };
 // The most a delivered low pass's |H| may depart from its ladder's over the pass band (dB).
 constexpr long double shape_tolerance_db = 0.5L;
@@ -118,6 +122,12 @@ bool tune_band_knobs(transline& t, const band_edges& e, bool two_knobs,
 // |H| of a low pass meets the ladder's at the cut-off, or a band pass's two edges miss the
 // ladder's equally (to 1e-7 dB). False when no factor in 1/1.5 .. 1.5 does.
 bool tune_band_edge(transline& t, const band_edges& e);
+// A low pass's realised 3-dB point beyond its cut-off (rad/s; the ideal-line |H| 3.01 dB
+// under the ladder's peak), searched up to three times the ladder's; 0 where `e` has no 3-dB
+// point beyond the cut-off or the realised one is not found.
+long double realised_three_db_point(transline& t, const band_edges& e);
+// How far a delivered low pass's 3-dB point may lie from its ladder's (relative).
+constexpr long double three_db_tolerance = 0.01L;
 // The largest miss (dB, realised less ladder) over the edges.
 long double band_edge_miss(transline& t, const band_edges& e);
 // Why the filter cannot be delivered, or "" when it can: a present line or stub without a
@@ -128,7 +138,9 @@ long double band_edge_miss(transline& t, const band_edges& e);
 // by more than `shape_tolerance_db` somewhere in its pass band, or a stop band next to the edges
 // (or over the reach of a low or high pass's stop band, against the reference's least there)
 // that reaches less
-// than half the reference's attenuation in dB (counted up to 40 dB). Where a line or stub stands at a
+// than half the reference's attenuation in dB (counted up to 40 dB), or a low pass of capacitor
+// lines (stepped impedances) whose 3-dB point beyond its cut-off lies more than
+// `three_db_tolerance` from the reference's. Where a line or stub stands at a
 // width limit the reason names it; where a low pass's series lines are longer than 30 deg at
 // the cut-off it says so and asks for a higher 1/4 Len Freq.
 std::string realisation_refusal(transline& t, const band_edges& e);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -1011,9 +1012,15 @@ std::unique_ptr<transline> physical_lowpass(const std::vector<long double>& g, c
 // microstrip section is analysed as its line with Hammerstad's steps of the full widths (no
 // overhang ends counted beside its edges' fringe), the stepped form on FR4 at 4 fc falls 0.08 dB
 // below its edge in the pass band and is refused, naming the quarter-wave frequency that meets
-// the design (21 before).
+// the design (21 before). Every delivered stepped form has its 3-dB point within 1 % of the
+// Chebyshev's closed form, fc cosh(acosh(1/eps)/n): lines sized at the cut-off roll off slower
+// than their elements, and those that lag behind it further are refused with the figure (at 2
+// and 3 fc: 3.7 % and 1.5 % high), which leaves 14 delivered (20 before the 3-dB point was
+// held). The stub forms, whose 3-dB point is not held, lie within 2 % of it (1.5 % low at 1.5 fc).
 TEST(BandEdge, ChebyshevLowPassesMeetTheirEdgeOnEverySubstrate)
 {
+    const long double eps = std::sqrt(std::pow(10.0L, 0.05L) - 1.0L);
+    const long double f3 = 1e9L * std::cosh(std::acosh(1.0L / eps) / 5.0L);  // 1.05930 GHz
     const std::vector<long double> g = synth_test::chebyshev_g(5, 0.5L);
     const long double w = 2.0L * pi * 1e9L;
     int delivered = 0, refused = 0;
@@ -1030,6 +1037,18 @@ TEST(BandEdge, ChebyshevLowPassesMeetTheirEdgeOnEverySubstrate)
                         EXPECT_NE(lines_state().refusal.find("realised stop band reaches"), std::string::npos)
                             << lines_state().refusal;
                     }
+                    if (stepped && (ratio == 2.0L || ratio == 3.0L)) {
+                        // "The realised 3-dB point lies 3.73 % above the design's, at 1.0987 GHz": the
+                        // figure and the frequency agree with the closed form's 3-dB point.
+                        const std::string& why = lines_state().refusal;
+                        double percent = 0.0, ghz = 0.0;
+                        ASSERT_EQ(std::sscanf(why.c_str(), "The realised 3-dB point lies %lf %% above the design's, at %lf GHz",
+                                              &percent, &ghz),
+                                  2)
+                            << why;
+                        EXPECT_GT(percent, 1.0) << why;
+                        EXPECT_NEAR(ghz / static_cast<double>(f3 / 1e9L) - 1.0, percent / 100.0, 2e-4) << why;
+                    }
                     continue;
                 }
                 ++delivered;
@@ -1037,6 +1056,14 @@ TEST(BandEdge, ChebyshevLowPassesMeetTheirEdgeOnEverySubstrate)
                 t->nores = 1;
                 t->model_switch = 1;
                 EXPECT_NEAR(static_cast<double>(db_s21(*t, w)), -0.5, 1e-6);
+                // The 3-dB point: where |S21| crosses -3.0103 dB, bracketed on a 0.1 % grid.
+                long double lo = w, hi = w;
+                while (db_s21(*t, hi) > -10.0L * std::log10(2.0L) && hi < 2.0L * w) lo = hi, hi *= 1.001L;
+                for (int it = 0; it < 40; ++it) {
+                    const long double mid = 0.5L * (lo + hi);
+                    (db_s21(*t, mid) > -10.0L * std::log10(2.0L) ? lo : hi) = mid;
+                }
+                EXPECT_NEAR(static_cast<double>(lo / (2.0L * pi) / f3), 1.0, stepped ? 0.01 : 0.02);
                 auto ladder = physical_lowpass_ladder(g, w);
                 for (int k = 1; k <= 20; ++k) {
                     const long double f = w * k / 20.0L;
@@ -1058,7 +1085,7 @@ TEST(BandEdge, ChebyshevLowPassesMeetTheirEdgeOnEverySubstrate)
             }
     RecordProperty("delivered", delivered);
     RecordProperty("refused", refused);
-    EXPECT_GE(delivered, 20);
+    EXPECT_GE(delivered, 14);
 }
 
 // A line the substrate cannot make is refused: the stub form on FR4 with the quarter wave at

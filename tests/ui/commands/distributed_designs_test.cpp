@@ -1445,12 +1445,15 @@ TEST_F(DistributedDesigns, TheLongLineAdviceNamesWhatLetsTheDesignPass)
 namespace {
 
 // The frequencies (Hz) where the ideal-line loss of `t` against the available power crosses
-// 3.0103 dB, from a 4000-point sweep refined by bisection.
-std::vector<double> three_db_points(transline& t, double f0, double f1)
+// 3.0103 dB, from a 4000-point sweep refined by bisection; `as_analysed`: the loss the window
+// analyses (and its netlist gives), losses included.
+std::vector<double> three_db_points(transline& t, double f0, double f1, bool as_analysed = false)
 {
     auto ideal = std::make_unique<transline>(t);
-    ideal->nores = 1;
-    ideal->model_switch = 1;
+    if (!as_analysed) {
+        ideal->nores = 1;
+        ideal->model_switch = 1;
+    }
     const double scale = 2.0 * std::sqrt(t.rg / t.rl), target = 10.0 * std::log10(2.0);
     auto loss = [&](double f) {
         return -20.0 * std::log10(scale * static_cast<double>(abs(ideal->transfer_at(2.0 * 3.14159265358979323846 * f))))
@@ -1486,8 +1489,8 @@ std::vector<double> three_db_points(transline& t, double f0, double f1)
 // stepped-impedance low passes on FR4 and alumina and an edge-coupled band pass, through
 // "Synthesize Filter" as a user makes them. With CALVERA_FULLWAVE_DIR naming a folder, every
 // design a window delivers unmarked and the DXF export writes goes there as a DXF layout, with
-// a row of table.tsv saying what it is (substrate, ports, the asked response, the program's 3-dB
-// points and the main line's centre); without it the test only runs the table's syntheses.
+// a row of table.tsv saying what it is (substrate, ports, the asked response and pass-band edges,
+// the program's 3-dB points and the main line's centre); without it the test only runs the table's syntheses.
 TEST_F(DistributedDesigns, FullWaveTableLayouts)
 {
     const char* dir = std::getenv("CALVERA_FULLWAVE_DIR");
@@ -1507,10 +1510,14 @@ TEST_F(DistributedDesigns, FullWaveTableLayouts)
     };
     const row rows[] = {
         {"stub_fr4", "Low Pass", "Lumped Translation", &fr4, "Butterworth", "0.5", "1G", "500M", 3.0, 5},
-        {"stub_alumina", "Low Pass", "Lumped Translation", &alumina, "Chebyshev I", "0.05", "2G", "500M", 6.0, 5},
-        {"stepped_fr4", "Low Pass", "Stepped Impedance", &fr4, "Butterworth", "0.5", "1G", "500M", 0.0, 5},
-        // At the page's own quarter-wave frequency its pass band falls 0.11 dB below the edge and
-        // the refusal names 4 GHz, which meets the design.
+        // The Chebyshev 0.05 dB at 6 GHz has 35 um lines, which the export refuses; the
+        // Butterworth's at 4 GHz are made.
+        {"stub_alumina", "Low Pass", "Lumped Translation", &alumina, "Butterworth", "0.05", "2G", "500M", 4.0, 5},
+        {"stub_alumina_chebyshev", "Low Pass", "Lumped Translation", &alumina, "Chebyshev I", "0.05", "2G", "500M", 6.0, 5},
+        // At 6 GHz its 312.6 ohm line has no width on FR4, and the refusal names 3 GHz.
+        {"stepped_fr4", "Low Pass", "Stepped Impedance", &fr4, "Butterworth", "0.5", "1G", "500M", 3.0, 5},
+        // Refused at every quarter-wave frequency the page offers: its lines, sized at the
+        // cut-off, roll off slower than the ladder (its 3-dB point 4 % high at 4 GHz, 1.3 % at 8).
         {"stepped_alumina", "Low Pass", "Stepped Impedance", &alumina, "Chebyshev I", "0.5", "2G", "500M", 4.0, 5},
         {"coupled_alumina", "Band Pass", "Parallel Edge Coupled", &alumina, "Chebyshev I", "0.5", "2G", "200M", 0.0, 3},
     };
@@ -1518,7 +1525,8 @@ TEST_F(DistributedDesigns, FullWaveTableLayouts)
     if (dir != nullptr && *dir != 0) {
         table.open(std::string(dir) + "/table.tsv", std::ios::binary);
         ASSERT_TRUE(table) << dir;
-        table << "name\tdxf\tscale\ter\th\tt\trg\trl\twidrg\twidrl\tclass\ttype\tripple\torder\tf1\tband\tprogram_3db\tline_y\n";
+        table << "name\tdxf\tscale\ter\th\tt\trg\trl\twidrg\twidrl\tclass\ttype\tripple\torder\tf1\tband\tprogram_3db\tline_y"
+                 "\tpass_edges\n";
     }
     int written = 0;
     for (const row& r : rows) {
@@ -1550,7 +1558,9 @@ TEST_F(DistributedDesigns, FullWaveTableLayouts)
             const std::string dxf = std::string(dir) + "/" + name + ".dxf";
             std::ofstream(dxf, std::ios::binary) << calvera::layout::write_dxf_layout(t);
             const double f1 = static_cast<double>(t.param.cutfr) / (2.0 * 3.14159265358979323846);
-            const std::vector<double> edges = three_db_points(t, 0.05 * f1, 3.0 * f1);
+            // A coupled band pass as its window analyses it: its lossless copy is the one the
+            // realisation tunes on, not the one it states.
+            const std::vector<double> edges = three_db_points(t, 0.05 * f1, 3.0 * f1, is_coupled_form(t.topology_kind));
             table << name << '\t' << dxf << '\t' << digits15(calvera::layout::dxf_scale(t.param.Tunits)) << '\t'
                   << digits15(t.tsub.tsuber) << '\t' << digits15(t.tsub.tsubh) << '\t' << digits15(t.tsub.tsubt) << '\t'
                   << digits15(t.rg) << '\t' << digits15(t.rl) << '\t' << digits15(t.Widrg) << '\t' << digits15(t.Widrl)
@@ -1560,12 +1570,113 @@ TEST_F(DistributedDesigns, FullWaveTableLayouts)
             // The main line's centre in the file (its y points up); a coupled band pass's ports
             // lie on its end sections, found by the tool.
             const bool coupled = is_coupled_form(t.topology_kind);
-            table << '\t' << (coupled ? std::string("-") : digits15(-calvera::layout::dxf_scale(t.param.Tunits) * t.mean_length()))
-                  << '\n';
+            table << '\t' << (coupled ? std::string("-") : digits15(-calvera::layout::dxf_scale(t.param.Tunits) * t.mean_length()));
+            // The pass band's edges the design asks (Hz): a band pass's two, a low pass's cut-off.
+            constexpr double two_pi = 2.0 * 3.14159265358979323846;
+            if (t.param.bpass)
+                table << '\t' << digits15(t.param.bw1 / two_pi) << ',' << digits15(t.param.bw2 / two_pi) << '\n';
+            else
+                table << '\t' << digits15(f1) << '\n';
             ++written;
         }
     }
     if (table.is_open()) std::printf("%d layouts written to %s\n", written, dir);
+}
+
+// Stepped-impedance low passes as their DXF files draw them, analysed in closed form by
+// tools/stepped_layout_cascade.py (ezdxf reads the strips; Hammerstad-Jensen lines with
+// Kirschning-Jansen dispersion and Hammerstad's step capacitances, written afresh): the chain of
+// the drawn strips between 50 ohm has its 3-dB point within 0.5 % of the window's analysis, and
+// with the 50 ohm feeds' steps drawn as well (which the window does not analyse) within 2 % of
+// the asked one (the Butterworth's cut-off; the Chebyshev's fc cosh(acosh(1/eps)/n)): a
+// Butterworth 5 on FR4 and a Chebyshev 0.5 dB on RT/duroid 5880, both at 1 GHz. Before the
+// 3-dB point was held, the Chebyshev 0.5 dB at 2 GHz on 1.27 mm alumina (1/4 Len Freq 4 GHz) was
+// delivered 4.0 % above it: it is refused now with that figure, and at every quarter-wave
+// frequency the page offers (1.3 % at 8 GHz). The FR4 design is refused at a quarter-wave
+// frequency of 6 GHz for a line it cannot make, and the refusal names the one it is made at.
+TEST_F(DistributedDesigns, SteppedLayoutsMeetTheirDesignAsDrawn)
+{
+    using calvera::testing::run_program;
+    if (run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    const substrate_row fr4 = {"FR4", "4.4", "1.6 mm", "35 um"};
+    const substrate_row duroid = {"RT/duroid 5880", "2.2", "0.787 mm", "35 um"};
+    const substrate_row alumina = {"alumina", "9.8", "1.27 mm", "5 um"};
+    struct row {
+        const substrate_row* sub;
+        const char* type;
+        const char* f1;
+        double quarter_wave;  // GHz
+        bool delivered;
+    };
+    const row rows[] = {
+        {&fr4, "Butterworth", "1G", 3.0, true},
+        {&duroid, "Chebyshev I", "1G", 4.0, true},
+        {&alumina, "Chebyshev I", "2G", 4.0, false},
+    };
+    // At a quarter-wave frequency of 6 GHz the FR4 Butterworth asks for an inductor line the
+    // substrate cannot make (narrower than half its copper); the refusal names the frequency
+    // the program tried and found to deliver it, which the first row takes.
+    ASSERT_NO_FATAL_FAILURE(synthesise("Low Pass", fr4, "Stepped Impedance", false, false, 6.0, "500M", "Butterworth", 5,
+                                       2, nullptr, "0.5", "1G"));
+    EXPECT_TRUE(delivered_windows().empty());
+    ASSERT_EQ(sink_.notices.size(), 1u);
+    {
+        const std::string& why = sink_.notices[0].line2;
+        double ohms = 0.0, named = 0.0;
+        ASSERT_EQ(std::sscanf(why.c_str(), "The %lf Ohm line has no width on this substrate; 1/4 Len Freq %lf GHz meets the design",
+                              &ohms, &named),
+                  2)
+            << why;
+        EXPECT_GT(ohms, 250.0) << why;
+        EXPECT_NEAR(named, rows[0].quarter_wave, 1e-9) << why;
+    }
+    calvera::testing::temp_folder folder;
+    ASSERT_FALSE(folder.path().empty());
+    int checked = 0;
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.sub->name) + " " + r.sub->height + " " + r.type);
+        ASSERT_NO_FATAL_FAILURE(synthesise("Low Pass", *r.sub, "Stepped Impedance", false, false, r.quarter_wave, "500M",
+                                           r.type, 5, 2, nullptr, "0.5", r.f1));
+        const auto windows = delivered_windows();
+        if (!r.delivered) {
+            EXPECT_TRUE(windows.empty());
+            ASSERT_EQ(sink_.notices.size(), 1u);
+            const std::string& why = sink_.notices[0].line2;
+            EXPECT_EQ(why.rfind("The realised 3-dB point lies 4.00 % above the design's, at 2.2032 GHz", 0), 0u) << why;
+            EXPECT_NE(why.find("; no 1/4 Len Freq from 1.5 to 8 times the cut-off meets it"), std::string::npos) << why;
+            continue;
+        }
+        ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+        const double fc = 1e9 * std::atof(r.f1);
+        const double eps = std::sqrt(std::pow(10.0, 0.05) - 1.0);
+        const double asked = std::string(r.type) == "Butterworth" ? fc : fc * std::cosh(std::acosh(1.0 / eps) / 5.0);
+        for (const auto& [k, w] : windows) {
+            transline& t = w->trn();
+            ASSERT_EQ(t.val, 1);
+            sink_.notices.clear();
+            // A variant with a strip narrower than can be made has no layout.
+            if (calvera::layout::first_geometry_fault(t) || calvera::layout::check_dxf_export(t)) continue;
+            const std::vector<double> program = three_db_points(t, 0.05 * fc, 3.0 * fc);
+            ASSERT_GE(program.size(), 1u);
+            EXPECT_NEAR(program[0] / asked, 1.0, 0.01);
+            const std::string dxf = folder.file("stepped" + std::to_string(++checked) + ".dxf");
+            std::ofstream(dxf, std::ios::binary) << calvera::layout::write_dxf_layout(t);
+            const double scale = calvera::layout::dxf_scale(t.param.Tunits);
+            const std::string out = folder.file("cascade.out"), err = folder.file("cascade.err");
+            ASSERT_EQ(run_program({"/usr/bin/python3", CALVERA_STEPPED_CASCADE, dxf, digits15(t.tsub.tsuber),
+                                   digits15(t.tsub.tsubh), digits15(t.tsub.tsubt), digits15(t.Widrg), "--scale",
+                                   digits15(scale), "--fmax", digits15(3.0 * fc), "--hz"},
+                                  out, err),
+                      0)
+                << calvera::testing::read_all(err);
+            double ported = 0.0, chain = 0.0;
+            std::istringstream(calvera::testing::read_all(out)) >> ported >> chain;
+            EXPECT_NEAR(chain / program[0], 1.0, 0.005) << "window " << k;
+            EXPECT_NEAR(ported / asked, 1.0, 0.02) << "window " << k;
+        }
+    }
+    EXPECT_GE(checked, 2);
 }
 
 namespace {
@@ -1576,6 +1687,59 @@ double band_stop_db(int n, double ripple_db, double f1, double f2, double f)
 {
     const double f0 = std::sqrt(f1 * f2), x = (f2 - f1) / f0 / std::fabs(f / f0 - f0 / f);
     return ripple_db > 0 ? chebyshev_db(n, ripple_db, x) : 10.0 * std::log10(1.0 + std::pow(x, 2.0 * n));
+}
+
+// The edge-coupled band pass of the full-wave table (Chebyshev 0.5 dB of order 3, 200 MHz at
+// 2 GHz on 1.27 mm alumina) as its DXF file draws it, analysed in closed form by
+// tools/coupled_layout_cascade.py (ezdxf reads the strips; every pair a coupled section of
+// Kirschning and Jansen's modes with their dispersion, the open ends Kirschning, Jansen and
+// Koster's, written afresh): its 3-dB points lie within 0.3 % of the window's and within 0.5 %
+// of the asked ones (the band transformation of the Chebyshev's fc cosh(acosh(1/eps)/n) about the
+// pass band's edges), and its loss departs less than 0.25 dB from the asked response inside the
+// band (0.10 dB: the drawn sections are the analysed ones).
+TEST_F(DistributedDesigns, EdgeCoupledLayoutMeetsItsBandAsDrawn)
+{
+    using calvera::testing::run_program;
+    if (run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    const substrate_row alumina = {"alumina", "9.8", "1.27 mm", "5 um"};
+    ASSERT_NO_FATAL_FAILURE(synthesise("Band Pass", alumina, "Parallel Edge Coupled", false, false, 0.0, "200M",
+                                       "Chebyshev I", 3, 2, nullptr, "0.5", "2G"));
+    const auto windows = delivered_windows();
+    ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+    calvera::testing::temp_folder folder;
+    ASSERT_FALSE(folder.path().empty());
+    constexpr double two_pi = 2.0 * 3.14159265358979323846;
+    transline& t = windows.front().second->trn();
+    sink_.notices.clear();
+    ASSERT_FALSE(calvera::layout::check_dxf_export(t)) << (sink_.notices.empty() ? "" : sink_.notices[0].line1);
+    const double lo = t.param.bw1 / two_pi, hi = t.param.bw2 / two_pi, f0 = std::sqrt(lo * hi);
+    EXPECT_NEAR(hi - lo, 200e6, 1e3);
+    EXPECT_NEAR(f0, 2e9, 2e6);
+    // The asked 3-dB points: where the band transformation reaches the prototype's 3-dB
+    // frequency k, f/f0 - f0/f = k (hi - lo) / f0.
+    const double eps = std::sqrt(std::pow(10.0, 0.05) - 1.0), k = std::cosh(std::acosh(1.0 / eps) / 3.0);
+    const double b = k * (hi - lo) / f0, y = (b + std::sqrt(b * b + 4.0)) / 2.0;
+    const double asked[2] = {f0 / y, f0 * y};
+    const std::vector<double> program = three_db_points(t, 0.5 * f0, 1.5 * f0, true);
+    ASSERT_GE(program.size(), 2u);
+    const std::string dxf = folder.file("coupled.dxf");
+    std::ofstream(dxf, std::ios::binary) << calvera::layout::write_dxf_layout(t);
+    const std::string out = folder.file("cascade.out"), err = folder.file("cascade.err");
+    ASSERT_EQ(run_program({"/usr/bin/python3", CALVERA_COUPLED_CASCADE, dxf, digits15(t.tsub.tsuber), digits15(t.tsub.tsubh),
+                           digits15(t.tsub.tsubt), "--scale", digits15(calvera::layout::dxf_scale(t.param.Tunits)),
+                           "--f0", digits15(0.75 * f0), "--f1", digits15(1.25 * f0), "--edges",
+                           digits15(lo) + "," + digits15(hi), "--ripple", "0.5", "--order", "3", "--hz"},
+                          out, err),
+              0)
+        << calvera::testing::read_all(err);
+    double drawn[2] = {0.0, 0.0}, departure = 1e9;
+    std::istringstream(calvera::testing::read_all(out)) >> drawn[0] >> drawn[1] >> departure;
+    for (int e = 0; e < 2; ++e) {
+        EXPECT_NEAR(drawn[e] / program[static_cast<std::size_t>(e)], 1.0, 0.003) << e;
+        EXPECT_NEAR(drawn[e] / asked[e], 1.0, 0.005) << e;
+    }
+    EXPECT_LT(departure, 0.25);
 }
 
 // Refused band stops on FR4 (Chebyshev 0.5 dB of order 3 across 300 MHz in the first
