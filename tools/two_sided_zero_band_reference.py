@@ -201,6 +201,18 @@ def degree_equation_db(n, ratio, ripple):
     return 10 * mp.log10(1 + (mp.mpf(10) ** (mp.mpf(ripple) / 10) - 1) / k1 ** 2)
 
 
+_log_steps = {}
+
+
+def log_steps(sign):
+    """The ratios 10^(sign 3 k / N), k = 0 .. N, of a leg's grid to its edge: the same for every
+    run at this precision, so a server running the script many times takes them once."""
+    key = (sign, mp.mp.prec)
+    if key not in _log_steps:
+        _log_steps[key] = [mp.mpf(10) ** (sign * 3 * mp.mpf(k) / N) for k in range(N + 1)]
+    return _log_steps[key]
+
+
 def main(argv):
     if len(argv) > 1 and argv[1] == "--check-degree-equation":
         worst = 0
@@ -250,7 +262,7 @@ def main(argv):
 
     for name, ratio, sign in (("low-pass-leg", a.low_pass_ratio, 1), ("high-pass-leg", a.high_pass_ratio, -1)):
         w_edge = edge(ratio, sign)
-        grid = [w_edge * mp.mpf(10) ** (sign * 3 * mp.mpf(k) / N) for k in range(N + 1)]
+        grid = [w_edge * step for step in log_steps(sign)]
         grid.sort()
         tops = local_tops(g, grid, p, e)
         at, top = w_edge, g(w_edge)

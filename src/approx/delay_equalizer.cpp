@@ -54,6 +54,18 @@ term pair_delay(long double a, long double b, long double w)
     return t;
 }
 
+// The delay alone, the same sums as pair_delay's value.
+long double pair_delay_value(long double a, long double b, long double w)
+{
+    long double value = 0;
+    for (const long double sign : {-1.0L, 1.0L}) {
+        const long double c = w + sign * b;
+        const long double d = a * a + c * c;
+        value += 2 * a / d;
+    }
+    return value;
+}
+
 term single_delay(long double a, long double w)
 {
     const long double d = a * a + w * w;
@@ -82,22 +94,26 @@ struct problem {
         const int m = parameters();
         r.assign(n, 0);
         if (J != nullptr) J->assign(static_cast<std::size_t>(n) * m, 0);
+        // Each section's damping term, once for all samples.
+        long double e[delay_equalizer_max_order / 2 + 1];
+        for (int k = 0; k < second + (first ? 1 : 0); ++k) e[k] = std::exp(std::clamp(p[2 * k], -60.0L, 12.0L));
         for (int i = 0; i < n; ++i) {
             long double t = tau_f[i];
             for (int k = 0; k < second; ++k) {
-                const long double e = std::exp(std::clamp(p[2 * k], -60.0L, 12.0L));
-                const term d = pair_delay(a_min + e, p[2 * k + 1], x[i]);
-                t += d.value;
-                if (J != nullptr) {
-                    (*J)[static_cast<std::size_t>(i) * m + 2 * k] = d.d_a * e;
-                    (*J)[static_cast<std::size_t>(i) * m + 2 * k + 1] = d.d_b;
+                if (J == nullptr) {
+                    t += pair_delay_value(a_min + e[k], p[2 * k + 1], x[i]);
+                    continue;
                 }
+                const term d = pair_delay(a_min + e[k], p[2 * k + 1], x[i]);
+                t += d.value;
+                (*J)[static_cast<std::size_t>(i) * m + 2 * k] = d.d_a * e[k];
+                (*J)[static_cast<std::size_t>(i) * m + 2 * k + 1] = d.d_b;
             }
             if (first) {
-                const long double e = std::exp(std::clamp(p[2 * second], -60.0L, 12.0L));
-                const term d = single_delay(a_min + e, x[i]);
+                const long double ef = e[second];
+                const term d = single_delay(a_min + ef, x[i]);
                 t += d.value;
-                if (J != nullptr) (*J)[static_cast<std::size_t>(i) * m + 2 * second] = d.d_a * e;
+                if (J != nullptr) (*J)[static_cast<std::size_t>(i) * m + 2 * second] = d.d_a * ef;
             }
             r[i] = t;
         }
@@ -162,11 +178,29 @@ long double descend(const problem& pr, std::vector<long double>& p)
     constexpr int step_limit = 400;
     std::vector<long double> A(static_cast<std::size_t>(m) * m), g(m);
     for (int step = 0; step < step_limit; ++step) {
+        // The normal equations J^T J and -J^T r. Every sum runs over the samples in order; four
+        // sums at a time keep the adder busy.
         for (int j = 0; j < m; ++j) {
             long double s = 0;
             for (int i = 0; i < n; ++i) s += J[static_cast<std::size_t>(i) * m + j] * r[i];
             g[j] = -s;
-            for (int k = j; k < m; ++k) {
+            int k = j;
+            for (; k + 3 < m; k += 4) {
+                long double a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+                for (int i = 0; i < n; ++i) {
+                    const long double* row = &J[static_cast<std::size_t>(i) * m];
+                    const long double v = row[j];
+                    a0 += v * row[k];
+                    a1 += v * row[k + 1];
+                    a2 += v * row[k + 2];
+                    a3 += v * row[k + 3];
+                }
+                A[j * m + k] = A[k * m + j] = a0;
+                A[j * m + k + 1] = A[(k + 1) * m + j] = a1;
+                A[j * m + k + 2] = A[(k + 2) * m + j] = a2;
+                A[j * m + k + 3] = A[(k + 3) * m + j] = a3;
+            }
+            for (; k < m; ++k) {
                 long double a = 0;
                 for (int i = 0; i < n; ++i)
                     a += J[static_cast<std::size_t>(i) * m + j] * J[static_cast<std::size_t>(i) * m + k];

@@ -11,6 +11,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
 #include <numbers>
 
 #include "platform/handler_guard.h"
@@ -21,6 +24,40 @@
 #include "numeric/special.h"
 
 namespace {
+// The microstrip formulas take long double powers; the line models ask for one width's
+// permittivity and impedance one after the other, the coupled models ask for the same single
+// strip in both modes, and a filter's tuning passes ask for the same widths again and again. The
+// last results are kept in slots chosen by their inputs, compared bit for bit (the 80
+// significant bits of each value, so a NaN or the sign of a zero never passes for another input).
+template <int N, class R>
+class kept_results {
+public:
+    template <class F>
+    R operator()(const std::array<long double, N>& in, F compute)
+    {
+        static_assert(sizeof(long double) >= 10);
+        unsigned char key[10 * N];
+        for (int i = 0; i < N; ++i) std::memcpy(key + 10 * i, &in[static_cast<std::size_t>(i)], 10);
+        std::uint64_t h = 1469598103934665603ULL;
+        for (unsigned char c : key) h = (h ^ c) * 1099511628211ULL;
+        slot& s = slots_[static_cast<std::size_t>(h ^ (h >> 29)) % slots_.size()];
+        if (s.used && std::memcmp(s.key, key, sizeof key) == 0) return s.value;
+        const R value = compute();
+        std::memcpy(s.key, key, sizeof key);
+        s.value = value;
+        s.used = true;
+        return value;
+    }
+
+private:
+    struct slot {
+        unsigned char key[10 * N];
+        R value{};
+        bool used = false;
+    };
+    std::array<slot, 2048> slots_{};
+};
+
 // The microstrip permittivity and impedance of width x (Hammerstad-Jensen, thickness
 // included through the width increments).
 long double kind2_permittivity(const tsub& s, long double x)
@@ -46,8 +83,10 @@ long double stripline_impedance(const tsub& s, long double uH, long double tb)
 }
 
 // Kinds 3, 4 and 5: the strip on the layered cross section, solved in the spectral domain
-// (layered_strip.cpp). The last few solutions are kept: the permittivity and the impedance of
-// one width are asked for one after the other.
+// (layered_strip.cpp). The solutions are kept by their exact inputs: a design's width searches
+// ask for the same widths again and again (the permittivity and the impedance of one width one
+// after the other, and each tuning pass of a filter repeats its sections' searches), and a
+// solution takes a few milliseconds. The store is emptied when it grows past its bound.
 line_quantities layered_line(const tsub& s, long double x)
 {
     layered_stack st;
@@ -55,21 +94,22 @@ line_quantities layered_line(const tsub& s, long double x)
     st.h = s.tsubh;
     st.gap = s.tsubtype == 3 ? 0.0L : s.tsubs;
     st.cover = s.tsubtype == 4 ? 0.0L : s.tsubh2;
-    struct entry {
-        layered_stack st;
-        long double x, t;
-        line_quantities q;
-        bool used;
-    };
-    static std::array<entry, 8> kept{};
-    static std::size_t next = 0;
-    for (const entry& e : kept)
-        if (e.used && e.x == x && e.t == s.tsubt && e.st.er == st.er && e.st.h == st.h
-            && e.st.gap == st.gap && e.st.cover == st.cover)
-            return e.q;
+    using key = std::array<long double, 6>;
+    static std::map<key, line_quantities> kept;
+    constexpr std::size_t bound = 8192;
+    const key k{st.er, st.h, st.gap, st.cover, x, s.tsubt};
+    // A NaN has no place in the ordering: such a width is solved (and refused) every time.
+    bool ordered = true;
+    for (long double v : k) ordered = ordered && !std::isnan(v);
+    if (ordered) {
+        const auto found = kept.find(k);
+        if (found != kept.end()) return found->second;
+    }
     const line_quantities q = layered_strip_line(st, x, s.tsubt);
-    kept[next] = {st, x, s.tsubt, q, true};
-    next = (next + 1) % kept.size();
+    if (ordered) {
+        if (kept.size() >= bound) kept.clear();
+        kept.emplace(k, q);
+    }
     return q;
 }
 
@@ -119,19 +159,25 @@ long double hammerstad_thick(long double uH, long double tb)
 
 long double microstrip_air_impedance(long double u)
 {
-    const long double f =
-        6.0L + (2.0L * pi - 6.0L) * expl_clamped(-powl_signed(30.666L / u, 0.7528L));
-    return (eta0 / (2.0L * pi)) * logl_safe(f / u + sqrtl_safe(1.0L + (2.0L / u) * (2.0L / u)));
+    static kept_results<1, long double> kept;
+    return kept({u}, [&] {
+        const long double f =
+            6.0L + (2.0L * pi - 6.0L) * expl_clamped(-powl_signed(30.666L / u, 0.7528L));
+        return (eta0 / (2.0L * pi)) * logl_safe(f / u + sqrtl_safe(1.0L + (2.0L / u) * (2.0L / u)));
+    });
 }
 
 long double microstrip_zero_thickness_permittivity(long double u, long double er)
 {
-    const long double u2 = u * u;
-    const long double u4 = u2 * u2;
-    const long double a = 1.0L + logl_safe((u4 + u2 / 2704.0L) / (u4 + 0.432L)) / 49.0L
-                          + logl_safe(1.0L + u * u2 / 5929.741L) / 18.7L;
-    const long double b = 0.564L * powl_signed((er - 0.9L) / (er + 3.0L), 0.053L);
-    return ((er + 1.0L) + (er - 1.0L) * powl_signed(1.0L + 10.0L / u, -a * b)) / 2.0L;
+    static kept_results<2, long double> kept;
+    return kept({u, er}, [&] {
+        const long double u2 = u * u;
+        const long double u4 = u2 * u2;
+        const long double a = 1.0L + logl_safe((u4 + u2 / 2704.0L) / (u4 + 0.432L)) / 49.0L
+                              + logl_safe(1.0L + u * u2 / 5929.741L) / 18.7L;
+        const long double b = 0.564L * powl_signed((er - 0.9L) / (er + 3.0L), 0.053L);
+        return ((er + 1.0L) + (er - 1.0L) * powl_signed(1.0L + 10.0L / u, -a * b)) / 2.0L;
+    });
 }
 
 void microstrip_width_increments(long double u, long double tn, long double er, long double& du1,
@@ -146,7 +192,8 @@ void microstrip_width_increments(long double u, long double tn, long double er, 
     dur = 0.5L * (1.0L + sechl_safe(sqrtl_safe(std::fmax(0.0L, er - 1.0L)))) * du1;
 }
 
-line_quantities microstrip_line(long double u, long double tn, long double er)
+namespace {
+line_quantities microstrip_line_computed(long double u, long double tn, long double er)
 {
     long double du1 = 0.0L;
     long double dur = 0.0L;
@@ -158,6 +205,13 @@ line_quantities microstrip_line(long double u, long double tn, long double er)
         return {zr / sqrtl_safe(er_r), er_r};
     const long double z1 = microstrip_air_impedance(u + du1);
     return {zr / sqrtl_safe(er_r), er_r * (z1 / zr) * (z1 / zr)};
+}
+}  // namespace
+
+line_quantities microstrip_line(long double u, long double tn, long double er)
+{
+    static kept_results<3, line_quantities> kept;
+    return kept({u, tn, er}, [&] { return microstrip_line_computed(u, tn, er); });
 }
 
 long double microstrip_open_end_extension(long double u, long double er, long double eeff)

@@ -2,7 +2,10 @@
 
 #include "circuit/lines/width_table.h"
 
+#include <array>
 #include <cmath>
+#include <map>
+#include <utility>
 #include <memory>
 #include <numbers>
 
@@ -122,7 +125,21 @@ long double width_for_impedance(long double& Z, long double Sbas, long double& S
                                                      tab.spline_reset, 2, tab.cursor, tab.b,
                                                      tab.c, tab.d));
     const long double H = s.total_height();
-    if (kind >= 1 && kind <= 6 && x > 0.0L && x < 1e300L) {
+    // The search's outcome is kept by the exact impedance and substrate: a filter's tuning
+    // passes size the same sections again and again, and each search solves the line some
+    // forty times. The store is emptied when it grows past its bound.
+    using search_key = std::array<long double, 8>;
+    static std::map<search_key, std::pair<long double, long double>> searched;
+    constexpr std::size_t searched_bound = 8192;
+    const search_key key{Z, static_cast<long double>(kind), s.tsuber, s.tsubh, s.tsubh2, s.tsubs, s.tsubt,
+                         s.ref_height};
+    bool ordered = true;  // a NaN has no place in the ordering
+    for (long double v : key) ordered = ordered && !std::isnan(v);
+    const auto found = ordered ? searched.find(key) : searched.end();
+    if (found != searched.end()) {
+        x = found->second.first;
+        sqere = found->second.second;
+    } else if (kind >= 1 && kind <= 6 && x > 0.0L && x < 1e300L) {
         long double s0 = sqrtl_safe(s.effective_permittivity_at(x));
         long double zc = s.line_impedance_at(x, s0);
         long double best_x = x, best_s = s0, best_err = 1e300L;
@@ -147,6 +164,10 @@ long double width_for_impedance(long double& Z, long double Sbas, long double& S
         }
         x = best_x;
         sqere = best_s;
+        if (ordered) {
+            if (searched.size() >= searched_bound) searched.clear();
+            searched.emplace(key, std::pair{x, sqere});
+        }
     }
     const line_state& st = lines_state();
     bool limited = false;

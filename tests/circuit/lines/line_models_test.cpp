@@ -328,6 +328,32 @@ TEST(LineModels, CoveredAndSuspendedStripsMeetTheFieldSolution)
     RecordProperty("worst_t005", std::to_string(static_cast<double>(worst_t005)));
 }
 
+// The line models keep what they solved by its exact inputs: asked again, in the opposite order,
+// every table row is still answered with its own figures (a row differs from its neighbours in one
+// of permittivity, width, copper, kind, cover or gap).
+TEST(LineModels, SolutionsAskedAgainAreEachInputsOwn)
+{
+    const long double h = 1e-3L;
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i < std::size(microstrip_rows); ++i) {
+            const microstrip_row& r = microstrip_rows[pass == 0 ? i : std::size(microstrip_rows) - 1 - i];
+            const tsub s = substrate(2, r.er, h, r.tn * h);
+            long double sq = 0.0L;
+            EXPECT_LT(rel(s.line_impedance_at(r.u * h, sq), r.z), 1e-12L) << pass << " " << r.er << " " << r.u << " " << r.tn;
+            EXPECT_LT(rel(s.effective_permittivity_at(r.u * h), r.eeff), 1e-12L) << pass << " " << r.er << " " << r.u;
+        }
+    const long double lh = 0.5e-3L;
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i < std::size(layered_rows); i += 7) {
+            const layered_row& r = layered_rows[pass == 0 ? i : (std::size(layered_rows) - 1 - i) / 7 * 7];
+            const tsub s = substrate(r.kind, r.er, lh, r.t * lh, r.h2 * lh, r.s * lh);
+            long double sq = 0.0L;
+            const long double goal = r.t > 0.02L ? 2.5e-3L : r.t > 0.0L ? 1e-3L : 5e-4L;
+            EXPECT_LT(rel(s.line_impedance_at(r.u * lh, sq), r.z), goal) << pass << " " << r.kind << " er " << r.er << " u " << r.u;
+            EXPECT_LT(rel(s.effective_permittivity_at(r.u * lh), r.eeff), goal) << pass << " " << r.kind << " er " << r.er;
+        }
+}
+
 TEST(LineModels, SuspendedWithoutGapIsTheCoveredMicrostrip)
 {
     const long double h = 0.635e-3L;

@@ -83,6 +83,42 @@ TEST_F(WidthTable, LayeredKindsAreRefinedOnTheirModel)
     EXPECT_EQ(line_width_table_state().n, 60);
 }
 
+// A search asked again is answered from what it found before, so each substrate field must tell
+// its searches apart: substrates one field apart (permittivity, height, cover, gap, copper,
+// kind), asked in turn for the same impedances twice over, each get a width of their own that
+// gives the impedance on their own model.
+TEST_F(WidthTable, SearchesAskedAgainKeepEachSubstratesOwnWidth)
+{
+    const tsub base = substrate(5, 3.0L, 0.254e-3L, 17.5e-6L, 2e-3L, 0.5e-3L);
+    tsub er = base, h = base, cover = base, gap = base, copper = base, kind = base;
+    er.set_permittivity(3.5L);
+    er.update_line_constants();
+    h.tsubh = 0.3e-3L;
+    h.update_line_constants();
+    cover.tsubh2 = 2.5e-3L;
+    gap.tsubs = 0.6e-3L;
+    copper.tsubt = 35e-6L;
+    kind.tsubtype = 4;
+    const tsub* cases[] = {&base, &er, &h, &cover, &gap, &copper, &kind};
+    long double first[std::size(cases)][2] = {};
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t c = 0; c < std::size(cases); ++c)
+            for (int k = 0; k < 2; ++k) {
+                const long double z = k == 0 ? 50.0L : 90.0L;
+                lookup l(z);
+                l.run(*cases[c]);
+                ASSERT_GT(l.width, 0.0L) << pass << " " << c << " " << z;
+                long double sq = 0.0L;
+                EXPECT_LT(std::fabs(cases[c]->line_impedance_at(l.width, sq) / z - 1.0L), 1e-12L)
+                    << pass << " " << c << " " << z;
+                if (pass == 0)
+                    first[c][k] = l.width;
+                else
+                    EXPECT_EQ(l.width, first[c][k]) << c << " " << z;
+                if (c > 0) EXPECT_NE(first[c][k], first[0][k]) << c << " " << z;
+            }
+}
+
 TEST_F(WidthTable, NewtonConvergesOnATenMicronLine)
 {
     const tsub s = substrate(2, 9.8L, 0.1e-3L, 1e-6L);
