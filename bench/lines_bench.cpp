@@ -7,11 +7,11 @@
 // ranges and the graph windows run it on every refresh). The SPICE netlist of the same filter,
 // its two 500-point sweeps included (goal: under 20 ms; the netlist panel refills on every
 // change of the digits). The interdigital band pass of 5 resonators (Chebyshev 0.1 dB, 5 GHz,
-// 10 %) on FR-4 1.6 mm designed against its whole cross-section (the window's realisation,
-// goal: under 0.5 s, so that the page stays interactive; about 27 cross-sections solved), one
-// such cross-section of seven strips (goal: under 10 ms), and a 500-point sweep of the delivered
-// array (goal: under 15 ms). bench_versus_scipy times the design and the cross-section beside
-// scipy's field solution of the same cross-section.
+// 10 %) on FR-4 1.6 mm designed against its whole cross-section and fitted to its response
+// (the window's realisation, goal: under 0.5 s, so that the page stays interactive; about 34
+// cross-sections solved), one such cross-section of seven strips (goal: under 10 ms), and a
+// 500-point sweep of the delivered array (goal: under 15 ms). bench_versus_scipy times the
+// design and the cross-section beside scipy's field solution of the same cross-section.
 
 #include <benchmark/benchmark.h>
 

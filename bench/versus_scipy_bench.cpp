@@ -26,7 +26,7 @@
 // against its whole cross-section (coupled_bench_support.h), and one solution of a cross-section
 // of seven strips of its size (capacitance matrices with the dielectric and in air), each beside
 // scipy's finite-volume field solution of that cross-section (tools/strip_array_field.py): the
-// field solution the design would need for every one of the some 27 cross-sections it solves.
+// field solution the design would need for every one of the some 34 cross-sections it solves.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>

@@ -2,56 +2,125 @@
 """The response of a delivered interdigital or combline array from its geometry alone, written
 apart from the program: the capacitance matrices of the whole cross-section from the
 finite-volume field solution (tools/strip_array_field.py), the multi-conductor line of all the
-strips by numpy's eigen-decomposition of C0^-1 C, every mode's permittivity dispersed as the
-single strip's (Kirschning and Jansen 1982, tools/coupled_line_formulas.py), the grounded ends
-through their vias, the interdigital's open extension stubs (the single strip of the field
-solution with its open-end capacitance) or the combline's capacitors at the nodes, 50 ohm ports
-at the end lines' nodes. Prints the band edges where the loss crosses the prototype's edge
-loss and the largest loss inside the asked band.
+strips by numpy's eigen-decomposition of C0^-1 C, on microstrip every mode's permittivity
+dispersed as the single strip's (Kirschning and Jansen 1982, tools/coupled_line_formulas.py),
+the grounded ends through their vias, the interdigital's open extension stubs (the single strip
+of the field solution with its open-end capacitance) or the combline's capacitors at the nodes,
+50 ohm ports at the end lines' nodes, no losses. Gives the band edges where the loss crosses the
+prototype's edge loss and the largest loss inside the asked band, with the dispersion of every
+frequency and with the dispersion held at the centre (as a SPICE line, which cannot disperse).
 
 The geometry, vias, end capacitances and tuning elements are the program's delivered figures
-for each case (CASES); nothing else of the program is used.
+for each case (CASES, thin strips, 50 ohm terminations); nothing else of the program is used.
+
+Usage: array_band_pass_reference.py               (prints the figures)
+       array_band_pass_reference.py --write FILE  (the C++ table of the cases and figures)
+       array_band_pass_reference.py --check FILE  (the field solutions take minutes: checks that
+                                                   FILE holds every case of the list)
 """
 import math
 import sys
 
-import numpy as np
-
-import coupled_line_formulas as cf
-import strip_array_field as field
+# numpy and the field solution are imported where the response is computed: --check needs
+# the standard library only.
 
 C_LIGHT = 299792458.0
+# The field solution's microstrip box (width beyond the strips and height, in substrate
+# heights) and its coarsest grid spacing: the couplings between strips several heights apart
+# run through the air far above them, which the nearer box and coarser grid of the strip
+# table cut by 4 to 50 % on these arrays (and their nearest couplings by about 1 %).
+REACH = (240.0, 120.0, 1.0)
 
-# Chebyshev 0.1 dB, n = 5, 5 GHz, 10 % on FR-4 1.6 mm (thin strips), interdigital: width,
-# gaps, common length, extensions (m), the via of each strip (H), the extension's open-end
-# capacitance (F).
+# Designs as delivered: width, gaps, common length (m), each resonator's
+# extension (m, interdigital) or capacitor (F, combline), each strip's via (H), the open-end
+# capacitance (F) of the extension (interdigital) or of the resonator's loaded end (combline);
+# h is the substrate's height on microstrip, the ground spacing on stripline.
 CASES = [
-    dict(name="interdigital, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %, FR-4 1.6 mm (t = 0)",
-         form="interdigital", er=4.4, h=1.6e-3, w=0.00306210931043,
-         gaps=[0.000510144283803, 0.00295960625635, 0.00383234167293, 0.00383234167293, 0.00295960625635,
-               0.000510144283803],
-         length=0.007012148837,
-         tuning=[0.000231675754298, 0.00011821675147, 0.000107009354198, 0.00011821675147,
-                 0.000231675754298],
-         via=1.24850129496e-10, end_cap=6.22413003203e-14, f0=5e9, fbw=0.10, edge_db=0.1),
+    dict(name="interdigital, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %, FR-4 1.6 mm",
+         form="interdigital", stripline=False, er=4.4, h=0.0016, w=0.00306210931043,
+         gaps=[0.000485375664447, 0.00293402336355, 0.00385188101103, 0.00385188101103, 0.00293402336355, 0.000485375664447],
+         length=0.00687961736786,
+         tuning=[0.000264462009875, 0.000131309679536, 0.000110628030011, 0.000131309679536, 0.000264462009875],
+         via=1.24850129496e-10, end_cap=7.84248653259e-14, f0=5e+09, fbw=0.1, edge_db=0.100010, ripple_db=0.100010),
+    dict(name="interdigital, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %, alumina 0.635 mm",
+         form="interdigital", stripline=False, er=9.8, h=0.000635, w=0.000616618419596,
+         gaps=[0.000286858945653, 0.00116343766244, 0.00145873609502, 0.00145873609502, 0.00116343766244, 0.000286858945653],
+         length=0.00527335634893,
+         tuning=[0.000202986282975, 8.56999085427e-05, 6.45753586769e-05, 8.56999085427e-05, 0.000202986282975],
+         via=9.21489100938e-11, end_cap=3.41936114601e-14, f0=5e+09, fbw=0.1, edge_db=0.100010, ripple_db=0.100010),
+    dict(name="interdigital, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %, er 2.2 0.79 mm",
+         form="interdigital", stripline=False, er=2.2, h=0.00079, w=0.00243540347588,
+         gaps=[0.000174830069402, 0.00151315692287, 0.00205739680319, 0.00205739680319, 0.00151315692287, 0.000174830069402],
+         length=0.0101727072339,
+         tuning=[0.000317272878015, 0.000128779717401, 0.000106246134575, 0.000128779717401, 0.000317272878015],
+         via=3.79902781614e-11, end_cap=3.74208825374e-14, f0=5e+09, fbw=0.1, edge_db=0.100010, ripple_db=0.100010),
+    dict(name="interdigital, Chebyshev 0.1 dB, n 5, 3 GHz, 10 %, stripline 3.2 mm",
+         form="interdigital", stripline=True, er=2.2, h=0.0032, w=0.00265319112576,
+         gaps=[0.00023903303452, 0.00140054468581, 0.0016886308922, 0.0016886308922, 0.00140054468581, 0.00023903303452],
+         length=0.0160672275098,
+         tuning=[0.00016635252002, 0.000184107982533, 0.000184622396187, 0.000184107982533, 0.00016635252002],
+         via=7.17866324689e-11, end_cap=2.79980956716e-14, f0=3e+09, fbw=0.1, edge_db=0.100010, ripple_db=0.100010),
+    dict(name="combline, Chebyshev 0.1 dB, n 5, 2 GHz, 5 %, FR-4 1.6 mm",
+         form="combline", stripline=False, er=4.4, h=0.0016, w=0.00306210931043,
+         gaps=[0.000362224645051, 0.00534848368312, 0.00701711663518, 0.00701711663518, 0.00534848368312, 0.000362224645051],
+         length=0.0102658509743,
+         tuning=[1.55399027966e-12, 1.39243526744e-12, 1.38745197738e-12, 1.39243526744e-12, 1.55399027966e-12],
+         via=1.24850129496e-10, end_cap=7.84248653259e-14, f0=2e+09, fbw=0.05, edge_db=0.100010, ripple_db=0.100010),
+    dict(name="combline, Chebyshev 0.1 dB, n 5, 2 GHz, 5 %, alumina 0.635 mm",
+         form="combline", stripline=False, er=9.8, h=0.000635, w=0.000616618419596,
+         gaps=[0.000261257376439, 0.00217514495824, 0.0027647458311, 0.0027647458311, 0.00217514495824, 0.000261257376439],
+         length=0.00731390051889,
+         tuning=[1.58376837155e-12, 1.46754533226e-12, 1.46261699778e-12, 1.46754533226e-12, 1.58376837155e-12],
+         via=9.21489100938e-11, end_cap=3.41936114601e-14, f0=2e+09, fbw=0.05, edge_db=0.100010, ripple_db=0.100010),
+    dict(name="combline, Chebyshev 0.1 dB, n 5, 5 GHz, 5 %, er 2.2 0.79 mm",
+         form="combline", stripline=False, er=2.2, h=0.00079, w=0.00243540347588,
+         gaps=[8.21246254574e-05, 0.00249421512742, 0.00339201644542, 0.00339201644542, 0.00249421512742, 8.21246254574e-05],
+         length=0.00546430842341,
+         tuning=[6.49012456388e-13, 5.62669121428e-13, 5.60587601603e-13, 5.62669121428e-13, 6.49012456388e-13],
+         via=3.79902781614e-11, end_cap=3.74208825374e-14, f0=5e+09, fbw=0.05, edge_db=0.100010, ripple_db=0.100010),
+    dict(name="combline, Chebyshev 0.1 dB, n 4, 3 GHz, 4 %, stripline 3.2 mm",
+         form="combline", stripline=True, er=2.2, h=0.0032, w=0.00265319112576,
+         gaps=[9.07849019044e-05, 0.0016628104593, 0.00195905824257, 0.0016628104593, 9.07849019044e-05],
+         length=0.0084216680813,
+         tuning=[1.12336036413e-12, 9.82264128945e-13, 9.82264128945e-13, 1.12336036413e-12],
+         via=7.17866324689e-11, end_cap=2.79980956716e-14, f0=3e+09, fbw=0.04, edge_db=0.100010, ripple_db=0.100010),
+    dict(name="interdigital, Chebyshev 0.5 dB, n 7, 5 GHz, 5 %, er 2.2 0.79 mm",
+         form="interdigital", stripline=False, er=2.2, h=0.00079, w=0.00243540347588,
+         gaps=[0.000551570595877, 0.00321347405226, 0.0040200174949, 0.00420219162599, 0.00420219162599, 0.0040200174949, 0.00321347405226, 0.000551570595877],
+         length=0.0101759092225,
+         tuning=[0.000230391004035, 0.000114123181869, 0.000103582847894, 0.000101427101998, 0.000103582847894, 0.000114123181869, 0.000230391004035],
+         via=3.79902781614e-11, end_cap=3.74208825374e-14, f0=5e+09, fbw=0.05, edge_db=0.500051, ripple_db=0.500051),
+    dict(name="interdigital, Butterworth, n 3, 1 GHz, 20 %, FR-4 1.6 mm",
+         form="interdigital", stripline=False, er=4.4, h=0.0016, w=0.00306210931043,
+         gaps=[0.000202097148287, 0.00175899653079, 0.00175899653079, 0.000202097148286],
+         length=0.0385960723496,
+         tuning=[0.00213400149997, 0.00124400119666, 0.00213400149997],
+         via=1.24850129496e-10, end_cap=7.84248653259e-14, f0=1e+09, fbw=0.2, edge_db=3.010300, ripple_db=3.010300),
+
 ]
 
-
 def dispersion_term(w, h, er, f):
+    import coupled_line_formulas as cf
     u = w / h
     e0 = cf.ms_eeff(u, er)
     ef = cf.ms_eeff_dispersed(u, er, e0, f * 1e-9 * h * 1e3)
     return (ef - e0) / (er - ef)
 
 
-def response(case):
-    er, h, w = case["er"], case["h"], case["w"]
-    c, c0 = field.capacitances(w, case["gaps"], h, er)
+def response(case, frozen=False):
+    import numpy as np
+
+    import strip_array_field as field
+    er, w = case["er"], case["w"]
+    stripline = case["stripline"]
+    # the field solution's h: the strips' height over the ground below
+    h = case["h"] / 2.0 if stripline else case["h"]
+    c, c0 = field.capacitances(w, case["gaps"], h, er, stripline=stripline, reach=REACH)
     m = c.shape[0]
     lam, vec = np.linalg.eig(np.linalg.solve(c0, c))
     lam = lam.real
     # single strip (far apart)
-    cs, cs0 = field.capacitances(w, [60.0 * h], h, er)
+    cs, cs0 = field.capacitances(w, [60.0 * h], h, er, stripline=stripline, reach=REACH)
     c1, c10 = cs[0, 0], cs0[0, 0]
     z1 = 1.0 / (C_LIGHT * math.sqrt(c1 * c10))
     e1 = c1 / c10
@@ -60,9 +129,14 @@ def response(case):
     alternate = case["form"] == "interdigital"
     far = [alternate and k % 2 == 1 for k in range(m)]
 
+    def dispersion(f):
+        if stripline:
+            return 0.0
+        return dispersion_term(w, h, er, case["f0"] if frozen else f)
+
     def loss_db(f):
         wr = 2.0 * math.pi * f
-        F = dispersion_term(w, h, er, f)
+        F = dispersion(f)
         lam_f = er - (er - lam) / (1.0 + F)
         beta = wr * np.sqrt(lam_f) / C_LIGHT
         # modal: V = T Vm; Y11 = Yc T diag(-j cot) T^-1 with Yc = L^-1 T diag(sqrt(lam)/c) T^-1
@@ -81,7 +155,7 @@ def response(case):
         Y = Ynn - Yng @ np.linalg.solve(Ygg, Yng.T)
         for k in range(1, m - 1):
             if case["form"] == "interdigital":
-                t = wr * math.sqrt(er - (er - e1) / (1.0 + dispersion_term(w, h, er, f))) * case["tuning"][k - 1] / C_LIGHT
+                t = wr * math.sqrt(er - (er - e1) / (1.0 + dispersion(f))) * case["tuning"][k - 1] / C_LIGHT
                 y0, yl = 1.0 / z1, 1j * wr * case["end_cap"]
                 Y[k, k] += y0 * (yl + 1j * y0 * math.tan(t)) / (y0 + 1j * yl * math.tan(t))
             else:
@@ -109,22 +183,74 @@ def crossing(loss, level, a, b):
     return 0.5 * (a + b)
 
 
-def main():
+def band_edges(case, frozen):
+    """Lower and upper edge (% of f0 from the asked ones: the outermost crossings of the edge
+    loss), the largest loss between them (the ripple realised) and at the asked edges."""
+    loss = response(case, frozen)
+    f0, fbw = case["f0"], case["fbw"]
+    half = fbw * f0 / 2.0
+    f1 = -half + math.sqrt(half * half + f0 * f0)
+    f2 = f1 + fbw * f0
+    span = f2 - f1
+    points = 600
+    fs = [f1 - 0.3 * span + 1.6 * span * i / points for i in range(points + 1)]
+    ls = [loss(f) for f in fs]
+    level = case["edge_db"]
+    i = 0
+    while ls[i + 1] > level:
+        i += 1
+    k = points
+    while ls[k - 1] > level:
+        k -= 1
+    lo = crossing(loss, level, fs[i], fs[i + 1])
+    hi = crossing(loss, level, fs[k], fs[k - 1])
+    ripple = max(loss(lo + (hi - lo) * j / 400.0) for j in range(1, 400))
+    at_edges = max(loss(f1), loss(f2))
+    return 100.0 * (lo - f1) / f0, 100.0 * (hi - f2) / f0, ripple, at_edges
+
+
+def numbers(xs):
+    return "{" + ", ".join(f"{x:.12g}L" for x in xs) + "}"
+
+
+def table(rows):
+    out = ["// Written by tools/array_band_pass_reference.py --write: the delivered arrays and their",
+           "// response from the finite-volume field solution (edges in % of f0 from the asked ones,",
+           "// largest loss between the edges and at the asked edges in dB), dispersed at every frequency",
+           "// and held at the centre.",
+           "const array_reference_row array_reference_rows[] = {"]
+    for case, disp, held in rows:
+        out.append(f'    {{"{case["name"]}", {1 if case["form"] == "combline" else 0}, '
+                   f'{1 if case["stripline"] else 0}, {case["er"]!r}L, {case["h"]!r}L, {case["f0"]!r}L, '
+                   f'{case["fbw"]!r}L, {len(case["tuning"])},')
+        out.append(f'     {case["w"]!r}L, {case["length"]!r}L, {numbers(case["gaps"])}, {numbers(case["tuning"])},')
+        out.append("     " + numbers([round(v, 4) for v in disp]) + ", " + numbers([round(v, 4) for v in held]) + "},")
+    out.append("};")
+    return "\n".join(out) + "\n"
+
+
+def main(argv):
+    if len(argv) == 3 and argv[1] == "--check":
+        with open(argv[2]) as f:
+            text = f.read()
+        missing = [c["name"] for c in CASES if f'"{c["name"]}"' not in text]
+        for name in missing:
+            print("not in the table:", name)
+        return 1 if missing else 0
+    rows = []
     for case in CASES:
-        loss = response(case)
-        f0, fbw = case["f0"], case["fbw"]
-        half = fbw * f0 / 2.0
-        f1 = -half + math.sqrt(half * half + f0 * f0)
-        f2 = f1 + fbw * f0
-        lo = crossing(loss, case["edge_db"], f1 - 0.3 * (f2 - f1), f1 + 0.2 * (f2 - f1))
-        hi = crossing(loss, case["edge_db"], f2 + 0.3 * (f2 - f1), f2 - 0.2 * (f2 - f1))
-        worst = max(loss(f1 + (f2 - f1) * i / 400.0) for i in range(401))
-        print(case["name"])
-        print(f"  lower edge {100 * (lo / f1 - 1):+.3f} % of f1, upper edge {100 * (hi / f2 - 1):+.3f} % of f2"
-              f" ({100 * (lo - f1) / f0:+.3f} / {100 * (hi - f2) / f0:+.3f} % of f0)")
-        print(f"  largest loss in the band {worst:.3f} dB (designed {case['edge_db']:.2f} dB)")
+        disp, held = band_edges(case, False), band_edges(case, True)
+        rows.append((case, disp, held))
+        print(case["name"], file=sys.stderr if len(argv) == 3 else sys.stdout)
+        for what, r in (("dispersed", disp), ("held at f0", held)):
+            print(f"  {what}: lower edge {r[0]:+.3f} %, upper edge {r[1]:+.3f} % of f0, largest loss between "
+                  f"them {r[2]:.3f} dB, at the asked edges {r[3]:.3f} dB (designed {case['ripple_db']:.2f} dB)",
+                  file=sys.stderr if len(argv) == 3 else sys.stdout)
+    if len(argv) == 3 and argv[1] == "--write":
+        with open(argv[2], "w") as f:
+            f.write(table(rows))
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv))

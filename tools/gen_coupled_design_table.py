@@ -79,7 +79,7 @@ def main(argv):
            "// {kind, n, ripple, w, g[0..n+1] (padded to " + str(MAX_N + 2) + "), Ze[0..n], Zo[0..n]"
            " (padded to " + str(MAX_N + 1) + "), Qe1, Qen, M[1..n-1] (padded to " + str(MAX_N - 1) + ")}",
            "const coupled_design_row coupled_design_rows[] = {"]
-    for kind, ripple in ((0, 0.0), (1, 0.05), (1, 0.5)):
+    for kind, ripple in ((0, 0.0), (1, 0.05), (1, 0.1), (1, 0.5)):
         for n in range(3, MAX_N + 1):
             for w in (0.02, 0.05, 0.1, 0.2):
                 g = butterworth(n) if kind == 0 else chebyshev(n, ripple)

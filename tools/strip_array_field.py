@@ -61,8 +61,10 @@ def edges(xs, ys, eps_row):
             yield i, j, i, j + 1, eps_row[j] * width / dy[j]
 
 
-def solve(w, gaps, h, er, stripline, scale):
-    """C (farad per metre, m x m) with the dielectric and in air for the grid scale."""
+def solve(w, gaps, h, er, stripline, scale, reach=(60.0, 30.0, 4.0)):
+    """C (farad per metre, m x m) with the dielectric and in air for the grid scale. reach:
+    the microstrip's box (its width beyond the strips and its height, in heights h) and the
+    coarsest grid spacing (in h)."""
     m = len(gaps) + 1
     lefts = [0.0]
     for g in gaps:
@@ -72,10 +74,10 @@ def solve(w, gaps, h, er, stripline, scale):
     for a in lefts:
         strip_edges += [a, a + w]
     fine = min(w, min(gaps), h) / 16.0
-    far = span + 60.0 * h if not stripline else span + 16.0 * h
-    xs = graded(strip_edges, fine, -(far - span) / 2.0, span + (far - span) / 2.0, GROWTH, 4.0 * h, scale)
-    top = 2.0 * h if stripline else 30.0 * h
-    ys = graded([0.0, h] + ([2.0 * h] if stripline else []), fine, 0.0, top, GROWTH, 4.0 * h, scale)
+    far = span + reach[0] * h if not stripline else span + 16.0 * h
+    xs = graded(strip_edges, fine, -(far - span) / 2.0, span + (far - span) / 2.0, GROWTH, reach[2] * h, scale)
+    top = 2.0 * h if stripline else reach[1] * h
+    ys = graded([0.0, h] + ([2.0 * h] if stripline else []), fine, 0.0, top, GROWTH, reach[2] * h, scale)
     nx, ny = len(xs), len(ys)
     if VERBOSE:
         print('grid', nx, ny)
@@ -142,9 +144,9 @@ def solve(w, gaps, h, er, stripline, scale):
     return results
 
 
-def capacitances(w, gaps, h, er, stripline=False, scales=(1.0, 0.5)):
+def capacitances(w, gaps, h, er, stripline=False, scales=(1.0, 0.5), reach=(60.0, 30.0, 4.0)):
     """(C, C0) extrapolated over the grid scales (first order)."""
-    sols = [solve(w, gaps, h, er, stripline, s) for s in scales]
+    sols = [solve(w, gaps, h, er, stripline, s, reach) for s in scales]
     (c1, a1), (c2, a2) = sols[-2], sols[-1]
     r = scales[-2] / scales[-1]
     c = (r * c2 - c1) / (r - 1.0)

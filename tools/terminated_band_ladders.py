@@ -24,7 +24,7 @@ with --rho), the element orders of the positive ladders from the port end (L, C,
 or a shunt resonator S, with s for series, p for shunt, and the zero), the far resistor, and,
 when there is none, the steps where the last branches failed.
 
-  terminated_band_ladders.py --p P --e E --r R [--rho N] [--order ORDER]
+  terminated_band_ladders.py --p P --e E --r R [--rho N] [--order ORDER] [--hilo2] [--halves-only]
 
 --order takes one element order from the port end instead, e.g. "Ls Cp* Cs* Cp Ts@hi Sp@lo Cs Cp
 Lp": a tank or resonator (T, S) at the highest (hi) or lowest (lo) zero takes its whole pole
@@ -65,6 +65,13 @@ inductors such halves can have (a single plain inductor in each: shunt in the hi
 series in the low-pass half), the minimum-inductor topology of the option, and of those the ones
 in the arrangement the program's extraction gives (from the load: the shunt inductor, the
 high-pass half, the low-pass half, the series inductor at the source).
+
+--halves-only (with --r 0) follows only the expansions whose beginning can still end in a
+high-pass and a low-pass half (one switch between the halves, whatever kind of branch each zero
+takes) and prints every such ladder with its elements, and how many of them have every zero in a
+shunt resonator or every zero in a series tank: the whole search of orders 8 and 10 takes hours,
+this one seconds (Chebyshev II 6 at 30 % of the centre: the same 16 ladders with halves as the
+whole search's 2559, in a twelfth of the time).
 """
 import argparse
 import itertools
@@ -141,10 +148,13 @@ def real_positive(x, scale=1):
     return abs(mp.im(x)) <= mp.mpf(10) ** -20 * max(abs(x), scale) and mp.re(x) > 0
 
 
-def expansions(f, zi, zo, finite, kind, depth, path, out, fails, last_invert=False, ideal=False):
+def expansions(f, zi, zo, finite, kind, depth, path, out, fails, last_invert=False, ideal=False, keep=None):
     """Every expansion of f (kind 0: an admittance is taken, shunt; 1: an impedance, series).
-    ideal: the far end is an ideal source, a short: the expansion ends where an impedance vanishes."""
+    ideal: the far end is an ideal source, a short: the expansion ends where an impedance vanishes.
+    keep: a test of a path's beginning; a branch whose beginning fails it is not followed."""
     if depth > 60:
+        return
+    if keep is not None and not keep(path):
         return
     if ideal and zi == 0 and zo == 0 and not finite:
         if kind == 1 and f.zero():
@@ -166,14 +176,14 @@ def expansions(f, zi, zo, finite, kind, depth, path, out, fails, last_invert=Fal
         k = f.num[-1] / f.den[-1]
         if k > 0:
             expansions(minus_inf(f, k), zi - 1, zo, finite, kind, depth + 1, path + [("inf", kind, k, None)], out, fails,
-                       ideal=ideal)
+                       ideal=ideal, keep=keep)
         else:
             fails.append((path, "whole pole at infinity %s" % mp.nstr(k, 5)))
     if f.pole_origin() and zo > 0:
         k = f.num[0] / f.den[1]
         if k > 0:
             expansions(minus_origin(f, k), zi, zo - 1, finite, kind, depth + 1, path + [("origin", kind, k, None)], out,
-                       fails, ideal=ideal)
+                       fails, ideal=ideal, keep=keep)
         else:
             fails.append((path, "whole pole at the origin %s" % mp.nstr(k, 5)))
     for i, w in enumerate(finite):
@@ -186,7 +196,7 @@ def expansions(f, zi, zo, finite, kind, depth, path, out, fails, last_invert=Fal
                 g = minus_pair(f, w, mp.re(r))
                 if g is not None:
                     expansions(g, zi, zo, rest_zeros, kind, depth + 1, path + [("pair", kind, mp.re(r), w)], out, fails,
-                               ideal=ideal)
+                               ideal=ideal, keep=keep)
             else:
                 fails.append((path, "tank of the zero %s: residue %s" % (mp.nstr(w, 4), mp.nstr(r, 5))))
         for where in ("inf", "origin"):
@@ -212,9 +222,10 @@ def expansions(f, zi, zo, finite, kind, depth, path, out, fails, last_invert=Fal
                 continue
             expansions(rest, zi, zo, rest_zeros, 1 - kind, depth + 1,
                        path + [(where + " partial", kind, k, None), ("pair", 1 - kind, mp.re(r2), w)],
-                       out, fails, ideal=ideal)
+                       out, fails, ideal=ideal, keep=keep)
     if not last_invert:
-        expansions(f.inverse(), zi, zo, finite, 1 - kind, depth + 1, path, out, fails, True, ideal=ideal)
+        expansions(f.inverse(), zi, zo, finite, 1 - kind, depth + 1, path, out, fails, True, ideal=ideal,
+                   keep=keep)
 
 
 def ladder_s21sq(path, far, w):
@@ -273,6 +284,20 @@ def high_and_low_pass_halves(path, centre):
     return sum(1 for a, b in zip(sides, sides[1:]) if a != b) == 1
 
 
+def may_have_halves(path, centre):
+    """Whether a ladder that begins with path can still have a high-pass and a low-pass half: its
+    beginning switches once at most between the halves (a zero below the centre or a series C or
+    shunt L in the high-pass half, the rest in the low-pass half), whatever kind of branch each
+    zero takes."""
+    return sum(1 for a, b in zip(path, path[1:]) if half_of(a, centre) != half_of(b, centre)) <= 1
+
+
+def half_of(step, centre):
+    if step[0] == "pair":
+        return "hp" if step[3] < centre else "lp"
+    return "hp" if (physical(step), step[1]) in (("C", 1), ("L", 0)) else "lp"
+
+
 def load_first_arrangement(order):
     """From the load: the shunt inductor, the high-pass half's series capacitors with a shunt
     resonator between each two, then the low-pass half's shunt capacitors with a series tank
@@ -284,14 +309,17 @@ def plain_inductors(path):
     return sum(1 for st in path if physical(st) == "L")
 
 
-def ideal_source(p, e, zi, zo, finite, hilo2):
-    """The ladders from an ideal source (--r 0), as the docstring says."""
+def ideal_source(p, e, zi, zo, finite, hilo2, halves_only=False):
+    """The ladders from an ideal source (--r 0), as the docstring says; with halves_only only the
+    expansions that can still end in a high-pass and a low-pass half are followed."""
     ev = [x if k % 2 == 0 else mp.mpf(0) for k, x in enumerate(e)]
     od = [x if k % 2 == 1 else mp.mpf(0) for k, x in enumerate(e)]
     p_even = all(abs(x) <= EPS * max(abs(y) for y in p) for k, x in enumerate(p) if k % 2 == 1)
     y22 = Fn(ev, od) if p_even else Fn(od, ev)
     found, fails = [], []
-    expansions(y22.inverse(), zi, zo, finite, 1, 0, [], found, fails, ideal=True)
+    centre = mp.sqrt(finite[0] * finite[-1]) if finite else mp.mpf(1)
+    keep = (lambda path: may_have_halves(path, centre)) if halves_only and finite else None
+    expansions(y22.inverse(), zi, zo, finite, 1, 0, [], found, fails, ideal=True, keep=keep)
     seen = {}
     for path, _ in found:
         seen.setdefault(element_order(path), path)
@@ -301,10 +329,19 @@ def ideal_source(p, e, zi, zo, finite, hilo2):
                   for w in grid]
         spread = (max(ratios) - min(ratios)) / max(ratios)
         assert spread < mp.mpf(10) ** -20, "a ladder from the ideal source misses |G| by %s: %s" % (spread, order)
-    print("y22 = %s: %d ladders of positive elements from the ideal source, each |V(load) / V(source)| = c |G|" %
-          ("Ev E / Od E" if p_even else "Od E / Ev E", len(seen)))
-    centre = mp.sqrt(finite[0] * finite[-1]) if finite else mp.mpf(1)
-    shown = {k: v for k, v in seen.items() if not hilo2 or (finite and high_and_low_pass_halves(v, centre))}
+    print("y22 = %s: %d ladders of positive elements from the ideal source%s, each |V(load) / V(source)| = c |G|" %
+          ("Ev E / Od E" if p_even else "Od E / Ev E", len(seen),
+           " that can have a high-pass and a low-pass half (--halves-only)" if keep else ""))
+    if keep is not None:
+        # every ladder found has its halves; the kinds of branch its zeros take are printed
+        shown = {k: v for k, v in seen.items() if may_have_halves(v, centre)}
+        print("%d of them with a high-pass and a low-pass half, %d with every zero in a shunt resonator, %d with "
+              "every zero in a series tank" %
+              (len(shown), sum(1 for v in shown.values() if {k for _, k in zero_kinds(v)} == {0}),
+               sum(1 for v in shown.values() if {k for _, k in zero_kinds(v)} == {1})))
+        hilo2 = False
+    else:
+        shown = {k: v for k, v in seen.items() if not hilo2 or (finite and high_and_low_pass_halves(v, centre))}
     if hilo2:
         least = [k for k, v in shown.items() if plain_inductors(v) == 2]
         print("%d of them with the zeros of the high/low form, %d of those with a high-pass and a low-pass half, "
@@ -645,6 +682,9 @@ def main(argv):
     ap.add_argument("--steps", type=int, default=60)
     ap.add_argument("--hilo2", action="store_true",
                     help="the ladders of the high/low form and the far resistors a Norton transformation reaches")
+    ap.add_argument("--halves-only", action="store_true",
+                    help="with --r 0: follow only the expansions that can still end in a "
+                         "high-pass and a low-pass half (the high orders, whose whole search is long)")
     ap.add_argument("--rebuild-e", action="store_true",
                     help="build E again from each F and P (equal terminations, rounded coefficients)")
     a = ap.parse_args(argv[1:])
@@ -660,7 +700,7 @@ def main(argv):
         finite = sorted(mp.mpf(x) for x in {mp.nstr(abs(mp.im(x)), 40) for x in proots})
         print("zeros: %d at the origin, %d at infinity, on the axis at %s; an ideal source" %
               (zo, zi, ", ".join(mp.nstr(w, 8) for w in finite)))
-        return ideal_source(p, e, zi, zo, finite, a.hilo2)
+        return ideal_source(p, e, zi, zo, finite, a.hilo2 or a.halves_only, a.halves_only)
     t = 4 * r / (1 + r) ** 2
     gmax = peak(p, e)
     scale = t / gmax ** 2

@@ -343,10 +343,16 @@ void compact(int a, int T0, bool has_parallel)
     }
 }
 
-void set_section_count(int a, bool has_parallel)
+// The count of the split form; the places above it that held the sections before compact()
+// moved them down (up to `placed_to`) are cleared.
+void set_section_count(int a, int placed_to, bool has_parallel)
 {
     gsmp.npol = a;
-    if (has_parallel) gsms.npol = a;
+    gsmp.drop_sections(placed_to);
+    if (has_parallel) {
+        gsms.npol = a;
+        gsms.drop_sections(placed_to);
+    }
 }
 
 long double lead(const polyl& p)
@@ -426,7 +432,7 @@ bool band_pass_stage()
     const int a = split_sections(has_parallel);
     compact(a, T0, has_parallel);
     gsmp.pair_sections(true);
-    set_section_count(a, has_parallel);
+    set_section_count(a, T0, has_parallel);
     for (int i = 1; i <= a; ++i) {
         polys2l& s = gsmp.section[i];
         const long double sg = coefficient(s.num, s.num.or) * coefficient(s.den, s.den.or) < 0.0L ? -1.0L : 1.0L;
@@ -453,7 +459,7 @@ bool band_stop_stage()
     const int a = split_sections(has_parallel);
     gsmp.pair_sections(true);
     compact(a, T0, has_parallel);
-    set_section_count(a, has_parallel);
+    set_section_count(a, T0, has_parallel);
     for (int i = 1; i <= a; ++i) {
         polys2l& s = gsmp.section[i];
         s.num.trim();

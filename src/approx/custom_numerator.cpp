@@ -95,6 +95,8 @@ void factor_forms(polyL& taps, const std::vector<std::string>& lines, bool roots
     // Built on the side and committed only when every step fits.
     static polyml m;
     m = design_objects().gzmp;
+    // The sections above what the factors leave are cleared before the form is committed.
+    const int counted = m.npol > n - 1 ? m.npol : n - 1;
     m.npol = n - 1;
     for (int k = 0; k < n; ++k) {
         polys2l& sec = m.section[k];
@@ -128,6 +130,7 @@ void factor_forms(polyL& taps, const std::vector<std::string>& lines, bool roots
         m.section[0].den = polysl_one;
         move_lead_to_gain(m, 1);
     }
+    m.drop_sections(counted);
     design_state& d = design_objects();
     d.gzmp = m;
     d.gzmplcl = d.gzmp;

@@ -88,7 +88,9 @@ void step_invariant_transform(const polyml& src, polyml& dst, double T)
             sec = impulse_invariant_section(sec, 1.0);
             sec.num.shift_down(1);
         } else {
+            const int counted = dst.npol;
             dst.npol = 0;
+            dst.drop_sections(counted);
             return;
         }
     }

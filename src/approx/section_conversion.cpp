@@ -754,7 +754,9 @@ void normalize_modified_invariant_gain()
 void convert_cascade_sections(polyml& target, const polyml& sections)
 {
     if (target.sumvsprod) {
+        const int counted = target.npol;
         target.npol = 0;
+        target.drop_sections(counted);
         target.k = 0.0L;
         return;
     }

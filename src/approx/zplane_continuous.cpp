@@ -104,7 +104,9 @@ bool rebuild_from_sections()
     built.section[0].num = polysl();
     built.section[0].num.co[0] = k;
     built.section[0].den = polysl_one;
+    const int counted = built.npol;
     built.npol = source.npol;
+    built.drop_sections(counted);
     for (int i = 1; i <= source.npol; ++i) {
         const polys2l s = section_to_s(source.section[i]);
         built.section[i] = s;

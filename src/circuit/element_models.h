@@ -13,6 +13,11 @@
 // The capacitor and inductor place Rs and Rp in different orders; both orders are part of the
 // models and the impedance and admittance forms of one element describe the same network.
 //
+// The fixed-resistance forms take, in place of Q, the loss resistance the part's Q gives at its
+// own loss frequency (a circuit's `sizr` and kin): Rq across the capacitor, in series with the
+// inductor, the same at every w. A ladder's windows analyse its parts with these, as its time
+// response and its netlist do; the Q forms serve the networks that keep no such resistance.
+//
 // Open and short markers: the ideal models answer a zero value or frequency with 1e100 (an
 // open capacitor, a shorted inductor admittance); the lossy capacitor impedance starts from
 // the open value 1e300. Nothing here reports anything or keeps state.
@@ -34,6 +39,15 @@ complexl inductor_impedance_at(long double L, long double Q, long double Rs, lon
                                long double Cp, long double w, bool ideal);
 complexl inductor_admittance_at(long double L, long double Q, long double Rs, long double Rp,
                                 long double Cp, long double w, bool ideal);
+
+complexl capacitor_impedance_fixed(long double C, long double Rq, long double Rs, long double Rp,
+                                   long double Ls, long double w, bool ideal);
+complexl capacitor_admittance_fixed(long double C, long double Rq, long double Rs, long double Rp,
+                                    long double Ls, long double w, bool ideal);
+complexl inductor_impedance_fixed(long double L, long double Rq, long double Rs, long double Rp,
+                                  long double Cp, long double w, bool ideal);
+complexl inductor_admittance_fixed(long double L, long double Rq, long double Rs, long double Rp,
+                                   long double Cp, long double w, bool ideal);
 
 // 1/z, except that z = 0 gives (1e100, 0) and a real z of magnitude 1e100 or more gives 0.
 complexl guarded_reciprocal(complexl z);

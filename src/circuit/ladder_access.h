@@ -6,8 +6,10 @@
 // need one position beyond the load end. Element values are read directly: every
 // per-position array has room for the position after the last one.
 //
-// A value family is one value array with its four loss arrays (Q, series resistance, parallel
-// resistance, parasitic), the five inputs of the lossy element models.
+// A value family is one value array with its loss arrays: Q, the loss resistance the Q gives at
+// the part's loss frequency (kept current by the regrouping), series resistance, parallel
+// resistance and parasitic. The analysis takes a part's Q as that fixed resistance at every
+// frequency, as the time response and the netlist do, so every window shows one circuit.
 
 #include <cstdint>
 #include <iterator>
@@ -71,6 +73,7 @@ inline int lbal2(const circuit& c, int i)
 struct family {
     const long double* v;
     const long double* q;
+    const long double* r;
     const long double* rs;
     const long double* rp;
     const long double* x;
@@ -78,57 +81,67 @@ struct family {
 
 inline family siz(const circuit& c)
 {
-    return {c.siz, c.sizq, c.sizrs, c.sizrp, c.sizXr};
+    return {c.siz, c.sizq, c.sizr, c.sizrs, c.sizrp, c.sizXr};
 }
 inline family bsiz(const circuit& c)
 {
-    return {c.bsiz, c.bsizq, c.bsizrs, c.bsizrp, c.bsizXr};
+    return {c.bsiz, c.bsizq, c.bsizr, c.bsizrs, c.bsizrp, c.bsizXr};
 }
 inline family tl(const circuit& c)
 {
-    return {c.tl, c.tlq, c.tlrs, c.tlrp, c.tlXr};
+    return {c.tl, c.tlq, c.tlr, c.tlrs, c.tlrp, c.tlXr};
 }
 inline family tc(const circuit& c)
 {
-    return {c.tc, c.tcq, c.tcrs, c.tcrp, c.tcXr};
+    return {c.tc, c.tcq, c.tcr, c.tcrs, c.tcrp, c.tcXr};
 }
 inline family btl(const circuit& c)
 {
-    return {c.btl, c.btlq, c.btlrs, c.btlrp, c.btlXr};
+    return {c.btl, c.btlq, c.btlr, c.btlrs, c.btlrp, c.btlXr};
 }
 inline family btc(const circuit& c)
 {
-    return {c.btc, c.btcq, c.btcrs, c.btcrp, c.btcXr};
+    return {c.btc, c.btcq, c.btcr, c.btcrs, c.btcrp, c.btcXr};
 }
 inline family passiz(const circuit& c)
 {
-    return {c.passiz, c.passizq, c.passizrs, c.passizrp, c.passizXr};
+    return {c.passiz, c.passizq, c.passizr, c.passizrs, c.passizrp, c.passizXr};
 }
 inline family bpassiz(const circuit& c)
 {
-    return {c.bpassiz, c.bpassizq, c.bpassizrs, c.bpassizrp, c.bpassizXr};
+    return {c.bpassiz, c.bpassizq, c.bpassizr, c.bpassizrs, c.bpassizrp, c.bpassizXr};
+}
+
+// The part's Q as its fixed loss resistance; none without a Q.
+inline long double quality_resistance(family f, int j)
+{
+    return f.q[j] != c_0 ? f.r[j] : c_0;
 }
 
 inline complexl capacitor_z(const circuit& c, family f, int j, long double w)
 {
-    return capacitor_impedance_at(f.v[j], f.q[j], f.rs[j], f.rp[j], f.x[j], w, c.nores != 0);
+    return capacitor_impedance_fixed(f.v[j], quality_resistance(f, j), f.rs[j], f.rp[j], f.x[j], w,
+                                     c.nores != 0);
 }
 inline complexl inductor_z(const circuit& c, family f, int j, long double w)
 {
-    return inductor_impedance_at(f.v[j], f.q[j], f.rs[j], f.rp[j], f.x[j], w, c.nores != 0);
+    return inductor_impedance_fixed(f.v[j], quality_resistance(f, j), f.rs[j], f.rp[j], f.x[j], w,
+                                    c.nores != 0);
 }
 inline complexl capacitor_y(const circuit& c, family f, int j, long double w)
 {
-    return capacitor_admittance_at(f.v[j], f.q[j], f.rs[j], f.rp[j], f.x[j], w, c.nores != 0);
+    return capacitor_admittance_fixed(f.v[j], quality_resistance(f, j), f.rs[j], f.rp[j], f.x[j], w,
+                                      c.nores != 0);
 }
 inline complexl inductor_y(const circuit& c, family f, int j, long double w)
 {
-    return inductor_admittance_at(f.v[j], f.q[j], f.rs[j], f.rp[j], f.x[j], w, c.nores != 0);
+    return inductor_admittance_fixed(f.v[j], quality_resistance(f, j), f.rs[j], f.rp[j], f.x[j], w,
+                                     c.nores != 0);
 }
 // The inductor with its quality-factor loss only (the coupled-inductor mutual terms).
 inline complexl inductor_q_z(const circuit& c, family f, int j, long double w)
 {
-    return inductor_impedance_at(f.v[j], f.q[j], 0, 0, 0, w, c.nores != 0);
+    return inductor_impedance_fixed(f.v[j], quality_resistance(f, j), 0, 0, 0, w, c.nores != 0);
 }
 // Mutual term k sqrt(Z1 Z2) of a coupled pair from its two element impedances. Coupled
 // inductors: jwM = jw k sqrt(L1 L2). Two capacitors are coupled through their elastances, the
@@ -146,7 +159,7 @@ inline complexl mutual_term(double k, complexl z1, complexl z2, bool capacitors,
 // The capacitor with its quality-factor loss only (the coupled-capacitor mutual terms).
 inline complexl capacitor_q_z(const circuit& c, family f, int j, long double w)
 {
-    return capacitor_impedance_at(f.v[j], f.q[j], 0, 0, 0, w, c.nores != 0);
+    return capacitor_impedance_fixed(f.v[j], quality_resistance(f, j), 0, 0, 0, w, c.nores != 0);
 }
 
 }  // namespace ladder

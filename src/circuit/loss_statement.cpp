@@ -55,18 +55,13 @@ bool has_quality_losses(const circuit& c)
     return !quality_loss_frequencies(c).empty();
 }
 
-std::string constant_q_statement(const circuit& c)
-{
-    return has_quality_losses(c) ? "Losses: Q Constant Over Frequency" : "";
-}
-
 std::string fixed_resistance_statement(const circuit& c, bool hertz)
 {
     const std::vector<long double> w = quality_loss_frequencies(c);
     if (w.empty()) return "";
     for (long double x : w)
         if (!(std::fabs(x - w.front()) <= 1e-9L * std::fabs(w.front())) || !(x > 0.0L))
-            return "Losses: Fixed Resistances at Each Part's Loss Frequency";
+            return "Losses: Fixed at Each Part's Loss Frequency";
     const std::string f = hertz ? format_value(w.front() / two_pi, 4, false, "Hz")
                                 : format_value(w.front(), 4, false, "R/S");
     return "Losses: Fixed Resistances at " + f;

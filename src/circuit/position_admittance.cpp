@@ -31,12 +31,12 @@ complexl element_admittance(const circuit& c, int kind, family f, int j, long do
 
 family xpassiz(const circuit& c)
 {
-    return {c.xpassiz, c.xpassizq, c.xpassizrs, c.xpassizrp, c.xpassizXr};
+    return {c.xpassiz, c.xpassizq, c.xpassizr, c.xpassizrs, c.xpassizrp, c.xpassizXr};
 }
 
 family bxpassiz(const circuit& c)
 {
-    return {c.bxpassiz, c.bxpassizq, c.bxpassizrs, c.bxpassizrp, c.bxpassizXr};
+    return {c.bxpassiz, c.bxpassizq, c.bxpassizr, c.bxpassizrs, c.bxpassizrp, c.bxpassizXr};
 }
 
 complexl bridging_admittance(const circuit& c, int i, long double w, family f)

@@ -144,11 +144,9 @@ void write_netlist_analysis(const circuit& given, const netlist_graph_range& ran
 
     lines.emplace_back("MULTIPLE ANALYSES");
     lines.emplace_back("*");
-    // The loss model of each analysis, as the circuit's windows state theirs.
+    // The loss model of both analyses, as the circuit's windows state it.
     if (has_quality_losses(c)) {
-        const std::string fixed = fixed_resistance_statement(c, true);
-        lines.push_back("* AC Analysis " + (c.dispres ? fixed : constant_q_statement(c)));
-        lines.push_back("* Transient " + fixed);
+        lines.push_back("* " + fixed_resistance_statement(c, true));
         lines.emplace_back("*");
     }
     const double cutfr = c.param.cutfr;

@@ -80,23 +80,12 @@ private:
         out_.push_back(netlist_text("%s%d %d %d %.*G", letters, number, a, b, P_, static_cast<double>(v)));
     }
 
-    // The resistor that carries a part's quality factor. With "Res" the window shows loss
-    // resistances, and the resistor is the one of the part's loss frequency. With "Q" it follows
-    // the frequency as the analysis's constant-Q model does: in an AC analysis (ngspice's
-    // `hertz` is the analysis frequency, `time` is 0) Q/(2 pi f C) across a capacitor,
-    // 2 pi f L/Q in series with an inductor; in a transient analysis (`time` past 0; ngspice
-    // keeps `hertz` at the last AC frequency there) and at the operating point the resistor of
-    // the loss frequency, as the circuit's time response takes it.
-    void q_resistor(const char* prefix, int number, int a, int b, long double stored, long double k,
-                    bool capacitor, long double fallback)
+    // The resistor that carries a part's quality factor: the loss resistance of its loss
+    // frequency, in every analysis, as the circuit's windows take it (a part without a stored
+    // one, a circuit read before its regrouping, takes the cut-off's).
+    void q_resistor(const char* prefix, int number, int a, int b, long double stored, long double fallback)
     {
-        const long double fixed = stored > 0.0L ? stored : fallback;
-        if (c_.dispres) {
-            line(prefix, number, a, b, fixed);
-            return;
-        }
-        out_.push_back(netlist_text("%s%d %d %d %s", prefix, number, a, b,
-                                    netlist_quality_resistance(fixed, k, capacitor, P_).c_str()));
+        line(prefix, number, a, b, stored > 0.0L ? stored : fallback);
     }
 
     long double cutoff() const { return c_.param.cutfr > 0 ? static_cast<long double>(c_.param.cutfr) : 1.0L; }
@@ -105,14 +94,14 @@ private:
     void q_capacitor(const char* prefix, int number, int a, int b, long double C, long double Q,
                      long double stored)
     {
-        q_resistor(prefix, number, a, b, stored, Q / (two_pi * C), true, Q / (cutoff() * C));
+        q_resistor(prefix, number, a, b, stored, Q / (cutoff() * C));
     }
 
     // Q resistor in series with an inductor.
     void q_inductor(const char* prefix, int number, int a, int b, long double L, long double Q,
                     long double stored)
     {
-        q_resistor(prefix, number, a, b, stored, two_pi * L / Q, false, cutoff() * L / Q);
+        q_resistor(prefix, number, a, b, stored, cutoff() * L / Q);
     }
 
     void coupling(const char* letter, int number, int first, int second, long double v)

@@ -807,6 +807,8 @@ void validate_transfer_counts() {
     for (const form_record& r : form_records()) {
         polyml& m = *r.object;
         m.npol = std::clamp(m.npol, 0, polyml::max_section);
+        // Sections above the file's count keep nothing of the design read before it.
+        m.drop_sections(polyml::max_section);
         for (polys2l& s : m.section) {
             s.num.or = std::clamp(s.num.or, 0, polysl::max_order);
             s.den.or = std::clamp(s.den.or, 0, polysl::max_order);

@@ -162,8 +162,7 @@ port_options lumped_port_options(const circuit& c, bool vsg);
 // The lumped ladder's own transfer function H(s), s in rad/s, scaled as "Freq" shows it (S21
 // from its resistive terminations, or the plain transfer, times the options' level), built by
 // the symbolic ladder analysis on a copy of `c`: its losses are the loss resistances fixed at
-// each element's loss frequency (`sizr` and its kin), where the curves above take the quality
-// factors at every frequency. `val` clear when the analysis gives up.
+// each element's loss frequency (`sizr` and its kin), as the curves above take them. `val` clear when the analysis gives up.
 poly2l lumped_transfer_function(const circuit& c, const port_options& options);
 // The "Time" record of a lumped ladder: its own transfer function (above) through the continuous
 // time computation the ideal window uses, sampled on the cut-off. False, `val` clear, when the

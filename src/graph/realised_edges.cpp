@@ -114,6 +114,50 @@ std::optional<long double> pass_edge(const response& h, const std::vector<double
     return edge(h, att, inner_from, outward, level, true);
 }
 
+// The largest gain of G on the unit circle, from the grid's samples: each local maximum of the
+// samples within 1 dB of the largest is followed to its own peak between its neighbours. The
+// grid's largest sample alone lies below the true peak by what the ripple between two points
+// falls (6e-5 dB on an elliptic band pass of order 10 whose 4 kHz band spans 170 points at
+// 384 kHz), and a reference that low puts every stop-band lobe, which touches the stop level,
+// below it.
+long double largest_gain(const response& h, const std::vector<long double>& gain, long double grid_peak)
+{
+    const long double step_angle = pi / grid_points;
+    const long double near = grid_peak * std::pow(10.0L, -1.0L / 20);
+    long double peak = grid_peak;
+    for (int k = 0; k <= grid_points; ++k) {
+        const long double g = gain[static_cast<std::size_t>(k)];
+        if (g < near) continue;
+        if (k > 0 && gain[static_cast<std::size_t>(k - 1)] > g) continue;
+        if (k < grid_points && gain[static_cast<std::size_t>(k + 1)] > g) continue;
+        // Golden-section search for the maximum on the two intervals about the point (clipped
+        // to the half circle).
+        long double a = std::max<long double>(0, (k - 1) * step_angle);
+        long double b = std::min<long double>(pi, (k + 1) * step_angle);
+        constexpr long double r = 0.6180339887498948482L;
+        long double x1 = b - r * (b - a), x2 = a + r * (b - a);
+        long double g1 = h.gain(x1), g2 = h.gain(x2);
+        for (int i = 0; i < 100 && b - a > 1e-16L * step_angle; ++i) {
+            if (g1 < g2) {
+                a = x1;
+                x1 = x2;
+                g1 = g2;
+                x2 = a + r * (b - a);
+                g2 = h.gain(x2);
+            } else {
+                b = x2;
+                x2 = x1;
+                g2 = g1;
+                x1 = b - r * (b - a);
+                g1 = h.gain(x1);
+            }
+        }
+        const long double found = std::max(g1, g2);
+        if (std::isfinite(found)) peak = std::max(peak, found);
+    }
+    return peak;
+}
+
 }  // namespace
 
 double pass_edge_level(const param& p)
@@ -132,7 +176,7 @@ std::optional<realised_edges> measure_realised_edges(const poly2l& g, const poly
     if (sections != nullptr && sections->npol < 1) sections = nullptr;
     const response unscaled(g, sections);
     response h(g, sections);
-    // The attenuation on the grid, from the largest gain on it (the pass band's).
+    // The attenuation on the grid, from the largest gain on the circle (the pass band's).
     std::vector<long double> gain(grid_points + 1);
     long double peak = 0;
     const long double step_angle = pi / grid_points;
@@ -142,6 +186,7 @@ std::optional<realised_edges> measure_realised_edges(const poly2l& g, const poly
         peak = std::max(peak, gain[static_cast<std::size_t>(k)]);
     }
     if (!(peak > 0)) return {};
+    peak = largest_gain(unscaled, gain, peak);
     h.set_reference(peak);
     std::vector<double> att(grid_points + 1);
     int top = 0, bottom = 0;

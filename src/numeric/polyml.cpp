@@ -5,21 +5,37 @@
 #include "numeric/capacity.h"
 #include "numeric/constants.h"
 
-polyml::polyml()
-{
-    clear();
-}
+namespace {
 
-void polyml::clear()
+// Every section of a cleared form: the same fields as clearing each one, without building a
+// default param block per section.
+const polys2l& cleared_section()
 {
-    // Every section a copy of one cleared section: the same fields as clearing each one, without
-    // building a default param block per section.
     static const polys2l cleared = [] {
         polys2l s;
         s.clear();
         return s;
     }();
-    for (auto& s : section) s = cleared;
+    return cleared;
+}
+
+}  // namespace
+
+polyml::polyml()
+{
+    // Storage of a new form holds anything: every section is cleared, not only the counted ones.
+    npol = max_section;
+    clear();
+}
+
+void polyml::clear()
+{
+    // The sections above the count are cleared ones: every writer that shortens a form clears the
+    // sections it drops (drop_sections), so only the counted ones need clearing. A count outside
+    // the form clears every section.
+    const int used = npol >= 0 && npol <= max_section ? npol : max_section;
+    const polys2l& cleared = cleared_section();
+    for (int i = 0; i <= used; ++i) section[i] = cleared;
     for (int i = 0; i < capacity; ++i) {
         Q[i] = c_0;
         Qn[i] = c_0;
@@ -41,6 +57,13 @@ void polyml::clear()
     nopar = 0;
 }
 
+void polyml::drop_sections(int counted_before)
+{
+    const int first = npol >= 0 ? npol + 1 : 1;
+    const int last = counted_before < max_section ? counted_before : max_section;
+    for (int i = first; i <= last; ++i) section[i] = cleared_section();
+}
+
 void polyml::clear(int n)
 {
     clear();
@@ -53,6 +76,7 @@ void polyml::clear(int n)
 
 polyml::polyml(const poly2l& f)
 {
+    npol = max_section;  // new storage: every section cleared
     clear();
     meml[0] = f;
     meml[1] = f;

@@ -35,7 +35,13 @@ struct polyml {
 
     // Cleared: npol 0, k 1, section 0 the constant 1/1.
     polyml();
+    // Sections above npol are always cleared ones, so a clear rewrites only sections 0..npol
+    // (and the per-section values and both whole functions): a writer that lowers npol clears the
+    // sections it no longer counts with drop_sections, and none writes above the count it leaves.
     void clear();
+    // Sections npol+1..counted_before cleared: what a writer that has lowered npol from
+    // counted_before calls, so that no section above the count keeps anything.
+    void drop_sections(int counted_before);
     // clear(), then npol = n (a count above 203 is refused: npol stays 0).
     void clear(int n);
     // This form takes every field `from` holds: the header, both whole functions and sections

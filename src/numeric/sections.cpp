@@ -298,12 +298,15 @@ void polyml::from_roots(rootl& zeros, rootl& poles, const poly2l& f)
         ++n.pc;
         ++j;
     }
+    // The merges below shorten the form: what they leave above the final count is cleared.
+    const int written = imax(n.a, n.b);
     fill_constants(*this, n);
     pair_sections(false);
     match_allpass_and_merge(*this, n);
     merge_numerators(*this, n);
     match_allpass_and_merge(*this, n);
     fill_constants(*this, n);
+    drop_sections(written);
     pair_sections(true);
 
     // A numerator whose zero mirrors a section's first-order pole, or whose constant term equals
@@ -372,6 +375,7 @@ void polyml::from_given_sections(long double gain, const polys2l* sections, int 
         const long double ln = s.num.co[s.num.or];
         const long double ld = s.den.co[s.den.or];
         if (ln == c_0 || ld == c_0) {
+            npol = i;  // the sections written so far are cleared too
             clear();
             val = 0;
             return;
@@ -503,12 +507,113 @@ section_poles poles_of(const polysl& d)
     return out;
 }
 
+// Whether merge_repeated_poles is sure to find no two sections sharing a pole. It compares the
+// root finder's poles of the sections to 1e-6 of their size (or of 1); this compares the closed-form
+// poles of poles_of, each widened by how far the root finder's may lie from it: its axis snap sets
+// a part below 1e-5 of the other to zero (that part is the bound where it is small enough to be
+// snapped), and its coefficient cleaning at 1e-9 and rounding move a pole by less than 1e-8 of its
+// size, or of the size of the other pole of its section. Two poles count as apart when their
+// distance less both widths exceeds twice the merge's tolerance. False, and the merge is left to
+// decide, when two poles come closer or a section's poles are not given in closed form (a double
+// pole, a zero leading coefficient, an order above 2).
+bool poles_clearly_apart(const polyml& m)
+{
+    struct widened {
+        int count = 0;
+        complexl root[2];
+        long double width[2] = {};
+    };
+    static widened poles[polyml::capacity];
+    const auto size = [](const complexl& z) { return absl(z.re) + absl(z.im); };
+    for (int i = 1; i <= m.npol; ++i) {
+        const polysl& d = m.section[i].den;
+        widened& w = poles[i];
+        w.count = 0;
+        if (d.or == 0) continue;  // a constant: no poles
+        const section_poles p = poles_of(d);
+        if (p.count == 0) return false;
+        long double largest = c_0;
+        for (int k = 0; k < p.count; ++k) largest = maxl(largest, size(p.root[k]));
+        // Of a complex pair only the pole above the axis: two poles on the same side of the axis lie
+        // no farther apart than one of them and the other's conjugate, so the pair's other pole
+        // never decides (a conjugate has the same width).
+        w.count = p.count == 2 && p.root[0].im != c_0 ? 1 : p.count;
+        for (int k = 0; k < w.count; ++k) {
+            complexl z = p.root[k];
+            if (z.im < c_0) z.im = -z.im;
+            const long double small = minl(absl(z.re), absl(z.im));
+            const long double big = maxl(absl(z.re), absl(z.im));
+            w.root[k] = z;
+            w.width[k] = 1e-8L * largest + (small <= 2e-5L * big ? small : c_0);
+        }
+    }
+    for (int i = 1; i <= m.npol; ++i)
+        for (int j = i + 1; j <= m.npol; ++j)
+            for (int a = 0; a < poles[i].count; ++a)
+                for (int b = 0; b < poles[j].count; ++b) {
+                    const complexl& p = poles[i].root[a];
+                    const complexl& q = poles[j].root[b];
+                    const long double wp = poles[i].width[a];
+                    const long double wq = poles[j].width[b];
+                    const long double scale = maxl(c_1, maxl(size(p) + wp, size(q) + wq));
+                    const long double gap = absl(p.re - q.re) + absl(p.im - q.im) - wp - wq;
+                    // Written so that a value that is not a number leaves it undecided.
+                    if (!(gap > 2e-6L * scale)) return false;
+                }
+    return true;
+}
+
 // The plain complex product, without the exact shortcuts of complexl's operator (which cost a
 // test per product in the inner loop below).
 complexl times(const complexl& a, const complexl& b)
 {
     return complexl(a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re);
 }
+
+// The quotients (product of the other sections' numerators and this section's) / (the pole
+// differences) of residue_term, by section and pole, for the last cascade whose terms came from
+// its residues. They depend on the sections 1..npol alone, not on the gain section: a cascade
+// whose sections are bit for bit those (the prototype's, on the design's kept poles, with its own
+// gain) takes them from here and multiplies in its own gain section, the same operations in the
+// same order. Kept only for a cascade whose every section has poles (none is evaluated whole
+// beside the gain section).
+struct residue_quotients {
+    int npol = -1;
+    polysl num[polyml::capacity];
+    polysl den[polyml::capacity];
+    bool known[polyml::capacity][2] = {};
+    complexl quotient[polyml::capacity][2];
+
+    // The same value in every slot, zeros of the same sign (a value that is not a number is
+    // never the same).
+    static bool same(const polysl& a, const polysl& b)
+    {
+        if (a.or != b.or || a.val != b.val) return false;
+        for (int i = 0; i <= polysl::max_order; ++i)
+            if (!(a.co[i] == b.co[i]) || std::signbit(a.co[i]) != std::signbit(b.co[i])) return false;
+        return true;
+    }
+    // Makes the quotients those of the cascade m (with its poles): kept where m's sections are the
+    // ones they belong to, else forgotten. False when m's quotients are not to be kept.
+    bool hold(const polyml& m, const section_poles* poles)
+    {
+        for (int i = 1; i <= m.npol; ++i)
+            if (poles[i].count == 0) {
+                npol = -1;
+                return false;
+            }
+        bool kept = npol == m.npol;
+        for (int i = 1; kept && i <= m.npol; ++i) kept = same(num[i], m.section[i].num) && same(den[i], m.section[i].den);
+        if (kept) return true;
+        npol = m.npol;
+        for (int i = 1; i <= m.npol; ++i) {
+            num[i] = m.section[i].num;
+            den[i] = m.section[i].den;
+            known[i][0] = known[i][1] = false;
+        }
+        return true;
+    }
+};
 
 // The partial-fraction term of the poles of section j of the cascade m, from the residues of
 // the cascade itself: at a simple pole p of section j, r = (product of the other sections at p)
@@ -519,36 +624,61 @@ complexl times(const complexl& a, const complexl& b)
 // crowding a band edge). `poles` holds every section's poles (poles_of). The products over the
 // other sections' numerators and denominators are formed apart and divided once. False for a
 // section without usable poles or a value that is not finite.
-bool residue_term(const polyml& m, const section_poles* poles, int j, polysl& num, polysl& den)
+bool residue_term(const polyml& m, const section_poles* poles, int j, polysl& num, polysl& den,
+                  residue_quotients* quotients)
 {
     const section_poles& own = poles[j];
     if (own.count == 0) return false;
     const polysl& d = m.section[j].den;
     complexl residue[2];
+    // A complex pair's poles are exact conjugates, every other section's poles are conjugate
+    // pairs or real, and every coefficient is real: each product, sum and quotient below at the
+    // second pole is the conjugate of the one at the first, to the last bit (rounding is
+    // symmetric in sign, and a product of two differences taken in the other order has the same
+    // parts). So the second residue is the conjugate of the first, which is taken as it is where
+    // both of its parts are non-zero (a zero part could differ in the sign of the zero alone).
+    const bool conjugate_pair = own.count == 2 && own.root[0].im != c_0 && own.root[1].re == own.root[0].re &&
+                                own.root[1].im == -own.root[0].im;
     for (int k = 0; k < own.count; ++k) {
+        if (k == 1 && conjugate_pair && residue[0].re != c_0 && residue[0].im != c_0) {
+            residue[1] = complexl(residue[0].re, -residue[0].im);
+            break;
+        }
         const complexl p = own.root[k];
-        complexl top = m.section[j].num.evaluate(p);
-        complexl bottom(own.lead, c_0);
+        complexl gap = cl_one;
         if (own.count == 2) {
-            const complexl gap = p - own.root[1 - k];
+            gap = p - own.root[1 - k];
             if (gap == cl_zero) return false;
-            bottom *= gap;
         }
-        complexl whole(c_1, c_0);  // sections whose poles are not known, evaluated whole
-        for (int i = 0; i <= m.npol; ++i) {
-            if (i == j) continue;
-            const polys2l& section = m.section[i];
-            if (i == 0 || poles[i].count == 0) {
-                whole *= section.evaluate(p);
-                continue;
+        complexl whole(c_1, c_0);  // the gain section and sections whose poles are not known
+        complexl quotient;
+        if (quotients != nullptr && quotients->known[j][k]) {
+            whole *= m.section[0].evaluate(p);
+            quotient = quotients->quotient[j][k];
+        } else {
+            complexl top = m.section[j].num.evaluate(p);
+            complexl bottom(own.lead, c_0);
+            if (own.count == 2) bottom *= gap;
+            for (int i = 0; i <= m.npol; ++i) {
+                if (i == j) continue;
+                const polys2l& section = m.section[i];
+                if (i == 0 || poles[i].count == 0) {
+                    whole *= section.evaluate(p);
+                    continue;
+                }
+                if (section.num.or > 0 || section.num.co[0] != c_1) top = times(top, section.num.evaluate(p));
+                complexl factor = p - poles[i].root[0];
+                if (poles[i].count == 2) factor = times(factor, p - poles[i].root[1]);
+                if (poles[i].lead != c_1) factor *= poles[i].lead;
+                bottom = times(bottom, factor);
             }
-            if (section.num.or > 0 || section.num.co[0] != c_1) top = times(top, section.num.evaluate(p));
-            complexl factor = p - poles[i].root[0];
-            if (poles[i].count == 2) factor = times(factor, p - poles[i].root[1]);
-            if (poles[i].lead != c_1) factor *= poles[i].lead;
-            bottom = times(bottom, factor);
+            quotient = top / bottom;
+            if (quotients != nullptr) {
+                quotients->quotient[j][k] = quotient;
+                quotients->known[j][k] = true;
+            }
         }
-        const complexl v = top / bottom * whole;
+        const complexl v = quotient * whole;
         if (!std::isfinite(v.re) || !std::isfinite(v.im)) return false;
         residue[k] = v;
     }
@@ -619,7 +749,7 @@ void polyml::take_counted(const polyml& from)
 void polyml::to_parallel(const polyml& c, const poly2l& f)
 {
     take_counted(c);
-    if (!merge_repeated_poles(*this)) {
+    if (!poles_clearly_apart(*this) && !merge_repeated_poles(*this)) {
         val = 0;
         return;
     }
@@ -655,15 +785,19 @@ void polyml::to_parallel(const polyml& c, const poly2l& f)
     // residues cannot serve (a double root), from the linear fit to f's coefficients.
     const bool from_residues = this != &c && npol == c.npol && npol >= 2 && cascade_is_function(c, f);
     static section_poles poles[capacity];
-    if (from_residues)
+    static residue_quotients kept_quotients;
+    residue_quotients* quotients = nullptr;
+    if (from_residues) {
         for (int i = 1; i <= npol; ++i) poles[i] = poles_of(c.section[i].den);
+        if (kept_quotients.hold(c, poles)) quotients = &kept_quotients;
+    }
     // The terms from residues carry the display fields of a new term; they are set once, and only
     // the polynomials are written per section.
     static const polys2l blank_term = section_of(poly2l());
     polysl num;
     polysl den;
     for (int i = 1; i <= npol; ++i) {
-        if (from_residues && residue_term(c, poles, i, num, den)) {
+        if (from_residues && residue_term(c, poles, i, num, den, quotients)) {
             section[i] = blank_term;
             section[i].num = num;
             section[i].den = den;
@@ -764,6 +898,7 @@ polyml polyml::from_rational_matched(const poly2l& f, const polyml& m)
     const long double v = absl(s.evaluate(c_3_2));
     if (v == c_0) {
         result.npol = 0;
+        result.drop_sections(1);
         set_gain(result, c_0);
         return result;
     }

@@ -65,4 +65,8 @@ void circuit::make_dual(bool unscaled)
         }
     }
     rg = dual_resistance(rg, R2);
+    // Each part keeps its Q; the loss resistance it gives is re-derived for the part's new
+    // kind and value (a series inductor's wL/Q becomes the shunt capacitor's Q/(wC), its dual).
+    // The loss frequencies stay: a pair's product and a tank's are unchanged by the duality.
+    refresh_loss_resistances(1, n);
 }

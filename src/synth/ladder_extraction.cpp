@@ -258,7 +258,9 @@ bool synthesis_run::extract()
         const rootl automatic_zeros = synth_zeros;
         const poly2l automatic_function = zwork_, automatic_rest = zrem_;
         const bool automatic_refined = refined_, automatic_blind = pass_blind_;
-        if (search_zero_positions(position_base)) {
+        const bool found = gprzero.or <= max_searched_zeros ? search_zero_positions(position_base)
+                                                             : search_spaced_zero_positions(position_base);
+        if (found) {
             pass_blind_ = false;
             refined_ = refine_due_ && refine_values();
         } else {
@@ -280,14 +282,15 @@ bool synthesis_run::extract()
     return true;
 }
 
-// A one-sided low or high pass built for an ideal source (or an open load) with at most three
-// transmission zeros, all on the imaginary axis and without sequence numbers of their own.
+// A one-sided low or high pass built for an ideal source (or an open load) with at most five
+// transmission zeros, all on the imaginary axis and without sequence numbers of their own; and a
+// band pass whose ladder is its low-pass prototype's, carried over to the band.
 bool synthesis_run::one_sided_position_search_applies() const
 {
     const ::param& p = zin_.param;
-    if (norderhi != 0 || p.norderhi != 0 || p.bpass || p.bstop || p.lapasshilo || p.lapasshilo2 || p.diplex ||
+    if (norderhi != 0 || p.norderhi != 0 || p.bstop || p.lapasshilo || p.lapasshilo2 || p.diplex ||
         p.diplex2 || dist_terminations || complex_zero_count_ != 0 || gprzero.or < 1 ||
-        gprzero.or > max_searched_zeros || cir_.lciraltori || cir_.lzig || two_port_function_ || mirrored_ ||
+        gprzero.or > max_spaced_zeros || cir_.lciraltori || cir_.lzig || two_port_function_ || mirrored_ ||
         !built_for_ideal_source())
         return false;
     for (int j = 1; j <= gprzero.or && j < iseq_count; ++j) {
@@ -364,6 +367,46 @@ bool synthesis_run::search_zero_positions(const rootl& base)
         while (j <= m && seq[j] == top) seq[j++] = 1;
         if (j > m) return false;
         ++seq[j];
+    }
+    return false;
+}
+
+// One quiet pass for every placement of four or five zeros at distinct positions two apart at
+// least (a resonator and the partial element above it take two), in every order of the zeros,
+// until one gives a usable ladder; false when none does or the budget is spent. A ladder of n
+// positions with m zeros has C(n - m, m) such sets of positions: the 12 positions of Chebyshev II
+// 12 (its five zeros, the sixth moved to infinity) 21 sets in 120 orders, 2520 passes, the orders
+// of its zeros and plain elements that tools/zero_order_ladders.py expands from G(s) alone (204 of
+// them with positive parts from 0 ohm at a stop ratio of 1.2, where the automatic order leaves a
+// negative capacitor). The zero list is left as the last pass had it.
+bool synthesis_run::search_spaced_zero_positions(const rootl& base)
+{
+    const int m = gprzero.or;
+    const int top = cir_.nele - 1;  // a resonator's partial element stands above it
+    if (m < 1 || m > max_spaced_zeros || m >= iseq_count) return false;
+    std::vector<int> pick;
+    std::vector<std::vector<int>> sets;
+    const std::function<void(int)> choose = [&](int from) {
+        if (static_cast<int>(pick.size()) == m) {
+            sets.push_back(pick);
+            return;
+        }
+        for (int q = from; q <= top; ++q) {
+            pick.push_back(q);
+            choose(q + 2);
+            pick.pop_back();
+        }
+    };
+    choose(1);
+    int budget = max_position_passes;
+    for (const std::vector<int>& set : sets) {
+        std::vector<int> order = set;
+        do {
+            if (budget-- <= 0) return false;
+            synth_zeros = base;
+            for (int j = 1; j <= m; ++j) synth_zeros.iseq[j] = order[static_cast<std::size_t>(j - 1)];
+            if (trial_pass_usable()) return true;
+        } while (std::next_permutation(order.begin(), order.end()));
     }
     return false;
 }

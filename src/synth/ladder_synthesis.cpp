@@ -274,15 +274,13 @@ bool synthesis_run::run()
 // The ladder with the smallest value spread so far is kept; while some value lies outside the
 // window and widenings are left, the window is widened and true asks for another run. At the
 // end the kept ladder replaces the last one (when there was a widening).
-// A passive two-sided band pass from an ideal source with its zeros on the imaginary axis, built
-// without "High / Low Pass" or "Hi/Lo 2": the designs whose refusal the split retry may spare.
-// Not into an open load (the design turned end for end): its split ladder of Butterworth 6/4
-// with zeros at 1.5 and 2.6 misses the design in the variant check.
+// A passive two-sided band pass from an ideal source (or into an open load, the design turned end
+// for end) with its zeros on the imaginary axis, built without "High / Low Pass" or "Hi/Lo 2": the
+// designs whose refusal the split retry may spare.
 bool synthesis_run::split_retry_applies() const
 {
     const ::param& p = zin_.param;
     if (norderhi == 0 || !p.bpass || p.lapasshilo || p.lapasshilo2 || p.diplex || p.diplex2 || dist_terminations ||
-        swapped_ ||
         !implementation.passive || complex_zero_count_ != 0 || gprzero.or < 1 || cir_.lciraltori || cir_.lzig ||
         !built_for_ideal_source())
         return false;

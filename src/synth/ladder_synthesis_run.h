@@ -34,6 +34,9 @@ inline constexpr const char* unable_line2 = "Save Filter and Email it to Pellari
 // takes some 0.2 ms, the whole budget about a second; 16^3 assignments cover every ladder of up
 // to 17 positions).
 inline constexpr int max_searched_zeros = 3;
+// The one-sided search takes up to five zeros by their spaced positions (C(n - m, m) sets of
+// positions in m! orders: 2520 passes for five zeros in twelve positions).
+inline constexpr int max_spaced_zeros = 5;
 inline constexpr int max_position_passes = 4096;
 // The orders of an even "Hi/Lo 2" band pass's zeros within their band sides are tried in at most
 // 1200 passes: every order of up to five zeros a side (5! x 5! would be more; 5! x 4! = 2880 is
@@ -205,6 +208,7 @@ private:
     bool one_sided_position_search_applies() const;
     bool pass_usable() const;
     bool search_zero_positions(const rootl& base);
+    bool search_spaced_zero_positions(const rootl& base);
     void after_pass();
     void end_of_search();
     void resonator_variants();

@@ -351,9 +351,14 @@ matching_outcome run_matching_synthesis(circuit* set, bool first_series, bool fi
             c.zs[p] = c.zs[p] * c.zbas;
             c.zomega[p] *= c.wbas;
         }
+        fill_param_from_main(c.param);
+        // The parts' Q become their loss resistances at the network's centre frequency (the
+        // cut-off its design block takes from the table, check_matching_table), as every window
+        // and the netlist of the network take them; the fit's own values had none.
+        if (c.ntab >= 0) c.param.cutfr = std::sqrt(std::fabs(static_cast<double>(c.zomega[0] * c.zomega[c.ntab])));
+        c.regroup_elements();
         for (int p = 0; p <= c.ntab; ++p) c.zin[p] = c.input_impedance_at_index(p);
         const bool asked = c.nele > 0 && ((c.ori[1] == 1 && first_series) || (c.ori[1] == 0 && first_shunt));
-        fill_param_from_main(c.param);
         c.reflection_rms_error();
         const bool matches = asked && network_matches(c, bare->roerr);
         out.shown[static_cast<std::size_t>(k)] = matches;

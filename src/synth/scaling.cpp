@@ -53,4 +53,7 @@ void circuit::scale_impedance(long double x)
     }
     rg *= x;
     rl *= x;
+    // The loss resistances the parts' Q give follow their new values (the loss frequencies,
+    // products of pairs, stay).
+    refresh_loss_resistances(1, n);
 }

@@ -37,10 +37,16 @@ int zero_search_limit(const zero_search_inputs& in, int zero_count)
     return limit;
 }
 
+// The ladder turned end for end numbers its positions from the other end, one lower. A zero
+// without a sequence number (0: placed where the extraction finds it due) keeps none: lowered to
+// -1 it would name no position, and no resonator of the turned ladder would take it.
 void reverse_sequence(rootl& seq, const rootl& zeros)
 {
     const int n = std::min(zeros.or, static_cast<int>(sizeof seq.iseq / sizeof seq.iseq[0]) - 1);
-    for (int i = 1; i <= n; ++i) seq.iseq[i] = zeros.iseq[n + 1 - i] - 1;
+    for (int i = 1; i <= n; ++i) {
+        const int given = zeros.iseq[n + 1 - i];
+        seq.iseq[i] = given != 0 ? given - 1 : 0;
+    }
 }
 
 void refresh_zero_sequence(rootl& seq, const rootl& zeros, const zero_search_inputs& in)

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "transfer_driver_support.h"
 
@@ -342,6 +344,129 @@ TEST(ContinuousDriver, ARunThatBuildsNoPrototypeCascadeLeavesItCleared)
         c.set();
         compute_continuous_transfer();
         EXPECT_EQ(not_cleared(gsprotomp, gsmp.meml[0].param), "") << c.name;
+    }
+}
+
+// Where the sectioned forms of two runs differ, field by field over every section record (those
+// above the count included: a form only clears the sections it counts, so a section a longer
+// design left above the count of a shorter one would stay), the per-section values within the
+// count (above it they are working values the forms' writers set and no reader takes), the header
+// and both whole functions; empty when nothing does.
+std::string form_differences(const char* name, const polyml& a, const polyml& b)
+{
+    // A polynomial by its order and coefficients (the slots above the order are no part of it).
+    const auto same_poly = [](const polysl& x, const polysl& y) {
+        if (x.or != y.or || x.val != y.val || x.or < 0 || x.or > polysl::max_order) return x.or == y.or && x.val == y.val;
+        for (int j = 0; j <= x.or; ++j)
+            if (!(x.co[j] == y.co[j])) return false;
+        return true;
+    };
+    const auto same_whole = [](const poly2l& x, const poly2l& y) {
+        if (x.val != y.val || x.num.or != y.num.or || x.den.or != y.den.or || !(x.param == y.param) ||
+            x.sigdig != y.sigdig || x.zoom != y.zoom || x.flag != y.flag ||
+            std::strncmp(x.caption, y.caption, sizeof x.caption) != 0 ||
+            std::strncmp(x.timestamp, y.timestamp, sizeof x.timestamp) != 0)
+            return false;
+        for (const auto [p, q] : {std::pair{&x.num, &y.num}, std::pair{&x.den, &y.den}})
+            for (int j = 0; j <= std::min(p->or, polyl::max_order); ++j)
+                if (!(p->co[j] == q->co[j])) return false;
+        return true;
+    };
+    std::string out;
+    if (a.npol != b.npol || a.val != b.val || a.repr != b.repr || a.sumvsprod != b.sumvsprod || a.nopar != b.nopar ||
+        !(a.k == b.k))
+        out += std::string(name) + " header; ";
+    int shown = 0;
+    for (int i = 0; i < polyml::capacity && shown < 3; ++i) {
+        const polys2l& x = a.section[i];
+        const polys2l& y = b.section[i];
+        const bool same = same_poly(x.num, y.num) && same_poly(x.den, y.den) && x.val == y.val &&
+                          x.param == y.param && std::strncmp(x.caption, y.caption, sizeof x.caption) == 0 &&
+                          std::strncmp(x.timestamp, y.timestamp, sizeof x.timestamp) == 0 && x.sigdig == y.sigdig &&
+                          x.zoom == y.zoom && x.flag == y.flag && x.mark == y.mark && x.extra == y.extra;
+        const bool figures = i > a.npol ||
+                             (a.Q[i] == b.Q[i] && a.Qn[i] == b.Qn[i] && a.wo[i] == b.wo[i] && a.wn[i] == b.wn[i] &&
+                              a.Qlo[i] == b.Qlo[i] && a.wolo[i] == b.wolo[i] && a.womid[i] == b.womid[i]);
+        if (same && figures) continue;
+        out += std::string(name) + " section " + std::to_string(i) + " (count " + std::to_string(a.npol) + "); ";
+        ++shown;
+    }
+    for (int w = 0; w < 2; ++w)
+        if (!same_whole(a.meml[w], b.meml[w])) out += std::string(name) + " meml[" + std::to_string(w) + "]; ";
+    return out;
+}
+
+// A design run after a longer one leaves exactly what the same run leaves on forms that held
+// nothing: every section of every form the continuous and discrete drivers and their window
+// copies write, above the new count too (a band pass places its sections above the count before
+// moving them down, a cascade merges sections, the digital forms are converted section by section).
+TEST(ContinuousDriver, ARunAfterALongerDesignLeavesWhatAFreshRunLeaves)
+{
+    struct run_case {
+        const char* name;
+        int type;  // 2 Butterworth, 3 Chebyshev I, 4 Chebyshev II, 6 elliptic
+        filter_class cls;
+        int longer, shorter;
+        bool digital;
+    };
+    const run_case cases[] = {
+        {"elliptic low pass", 6, filter_class::low, 20, 5, false},
+        {"elliptic band pass", 6, filter_class::band, 20, 5, false},
+        {"Chebyshev I band pass, odd orders", 3, filter_class::band, 9, 3, false},
+        {"Chebyshev II low pass", 4, filter_class::low, 15, 4, false},
+        {"Butterworth high pass", 2, filter_class::high, 12, 3, false},
+        {"Chebyshev I band stop", 3, filter_class::stop, 10, 3, false},
+        {"digital Chebyshev I band pass", 3, filter_class::band, 8, 3, true},
+        {"digital Butterworth low pass", 2, filter_class::low, 11, 2, true},
+    };
+    polyml* const forms[] = {&gsmp,    &gsms,    &gsprotom, &gsprotomp, &gsprotoms, &gsmplcl, &gsmslcl, &gsmlcl,
+                             &gzmp,    &gzms,    &gzmplcl,  &gzmslcl,   &gzmlcl,    &gzmpdef, &gzmsdef};
+    const char* const names[] = {"gsmp",    "gsms",    "gsprotom", "gsprotomp", "gsprotoms", "gsmplcl", "gsmslcl", "gsmlcl",
+                                 "gzmp",    "gzms",    "gzmplcl",  "gzmslcl",   "gzmlcl",    "gzmpdef", "gzmsdef"};
+    constexpr int form_count = sizeof forms / sizeof forms[0];
+    static const polyml blank;
+    static polyml fresh[form_count];
+    for (const run_case& c : cases) {
+        const auto run = [&c](int n) {
+            driver_design(c.type, c.cls, n, 1000.0, 300.0, 1e-5);
+            // What a design leaves in the entries it shares with the next one (the elliptic
+            // design's cut-off shift, the stop frequency it states), as the main window's entries
+            // would hold them for both runs.
+            cutdel = 1.0;
+            stopfreq = 2000.0;
+            stopdb = stopdbhi = 40.0;
+            stoprip = 0.0;
+            if (c.type == 4 || c.type == 6) ldb = 1;  // the stop band given by its attenuation
+            update_gs_copies = 1;
+            update_gz_copies = c.digital ? 1 : 0;
+            if (c.digital)
+                compute_discrete_transfer();
+            else
+                compute_continuous_transfer();
+        };
+        driver_state_guard guard;
+        RecordingNoticeSink sink;
+        for (polyml* m : forms) *m = blank;
+        run(c.shorter);
+        ASSERT_EQ(gs.val, 1) << c.name << (sink.notices.empty() ? "" : " " + sink.notices[0].line1);
+        if (c.digital) ASSERT_EQ(gz.val, 1) << c.name;
+        const int fresh_count = gsmp.npol;
+        for (int f = 0; f < form_count; ++f) fresh[f] = *forms[f];
+        const poly2l fresh_gs = gs;
+        const poly2l fresh_gz = gz;
+
+        for (polyml* m : forms) *m = blank;
+        run(c.longer);
+        ASSERT_EQ(gs.val, 1) << c.name;
+        ASSERT_GT(gsmp.npol, fresh_count + 1) << c.name;
+        run(c.shorter);
+        ASSERT_EQ(gs.val, 1) << c.name;
+        std::string differences;
+        for (int f = 0; f < form_count; ++f) differences += form_differences(names[f], fresh[f], *forms[f]);
+        EXPECT_EQ(differences, "") << c.name;
+        EXPECT_TRUE(gs == fresh_gs) << c.name;
+        if (c.digital) EXPECT_TRUE(gz == fresh_gz) << c.name;
+        EXPECT_TRUE(sink.notices.empty()) << c.name << (sink.notices.empty() ? "" : " " + sink.notices[0].line1);
     }
 }
 

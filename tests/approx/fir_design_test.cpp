@@ -640,7 +640,15 @@ protected:
         main_controls.CusDef = def_.get();
         main_controls.CusType = type_.get();
         main_controls.CusNum = memo_.get();
-        keep_.keep(design_objects().gzmp.npol);
+        // The numerator's factors become the digital cascade and its two copies: they are put
+        // back whole (a form counts only the sections it holds, and clears no others).
+        for (polyml* m : {&design_objects().gzmp, &design_objects().gzmplcl, &design_objects().gzmpdef})
+            saved_forms_.emplace_back(m, std::make_unique<polyml>(*m));
+    }
+    void TearDown() override
+    {
+        for (auto& [form, saved] : saved_forms_) *form = *saved;
+        FirDesign::TearDown();
     }
     static std::unique_ptr<TRadioGroup> radio(std::initializer_list<const char*> items, int index)
     {
@@ -659,6 +667,7 @@ protected:
     std::unique_ptr<TRadioGroup> def_;
     std::unique_ptr<TRadioGroup> type_;
     std::unique_ptr<TMemo> memo_;
+    std::vector<std::pair<polyml*, std::unique_ptr<polyml>>> saved_forms_;
 };
 
 TEST_F(CustomNumerator, PolyLinesAreCoefficientsConstantFirst)

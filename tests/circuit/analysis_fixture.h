@@ -38,6 +38,9 @@ struct bridge {
 struct ladder_spec {
     long double rg = 1;
     long double rl = 1;
+    // The loss frequency (rad/s) at which the elements' quality factors become their fixed
+    // loss resistances: the cut-off of the built circuit (its elements are unpaired).
+    long double loss_w = 1;
     std::vector<element> elements;
     std::vector<bridge> bridges;
     bool balanced = false;  // twins in the bottom line, shunt elements between the lines
@@ -72,6 +75,9 @@ inline circuit build(const ladder_spec& s)
         c.bxpassiz[k] = b.twin;
         ++k;
     }
+    c.param.cutfr = static_cast<double>(s.loss_w);
+    for (int i = 1; i <= c.nele; ++i) c.wo[i] = s.loss_w;
+    c.refresh_loss_resistances(1, c.nele);
     return c;
 }
 
@@ -87,22 +93,24 @@ inline cx to_cx(qx z)
     return {static_cast<long double>(z.real()), static_cast<long double>(z.imag())};
 }
 
-// Impedance of an element: 1/(jwC), jwL or R; a quality factor puts Q/(wC) across a
-// capacitor and wL/Q in series with an inductor, and rs lies in series with either.
-inline qx element_z(kind typ, long double v, long double w, long double q = 0, long double rs = 0)
+// Impedance of an element: 1/(jwC), jwL or R; a quality factor puts Q/(w0 C) across a
+// capacitor and w0 L/Q in series with an inductor, fixed at the loss frequency w0, and rs lies
+// in series with either.
+inline qx element_z(kind typ, long double v, long double w, long double q = 0, long double rs = 0,
+                    long double w0 = 1)
 {
-    const __float128 wq = w, vq = v, qq = q;
+    const __float128 wq = w, vq = v, qq = q, w0q = w0;
     switch (typ) {
         case cap: {
             qx z = __float128(1) / qx(0, wq * vq);
             if (q != 0) {
-                const qx r = qq / (wq * vq);
+                const qx r = qq / (w0q * vq);
                 z = z * r / (z + r);
             }
             return z + qx(rs);
         }
         case ind:
-            return qx(q != 0 ? wq * vq / qq : 0, wq * vq) + qx(rs);
+            return qx(q != 0 ? w0q * vq / qq : 0, wq * vq) + qx(rs);
         default:
             return qx(vq);
     }
@@ -193,7 +201,7 @@ inline ladder_network network(const ladder_spec& s, long double w)
         const element& e = s.elements[i - 1];
         top_before[i] = top;
         bottom_before[i] = bottom;
-        const qx y = __float128(1) / element_z(e.typ, e.value, w, e.q, e.rs);
+        const qx y = __float128(1) / element_z(e.typ, e.value, w, e.q, e.rs, s.loss_w);
         if (e.ori == series) {
             const int t = L.net.add_node();
             L.net.branch(top, t, y);

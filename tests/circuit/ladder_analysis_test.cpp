@@ -202,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(Ladders, LosslessLadder, ::testing::ValuesIn(lossless_c
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A ladder with quality-factor and series losses against the nodal solve of the same lossy
-// elements; it passes less power than it is offered.
+// elements (each Q as its resistance at the 7e6 rad/s cut-off); it passes less power than it is
+// offered.
 TEST(LossyLadder, MatchesTheNodalSolveAndDissipates)
 {
     ladder_spec s = lossless(50, 50,
@@ -215,6 +216,7 @@ TEST(LossyLadder, MatchesTheNodalSolveAndDissipates)
         e.q = e.typ == cap ? 400 : 60;
         e.rs = 0.05L;
     }
+    s.loss_w = 7e6L;
     const circuit c = build(s);
     ASSERT_EQ(c.nores, 0);
     for (long double w : sweep(7e6L, 31)) {

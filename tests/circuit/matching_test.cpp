@@ -185,6 +185,38 @@ TEST(ChainWalk, CapacitorLossesAddLikeTheOtherWalks)
     EXPECT_NEAR(z.im, -20.0L, 64 * eps * 20);
 }
 
+// A part's Q in the chain is the fixed resistance it gets when placed: at the cut-off (x = 1)
+// for the termination network, at the centre of the table for a matching network, at every x.
+// An inductance of reactance 30 at x = 1 with Q 15 (2 ohm), a capacitance of reactance -20 at
+// x = 1 with Q 10 (200 ohm across it), in series on a 50 ohm load, looked at x = 2 and 0.5.
+TEST(ChainWalk, QualityFactorsAreTheFixedResistancesOfTheLossFrequency)
+{
+    auto c = std::make_unique<circuit>();
+    c->param.cutfr = 1;
+    c->rl = 50;
+    c->nele = 2;
+    c->siz[1] = 30;
+    c->sizq[1] = 15;
+    c->siz[2] = -20;
+    c->sizq[2] = 10;
+    c->ori[1] = c->ori[2] = circuit::series;
+    for (long double x : {2.0L, 0.5L}) {
+        const cx cap = 1.0L / (1.0L / cx(200) + 1.0L / cx(0, -20 / x));
+        const cx want = cx(50) + cx(2, 30 * x) + cap;
+        const cx got = to_cx(c->chain_impedance_from_termination(1, x));
+        EXPECT_LE(std::abs(got - want), 64 * eps * std::abs(want)) << x;
+    }
+    // A matching network's table from 1 to 4 (normalised to its lowest frequency): its centre
+    // x0 = 2 gives the inductance 2 * 30 / 15 = 4 ohm and the capacitance 10 * 20 / 2 = 100 ohm.
+    c->lzmode = 1;
+    c->ntab = 1;
+    c->zomega[0] = 1;
+    c->zomega[1] = 4;
+    c->zl[1] = complexl(50, 0);
+    const cx want = cx(50) + cx(4, 30 * 4.0L) + 1.0L / (1.0L / cx(100) + 1.0L / cx(0, -20 / 4.0L));
+    EXPECT_LE(std::abs(to_cx(c->chain_impedance_from_load_point(1)) - want), 64 * eps * std::abs(want));
+}
+
 TEST(TerminationMismatch, OnePointListSamplesOneFrequency)
 {
     auto c = std::make_unique<circuit>();

@@ -1,10 +1,11 @@
 // The design's part losses on a synthesised ladder: every inductor and capacitor (plain, both
 // parts of a tank, partner, bridging element, balanced twin) takes the losses of its kind, the
 // derived loss resistances follow from the quality factors at each element's loss frequency,
-// and the analysis then sees a constant-Q network.
+// and the analysis then sees those fixed resistances at every frequency.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <memory>
 #include <string>
 
@@ -124,28 +125,44 @@ TEST_P(PartLosses, InfiniteQKeepsTheIdealLadder)
 INSTANTIATE_TEST_SUITE_P(Ladders, PartLosses, ::testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The analysis sees constant Q: a series inductor with Q between 1 ohm ends has the input
-// impedance 1 + wL/Q + jwL at every frequency (not the resistance of one frequency).
-TEST(PartLossesAnalysis, ConstantQAtEveryFrequency)
+// The analysis takes each part's Q as the fixed resistance of its loss frequency, at every
+// frequency (DC included), as the time response and the netlist do. A series inductor with
+// Q 25 between 1 ohm ends, loss frequency the cut-off 1 rad/s: Zin = 1 + 2/25 + j2w, not the
+// constant-Q 1 + 2w/25. A shunt capacitor with Q 40 across the 1 ohm load: Y = 1 + 3/40 + j3w.
+// A series pair L 2, C 0.125 resonates at 2 rad/s: the inductor's resistance is 2 * 2 / 25 and
+// the capacitor's Q 40 / (2 * 0.125) = 160 ohm sits across it.
+TEST(PartLossesAnalysis, FixedResistanceOfTheLossFrequencyAtEveryFrequency)
 {
     auto c = std::make_unique<circuit>(normalised({{L, S, 2}}));
     c->nores = 0;
     c->regroup_elements();
     c->assign_part_losses(losses(25, 0));
-    for (long double w : {0.1L, 1.0L, 7.0L}) {
+    for (long double w : {0.0L, 0.1L, 1.0L, 7.0L}) {
         const complexl z = c->input_impedance_at(w);
-        EXPECT_NEAR(z.re, 1.0L + 2.0L * w / 25.0L, 1e-15L) << w;
+        EXPECT_NEAR(z.re, 1.0L + 2.0L / 25.0L, 1e-15L) << w;
         EXPECT_NEAR(z.im, 2.0L * w, 1e-15L) << w;
     }
-    // A shunt capacitor with Q across a 1 ohm load: Y = 1 + wC/Q + jwC.
     auto d = std::make_unique<circuit>(normalised({{C, P, 3}}));
     d->nores = 0;
     d->regroup_elements();
     d->assign_part_losses(losses(0, 40));
-    for (long double w : {0.2L, 1.0L, 5.0L}) {
+    for (long double w : {0.0L, 0.2L, 1.0L, 5.0L}) {
         const complexl y = 1.0L / d->input_impedance_at(w);
-        EXPECT_NEAR(y.re, 1.0L + 3.0L * w / 40.0L, 1e-14L) << w;
+        EXPECT_NEAR(y.re, 1.0L + 3.0L / 40.0L, 1e-14L) << w;
         EXPECT_NEAR(y.im, 3.0L * w, 1e-14L) << w;
+    }
+    auto e = std::make_unique<circuit>(normalised({{L, S, 2}, {C, S, 0.125L}}));
+    e->nores = 0;
+    e->regroup_elements();
+    e->assign_part_losses(losses(25, 40));
+    ASSERT_EQ(e->ires[1], 1);
+    for (long double w : {0.5L, 2.0L, 9.0L}) {
+        const std::complex<long double> jw(0.0L, w);
+        const std::complex<long double> zc = 1.0L / (1.0L / 160.0L + jw * 0.125L);
+        const std::complex<long double> want = 1.0L + 4.0L / 25.0L + jw * 2.0L + zc;
+        const complexl z = e->input_impedance_at(w);
+        EXPECT_NEAR(z.re, want.real(), 1e-13L) << w;
+        EXPECT_NEAR(z.im, want.imag(), 1e-13L) << w;
     }
 }
 

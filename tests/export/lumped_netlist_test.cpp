@@ -433,8 +433,8 @@ TEST(LumpedElements, ShuntInductorsAcrossLosslessSeriesInductorsGetASeriesDummy)
 // coils on both rails) is closed by a zero-volt source rather than a series dummy resistor, whose
 // conductance would swamp the simulator's matrix; such a loop has no operating point, so the
 // netlist asks for none before the AC analysis and starts its transient at rest. A loop through
-// ground keeps its dummy resistor to ground, and so does a netlist with a part that follows the
-// frequency (its operating point is computed at every AC frequency).
+// ground keeps its dummy resistor to ground. A part's Q is a fixed resistor, which leaves the
+// loop as it is: the lossy ladder across the rails takes the zero-volt source too.
 struct loop_case {
     const char* name;
     bool balanced;
@@ -485,7 +485,7 @@ TEST_P(InductorLoops, OffGroundLoopsCloseWithZeroVoltSources)
 INSTANTIATE_TEST_SUITE_P(
     Loops, InductorLoops,
     ::testing::Values(loop_case{"through_ground", false, 0.0L, false}, loop_case{"across_the_rails", true, 0.0L, true},
-                      loop_case{"across_the_rails_with_capacitor_q", true, 100.0L, false},
+                      loop_case{"across_the_rails_with_capacitor_q", true, 100.0L, true},
                       loop_case{"through_ground_with_capacitor_q", false, 100.0L, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -507,7 +507,7 @@ struct q_case {
 
 class QualityLines : public ::testing::TestWithParam<q_case> {};
 
-TEST_P(QualityLines, FollowTheSimulationFrequencyOrAreFixed)
+TEST_P(QualityLines, AreTheLossFrequencysResistorsInEveryAnalysis)
 {
     const q_case& t = GetParam();
     auto c = ladder({{L, S, 1e-6L}, {C, P, 1e-9L}, {L, S, 1e-6L}});
@@ -524,13 +524,11 @@ TEST_P(QualityLines, FollowTheSimulationFrequencyOrAreFixed)
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, QualityLines,
-    // Whatever unit the window shows, the resistor follows the simulator's frequency in hertz
-    // (an AC run) and is the loss frequency's resistor in a transient run and at the operating
-    // point.
-    ::testing::Values(q_case{"radians", false, false, "Rq1 3 4 R={time > 0 ? 3 : (hertz > 0 ? 1.25663706144E-07*hertz : 3)}",
-                             "Rq2 4 0 R={time > 0 ? 400000 : (hertz > 0 ? 15915494309.2/hertz : 400000)}"},
-                      q_case{"hertz", true, false, "Rq1 3 4 R={time > 0 ? 3 : (hertz > 0 ? 1.25663706144E-07*hertz : 3)}",
-                             "Rq2 4 0 R={time > 0 ? 400000 : (hertz > 0 ? 15915494309.2/hertz : 400000)}"},
+    // Whatever unit the window shows and whether the schematic shows Q or the resistance, the
+    // resistor is the part's loss resistance, in the AC analysis, the transient and at the
+    // operating point alike: the one network every window of the ladder analyses.
+    ::testing::Values(q_case{"radians", false, false, "Rq1 3 4 3", "Rq2 4 0 400000"},
+                      q_case{"hertz", true, false, "Rq1 3 4 3", "Rq2 4 0 400000"},
                       q_case{"fixed", false, true, "Rq1 3 4 3", "Rq2 4 0 400000"}),
     [](const auto& info) { return std::string(info.param.name); });
 

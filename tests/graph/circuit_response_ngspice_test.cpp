@@ -98,7 +98,7 @@ struct losses {
     double qind, qcap;
 };
 
-const losses loss_sets[] = {{"ideal", 0, 0}, {"q50_200", 50, 200}};
+const losses loss_sets[] = {{"ideal", 0, 0}, {"q50_200", 50, 200}, {"q20_200", 20, 200}};
 
 // The node of the netlist's ".SAVE V(n)" line: the load node.
 int saved_node(const std::vector<std::string>& lines)
@@ -277,6 +277,86 @@ TEST_P(LumpedResponseNgspice, CurvesEqualTheSimulationOfTheNetlist)
 
 INSTANTIATE_TEST_SUITE_P(Ladders, LumpedResponseNgspice, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- one loss model in every analysis --------------------------------------------------------
+
+// A Butterworth 3 and a Chebyshev I 0.5 dB order 5 low pass at 1 MHz, 50 ohm, parts of Q 20
+// (inductors) and 200 (capacitors): "Freq" towards DC, the "Time" step's final value, and
+// ngspice's operating point, lowest AC point and last transient point of the window's netlist
+// as written are one figure, and the Butterworth's is the hand analysis of its fixed resistors
+// (50 ohm, 10 kohm across C1, 5 ohm in series with L2, 10 kohm across C3 beside the load).
+TEST(OneLossModel, FreqAtDcTheStepsEndAndTheSimulationAgree)
+{
+    if (find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
+    graph_test::graph_guard guard;
+    const long double w1 = 2 * pi * 1e6L;
+    struct one {
+        const char* name;
+        std::vector<long double> g;
+    };
+    for (const one& k : {one{"butterworth3", butterworth_g(3)}, one{"chebyshev5_05", chebyshev_g(5, 0.5L)}}) {
+        SCOPED_TRACE(k.name);
+        auto c = ladder(low_pass(k.g, R0, w1, false), 'V', R0, R0, static_cast<double>(w1));
+        c->param.prg = c->param.prl = 50;
+        give_losses(*c, {"q20_200", 20, 200});
+        const port_options o = lumped_port_options(*c, false);
+        const double freq_dc = static_cast<double>(abs(shown_transfer(lumped_port_analysis(*c)(1e-7L * w1), o)));
+
+        mint = 0;
+        maxt = 200e-6;
+        time_points = 4000;
+        auto step = std::make_unique<data>();
+        ASSERT_TRUE(fill_lumped_time_response(*step, *c, o));
+        const double step_end = step->y[0][step->npts];
+        EXPECT_NEAR(step_end, freq_dc, 1e-6);
+
+        netlist_graph_range range;
+        range.Minf = 1e-6 * static_cast<double>(w1);
+        range.Maxf = 10 * static_cast<double>(w1);
+        range.Mint = 0;
+        range.Maxt = 200e-6;
+        range.time_range_chosen = true;
+        std::vector<std::string> lines;
+        write_netlist_analysis(*c, range, lines);
+        const int node = saved_node(lines);
+        ASSERT_GT(node, 0);
+        const std::string text = netlist_text_of(lines);
+        EXPECT_NE(text.find("\n* Losses: Fixed Resistances at 1 MHz\n"), std::string::npos) << text;
+        const batch_run run = run_as_written(text);
+        ASSERT_EQ(run.status, 0) << run.log << text;
+        const std::string v = "v(" + std::to_string(node) + ")";
+        const raw_plot* ac = run.plot("AC");
+        const raw_plot* tr = run.plot("Transient");
+        ASSERT_TRUE(ac && tr) << run.log;
+        ASSERT_TRUE(ac->vector(v) && tr->vector(v));
+        // S21 = 2 Vl / Es for equal terminations.
+        EXPECT_NEAR(2 * std::abs(ac->vector(v)->front()), freq_dc, 1e-6);
+        EXPECT_NEAR(2 * tr->vector(v)->back().real(), step_end, 1e-4);
+
+        // The operating point: the same netlist with a 1 V DC source and no other analysis.
+        std::vector<std::string> op;
+        for (const std::string& l : lines) {
+            if (l.rfind(".AC", 0) == 0 || l.rfind(".TRAN", 0) == 0 || l.rfind(".OPTIONS", 0) == 0) continue;
+            op.push_back(l.rfind("V1 1 0 ", 0) == 0 ? std::string("V1 1 0 DC 1") : l);
+        }
+        op = with_line_before_end(op, ".OP");
+        const batch_run dc = run_as_written(netlist_text_of(op));
+        ASSERT_EQ(dc.status, 0) << dc.log;
+        const raw_plot* point = dc.plot("Operating Point");
+        ASSERT_TRUE(point && point->vector(v)) << dc.log;
+        EXPECT_NEAR(2 * point->vector(v)->front().real(), freq_dc, 1e-9);
+
+        if (std::string(k.name) == "butterworth3") {
+            const double C = 1 / (50 * 2e6 * M_PI), L = 2 * 50 / (2e6 * M_PI);
+            const double rc = 200 / (2e6 * M_PI * C), rl = 2e6 * M_PI * L / 20;
+            const double far = 1 / (1 / rc + 1 / 50.0), in = 1 / (1 / rc + 1 / (rl + far));
+            EXPECT_NEAR(freq_dc, 2 * in / (50 + in) * far / (rl + far), 1e-9);
+        }
+        std::printf("[ one model ] %s: Freq at DC %.7f, step end %.7f, ngspice .op %.7f, .AC %.7f, .TRAN %.7f\n",
+                    k.name, freq_dc, step_end, 2 * point->vector(v)->front().real(),
+                    2 * std::abs(ac->vector(v)->front()), 2 * tr->vector(v)->back().real());
+    }
+}
 
 // ---- a matching network ---------------------------------------------------------------------
 

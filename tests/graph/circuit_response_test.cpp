@@ -20,6 +20,7 @@
 #include "export/lumped_netlist.h"
 #include "graph/circuit_response.h"
 #include "graph_test_support.h"
+#include "support/ladder_fixtures.h"
 
 namespace circuit_response_test_file {
 
@@ -272,22 +273,20 @@ TEST(CircuitResponse, TimeRecordIsTheStepResponseOfTheLadder)
     }
 }
 
-// Part Q goes into the frequency windows as constant Q and into the time response as the
-// resistances of the loss frequency; each window and netlist branch says which, and says what
-// its curve does. Q 20 on the inductor, 200 on the capacitors of the Butterworth ladder at
-// 1 MHz: by hand at DC the fixed model is 50 ohm, 10 kohm shunt, 5 ohm series, 10 kohm || 50
-// ohm, so the step settles at 2 Vl/Es = 0.9474 where constant Q is lossless at DC (0 dB).
-TEST(CircuitResponse, EachWindowStatesTheLossModelItsCurvesFollow)
+// Part Q enters every window as one network: each part's loss resistance at its loss
+// frequency. Q 20 on the inductor, 200 on the capacitors of the Butterworth ladder at 1 MHz: by
+// hand at DC that is 50 ohm, 10 kohm shunt, 5 ohm series, 10 kohm || 50 ohm, so Freq towards
+// DC gives 2 Vl/Es = 0.9474 and the Time step settles there; every window and the netlist say
+// so.
+TEST(CircuitResponse, EveryWindowAnalysesTheOneLossModelItStates)
 {
     graph_guard guard;
     auto ideal = butterworth3();
     ideal->nores = 0;
     ideal->regroup_elements();
-    EXPECT_EQ(constant_q_statement(*ideal), "");
     EXPECT_EQ(fixed_resistance_statement(*ideal, true), "");
 
     auto c = lossy_butterworth3(20, 200);
-    EXPECT_EQ(constant_q_statement(*c), "Losses: Q Constant Over Frequency");
     EXPECT_EQ(fixed_resistance_statement(*c, true), "Losses: Fixed Resistances at 1 MHz");
     EXPECT_EQ(fixed_resistance_statement(*c, false).rfind("Losses: Fixed Resistances at 6.283", 0), 0u)
         << fixed_resistance_statement(*c, false);
@@ -300,7 +299,7 @@ TEST(CircuitResponse, EachWindowStatesTheLossModelItsCurvesFollow)
     const double fixed_dc = 2.0 * (in / (R0 + in)) * (far / (rl + far));
     ASSERT_NEAR(fixed_dc, 0.94742, 1e-5);
 
-    // "Time": the step settles at the fixed model's DC gain.
+    // "Time": the step settles at the DC gain.
     mint = 0;
     maxt = 60 / wc;
     time_points = 600;
@@ -308,13 +307,13 @@ TEST(CircuitResponse, EachWindowStatesTheLossModelItsCurvesFollow)
     ASSERT_TRUE(fill_lumped_time_response(*t, *c, lumped_port_options(*c, false)));
     EXPECT_NEAR(t->y[0][t->npts], fixed_dc, 1e-6);
 
-    // "Freq": constant Q, lossless towards DC (the inductor's wL/Q goes to 0, the capacitor's
-    // Q/(wC) to an open), so far from the fixed model's 0.9304.
-    const port_point low = lumped_port_analysis(*c)(1e-5L * wc);
-    EXPECT_NEAR(static_cast<double>(abs(shown_transfer(low, lumped_port_options(*c, false)))), 1.0, 1e-5);
+    // "Freq" (and Z in, which the same analysis gives) towards DC: the same network.
+    const port_point low = lumped_port_analysis(*c)(1e-6L * wc);
+    EXPECT_NEAR(static_cast<double>(abs(shown_transfer(low, lumped_port_options(*c, false)))), fixed_dc, 1e-6);
+    EXPECT_NEAR(static_cast<double>(low.zin.re), rc * (rl + far) / (rc + rl + far), 1e-3);
 
-    // The netlist says which model each analysis takes; under "Res" the AC branch writes the
-    // fixed resistors too.
+    // The netlist states the model once for both of its analyses, whichever annotation ("Q" or
+    // "Res") the schematic shows.
     netlist_graph_range range;
     range.Minf = 0.1 * wc;
     range.Maxf = 10 * wc;
@@ -326,36 +325,60 @@ TEST(CircuitResponse, EachWindowStatesTheLossModelItsCurvesFollow)
         return false;
     };
     std::vector<std::string> lines;
-    write_netlist_analysis(*c, range, lines);
-    EXPECT_TRUE(has(lines, "* AC Analysis Losses: Q Constant Over Frequency"));
-    EXPECT_TRUE(has(lines, "* Transient Losses: Fixed Resistances at 1 MHz"));
-    c->dispres = 1;
-    write_netlist_analysis(*c, range, lines);
-    EXPECT_TRUE(has(lines, "* AC Analysis Losses: Fixed Resistances at 1 MHz"));
-    EXPECT_TRUE(has(lines, "* Transient Losses: Fixed Resistances at 1 MHz"));
+    for (int dispres : {0, 1}) {
+        c->dispres = static_cast<std::uint8_t>(dispres);
+        write_netlist_analysis(*c, range, lines);
+        EXPECT_TRUE(has(lines, "* Losses: Fixed Resistances at 1 MHz")) << dispres;
+        for (const std::string& l : lines) {
+            EXPECT_EQ(l.find("hertz"), std::string::npos) << l;
+            EXPECT_EQ(l.find("Constant"), std::string::npos) << l;
+        }
+    }
     write_netlist_analysis(*ideal, range, lines);
     for (const std::string& l : lines) EXPECT_EQ(l.find("Losses:"), std::string::npos) << l;
 }
 
-// The transfer function in s (rad/s) equals the analysis on the jw axis, losses at their loss
-// frequency: at the cut-off, where the fixed loss resistances are those of the quality factors.
-TEST(CircuitResponse, TransferFunctionMatchesTheAnalysisAtTheLossFrequency)
+// The transfer function in s (rad/s), from which "Time" is computed, equals the frequency
+// windows' analysis on the jw axis at every frequency, DC included: both take each part's Q as
+// the resistance of its loss frequency. A low pass (every part at the cut-off), a band pass of
+// series and shunt pairs (each part at its pair's resonance) and a ladder whose pairs resonate
+// at three different frequencies.
+TEST(CircuitResponse, TransferFunctionEqualsTheAnalysisAtEveryFrequency)
 {
     graph_guard guard;
-    auto c = lossy_butterworth3(50, 200);
-    const port_options o = lumped_port_options(*c, false);
-    const poly2l h = lumped_transfer_function(*c, o);
-    ASSERT_EQ(h.val, 1);
-    const port_point at = lumped_port_analysis(*c)(wc);
-    const complexl got = h.evaluate(complexl(0, wc));
-    const complexl want = port_s21(at);
-    EXPECT_NEAR(static_cast<double>(got.re), static_cast<double>(want.re), 1e-12);
-    EXPECT_NEAR(static_cast<double>(got.im), static_cast<double>(want.im), 1e-12);
-    // Away from it the constant-Q analysis and the fixed resistances part (the loss is not
-    // the same resistance at 3 wc).
-    const complexl far = h.evaluate(complexl(0, 3 * wc));
-    const complexl analysis = port_s21(lumped_port_analysis(*c)(3 * wc));
-    EXPECT_GT(std::abs(static_cast<double>(abs(far) - abs(analysis))), 1e-6);
+    using namespace calvera::testing;
+    struct one {
+        const char* name;
+        std::unique_ptr<circuit> c;
+    };
+    std::vector<one> cases;
+    cases.push_back({"butterworth3 Q 20/200", lossy_butterworth3(20, 200)});
+    cases.push_back({"band pass", ladder(band_pass(chebyshev_g(3, 0.5L), R0, 3 * wc, wc), 'V', R0, R0, 3 * wc)});
+    cases.push_back({"staggered pairs",
+                     ladder({{L, S, 2e-5L}, {C, S, 1.0L / (wc * wc * 2e-5L)}, {L, P, 1e-6L},
+                             {C, P, 1.0L / (4 * wc * wc * 1e-6L)}, {L, S, 3e-5L}, {C, S, 1.0L / (9 * wc * wc * 3e-5L)}},
+                            'V', R0, R0, wc)});
+    for (one& k : cases) {
+        SCOPED_TRACE(k.name);
+        circuit& c = *k.c;
+        c.nores = 0;
+        c.param.prg = c.param.prl = R0;
+        param p;
+        p.qind = 20;
+        p.qcap = 200;
+        c.regroup_elements();
+        c.assign_part_losses(p);
+        const port_options o = lumped_port_options(c, false);
+        const poly2l h = lumped_transfer_function(c, o);
+        ASSERT_EQ(h.val, 1);
+        for (double x : {0.0, 1e-4, 0.3, 1.0, 2.0, 3.0, 3.3, 10.0}) {
+            const long double w = x * wc;
+            const complexl got = h.evaluate(complexl(0, w));
+            const complexl want = shown_transfer(lumped_port_analysis(c)(w), o);
+            EXPECT_NEAR(static_cast<double>(got.re), static_cast<double>(want.re), 1e-11) << x;
+            EXPECT_NEAR(static_cast<double>(got.im), static_cast<double>(want.im), 1e-11) << x;
+        }
+    }
 }
 
 // ---- the range a circuit window's graphs plot ----

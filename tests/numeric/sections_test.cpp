@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -178,6 +180,59 @@ TEST(Cascade, SurplusFirstOrderNumeratorsAreMerged)
     EXPECT_TRUE(represents(*m, f));
 }
 
+// Merged sections leave nothing above the count: a later clear rewrites only the counted sections,
+// so a cascade built on the form afterwards (here one of more sections) is the one a fresh form
+// gets, in every section record.
+TEST(Cascade, MergedSectionsLeaveNothingAboveTheCount)
+{
+    const auto same_record = [](const polys2l& a, const polys2l& b) {
+        const auto same_poly = [](const polysl& x, const polysl& y) {
+            if (x.or != y.or) return false;
+            for (int j = 0; j <= polysl::max_order; ++j)
+                if (!(x.co[j] == y.co[j])) return false;
+            return true;
+        };
+        return same_poly(a.num, b.num) && same_poly(a.den, b.den) && a.val == b.val && a.param == b.param &&
+               std::strcmp(a.caption, b.caption) == 0 && a.sigdig == b.sigdig && a.extra == b.extra;
+    };
+    struct merge_case {
+        const char* name;
+        std::vector<complexl> zeros, poles;
+    };
+    const merge_case cases[] = {
+        {"surplus first-order numerators", {{-1, 0}, {-2, 0}, {-3, 0}}, {{-1, 1}, {-1, -1}}},
+        {"five real zeros over one pair", {{-1, 0}, {-2, 0}, {-3, 0}, {-4, 0}, {-5, 0}}, {{-1, 1}, {-1, -1}}},
+        {"two real poles under a pair of zeros", {{0, 2}, {0, -2}}, {{-1, 0}, {-2, 0}}},
+    };
+    const auto roots_of = [](const std::vector<complexl>& v) {
+        rootl r;
+        for (const complexl& z : v) r.append_roots({z});
+        return r;
+    };
+    for (const merge_case& c : cases) {
+        auto m = new_form();
+        m->from_rational(ratio({1}, {1, 6.1L, 18.6L, 37.6L, 54.1L, 57.2L, 44.2L, 24.6L, 9.5L, 2.3L, 0.3L}));
+        ASSERT_GE(m->npol, 5) << c.name;
+        rootl zeros = roots_of(c.zeros);
+        rootl poles = roots_of(c.poles);
+        const poly2l f{polyl(zeros), polyl(poles)};
+        m->from_roots(zeros, poles, f);
+        ASSERT_LT(m->npol, static_cast<int>(std::max(c.zeros.size(), c.poles.size()))) << c.name << ": nothing merged";
+        EXPECT_TRUE(represents(*m, f)) << c.name;
+        static const polyml cleared;
+        for (int i = m->npol + 1; i < polyml::capacity; ++i)
+            EXPECT_TRUE(same_record(m->section[i], cleared.section[i])) << c.name << ": section " << i;
+        // Six sections with first-order numerators built on it, and on a fresh form.
+        const poly2l wider = ratio({1, 2}, {1, 4.2L, 7.3L, 6.7L, 3.4L, 0.9L, 0.1L});
+        m->from_rational(wider);
+        auto fresh = new_form();
+        fresh->from_rational(wider);
+        ASSERT_EQ(m->npol, fresh->npol) << c.name;
+        for (int i = 0; i < polyml::capacity; ++i)
+            EXPECT_TRUE(same_record(m->section[i], fresh->section[i])) << c.name << ": section " << i;
+    }
+}
+
 TEST(Cascade, LoneFirstOrderDenominatorUnderAPairOfZeros)
 {
     // One second-order numerator and a single first-order denominator: there is no second
@@ -338,6 +393,97 @@ TEST(Parallel, RepeatedRealPoleSharesOneSection)
         EXPECT_TRUE(represents(*p, f, 65536));
         for (int i = 1; i <= p->npol; ++i) EXPECT_LT(p->section[i].num.or, p->section[i].den.or) << i;
     }
+}
+
+// Two sections share a pole when the root finder's poles agree to 1e-6 of their size: a real pair
+// merges into one section, a complex pair leaves no parallel form. Poles just outside that keep
+// their own sections, as do distant ones; poles so close to the axis that the root finder puts
+// them on it share it whatever their real parts.
+TEST(Parallel, SectionsSharePolesOnlyWithinOnePartPerMillion)
+{
+    struct pole_case {
+        const char* name;
+        // Two denominators: s + a (b = 0), or s^2 + b s + a.
+        long double a1, b1, a2, b2;
+        int want_npol;  // sections of the parallel form (0: no parallel form)
+    };
+    const long double q1 = 4 / 5e5L, q2 = 4 / 1.5e5L;  // 4 / Q at Q = 5e5 and 1.5e5
+    const pole_case cases[] = {
+        {"equal real poles", 4, 0, 4, 0, 2},
+        {"real poles 3e-7 apart", 4, 0, 4 * (1 + 3e-7L), 0, 2},
+        {"real poles 5e-6 apart", 4, 0, 4 * (1 + 5e-6L), 0, 3},
+        {"real poles 2e-4 apart", 4, 0, 4 * (1 + 2e-4L), 0, 3},
+        {"real poles 0.3 apart", 4, 0, 5.2L, 0, 3},
+        {"complex pairs 3e-7 apart", 16, 4, 16 * (1 + 3e-7L), 4, 0},
+        {"complex pairs 5e-6 apart", 16, 4, 16 * (1 + 1e-5L), 4, 3},
+        {"complex pairs 0.3 apart", 16, 4, 25, 4, 3},
+        // Real parts 2e-6 and 6.7e-6 of the radius apart, below the snap: both on the axis at 4i.
+        {"high-Q pairs of one frequency", 16, q1, 16, q2, 0},
+    };
+    for (const pole_case& c : cases) {
+        const auto denominator = [](long double a, long double b) {
+            polysl d(b == 0 ? 1 : 2);
+            d.co[0] = a;
+            d.co[1] = b == 0 ? 1 : b;
+            if (b != 0) d.co[2] = 1;
+            return d;
+        };
+        // The two sections with a third one, s^2 + s + 1, between them.
+        polys2l sections[3];
+        for (polys2l& s : sections) {
+            s.num = polysl(0);
+            s.num.co[0] = 1;
+        }
+        sections[0].den = denominator(c.a1, c.b1);
+        sections[1].den = denominator(1, 1);
+        sections[2].den = denominator(c.a2, c.b2);
+        auto cascade = new_form();
+        cascade->from_given_sections(1, sections, 3);
+        ASSERT_EQ(cascade->val, 1) << c.name;
+        const polyml& p = to_parallel(*cascade);
+        EXPECT_EQ(p.val == 0 ? 0 : p.npol, c.want_npol) << c.name;
+        if (c.want_npol == 3 && std::fabs(c.a1 - c.a2) > 1) EXPECT_TRUE(represents(p, cascade->meml[1])) << c.name;
+    }
+}
+
+// A parallel form is the same whatever was formed before it: after the parallel form of the same
+// sections under another gain (whose residues differ by the gain alone), after one of other
+// sections, and after nothing of the kind; and it is the function.
+TEST(Parallel, TheTermsDoNotDependOnTheFormBuiltBefore)
+{
+    const poly2l f = ratio({1, 0, 0.5L}, {1, 2.6L, 3.4L, 2.6L, 1});
+    const poly2l scaled = ratio({7.25L, 0, 3.625L}, {1, 2.6L, 3.4L, 2.6L, 1});
+    const poly2l other = ratio({2, 0, 1}, {1, 1.9L, 2.8L, 1.7L, 1.1L});
+    const auto cascade_of = [](const poly2l& g) {
+        auto c = new_form();
+        c->from_rational(g);
+        return c;
+    };
+    const auto term_bits = [](const polyml& p) {
+        std::vector<long double> v{p.k};
+        for (int i = 0; i <= p.npol; ++i)
+            for (const polysl* q : {&p.section[i].num, &p.section[i].den})
+                for (int j = 0; j <= q->or; ++j) v.push_back(q->co[j]);
+        return v;
+    };
+    const auto c = cascade_of(f);
+    const auto cs = cascade_of(scaled);
+    const auto co = cascade_of(other);
+    ASSERT_EQ(c->npol, 2);
+    for (int i = 1; i <= c->npol; ++i) ASSERT_TRUE(c->section[i].den == cs->section[i].den) << i;
+    // The scaled function after a parallel form of another function's sections, then after the
+    // unscaled one; the unscaled one after the other function.
+    to_parallel(*co, other);
+    const std::vector<long double> alone = term_bits(to_parallel(*cs, scaled));
+    to_parallel(*c, f);
+    const polyml& after_same_sections = to_parallel(*cs, scaled);
+    EXPECT_TRUE(represents(after_same_sections, scaled));
+    EXPECT_EQ(term_bits(after_same_sections), alone);
+    to_parallel(*c, f);
+    const polyml& after_other = to_parallel(*co, other);
+    EXPECT_TRUE(represents(after_other, other));
+    to_parallel(*cs, scaled);
+    EXPECT_EQ(term_bits(to_parallel(*co, other)), term_bits(after_other));
 }
 
 // A repeated complex pair cannot be held by sections of order two or less in a parallel form:

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <complex>
 #include <tuple>
 
 #include "circuit/circuit.h"
@@ -44,6 +46,9 @@ circuit ladder_of(std::initializer_list<element_spec> parts, long double q = 0)
 constexpr std::uint8_t Cp = circuit::capacitor, Lp = circuit::inductor,
                        Tk = circuit::compound, Se = circuit::series, Sh = circuit::shunt;
 
+const std::initializer_list<element_spec> tank_between_pairs = {
+    {Cp, Sh, 1e-8L}, {Lp, Sh, 1e-4L}, {Tk, Se, 3e-5L, 3e-8L}, {Lp, Sh, 9e-5L}, {Cp, Sh, 1.1e-8L}};
+
 struct norton_fixture {
     std::string name;
     circuit c;
@@ -70,10 +75,8 @@ std::vector<norton_fixture> norton_fixtures()
     v.push_back({"ShuntTankBetweenPairs",
                  ladder_of({{Lp, Se, 1e-4L}, {Cp, Se, 1e-8L}, {Tk, Sh, 2e-5L, 5e-8L},
                             {Cp, Se, 2e-8L}, {Lp, Se, 8e-5L}, {Cp, Sh, 4e-9L}})});
-    // A series parallel tank between shunt pairs.
-    v.push_back({"SeriesTankBetweenPairs",
-                 ladder_of({{Cp, Sh, 1e-8L}, {Lp, Sh, 1e-4L}, {Tk, Se, 3e-5L, 3e-8L},
-                            {Lp, Sh, 9e-5L}, {Cp, Sh, 1.1e-8L}}, 90)});
+    // A series parallel tank between shunt pairs (lossy below, NortonLosses).
+    v.push_back({"SeriesTankBetweenPairs", ladder_of(tank_between_pairs)});
     // A tank with only one usable side: positions are opened on the other.
     v.push_back({"TankAtTheEnd",
                  ladder_of({{Lp, Se, 1e-4L}, {Cp, Se, 1e-8L}, {Tk, Sh, 2e-5L, 5e-8L}})});
@@ -132,6 +135,71 @@ INSTANTIATE_TEST_SUITE_P(
         return std::get<0>(info.param).name + (k.x > 1 ? "_Up" : "_Down") +
                (k.toward_load ? "_TowardLoad" : "_TowardSource");
     });
+
+
+// |S21| of a ladder by a chain-matrix cascade, each part's Q taken as its fixed loss resistance
+// at its loss frequency, worked out here from the values: a pair (`ires`) at its resonance, a
+// tank at its own, any other part at the cut-off. Q/(w0 C) across a capacitor, w0 L/Q in series
+// with an inductor.
+long double s21_of_fixed_losses(const circuit& c, long double q, long double w)
+{
+    using cx = std::complex<long double>;
+    const cx jw(0, w);
+    const long double cut = c.param.cutfr;
+    auto capacitor = [&](long double C, long double w0) { return 1.0L / (jw * C + C * w0 / q); };
+    auto inductor = [&](long double L, long double w0) { return jw * L + w0 * L / q; };
+    cx A = 1, B = 0, Cm = 0, D = 1;
+    for (int i = 1; i <= c.nele; ++i) {
+        cx z;
+        if (c.typ[i] == circuit::compound) {
+            const long double w0 = 1.0L / std::sqrt(std::fabs(c.tl[i] * c.tc[i]));
+            const cx zl = inductor(c.tl[i], w0), zc = capacitor(c.tc[i], w0);
+            z = c.ori[i] == circuit::series ? zl * zc / (zl + zc) : zl + zc;
+        } else {
+            long double w0 = cut;
+            if (c.ires[i] != 0) {
+                const int o = i + c.ires[i];
+                w0 = 1.0L / std::sqrt(std::fabs(c.siz[i] * c.siz[o]));
+            }
+            z = c.typ[i] == circuit::capacitor ? capacitor(c.siz[i], w0) : inductor(c.siz[i], w0);
+        }
+        if (c.ori[i] == circuit::series) {
+            B += A * z;
+            D += Cm * z;
+        } else {
+            A += B / z;
+            Cm += D / z;
+        }
+    }
+    const cx vl = c.rl / (A * c.rl + B + c.rg * (Cm * c.rl + D));
+    return 2.0L * std::sqrt(c.rg / c.rl) * std::abs(vl);
+}
+
+// With part Q the transformed ladder is a ladder of new parts: each takes its Q at its own new
+// loss frequency (the transform regroups the pairs), as the hand cascade above has it.
+TEST(NortonLosses, EachNewPartTakesItsQAtItsOwnLossFrequency)
+{
+    const circuit before = ladder_of(tank_between_pairs, 90);
+    int applied = 0;
+    for (const norton_case k : {norton_case{1.3L, true}, norton_case{0.7L, true}, norton_case{1.3L, false},
+                                norton_case{0.6L, false}}) {
+        for (int p0 = 1; p0 <= before.nele; ++p0) {
+            SCOPED_TRACE(p0);
+            circuit after = before;
+            int p = p0;
+            if (after.transform_level(k.x, p, k.toward_load ? before.nele + 1 : 0, false) ==
+                circuit::level_outcome::refused)
+                continue;
+            ++applied;
+            for (long double w : sample_frequencies()) {
+                const long double want = s21_of_fixed_losses(after, 90, w);
+                EXPECT_NEAR(s21(after, w), want, 1e-12L * want) << w;
+            }
+            EXPECT_NEAR(s21(before, 0.31L * wc), s21_of_fixed_losses(before, 90, 0.31L * wc), 1e-12L);
+        }
+    }
+    EXPECT_GT(applied, 0);
+}
 
 }  // namespace
 }  // namespace synth_test

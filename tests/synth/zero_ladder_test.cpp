@@ -1669,6 +1669,14 @@ const hourglass_case hourglass_cases[] = {
     // G(s) alone: 12 ladders of positive parts for the first, 4 for the second).
     {"LowPass6_IdealSource_Steep", 6, 3.0103L, 1.5L, true, 0},
     {"LowPass3_IdealSource_Ripple01", 3, 0.1L, 1.5L, true, 0},
+    // With four or five zeros the same: every spaced position of them is tried (the automatic
+    // order, the first that was searched up to three zeros, left a negative element), and the
+    // band passes built on those prototypes with them.
+    {"LowPass12_IdealSource", 12, 3.0103L, 1.2L, true, 0},
+    {"LowPass10_IdealSource", 10, 3.0103L, 1.2L, true, 0},
+    {"LowPass10_IdealSource_Wide", 10, 3.0103L, 1.5L, true, 0},
+    {"BandPass12_IdealSource", 12, 3.0103L, 1.2L, true, 2},
+    {"BandPass10_IdealSource", 10, 3.0103L, 1.2L, true, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Designs, HourglassLadder, ::testing::ValuesIn(hourglass_cases),

@@ -21,17 +21,30 @@ rootl zeros_of(const std::vector<complexl>& z)
     return r;
 }
 
+// The ladder turned end for end numbers its positions from the other end, one lower. Zeros
+// without sequence numbers (placed where the extraction finds them due) keep none: lowered to -1
+// they named no position, and the turned two-sided band pass into an open load placed none of its
+// zeros.
 TEST(ZeroSequence, SwappedSequenceIsReversedAndLowered)
 {
-    rootl z = zeros_of({{0, 2}, {0, 3}, {0, 4}});
-    z.iseq[1] = 1;
-    z.iseq[2] = 2;
-    z.iseq[3] = 3;
-    rootl seq = z;
-    reverse_sequence(seq, z);
-    EXPECT_EQ(seq.iseq[1], 2);
-    EXPECT_EQ(seq.iseq[2], 1);
-    EXPECT_EQ(seq.iseq[3], 0);
+    struct row {
+        int given[3];
+        int turned[3];
+    };
+    const row rows[] = {
+        {{1, 2, 3}, {2, 1, 0}},
+        {{0, 4, 0}, {0, 3, 0}},
+        {{0, 0, 0}, {0, 0, 0}},
+        {{5, 0, 2}, {1, 0, 4}},
+    };
+    for (const row& r : rows) {
+        rootl z = zeros_of({{0, 2}, {0, 3}, {0, 4}});
+        for (int j = 0; j < 3; ++j) z.iseq[j + 1] = r.given[j];
+        rootl seq = z;
+        reverse_sequence(seq, z);
+        for (int j = 0; j < 3; ++j)
+            EXPECT_EQ(seq.iseq[j + 1], r.turned[j]) << r.given[0] << r.given[1] << r.given[2] << " entry " << j + 1;
+    }
 }
 
 TEST(ZeroSequence, TwoBandRearrangementPutsOddEntriesFirst)

@@ -27,6 +27,7 @@
 
 #include "circuit/circuit.h"
 #include "circuit/lines/coupled_array.h"
+#include "circuit/lines/coupled_array_fit.h"
 #include "circuit/lines/coupled_design.h"
 #include "circuit/lines/coupled_models.h"
 #include "circuit/lines/line_models.h"
@@ -941,6 +942,27 @@ bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology
     if (reason.find("Gap") == std::string::npos && reason.find("Width") == std::string::npos) return false;
     for (ld scale : {0.8L, 1.25L, 0.64L, 1.5625L})
         if (again(topology, scale * z0)) return true;
+    // A combline's couplings follow its resonators' electrical length: a shorter or longer
+    // resonator (another 1/4 length frequency, the page's entry, above the band) may build what
+    // no strip width does. The refusal then names the first such frequency tried that builds
+    // these entries.
+    if (topology == coupled_topology::combline) {
+        const double page = t.param.Tnull;
+        const ld quarter = page > 0.0 ? static_cast<ld>(page) : 2.0L * static_cast<ld>(t.param.cutfr);
+        for (ld factor : {0.8L, 1.3L}) {
+            const ld q = factor * quarter;
+            if (!(q / (2.0L * pi) > 1.02L * proto.f2)) continue;
+            t.param.Tnull = static_cast<double>(q);
+            const bool built = again(topology, z0);
+            t.param.Tnull = page;
+            if (built) {
+                refuse(c, first.substr(0, first.find(". ")),
+                       "Choose a 1/4 Length Frequency of " + format_value(q / (2.0L * pi), 4, false, "Hz")
+                           + ", Which Meets These Entries.");
+                return false;
+            }
+        }
+    }
     lines_state().refusal = first;
     c.refused = true;
     c.out.topology_kind = 0;
@@ -1021,6 +1043,30 @@ bool realize_coupled_with(realisation_context& c, coupled_topology topology, con
     if (ok && solved_array && trial.pass_tolerance > 1e-6L) {
         trial.pass_tolerance = 1e-6L;
         ok = residual(fd, fbw, r0, r1);
+    }
+    // On a medium the couplings beyond the nearest neighbours tilt the ripple the design made:
+    // the fit of every gap and tuning to the prototype's maxima and the asked edges mends it.
+    // (not for an array whose gaps stand far outside what can be made: the fit moves them by a
+    // few per cent, and such a design is refused below whatever it does)
+    const auto gaps_within_reach = [&] {
+        const line_state& st = lines_state();
+        const ld lower = st.gap_lower_limit > 0 ? static_cast<ld>(st.gap_lower_limit) : coupled_smallest_feature;
+        for (int p = 0; p <= t.Ns; ++p) {
+            const ld gap = t.seg[p].segGap;
+            if (gap < 0.8L * lower || (st.gap_upper_limit > 0 && gap > 1.25L * static_cast<ld>(st.gap_upper_limit)))
+                return false;
+        }
+        return true;
+    };
+    if (ok && solved_array && gaps_within_reach() && fit_array_pass_band(t, proto).improved) {
+        const band_result b = measure(trial);
+        ok = b.ok;
+        r0 = b.f_low / proto.f1 - 1.0L;
+        r1 = b.f_high / proto.f2 - 1.0L;
+        if (!ok) {
+            trial.failure = "The " + name + " Filter Has No Pass Band Near the Asked One";
+            trial.failure_hint = "Reduce the Band Width or Choose Another Topology.";
+        }
     }
     if (!ok) {
         refuse(c, trial.failure, trial.failure_hint);

@@ -27,6 +27,7 @@
 #include "circuit/lines/coupled_design.h"
 #include "circuit/lines/line_state.h"
 #include "numeric/golden_section.h"
+#include "numeric/number_text.h"
 
 namespace {
 
@@ -938,6 +939,26 @@ long double shape_departure(transline& t, const band_edges& e, long double& wher
         }
     };
     for (int k = 0; k < e.pass_count; ++k) compare(e.pass_w[k], e.pass_db[k]);
+    // A band pass between its edges, a band stop one band width either side of its stop band
+    // (as its edge loss is held), against the reference's |H| at 41 points each: a few held
+    // points leave a translated band pass with lines a half wave at 4 GHz losing 1.56 dB at
+    // 1.10 GHz where 0.34 dB is designed.
+    if ((e.kind == band_kind::band_pass || e.kind == band_kind::band_stop) && e.design_gain && e.count == 2) {
+        const auto sweep = [&](long double a, long double b) {
+            for (int k = 0; k <= 40; ++k) {
+                const long double w = a + (b - a) * k / 40.0L;
+                compare(w, db(e.design_gain(w)), true);
+            }
+        };
+        const long double band = e.w[1] - e.w[0];
+        if (e.kind == band_kind::band_pass) {
+            sweep(e.w[0], e.w[1]);
+        } else {
+            sweep(std::fmax(e.w[0] - band, 0.05L * e.w[0]), e.w[0]);
+            sweep(e.w[1], e.w[1] + band);
+        }
+        return worst;
+    }
     // A high pass against the reference's |H| from its cut-off to the lines' quarter wave: its
     // pass band is a band of the lines, which may end well before that (a Butterworth whose
     // lines lose 2.2 dB at twice the cut-off where 0.004 dB is designed). (The bands' ripples
@@ -1096,6 +1117,12 @@ std::string realisation_refusal(transline& t, const band_edges& e)
         if (!g.lump && g.So < 0.0L) return "A line has a negative length";
         if (physical && present(g) && g.iport == 0 && g.So > 0.0L && !(g.segWid > 0.0L))
             return "The " + ohms(g.Zo) + " line has no width on this substrate";
+        const line_state& limits = lines_state();
+        const bool beyond = (limits.width_upper_limit != 0.0L && g.segWid > limits.width_upper_limit)
+                            || (limits.width_lower_limit != 0.0L && g.segWid < limits.width_lower_limit);
+        if (physical && present(g) && g.iport != 0 && g.So > 0.0L && g.segWid > 0.0L && !(g.segGap > 0.0L) && beyond)
+            return "The coupled section of " + ohms(g.Ze) + " / " + ohms(g.Zo) + " needs strips "
+                   + format_value(g.segWid, 4, false, "m") + " wide, beyond the Min Width or Max Width";
         if (physical && present(g) && g.iport != 0 && g.So > 0.0L && !(g.segWid > 0.0L && g.segGap > 0.0L))
             return "The coupled section of " + ohms(g.Ze) + " / " + ohms(g.Zo)
                    + " has no width and gap on this substrate";

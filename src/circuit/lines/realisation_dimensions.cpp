@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "circuit/lines/coupled_models.h"
 #include "circuit/lines/line_controls.h"
 #include "circuit/lines/line_models.h"
 #include "circuit/lines/line_state.h"
@@ -75,6 +76,35 @@ void fit_series_length(tseg& g, const tsub& sub, const param& p, bool capacitive
     g.compute_line_model(sub, p);
 }
 
+// A band-stop notch section (a through line beside a quarter-wave resonator line, shorted at
+// one end and open at the other) on the substrate: the width and gap of its two modes, and the
+// length that keeps its electrical length at their mean velocity. Its open end and via move
+// its notch; the realisation's tuning of the ladder takes them in, as it does every other end.
+// Without such a pair of strips on this substrate the width and gap stay 0; with strips outside
+// the page's width limits (its gap limits bound a host export's tuning only) the width is the
+// one it needs and the gap 0. Either way the realisation is refused with the section named.
+void size_notch_section(tseg& g, const tsub& sub, const param& p)
+{
+    // The ideal section's electrical length per rad/s, and the frequency at which it is a
+    // quarter wave (the resonator's).
+    const long double delay = g.So / g.Vo;
+    const long double w0 = pi / (2.0L * delay);
+    long double w = 0.0L, s = 0.0L;
+    g.segWid = g.segGap = 0.0L;
+    if (!(g.Ze > g.Zo) || !coupled_line_dimensions(sub, g.Ze, g.Zo, w0 / (2.0L * pi), w, s)) return;
+    if (!within_limits(w)) {
+        g.segWid = w;  // the strips it needs, named by the refusal
+        return;
+    }
+    tseg sized = g;
+    sized.segWid = w;
+    sized.segGap = s;
+    if (!sized.compute_line_model(sub, p)) return;
+    sized.So = sized.Sbas = delay * light_speed / ((sized.sqere + sized.sqero) / 2.0L);
+    sized.compute_line_model(sub, p);
+    g = sized;
+}
+
 void size_segments(realisation_context& c)
 {
     transline& t = c.out;
@@ -90,6 +120,7 @@ void size_segments(realisation_context& c)
         g.segtximp = sub.tsubtype;
         if (t.keep_lengths || !physical) continue;
         if (g.iport != 0) {
+            if (g.iport == 1 && pr.bstop && pr.Tcoup && g.So > 0.0L) size_notch_section(g, sub, pr);
             segment_acceptance_hook(g, sub, pr);
             continue;
         }

@@ -531,18 +531,26 @@ struct walker {
         previous_open = entry_open;
         if (!pr.Tstub) {
             if (elliptic && pr.norder >= 4) return;
+            // The section (the resonator line shorted at one end, open at the other, beside the
+            // through line) is exactly a line of (Ze + Zo) / 2 with a shunt open stub of
+            // 2 Ze Zo (Ze + Zo) / (Ze - Zo)^2 at one end: the line R and the open stub R^2 / Zd
+            // it stands for give Ze, Zo = R (1 +- sqrt(R / (R + R^2 / Zd))).
             const long double Z = R;
-            g.Zo = Z + Zd - std::sqrt(Zd * Z + Zd * Zd);
-            g.Ze = Z * g.Zo / (Z + 2.0L * (g.Zo - Z));
+            const long double Zs = R2 / Zd;
+            const long double k = std::sqrt(Z / (Z + Zs));
+            g.Ze = Z * (1.0L + k);
+            g.Zo = Z * (1.0L - k);
             g.iport = 1;
             g.segllres = g.seglseg = 1;
             g.segwo = s1.stubweq;
+            // Every section the same way round: one line between consecutive stubs, the
+            // quarter-wave inverter the stubs' design assumes.
             if (pr.TRl == 0.0)
                 g.seglrev = pr.TDistTop == 0 ? 1 : 0;
             else if (elliptic)
                 g.seglrev = p < 3 ? 1 : 0;
             else
-                g.seglrev = i + 1 <= L.nele && L.ori[i + 1] != 0 ? 1 : 0;
+                g.seglrev = 0;
             remove_stub(s1);
             remove_stub(s2);
             return;

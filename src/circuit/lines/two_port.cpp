@@ -289,12 +289,14 @@ ports lossfree_pair(const pair_context& c)
     const bool lossless_ends = s.segnores == 0;
     switch (s.iport) {
     case 1: {
-        if ((s.lostub || (s.viaind != 0.0L && w != 0.0L && lossless_ends)) && loads_allowed(s)) {
+        // A notch section's open end and via are reactances, not losses: the loss-free model
+        // keeps them, or it tunes a resonator that the filter as built does not have.
+        if ((s.lostub || (s.viaind != 0.0L && w != 0.0L)) && loads_allowed(s)) {
             const complexl Yg = s.lostub ? loading_stub_admittance(c) : via_admittance(w, s.viaind);
             return loaded_elimination(e, jx(w * s.cap), Yg, s.seglrev != 0);
         }
         complexl P = e.A;
-        if (s.cap != 0.0L && w != 0.0L && lossless_ends && loads_allowed(s)) P += jx(w * s.cap);
+        if (s.cap != 0.0L && w != 0.0L && loads_allowed(s)) P += jx(w * s.cap);
         return single_elimination(e, P, s.seglrev != 0);
     }
     case 2:

@@ -1073,8 +1073,7 @@ bool TCirDraw::response_source(circuit_response_source& s) {
     s.base = [base](long double x) { return lumped_port_analysis(*base)(x); };
     s.base_options = lumped_port_options(*base, vsg);
     s.shown = w.param;
-    s.frequency_losses = constant_q_statement(w);
-    s.time_losses = fixed_resistance_statement(w, lhz != 0);
+    s.losses = fixed_resistance_statement(w, lhz != 0);
     const port_options o = s.options, bo = s.base_options;
     s.time = [&w, o](data& r) { return fill_lumped_time_response(r, w, o); };
     s.base_time = [base, bo](data& r) { return fill_lumped_time_response(r, *base, bo); };

@@ -230,11 +230,13 @@ struct tried_entries {
     int topology = -1;
     std::string topology_text, order, null_text;
     bool set_alias = false;
+    // "Apply Limits" (the Min Width and Max Width), and the "Capacitor" and "Inductor" fixed widths.
+    bool limits = false, fixed_capacitor = false, fixed_inductor = false;
 };
 
 tried_entries entries_of(const TMain& m) {
     return {m.ETDistribTop->ItemIndex(), m.ETDistribTop->Text(), m.Order->Text(), m.ETnull->Text(),
-            m.ETSetAlias->Checked()};
+            m.ETSetAlias->Checked(), m.ETlimits->Checked(), m.ETfixwid->Checked(), m.ETfixres->Checked()};
 }
 
 // The page given `e`, as a user would choose and type them.
@@ -250,6 +252,18 @@ void put_entries(TMain& m, const tried_entries& e) {
     m.RefreshControls();
     if (m.ETnull->Text() != e.null_text) m.ETnull->SetText(e.null_text);
     m.RefreshControls();
+    if (m.ETlimits->Checked() != e.limits) m.ETlimits->SetChecked(e.limits);
+    if (m.ETfixwid->Checked() != e.fixed_capacitor) m.ETfixwid->SetChecked(e.fixed_capacitor);
+    if (m.ETfixres->Checked() != e.fixed_inductor) m.ETfixres->SetChecked(e.fixed_inductor);
+    m.RefreshControls();
+}
+
+// Whether a refusal's reason is a width: a line or stub with no width on the substrate, one
+// held at or beyond the Min Width or Max Width, or a coupled section with no width and gap.
+bool width_reason(const std::string& why) {
+    for (const char* cause : {" has no width", "Min Width", "Max Width", "Minimum Width", "Maximum Width", " Width "})
+        if (why.find(cause) != std::string::npos) return true;
+    return false;
 }
 
 // The main window's entries as they stand: every edit's text, check box, radio group and list
@@ -291,10 +305,12 @@ bool delivers_meeting_filter(TMain& m, const TObject* sender) {
 }
 
 // For a design refused with every variant dropped, the entries of the page run again one
-// change at a time: each other topology the page offers that it computes (the coupled-line
-// forms, whose gap searches take longest, last and by their first variant), the chosen topology
-// two orders higher, and where the page offers it the quarter- or half-wave frequency ("1/4 Len
-// Freq", "1/2 Len Freq") at 1.5, 3 and 4 times the centre or cut-off. The note names the first
+// change at a time: where the reason is a width, the width limits cleared ("Apply Limits") and
+// the fixed widths freed ("Capacitor", "Inductor"); each other topology the page offers that it
+// computes (the coupled-line forms, whose gap searches take longest, last); the chosen topology
+// two orders higher; and where the page offers it the quarter- or half-wave frequency ("1/4 Len
+// Freq", "1/2 Len Freq") at 1.5, 3 and 4 times the centre or cut-off. Each change is judged by
+// every window it fills, as the page would show them. The note names the first
 // change that delivers a filter meeting its design, or says none of them does; `why` is the
 // refusal's reason. The page is given back its entries, and the windows of the changes close.
 std::string tried_change_note(TMain& m, const TObject* sender, const std::string& why) {
@@ -305,6 +321,7 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
     std::string found;
     std::vector<int> orders;  // the higher orders tried
     std::vector<long double> frequencies;  // the multiples of the centre tried
+    std::vector<std::string> widths;       // the width changes tried
     {
         quiet_sink quiet;
         const ScopedNoticeSink silenced(&quiet);
@@ -317,12 +334,29 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
                 const std::string key = page_fingerprint(m);
                 auto& outcomes = tried_outcomes();
                 if (const auto known = outcomes.find(key); known != outcomes.end()) return known->second;
-                byte_guard one(distributed_window_limit, line_topology_coupled(e.topology_text) ? 1 : 0);
                 const bool met = delivers_meeting_filter(m, sender);
                 if (outcomes.size() >= 512) outcomes.clear();
                 outcomes.emplace(key, met);
                 return met;
             };
+            // A width the substrate or the page's limits do not give: the same design with the
+            // limits cleared, with no width fixed, and with both.
+            if (width_reason(why)) {
+                const bool limits = shown(m.ETlimits) && kept.limits;
+                const bool fixed = (shown(m.ETfixwid) && kept.fixed_capacitor) || (shown(m.ETfixres) && kept.fixed_inductor);
+                const auto try_widths = [&](bool clear_limits, bool free_widths, const char* said) {
+                    if (!found.empty()) return;
+                    tried_entries e = kept;
+                    if (clear_limits) e.limits = false;
+                    if (free_widths) e.fixed_capacitor = e.fixed_inductor = false;
+                    widths.push_back(said);
+                    if (meets(e)) found = std::string("; ") + said + ", it meets the design";
+                };
+                if (limits) try_widths(true, false, "with Apply Limits cleared");
+                if (fixed) try_widths(false, true, "with no width fixed");
+                if (limits && fixed) try_widths(true, true, "with Apply Limits cleared and no width fixed");
+                put_entries(m, kept);
+            }
             // The topologies the page offers, the coupled-line forms (which search their gaps
             // and take the longest) after the others.
             std::vector<int> topologies, coupled;
@@ -372,6 +406,7 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
             found.clear();
             orders.clear();
             frequencies.clear();
+            widths.clear();
         }
         // The refused entries again; the windows of a change that delivered go, as after the
         // refusal itself (the entries' handlers mark the design and the line results stale).
@@ -391,6 +426,7 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
             none += (i == 0 ? "" : i + 1 == frequencies.size() ? " or " : ", ") + value_to_label_text(frequencies[i], 3);
         none += bpass || bstop ? " times the centre" : " times the cut-off";
     }
+    for (const std::string& w : widths) none += ", nor " + w;
     return none;
 }
 

@@ -137,7 +137,6 @@ void show_distributed_results(const passive_run& run) {
     bool placed = Main->AnyResultWindowVisible();
     if (!placed) Main->ArrangeChildWindows(-1);
     int found = std::min(run.found_count(), circuit_slots - 1);
-    if (distributed_window_limit > 0) found = std::min(found, distributed_window_limit);
     for (int k = 1; k <= found; ++k) {
         const int s = found + 1 - k;
         const int variant = run.found_variants[static_cast<std::size_t>(k)];

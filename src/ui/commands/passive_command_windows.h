@@ -21,11 +21,6 @@ struct matching_outcome;
 // (ShowDistributedResult).
 void show_passive_results(const passive_run& run);
 
-// While above 0, a distributed run fills no more windows than this (its first found variants):
-// the changes a refused design is tried with judge a coupled-line form by one of its variants,
-// which all realise the one prototype.
-inline int distributed_window_limit = 0;
-
 // Counts the window stages that showed at least one found variant: a caller that runs the
 // command tells by it whether this pass produced a circuit.
 inline unsigned passive_result_passes = 0;

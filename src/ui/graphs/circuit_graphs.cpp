@@ -185,7 +185,7 @@ void show_graph(TRef<TFreqGraf>& slot, circuit_graph kind, const circuit_respons
         }
         d.param = source.shown;
         d.param.z = 0;
-        std::snprintf(d.losses, sizeof d.losses, "%s", source.frequency_losses.c_str());
+        std::snprintf(d.losses, sizeof d.losses, "%s", source.losses.c_str());
         keep_frozen_limits(d, frozen);
     }
     if (source.base && (!w->base().val || !same_axis(w->base(), d))) {
@@ -248,7 +248,7 @@ void show_time(TRef<TTimeGraf>& slot, const circuit_response_source& source, dat
             if (alive) w->Close();
             return;
         }
-        std::snprintf(d.losses, sizeof d.losses, "%s", source.time_losses.c_str());
+        std::snprintf(d.losses, sizeof d.losses, "%s", source.losses.c_str());
     }
     if (source.base_time && (!w->base().val || !same_axis(w->base(), d))) {
         auto b = std::make_unique<data>(d);

@@ -32,10 +32,9 @@ struct circuit_response_source {
     port_analysis base;  // empty: no "Base" trace
     port_options base_options;
     ::param shown;
-    // The loss models the windows state (circuit/loss_statement.h): the frequency windows' and
-    // the time window's; empty for a circuit without them.
-    std::string frequency_losses;
-    std::string time_losses;
+    // The loss model every window of the circuit states (circuit/loss_statement.h); empty for a
+    // circuit without quality losses.
+    std::string losses;
     std::function<bool(data&)> time;
     std::function<bool(data&)> base_time;
     std::function<poly2l()> function;  // H(s), s in rad/s

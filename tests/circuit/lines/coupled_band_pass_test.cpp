@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -202,11 +203,12 @@ TEST(CoupledBandPass, HairpinDesignsMeetTheirPassBand)
 
 // The arrays on microstrip are analysed as the multi-conductor line of their whole
 // cross-section, whose modes travel at their own speeds: there a nearest-neighbour design of
-// seven resonators on PTFE loses 1.5 to 1.8 dB where 0.5 dB is designed (refused, below); a
-// fifth order on the same substrate meets its pass band.
+// seven resonators on PTFE loses 1.5 to 1.8 dB where 0.5 dB is designed, until the fit of its
+// gaps and tunings to the whole array's response brings it onto its pass band.
 const design_case interdigital_designs[] = {
     designs[0],
     designs[1],
+    designs[2],
     {"Chebyshev 0.05 dB, 5th order, 5 GHz, 10 %, PTFE 0.79 mm", 1, 0.05L, 5, 5e9L, 0.10L, 2, 2.2L, 0.79e-3L, 17.5e-6L},
     designs[3],
     designs[4],
@@ -234,6 +236,90 @@ const design_case combline_designs[] = {
 TEST(CoupledBandPass, ComblineDesignsMeetTheirPassBand)
 {
     for (const design_case& d : combline_designs) check_delivered(d, 8, "Combline");
+}
+
+// The arrays as delivered, analysed apart from the program by tools/array_band_pass_reference.py
+// (the finite-volume field solution of the whole cross-section, numpy's multi-conductor line of
+// every strip, the vias, extensions or capacitors of the delivered geometry): its band edges (%
+// of f0 from the asked ones), its largest loss between them and at the asked edges (dB), with
+// every mode dispersed at every frequency and with the dispersion held at the centre (as the
+// window and its SPICE netlist take the lines). Thin strips, 50 ohm terminations.
+struct array_reference_row {
+    const char* name;
+    int combline, stripline;
+    long double er, h, f0, fbw;
+    int n;
+    long double w, length, gaps[coupled_prototype::max_order + 1], tuning[coupled_prototype::max_order];
+    long double dispersed[4], held[4];  // lower and upper edge, loss between them, at the asked edges
+};
+#include "array_reference_table.inc"
+
+struct array_reference_case {
+    const char* name;
+    design_case design;
+};
+
+const array_reference_case array_references[] = {
+    {"interdigital, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %, FR-4 1.6 mm", {"", 1, 0.1L, 5, 5e9L, 0.10L, 2, 4.4L, 1.6e-3L, 0.0L}},
+    {"interdigital, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %, alumina 0.635 mm", {"", 1, 0.1L, 5, 5e9L, 0.10L, 2, 9.8L, 0.635e-3L, 0.0L}},
+    {"interdigital, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %, er 2.2 0.79 mm", {"", 1, 0.1L, 5, 5e9L, 0.10L, 2, 2.2L, 0.79e-3L, 0.0L}},
+    {"interdigital, Chebyshev 0.1 dB, n 5, 3 GHz, 10 %, stripline 3.2 mm", {"", 1, 0.1L, 5, 3e9L, 0.10L, 1, 2.2L, 3.2e-3L, 0.0L}},
+    {"combline, Chebyshev 0.1 dB, n 5, 2 GHz, 5 %, FR-4 1.6 mm", {"", 1, 0.1L, 5, 2e9L, 0.05L, 2, 4.4L, 1.6e-3L, 0.0L}},
+    {"combline, Chebyshev 0.1 dB, n 5, 2 GHz, 5 %, alumina 0.635 mm", {"", 1, 0.1L, 5, 2e9L, 0.05L, 2, 9.8L, 0.635e-3L, 0.0L}},
+    {"combline, Chebyshev 0.1 dB, n 5, 5 GHz, 5 %, er 2.2 0.79 mm", {"", 1, 0.1L, 5, 5e9L, 0.05L, 2, 2.2L, 0.79e-3L, 0.0L}},
+    {"combline, Chebyshev 0.1 dB, n 4, 3 GHz, 4 %, stripline 3.2 mm", {"", 1, 0.1L, 4, 3e9L, 0.04L, 1, 2.2L, 3.2e-3L, 0.0L}},
+    {"interdigital, Chebyshev 0.5 dB, n 7, 5 GHz, 5 %, er 2.2 0.79 mm", {"", 1, 0.5L, 7, 5e9L, 0.05L, 2, 2.2L, 0.79e-3L, 0.0L}},
+    {"interdigital, Butterworth, n 3, 1 GHz, 20 %, FR-4 1.6 mm", {"", 0, 0.0L, 3, 1e9L, 0.20L, 2, 4.4L, 1.6e-3L, 0.0L}},
+};
+
+// Every delivered array is the geometry the reference analysed (within 2e-4, which moves its
+// edges by some 1e-5 of f0), and there it meets its band edges within 0.2 % of f0 and its
+// ripple within 0.1 dB, dispersed or not; the window's statement of the largest loss in the
+// band is the reference's between its edges within 0.05 dB. (The nearest-neighbour design left
+// the FR-4 interdigital's lowest lobe at 0.21 dB and the combline's at 0.27 dB.) On a narrow
+// band the loss at the asked edges follows a small edge error steeply: 0.04 % of f0 is 0.2 dB
+// at the edge of the 5 % combline.
+TEST(CoupledBandPass, ArraysMeetTheirPassBandInAnIndependentFieldSolution)
+{
+    ASSERT_EQ(std::size(array_reference_rows), std::size(array_references));
+    for (const array_reference_case& a : array_references) {
+        SCOPED_TRACE(a.name);
+        const array_reference_row* row = nullptr;
+        for (const array_reference_row& r : array_reference_rows)
+            if (std::string(r.name) == a.name) row = &r;
+        ASSERT_NE(row, nullptr);
+        const design_case& d = a.design;
+        ASSERT_EQ(row->n, d.n);
+        ASSERT_EQ(row->stripline, d.medium == 1 ? 1 : 0);
+        ASSERT_NEAR(static_cast<double>(row->er), static_cast<double>(d.er), 1e-12);
+        ASSERT_NEAR(static_cast<double>(row->h / d.h), 1.0, 1e-12);
+        ASSERT_NEAR(static_cast<double>(row->f0 / d.f0), 1.0, 1e-12);
+        ASSERT_NEAR(static_cast<double>(row->fbw), static_cast<double>(d.fbw), 1e-12);
+        RecordingNoticeSink sink;
+        auto c = ladder_of(d, row->combline ? 8 : 7);
+        auto t = realise(*c, substrate(d.medium, d.er, d.h, d.t));
+        ASSERT_EQ(t->val, 1) << lines_state().refusal;
+        ASSERT_EQ(t->Ns, d.n);
+        constexpr double same = 2e-4;
+        EXPECT_NEAR(static_cast<double>(t->seg[0].segWid / row->w), 1.0, same);
+        EXPECT_NEAR(static_cast<double>(t->seg[0].So / row->length), 1.0, same);
+        for (int j = 0; j <= d.n; ++j) EXPECT_NEAR(static_cast<double>(t->seg[j].segGap / row->gaps[j]), 1.0, same) << "gap " << j;
+        for (int k = 1; k <= d.n; ++k) {
+            const long double tuning = row->combline ? t->stub[1][k].stubsiz : t->stub[1][k].stubSo;
+            EXPECT_NEAR(static_cast<double>(tuning / row->tuning[k - 1]), 1.0, same) << "resonator " << k;
+        }
+        coupled_prototype p;
+        ASSERT_TRUE(coupled_prototype_of(*c, p));
+        for (const long double* figures : {row->dispersed, row->held}) {
+            SCOPED_TRACE(figures == row->held ? "dispersion held at the centre" : "dispersed");
+            EXPECT_LE(std::fabs(figures[0]), 0.2L);
+            EXPECT_LE(std::fabs(figures[1]), 0.2L);
+            EXPECT_LE(figures[2], p.passband_db + 0.1L);
+        }
+        const coupled_pass_band band = coupled_pass_band_of(*t, p);
+        ASSERT_TRUE(band.valid);
+        EXPECT_NEAR(static_cast<double>(band.worst_db), static_cast<double>(row->held[2]), 0.05);
+    }
 }
 
 // An array whose strips of the terminations' 50 ohm cannot give its couplings inside the limits
@@ -271,13 +357,39 @@ const refusal_case refusals[] = {
      {"Chebyshev 0.05 dB, 4th order, 3 GHz, 25 %, stripline 3.2 mm", 1, 0.05L, 4, 3e9L, 0.25L, 1, 2.2L, 3.2e-3L, 17.5e-6L},
      8, -1, "No Gap Gives Coupling"},
     {"combline_10_percent_on_alumina", designs[0], 8, -1, "Needs a Gap of"},
-    {"interdigital_7th_order_on_ptfe", designs[2], 7, -1, "Interdigital Filter Loses"},
     {"combline_7th_order_on_ptfe", designs[2], 8, -1, "Combline Filter Loses"},
     {"edge_coupled_under_a_cover", designs[0], 3, 3, "Coupled Line Filters Are Computed on Stripline or Microstrip"},
     {"hairpin_on_suspended_stripline", designs[0], 4, 4, "Coupled Line Filters Are Computed on Stripline or Microstrip"},
     {"miniature_hairpin", designs[0], 5, -1, "Miniature Hairpin Filters Are Not Computed"},
     {"ring_resonator", designs[0], 6, -1, "Ring Resonator Filters Are Not Computed"},
 };
+
+// The combline of 10 % on alumina needs an end gap of 33 um, below the panel's 50 um, on strips
+// of every impedance tried; resonators of another electrical length build it, and the refusal
+// names the 1/4 length frequency it tried (3.2 GHz, of the 4 GHz the page leaves), which then
+// builds it.
+TEST(CoupledBandPass, AComblineOutOfReachOfEveryStripNamesTheQuarterLengthThatBuildsIt)
+{
+    const design_case& d = designs[0];
+    panel_limits limits;
+    auto c = ladder_of(d, 8);
+    const tsub sub = substrate(d.medium, d.er, d.h, d.t);
+    auto t = realise(*c, sub);
+    EXPECT_NE(t->val, 1);
+    const std::string why = lines_state().refusal;
+    EXPECT_NE(why.find("Coupled Section 1 Needs a Gap of"), std::string::npos) << why;
+    EXPECT_NE(why.find("Choose a 1/4 Length Frequency of 3.2 GHz, Which Meets These Entries."), std::string::npos) << why;
+    c->param.Tnull = static_cast<double>(two_pi * 3.2e9L);
+    t = realise(*c, sub);
+    EXPECT_EQ(lines_state().refusal, "");
+    ASSERT_EQ(t->val, 1);
+    coupled_prototype p;
+    ASSERT_TRUE(coupled_prototype_of(*c, p));
+    const coupled_pass_band band = coupled_pass_band_of(*t, p);
+    ASSERT_TRUE(band.valid);
+    EXPECT_LE(band.worst_db, p.passband_db + coupled_in_band_tolerance_db);
+    for (int q = 0; q <= t->Ns; ++q) EXPECT_GE(t->seg[q].segGap, 50e-6L) << q;
+}
 
 TEST(CoupledBandPass, WhatCannotBeDeliveredIsRefused)
 {

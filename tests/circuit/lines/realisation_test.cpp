@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -679,6 +680,13 @@ TEST(DistributedRealisation, SpacedStubsTurnSeriesInductorsIntoShuntStubsBetween
     EXPECT_EQ(t->lsym, 1);
 }
 
+// Each coupled band-stop section (a through line beside a line shorted at one end and open at
+// the other) stands for the open stub of its position and a quarter-wave line of the port
+// resistance: the pair is exactly a line of (Ze + Zo) / 2 with an open stub of
+// 2 Ze Zo (Ze + Zo) / (Ze - Zo)^2 at one end, so Ze, Zo = R (1 +- sqrt(R / (R + Zs))). Every
+// section is the same way round, one line between consecutive stubs: the filter's |S21| is the
+// closed-form cascade of stub and line, stub and line, stub and line (ABCD matrices computed
+// here) at every frequency.
 TEST(DistributedRealisation, CoupledBandStopPositionsBecomeParallelCoupledSections)
 {
     auto c = lowpass(synth_test::butterworth_g(3));
@@ -701,16 +709,36 @@ TEST(DistributedRealisation, CoupledBandStopPositionsBecomeParallelCoupledSectio
     // The stubs became sections: the first takes the place of the filler before it, so the
     // line starts with a coupled section (segment 0) and the sections follow one another.
     ASSERT_EQ(t->Ns, 2);
+    const long double Z = 1.0L;
+    std::vector<long double> stubs;
     for (int p = 1; p <= 3; ++p) {
         const tseg& g = t->seg[p - 1];
-        const long double Z = 1.0L, Zd = Z * Z / reference->stub[1][p].stubZo;
-        const long double Zo = Z + Zd - std::sqrt(Zd * Z + Zd * Zd);
+        const long double Zs = reference->stub[1][p].stubZo, k = std::sqrt(Z / (Z + Zs));
+        stubs.push_back(Zs);
         EXPECT_EQ(g.iport, 1) << p;
-        EXPECT_NEAR(static_cast<double>(g.Zo / Zo), 1.0, 1e-15) << p;
-        EXPECT_NEAR(static_cast<double>(g.Ze / (Z * Zo / (Z + 2.0L * (Zo - Z)))), 1.0, 1e-15) << p;
+        EXPECT_NEAR(static_cast<double>(g.Ze / (Z * (1.0L + k))), 1.0, 1e-15) << p;
+        EXPECT_NEAR(static_cast<double>(g.Zo / (Z * (1.0L - k))), 1.0, 1e-15) << p;
+        EXPECT_NEAR(static_cast<double>(2.0L * g.Ze * g.Zo * (g.Ze + g.Zo) / ((g.Ze - g.Zo) * (g.Ze - g.Zo)) / Zs), 1.0,
+                    1e-12)
+            << p;
         EXPECT_EQ(g.So, reference->stub[1][p].stubSo) << p;
     }
     for (int p = 1; p <= t->Ns; ++p) EXPECT_EQ(t->stub[1][p].stubval, 0) << p;
+    using cx = std::complex<long double>;
+    for (long double w : {0.4L, 1.0L, 2.5L, 3.6L, 3.9L, 4.3L, 5.5L, 7.0L}) {
+        const long double th = pi / 2.0L * w / 4.0L;
+        cx A = 1, B = 0, C = 0, D = 1;
+        const auto then = [&](cx a, cx b, cx cc, cx d) {
+            const cx A2 = A * a + B * cc, B2 = A * b + B * d, C2 = C * a + D * cc, D2 = C * b + D * d;
+            A = A2, B = B2, C = C2, D = D2;
+        };
+        for (long double Zs : stubs) {
+            then(1, 0, cx(0, std::tan(th) / Zs), 1);
+            then(std::cos(th), cx(0, Z * std::sin(th)), cx(0, std::sin(th) / Z), std::cos(th));
+        }
+        const long double closed = 20.0L * std::log10(std::abs(2.0L / (A + B / Z + C * Z + D)));
+        EXPECT_NEAR(static_cast<double>(db_s21(*t, w)), static_cast<double>(closed), 1e-9) << w;
+    }
     // No physical medium: not realised symmetric.
     EXPECT_EQ(t->lsym, 0);
 }

@@ -275,7 +275,9 @@ TEST_F(CircuitResponses, ResponseWindowsAreSavedAndReopenedWithTheDesign) {
     const data& d = again->FreqGraph->current();
     ASSERT_EQ(d.val, 1);
     ASSERT_EQ(d.npts, freq.npts);
-    for (int j = 0; j <= d.npts; j += 25) EXPECT_EQ(d.y[0][j], freq.y[0][j]) << j;
+    // The file holds the parts' loss resistances through a double: the reopened curve is the
+    // same to that precision.
+    for (int j = 0; j <= d.npts; j += 25) EXPECT_NEAR(d.y[0][j], freq.y[0][j], 1e-12) << j;
     // Saved again, the response windows' lines are the same.
     const auto response_lines = [](const std::string& text) {
         std::string lines;

@@ -426,8 +426,9 @@ TEST_F(CoupledLinePassBand, TheResonatorBoxNamesTheCircuitsResonators) {
         }
         EXPECT_EQ(windows, 1);
     }
-    // A translated ladder is none of the four: its box, when shown, names no resonator type.
-    ASSERT_NO_FATAL_FAILURE(set_design({false, 3, 0.5, "Shunt Stub Resonators", 2}));
+    // A translated ladder is none of the four: its box, when shown, names no resonator type (on
+    // ideal lines: on this microstrip its pass band departs from the design and it is refused).
+    ASSERT_NO_FATAL_FAILURE(set_design({false, 3, 0.3, "Shunt Stub Resonators", 0}));
     sink_.notices.clear();
     Main->DrawTrans->Click();
     Application()->ProcessMessages();
@@ -439,7 +440,7 @@ TEST_F(CoupledLinePassBand, TheResonatorBoxNamesTheCircuitsResonators) {
         EXPECT_EQ(w->trn().topology_kind, 0);
         EXPECT_EQ(w->Res.ResType->ItemIndex(), -1);
     }
-    EXPECT_GT(shown, 0) << (sink_.notices.empty() ? std::string() : sink_.notices[0].title + " / " + sink_.notices[0].line1);
+    EXPECT_GT(shown, 0) << (sink_.notices.empty() ? std::string() : sink_.notices[0].title + " / " + sink_.notices[0].line1 + " / " + sink_.notices[0].line2);
 }
 
 }  // namespace coupled_line_pass_band_test_file

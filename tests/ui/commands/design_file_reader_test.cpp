@@ -1604,8 +1604,10 @@ std::string counted_sections(const polyml& m) {
 std::time_t held_clock() { return 1797000000; }
 
 // A short design run after a long one through "Transfer Function" counts, shows and saves the
-// sections it counts, shows and saves when it is run without it: no section of the long design (ten
-// in each form) stays counted in the window's forms, the design's own or the file.
+// sections it counts, shows and saves when it is run without it: no section of the long design
+// stays in the window's forms, the design's own, the texts the window lists for each form or the
+// file. The long designs hold 10 and 20 sections per form (the band pass's placed above the count
+// before they are moved down).
 TEST_F(DesignReaderTest, NothingOfALongerDesignStaysInTheTransferFunctionForms) {
     const transfer_clock_fn clock = transfer_clock;
     transfer_clock = &held_clock;
@@ -1613,22 +1615,33 @@ TEST_F(DesignReaderTest, NothingOfALongerDesignStaysInTheTransferFunctionForms) 
         transfer_clock_fn fn;
         ~clock_back() { transfer_clock = fn; }
     } restore{clock};
-    const auto longer = [] {
-        choose("FilType", "Chebyshev I");
-        choose("HiLoPass", "Band Pass");
-        text("Order", "10");
-        text("Ripple", "0.1");
-        text("F1", "100e6");
-        text("F2", "20e6");
+    struct entries {
+        const char* type;
+        const char* cls;
+        const char* order;
+        const char* ripple;
+        const char* f1;
+        const char* f2;  // band width of a band pass
     };
-    const auto shorter = [] {
-        choose("FilType", "Chebyshev I");
-        choose("HiLoPass", "Low Pass");
-        text("Order", "3");
-        text("Ripple", "0.2");
-        text("F1", "50e6");
-        // The stop-band ratio too: the band pass run settles its own.
+    struct sequence {
+        entries longer, shorter;
+        int long_count, short_count;
+    };
+    const sequence sequences[] = {
+        {{"Chebyshev I", "Band Pass", "10", "0.1", "100e6", "20e6"}, {"Chebyshev I", "Low Pass", "3", "0.2", "50e6", ""}, 10, 2},
+        {{"Elliptic", "Low Pass", "20", "0.5", "10e6", ""}, {"Elliptic", "Low Pass", "5", "0.5", "10e6", ""}, 10, 3},
+        {{"Elliptic", "Band Pass", "20", "0.5", "100e6", "20e6"}, {"Elliptic", "Band Pass", "5", "0.5", "100e6", "20e6"}, 20, 5},
+    };
+    const auto enter = [](const entries& e) {
+        choose("FilType", e.type);
+        choose("HiLoPass", e.cls);
+        text("Order", e.order);
+        text("Ripple", e.ripple);
+        text("F1", e.f1);
+        if (*e.f2 != '\0') text("F2", e.f2);
+        // The stop-band ratio too (in both of its boxes): a run settles its own.
         text("F3", "1.5");
+        text("F3a", "1.5");
     };
     const auto run = []() -> TGSfunc* {
         Main->RefreshControls();
@@ -1644,36 +1657,61 @@ TEST_F(DesignReaderTest, NothingOfALongerDesignStaysInTheTransferFunctionForms) 
             out += counted_sections(*m);
         return out;
     };
+    // What the window lists for its cascade, parallel and standard forms (the last the one it
+    // shows at first, so that it is left showing what it showed).
+    const auto listings = [](TGSfunc* w) {
+        std::string out;
+        for (void (TGSfunc::*form)(TObject*) : {&TGSfunc::CascClick, &TGSfunc::ParaClick, &TGSfunc::StanClick}) {
+            (w->*form)(nullptr);
+            w->vectorClick(nullptr);
+            Application()->ProcessMessages();
+            out += w->Data->Text() + "\n--\n";
+        }
+        return out;
+    };
 
-    // Both runs start with the window shown once on the start-up design (three sections), so that
-    // the window's own state is the same in both.
-    restart();
-    ASSERT_NE(run(), nullptr);
-    longer();
-    TGSfunc* w = run();
-    ASSERT_TRUE(w != nullptr && w->Visible());
-    ASSERT_EQ(w->rec().gsmplcl->npol, 10);
-    ASSERT_EQ(w->rec().gsmslcl->npol, 10);
-    shorter();
-    w = run();
-    ASSERT_TRUE(w != nullptr);
-    ASSERT_EQ(w->rec().gsmplcl->npol, 2);
-    const std::string after_long = forms(w);
-    const std::string file_after_long = current_design_text(*Main);
-    Main->CloseResultWindows();
+    for (const sequence& q : sequences) {
+        SCOPED_TRACE(std::string(q.longer.type) + " " + q.longer.cls + " " + q.longer.order + " then " +
+                     q.shorter.cls + " " + q.shorter.order);
+        // Both runs start with the window shown once on the start-up design (three sections), so
+        // that the window's own state is the same in both.
+        restart();
+        ASSERT_NE(run(), nullptr);
+        enter(q.longer);
+        TGSfunc* w = run();
+        ASSERT_TRUE(w != nullptr && w->Visible());
+        ASSERT_EQ(w->rec().gsmplcl->npol, q.long_count);
+        ASSERT_EQ(w->rec().gsmslcl->npol, q.long_count);
+        // The form the window shows for it (the cascade where the standard form cannot hold it):
+        // the window of the other run is put in the same form.
+        const int long_form = w->rec().gslcl->param.Sform;
+        enter(q.shorter);
+        w = run();
+        ASSERT_TRUE(w != nullptr);
+        ASSERT_EQ(w->rec().gsmplcl->npol, q.short_count);
+        const std::string after_long = forms(w);
+        const std::string texts_after_long = listings(w);
+        const std::string file_after_long = current_design_text(*Main);
+        Main->CloseResultWindows();
 
-    // The same entries, the short design run without the long one.
-    restart();
-    ASSERT_NE(run(), nullptr);
-    longer();
-    shorter();
-    w = run();
-    ASSERT_TRUE(w != nullptr);
-    const std::string alone = forms(w);
-    const std::string file_alone = current_design_text(*Main);
-    Main->CloseResultWindows();
-    EXPECT_TRUE(after_long == alone) << difference(after_long, alone);
-    EXPECT_TRUE(file_after_long == file_alone) << difference(file_after_long, file_alone);
+        // The same entries, the short design run without the long one.
+        restart();
+        w = run();
+        ASSERT_NE(w, nullptr);
+        (w->*(long_form == 2 ? &TGSfunc::CascClick : long_form == 3 ? &TGSfunc::ParaClick : &TGSfunc::StanClick))(nullptr);
+        enter(q.longer);
+        enter(q.shorter);
+        w = run();
+        ASSERT_TRUE(w != nullptr);
+        const std::string alone = forms(w);
+        const std::string texts_alone = listings(w);
+        const std::string file_alone = current_design_text(*Main);
+        Main->CloseResultWindows();
+        EXPECT_TRUE(after_long == alone) << difference(after_long, alone);
+        EXPECT_TRUE(file_after_long == file_alone) << difference(file_after_long, file_alone);
+        EXPECT_TRUE(texts_after_long == texts_alone) << difference(texts_after_long, texts_alone);
+        EXPECT_NE(texts_alone.find("Term"), std::string::npos) << texts_alone;
+    }
 }
 
 // The digits the Transfer Function window shows are the ones the design file keeps, on its first

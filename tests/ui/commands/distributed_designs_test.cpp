@@ -835,7 +835,9 @@ TEST_F(DistributedDesigns, LayoutStubCentresLieWhereTheNetlistJoinsTheStubs)
 // knobs stalled in (the order 5 on 1.27 mm was refused 1.81 dB off its edges); a coarse scan of
 // the knobs' box gives it other starts. Every one is delivered, at the closed-form 3.01 dB
 // within 0.05 dB at both edges, no lower across its pass band, and with at least half the
-// closed-form attenuation (up to 40 dB) beyond the edges.
+// closed-form attenuation (up to 40 dB) beyond the edges; except the order 5 of 70 % on 1.27 mm,
+// which meets its edges that way but loses 0.60 dB more than the design at 744 MHz, beyond the
+// 0.5 dB a pass band is held to, and is refused.
 TEST_F(DistributedDesigns, WideStubResonatorBandPassesFindTheirEdges)
 {
     const substrate_row thick_alumina = {"alumina 1.27 mm", "9.8", "1.27 mm", "5 um"};
@@ -845,15 +847,22 @@ TEST_F(DistributedDesigns, WideStubResonatorBandPassesFindTheirEdges)
         const substrate_row* sub;
         int order;
         const char* band;
+        bool refused = false;
     };
     const row rows[] = {{&thick_alumina, 5, "500M"}, {&alumina, 5, "500M"}, {&fr4, 5, "500M"},
-                        {&thick_alumina, 5, "700M"}, {&fr4, 3, "700M"}};
+                        {&thick_alumina, 5, "700M", true}, {&fr4, 3, "700M"}};
     const double edge_db = 10.0 * std::log10(2.0);
     for (const row& r : rows) {
         SCOPED_TRACE(std::string(r.sub->name) + " / order " + std::to_string(r.order) + " / " + r.band);
         ASSERT_NO_FATAL_FAILURE(
             synthesise("Band Pass", *r.sub, "Shunt Stub Resonators", false, false, 0.0, r.band, "Butterworth", r.order));
         const auto windows = delivered_windows();
+        if (r.refused) {
+            EXPECT_TRUE(windows.empty());
+            ASSERT_EQ(sink_.notices.size(), 1u);
+            EXPECT_EQ(sink_.notices[0].title, "No Distributed Filters Found");
+            continue;
+        }
         ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
         for (const auto& [k, w] : windows) {
             transline& t = w->trn();
@@ -940,7 +949,7 @@ TEST_F(DistributedDesigns, StubsWiderThanTheirLineAreMarkedWhereTheDesignIsShown
         {"Low Pass", "Lumped Translation", &alumina, 2, 2.0, "500M", "Chebyshev I", 5, false},
         {"Low Pass", "Stepped Impedance", &alumina, 2, 0.0, "500M", "Chebyshev I", 5, false},
         {"Band Stop", "Spaced Stubs", &fr4, 2, 0.0, "400M", "Chebyshev I", 3, false},
-        {"Band Pass", "Shunt Stub Resonators", &thick_alumina, 2, 0.0, "700M", "Butterworth", 5, false},
+        {"Band Pass", "Shunt Stub Resonators", &thick_alumina, 2, 0.0, "500M", "Butterworth", 5, false},
         {"Band Pass", "Lumped Translation", &fr4, 2, 0.0, "700M", "Butterworth", 3, false},
         {"Low Pass", "Lumped Translation", &thick_duroid, 1, 4.0, "500M", "Chebyshev I", 7, false},
         {"Low Pass", "Inductor Translation", &thick_duroid, 1, 4.0, "500M", "Chebyshev I", 7, false},
@@ -1738,7 +1747,8 @@ TEST_F(DistributedDesigns, EdgeCoupledLayoutMeetsItsBandAsDrawn)
 }
 
 // Refused band stops on FR4 (Chebyshev 0.5 dB of order 3 across 300 MHz in the first
-// translation, Butterworth 5 across 500 MHz in notch resonators): the page tries its other
+// translation, Chebyshev 0.5 dB of order 5 across 100 MHz in notch resonators, whose quarter-wave
+// inverters narrow the pass band's ripple edges): the page tries its other
 // topologies, two orders higher and other half-wave frequencies, and the refusal says that
 // none of them meets the design. The claim is checked on the page as a user makes each of those
 // designs: every one is refused, or its window's ideal-line loss falls short of the closed-form
@@ -1759,7 +1769,7 @@ TEST_F(DistributedDesigns, BandStopRefusalsSayNoChangeOfThePageMeetsThem)
         {"Lumped Translation", "Chebyshev I", 3, "300M",
          "; none of the page's topologies on this substrate meets it, nor order 5, nor a 1/2 Len Freq of 1.5, 3 or 4 "
          "times the centre"},
-        {"Notch Resonators", "Butterworth", 5, "500M",
+        {"Notch Resonators", "Chebyshev I", 5, "100M",
          "; none of the page's topologies on this substrate meets it, nor order 7"},
     };
     constexpr double two_pi = 2.0 * 3.14159265358979323846;
@@ -1813,6 +1823,76 @@ TEST_F(DistributedDesigns, BandStopRefusalsSayNoChangeOfThePageMeetsThem)
                 EXPECT_TRUE(misses) << "window " << k << " meets the design the refusal says no change meets";
             }
         }
+    }
+}
+
+// A notch-resonator band stop (Butterworth 3 across 100 MHz at 1 GHz on alumina) whose coupled
+// strips are narrower than a Min Width of 2 mm is refused for that width, and the page tries its
+// width entries: the refusal says that with "Apply Limits" cleared it meets the design. Cleared
+// as a user clears it, the design is delivered, and ngspice on its netlist as written meets
+// scipy's band-stop response (tools/line_band_response_check.py): its pass bands within 0.05 dB
+// of the edge loss and 0.5 dB of the design, the stop band it states as holding not short of the
+// design's least there by more than 0.05 dB.
+TEST_F(DistributedDesigns, AWidthRefusalNamesTheWidthEntryThatMeetsTheDesign)
+{
+    const substrate_row alumina = {"alumina", "9.8", "0.635 mm", "5 um"};
+    struct restore {
+        ~restore() { Main->WidMin->SetText("50 um"); }
+    } restored;
+    Main->WidMin->SetText("2 mm");
+    try_refusal_changes = 1;
+    ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", alumina, "Notch Resonators", false, true, 0, "100M", "Butterworth", 3));
+    EXPECT_TRUE(delivered_windows().empty());
+    ASSERT_EQ(sink_.notices.size(), 1u);
+    const std::string& why = sink_.notices[0].line2;
+    EXPECT_NE(why.find(" needs strips "), std::string::npos) << why;
+    const std::string said = "; with Apply Limits cleared, it meets the design";
+    ASSERT_GT(why.size(), said.size()) << why;
+    EXPECT_EQ(why.substr(why.size() - said.size()), said) << why;
+    try_refusal_changes = 0;
+    ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", alumina, "Notch Resonators", false, false, 0, "100M", "Butterworth", 3));
+    const auto windows = delivered_windows();
+    ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+    calvera::testing::temp_folder folder;
+    for (const auto& [k, w] : windows) {
+        transline& t = w->trn();
+        ASSERT_EQ(t.val, 1);
+        expect_positive_dimensions(t);
+        EXPECT_TRUE(line_filter_meets_design(t, w->trn_bas()));
+        const double two_pi = 2.0 * 3.14159265358979323846;
+        const double f1 = t.param.bw1 / two_pi, f2 = t.param.bw2 / two_pi;
+        std::vector<std::string> args = {"/usr/bin/python3", CALVERA_BAND_RESPONSE_CHECK, "", "bandstop", "butter", "3",
+                                         digits15(f1), digits15(f2), "0.5"};
+        for (const std::string& line : line_filter_statement(t, w->trn_bas())) {
+            double figure = 0, from = 0, to = 0;
+            char u1[8] = {}, u2[8] = {};
+            if (std::sscanf(line.c_str(), "Stop Band Holds %lf dB From %lf %7s to %lf %7s", &figure, &from, u1, &to, u2)
+                != 5)
+                continue;
+            EXPECT_EQ(line.find(" Where "), std::string::npos) << line;
+            const auto hertz = [](double v, const char* unit) {
+                return v * (std::strcmp(unit, "GHz") == 0 ? 1e9 : std::strcmp(unit, "MHz") == 0 ? 1e6 : 1e3);
+            };
+            args.push_back(digits15(hertz(from, u1) * (1 + 5e-4)));
+            args.push_back(digits15(hertz(to, u2) * (1 - 5e-4)));
+        }
+        ASSERT_EQ(args.size(), 11u) << "no stated stop band";
+        distributed_netlist_range range;
+        range.Minf = two_pi * 1e8;
+        range.Maxf = two_pi * 5e9;
+        args[2] = folder.file("notch" + std::to_string(k) + ".cir");
+        std::ofstream(args[2], std::ios::binary) << calvera::testing::netlist_text_of(write_distributed_netlist(t, range));
+        const std::string out = folder.file("band.out"), err = folder.file("band.err");
+        ASSERT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
+        const std::string text = calvera::testing::read_all(out);
+        std::printf("window %d against scipy:\n%s", k, text.c_str());
+        double edge = 0;
+        ASSERT_EQ(std::sscanf(text.c_str(), "edge %lf", &edge), 1) << text;
+        ASSERT_NE(text.find("shape "), std::string::npos) << text;
+        ASSERT_NE(text.find("stop "), std::string::npos) << text;
+        EXPECT_LE(edge, 0.06) << text;
+        EXPECT_LE(std::stod(text.substr(text.find("shape ") + 6)), 0.51) << text;
+        EXPECT_LE(std::stod(text.substr(text.find("stop ") + 5)), 0.06) << text;
     }
 }
 

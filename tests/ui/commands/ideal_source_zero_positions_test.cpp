@@ -1,7 +1,14 @@
 // Chebyshev II low and high passes from an ideal source or into an open load with a close stop
 // band (ratio 1.2 or 1.5, 1 dB typed at the pass-band edge): their only ladders of positive parts
 // have a plain element before the zero sections at the load end (tools/zero_order_ladders.py,
-// which finds them from G(s) alone, the same ladders value by value). Designed through
+// which finds them from G(s) alone, the same ladders value by value). With four or five zeros
+// (orders 10 to 12 at a ratio of 1.2) the ladders were refused with a negative capacitor or
+// inductor ("Circuit is not implementable"), and so were the band passes built on those
+// prototypes: the zeros were searched in every position only up to three of them. Order 12 with
+// the page's 3.01 dB edge has 204 ladders of positive parts from 0 ohm (tools/zero_order_ladders.py
+// --kind cheb2 --order 12 --ratio 1.2 --ap 3.0103 --ends 0:50); the prototype ladder its band pass
+// at 50 % of the centre is built on, Ls Cp Ls Sp@3.307 Ls Sp@1.520 Ls Sp@1.211 Ls Sp@1.301 Ls
+// Sp@2.001 from the load, is among them value for value. Designed through
 // "Synthesize Filter", every window's netlist in ngspice is held to the closed form of the
 // inverse Chebyshev response (modified for even orders: the highest zero moved to infinity, the
 // edge kept), not to anything the program computed.
@@ -27,6 +34,7 @@ struct ideal_end_row {
     double ratio_value;
     const char* source;  // "0": the ideal source
     const char* load;    // "0": the open load
+    const char* lower = nullptr;  // a band pass's lower edge (its upper one at 1 rad/s)
 };
 
 double chebyshev(int n, double x) {
@@ -58,6 +66,7 @@ protected:
         m->RefreshControls();
         type_text(m->Order, std::to_string(r.order));
         type_text(m->F1, "1");
+        if (r.lower != nullptr) type_text(m->F2, r.lower);
         m->StandardCut->SetChecked(false);
         m->RefreshControls();
         ASSERT_TRUE(m->CutOffAtten->Visible());
@@ -78,6 +87,9 @@ TEST_F(IdealSourceZeroPositions, CloseStopBandsAreBuiltAndMeetTheClosedFormInNgs
         {"Low Pass", 3, "1.5", 1.5, "0", "50"},  {"Low Pass", 4, "1.5", 1.5, "0", "50"},
         {"High Pass", 4, "1.2", 1.2, "50", "0"}, {"Low Pass", 6, "1.2", 1.2, "0", "50"},
         {"High Pass", 6, "1.5", 1.5, "0", "50"}, {"Low Pass", 7, "1.2", 1.2, "50", "0"},
+        {"Low Pass", 12, "1.2", 1.2, "0", "50"}, {"Low Pass", 10, "1.2", 1.2, "50", "0"},
+        {"High Pass", 11, "1.2", 1.2, "0", "50"}, {"Band Pass", 12, "1.2", 1.2, "0", "50", "0.6"},
+        {"Band Pass", 10, "1.2", 1.2, "50", "0", "0.6"},
     };
     for (const ideal_end_row& r : rows) {
         SCOPED_TRACE(std::string(r.cls) + " " + std::to_string(r.order) + " ratio " + r.ratio + ", " + r.source +
@@ -87,6 +99,12 @@ TEST_F(IdealSourceZeroPositions, CloseStopBandsAreBuiltAndMeetTheClosedFormInNgs
         m->DrawCircuit->Click();
         for (const notice& n : sink_.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
         const bool high = std::string(r.cls) == "High Pass";
+        const bool band = r.lower != nullptr;
+        // A band pass is its low-pass prototype at x = (w^2 - w0^2) / (B w), w0^2 = lower x 1.
+        const double lower = band ? std::stod(r.lower) : 0, w0 = std::sqrt(lower), bw = 1 - lower;
+        const auto prototype = [&](double wr) {
+            return band ? std::fabs(wr * wr - w0 * w0) / (bw * wr) : high ? 1 / wr : wr;
+        };
         constexpr int points = 150;  // at least: 60 a decade over 2.6 decades
         // 0.05 to 20 rad/s, log-spaced: both bands and the zeros.
         char sweep[120];
@@ -100,19 +118,23 @@ TEST_F(IdealSourceZeroPositions, CloseStopBandsAreBuiltAndMeetTheClosedFormInNgs
             std::vector<std::complex<double>> f, v;
             saved_node_response(window_netlist(s, sweep), f, v);
             ASSERT_GE(v.size(), static_cast<std::size_t>(points));
-            // The level where the design passes most (DC, or the top of the sweep for a high pass).
-            const std::size_t ref = high ? v.size() - 1 : 0;
+            // The level where the design passes most (DC, the top of the sweep for a high pass,
+            // the point nearest the centre for a band pass).
+            std::size_t ref = high ? v.size() - 1 : 0;
+            if (band)
+                for (std::size_t i = 0; i < v.size(); ++i)
+                    if (std::fabs(std::log(2 * static_cast<double>(pi) * f[i].real() / w0)) <
+                        std::fabs(std::log(2 * static_cast<double>(pi) * f[ref].real() / w0)))
+                        ref = i;
             const auto shape = [&](std::size_t i) {
-                const double wr = 2 * static_cast<double>(pi) * f[i].real();
-                return inverse_chebyshev(r.order, r.ratio_value, high ? 1 / wr : wr);
+                return inverse_chebyshev(r.order, r.ratio_value, prototype(2 * static_cast<double>(pi) * f[i].real()));
             };
             const double level = std::abs(v[ref]) / shape(ref);
             double worst = 0, most_in_stop = 0;
             for (std::size_t i = 0; i < v.size(); ++i) {
                 const double want = shape(i), got = std::abs(v[i]) / level;
                 worst = std::max(worst, std::fabs(got - want));
-                const double wr = 2 * static_cast<double>(pi) * f[i].real();
-                const bool stop = high ? wr <= 1 / r.ratio_value : wr >= r.ratio_value;
+                const bool stop = prototype(2 * static_cast<double>(pi) * f[i].real()) >= r.ratio_value;
                 if (stop) most_in_stop = std::max(most_in_stop, got);
             }
             // Within 1e-6 of the passing level everywhere, the 1 dB edge and the stop band's

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -259,15 +260,22 @@ TEST_F(LineStopBandFigures, BandPassFormsStateTheirStopBandsAsNgspiceFindsThem)
     EXPECT_GE(stated, 1);
 }
 
-// The forms the table above leaves out, on the start-up microstrip as the page makes them: a
-// combline Butterworth 3 band pass of 100 MHz at 1 GHz, and band stops of 500 MHz at 1 GHz in
-// the first translation (Butterworth 5) and in spaced stubs (Chebyshev 0.5 dB of order 3).
+// The forms the table above leaves out, as the page makes them: on the start-up microstrip a
+// combline Butterworth 3 band pass of 100 MHz at 1 GHz, a spaced-stub Chebyshev 0.5 dB band stop
+// of order 3 and 500 MHz, and a Butterworth 5 band stop of 100 MHz in notch resonators; on ideal
+// lines ("RGLC") the first translation's Butterworth 7 band stop of 500 MHz and its Butterworth 5
+// band pass of 300 MHz with its lines a half wave at 4 GHz ("1/2 Len Freq"; on the microstrip
+// their pass bands depart from the design and are refused).
 // The first window each delivers states its stop bands as ngspice finds them on its netlist, and the
 // figure it says is designed is the closed form's at the stop edge: a band pass's
 // 10 log10(1 + W^2n) at its stop width about the geometric centre, a band stop's Butterworth
 // 10 log10(1 + x^2n) or Chebyshev 10 log10(1 + e^2 T_n(x)^2) with x = (B / f0) / |f / f0 - f0 / f|
-// at its stop edges (its stop width about the geometric centre).
-TEST_F(LineStopBandFigures, ComblineAndBandStopsStateTheirStopBandsAsNgspiceFindsThem)
+// at its stop edges (its stop width about the geometric centre). Its netlist as written is
+// then held by ngspice to scipy's response of what was asked (tools/line_band_response_check.py):
+// its pass band within 0.05 dB of the edge loss and 0.5 dB of the design (the window's own
+// tolerances, less the sweep's steps), and every stop band it states as holding with no
+// shortfall short of scipy's response by no more than 0.05 dB.
+TEST_F(LineStopBandFigures, RemainingFormsStateTheirBandsAsNgspiceAndScipyFindThem)
 {
     struct row {
         const char* cls;
@@ -276,12 +284,17 @@ TEST_F(LineStopBandFigures, ComblineAndBandStopsStateTheirStopBandsAsNgspiceFind
         int order;
         const char* band;
         const char* lead;
+        const char* half_wave;  // typed into "1/2 Len Freq", or the page's own
+        const char* medium;     // the "Physical Type" chosen, or the start-up microstrip
     };
     const row rows[] = {
-        {"Band Pass", "Combline", "Butterworth", 3, "100M", "Stop Bands Hold "},
-        {"Band Stop", "Lumped Translation", "Butterworth", 5, "500M", "Stop Band Holds "},
-        {"Band Stop", "Spaced Stubs", "Chebyshev I", 3, "500M", "Stop Band Holds "},
+        {"Band Pass", "Combline", "Butterworth", 3, "100M", "Stop Bands Hold ", nullptr, nullptr},
+        {"Band Stop", "Spaced Stubs", "Chebyshev I", 3, "500M", "Stop Band Holds ", nullptr, nullptr},
+        {"Band Stop", "Notch Resonators", "Butterworth", 5, "100M", "Stop Band Holds ", nullptr, nullptr},
+        {"Band Stop", "Lumped Translation", "Butterworth", 7, "500M", "Stop Band Holds ", nullptr, "RGLC"},
+        {"Band Pass", "Lumped Translation", "Butterworth", 5, "300M", "Stop Bands Hold ", "4G", "RGLC"},
     };
+    calvera::testing::temp_folder folder;
     ModalScript notices;
     ASSERT_TRUE(layout_audit::click(Main->FilImp, "Distrib"));
     int delivered = 0, stated = 0;
@@ -294,6 +307,18 @@ TEST_F(LineStopBandFigures, ComblineAndBandStopsStateTheirStopBandsAsNgspiceFind
         Main->F1->SetText("1G");
         Main->F2->SetText(r.band);
         Application()->ProcessMessages();
+        if (r.medium != nullptr) {
+            ASSERT_TRUE(layout_audit::click(Main->PhysType, r.medium));
+            Application()->ProcessMessages();
+        }
+        if (r.half_wave != nullptr) {
+            Main->ETSetAlias->SetChecked(true);
+            Application()->ProcessMessages();
+            ASSERT_TRUE(Main->ETnull->Visible());
+            ASSERT_EQ(Main->ETnulltxt->Caption(), "1/2 Len Freq");
+            Main->ETnull->SetText(r.half_wave);
+            Application()->ProcessMessages();
+        }
         ASSERT_NO_FATAL_FAILURE(synthesise_as(r.topology));
         const bool chebyshev = std::string(r.type) == "Chebyshev I";
         for (std::size_t k = 1; k < Main->CirTlineWindows.size(); ++k) {
@@ -335,10 +360,48 @@ TEST_F(LineStopBandFigures, ComblineAndBandStopsStateTheirStopBandsAsNgspiceFind
                 };
             }
             stated += expect_reaches_as_ngspice(*w, *held, std::strlen(r.lead), designed);
+            // The reaches stated as holding the design ("a dB From x U to y U" with no "Where").
+            std::vector<std::string> args = {"/usr/bin/python3", CALVERA_BAND_RESPONSE_CHECK, "", "",
+                                             chebyshev ? "cheby1" : "butter", std::to_string(r.order),
+                                             std::to_string(f1), std::to_string(f2), "0.5"};
+            for (std::size_t at = std::strlen(r.lead); at < held->size();) {
+                const std::size_t comma = held->find(", ", at);
+                const std::string part = held->substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+                at = comma == std::string::npos ? held->size() : comma + 2;
+                double figure = 0, from = 0, to = 0;
+                char u1[8] = {}, u2[8] = {};
+                ASSERT_EQ(std::sscanf(part.c_str(), "%lf dB From %lf %7s to %lf %7s", &figure, &from, u1, &to, u2), 5)
+                    << part;
+                if (part.find(" Where ") != std::string::npos) continue;
+                const auto hertz = [](double v, const char* unit) {
+                    return v * (std::strcmp(unit, "GHz") == 0 ? 1e9 : std::strcmp(unit, "MHz") == 0 ? 1e6 : 1e3);
+                };
+                // Inside the four-figure ends.
+                args.push_back(std::to_string(hertz(from, u1) * (1 + 5e-4)));
+                args.push_back(std::to_string(hertz(to, u2) * (1 - 5e-4)));
+            }
+            const std::string net = folder.file(std::string("band") + std::to_string(delivered) + ".cir");
+            std::ofstream(net, std::ios::binary) << line_window_netlist(*w, ".AC LIN 2 1e9 1.000001e9");
+            args[2] = net;
+            args[3] = std::string(r.cls) == "Band Pass" ? "bandpass" : "bandstop";
+            const std::string out = folder.file("band.out"), err = folder.file("band.err");
+            ASSERT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
+            const std::string text = calvera::testing::read_all(out);
+            std::printf("%s window %zu against scipy:\n%s", r.topology, k, text.c_str());
+            double edge = 0, shape = 0, stop = 0;
+            ASSERT_EQ(std::sscanf(text.c_str(), "edge %lf", &edge), 1) << text;
+            ASSERT_NE(text.find("shape "), std::string::npos) << text;
+            ASSERT_NE(text.find("stop "), std::string::npos) << text;
+            shape = std::stod(text.substr(text.find("shape ") + 6));
+            stop = std::stod(text.substr(text.find("stop ") + 5));
+            EXPECT_LE(edge, 0.06) << text;
+            EXPECT_LE(shape, 0.51) << text;
+            if (args.size() > 9) EXPECT_LE(stop, 0.06) << text;
             break;  // one window a row: its ngspice sweeps take seconds
         }
     }
-    EXPECT_EQ(delivered, 3);
+    Main->ETSetAlias->SetChecked(false);
+    EXPECT_EQ(delivered, 5);
     EXPECT_GE(stated, 1);
 }
 

@@ -1243,6 +1243,13 @@ double prototype_x(const reference_row& r, double w) {
     return std::fabs(w * B / (w0 * w0 - w * w));
 }
 
+// The frequency (rad/s) at which the parts' Q become their loss resistances: the cut-off of a
+// low or high pass (1 rad/s), the centre of a band class (its pairs and tanks resonate there).
+double loss_frequency(const reference_row& r) {
+    const std::string cls = r.cls;
+    return cls == "Low Pass" || cls == "High Pass" ? 1.0 : std::sqrt(r.lower * r.upper);
+}
+
 struct netlist_miss {
     double pass_db = 0;     // worst |error| where the reference is above -40 dB of its level
     double stop_short = -HUGE_VAL;  // worst shortfall of the attenuation beyond the stop edges
@@ -1286,13 +1293,19 @@ std::string row_sweep(const reference_row& r) {
     return card;
 }
 
-// The netlist's response against the reference in absolute level.
-netlist_miss netlist_against(const std::string& text, const reference_row& r) {
+// The netlist's response against the reference in absolute level. A lossy ladder whose parts
+// take their Q at different loss frequencies (an elliptic low pass: its traps at their own
+// resonances, the rest at the cut-off) dissipates unevenly, which no shift of s describes: its
+// netlist is held to the circuit's own analysis (`own`) instead.
+netlist_miss netlist_against(const std::string& text, const reference_row& r, const circuit* own = nullptr) {
     netlist_miss miss;
     for (const auto& [w, got] : ngspice_load_voltage(text, row_sweep(r))) {
-        // Parts of quality Q: the lossless response at s' = jw (1 - j / Q).
-        const std::complex<double> s = r.q > 0 ? std::complex<double>(w / r.q, w) : std::complex<double>(0, w);
-        const double want = r.level * std::abs(reference_at(r, s));
+        // Parts of quality Q, each a fixed resistance of its loss frequency w0 (the cut-off, or
+        // the centre where every pair and tank resonates): uniform dissipation, the lossless
+        // response at s' = jw + w0 / Q.
+        const std::complex<double> s = r.q > 0 ? std::complex<double>(loss_frequency(r) / r.q, w) : std::complex<double>(0, w);
+        const double want = own != nullptr ? static_cast<double>(abs(own->transfer_at(w)))
+                                           : r.level * std::abs(reference_at(r, s));
         if (want > 0.01 * r.level) {
             ++miss.compared;
             miss.pass_db = std::max(miss.pass_db, std::fabs(20 * std::log10(got / want)));
@@ -1331,10 +1344,11 @@ protected:
 
 // Lumped designs through "Synthesize Filter": band passes and band stops from an ideal source and
 // between unequal terminations, and ladders whose parts have a finite Q (the window's netlist
-// writes each part's loss resistance). Every result window's netlist, run as written by
-// ngspice, has the response scipy gives for the design entered, in absolute level (the
-// divider's, and for lossy parts the dissipation loss as well): within 0.01 dB wherever it is
-// above -40 dB, and beyond the stop edges at least the attenuation the design states.
+// writes each part's loss resistance, fixed at its loss frequency). Every result window's
+// netlist, run as written by ngspice, has the response scipy gives for the design entered, in
+// absolute level (the divider's, and for lossy parts the uniform dissipation of their common
+// loss frequency as well): within 0.01 dB wherever it is above -40 dB, and beyond the stop edges
+// at least the attenuation the design states.
 TEST_F(LumpedReferenceTest, ShownLaddersHaveTheEnteredDesignsResponseInNgspice) {
     if (calvera::testing::find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
     const kept_graph_range kept;
@@ -1350,9 +1364,13 @@ TEST_F(LumpedReferenceTest, ShownLaddersHaveTheEnteredDesignsResponseInNgspice) 
             SCOPED_TRACE("slot " + std::to_string(slot));
             const std::string text = band_form_check_file::window_netlist(cir[slot].icount, 1.0L);
             ASSERT_FALSE(text.empty());
-            // The losses are in the netlist when the parts have them, and only then.
-            EXPECT_EQ(text.find("hertz > 0 ?") != std::string::npos, r.q > 0);
-            const netlist_miss miss = netlist_against(text, r);
+            // The losses are in the netlist when the parts have them, and only then, as fixed
+            // resistors in both analyses.
+            EXPECT_EQ(text.find("\n* Losses: Fixed ") != std::string::npos, r.q > 0);
+            EXPECT_EQ(text.find("hertz"), std::string::npos);
+            const bool uneven = text.find("\n* Losses: Fixed at Each Part's Loss Frequency") != std::string::npos;
+            EXPECT_EQ(uneven, r.q > 0 && std::string(r.type) == "Elliptic");
+            const netlist_miss miss = netlist_against(text, r, uneven ? &cir[slot] : nullptr);
             std::printf("[ reference ] %s, slot %d: %.3g dB over %d points, stop margin %.3g dB\n", r.name, slot,
                         miss.pass_db, miss.compared, -miss.stop_short);
             EXPECT_GT(miss.compared, 100);
@@ -1697,7 +1715,10 @@ void expect_first_netlist_follows_the_shape_of_g();
 // parts with the resonators elsewhere in their halves (Chebyshev II 4 at 50 % from 0 ohm:
 // Cp Ls Sp Ls Lp Cs Sp Cs from the load, 0.667536, 0.318732, 1/L 0.514834 at 1.383, 0.696763,
 // 1/L 2.07232, 1/C 0.223718, 1/L 2.02898 at 0.723, 1/C 0.0750816), and the run now tries those
-// positions and builds them (orders 4 to 10 from 0 ohm and into an open load).
+// positions and builds them (orders 4 to 10 from 0 ohm and into an open load). Every refusal names
+// "Clear Hi/Lo 2", and with the option cleared each refused design is built (from an ideal source
+// the plain band pass of orders 8 and 10 was refused too, "A Capacitor Comes Out Negative", until
+// its prototype's four or five zeros were searched in every position).
 TEST_F(PassiveScreeningCommandTest, EvenHiLo2BuildsFromAnIdealSourceAndSaysWhyNarrowBandsAreRefused) {
     struct even_row {
         const char* type;
@@ -1730,6 +1751,16 @@ TEST_F(PassiveScreeningCommandTest, EvenHiLo2BuildsFromAnIdealSourceAndSaysWhyNa
         {"Chebyshev II", 8, 0.5, "0", "50", nullptr},    {"Chebyshev II", 8, 1.0, "50", "0", nullptr},
         {"Chebyshev II", 10, 0.5, "0", "50", nullptr},   {"Chebyshev II", 10, 2.0, "0", "50", nullptr},
         {"Chebyshev II", 6, 0.5, "50", "50", nullptr},   {"Chebyshev II", 4, 0.3, "50", "0", nullptr},
+        // The narrowest bands the split builds from 0 ohm, and those just below them: order 8 at
+        // 25 % and 20 %, order 10 at 40 % and 30 %. Below, tools/terminated_band_ladders.py --r 0
+        // --halves-only finds from G(s) alone ladders with a high-pass and a low-pass half (123 for
+        // 8 at 20 %, 235 for 10 at 30 %, none for 10 at 25 %), every one with a resonator at the
+        // first position of the low-pass half next to the switch or with the halves the other way
+        // round, where the split (each half ending in a plain element, the low-pass half at the
+        // load) gives none; every placement of the zeros within the halves has a negative part.
+        {"Chebyshev II", 8, 0.25, "0", "50", nullptr},   {"Chebyshev II", 8, 0.2, "0", "50", negative},
+        {"Chebyshev II", 10, 0.4, "50", "0", nullptr},   {"Chebyshev II", 10, 0.3, "0", "50", negative},
+        {"Chebyshev II", 10, 0.25, "50", "0", negative},
     };
     const kept_graph_range kept;
     for (const even_row& t : rows) {
@@ -1758,6 +1789,16 @@ TEST_F(PassiveScreeningCommandTest, EvenHiLo2BuildsFromAnIdealSourceAndSaysWhyNa
             EXPECT_EQ(sink_.notices[0].title, "Error!");
             EXPECT_EQ(sink_.notices[0].line1, "Hi/Lo 2 Gives No Ladder of This Design");
             EXPECT_EQ(sink_.notices[0].line2, t.reason);
+            // The change the notice names works: with "Hi/Lo 2" cleared the same design builds
+            // (its prototype's ladder carried over to the band; from an ideal source or into an
+            // open load with its zeros in the order that keeps every part positive).
+            sink_.notices.clear();
+            gs.val = 0;
+            click_and_look();
+            ASSERT_TRUE(windows_without_notice()) << "with Hi/Lo 2 cleared";
+            ASSERT_NO_FATAL_FAILURE(band_form_check_file::shown_ladders_meet_the_design());
+            if (calvera::testing::find_ngspice().empty()) continue;
+            expect_first_netlist_follows_the_shape_of_g();
             continue;
         }
         ASSERT_TRUE(windows_without_notice());
@@ -1788,6 +1829,7 @@ void expect_first_netlist_follows_the_shape_of_g() {
         ++compared;
         worst_db = std::max(worst_db, std::fabs(20 * std::log10((v / peak_v) / g)));
     }
+    std::printf("[ netlist shape ] %d points, worst %.2e dB off |G| / max |G|\n", compared, worst_db);
     EXPECT_GT(compared, 1000);
     EXPECT_LE(worst_db, 0.01);
 }
@@ -1795,16 +1837,20 @@ void expect_first_netlist_follows_the_shape_of_g() {
 // A two-sided band pass from an ideal source (or into an open load) whose interleaved ladder (a
 // high-pass element after each low-pass one) has a negative part at the positions the add-zeros
 // dialog gives its zeros and at every other: Butterworth 6/4 with zeros at 1.5 and 2.6 times the
-// centre, which tools/band_ladder_realisability.py finds 590 ladders of positive parts for. It
-// was refused ("Unable to Compute Desired Filter"); the run now extracts it by the High / Low
-// split once more, and the ladder shown meets the design, its netlist in ngspice the shape of
-// |G| (the program's G is scipy's by the transfer tests).
+// centre, which tools/band_ladder_realisability.py finds 590 ladders of positive parts for from an
+// ideal source (an open load driven through a resistor takes their duals). It was refused ("Unable
+// to Compute Desired Filter"); the run now extracts it by the High / Low split once more, and the
+// ladder shown meets the design, its netlist in ngspice the shape of |G| (the program's G is
+// scipy's by the transfer tests). Into an open load the split was not reached: the turned ladder's
+// zeros, without positions of their own, were each given position -1, so the split placed none;
+// once placed, the ladder stood 35.19 dB above the design's level at every test frequency and the
+// variant check refused it ("No Circuits Found"), although such a ladder's level is its own. The
+// open-load ladder delivered now is, read from its source and taken dual (series and shunt, L and
+// C exchanged), one of the 751 ladders tools/terminated_band_ladders.py --r 0 finds from this G(s)
+// alone (Cp Ts Cp Ts Cp Ls Lp Cs Lp Cs, every value within the 6 digits it prints).
 TEST_F(PassiveScreeningCommandTest, TwoSidedBandPassFromAnIdealSourceTakesTheSplitWhereTheInterleavedLadderFails) {
-    // Into an open load the split is not tried: that ladder misses the design in the variant
-    // check ("No Circuits Found"), and the design stays refused as before.
     for (const auto& [source, load] : {std::pair{"0", "50"}, std::pair{"50", "0"}}) {
         SCOPED_TRACE(std::string(source) + "/" + load + " ohm");
-        const bool open_load = std::string(load) == "0";
         design("Butterworth", "Band Pass", 6, source, load);
         // 40 % of the geometric centre, up to 1 rad/s.
         const double centre = (-0.4 + std::sqrt(0.16 + 4)) / 2;
@@ -1824,15 +1870,19 @@ TEST_F(PassiveScreeningCommandTest, TwoSidedBandPassFromAnIdealSourceTakesTheSpl
         click_and_look();
         m->Asymmetric->SetChecked(false);
         ASSERT_EQ(gprzero.or, 2);
-        if (open_load) {
-            EXPECT_EQ(shows, 0);
-            EXPECT_TRUE(shown.empty());
-            ASSERT_EQ(sink_.notices.size(), 1u);
-            EXPECT_EQ(sink_.notices[0].line1, "Unable to Compute Desired Filter");
-            continue;
-        }
         ASSERT_TRUE(windows_without_notice());
         ASSERT_NO_FATAL_FAILURE(band_form_check_file::shown_ladders_meet_the_design());
+        // Each zero has its tank, tuned to it.
+        for (int slot : shown) {
+            int tanks_at_zeros = 0;
+            for (int i = 1; i <= cir[slot].nele; ++i) {
+                if (cir[slot].typ[i] != circuit::compound) continue;
+                const long double w = 1.0L / std::sqrt(cir[slot].tl[i] * cir[slot].tc[i]) / centre;
+                for (long double z : {1.5L, 2.6L})
+                    if (std::fabs(w - z) <= 1e-6L * z) ++tanks_at_zeros;
+            }
+            EXPECT_EQ(tanks_at_zeros, 2) << "slot " << slot;
+        }
         if (calvera::testing::find_ngspice().empty()) continue;
         expect_first_netlist_follows_the_shape_of_g();
     }
@@ -1957,7 +2007,8 @@ TEST_F(LumpedReferenceTest, UnequalPartLossesReachTheNetlistAndTheWindowsAnalysi
             TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(cir[slot].icount)].get();
             ASSERT_NE(w, nullptr);
             const std::string text = band_form_check_file::window_netlist(cir[slot].icount, 1.0L);
-            ASSERT_NE(text.find("hertz > 0 ?"), std::string::npos);
+            ASSERT_NE(text.find("\n* Losses: Fixed "), std::string::npos);
+            ASSERT_EQ(text.find("hertz"), std::string::npos);
             const circuit& shown_circuit = *w->Working;
             ASSERT_EQ(shown_circuit.nores, 0);
             double worst = 0, below_at_edge = HUGE_VAL;
@@ -2924,3 +2975,5 @@ TEST_F(PassiveScreeningCommandTest, HiddenHighLowBoxesDoNotPlaceTheZerosOfALowOr
         EXPECT_EQ(cutfr, w0);
     }
 }
+
+

@@ -180,6 +180,22 @@ protected:
         w->vector->Click();
         return w;
     }
+    // The texts of the window's page in its standard or cascade form, as its painter places them.
+    static std::vector<std::string> drawn_in_form(TGZfunc* w, bool cascade) {
+        (cascade ? w->Casc : w->Stan)->Click();
+        Application()->ProcessMessages();
+        formula_target page;
+        page.width = 800;
+        page.height = 600;
+        page.stored_width = 800;
+        const formula_layout layout =
+            layout_transfer_function(w->shown_record(), page, [](const std::string& t, int size) {
+                return text_extent{7 * static_cast<int>(t.size()), size + 2};
+            });
+        std::vector<std::string> drawn;
+        for (const placed_text& t : layout.texts) drawn.push_back(t.text);
+        return drawn;
+    }
     std::unique_ptr<RecordingNoticeSink> sink;
 };
 
@@ -381,19 +397,7 @@ TEST_F(DigitalDesignSequence, TheLinesUnderGzStateTheEdgesOfTheDigitalFilter) {
         EXPECT_LE(relative_error(divided(in_delays(r.gzlcl->num, N), lead), c.b), 1e-12) << "numerator";
         EXPECT_LE(relative_error(divided(in_delays(r.gzlcl->den, N), lead), c.a), 1e-12) << "denominator";
         for (const bool cascade : {false, true}) {
-            (cascade ? w->Casc : w->Stan)->Click();
-            Application()->ProcessMessages();
-            // The texts of the window's page as its painter places them.
-            formula_target page;
-            page.width = 800;
-            page.height = 600;
-            page.stored_width = 800;
-            const formula_layout layout = layout_transfer_function(
-                w->shown_record(), page, [](const std::string& t, int size) {
-                    return text_extent{7 * static_cast<int>(t.size()), size + 2};
-                });
-            std::vector<std::string> drawn;
-            for (const placed_text& t : layout.texts) drawn.push_back(t.text);
+            const std::vector<std::string> drawn = drawn_in_form(w, cascade);
             std::string all;
             for (const std::string& l : drawn) all += l + "\n";
             for (const std::string& line : c.lines)
@@ -525,6 +529,107 @@ TEST_F(DigitalDesignSequence, AnOpenFrequencyResponseFollowsTheNextSynthesis) {
         Main->DiscFreqWindow->Hide();
     }
     EXPECT_TRUE(sink->notices.empty());
+}
+
+}  // namespace
+
+namespace {
+
+struct warped_band_case {
+    const char* cls;
+    double rate, stop_db, centre, pass_width, stop_width, ratio;
+};
+
+const warped_band_case warped_band_cases[] = {
+#include "warped_band_summary_table.inc"
+};
+
+// The number a summary row states after its label, in Hz where its unit is KHz, and half a unit
+// of its last written digit (the rounding of four significant digits); nothing when no drawn
+// text starts with the label.
+struct stated_number {
+    double value = 0, half_unit = 0;
+    bool found = false;
+};
+
+stated_number stated(const std::vector<std::string>& drawn, const std::string& label) {
+    stated_number out;
+    for (const std::string& t : drawn) {
+        if (t.rfind(label, 0) != 0) continue;
+        const std::string rest = t.substr(label.size());
+        char* end = nullptr;
+        out.value = std::strtod(rest.c_str(), &end);
+        const std::string number(rest.c_str(), static_cast<std::size_t>(end - rest.c_str()));
+        const std::size_t point = number.find('.');
+        const int decimals = point == std::string::npos ? 0 : static_cast<int>(number.size() - point - 1);
+        out.half_unit = 0.5 * std::pow(10.0, -decimals);
+        if (std::string(end).find("KHz") != std::string::npos) {
+            out.value *= 1e3;
+            out.half_unit *= 1e3;
+        }
+        out.found = true;
+    }
+    return out;
+}
+
+// A prewarped elliptic band pass and band stop (order 5, 0.5 dB, 10 kHz centre, 4 kHz wide, stop
+// ratio 1.5) at 384 and 768 kHz: the lines under G(z), in each form the window offers, state
+// the centre, widths and stop ratio the delivered filter has, scipy's sosfreqz of
+// signal.ellip(..., fs=) measured at the same levels (tools/gen_warped_band_summary_table.py). The
+// summary once took its reference level from the largest gain on its search grid, which at these
+// rates lies 6e-5 dB below the ripple's peak: the outer stop-band lobe, which touches the stop
+// level, fell below it and the band pass at 384 kHz stated "Stop Band Ratio = 3.546, Stop Band
+// Width = 14.18 KHz".
+TEST_F(DigitalDesignSequence, APrewarpedBandStatesTheEdgesOfItsResponse) {
+    choose(Main->FilImp, "Digital");
+    choose(Main->IIRFIR, "IIR");
+    for (const warped_band_case& c : warped_band_cases) {
+        const std::string rate = std::to_string(static_cast<int>(c.rate / 1e3)) + "k";
+        SCOPED_TRACE(std::string(c.cls) + " at " + rate);
+        choose(Main->HiLoPass, c.cls);
+        choose(Main->FilType, "Elliptic");
+        Main->RefreshControls();
+        type(Main->Frequency, rate.c_str());
+        type(Main->Order, "5");
+        type(Main->Ripple, "0.5");
+        type(Main->F1, "10k");
+        type(Main->F2, "4k");
+        type(Main->F3, "1.5");
+        Main->Alias->SetChecked(true);
+        Application()->ProcessMessages();
+        sink->notices.clear();
+        TGZfunc* w = synthesize();
+        // The only notice is the window's own where the multiplied-out form keeps too few digits
+        // of its sections (at 768 kHz): that form is greyed, and the cascade form is shown.
+        std::string notices;
+        for (const notice& n : sink->notices) notices += "[" + n.line1 + " / " + n.line2 + "] ";
+        ASSERT_TRUE(w != nullptr && w->Visible()) << notices;
+        for (const notice& n : sink->notices) {
+            EXPECT_EQ(n.line1.rfind("The Standard Form of This G(z) Misses Its Sections by ", 0), 0u) << notices;
+            EXPECT_FALSE(w->Stan->Enabled());
+        }
+        if (c.rate < 5e5) EXPECT_TRUE(w->Stan->Enabled()) << notices;
+        for (const bool cascade : {false, true}) {
+            SCOPED_TRACE(cascade ? "cascade form" : "standard form");
+            if (!cascade && !w->Stan->Enabled()) continue;
+            const std::vector<std::string> drawn = drawn_in_form(w, cascade);
+            std::string all;
+            for (const std::string& l : drawn) all += l + "\n";
+            const struct {
+                const char* label;
+                double want;
+            } rows[] = {
+                {"Center Frequency = ", c.centre},   {"Pass Band Width = ", c.pass_width},
+                {"Stop Band Ratio = ", c.ratio},     {"Stop Band Width = ", c.stop_width},
+                {"Stop Band Attenuation = ", c.stop_db},
+            };
+            for (const auto& row : rows) {
+                const stated_number n = stated(drawn, row.label);
+                ASSERT_TRUE(n.found) << row.label << "\n" << all;
+                EXPECT_NEAR(n.value, row.want, n.half_unit + 1e-9 * std::fabs(row.want)) << row.label << "\n" << all;
+            }
+        }
+    }
 }
 
 }  // namespace

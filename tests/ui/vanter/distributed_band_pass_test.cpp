@@ -305,30 +305,38 @@ TEST_F(DistributedBandPassTest, TheMainWindowsDistributedPageRealisesTheSameDime
     EXPECT_TRUE(fs::exists(file));
 }
 
-// Band passes of single lines and stubs on the default substrate (widths within the panel's
+// Band passes of single lines and stubs on the default substrates (widths within the panel's
 // 50 um .. 6.35 mm) write their DXF layout and Sonnet project from the view; ezdxf reads each
-// layout back without audit errors. Each on a band it realises within those widths: the
-// translations of the panel's 20 % band need lines narrower than the Min Width and are
-// refused, they realise a 50 % band (with a stop band wider than it); the shunt stub resonators
-// realise the 20 % band.
+// layout back without audit errors. Each on a band it realises within those widths and with its
+// pass band within 0.5 dB of the Butterworth's: the translations of the panel's 20 % band need
+// lines narrower than the Min Width and are refused; they realise 50 % on microstrip and 60 % on
+// stripline (with a stop band wider than it), and the shunt stub resonators 50 % on microstrip
+// with no width fixed (with the panel's fixed widths, and on stripline, their pass band departs
+// more than that from the design and they are refused).
 TEST_F(DistributedBandPassTest, LineAndStubBandPassesExportFromTheView) {
     open();
     const fs::path out = export_folder();
     std::vector<std::string> layouts;
     const struct {
+        int medium;
         const char *topology, *band, *stop;
-    } forms[] = {{"Minimum Segments", "500 MHz", "1400 MHz"},
-                 {"Minimum Stubs", "500 MHz", "1400 MHz"},
-                 {"Shunt Stub Resonators", "200 MHz", "400 MHz"}};
-    for (int medium : {stripline, microstrip})
-        for (const auto& [topology, band, stop] : forms) {
-            const std::string name = std::string(medium == stripline ? "sl_" : "ms_") + std::to_string(layouts.size());
-            SCOPED_TRACE(std::string(topology) + ", medium " + std::to_string(medium));
-            ASSERT_NO_FATAL_FAILURE(design(topology, medium, band, stop));
-            EXPECT_FALSE(window()->WorkingBlock()->param.Tcoup);
-            EXPECT_TRUE(calvera::layout::layout_dimensions_valid(*window()->WorkingBlock()));
-            ASSERT_NO_FATAL_FAILURE(export_layout_and_project(out, name, layouts));
-        }
+        bool free_widths;
+    } forms[] = {{stripline, "Minimum Segments", "600 MHz", "1400 MHz", false},
+                 {microstrip, "Minimum Segments", "500 MHz", "1400 MHz", false},
+                 {microstrip, "Minimum Stubs", "500 MHz", "1400 MHz", false},
+                 {microstrip, "Shunt Stub Resonators", "500 MHz", "1400 MHz", true}};
+    for (const auto& [medium, topology, band, stop, free_widths] : forms) {
+        const std::string name = std::string(medium == stripline ? "sl_" : "ms_") + std::to_string(layouts.size());
+        SCOPED_TRACE(std::string(topology) + ", medium " + std::to_string(medium));
+        Main->ETfixwid->SetChecked(!free_widths);
+        Main->ETfixres->SetChecked(!free_widths);
+        ASSERT_NO_FATAL_FAILURE(design(topology, medium, band, stop));
+        EXPECT_FALSE(window()->WorkingBlock()->param.Tcoup);
+        EXPECT_TRUE(calvera::layout::layout_dimensions_valid(*window()->WorkingBlock()));
+        ASSERT_NO_FATAL_FAILURE(export_layout_and_project(out, name, layouts));
+    }
+    Main->ETfixwid->SetChecked(true);
+    Main->ETfixres->SetChecked(true);
     check_layouts(layouts);
 }
 
