@@ -60,7 +60,8 @@ steps (43 minutes) short of the end criterion, and the run was stopped.
 Not delivered, so not simulated: stub_alumina_chebyshev (Chebyshev 0.05 dB 5 at 2 GHz, 1/4 Len
 Freq 6 GHz: its two variants' 35 um and 3.5 um lines are refused by the export) and stepped_alumina
 (Chebyshev 0.5 dB 5 at 2 GHz: its 3-dB point 4.0 % above the asked one at 1/4 Len Freq 4 GHz,
-and no quarter-wave frequency the page offers holds it within 1 %; delivered before, its full
+and no quarter-wave frequency the page offers meets the design: at 3 GHz its stop band falls short, at 6 and
+8 GHz its pass band below the edge, at 12 and 16 GHz a line has no width; delivered before, its full
 wave was 2.2395 GHz, +5.7 %, at refine 3). The stepped FR4 design is refused at 1/4 Len Freq 6 GHz
 ("The 312.6 Ohm line has no width on this substrate; 1/4 Len Freq 3 GHz meets the design") and is
 simulated as that refusal names it. Run time of the whole table at

@@ -1516,8 +1516,11 @@ TEST_F(DistributedDesigns, FullWaveTableLayouts)
         {"stub_alumina_chebyshev", "Low Pass", "Lumped Translation", &alumina, "Chebyshev I", "0.05", "2G", "500M", 6.0, 5},
         // At 6 GHz its 312.6 ohm line has no width on FR4, and the refusal names 3 GHz.
         {"stepped_fr4", "Low Pass", "Stepped Impedance", &fr4, "Butterworth", "0.5", "1G", "500M", 3.0, 5},
+        // Its 3-dB point 1.6 % above the asked one in the window's analysis.
+        {"stepped_fr4_chebyshev", "Low Pass", "Stepped Impedance", &fr4, "Chebyshev I", "0.5", "1G", "500M", 3.0, 5},
         // Refused at every quarter-wave frequency the page offers: its lines, sized at the
-        // cut-off, roll off slower than the ladder (its 3-dB point 4 % high at 4 GHz, 1.3 % at 8).
+        // cut-off, roll off slower than the ladder (its 3-dB point 4 % high at 4 GHz); at 6 and
+        // 8 GHz its pass band falls below the edge, at 3 GHz its stop band short.
         {"stepped_alumina", "Low Pass", "Stepped Impedance", &alumina, "Chebyshev I", "0.5", "2G", "500M", 4.0, 5},
         {"coupled_alumina", "Band Pass", "Parallel Edge Coupled", &alumina, "Chebyshev I", "0.5", "2G", "200M", 0.0, 3},
     };
