@@ -44,10 +44,16 @@ asked response over 0.1 to 1 of the cut-off, or over a band pass's band):
 | stepped_fr4: Butterworth 5 stepped LP, 1 GHz, FR4 1.6 mm, 1/4 Len Freq 3 GHz | 2, 120x92x39 | 1.0000 | 1.0000 | 1.0023 | +0.23 % | 0.47 dB | 101 s |
 | same | 3, 172x128x57 | | | 0.9993 | -0.07 % | 0.44 dB | 279 s |
 | same | 4, 236x164x75 | | | 0.9944 | -0.56 % | 0.47 dB | 675 s |
+| stepped_fr4_chebyshev: Chebyshev 0.5 dB 5 stepped LP, 1 GHz, FR4 1.6 mm, 1/4 Len Freq 3 GHz | 2, 125x87x39 | 1.0593 | 1.0764 | 1.0580 | -0.12 % | 0.37 dB | 47 s |
+| same | 3, 184x130x57 | | | 1.0428 | -1.56 % | **0.81 dB** | 184 s |
+| same | 4, 249x171x75 | | | 1.0598 | +0.05 % | 0.38 dB | 311 s |
 | stub_alumina: Butterworth 5 stub LP, 2 GHz, alumina 1.27 mm, 1/4 Len Freq 4 GHz | 2, 95x81x41 | 2.0000 | 2.0000 | 2.1754 | +8.77 % | 1.69 dB | 125 s |
 | same | 3, 154x117x59 | | | 2.1864 | +9.32 % | 1.74 dB | 517 s |
 | coupled_alumina: edge-coupled Chebyshev 0.5 dB 3, 1.9025-2.1025 GHz, alumina 1.27 mm | 2, 159x100x39 | 1.8867/2.1202 | 1.8875/2.1216 | 1.8343/2.0954 | -2.77/-1.17 % | 3.56 dB | 513 s |
 
+The stepped FR4 Chebyshev (delivered since the window holds its 3-dB point to 2 %, 1.6 % high in
+its analysis) meets at refine 2 and 4 (-0.12 / +0.05 %, 0.37 / 0.38 dB); refine 3 lies apart
+(0.81 dB in its pass band, |S11| -6.1 dB), as the stub FR4 row's refine 2 does.
 The alumina stub low pass misses: its 93 um lines meet a 2.57 mm stub (78 deg long at the
 cut-off) and 82 um end stubs under the 1.23 mm feeds, where the junctions' own reactances, not
 modelled, move the edge (an ideal-junction TEM cascade of the drawn lengths gives 2.02 GHz). The
@@ -60,7 +66,8 @@ steps (43 minutes) short of the end criterion, and the run was stopped.
 Not delivered, so not simulated: stub_alumina_chebyshev (Chebyshev 0.05 dB 5 at 2 GHz, 1/4 Len
 Freq 6 GHz: its two variants' 35 um and 3.5 um lines are refused by the export) and stepped_alumina
 (Chebyshev 0.5 dB 5 at 2 GHz: its 3-dB point 4.0 % above the asked one at 1/4 Len Freq 4 GHz,
-and no quarter-wave frequency the page offers holds it within 1 %; delivered before, its full
+and no quarter-wave frequency the page offers meets the design: at 3 GHz its stop band falls short, at 6 and
+8 GHz its pass band below the edge, at 12 and 16 GHz a line has no width; delivered before, its full
 wave was 2.2395 GHz, +5.7 %, at refine 3). The stepped FR4 design is refused at 1/4 Len Freq 6 GHz
 ("The 312.6 Ohm line has no width on this substrate; 1/4 Len Freq 3 GHz meets the design") and is
 simulated as that refusal names it. Run time of the whole table at

@@ -126,8 +126,9 @@ bool tune_band_edge(transline& t, const band_edges& e);
 // under the ladder's peak), searched up to three times the ladder's; 0 where `e` has no 3-dB
 // point beyond the cut-off or the realised one is not found.
 long double realised_three_db_point(transline& t, const band_edges& e);
-// How far a delivered low pass's 3-dB point may lie from its ladder's (relative).
-constexpr long double three_db_tolerance = 0.01L;
+// How far a delivered low pass's 3-dB point may lie from its ladder's (relative): the bound its
+// layout is held to full wave.
+constexpr long double three_db_tolerance = 0.02L;
 // The largest miss (dB, realised less ladder) over the edges.
 long double band_edge_miss(transline& t, const band_edges& e);
 // Why the filter cannot be delivered, or "" when it can: a present line or stub without a

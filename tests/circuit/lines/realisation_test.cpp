@@ -9,6 +9,10 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "circuit/circuit.h"
 #include "circuit/lines/line_controls.h"
@@ -1012,11 +1016,13 @@ std::unique_ptr<transline> physical_lowpass(const std::vector<long double>& g, c
 // microstrip section is analysed as its line with Hammerstad's steps of the full widths (no
 // overhang ends counted beside its edges' fringe), the stepped form on FR4 at 4 fc falls 0.08 dB
 // below its edge in the pass band and is refused, naming the quarter-wave frequency that meets
-// the design (21 before). Every delivered stepped form has its 3-dB point within 1 % of the
+// the design (21 before). Every delivered filter has its 3-dB point within 2 % of the
 // Chebyshev's closed form, fc cosh(acosh(1/eps)/n): lines sized at the cut-off roll off slower
-// than their elements, and those that lag behind it further are refused with the figure (at 2
-// and 3 fc: 3.7 % and 1.5 % high), which leaves 14 delivered (20 before the 3-dB point was
-// held). The stub forms, whose 3-dB point is not held, lie within 2 % of it (1.5 % low at 1.5 fc).
+// than their elements, and the stepped forms that lag behind it further are refused with the
+// figure (at 2 fc: 3.7 % high) and name the quarter-wave frequency the program found to meet
+// the design, which this table delivers; at 3 fc (1.5 % high) they are delivered. That leaves 17
+// delivered (20 before the 3-dB point was held, 14 while it was held to 1 %). The stub forms,
+// whose 3-dB point is not held, lie within 2 % of it too (1.5 % low at 1.5 fc).
 TEST(BandEdge, ChebyshevLowPassesMeetTheirEdgeOnEverySubstrate)
 {
     const long double eps = std::sqrt(std::pow(10.0L, 0.05L) - 1.0L);
@@ -1024,6 +1030,12 @@ TEST(BandEdge, ChebyshevLowPassesMeetTheirEdgeOnEverySubstrate)
     const std::vector<long double> g = synth_test::chebyshev_g(5, 0.5L);
     const long double w = 2.0L * pi * 1e9L;
     int delivered = 0, refused = 0;
+    // The rows delivered, and the quarter-wave ratios the refusals name as meeting the design.
+    std::set<std::string> delivered_rows;
+    std::vector<std::pair<std::string, std::string>> named;
+    const auto row_key = [](const edge_substrate& e, bool stepped, long double ratio) {
+        return std::string(e.name) + (stepped ? " stepped " : " stubs ") + std::to_string(static_cast<double>(ratio));
+    };
     for (const edge_substrate& e : edge_substrates)
         for (bool stepped : {false, true})
             for (long double ratio : {1.5L, 2.0L, 3.0L, 4.0L, 6.0L, 8.0L}) {
@@ -1037,21 +1049,37 @@ TEST(BandEdge, ChebyshevLowPassesMeetTheirEdgeOnEverySubstrate)
                         EXPECT_NE(lines_state().refusal.find("realised stop band reaches"), std::string::npos)
                             << lines_state().refusal;
                     }
-                    if (stepped && (ratio == 2.0L || ratio == 3.0L)) {
+                    const std::string& why = lines_state().refusal;
+                    if (const std::size_t at = why.find("; 1/4 Len Freq "); at != std::string::npos) {
+                        // The page's frequencies are in rad/s here: "; 1/4 Len Freq 1.885e+10 Rad/Sec
+                        // meets the design" names three times the cut-off.
+                        double named_w = 0.0;
+                        char unit[16] = {};
+                        ASSERT_EQ(std::sscanf(why.c_str() + at, "; 1/4 Len Freq %lf %15s meets the design", &named_w, unit), 2)
+                            << why;
+                        EXPECT_STREQ(unit, "Rad/Sec") << why;
+                        const long double named_ratio = std::round(2.0L * named_w / w) / 2.0L;
+                        EXPECT_NEAR(named_w / static_cast<double>(named_ratio * w), 1.0, 1e-3) << why;
+                        named.emplace_back(row_key(e, stepped, ratio), row_key(e, stepped, named_ratio));
+                    }
+                    // At 3 fc the stepped forms lie 1.5 % above the closed form's 3-dB point:
+                    // within the 2 % they are held to.
+                    EXPECT_FALSE(stepped && ratio == 3.0L) << why;
+                    if (stepped && ratio == 2.0L) {
                         // "The realised 3-dB point lies 3.73 % above the design's, at 1.0987 GHz": the
                         // figure and the frequency agree with the closed form's 3-dB point.
-                        const std::string& why = lines_state().refusal;
                         double percent = 0.0, ghz = 0.0;
                         ASSERT_EQ(std::sscanf(why.c_str(), "The realised 3-dB point lies %lf %% above the design's, at %lf GHz",
                                               &percent, &ghz),
                                   2)
                             << why;
-                        EXPECT_GT(percent, 1.0) << why;
+                        EXPECT_GT(percent, 2.0) << why;
                         EXPECT_NEAR(ghz / static_cast<double>(f3 / 1e9L) - 1.0, percent / 100.0, 2e-4) << why;
                     }
                     continue;
                 }
                 ++delivered;
+                delivered_rows.insert(row_key(e, stepped, ratio));
                 EXPECT_TRUE(lines_state().refusal.empty());
                 t->nores = 1;
                 t->model_switch = 1;
@@ -1063,7 +1091,7 @@ TEST(BandEdge, ChebyshevLowPassesMeetTheirEdgeOnEverySubstrate)
                     const long double mid = 0.5L * (lo + hi);
                     (db_s21(*t, mid) > -10.0L * std::log10(2.0L) ? lo : hi) = mid;
                 }
-                EXPECT_NEAR(static_cast<double>(lo / (2.0L * pi) / f3), 1.0, stepped ? 0.01 : 0.02);
+                EXPECT_NEAR(static_cast<double>(lo / (2.0L * pi) / f3), 1.0, 0.02);
                 auto ladder = physical_lowpass_ladder(g, w);
                 for (int k = 1; k <= 20; ++k) {
                     const long double f = w * k / 20.0L;
@@ -1085,7 +1113,11 @@ TEST(BandEdge, ChebyshevLowPassesMeetTheirEdgeOnEverySubstrate)
             }
     RecordProperty("delivered", delivered);
     RecordProperty("refused", refused);
-    EXPECT_GE(delivered, 14);
+    EXPECT_GE(delivered, 17);
+    // Every refusal names a quarter-wave frequency, and one this table delivers.
+    RecordProperty("named", static_cast<int>(named.size()));
+    EXPECT_EQ(static_cast<int>(named.size()), refused);
+    for (const auto& [row, advised] : named) EXPECT_EQ(delivered_rows.count(advised), 1u) << row << " names " << advised;
 }
 
 // A line the substrate cannot make is refused: the stub form on FR4 with the quarter wave at

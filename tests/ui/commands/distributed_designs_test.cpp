@@ -1516,8 +1516,11 @@ TEST_F(DistributedDesigns, FullWaveTableLayouts)
         {"stub_alumina_chebyshev", "Low Pass", "Lumped Translation", &alumina, "Chebyshev I", "0.05", "2G", "500M", 6.0, 5},
         // At 6 GHz its 312.6 ohm line has no width on FR4, and the refusal names 3 GHz.
         {"stepped_fr4", "Low Pass", "Stepped Impedance", &fr4, "Butterworth", "0.5", "1G", "500M", 3.0, 5},
+        // Its 3-dB point 1.6 % above the asked one in the window's analysis.
+        {"stepped_fr4_chebyshev", "Low Pass", "Stepped Impedance", &fr4, "Chebyshev I", "0.5", "1G", "500M", 3.0, 5},
         // Refused at every quarter-wave frequency the page offers: its lines, sized at the
-        // cut-off, roll off slower than the ladder (its 3-dB point 4 % high at 4 GHz, 1.3 % at 8).
+        // cut-off, roll off slower than the ladder (its 3-dB point 4 % high at 4 GHz); at 6 and
+        // 8 GHz its pass band falls below the edge, at 3 GHz its stop band short.
         {"stepped_alumina", "Low Pass", "Stepped Impedance", &alumina, "Chebyshev I", "0.5", "2G", "500M", 4.0, 5},
         {"coupled_alumina", "Band Pass", "Parallel Edge Coupled", &alumina, "Chebyshev I", "0.5", "2G", "200M", 0.0, 3},
     };
@@ -1589,10 +1592,13 @@ TEST_F(DistributedDesigns, FullWaveTableLayouts)
 // the drawn strips between 50 ohm has its 3-dB point within 0.5 % of the window's analysis, and
 // with the 50 ohm feeds' steps drawn as well (which the window does not analyse) within 2 % of
 // the asked one (the Butterworth's cut-off; the Chebyshev's fc cosh(acosh(1/eps)/n)): a
-// Butterworth 5 on FR4 and a Chebyshev 0.5 dB on RT/duroid 5880, both at 1 GHz. Before the
-// 3-dB point was held, the Chebyshev 0.5 dB at 2 GHz on 1.27 mm alumina (1/4 Len Freq 4 GHz) was
-// delivered 4.0 % above it: it is refused now with that figure, and at every quarter-wave
-// frequency the page offers (1.3 % at 8 GHz). The FR4 design is refused at a quarter-wave
+// Butterworth 5 on FR4, and Chebyshev 0.5 dB designs on FR4 and RT/duroid 5880, all at 1 GHz;
+// the window's own analysis within the 2 % the program holds the stepped forms' 3-dB point to
+// (the FR4 Chebyshev at 1/4 Len Freq 3 GHz lies 1.6 % above it, its drawn strips with their
+// feeds 0.6 %; it was refused while that point was held to 1 %). Before the 3-dB point was
+// held, the Chebyshev 0.5 dB at 2 GHz on 1.27 mm alumina (1/4 Len Freq 4 GHz) was delivered
+// 4.0 % above it: it is refused now with that figure, and at every quarter-wave frequency the
+// page offers. The FR4 design is refused at a quarter-wave
 // frequency of 6 GHz for a line it cannot make, and the refusal names the one it is made at.
 TEST_F(DistributedDesigns, SteppedLayoutsMeetTheirDesignAsDrawn)
 {
@@ -1611,6 +1617,7 @@ TEST_F(DistributedDesigns, SteppedLayoutsMeetTheirDesignAsDrawn)
     };
     const row rows[] = {
         {&fr4, "Butterworth", "1G", 3.0, true},
+        {&fr4, "Chebyshev I", "1G", 3.0, true},
         {&duroid, "Chebyshev I", "1G", 4.0, true},
         {&alumina, "Chebyshev I", "2G", 4.0, false},
     };
@@ -1659,7 +1666,7 @@ TEST_F(DistributedDesigns, SteppedLayoutsMeetTheirDesignAsDrawn)
             if (calvera::layout::first_geometry_fault(t) || calvera::layout::check_dxf_export(t)) continue;
             const std::vector<double> program = three_db_points(t, 0.05 * fc, 3.0 * fc);
             ASSERT_GE(program.size(), 1u);
-            EXPECT_NEAR(program[0] / asked, 1.0, 0.01);
+            EXPECT_NEAR(program[0] / asked, 1.0, 0.02);
             const std::string dxf = folder.file("stepped" + std::to_string(++checked) + ".dxf");
             std::ofstream(dxf, std::ios::binary) << calvera::layout::write_dxf_layout(t);
             const double scale = calvera::layout::dxf_scale(t.param.Tunits);
@@ -1676,7 +1683,7 @@ TEST_F(DistributedDesigns, SteppedLayoutsMeetTheirDesignAsDrawn)
             EXPECT_NEAR(ported / asked, 1.0, 0.02) << "window " << k;
         }
     }
-    EXPECT_GE(checked, 2);
+    EXPECT_GE(checked, 3);
 }
 
 namespace {
