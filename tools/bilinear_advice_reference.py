@@ -63,14 +63,7 @@ def least_attenuation(kind, fs, warped):
     sos = signal.zpk2sos(z, p, k)
     f = np.concatenate([[0.0], np.geomspace(fs / 2 * 1e-4, fs / 2, 200001), [s for s in stops if s < fs / 2]])
     h = np.abs(signal.sosfreqz(sos, worN=f, fs=fs)[1])
-    if kind == "low":
-        pass_band, stop_band = f <= edges[0], f >= stops[0]
-    elif kind == "high":
-        pass_band, stop_band = f >= edges[0], f <= stops[0]
-    elif kind == "band":
-        pass_band, stop_band = (f >= edges[0]) & (f <= edges[1]), (f <= stops[0]) | (f >= stops[1])
-    else:
-        pass_band, stop_band = (f <= edges[0]) | (f >= edges[1]), (f >= stops[0]) & (f <= stops[1])
+    pass_band, stop_band = stop.band_masks(kind, f, edges, stops)
     att = 20 * np.log10(h[pass_band].max() / np.maximum(h, 1e-300))
     return rs, float(np.min(att[stop_band]))
 

@@ -61,6 +61,17 @@ def stop_edges(kind, ratio, edges):
     return [low, low + width]
 
 
+def band_masks(kind, f, edges, stops):
+    """The pass band's and the stop band's samples of the frequencies f, by the band kind."""
+    if kind == "low":
+        return f <= edges[0], f >= stops[0]
+    if kind == "high":
+        return f >= edges[0], f <= stops[0]
+    if kind == "band":
+        return (f >= edges[0]) & (f <= edges[1]), (f <= stops[0]) | (f >= stops[1])
+    return (f <= edges[0]) | (f >= edges[1]), (f >= stops[0]) & (f <= stops[1])
+
+
 def design(name, kind, order, ripple, ratio, edges, fs=None, analog=False):
     btype = {"low": "lowpass", "high": "highpass", "band": "bandpass", "stop": "bandstop"}[kind]
     stops = stop_edges(kind, ratio, edges)
@@ -107,14 +118,7 @@ def main(argv):
     if form == "bilinear":
         f = np.concatenate([[0.0], np.geomspace(rate / 2 * 1e-4, rate / 2, 200001)])
         h = np.abs(signal.freqz(num, den, worN=f, fs=rate)[1])
-    if kind == "low":
-        pass_band, stop_band = f <= edges[0], f >= stops[0]
-    elif kind == "high":
-        pass_band, stop_band = f >= edges[0], f <= stops[0]
-    elif kind == "band":
-        pass_band, stop_band = (f >= edges[0]) & (f <= edges[1]), (f <= stops[0]) | (f >= stops[1])
-    else:
-        pass_band, stop_band = (f <= edges[0]) | (f >= edges[1]), (f >= stops[0]) & (f <= stops[1])
+    pass_band, stop_band = band_masks(kind, f, edges, stops)
     peak = h[pass_band].max()
     att = 20 * np.log10(peak / np.maximum(h, 1e-300))
     i = np.argmin(np.where(stop_band, att, np.inf))
