@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <limits>
 #include <numbers>
 
 #include "platform/handler_guard.h"
@@ -27,17 +28,20 @@ namespace {
 // The microstrip formulas take long double powers; the line models ask for one width's
 // permittivity and impedance one after the other, the coupled models ask for the same single
 // strip in both modes, and a filter's tuning passes ask for the same widths again and again. The
-// last results are kept in slots chosen by their inputs, compared bit for bit (the 80
-// significant bits of each value, so a NaN or the sign of a zero never passes for another input).
+// last results are kept in slots chosen by their inputs, compared bit for bit (every significant
+// byte of each value: the 80 bits of the x87 format, the whole value in any other, so a NaN or the
+// sign of a zero never passes for another input).
+constexpr std::size_t significant_bytes = std::numeric_limits<long double>::digits == 64 ? 10 : sizeof(long double);
+
 template <int N, class R>
 class kept_results {
 public:
     template <class F>
     R operator()(const std::array<long double, N>& in, F compute)
     {
-        static_assert(sizeof(long double) >= 10);
-        unsigned char key[10 * N];
-        for (int i = 0; i < N; ++i) std::memcpy(key + 10 * i, &in[static_cast<std::size_t>(i)], 10);
+        constexpr std::size_t b = significant_bytes;
+        unsigned char key[b * N];
+        for (int i = 0; i < N; ++i) std::memcpy(key + b * i, &in[static_cast<std::size_t>(i)], b);
         std::uint64_t h = 1469598103934665603ULL;
         for (unsigned char c : key) h = (h ^ c) * 1099511628211ULL;
         slot& s = slots_[static_cast<std::size_t>(h ^ (h >> 29)) % slots_.size()];
@@ -51,7 +55,7 @@ public:
 
 private:
     struct slot {
-        unsigned char key[10 * N];
+        unsigned char key[significant_bytes * N];
         R value{};
         bool used = false;
     };
