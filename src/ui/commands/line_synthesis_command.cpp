@@ -277,10 +277,11 @@ bool delivers_meeting_filter(TMain& m, const TObject* sender) {
 // Freq", "1/2 Len Freq") at 1.5, 3 and 4 times the centre or cut-off. Where none of those meets
 // it: four orders higher; the widths freed whatever the reason (fixed widths hold the impedances
 // a translated ladder asks of its lines and stubs); and with the widths freed, two and four orders
-// higher and the frequencies the page then offers. Each change is judged by every window it
-// fills, as the page would show them. The note names the first change that delivers a filter
-// meeting its design, or says none of them does; `why` is the refusal's reason. The page is given
-// back its entries, and the windows of the changes close.
+// higher and the frequencies the page then offers; and the page's other topologies (not the
+// coupled-line band passes) two and four orders higher and with the widths freed. Each change is
+// judged by every window it fills, as the page would show them. The note names the first change
+// that delivers a filter meeting its design, or says none of them does; `why` is the refusal's
+// reason. The page is given back its entries, and the windows of the changes close.
 std::string tried_change_note(TMain& m, const TObject* sender, const std::string& why) {
     const tried_entries kept = entries_of(m);
     const std::string caption = m.ETnulltxt->Caption();
@@ -295,6 +296,7 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
     // The width changes tried with higher orders and other frequencies, with what they were
     // tried with ("order 5 or 7 or a 1/2 Len Freq of 1.5, 3 or 4 times the centre").
     std::vector<std::string> freed;
+    std::string others;  // the other topologies' changes tried ("another topology at order 5 or 7")
     // The page's quarter- or half-wave frequency at each multiple of the centre, as typed.
     const auto typed_frequency = [&](long double k) {
         const long double w = k * centre;
@@ -440,12 +442,37 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
                     tried += (tried.empty() ? "a " : " or a ") + caption + " of " + multiples_text(ks) + multiple_of;
                 if (!tried.empty()) freed.push_back(std::string(c.with) + " and " + tried);
             }
+            // The page's other topologies (not the coupled-line band passes: their gap searches
+            // take longest, and a higher order tightens their couplings) two and four orders
+            // higher, and with the widths freed.
+            for (int k : topologies) {
+                const auto try_other = [&](tried_entries e, const std::string& said) {
+                    if (!found.empty()) return;
+                    e.topology = k;
+                    e.topology_text = m.ETDistribTop->Items()->Strings(k);
+                    if (meets(e)) found = "; the " + e.topology_text + " topology " + said;
+                };
+                if (order > 0)
+                    for (int more : {2, 4}) {
+                        tried_entries e = kept;
+                        e.order = std::to_string(order + more);
+                        try_other(e, "at order " + e.order + " meets the design");
+                    }
+                for (const width_change& c : width_changes) try_other(widened(c), std::string(c.said) + " meets the design");
+            }
+            if (!topologies.empty()) {
+                std::string other;
+                if (order > 0) other = "at order " + std::to_string(order + 2) + " or " + std::to_string(order + 4);
+                for (const width_change& c : width_changes) other += (other.empty() ? "" : " or ") + std::string(c.said);
+                if (!other.empty()) others = "another topology " + other;
+            }
         } catch (...) {
             found.clear();
             orders.clear();
             frequencies.clear();
             widths.clear();
             freed.clear();
+            others.clear();
         }
         // The refused entries again; the windows of a change that delivered go, as after the
         // refusal itself (the entries' handlers mark the design and the line results stale).
@@ -462,6 +489,7 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
     if (!frequencies.empty()) none += ", nor a " + caption + " of " + multiples_text(frequencies) + multiple_of;
     for (const std::string& w : widths) none += ", nor " + w;
     for (const std::string& w : freed) none += ", nor " + w;
+    if (!others.empty()) none += ", nor " + others;
     return none;
 }
 

@@ -1761,8 +1761,8 @@ TEST_F(DistributedDesigns, EdgeCoupledLayoutMeetsItsBandAsDrawn)
 
 // Refused band stops on FR4 (Chebyshev 0.5 dB of order 3 across 300 MHz in the first
 // translation, Chebyshev 0.5 dB of order 5 across 100 MHz in notch resonators, whose quarter-wave
-// inverters narrow the pass band's ripple edges): the page tries its other
-// topologies, two and four orders higher and other half-wave frequencies, and the refusal says that
+// inverters narrow the pass band's ripple edges): the page tries its topologies at their order and
+// two and four orders higher, and other half-wave frequencies, and the refusal says that
 // none of them meets the design. The claim is checked on the page as a user makes each of those
 // designs: every one is refused, or its window's ideal-line loss falls short of the closed-form
 // band-stop response (within 0.05 dB) somewhere in its stop band (where the design holds
@@ -1781,9 +1781,10 @@ TEST_F(DistributedDesigns, BandStopRefusalsSayNoChangeOfThePageMeetsThem)
     const row rows[] = {
         {"Lumped Translation", "Chebyshev I", 3, "300M",
          "; none of the page's topologies on this substrate meets it, nor order 5, nor order 7, nor a 1/2 Len Freq of "
-         "1.5, 3 or 4 times the centre"},
+         "1.5, 3 or 4 times the centre, nor another topology at order 5 or 7"},
         {"Notch Resonators", "Chebyshev I", 5, "100M",
-         "; none of the page's topologies on this substrate meets it, nor order 7, nor order 9"},
+         "; none of the page's topologies on this substrate meets it, nor order 7, nor order 9, nor another topology at "
+         "order 7 or 9"},
     };
     constexpr double two_pi = 2.0 * 3.14159265358979323846;
     for (const row& r : rows) {
@@ -1804,9 +1805,8 @@ TEST_F(DistributedDesigns, BandStopRefusalsSayNoChangeOfThePageMeetsThem)
             double half_wave;  // times the centre, 0: as the page sets it
         };
         std::vector<change> changes;
-        for (const std::string& t : topologies) changes.push_back({t, r.order, 0});
-        changes.push_back({r.topology, r.order + 2, 0});
-        changes.push_back({r.topology, r.order + 4, 0});
+        for (const std::string& t : topologies)
+            for (int more : {0, 2, 4}) changes.push_back({t, r.order + more, 0});
         if (std::string(r.topology) == "Lumped Translation")
             for (double k : {1.5, 3.0, 4.0}) changes.push_back({r.topology, r.order, k});
         for (const change& c : changes) {
@@ -1928,7 +1928,8 @@ TEST_F(DistributedDesigns, AWidthRefusalNamesTheWidthEntryThatMeetsTheDesign)
 // change of the page, name the change they tried that meets the design: four orders higher (a
 // notch-resonator band stop across 50 %), the widths freed together with a higher order (a
 // translated band stop) or with a half-wave frequency the page offers once no width is fixed (a
-// translated band pass across 50 %). Each change made as a user makes it is delivered, and
+// translated band pass across 50 %), another topology two orders higher (a translated band stop
+// across 30 %). Each change made as a user makes it is delivered, and
 // ngspice on its netlist as written meets scipy's response of what was asked.
 TEST_F(DistributedDesigns, RefusalsNameTheCombinedChangeThatMeetsTheDesign)
 {
@@ -1955,29 +1956,35 @@ TEST_F(DistributedDesigns, RefusalsNameTheCombinedChangeThatMeetsTheDesign)
         const char* cls;
         const char* topology;
         int order;
+        const char* band;
         const char* said;
         // The change named: widths fixed, limits applied, half-wave frequency in GHz (0: as the
         // page sets it), order.
         bool fixed, limits;
         double half_wave;
         int changed_order;
+        const char* changed_topology;  // nullptr: the same
     };
     const row rows[] = {
-        {"Band Stop", "Notch Resonators", 7, "; order 11 meets the design", true, true, 0.0, 11},
-        {"Band Stop", "Lumped Translation", 3, "; with no width fixed and order 7, it meets the design", false, true, 0.0, 7},
-        {"Band Pass", "Lumped Translation", 7,
-         "; with Apply Limits cleared, no width fixed and 1/2 Len Freq 4 GHz, it meets the design", false, false, 4.0, 7},
+        {"Band Stop", "Notch Resonators", 7, "500M", "; order 11 meets the design", true, true, 0.0, 11, nullptr},
+        {"Band Stop", "Lumped Translation", 3, "500M", "; with no width fixed and order 7, it meets the design", false, true, 0.0, 7,
+         nullptr},
+        {"Band Pass", "Lumped Translation", 7, "500M",
+         "; with Apply Limits cleared, no width fixed and 1/2 Len Freq 4 GHz, it meets the design", false, false, 4.0, 7,
+         nullptr},
+        {"Band Stop", "Lumped Translation", 7, "300M", "; the Notch Resonators topology at order 9 meets the design", true, true,
+         0.0, 9, "Notch Resonators"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(std::string(r.cls) + " " + r.topology + " " + std::to_string(r.order));
         Main->ClearLineResults();
         try_refusal_changes = 1;
-        ASSERT_NO_FATAL_FAILURE(synthesise(r.cls, alumina, r.topology, true, true, 0, "500M", "Butterworth", r.order));
+        ASSERT_NO_FATAL_FAILURE(synthesise(r.cls, alumina, r.topology, true, true, 0, r.band, "Butterworth", r.order));
         ASSERT_NO_FATAL_FAILURE(expect_refused_saying(r.said));
         try_refusal_changes = 0;
         Main->ClearLineResults();
-        ASSERT_NO_FATAL_FAILURE(synthesise(r.cls, alumina, r.topology, r.fixed, r.limits, r.half_wave, "500M", "Butterworth",
-                                           r.changed_order));
+        ASSERT_NO_FATAL_FAILURE(synthesise(r.cls, alumina, r.changed_topology != nullptr ? r.changed_topology : r.topology,
+                                           r.fixed, r.limits, r.half_wave, r.band, "Butterworth", r.changed_order));
         const auto windows = delivered_windows();
         ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
         int meeting = 0;
