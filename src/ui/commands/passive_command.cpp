@@ -572,9 +572,10 @@ bool hilo2_offered(const TMain& m) { return m.PasHiLo2->Visible() && m.PasHiLo2-
 // the other end, the option kept.
 std::string tried_termination(TMain& main, const synthesis_calls& calls, const hilo2_entries& kept) {
     hilo2_entries e = kept;
-    const bool ideal_source = !(rgvalue > 0);
+    const bool ideal_source = !(parse_value(kept.source) > 0);
     std::string& end = ideal_source ? e.source : e.load;
     end = ideal_source ? kept.load : kept.source;
+    if (!(parse_value(end) > 0)) return ": Hi/Lo 2 Cleared Does Not Build It Either";
     const std::string both = "Both Ends Terminated With " + end + " Ohm";
     put_hilo2_entries(main, e);
     if (hilo2_offered(main) && delivers_ladder(main, calls)) return ": Terminate Both Ends With " + end + " Ohm" + std::string(meets);
