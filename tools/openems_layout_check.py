@@ -15,10 +15,15 @@ substrate over a ground plane; every circle a via (a PEC cylinder through the su
 line of the port width (the program's own 50 ohm width, from the table) twelve substrate heights
 long is added at each end of the layout, carrying an openEMS microstrip port, and the substrate
 reaches past the metal by six heights at the sides. The mesh has a line at every edge of the
-metal (lines closer than a third of the narrowest strip merged, two thirds with --coarse), graded
-by 1.5 to cells no wider than a twentieth of the shortest wavelength in the dielectric or the
-substrate's height (a tenth or two heights with --coarse), with four cells through the substrate
-(two with --coarse), and cells of half a height along the feeds.
+metal (lines closer than half a cell of the narrowest strip merged, two thirds of it with
+--coarse) and at least three cells (`--across N`) across every strip and every gap between
+strips, and, in height, cells of a third of the narrowest strip above and below the metal's
+plane: a strip with one cell across, its field's fast variation beside its
+edges unresolved, behaves wider than drawn. From there the cells grow by 1.5 at most to cells no
+wider than a twentieth of the shortest wavelength in the dielectric or the substrate's height (a
+tenth or two heights with --coarse), with four cells through the substrate (two with --coarse),
+and cells of half a height along the feeds. `--mesh-only` prints each design's mesh and the time
+step it allows, and runs nothing.
 
 Printed per design: the full-wave 3-dB points, the asked ones (Butterworth: the cut-off;
 Chebyshev: fc cosh(acosh(1/eps)/n); a band pass its two edges), their relative miss, the worst
@@ -26,9 +31,8 @@ departure of |S21| from the asked response over the pass band (0.1 to 1 of a low
 the band pass's edges; a table row of class "Through", a plain line, is held to 0 dB up to twice
 its f1, the check of the set-up), |S11| worst in that band, and the run time; a last line gives the verdict
 against the bounds 2 % and 0.5 dB and the total time. `--threads` sets openEMS's threads a run
-(3); `--refine K` divides every cell and merging tolerance by K (the convergence check); it does
-not divide the cells between two metal edges closer than a cell (a narrow strip, a gap): `--across
-N` puts at least N cells across each.
+(3); `--refine K` divides every cell and merging tolerance by K and multiplies the cells across
+the strips by K (the convergence check).
 
 Figures (openEMS 0.0.35 on this machine, shared; the table as the UI test writes it today, the
 stub_fr4 rows at refine 2 and 3 measured on an earlier build of the same design; the program's
@@ -177,25 +181,38 @@ def end_line(polys, left, line_y):
     return x_end, (min(ys) + max(ys)) / 2
 
 
-def smoothed(lines, max_res, ratio, across=1):
-    """Mesh lines through the given ones: between two of them the cells grow from the gaps next
-    to each (no cell wider than max_res) by about `ratio` a cell, toward the middle. `across`:
-    the least number of cells between two neighbouring given lines (a strip's width, a gap)."""
-    lines = sorted(lines)
-    gaps = np.diff(lines)
-    local = [min(gaps[k - 1] / across if k > 0 else math.inf, gaps[k] / across if k < len(gaps) else math.inf, max_res)
-             for k in range(len(lines))]
+def strip_features(polys, d):
+    """The widths the mesh has to resolve in direction d (0: x, 1: y): every polygon's extent
+    across d (the layouts are drawn of rectangles, some with extra corners on their sides), and
+    every gap between two polygons side by side (their extents along the other direction
+    overlapping). Each is (start, end)."""
+    spans = [(min(p[d] for p in poly), max(p[d] for p in poly), min(p[1 - d] for p in poly),
+              max(p[1 - d] for p in poly)) for poly in polys]
+    out = [(a0, a1) for a0, a1, _, _ in spans if a1 > a0]
+    for i, (a0, a1, c0, c1) in enumerate(spans):
+        for b0, b1, e0, e1 in spans[i + 1:]:
+            if min(c1, e1) - max(c0, e0) <= 0:
+                continue  # not side by side across d
+            if b0 > a1:
+                out.append((a1, b0))
+            elif a0 > b1:
+                out.append((b1, a0))
+    return out
+
+
+def graded(lines, sizes, max_res, ratio):
+    """Mesh lines through the given ones (sorted, each with the cell size wanted beside it):
+    between two of them the cells follow s(x) = min(max_res, s_a + (ratio - 1)(x - a),
+    s_b + (ratio - 1)(b - x)), each interval cut into the whole number of cells nearest above
+    the integral of dx / s, spaced evenly in that integral, so that no cell is wider than s
+    and neighbours differ by about `ratio` at most."""
     out = [lines[0]]
-    for k in range(len(gaps)):
-        a, b, sa, sb = lines[k], lines[k + 1], local[k], local[k + 1]
-        x = a
-        while True:
-            size = min(max_res, sa + (ratio - 1) * (x - a), sb + (ratio - 1) * (b - x))
-            if x + size >= b - 0.5 * min(size, sb):
-                break
-            x += size
-            out.append(x)
-        out.append(b)
+    for a, b, sa, sb in zip(lines, lines[1:], sizes, sizes[1:]):
+        xs = np.linspace(a, b, 257)
+        s = np.minimum(max_res, np.minimum(sa + (ratio - 1) * (xs - a), sb + (ratio - 1) * (b - xs)))
+        cum = np.concatenate([[0.0], np.cumsum(np.diff(xs) * 0.5 * (1 / s[1:] + 1 / s[:-1]))])
+        n = max(1, int(math.ceil(cum[-1] - 1e-9)))
+        out += list(np.interp(np.arange(1, n) * cum[-1] / n, cum, xs)) + [b]
     return out
 
 
@@ -208,7 +225,32 @@ def merged(lines, tol):
     return out
 
 
-def simulate(row, coarse, work, refine=1.0, threads=3, across=1):
+def axis_lines(lines, features, max_res, ratio, across, tol):
+    """One axis' mesh: the given lines (every metal edge, the feeds' and the box's), those
+    closer than `tol` merged, at least `across` cells across every feature (a strip's width, a
+    gap), no cell beside a line wider than the intervals it bounds, graded by `ratio` to cells of
+    max_res away from the metal."""
+    lines = merged(lines, tol)
+    gaps = np.diff(lines)
+    sizes = []
+    for k, x in enumerate(lines):
+        # No wider than the given intervals beside the line, nor than a third of a feature
+        # ending there.
+        near = [max(tol, (b - a) / across) for a, b in features
+                if b - a > tol and (abs(a - x) <= tol or abs(b - x) <= tol)]
+        beside = [gaps[j] for j in (k - 1, k) if 0 <= j < len(gaps)]
+        sizes.append(min([max_res] + near + beside))
+    return graded(lines, sizes, max_res, ratio)
+
+
+def courant_step(mesh):
+    """The FDTD time step the mesh allows (s): the least over its cells of
+    1 / (c sqrt(1/dx^2 + 1/dy^2 + 1/dz^2)), in metres."""
+    d = [np.min(np.diff(np.array(mesh.GetLines(k)))) * 1e-3 for k in range(3)]
+    return 1 / (C0 * math.sqrt(sum(1 / x ** 2 for x in d)))
+
+
+def simulate(row, coarse, work, refine=1.0, threads=3, across=3, mesh_only=False):
     from CSXCAD import ContinuousStructure
     from openEMS import openEMS
 
@@ -243,20 +285,28 @@ def simulate(row, coarse, work, refine=1.0, threads=3, across=1):
     # tenth, two heights); lines closer than the least of a third of the narrowest strip and an
     # eighth of the height are one (coarse: two thirds of the strip).
     res = min(lam / 20, h) if not coarse else min(lam / 10, 2 * h)
-    width_min = min(w_port, min((max(p[1] for p in poly) - min(p[1] for p in poly)) for poly in polys))
-    tol = min(width_min / 3, h / 8) if not coarse else min(width_min / 1.5, h / 8)
+    # Lines closer than half a cell of the narrowest strip are one; every strip and gap gets
+    # `across` cells at least (its edges' fields vary fastest there).
+    width_min = min([w_port] + [max(p[d] for p in poly) - min(p[d] for p in poly) for poly in polys for d in (0, 1)])
+    tol = min(width_min / (2 * across), h / 8) if not coarse else min(width_min / 1.5, h / 8)
+    cells_across = across
     if refine > 1:  # the convergence check: every cell and tolerance divided
-        res, tol = res / refine, tol / refine
+        res, tol, cells_across = res / refine, tol / refine, across * refine
     x0, x1 = x_in - feed, x_out + feed
     xl = [x0, x1] + [p[0] for poly in polys for p in poly]
     xl += [x0 + k * h / 2 for k in range(24)] + [x1 - k * h / 2 for k in range(24)]
     yl = [min(ys) - margin, max(ys) + margin, y_in - w_port / 2, y_in + w_port / 2, y_out - w_port / 2, y_out + w_port / 2]
     yl += [p[1] for poly in polys for p in poly]
+    feeds = [(y_in - w_port / 2, y_in + w_port / 2), (y_out - w_port / 2, y_out + w_port / 2)]
     nz = 2 if coarse else int(round(4 * refine))
     zl = [h * k / nz for k in range(nz + 1)] + [h + 14 * h]
-    for d, lines in ((0, xl), (1, yl), (2, zl)):
-        smooth = smoothed(merged([v * m for v in lines], tol * m), res * m, 1.5, across if d < 2 else 1)
-        mesh.SetLines(d, list(smooth))
+    for d, lines in ((0, xl), (1, yl)):
+        features = strip_features(polys, d) + (feeds if d == 1 else [])
+        mesh.SetLines(d, [v * m for v in axis_lines(lines, features, res, 1.5, cells_across, tol)])
+    # Through the substrate and above it the cells at the metal's plane are those across the
+    # narrowest strip, growing from there (a narrow strip's field is held within a few widths).
+    strip_plane = [(h - width_min, h), (h, h + width_min)]
+    mesh.SetLines(2, [v * m for v in axis_lines(zl, strip_plane, res, 1.5, cells_across, min(tol, h / (2 * nz)))])
 
     sub = CSX.AddMaterial("substrate", epsilon=er)
     sub.AddBox([x0 * m, (min(ys) - margin) * m, 0], [x1 * m, (max(ys) + margin) * m, h * m])
@@ -276,6 +326,12 @@ def simulate(row, coarse, work, refine=1.0, threads=3, across=1):
     path = os.path.join(work, row["name"])
     os.makedirs(path, exist_ok=True)
     cells = [len(mesh.GetLines(d)) for d in range(3)]
+    if mesh_only:
+        print("%s: mesh %dx%dx%d, least cells %s um, time step %.2e s"
+              % (row["name"], cells[0], cells[1], cells[2],
+                 "/".join("%.1f" % (1e3 * np.min(np.diff(np.array(mesh.GetLines(k))))) for k in range(3)),
+                 courant_step(mesh)), flush=True)
+        return None
     start = time.time()
     FDTD.Run(path, verbose=0, cleanup=True, numThreads=threads)
     seconds = time.time() - start
@@ -328,8 +384,9 @@ def main(argv):
     ap.add_argument("--coarse", action="store_true")
     ap.add_argument("--refine", type=float, default=1.0, help="divide every cell by this (convergence check)")
     ap.add_argument("--threads", type=int, default=3, help="openEMS threads per run")
-    ap.add_argument("--across", type=int, default=1,
-                    help="the least number of cells across every strip and gap in the plane (1: the edges only)")
+    ap.add_argument("--across", type=int, default=3,
+                    help="the least number of cells across every strip and gap in the plane (3)")
+    ap.add_argument("--mesh-only", action="store_true", help="print each design's mesh and time step, run nothing")
     a = ap.parse_args(argv)
     work = os.path.abspath(a.work or tempfile.mkdtemp(prefix="calvera_fullwave_"))
     os.makedirs(work, exist_ok=True)
@@ -345,7 +402,10 @@ def main(argv):
     for row in rows:
         if only and not any(row["name"].startswith(o) for o in only):
             continue
-        f, s11, s21, seconds, cells = simulate(row, a.coarse, work, a.refine, a.threads, a.across)
+        result = simulate(row, a.coarse, work, a.refine, a.threads, a.across, a.mesh_only)
+        if result is None:
+            continue
+        f, s11, s21, seconds, cells = result
         found, edges, miss, departure, worst_s11 = judge(row, f, s11, s21)
         ok = all(abs(x) <= 0.02 for x in miss) and departure <= 0.5
         ok_all = ok_all and ok
@@ -356,6 +416,8 @@ def main(argv):
                  "/".join("%.4f" % (float(x) / 1e9) for x in row["program_3db"].split(",")[:2] if x),
                  departure, worst_s11, cells[0], cells[1], cells[2], seconds, "meets" if ok else "misses"),
               flush=True)
+    if a.mesh_only:
+        return 0
     print("verdict %s; %.0f s in all" % ("all meet 2 % and 0.5 dB" if ok_all else "some miss", time.time() - total))
     return 0 if ok_all else 1
 
