@@ -33,6 +33,7 @@
 #include "circuit/lines/geometry_check.h"
 #include "circuit/lines/layout_columns.h"
 #include "circuit/lines/layout_outline.h"
+#include "circuit/lines/realisation_band_edge.h"
 #include "circuit/lines/records.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
@@ -1125,7 +1126,22 @@ TEST_F(DistributedDesigns, StubsJustInsideTheirLineExportAndJustOutsideAreRefuse
         sink_.notices.clear();
         const bool refused = calvera::layout::check_dxf_export(*t);
         const auto [warning, reason] = window_warning(*t);
+        // The realisation refuses the same layout, with the line and the figures, before any
+        // response check (the quarter-wave trials then name a change).
+        const std::string why = realisation_refusal(*t, band_edges{});
         if (margin < 0) {
+            EXPECT_EQ(why.rfind("The stubs are too wide for the ", 0), 0u) << why;
+            double ohms = 0, length = 0, share = 0;
+            char unit1[4] = {}, unit2[4] = {};
+            ASSERT_EQ(std::sscanf(why.c_str(), "The stubs are too wide for the %lf Ohm line between them: its %lf %3s are less "
+                                               "than the %lf %3s their junctions take",
+                                  &ohms, &length, unit1, &share, unit2),
+                      5)
+                << why;
+            EXPECT_NEAR(ohms, static_cast<double>(t->seg[tightest].Zo), 1e-3 * static_cast<double>(t->seg[tightest].Zo));
+            const double scale1 = std::string(unit1) == "mm" ? 1e-3 : 1e-6, scale2 = std::string(unit2) == "mm" ? 1e-3 : 1e-6;
+            EXPECT_NEAR(length * scale1, static_cast<double>(t->seg[tightest].So), 1e-3 * static_cast<double>(t->seg[tightest].So));
+            EXPECT_NEAR(share * scale2, least_share, 1e-3 * least_share);
             EXPECT_EQ(g.kind, calvera::layout::geometry_fault_kind::stubs_too_wide);
             EXPECT_TRUE(refused);
             EXPECT_EQ(warning, "WARNING: Contains Invalid Geometries");
@@ -1134,6 +1150,7 @@ TEST_F(DistributedDesigns, StubsJustInsideTheirLineExportAndJustOutsideAreRefuse
         }
         EXPECT_FALSE(g) << static_cast<int>(g.kind);
         EXPECT_FALSE(refused);
+        EXPECT_EQ(why, "");
         EXPECT_EQ(warning, "");
         calvera::testing::temp_folder folder;
         const std::string dxf = folder.file("near.dxf"), out = folder.file("near.out"), err = folder.file("near.err");
