@@ -10,8 +10,9 @@ alumina, an edge-coupled band pass; `DistributedDesigns.FullWaveTableLayouts` of
 with CALVERA_FULLWAVE_DIR set, which writes each delivered design's DXF file and a row of
 table.tsv. The second form simulates a table written before.
 
-Every closed polyline of the DXF file is a zero-thickness lossless (PEC) strip on top of the
-substrate over a ground plane; every circle a via (a PEC cylinder through the substrate). A feed
+Every closed polyline of the DXF file is a lossless (PEC) strip on top of the substrate over a
+ground plane, as thick as the copper where that is a hundredth of the substrate's height or more,
+else a sheet; every circle a via (a PEC cylinder through the substrate). A feed
 line of the port width (the program's own 50 ohm width, from the table) twelve substrate heights
 long is added at each end of the layout, carrying an openEMS microstrip port, and the substrate
 reaches past the metal by six heights at the sides. The mesh has a line at every edge of the
@@ -34,8 +35,38 @@ against the bounds 2 % and 0.5 dB and the total time. `--threads` sets openEMS's
 (3); `--refine K` divides every cell and merging tolerance by K and multiplies the cells across
 the strips by K (the convergence check).
 
-Figures (openEMS 0.0.35 on this machine, shared; the table as the UI test writes it today, the
-stub_fr4 rows at refine 2 and 3 measured on an earlier build of the same design; the program's
+Figures with the mesh as it is now (narrow strips and thick copper resolved, three cells across
+each; refine 1 unless said; "sheet" rows with the copper drawn as a sheet, "1 cell" with 35 um
+copper one cell thick; the closed form is tools/stub_layout_cascade.py's "held" reading or
+tools/stepped_layout_cascade.py's chain with the port steps, of the same DXF, with the copper's
+thickness or as a sheet):
+
+| design | mesh | asked 3 dB (GHz) | program | full wave | miss | pass band | closed form | time |
+|---|---|---|---|---|---|---|---|---|
+| through line 30 mm, FR4 (set-up check) | 69x34x29 | - | - | \|S21\| within 0.04 dB, \|S11\| <= -24.0 dB | | | | 61 s |
+| through line 30 mm, alumina | 75x36x22 | - | - | within 0.07 dB, <= -23.5 dB | | | | 4 s |
+| stub_alumina (5 um copper, a sheet) | 96x54x29 | 2.0000 | 2.0000 | 1.9953 | -0.24 % | 0.19 dB | 1.9826 | 154 s |
+| same, refine 1.5 | 103x75x39 | | | 2.0062 | +0.31 % | 0.21 dB | | 390 s |
+| stub_fr4, sheet | 86x57x30 | 1.0000 | 1.0000 | 0.9346 | -6.54 % | 1.77 dB | sheet 0.9453 | 182 s |
+| same, sheet, refine 1.5 | 102x78x39 | | | 0.9327 | -6.73 % | 1.77 dB | | 687 s |
+| same, 1 cell | 86x57x31 | | | 0.9326 | -6.74 % | 1.84 dB | | 220 s |
+| same, 35 um copper resolved | 86x57x37 | | | 0.9566 | -4.34 % | 1.10 dB | 0.9974 | 576 s |
+| stepped_fr4, sheet | 88x66x30 | 1.0000 | 1.0000 | 0.9101 | -8.99 % | 1.65 dB | sheet 0.9522 | 262 s |
+| same, 1 cell | 88x66x31 | | | 0.9089 | -9.11 % | 1.68 dB | | 203 s |
+| same, 35 um copper resolved | 88x66x37 | | | 0.9275 | -7.25 % | 1.34 dB | 0.9985 | 505 s |
+
+With one cell across its 93 um lines the alumina stub low pass came out 9.3 % high (below); with
+them resolved it meets the design, and its closed form (5 um copper) lies 0.6 to 1.2 % below
+the full wave. The FR4 rows met before only by the same coarseness: a strip one cell wide acts
+wider than drawn, as 35 um of copper does on a 93 um strip (a field solution of its cross
+section, tools/quasi_static_field.py: 173.9 ohm as a sheet, 162.0 ohm with the copper; the
+closed forms agree). Drawn as sheets they lie 1 % (stub) and 4 % (stepped) from their closed
+forms as sheets; with the copper resolved the full wave rises by 2 to 2.5 % but stays 4 to 7 %
+below the program, which its cells beside the copper's sides (28 um against 35 um of copper) may
+not yet resolve: not converged.
+
+Figures with the earlier mesh (one cell across narrow strips and gaps, copper as a sheet; the
+table as the UI test writes it today, the stub_fr4 rows at refine 2 and 3 measured on an earlier build of the same design; the program's
 3-dB point is the window's ideal-line analysis, a coupled band pass's its analysis as the window
 states it, losses included; "pass band" the worst departure of the full-wave |S21| from the
 asked response over 0.1 to 1 of the cut-off, or over a band pass's band):
@@ -58,9 +89,10 @@ asked response over 0.1 to 1 of the cut-off, or over a band pass's band):
 The stepped FR4 Chebyshev (delivered since the window holds its 3-dB point to 2 %, 1.6 % high in
 its analysis) meets at refine 2 and 4 (-0.12 / +0.05 %, 0.37 / 0.38 dB); refine 3 lies apart
 (0.81 dB in its pass band, |S11| -6.1 dB), as the stub FR4 row's refine 2 does.
-The alumina stub low pass misses: its 93 um lines meet a 2.57 mm stub (78 deg long at the
-cut-off) and 82 um end stubs under the 1.23 mm feeds, where the junctions' own reactances, not
-modelled, move the edge (an ideal-junction TEM cascade of the drawn lengths gives 2.02 GHz). The
+The alumina stub low pass's miss on that mesh was the mesh's (one cell across its 93 um lines:
+above, resolved, it meets); the junctions' own reactances were suspected, but Hammerstad's
+whole T-junction, taken where these junctions lie (every shift beyond the junction's metal),
+puts the drawing at 2.259 GHz (tools/stub_layout_cascade.py "tee"), far from either. The
 coupled row's cells across its gaps do not shrink with --refine (one cell across the 0.50 mm
 gap at refine 2), so its figure is a coarse one; the closed-form cascade of its DXF
 (tools/coupled_layout_cascade.py) gives 1.8886/2.1205 GHz and 0.10 dB. With --across 4 at
@@ -300,20 +332,33 @@ def simulate(row, coarse, work, refine=1.0, threads=3, across=3, mesh_only=False
     feeds = [(y_in - w_port / 2, y_in + w_port / 2), (y_out - w_port / 2, y_out + w_port / 2)]
     nz = 2 if coarse else int(round(4 * refine))
     zl = [h * k / nz for k in range(nz + 1)] + [h + 14 * h]
+    # Copper of a hundredth of the height or more is drawn as thick as it is (35 um on 1.6 mm
+    # FR4 widen a 93 um strip's field by about 40 um, a 300 um strip's by 40 um); thinner copper
+    # is a sheet (5 um on 1.27 mm alumina: about 6 um on a 93 um strip).
+    t = float(row.get("t") or 0.0)
+    thick = t >= h / 100
+    if thick:
+        zl.append(h + t)
     for d, lines in ((0, xl), (1, yl)):
         features = strip_features(polys, d) + (feeds if d == 1 else [])
         mesh.SetLines(d, [v * m for v in axis_lines(lines, features, res, 1.5, cells_across, tol)])
     # Through the substrate and above it the cells at the metal's plane are those across the
     # narrowest strip, growing from there (a narrow strip's field is held within a few widths).
-    strip_plane = [(h - width_min, h), (h, h + width_min)]
-    mesh.SetLines(2, [v * m for v in axis_lines(zl, strip_plane, res, 1.5, cells_across, min(tol, h / (2 * nz)))])
+    # Thick copper has `across` cells through it too: one cell leaves out the field on its sides
+    # (a 93 um strip of 35 um on FR4 behaved as a sheet, 162 ohm as 174 by a field solution).
+    strip_plane = [(h - width_min, h), (h, h + width_min)] + ([(h, h + t), (h + t, h + t + width_min)] if thick else [])
+    ztol = min(tol, h / (2 * nz), t / (2 * cells_across) if thick else h)
+    mesh.SetLines(2, [v * m for v in axis_lines(zl, strip_plane, res, 1.5, cells_across, ztol)])
 
     sub = CSX.AddMaterial("substrate", epsilon=er)
     sub.AddBox([x0 * m, (min(ys) - margin) * m, 0], [x1 * m, (max(ys) + margin) * m, h * m])
     pec = CSX.AddMetal("metal")
     for poly in polys:
         pts = np.array([[p[0] * m for p in poly], [p[1] * m for p in poly]])
-        pec.AddPolygon(pts, "z", h * m, priority=10)
+        if thick:
+            pec.AddLinPoly(pts, "z", h * m, t * m, priority=10)
+        else:
+            pec.AddPolygon(pts, "z", h * m, priority=10)
     for x, y, r in vias:
         pec.AddCylinder([x * m, y * m, 0], [x * m, y * m, h * m], r * m, priority=10)
     ports = [
