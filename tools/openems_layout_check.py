@@ -51,9 +51,11 @@ thickness or as a sheet):
 | same, sheet, refine 1.5 | 102x78x39 | | | 0.9327 | -6.73 % | 1.77 dB | | 687 s |
 | same, 1 cell | 86x57x31 | | | 0.9326 | -6.74 % | 1.84 dB | | 220 s |
 | same, 35 um copper resolved | 86x57x37 | | | 0.9566 | -4.34 % | 1.10 dB | 0.9974 | 576 s |
+| same, --across 6 | 90x60x44 | | | 0.9517 | -4.83 % | 1.17 dB | | 1172 s |
 | stepped_fr4, sheet | 88x66x30 | 1.0000 | 1.0000 | 0.9101 | -8.99 % | 1.65 dB | sheet 0.9522 | 262 s |
 | same, 1 cell | 88x66x31 | | | 0.9089 | -9.11 % | 1.68 dB | | 203 s |
 | same, 35 um copper resolved | 88x66x37 | | | 0.9275 | -7.25 % | 1.34 dB | 0.9985 | 505 s |
+| same, --across 6 | 88x69x44 | | | 0.9260 | -7.40 % | 1.36 dB | | 1052 s |
 
 With one cell across its 93 um lines the alumina stub low pass came out 9.3 % high (below); with
 them resolved it meets the design, and its closed form (5 um copper) lies 0.6 to 1.2 % below
@@ -61,9 +63,11 @@ the full wave. The FR4 rows met before only by the same coarseness: a strip one 
 wider than drawn, as 35 um of copper does on a 93 um strip (a field solution of its cross
 section, tools/quasi_static_field.py: 173.9 ohm as a sheet, 162.0 ohm with the copper; the
 closed forms agree). Drawn as sheets they lie 1 % (stub) and 4 % (stepped) from their closed
-forms as sheets; with the copper resolved the full wave rises by 2 to 2.5 % but stays 4 to 7 %
-below the program, which its cells beside the copper's sides (28 um against 35 um of copper) may
-not yet resolve: not converged.
+forms as sheets; with the copper resolved the full wave rises by 1.7 to 2.5 % and stays 4.8 %
+(stub) and 7.4 % (stepped) below the program, converged to 0.5 % between three and six cells
+across every strip and through the copper. The closed forms raise these cut-offs by 5.5 and 4.9 %
+for the copper (their line models agree with the field solution), the full wave by 2: where the
+two part is not settled, and the FR4 rows miss the 2 % bound in full wave.
 
 Figures with the earlier mesh (one cell across narrow strips and gaps, copper as a sheet; the
 table as the UI test writes it today, the stub_fr4 rows at refine 2 and 3 measured on an earlier build of the same design; the program's
