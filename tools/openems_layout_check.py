@@ -67,7 +67,12 @@ forms as sheets; with the copper resolved the full wave rises by 1.7 to 2.5 % an
 (stub) and 7.4 % (stepped) below the program, converged to 0.5 % between three and six cells
 across every strip and through the copper. The closed forms raise these cut-offs by 5.5 and 4.9 %
 for the copper (their line models agree with the field solution), the full wave by 2: where the
-two part is not settled, and the FR4 rows miss the 2 % bound in full wave.
+two part is not settled, and the FR4 rows miss the 2 % bound in full wave. A lone 93 um line,
+22 mm long between the 50 ohm feeds on FR4 (a "Through" row of its own), points at the full
+wave's thick strip: its least |S21| (the line a quarter wave long) is -5.67 dB as a sheet and
+-5.44 dB with 35 um copper, i.e. 178 and 173 ohm, where the closed form with its steps gives
+-5.52 and -4.99 dB (174 and 162 ohm, as the field solution): the copper moves the full wave's
+line by a third of what it moves the field solution's.
 
 Figures with the earlier mesh (one cell across narrow strips and gaps, copper as a sheet; the
 table as the UI test writes it today, the stub_fr4 rows at refine 2 and 3 measured on an earlier build of the same design; the program's
