@@ -308,3 +308,41 @@ INSTANTIATE_TEST_SUITE_P(Rows, TouchstoneDesigns, ::testing::ValuesIn(rows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace touchstone_export_test_file
+
+namespace touchstone_export_test_file {
+
+// A first-order ladder is one arm: a shunt capacitor has no Y matrix, a series inductor no Z.
+// The item that cannot be written says so and names the two that can; those two are written.
+TEST_F(TouchstoneExportTest, ParametersThatDoNotExistAreRefusedNamingThoseThatDo) {
+    design({"first", "Butterworth", "Low Pass", "1", "1e6", nullptr, "50", "50", 50, false});
+    TCirDraw* w = Main->CirDrawWindows[1].get();
+    ASSERT_TRUE(w != nullptr && w->Visible());
+    ASSERT_EQ(w->Working->nele, 1);
+    std::vector<std::string> refused, written;
+    for (const char* item : {"Touchstone Z", "Touchstone Y", "Touchstone S"}) {
+        sink_.notices.clear();
+        FileDialogScript script;
+        const std::string path = folder_.file(std::string("one") + item[11]);
+        script.choose(path, 1);
+        choose_lumped_export(w, item);
+        EXPECT_EQ(w->ExportFil->ItemIndex(), 0);
+        if (sink_.notices.empty()) {
+            EXPECT_EQ(script.asked().size(), 1u) << item;
+            EXPECT_FALSE(parse(calvera::testing::read_all(path)).hertz.empty()) << item;
+            written.push_back(item);
+            continue;
+        }
+        ASSERT_EQ(sink_.notices.size(), 1u);
+        EXPECT_TRUE(script.asked().empty()) << item;
+        EXPECT_EQ(sink_.notices[0].line1.rfind(std::string(1, item[11]) + " Parameters of This Circuit Do Not Exist at ", 0), 0u)
+            << sink_.notices[0].line1;
+        refused.push_back(item);
+        refused.push_back(sink_.notices[0].line2);
+    }
+    ASSERT_EQ(refused.size(), 2u);
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[1], std::string("Touchstone S"));
+    EXPECT_EQ(refused[1], "Choose " + written[0] + " or " + written[1] + ": They Exist at Every Frequency");
+}
+
+}  // namespace touchstone_export_test_file
