@@ -607,12 +607,18 @@ void TCirFrame::export_touchstone(int code) {
     // A logarithmic range from 0 has no first point: the design's own range instead.
     if (grid.logarithmic && !(grid.minf > 0)) grid = design_band_grid(source.shown, grid, freq_decades);
     std::vector<two_port_sample> samples;
+    bool source_table = false, load_table = false;
     for (int j = 0; j <= grid_intervals(grid); ++j) {
         const long double w = grid_frequency(grid, j);
         if (!(w > 0)) continue;  // the format's frequencies are above 0
         two_port_sample p;
         p.hertz = static_cast<double>(w / (2 * pi));
-        if (!port_scattering(source.working(w), r, p.s)) {
+        const port_point at = source.working(w);
+        // A termination that is not its plain resistance somewhere is a table of impedances.
+        auto off = [](complexl z, long double x) { return abs(z - complexl(x, 0)) > 1e-9L * std::max(x, 1.0L); };
+        source_table = source_table || off(at.zs, source.options.source_resistance);
+        load_table = load_table || off(at.zl, source.options.load_resistance);
+        if (!port_scattering(at, r, p.s)) {
             show_notice("NOTICE!", "The Analysis Gives No Two-Port of This Circuit at " +
                                        format_value(p.hertz, 4, false, "Hz"),
                         "None of Touchstone Z, Y and S Can Be Written for It");
@@ -634,8 +640,12 @@ void TCirFrame::export_touchstone(int code) {
     request.comments = {
         Caption() + ": two-port " + parameter_letter(kind) + " parameters, " + std::to_string(samples.size()) +
             " frequencies",
-        "Terminations of the design: source " + (rs > 0 ? resistance(rs) : std::string("0 Ohm (ideal)")) + ", load " +
-            (calvera::loads::taken_as_open_load(rs, rl) ? std::string("open") : resistance(rl)),
+        "Terminations of the design: source " +
+            (source_table ? std::string("an impedance table") : rs > 0 ? resistance(rs) : std::string("0 Ohm (ideal)")) +
+            ", load " +
+            (load_table                                    ? std::string("an impedance table")
+             : calvera::loads::taken_as_open_load(rs, rl) ? std::string("open")
+                                                          : resistance(rl)),
         kind == parameter::s ? "S referred to " + resistance(r) + " at both ports"
                              : std::string(kind == parameter::z ? "Z in ohms" : "Y in siemens") +
                                    " (R 1: not normalised)"};

@@ -274,6 +274,11 @@ TEST_P(TouchstoneDesigns, FilesHoldTheTwoPortNgspiceFindsOnTheNetlist) {
         const std::string text = exported(w, item, path);
         EXPECT_TRUE(sink_.notices.empty()) << sink_.notices[0].line1;
         const read_file f = parse(text);
+        // The comments name both terminations (resistances here, no tables).
+        EXPECT_NE(text.find(std::string("! Terminations of the design: source ") + d.source + " Ohm, load " + d.load +
+                            " Ohm\n"),
+                  std::string::npos)
+            << text.substr(0, 300);
         EXPECT_EQ(f.kind, letter) << f.option_line;
         EXPECT_EQ(f.ri, d.real_imaginary) << f.option_line;
         EXPECT_DOUBLE_EQ(f.reference, letter == 'S' ? d.reference : 1.0) << f.option_line;
