@@ -56,13 +56,10 @@ import mpmath as mp
 import numpy as np
 from scipy.optimize import minimize_scalar
 
+from axis_magnitude import axis_magnitude
+
 mp.mp.dps = 40
 N = 20000
-
-
-def magnitude(p, e, w):
-    s = mp.mpc(0, w)
-    return abs(mp.polyval(list(reversed(p)), s) / mp.polyval(list(reversed(e)), s))
 
 
 def double_magnitude(p, e, w):
@@ -247,7 +244,7 @@ def main(argv):
     p = [mp.mpf(x) for x in a.p.split(",")]
     e = [mp.mpf(x) for x in a.e.split(",")]
     w1, w2 = mp.mpf(a.w1), mp.mpf(a.w2)
-    g = lambda w: magnitude(p, e, w)
+    g = axis_magnitude(list(reversed(p)), list(reversed(e)))
 
     band = [w1 + (w2 - w1) * k / N for k in range(N + 1)]
     peak = max([g(w1), g(w2)] + [m for _, m in local_tops(g, band, p, e)])
