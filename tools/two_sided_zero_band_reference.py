@@ -277,7 +277,10 @@ def main(argv):
     for name, ratio, sign in (("low-pass-leg", a.low_pass_ratio, 1), ("high-pass-leg", a.high_pass_ratio, -1)):
         w_edge = edge(ratio, sign)
         grid = [w_edge * step for step in log_steps(sign)]
-        grid.sort()
+        # In ascending order: the steps 10^(sign 3 k / N) rise (above the band) or fall (below
+        # it) strictly, each by far more than a rounding, so the grid below is sorted reversed.
+        if sign < 0:
+            grid.reverse()
         tops = local_tops(g, grid, p, e)
         at, top = w_edge, g(w_edge)
         for w, m in tops:
