@@ -8,6 +8,8 @@ mpmath's working precision, operation for operation as mpmath does it (Horner's 
 sum of squares, the quotient and the square root): each operation rounded to nearest, ties to
 even, in both, so the figure is the same number, bit for bit, at a small part of the cost of
 mpmath's own arithmetic written in Python."""
+import contextlib
+
 import mpmath as mp
 
 try:
@@ -30,12 +32,13 @@ def _mpmath_magnitude(pe, po, ee, eo):
         er, ei = mp.polyval(ee, x), (w * mp.polyval(eo, x) if eo else mp.mpf(0))
         return mp.sqrt((pr * pr + pi * pi) / (er * er + ei * ei))
 
+    mag.native = Native(contextlib.nullcontext, mag, mp.mpf, mp.mpf, mp.sqrt)
     return mag
 
 
 def _to_mpfr(v):
-    """An mpmath number as the MPFR number of the same value (exact: its mantissa has at most
-    the working precision's bits)."""
+    """An mpmath number (or what mpmath takes for one) as the MPFR number of the same value
+    (exact: its mantissa has at most the working precision's bits)."""
     sign, man, exp, _ = mp.mpf(v)._mpf_
     r = gmpy2.mpfr(man)
     r = gmpy2.mul_2exp(r, exp) if exp >= 0 else gmpy2.div_2exp(r, -exp)
@@ -62,17 +65,31 @@ def _mpfr_magnitude(pe, po, ee, eo):
             p = c + x * p
         return p
 
+    def native_mag(w):
+        x = w * w
+        pr = polyval(cpe, x)
+        pi = w * polyval(cpo, x) if cpo else gmpy2.mpfr(0)
+        er = polyval(cee, x)
+        ei = w * polyval(ceo, x) if ceo else gmpy2.mpfr(0)
+        return gmpy2.sqrt((pr * pr + pi * pi) / (er * er + ei * ei))
+
     def mag(w):
         with gmpy2.local_context(context):
-            w = _to_mpfr(w)
-            x = w * w
-            pr = polyval(cpe, x)
-            pi = w * polyval(cpo, x) if cpo else gmpy2.mpfr(0)
-            er = polyval(cee, x)
-            ei = w * polyval(ceo, x) if ceo else gmpy2.mpfr(0)
-            return _to_mpf(gmpy2.sqrt((pr * pr + pi * pi) / (er * er + ei * ei)))
+            return _to_mpf(native_mag(_to_mpfr(w)))
 
+    mag.native = Native(lambda: gmpy2.local_context(context), native_mag, _to_mpfr, _to_mpf, gmpy2.sqrt)
     return mag
+
+
+class Native:
+    """The numbers a magnitude is worked out in, for a caller's own loops over many points
+    (a grid, a search): `context()` holds while they are used; `num` takes an mpmath number, an
+    integer or a decimal text in, `mpf` gives one back, `mag` is the magnitude of a native w.
+    In them, +, -, *, / and sqrt round as mpmath's own do: a loop written in them gives the
+    numbers it gives in mpmath."""
+
+    def __init__(self, context, mag, num, mpf, sqrt):
+        self.context, self.mag, self.num, self.mpf, self.sqrt = context, mag, num, mpf, sqrt
 
 
 def axis_magnitude(p, e):
@@ -128,6 +145,25 @@ def _check():
                 if a != b or abs(a - direct) > mp.mpf(10) ** -15 * direct:
                     misses += 1
                     print("miss at dps %d, w %s: %s / %s / %s" % (dps, mp.nstr(w, 17), a, b, direct))
+        # A caller's loops in the native numbers: a grid, the golden ratio and a section of it
+        # (as the references' searches for a top take them) are mpmath's figures.
+        nat = axis_magnitude(cases[0][0], cases[0][1]).native
+        w1, w2 = mp.mpf("0.9"), mp.mpf(1)
+        with nat.context():
+            w1n, w2n = nat.num(w1), nat.num(w2)
+            golden = (nat.sqrt(nat.num(5)) - 1) / 2
+            ours = [w1n + (w2n - w1n) * k / 4000 for k in range(0, 4001, 37)]
+            ours += [w - golden * (w - w1n) for w in ours] + [(w1n + w) / 2 for w in ours]
+            ours = [nat.mpf(w) for w in ours] + [nat.mpf(nat.mag(nat.num(w))) for w in (w1, w2)]
+        golden = (mp.sqrt(5) - 1) / 2
+        theirs = [w1 + (w2 - w1) * k / 4000 for k in range(0, 4001, 37)]
+        theirs += [w - golden * (w - w1) for w in theirs] + [(w1 + w) / 2 for w in theirs]
+        theirs += [_mpmath_magnitude(*_parts(cases[0][0]), *_parts(cases[0][1]))(w) for w in (w1, w2)]
+        checked += len(theirs)
+        for a, b in zip(ours, theirs):
+            if a != b:
+                misses += 1
+                print("miss at dps %d in the native numbers: %s / %s" % (dps, a, b))
     print("%d points, %d misses" % (checked, misses))
     return 1 if misses else 0
 
