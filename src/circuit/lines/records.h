@@ -434,6 +434,8 @@ struct transline {
     bool differs_from(const transline& ref) const;
     // `cbal`, or an `lbal` or `lallp` mark at positions 1 to Ns.
     bool has_marked_positions() const;
+    // The lattice positions (`lallp`) among positions 1 to Ns: the folded all-pass sections.
+    int lattice_count() const;
 
     // Writes `text` into a fixed text field, cut at a UTF-8 character boundary so that the
     // field always ends in a terminator.

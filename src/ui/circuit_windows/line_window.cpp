@@ -361,7 +361,18 @@ bool TCirTline::build_design() {
     fill_param_from_main_window(trn().param);
     fill_param_from_main_window(trn_def().param);
 
-    realize_distributed_filter(trn(), cir[v], base, TZo, TVo, PVo, TRo, TGo, Tnull, TSo, combine);
+    // A ladder that ends in the delay equaliser's all-pass sections is realised in its balanced
+    // form, each section folded into a lattice position: its single-ended lines would hang the
+    // sections' bridging elements where no line filter holds them. Only ideal lines take it
+    // (the command adds the sections only there).
+    const bool delay_equalize = trn().param.equal != 0;
+    const bool lattices = delay_equalize && cir[v].npas > 0;
+    if (lattices && medium != 0) {
+        RealisationRefusal = "The delay equalizer's sections have no form on a physical medium: choose Physical Type RGLC";
+        return false;
+    }
+    realize_distributed_filter(trn(), lattices ? cirb[v] : cir[v], lattices ? display : base, TZo, TVo, PVo, TRo, TGo,
+                               Tnull, TSo, combine);
     // A variant whose lines cannot be built, or cannot meet the band edge, is not delivered.
     RealisationRefusal = trn().val ? std::string() : lines_state().refusal;
     if (!RealisationRefusal.empty()) return false;
@@ -369,8 +380,6 @@ bool TCirTline::build_design() {
     trn_def() = trn();
     trn_def().defdat = 1;
 
-    // The one reading of the equaliser: the design block's, which the window states.
-    const bool delay_equalize = trn().param.equal != 0;
     if (rules::realises_balanced_blocks(medium, delay_equalize, trn().param.itype)) {
         trnb().tsub = s;
         trn_defb().tsub = s;
@@ -388,6 +397,17 @@ bool TCirTline::build_design() {
     transline::collapse_marked_positions(trn(), trnb());
     transline::collapse_marked_positions(trn_def(), trn_defb());
     transline::collapse_marked_positions(trn_bas(), trn_defb());
+    // Every all-pass section of the ladder is one lattice position of the filter delivered; a
+    // filter that lost one is not the equalised design.
+    int sections = 0;
+    for (int i = 1; lattices && i + 2 <= cirb[v].nele; ++i)
+        if (cirb[v].icoup[i] > 0) ++sections;
+    if (lattices && (trn().lattice_count() != sections || trn_def().lattice_count() != sections)) {
+        RealisationRefusal = "The delay equalizer's " + std::to_string(sections) +
+                             " all-pass sections give " + std::to_string(trn().lattice_count()) +
+                             " lattice positions on these lines";
+        return false;
+    }
 
     // The base block keeps the electrical design only.
     transline& b = trn_bas();
