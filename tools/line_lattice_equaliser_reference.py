@@ -26,11 +26,11 @@ FC = 1e9
 POINTS = 41
 
 # type, order, ripple text, equaliser order, quarter-wave Hz, network zeros (a, b) in rad/s,
-# whether the program delivers it (a network with a first-order section is refused: that
-# section is not folded into a lattice position)
+# whether the program delivers it
 CASES = [
     ("Butterworth", 3, "0", 2, 8e9, [(9334410145.4, 224.178464346)], True),
-    ("Chebyshev I", 3, "0.5", 3, 8e9, [(3809814944.03, 3783614135.59), (5997211040.87, 0.0)], False),
+    ("Butterworth", 5, "0", 4, 8e9, [(3944822802.07, 2533263220.9), (62831853.0718, 7500154386.61)], True),
+    ("Chebyshev I", 3, "0.5", 3, 8e9, [(3809814944.03, 3783614135.59), (5997211040.87, 0.0)], True),
 ]
 
 

@@ -786,3 +786,21 @@ void realize_distributed_filter(transline& out, const circuit& lumped, const cir
         lines_state().refusal = said + note + tried;
     }
 }
+
+int trailing_allpass_sections(const circuit& balanced)
+{
+    if (!balanced.cbal) return 0;
+    int sections = 0;
+    for (int i = balanced.nele - 2; i >= 1 && balanced.icoup[i] > 0; i -= 3) ++sections;
+    return sections;
+}
+
+circuit without_tail(const circuit& c, int sections)
+{
+    circuit r = c;
+    const int kept = std::max(0, c.nele - 3 * sections);
+    for (int i = kept + 1; i <= c.nele; ++i) r.icoup[i] = r.lpas[i] = r.lbal[i] = r.ires[i] = 0;
+    r.nele = kept;
+    r.npas = 0;
+    return r;
+}

@@ -410,6 +410,11 @@ struct transline {
     // `o` has), segment and position flags from `o`, and the two positions after it are
     // removed; every per-position table moves with its position.
     static void collapse_marked_positions(transline& t, const transline& o);
+    // Appends every lattice position (`lallp`) of `balanced`, in order, after the last position
+    // of `f`: a filter of plain positions followed by the all-pass sections of its delay
+    // equaliser. `f` becomes balanced (`cbal`, the source resistance of `balanced` shared by the
+    // two lines). The number appended; -1 when `f` has no room for them.
+    static int append_lattices(transline& f, const transline& balanced);
 
     // Whether the filter has lines of non-zero length or lossy parts (stored in `lreal`).
     bool has_real_parts() const;

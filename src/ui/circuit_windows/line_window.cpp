@@ -348,7 +348,30 @@ bool TCirTline::build_design() {
     base.param.Tcoup = 0;
     base.param.Tstub = 0;
     base.nores = 1;
-    realize_distributed_filter_with(trn_bas(), base, TZo, TVo, PVo, 0, 0, 200.0L * cir[v].param.cutfr, 0, false);
+    // A ladder that ends in the delay equaliser's all-pass sections (on ideal lines only: the
+    // command adds them only there) is delivered as the filter before them, realised as any
+    // plain ladder, followed by the sections of its balanced form, each folded into one lattice
+    // position. Single-ended lines would hang the sections' bridging elements where no line
+    // filter holds them.
+    param shown;
+    fill_param_from_main_window(shown);
+    const int sections = shown.equal ? trailing_allpass_sections(cirb[v]) : 0;
+    const bool lattices = sections > 0;
+    if (lattices && medium != 0) {
+        RealisationRefusal = "The delay equalizer's sections have no form on a physical medium";
+        return false;
+    }
+    const long double base_quarter = 200.0L * cir[v].param.cutfr;
+    realize_distributed_filter_with(trn_bas(), lattices ? without_tail(base, sections) : base, TZo, TVo, PVo, 0, 0,
+                                    base_quarter, 0, false);
+    if (lattices) {
+        transline lumped_lattices;
+        lumped_lattices.tsub = trn_bas().tsub;
+        lumped_lattices.param = trn_bas().param;
+        realize_distributed_filter_with(lumped_lattices, circuit::prepare_display_copy(base), TZo, TVo, PVo, 0, 0,
+                                        base_quarter, 0, false);
+        transline::append_lattices(trn_bas(), lumped_lattices);
+    }
     const int ns = std::min(trn_bas().Ns, transline::positions - 2);
     for (int r = 1; r <= 8; ++r)
         for (int i = 1; i <= ns; ++i) {
@@ -361,18 +384,12 @@ bool TCirTline::build_design() {
     fill_param_from_main_window(trn().param);
     fill_param_from_main_window(trn_def().param);
 
-    // A ladder that ends in the delay equaliser's all-pass sections is realised in its balanced
-    // form, each section folded into a lattice position: its single-ended lines would hang the
-    // sections' bridging elements where no line filter holds them. Only ideal lines take it
-    // (the command adds the sections only there).
     const bool delay_equalize = trn().param.equal != 0;
-    const bool lattices = delay_equalize && cir[v].npas > 0;
-    if (lattices && medium != 0) {
-        RealisationRefusal = "The delay equalizer's sections have no form on a physical medium: choose Physical Type RGLC";
-        return false;
-    }
-    realize_distributed_filter(trn(), lattices ? cirb[v] : cir[v], lattices ? display : base, TZo, TVo, PVo, TRo, TGo,
-                               Tnull, TSo, combine);
+    if (lattices)
+        realize_distributed_filter(trn(), without_tail(cir[v], sections), without_tail(base, sections), TZo, TVo, PVo,
+                                   TRo, TGo, Tnull, TSo, combine);
+    else
+        realize_distributed_filter(trn(), cir[v], base, TZo, TVo, PVo, TRo, TGo, Tnull, TSo, combine);
     // A variant whose lines cannot be built, or cannot meet the band edge, is not delivered.
     RealisationRefusal = trn().val ? std::string() : lines_state().refusal;
     if (!RealisationRefusal.empty()) return false;
@@ -386,6 +403,17 @@ bool TCirTline::build_design() {
         realize_distributed_filter(trnb(), cirb[v], display, TZo, TVo, PVo, TRo, TGo, Tnull, TSo, combine);
         realize_distributed_filter(trn_defb(), cir_defb[v], display, TZo, TVo, PVo, TRo, TGo, Tnull, TSo, combine);
     }
+    if (lattices) {
+        const int shown_count = transline::append_lattices(trn(), trnb());
+        const int reference_count = transline::append_lattices(trn_def(), trn_defb());
+        // Every section is one lattice position of the filter delivered; a filter that lost one
+        // is not the equalised design.
+        if (shown_count != sections || reference_count != sections) {
+            RealisationRefusal = "The delay equalizer's " + std::to_string(sections) + " all-pass sections give " +
+                                 std::to_string(std::max(shown_count, 0)) + " lattice positions on these lines";
+            return false;
+        }
+    }
 
     // A coupled band stop of a symmetric design is marked so.
     if (bstop && trn().param.Tcoup) {
@@ -397,17 +425,6 @@ bool TCirTline::build_design() {
     transline::collapse_marked_positions(trn(), trnb());
     transline::collapse_marked_positions(trn_def(), trn_defb());
     transline::collapse_marked_positions(trn_bas(), trn_defb());
-    // Every all-pass section of the ladder is one lattice position of the filter delivered; a
-    // filter that lost one is not the equalised design.
-    int sections = 0;
-    for (int i = 1; lattices && i + 2 <= cirb[v].nele; ++i)
-        if (cirb[v].icoup[i] > 0) ++sections;
-    if (lattices && (trn().lattice_count() != sections || trn_def().lattice_count() != sections)) {
-        RealisationRefusal = "The delay equalizer's " + std::to_string(sections) +
-                             " all-pass sections give " + std::to_string(trn().lattice_count()) +
-                             " lattice positions on these lines";
-        return false;
-    }
 
     // The base block keeps the electrical design only.
     transline& b = trn_bas();

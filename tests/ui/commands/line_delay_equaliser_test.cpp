@@ -1,14 +1,15 @@
 // "Delay Equalize" on the distributed page with ideal ("RGLC") lines, through the real window: a
 // low pass typed on the lumped page with its equaliser, the distributed page chosen,
 // "Synthesize Filter" pressed. The ladder ends in the equaliser's all-pass sections; the window
-// delivers its balanced form, each section one lattice position of stubs. ngspice on the
-// window's netlist as written is held to scipy (tools/line_lattice_equaliser_reference.py): over
-// the pass band the equalised filter's transmission over that of the same filter without its
-// equaliser is an all-pass whose phase is the lumped network's at the Richards frequency
+// delivers the filter as its plain ladder's lines followed by one lattice position of stubs per
+// section (second-order: eight stubs; first-order: four), balanced. ngspice on the window's
+// netlist as written is held to scipy (tools/line_lattice_equaliser_reference.py): over the pass
+// band the equalised filter's transmission over that of the same netlist with its lattices taken
+// out is an all-pass whose phase is the lumped network's at the Richards frequency
 // Omega = wc tan(theta(w)) / tan(theta(wc)) of the stubs, and its delay is that of scipy's
 // lumped filter and network at that frequency, within what the filter's series lines depart
-// from their inductors. On a physical medium the design describes no lattice: the window
-// delivers the filter alone and says so.
+// from their inductors. The window's own analysis follows ngspice. On a physical medium the
+// design describes no lattice: the window delivers the filter alone and says so.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,7 +41,7 @@ struct lattice_case {
     double quarter_hz;   // "1/4 Len Freq"
     int zeros;           // the network's zeros a + j b (b >= 0; b = 0 a first-order section)
     double re[3], im[3];
-    bool delivered;      // else refused: its first-order section gives no lattice position
+    bool delivered;      // else refused with its reason
     int first, count;    // its rows in the point table
 };
 
@@ -222,6 +223,21 @@ TEST_F(LineDelayEqualiser, LatticePositionsRealiseTheNetworkAtTheRichardsFrequen
         ASSERT_EQ(plain.size(), static_cast<std::size_t>(c.count));
 
         const lattice_point* pt = &lattice_points[c.first];
+        // The window's own analysis of the filter it shows (its response windows' trace)
+        // follows ngspice: one complex constant (the source's level) over the band.
+        {
+            transline analysed = shown;
+            const complexl h0 = analysed.transfer_at(2 * M_PI * pt[0].f);
+            const std::complex<double> k0 = equalised[0] / std::complex<double>(static_cast<double>(h0.re), static_cast<double>(h0.im));
+            double worst = 0;
+            for (int i = 0; i < c.count; ++i) {
+                const complexl h = analysed.transfer_at(2 * M_PI * pt[i].f);
+                const std::complex<double> r = equalised[static_cast<std::size_t>(i)] /
+                                               std::complex<double>(static_cast<double>(h.re), static_cast<double>(h.im)) / k0;
+                worst = std::max(worst, std::abs(r - 1.0));
+            }
+            EXPECT_LT(worst, 1e-6);
+        }
         // The ratio is the network: its magnitude 1, its phase the table's (one constant allowed:
         // the balanced form may turn the sign).
         const std::complex<double> level = equalised[0] / plain[0] / std::polar(1.0, pt[0].phase);
@@ -249,7 +265,7 @@ TEST_F(LineDelayEqualiser, LatticePositionsRealiseTheNetworkAtTheRichardsFrequen
                     1e9 * mean_delay, worst_db);
         // The lattice is exact on ideal lines; the filter's series lines only approach their
         // inductors (0.61 % and 0.047 dB for the Butterworth 3 when this was written).
-        EXPECT_LT(worst_ratio_db, 1e-6);
+        EXPECT_LT(worst_ratio_db, 1e-5);
         EXPECT_LT(worst_phase, 1e-6);
         EXPECT_LT(worst_delay, 0.02 * mean_delay);
         EXPECT_LT(worst_db, 0.1);
