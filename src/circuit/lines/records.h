@@ -485,6 +485,9 @@ struct transline {
     // Voltage (or, with `src` 'I', current) transfer from the source to the load at w. The
     // partners are not read: a multiplexer channel is computed without them.
     complexl transfer_at(long double w);
+    // The group delay (s) of that transfer at w rad/s: the slope of its phase between
+    // w (1 - 1e-5) and w (1 + 1e-5); 0 at w 0.
+    long double group_delay_at(long double w);
     complexl transfer_with_partners_at(transline& p1, transline& p2, long double w);
     // RMS reflection over the termination band (`roerr`) and the table points (`ptroerr`);
     // without positions both are |rho| at point 0. False, writing nothing, without a table.

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "approx/delay_equalizer.h"
+#include "approx/delay_equalizer_design.h"
 #include "circuit/circuit.h"
 #include "circuit/lines/coupled_design.h"
 #include "circuit/lines/line_state.h"
@@ -112,6 +114,27 @@ std::vector<std::string> line_netlist_lines(transline& t) {
     return write_distributed_netlist(t, range);
 }
 
+
+// "" when the lattices of `equalised` flatten the delay of its lines over the equaliser's band
+// (its spread below 0.99 of that of `plain`, the same lines without them, as the lumped
+// equaliser is held to); else the reason, with both spreads.
+std::string equalised_delay_refusal(const transline& plain, const transline& equalised, const param& shown) {
+    param p = shown;
+    p.cutfr = cutfr;
+    p.bw1 = bw1;
+    p.bw2 = bw2;
+    p.bpass = bpass ? 1 : 0;
+    delay_band band;
+    if (!design_equaliser_band(p, gsmp, band)) return {};
+    const auto a = std::make_unique<transline>(plain);
+    const auto b = std::make_unique<transline>(equalised);
+    const delay_spread before = delay_spread_of([&](long double w) { return a->group_delay_at(w); }, band);
+    const delay_spread after = delay_spread_of([&](long double w) { return b->group_delay_at(w); }, band);
+    if (after.stdev < 0.99L * before.stdev) return {};
+    return "The delay equalizer does not flatten the delay on these lines: its spread is " +
+           format_value(static_cast<double>(after.stdev), 4, false, "s") + " where the lines alone spread it " +
+           format_value(static_cast<double>(before.stdev), 4, false, "s");
+}
 }  // namespace
 
 // ---- construction ----------------------------------------------------------------------------
@@ -404,6 +427,7 @@ bool TCirTline::build_design() {
         realize_distributed_filter(trn_defb(), cir_defb[v], display, TZo, TVo, PVo, TRo, TGo, Tnull, TSo, combine);
     }
     if (lattices) {
+        const auto plain = std::make_unique<transline>(trn());
         const int shown_count = transline::append_lattices(trn(), trnb());
         const int reference_count = transline::append_lattices(trn_def(), trn_defb());
         // Every section is one lattice position of the filter delivered; a filter that lost one
@@ -411,6 +435,14 @@ bool TCirTline::build_design() {
         if (shown_count != sections || reference_count != sections) {
             RealisationRefusal = "The delay equalizer's " + std::to_string(sections) + " all-pass sections give " +
                                  std::to_string(std::max(shown_count, 0)) + " lattice positions on these lines";
+            return false;
+        }
+        // The lines realise the lumped equaliser's delay in Richards' variable: stretched by the
+        // slope of tan(theta), which grows towards the quarter-wave frequency. A filter whose
+        // lattices leave its lines' delay as spread as without them is not equalised.
+        const std::string why = equalised_delay_refusal(*plain, trn(), shown);
+        if (!why.empty()) {
+            RealisationRefusal = why;
             return false;
         }
     }

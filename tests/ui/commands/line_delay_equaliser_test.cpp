@@ -62,7 +62,9 @@ protected:
     }
     // The design typed on the lumped page, "Delay Equalize" ticked (or not), then the
     // distributed page with the medium and the quarter-wave frequency, and "Synthesize Filter".
-    void design(const lattice_case& c, bool equalised, int medium) {
+    void design(const lattice_case& c, bool equalised, int medium) { design(c, equalised, medium, c.quarter_hz); }
+    // quarter_hz 0: the page's own quarter-wave frequency.
+    void design(const lattice_case& c, bool equalised, int medium, double quarter_hz) {
         click(m->RadHz, "Hertz");
         click(m->FilImp, "Lumped");
         click(m->FilType, c.type);
@@ -85,11 +87,13 @@ protected:
         click(m->FilImp, "Distrib");
         m->PhysType->SetItemIndex(medium);
         m->RefreshControls();
-        m->ETSetAlias->SetChecked(true);
+        m->ETSetAlias->SetChecked(quarter_hz > 0);
         m->RefreshControls();
-        char q[32];
-        std::snprintf(q, sizeof q, "%.12g", c.quarter_hz);
-        type_text(m->ETnull, q);
+        if (quarter_hz > 0) {
+            char q[32];
+            std::snprintf(q, sizeof q, "%.12g", quarter_hz);
+            type_text(m->ETnull, q);
+        }
         m->RefreshControls();
         gs.val = 0;
         sink_.notices.clear();
@@ -105,6 +109,9 @@ protected:
     }
     // The window's netlist as written, its sweep replaced by the table's points.
     static std::string netlist_text(TCirTline& w, const lattice_case& c) {
+        return netlist_text(w, c.count, lattice_points[c.first].f, lattice_points[c.first + c.count - 1].f);
+    }
+    static std::string netlist_text(TCirTline& w, int count, double f0, double f1) {
         w.NetList->Click();
         Application()->ProcessMessages();
         std::string text;
@@ -112,8 +119,7 @@ protected:
             const std::string line = w.DataNet->Lines()->Strings(i);
             if (line.rfind(".AC ", 0) == 0) {
                 char card[96];
-                std::snprintf(card, sizeof card, ".AC LIN %d %.15g %.15g", c.count, lattice_points[c.first].f,
-                              lattice_points[c.first + c.count - 1].f);
+                std::snprintf(card, sizeof card, ".AC LIN %d %.15g %.15g", count, f0, f1);
                 text += std::string(card) + "\n";
                 continue;
             }
@@ -270,6 +276,55 @@ TEST_F(LineDelayEqualiser, LatticePositionsRealiseTheNetworkAtTheRichardsFrequen
         EXPECT_LT(worst_delay, 0.02 * mean_delay);
         EXPECT_LT(worst_db, 0.1);
     }
+}
+
+// The lines stretch the lumped delay by the slope of tan(theta): at the page's own quarter-wave
+// frequency (twice the cut-off) the lattices leave the lines' delay more spread than the lines
+// alone. The filter is refused with both spreads and the quarter-wave frequency the command
+// tried that holds it; with that frequency typed the filter is delivered, and ngspice on its
+// netlist as written finds its delay over the pass band less spread than that of the same
+// netlist with its lattices taken out.
+TEST_F(LineDelayEqualiser, LinesThatSpreadTheDelayAreRefusedWithAFrequencyThatHoldsIt) {
+    const lattice_case& c = lattice_cases[0];
+    design(c, true, 0, 0);
+    ASSERT_FALSE(sink_.notices.empty());
+    const notice& n = sink_.notices.back();
+    EXPECT_EQ(n.title, "No Distributed Filters Found");
+    EXPECT_NE(n.line2.find("The delay equalizer does not flatten the delay on these lines"), std::string::npos) << n.line2;
+    const std::string named = "; 1/4 Len Freq 4 GHz meets the design";
+    ASSERT_GE(n.line2.size(), named.size());
+    EXPECT_EQ(n.line2.substr(n.line2.size() - named.size()), named) << n.line2;
+    EXPECT_EQ(first_window(), nullptr);
+
+    design(c, true, 0, 4e9);
+    for (const notice& k : sink_.notices) ADD_FAILURE() << k.title << ": " << k.line1 << " / " << k.line2;
+    TCirTline* w = first_window();
+    ASSERT_NE(w, nullptr);
+    std::vector<int> lattices;
+    for (int q = 1; q <= w->WorkingBlock()->Ns; ++q)
+        if (w->WorkingBlock()->lallp[q]) lattices.push_back(q);
+    ASSERT_EQ(lattices.size(), 1u);
+    constexpr int points = 201;
+    constexpr double f0 = 5e6, f1 = 1e9;
+    const std::string text = netlist_text(*w, points, f0, f1);
+    // The spread (standard deviation) of ngspice's delay between neighbouring points.
+    auto spread = [&](const std::vector<std::complex<double>>& v) {
+        std::vector<double> tau;
+        for (std::size_t i = 0; i + 1 < v.size(); ++i)
+            tau.push_back(-std::arg(v[i + 1] / v[i]) / (2 * M_PI * (f1 - f0) / (points - 1)));
+        double mean = 0, square = 0;
+        for (const double t : tau) mean += t / static_cast<double>(tau.size());
+        for (const double t : tau) square += (t - mean) * (t - mean) / static_cast<double>(tau.size());
+        return std::sqrt(square);
+    };
+    const std::vector<std::complex<double>> equalised = load_voltages(text, points);
+    const std::vector<std::complex<double>> alone = load_voltages(without_lattices(text, lattices), points);
+    ASSERT_EQ(equalised.size(), static_cast<std::size_t>(points));
+    ASSERT_EQ(alone.size(), static_cast<std::size_t>(points));
+    const double with = spread(equalised), without = spread(alone);
+    std::printf("[ lattice ] 1/4 Len Freq 4 GHz: delay spread %.4g ps, %.4g ps without the lattice\n", 1e12 * with,
+                1e12 * without);
+    EXPECT_LT(with, 0.99 * without);
 }
 
 // On a physical medium the design describes no lattice: the line filter is the filter alone, and
