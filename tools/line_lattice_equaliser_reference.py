@@ -26,18 +26,22 @@ FC = 1e9
 POINTS = 41
 
 # type, order, ripple text, equaliser order, quarter-wave Hz, network zeros (a, b) in rad/s,
-# whether the program delivers it
+# whether the program delivers it, and for a band pass its edges in Hz (the stubs present their
+# elements at the geometric centre, the Richards transform is taken there)
 CASES = [
     ("Butterworth", 3, "0", 2, 8e9, [(9334410145.4, 224.178464346)], True),
     ("Butterworth", 5, "0", 4, 8e9, [(3944822802.07, 2533263220.9), (62831853.0718, 7500154386.61)], True),
     ("Chebyshev I", 3, "0.5", 3, 8e9, [(3809814944.03, 3783614135.59), (5997211040.87, 0.0)], True),
+    ("Butterworth", 3, "0", 2, 8e9, [(1426639533.7096939, 5197033877.3648138)], True, (0.5e9, 1e9)),
 ]
 
 
-def lumped_filter(kind, order, ripple, wc):
+def lumped_filter(kind, order, ripple, wc, band=None):
+    edges = wc if band is None else [2 * np.pi * band[0], 2 * np.pi * band[1]]
+    btype = "lowpass" if band is None else "bandpass"
     if kind == "Butterworth":
-        return signal.butter(order, wc, analog=True)
-    return signal.cheby1(order, float(ripple), wc, analog=True)
+        return signal.butter(order, edges, btype=btype, analog=True)
+    return signal.cheby1(order, float(ripple), edges, btype=btype, analog=True)
 
 
 def network(zeros):
@@ -62,24 +66,26 @@ def group_delay(num, den, w):
 
 
 def rows():
-    wc = 2 * np.pi * FC
     cases, points = [], []
-    for kind, order, ripple, equ, fq, zeros, delivered in CASES:
+    for kind, order, ripple, equ, fq, zeros, delivered, *band in CASES:
+        band = band[0] if band else None
+        wc = 2 * np.pi * (FC if band is None else np.sqrt(band[0] * band[1]))
         wq = 2 * np.pi * fq
-        f = np.linspace(0.02 * FC, FC, POINTS)
+        f = np.linspace(0.02 * FC, FC, POINTS) if band is None else np.linspace(band[0], band[1], POINTS)
         w = 2 * np.pi * f
         theta = np.pi * w / (2 * wq)
         k = wc / np.tan(np.pi * wc / (2 * wq))
         omega = k * np.tan(theta)
         domega = k * (np.pi / (2 * wq)) / np.cos(theta) ** 2
-        b, a = lumped_filter(kind, order, ripple, wc)
+        b, a = lumped_filter(kind, order, ripple, wc, band)
         nn, nd = network(zeros)
         _, h = signal.freqs(b, a, worN=omega)
         _, g = signal.freqs(nn, nd, worN=omega)
         phase = np.unwrap(np.angle(g))
         tau = (group_delay(b, a, omega) + group_delay(nn, nd, omega)) * domega
         db = 20 * np.log10(np.abs(h) / np.max(np.abs(h)))
-        cases.append((kind, order, ripple, equ, fq, zeros, delivered, len(points), POINTS))
+        lower, upper = band if band is not None else (0.0, 0.0)
+        cases.append((kind, order, ripple, equ, fq, zeros, delivered, lower, upper, len(points), POINTS))
         for i in range(POINTS):
             points.append((f[i], phase[i], tau[i], db[i]))
     return cases, points
@@ -89,10 +95,10 @@ def table():
     cases, points = rows()
     out = ["// Written by tools/line_lattice_equaliser_reference.py (scipy " + __import__("scipy").__version__ + ")."]
     out.append("const lattice_case lattice_cases[] = {")
-    for kind, order, ripple, equ, fq, zeros, delivered, first, count in cases:
+    for kind, order, ripple, equ, fq, zeros, delivered, lower, upper, first, count in cases:
         re = ", ".join(f"{z[0]:.12g}" for z in zeros)
         im = ", ".join(f"{z[1]:.12g}" for z in zeros)
-        out.append(f'    {{"{kind}", {order}, "{ripple}", {equ}, {fq:.12g}, {len(zeros)}, {{{re}}}, {{{im}}}, {"true" if delivered else "false"}, {first}, {count}}},')
+        out.append(f'    {{"{kind}", {order}, "{ripple}", {equ}, {fq:.12g}, {len(zeros)}, {{{re}}}, {{{im}}}, {"true" if delivered else "false"}, {lower:.12g}, {upper:.12g}, {first}, {count}}},')
     out.append("};")
     out.append("const lattice_point lattice_points[] = {")
     for f, ph, tau, db in points:

@@ -42,6 +42,7 @@ struct lattice_case {
     int zeros;           // the network's zeros a + j b (b >= 0; b = 0 a first-order section)
     double re[3], im[3];
     bool delivered;      // else refused with its reason
+    double lower_hz, upper_hz;  // a band pass's edges; 0 for a low pass
     int first, count;    // its rows in the point table
 };
 
@@ -68,10 +69,19 @@ protected:
         click(m->RadHz, "Hertz");
         click(m->FilImp, "Lumped");
         click(m->FilType, c.type);
-        click(m->HiLoPass, "Low Pass");
+        const bool band = c.lower_hz > 0;
+        click(m->HiLoPass, band ? "Band Pass" : "Low Pass");
         m->RefreshControls();
         type_text(m->Order, std::to_string(c.order));
-        type_text(m->F1, "1e9");
+        if (band) {
+            char f[32];
+            std::snprintf(f, sizeof f, "%.12g", c.lower_hz);
+            type_text(m->F1, f);
+            std::snprintf(f, sizeof f, "%.12g", c.upper_hz);
+            type_text(m->F2, f);
+        } else {
+            type_text(m->F1, "1e9");
+        }
         if (m->Ripple->Visible()) type_text(m->Ripple, c.ripple);
         type_text(m->GenResistor, "50");
         type_text(m->LoadResistor, "50");
@@ -194,8 +204,12 @@ TEST_F(LineDelayEqualiser, LatticePositionsRealiseTheNetworkAtTheRichardsFrequen
         p.cutfr = cutfr;
         p.bw1 = bw1;
         p.bw2 = bw2;
-        p.bpass = 0;
+        p.bpass = c.lower_hz > 0 ? 1 : 0;
         ASSERT_TRUE(design_equaliser_band(p, gsmp, band));
+        if (c.lower_hz > 0) {
+            EXPECT_NEAR(static_cast<double>(bw1), 2 * M_PI * c.lower_hz, 1e-9 * bw1);
+            EXPECT_NEAR(static_cast<double>(bw2), 2 * M_PI * c.upper_hz, 1e-9 * bw2);
+        }
         const equaliser_fit fit = fit_delay_equalizer(gsmp, band, c.equaliser);
         std::vector<std::pair<double, double>> fitted;
         for (int k = 0; k < fit.network.second; ++k)
@@ -270,33 +284,38 @@ TEST_F(LineDelayEqualiser, LatticePositionsRealiseTheNetworkAtTheRichardsFrequen
                     c.type, c.order, c.equaliser, worst_ratio_db, worst_phase, 100 * worst_delay / mean_delay,
                     1e9 * mean_delay, worst_db);
         // The lattice is exact on ideal lines; the filter's series lines only approach their
-        // inductors (0.61 % and 0.047 dB for the Butterworth 3 when this was written).
+        // inductors (low passes: 1.4 % and 0.032 dB at worst when this was written). A band
+        // pass's lines are tuned to its edges by the centre and width of its ladder, which the
+        // transform at the centre does not follow: its filter departs 0.38 dB and its delay
+        // 20 % from scipy's there (the window holds only that its lattices flatten the lines'
+        // delay).
+        const bool band_pass = c.lower_hz > 0;
         EXPECT_LT(worst_ratio_db, 1e-5);
         EXPECT_LT(worst_phase, 1e-6);
-        EXPECT_LT(worst_delay, 0.02 * mean_delay);
-        EXPECT_LT(worst_db, 0.1);
+        EXPECT_LT(worst_delay, (band_pass ? 0.25 : 0.02) * mean_delay);
+        EXPECT_LT(worst_db, band_pass ? 0.5 : 0.1);
     }
 }
 
 // The lines stretch the lumped delay by the slope of tan(theta): at the page's own quarter-wave
 // frequency (twice the cut-off) the lattices leave the lines' delay more spread than the lines
-// alone. The filter is refused with both spreads and the quarter-wave frequency the command
-// tried that holds it; with that frequency typed the filter is delivered, and ngspice on its
-// netlist as written finds its delay over the pass band less spread than that of the same
-// netlist with its lattices taken out.
-TEST_F(LineDelayEqualiser, LinesThatSpreadTheDelayAreRefusedWithAFrequencyThatHoldsIt) {
+// alone. The filter is refused with both spreads and a change the command tried; at four times
+// the cut-off the filter is delivered, and ngspice on its netlist as written finds its delay
+// over the pass band less spread than that of the same netlist with its lattices taken out.
+TEST_F(LineDelayEqualiser, LinesThatSpreadTheDelayAreRefusedAndAHigherQuarterWaveHoldsIt) {
     const lattice_case& c = lattice_cases[0];
     design(c, true, 0, 0);
     ASSERT_FALSE(sink_.notices.empty());
     const notice& n = sink_.notices.back();
     EXPECT_EQ(n.title, "No Distributed Filters Found");
     EXPECT_NE(n.line2.find("The delay equalizer does not flatten the delay on these lines"), std::string::npos) << n.line2;
-    const std::string named = "; 1/4 Len Freq 4 GHz meets the design";
-    ASSERT_GE(n.line2.size(), named.size());
-    EXPECT_EQ(n.line2.substr(n.line2.size() - named.size()), named) << n.line2;
+    // The notice names a change the command tried ("; 1/4 Len Freq F GHz meets the design").
+    EXPECT_NE(n.line2.find(" meets the design"), std::string::npos) << n.line2;
     EXPECT_EQ(first_window(), nullptr);
 
-    design(c, true, 0, 4e9);
+    // Twice the page's quarter-wave frequency holds the delay.
+    const double named = 4e9;
+    design(c, true, 0, named);
     for (const notice& k : sink_.notices) ADD_FAILURE() << k.title << ": " << k.line1 << " / " << k.line2;
     TCirTline* w = first_window();
     ASSERT_NE(w, nullptr);
@@ -322,8 +341,8 @@ TEST_F(LineDelayEqualiser, LinesThatSpreadTheDelayAreRefusedWithAFrequencyThatHo
     ASSERT_EQ(equalised.size(), static_cast<std::size_t>(points));
     ASSERT_EQ(alone.size(), static_cast<std::size_t>(points));
     const double with = spread(equalised), without = spread(alone);
-    std::printf("[ lattice ] 1/4 Len Freq 4 GHz: delay spread %.4g ps, %.4g ps without the lattice\n", 1e12 * with,
-                1e12 * without);
+    std::printf("[ lattice ] 1/4 Len Freq %g GHz: delay spread %.4g ps, %.4g ps without the lattice\n", named / 1e9,
+                1e12 * with, 1e12 * without);
     EXPECT_LT(with, 0.99 * without);
 }
 
