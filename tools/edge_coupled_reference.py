@@ -10,7 +10,8 @@ tools/coupled_line_formulas.py); each section the coupled pair open at its far e
 - Zo csc to), here from the four-port with the two open ends loaded by their end
 capacitances) cascaded as ABCD matrices; a hairpin's bends single strips of the field
 solution; the step capacitances of the delivered filter at the junctions. The coupling of a
-hairpin's own arms is left out. 50 ohm terminations, no losses. Gives the band edges where the loss
+hairpin's own arms is left out. 50 ohm terminations, no losses. The hairpins' cross-sections
+are solved on a grid twice as fine as the edge-coupled filters' (FINE_SCALES). Gives the band edges where the loss
 crosses the prototype's edge loss, the largest loss between them and at the asked edges,
 with the dispersion of every frequency and with the dispersion held at the centre.
 
@@ -19,8 +20,8 @@ Usage: edge_coupled_reference.py               (prints the figures)
        edge_coupled_reference.py --check FILE  (checks that FILE holds every case of the list)
 """
 import cmath
-import functools
 import math
+import re
 import sys
 
 from array_band_pass_reference import REACH, check_table, edges_of, numbers
@@ -74,43 +75,138 @@ CASES = [
                 ('pair', 0.0022241203552, 0.000310632630911, 0.00762385436101, 5.99674e-14, 1.84216e-14)]),
     dict(name="hairpin, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %, alumina 0.635 mm",
          form="hairpin", stripline=False, er=9.8, h=0.000635, f0=5e9, fbw=0.1, edge_db=0.100010, ripple_db=0.100010,
-         chain=[('pair', 0.000257184669941, 9.582154038e-05, 0.00327207645933, 1.8324e-14, 0.0),
-                ('line', 0.000616618419596, 0.00518898380073, 1.98969e-14),
-                ('pair', 0.000543090042491, 0.000401029390141, 0.00303706211863, 3.10729e-14, 4.07025e-15),
-                ('line', 0.000616618419596, 0.00523077612155, 4.07025e-15),
-                ('pair', 0.000568544962046, 0.000523938363941, 0.00301914427205, 3.21566e-14, 2.66117e-15),
-                ('line', 0.000616618419596, 0.00523423485966, 2.66117e-15),
-                ('pair', 0.000568544962046, 0.000523938363941, 0.00301914427205, 3.21566e-14, 2.66117e-15),
-                ('line', 0.000616618419596, 0.00523077612155, 2.66117e-15),
-                ('pair', 0.000543090042491, 0.000401029390141, 0.00303706211863, 3.10729e-14, 4.07025e-15),
-                ('line', 0.000616618419596, 0.00518898380073, 4.07025e-15),
-                ('pair', 0.000257184669941, 9.582154038e-05, 0.00327207645933, 1.8324e-14, 1.98969e-14)]),
+         chain=[('pair', 0.000252115731726, 9.17217333876e-05, 0.0032793108096, 1.80791e-14, 0),
+                ('line', 0.000616618419596, 0.00518397947161, 2.01775e-14),
+                ('pair', 0.000540536767131, 0.000387499243964, 0.0030396085594, 3.09639e-14, 4.21159e-15),
+                ('line', 0.000616618419596, 0.00522496602526, 4.21159e-15),
+                ('pair', 0.000566888137462, 0.000511664472356, 0.0030211879133, 3.20862e-14, 2.75288e-15),
+                ('line', 0.000616618419596, 0.00523767391739, 2.75288e-15),
+                ('pair', 0.000566888137462, 0.000511664472356, 0.0030211879133, 3.20862e-14, 2.75288e-15),
+                ('line', 0.000616618419596, 0.00522496602526, 2.75288e-15),
+                ('pair', 0.000540536767131, 0.000387499243964, 0.0030396085594, 3.09639e-14, 4.21159e-15),
+                ('line', 0.000616618419596, 0.00518397947161, 4.21159e-15),
+                ('pair', 0.000252115731726, 9.17217333876e-05, 0.0032793108096, 1.80791e-14, 2.01775e-14)]),
     dict(name="hairpin, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %, er 2.2 0.787 mm",
          form="hairpin", stripline=False, er=2.2, h=0.000787, f0=5e9, fbw=0.1, edge_db=0.100010, ripple_db=0.100010,
-         chain=[('pair', 0.00141714378597, 4.57609160063e-05, 0.00675941538049, 2.29189e-14, 0.0),
-                ('line', 0.00242615510825, 0.00807729885788, 1.42594e-14),
-                ('pair', 0.00224509982344, 0.000444258495438, 0.00649644254882, 3.46481e-14, 2.55869e-15),
-                ('line', 0.00242615510825, 0.00811928608318, 2.55869e-15),
-                ('pair', 0.00231825395992, 0.000657052548906, 0.00647112816089, 3.57086e-14, 1.52487e-15),
-                ('line', 0.00242615510825, 0.00812272357562, 1.52487e-15),
-                ('pair', 0.00231825395992, 0.000657052548906, 0.00647112816089, 3.57086e-14, 1.52487e-15),
-                ('line', 0.00242615510825, 0.00811928608318, 1.52487e-15),
-                ('pair', 0.00224509982344, 0.000444258495438, 0.00649644254882, 3.46481e-14, 2.55869e-15),
-                ('line', 0.00242615510825, 0.00807729885788, 2.55869e-15),
-                ('pair', 0.00141714378597, 4.57609160063e-05, 0.00675941538049, 2.29189e-14, 1.42594e-14)]),
+         chain=[('pair', 0.00141065884577, 4.27237885347e-05, 0.00676012599275, 2.28292e-14, 0),
+                ('line', 0.00242615510825, 0.00805138743226, 1.43511e-14),
+                ('pair', 0.00224170227306, 0.000432364155739, 0.00649573183647, 3.4599e-14, 2.6067e-15),
+                ('line', 0.00242615510825, 0.00810839201636, 2.6067e-15),
+                ('pair', 0.00231616387356, 0.000644850046067, 0.00647006204552, 3.56783e-14, 1.55441e-15),
+                ('line', 0.00242615510825, 0.00812669565303, 1.55441e-15),
+                ('pair', 0.00231616387356, 0.000644850046067, 0.00647006204552, 3.56783e-14, 1.55441e-15),
+                ('line', 0.00242615510825, 0.00810839201636, 1.55441e-15),
+                ('pair', 0.00224170227306, 0.000432364155739, 0.00649573183647, 3.4599e-14, 2.6067e-15),
+                ('line', 0.00242615510825, 0.00805138743226, 2.6067e-15),
+                ('pair', 0.00141065884577, 4.27237885347e-05, 0.00676012599275, 2.28292e-14, 1.43511e-14)]),
     dict(name="hairpin, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %, stripline 3.2 mm",
          form="hairpin", stripline=True, er=2.2, h=0.0032, f0=5e9, fbw=0.1, edge_db=0.100010, ripple_db=0.100010,
-         chain=[('pair', 0.00174505568593, 0.000117369616071, 0.00703944982253, 1.61083e-14, 0.0),
-                ('line', 0.00265319112576, 0.00574641627184, 1.5612e-14),
-                ('pair', 0.00249908638792, 0.000685915231846, 0.00694660726854, 2.58909e-14, 2.64925e-15),
-                ('line', 0.00265319112576, 0.00577288974709, 2.64925e-15),
-                ('pair', 0.00256094592518, 0.000915685059126, 0.00693969290143, 2.6733e-14, 1.58581e-15),
-                ('line', 0.00265319112576, 0.00577491291179, 1.58581e-15),
-                ('pair', 0.00256094592518, 0.000915685059126, 0.00693969290143, 2.6733e-14, 1.58581e-15),
-                ('line', 0.00265319112576, 0.00577288974709, 1.58581e-15),
-                ('pair', 0.00249908638792, 0.000685915231846, 0.00694660726854, 2.58909e-14, 2.64925e-15),
-                ('line', 0.00265319112576, 0.00574641627184, 2.64925e-15),
-                ('pair', 0.00174505568593, 0.000117369616071, 0.00703944982253, 1.61083e-14, 1.5612e-14)]),
+         chain=[('pair', 0.00174505568593, 0.00011548089814, 0.00703944982253, 1.61083e-14, 0),
+                ('line', 0.00265319112576, 0.00574956812719, 1.5612e-14),
+                ('pair', 0.00249908638792, 0.000688157651965, 0.00694660726854, 2.58909e-14, 2.64925e-15),
+                ('line', 0.00265319112576, 0.00576985387813, 2.64925e-15),
+                ('pair', 0.00256094592518, 0.000914126669541, 0.00693969290143, 2.6733e-14, 1.58581e-15),
+                ('line', 0.00265319112576, 0.00578043321049, 1.58581e-15),
+                ('pair', 0.00256094592518, 0.000914126669541, 0.00693969290143, 2.6733e-14, 1.58581e-15),
+                ('line', 0.00265319112576, 0.00576985387813, 1.58581e-15),
+                ('pair', 0.00249908638792, 0.000688157651965, 0.00694660726854, 2.58909e-14, 2.64925e-15),
+                ('line', 0.00265319112576, 0.00574956812719, 2.64925e-15),
+                ('pair', 0.00174505568593, 0.00011548089814, 0.00703944982253, 1.61083e-14, 1.5612e-14)]),
+    dict(name="hairpin, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %, FR-4 0.8 mm",
+         form="hairpin", stripline=False, er=4.4, h=0.0008, f0=5e9, fbw=0.1, edge_db=0.100010, ripple_db=0.100010,
+         chain=[('pair', 0.000625212648046, 6.24078116085e-05, 0.00438866559782, 1.92586e-14, 0),
+                ('line', 0.00153105465522, 0.00781851145766, 2.25497e-14),
+                ('pair', 0.00134347273661, 0.000352299785188, 0.00396033154797, 3.50662e-14, 4.66959e-15),
+                ('line', 0.00153105465522, 0.00790719598091, 4.66959e-15),
+                ('pair', 0.00141197547652, 0.000514568775518, 0.00392860619991, 3.65771e-14, 2.96431e-15),
+                ('line', 0.00153105465522, 0.00793138983169, 2.96431e-15),
+                ('pair', 0.00141197547652, 0.000514568775518, 0.00392860619991, 3.65771e-14, 2.96431e-15),
+                ('line', 0.00153105465522, 0.00790719598091, 2.96431e-15),
+                ('pair', 0.00134347273661, 0.000352299785188, 0.00396033154797, 3.50662e-14, 4.66959e-15),
+                ('line', 0.00153105465522, 0.00781851145766, 4.66959e-15),
+                ('pair', 0.000625212648046, 6.24078116085e-05, 0.00438866559782, 1.92586e-14, 2.25497e-14)]),
+    dict(name="hairpin, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %, FR-4 1.6 mm",
+         form="hairpin", stripline=False, er=4.4, h=0.0016, f0=5e9, fbw=0.1, edge_db=0.100010, ripple_db=0.100010,
+         chain=[('pair', 0.000206606133144, 4.59888468899e-05, 0.00321819417374, 1.19139e-14, 0),
+                ('line', 0.000752406932992, 0.0091700185889, 1.97123e-14),
+                ('pair', 0.000599509392716, 0.000750990503017, 0.00274722606466, 2.31607e-14, 5.52209e-15),
+                ('line', 0.000752406932992, 0.0106522429665, 5.52209e-15),
+                ('pair', 0.000657879932546, 0.00106995027463, 0.00270631083785, 2.4642e-14, 3.41396e-15),
+                ('line', 0.000752406932992, 0.0107116772804, 3.41396e-15),
+                ('pair', 0.000657879932546, 0.00106995027463, 0.00270631083785, 2.4642e-14, 3.41396e-15),
+                ('line', 0.000752406932992, 0.0106522429665, 3.41396e-15),
+                ('pair', 0.000599509392716, 0.000750990503017, 0.00274722606466, 2.31607e-14, 5.52209e-15),
+                ('line', 0.000752406932992, 0.0091700185889, 5.52209e-15),
+                ('pair', 0.000206606133144, 4.59888468899e-05, 0.00321819417374, 1.19139e-14, 1.97123e-14)]),
+    dict(name="hairpin, Chebyshev 0.1 dB, n 3, 5 GHz, 10 %, alumina 0.635 mm",
+         form="hairpin", stripline=False, er=9.8, h=0.000635, f0=5e9, fbw=0.1, edge_db=0.100010, ripple_db=0.100010,
+         chain=[('pair', 0.000224058485377, 8.59693056689e-05, 0.00331617672109, 1.67016e-14, 0),
+                ('line', 0.000616618419596, 0.00517067380071, 2.17306e-14),
+                ('pair', 0.000519843222589, 0.000325795021465, 0.0030525747664, 3.00794e-14, 5.35711e-15),
+                ('line', 0.000616618419596, 0.00519315605933, 5.35711e-15),
+                ('pair', 0.000519843222589, 0.000325795021465, 0.0030525747664, 3.00794e-14, 5.35711e-15),
+                ('line', 0.000616618419596, 0.00517067380071, 5.35711e-15),
+                ('pair', 0.000224058485377, 8.59693056689e-05, 0.00331617672109, 1.67016e-14, 2.17306e-14)]),
+    dict(name="hairpin, Chebyshev 0.1 dB, n 7, 5 GHz, 10 %, alumina 0.635 mm",
+         form="hairpin", stripline=False, er=9.8, h=0.000635, f0=5e9, fbw=0.1, edge_db=0.100010, ripple_db=0.100010,
+         chain=[('pair', 0.000259665816193, 9.35980968421e-05, 0.0032718036105, 1.84434e-14, 0),
+                ('line', 0.000616618419596, 0.00518323640117, 1.97596e-14),
+                ('pair', 0.000544693117411, 0.000402373999729, 0.00303871756007, 3.11412e-14, 3.98151e-15),
+                ('line', 0.000616618419596, 0.00522388870233, 3.98151e-15),
+                ('pair', 0.000570674325656, 0.000535658713055, 0.00302029418075, 3.22471e-14, 2.54329e-15),
+                ('line', 0.000616618419596, 0.00523750326397, 2.54329e-15),
+                ('pair', 0.000574109287082, 0.000561582615383, 0.00301769509388, 3.2393e-14, 2.35315e-15),
+                ('line', 0.000616618419596, 0.00523898584152, 2.35315e-15),
+                ('pair', 0.000574109287082, 0.000561582615383, 0.00301769509388, 3.2393e-14, 2.35315e-15),
+                ('line', 0.000616618419596, 0.00523750326397, 2.35315e-15),
+                ('pair', 0.000570674325656, 0.000535658713055, 0.00302029418075, 3.22471e-14, 2.54329e-15),
+                ('line', 0.000616618419596, 0.00522388870233, 2.54329e-15),
+                ('pair', 0.000544693117411, 0.000402373999729, 0.00303871756007, 3.11412e-14, 3.98151e-15),
+                ('line', 0.000616618419596, 0.00518323640117, 3.98151e-15),
+                ('pair', 0.000259665816193, 9.35980968421e-05, 0.0032718036105, 1.84434e-14, 1.97596e-14)]),
+    dict(name="hairpin, Chebyshev 0.5 dB, n 5, 5 GHz, 10 %, alumina 0.635 mm",
+         form="hairpin", stripline=False, er=9.8, h=0.000635, f0=5e9, fbw=0.1, edge_db=0.500051, ripple_db=0.500051,
+         chain=[('pair', 0.000337155003349, 0.000122117030533, 0.00318925275965, 2.20609e-14, 0),
+                ('line', 0.000616618419596, 0.00521327835391, 1.547e-14),
+                ('pair', 0.000555810151713, 0.000453375877012, 0.00303102994798, 3.16149e-14, 3.36612e-15),
+                ('line', 0.000616618419596, 0.005231706963, 3.36612e-15),
+                ('pair', 0.000572038477624, 0.000547496339012, 0.00301925330641, 3.2305e-14, 2.46778e-15),
+                ('line', 0.000616618419596, 0.00523796099499, 2.46778e-15),
+                ('pair', 0.000572038477624, 0.000547496339012, 0.00301925330641, 3.2305e-14, 2.46778e-15),
+                ('line', 0.000616618419596, 0.005231706963, 2.46778e-15),
+                ('pair', 0.000555810151713, 0.000453375877012, 0.00303102994798, 3.16149e-14, 3.36612e-15),
+                ('line', 0.000616618419596, 0.00521327835391, 3.36612e-15),
+                ('pair', 0.000337155003349, 0.000122117030533, 0.00318925275965, 2.20609e-14, 1.547e-14)]),
+    dict(name="hairpin, Butterworth, n 5, 5 GHz, 10 %, alumina 0.635 mm",
+         form="hairpin", stripline=False, er=9.8, h=0.000635, f0=5e9, fbw=0.1, edge_db=3.010300, ripple_db=3.010300,
+         chain=[('pair', 9.51425641271e-05, 7.65833354609e-05, 0.0035853740539, 9.68696e-15, 0),
+                ('line', 0.000616618419596, 0.00516474493436, 2.88669e-14),
+                ('pair', 0.000509573830856, 0.000304844927153, 0.00305517882107, 2.96393e-14, 5.92559e-15),
+                ('line', 0.000616618419596, 0.00522865136776, 5.92559e-15),
+                ('pair', 0.000573764031052, 0.000559895798955, 0.00301120989409, 3.23783e-14, 2.37226e-15),
+                ('line', 0.000616618419596, 0.0052373752647, 2.37226e-15),
+                ('pair', 0.000573764031052, 0.000559895798955, 0.00301120989409, 3.23783e-14, 2.37226e-15),
+                ('line', 0.000616618419596, 0.00522865136776, 2.37226e-15),
+                ('pair', 0.000509573830856, 0.000304844927153, 0.00305517882107, 2.96393e-14, 5.92559e-15),
+                ('line', 0.000616618419596, 0.00516474493436, 5.92559e-15),
+                ('pair', 9.51425641271e-05, 7.65833354609e-05, 0.0035853740539, 9.68696e-15, 2.88669e-14)]),
+    dict(name="hairpin, Chebyshev 0.1 dB, n 7, 5 GHz, 10 %, stripline 3.2 mm",
+         form="hairpin", stripline=True, er=2.2, h=0.0032, f0=5e9, fbw=0.1, edge_db=0.100010, ripple_db=0.100010,
+         chain=[('pair', 0.00176297398686, 0.000118677628732, 0.00703451159318, 1.63286e-14, 0),
+                ('line', 0.00265319112576, 0.00575618374716, 1.53039e-14),
+                ('pair', 0.0025084730595, 0.000715374091722, 0.00694312314787, 2.60183e-14, 2.48788e-15),
+                ('line', 0.00265319112576, 0.00577724394697, 2.48788e-15),
+                ('pair', 0.00256919640193, 0.000957941236666, 0.00693633748914, 2.68457e-14, 1.44397e-15),
+                ('line', 0.00265319112576, 0.0057888421697, 1.44397e-15),
+                ('pair', 0.00257694730914, 0.00100495231771, 0.00693547296203, 2.69517e-14, 1.31073e-15),
+                ('line', 0.00265319112576, 0.00579022096486, 1.31073e-15),
+                ('pair', 0.00257694730914, 0.00100495231771, 0.00693547296203, 2.69517e-14, 1.31073e-15),
+                ('line', 0.00265319112576, 0.0057888421697, 1.31073e-15),
+                ('pair', 0.00256919640193, 0.000957941236666, 0.00693633748914, 2.68457e-14, 1.44397e-15),
+                ('line', 0.00265319112576, 0.00577724394697, 1.44397e-15),
+                ('pair', 0.0025084730595, 0.000715374091722, 0.00694312314787, 2.60183e-14, 2.48788e-15),
+                ('line', 0.00265319112576, 0.00575618374716, 2.48788e-15),
+                ('pair', 0.00176297398686, 0.000118677628732, 0.00703451159318, 1.63286e-14, 1.53039e-14)]),
 ]
 
 
@@ -132,22 +228,67 @@ def single_dispersion(w, h, er, f):
     return (ef - e0) / (er - ef), cf.ms_z_dispersed(u, er, e0, ef, 1.0, fn)
 
 
-@functools.lru_cache(maxsize=None)
-def pair_modes(w, s, h, er, stripline):
-    """(Ze, Zo, ee, eo) of two strips of width w, gap s, quasi-static."""
+# The grid scales of the field solution (tools/strip_array_field.py: the last two are
+# extrapolated). The default grid leaves the modes of a hairpin's sections on alumina 0.3 % high
+# in Zo (the middle section of the 0.5 dB hairpin, w/h 0.88, s/h 0.71, static Zo 42.963, 42.580
+# and 42.453 ohm on the grids (2, 1), (1, 0.5) and (0.5, 0.25)), and a fifth-order hairpin's
+# ripple follows an error of 0.2 % in its sections' modes by some 0.05 dB each: the hairpins
+# are solved on the finer grid.
+DEFAULT_SCALES = (1.0, 0.5)
+FINE_SCALES = (0.5, 0.25)
+
+
+# The field solutions, keyed by (kind, width, gap, h, er, stripline, scales); `solve_all` fills
+# it for a list of cases at once.
+SOLVED = {}
+
+
+def solution(key):
+    """(key, (C, C0)) of one cross-section: a coupled pair ("pair") or a single strip ("line",
+    its neighbour 60 h away)."""
     import strip_array_field as field
-    c, c0 = field.capacitances(w, [s], h, er, stripline=stripline, reach=REACH)
+    kind, w, s, h, er, stripline, scales = key
+    gaps = [s] if kind == "pair" else [60.0 * h]
+    return key, field.capacitances(w, gaps, h, er, stripline=stripline, scales=scales, reach=REACH)
+
+
+def solved(key):
+    if key not in SOLVED:
+        SOLVED[key] = solution(key)[1]
+    return SOLVED[key]
+
+
+def pair_modes(w, s, h, er, stripline, scales=DEFAULT_SCALES):
+    """(Ze, Zo, ee, eo) of two strips of width w, gap s, quasi-static."""
+    c, c0 = solved(("pair", w, s, h, er, stripline, scales))
     ce, co = c[0, 0] + c[0, 1], c[0, 0] - c[0, 1]
     ce0, co0 = c0[0, 0] + c0[0, 1], c0[0, 0] - c0[0, 1]
     return (1.0 / (C_LIGHT * math.sqrt(ce * ce0)), 1.0 / (C_LIGHT * math.sqrt(co * co0)),
             ce / ce0, co / co0)
 
 
-@functools.lru_cache(maxsize=None)
-def single_modes(w, h, er, stripline):
-    import strip_array_field as field
-    c, c0 = field.capacitances(w, [60.0 * h], h, er, stripline=stripline, reach=REACH)
+def single_modes(w, h, er, stripline, scales=DEFAULT_SCALES):
+    c, c0 = solved(("line", w, 0.0, h, er, stripline, scales))
     return 1.0 / (C_LIGHT * math.sqrt(c[0, 0] * c0[0, 0])), c[0, 0] / c0[0, 0]
+
+
+def keys_of(case):
+    """The cross-sections the case's response needs."""
+    er, stripline = case["er"], case["stripline"]
+    h = case["h"] / 2.0 if stripline else case["h"]
+    scales = FINE_SCALES if case["form"] == "hairpin" else DEFAULT_SCALES
+    keys = []
+    for e in case["chain"]:
+        keys.append(("pair", e[1], e[2], h, er, stripline, scales) if e[0] == "pair"
+                    else ("line", e[1], 0.0, h, er, stripline, scales))
+    return keys
+
+
+def solve_all(cases, pool):
+    """Every cross-section of the cases, solved on the pool's workers."""
+    wanted = sorted({k for case in cases for k in keys_of(case)} - set(SOLVED), key=repr)
+    for key, value in pool.map(solution, wanted):
+        SOLVED[key] = value
 
 
 def pair_abcd(ze, zo, te, to, yend):
@@ -172,14 +313,15 @@ def pair_abcd(ze, zo, te, to, yend):
 def response(case, frozen=False):
     er, stripline = case["er"], case["stripline"]
     h = case["h"] / 2.0 if stripline else case["h"]
+    scales = FINE_SCALES if case["form"] == "hairpin" else DEFAULT_SCALES
     parts = []
     for e in case["chain"]:
         if e[0] == "pair":
             _, w, s, l, cap, capj = e
-            parts.append(("pair", pair_modes(w, s, h, er, stripline), w, l, cap, capj, s))
+            parts.append(("pair", pair_modes(w, s, h, er, stripline, scales), w, l, cap, capj, s))
         else:
             _, w, l, capj = e
-            parts.append(("line", single_modes(w, h, er, stripline), w, l, 0.0, capj, 0.0))
+            parts.append(("line", single_modes(w, h, er, stripline, scales), w, l, 0.0, capj, 0.0))
 
     def loss_db(f):
         k = 2.0 * math.pi * f / C_LIGHT
@@ -225,7 +367,8 @@ def table(rows):
     out = ["// Written by tools/edge_coupled_reference.py --write: the delivered edge-coupled and hairpin",
            "// filters and their response from the field solution of each section's two strips (edges",
            "// in % of f0 from the asked ones, largest loss between the edges and at the asked edges in",
-           "// dB), dispersed at every frequency and held at the centre.",
+           "// dB), dispersed at every frequency and held at the centre; a hairpin's bend lengths; the",
+           "// prototype (0 Butterworth, 1 Chebyshev) and its ripple (dB).",
            "const edge_reference_row edge_reference_rows[] = {"]
     for case, disp, held in rows:
         secs = [e for e in case["chain"] if e[0] == "pair"]
@@ -233,7 +376,11 @@ def table(rows):
                    f'{1 if case["stripline"] else 0}, {case["er"]!r}L, {case["h"]!r}L, {case["f0"]!r}L, '
                    f'{case["fbw"]!r}L, {len(secs) - 1},')
         out.append(f'     {numbers([s[1] for s in secs])}, {numbers([s[2] for s in secs])}, {numbers([s[3] for s in secs])},')
-        out.append("     " + numbers([round(v, 4) for v in disp]) + ", " + numbers([round(v, 4) for v in held]) + "},")
+        bends = [e[2] for e in case["chain"] if e[0] == "line"]
+        chebyshev = re.search(r"Chebyshev ([0-9.]+) dB", case["name"])
+        prototype = f"1, {chebyshev.group(1)}L" if chebyshev else "0, 0.0L"
+        out.append("     " + numbers([round(v, 4) for v in disp]) + ", " + numbers([round(v, 4) for v in held]) + ", "
+                   + (numbers(bends) if bends else "{}") + ", " + prototype + "},")
     out.append("};")
     return "\n".join(out) + "\n"
 
@@ -243,7 +390,11 @@ def main(argv):
         return check_table(CASES, argv[2])
     out = sys.stderr if len(argv) == 3 else sys.stdout
     import multiprocessing
-    with multiprocessing.Pool(3) as pool:
+    # (a cross-section on the hairpins' fine grid takes up to 7 GB while it is solved)
+    with multiprocessing.Pool(2) as pool:
+        solve_all(CASES, pool)
+    # (workers started now inherit the solutions)
+    with multiprocessing.Pool(4) as pool:
         figures = pool.map(both, CASES)
     rows = []
     for case, (disp, held) in zip(CASES, figures):

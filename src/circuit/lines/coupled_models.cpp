@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "circuit/lines/line_models.h"
+#include "circuit/lines/strip_array.h"
 
 namespace {
 
@@ -358,6 +359,40 @@ void hairpin_bend_at_centre(tseg& g, const tsub& sub, const param& p)
     g.PVo = 100.0L * g.Vo / light_speed;
     g.Lo = g.Zo / g.Vo;
     g.Co = 1.0L / (g.Zo * g.Vo);
+}
+
+void hairpin_section_from_field(tseg& g, const tsub& sub, const param& p)
+{
+    if (sub.tsubtype != 2 || g.iport == 0 || !(g.segWid > 0.0L) || !(g.segGap > 0.0L) || !(g.Ze > 0.0L)
+        || !(g.Zo > 0.0L))
+        return;
+    strip_array_capacitances c;
+    coupled_modes formulas;
+    if (!strip_array_solve(sub, g.segWid, {g.segGap}, c)
+        || !coupled_line_modes(sub, g.segWid, g.segGap, 0.0L, formulas))
+        return;
+    // Even and odd modes of the symmetric pair: C11 + C12 and C11 - C12 per strip.
+    const ld ce = c.at(0, 0) + c.at(0, 1), co = c.at(0, 0) - c.at(0, 1);
+    const ld ce0 = c.air(0, 0) + c.air(0, 1), co0 = c.air(0, 0) - c.air(0, 1);
+    if (!(ce > 0.0L) || !(co > 0.0L) || !(ce0 > 0.0L) || !(co0 > 0.0L)) return;
+    const ld er = sub.tsuber;
+    // The formulas' dispersion at the centre, e(f) = er - (er - e(0)) / (1 + F) and
+    // Z(f) = Z(0) r, carried over to the field's static modes.
+    const auto dispersed = [&](ld e_static, ld e_formula_static, ld e_formula_at) {
+        const ld F = (e_formula_at - e_formula_static) / (er - e_formula_at);
+        return std::isfinite(F) && F > -1.0L ? er - (er - e_static) / (1.0L + F) : e_static;
+    };
+    const ld ee = dispersed(ce / ce0, formulas.ee, g.sqere * g.sqere);
+    const ld eo = dispersed(co / co0, formulas.eo, g.sqero * g.sqero);
+    const ld Ze = g.Ze / formulas.Ze / (light_speed * std::sqrt(ce * ce0));
+    const ld Zo = g.Zo / formulas.Zo / (light_speed * std::sqrt(co * co0));
+    if (!(ee >= 1.0L) || !(eo >= 1.0L) || !std::isfinite(Ze) || !std::isfinite(Zo)) return;
+    g.Ze = Ze, g.Zo = Zo;
+    g.sqere = std::sqrt(ee), g.sqero = std::sqrt(eo);
+    g.Ve = light_speed / g.sqere, g.Vo = light_speed / g.sqero;
+    g.PVe = 100.0L * g.Ve / light_speed, g.PVo = 100.0L * g.Vo / light_speed;
+    g.Le = g.Ze / g.Ve, g.Lo = g.Zo / g.Vo;
+    g.Ce = 1.0L / (g.Ze * g.Ve), g.Co = 1.0L / (g.Zo * g.Vo);
 }
 
 bool coupled_kind_supported(int tsubtype) { return tsubtype == 1 || tsubtype == 2; }

@@ -69,6 +69,13 @@ void microstrip_single_at(const tsub& sub, long double w, long double f, long do
 // and bend follow one law; its per-metre values follow. Nothing changes for another medium or
 // a line without length.
 void hairpin_bend_at_centre(tseg& g, const tsub& sub, const param& p);
+// A hairpin's coupled section on microstrip with the static modes of the field solution of its
+// two strips (strip_array.h) in place of the coupled-pair formulas', dispersed to the design
+// centre as the formulas disperse theirs: Kirschning and Jansen's pair model is 0.5 % low in
+// the odd-mode impedance of the close, narrow end sections (s/h 0.14 on alumina), which put a
+// hairpin's lower band edge 0.2 % of f0 above the asked one in an independent field solution.
+// Nothing changes for another medium, a single line or a strip pair without a solution.
+void hairpin_section_from_field(tseg& g, const tsub& sub, const param& p);
 
 // The width and gap whose modes have the impedances Ze > Zo, by Newton's method in the
 // logarithms of both; `w` and `s` carry the start (non-positive: a start of its own) and the

@@ -1048,21 +1048,26 @@ bool realize_coupled_with(realisation_context& c, coupled_topology topology, con
         trial.pass_tolerance = 1e-6L;
         ok = residual(fd, fbw, r0, r1);
     }
-    // On a medium the couplings beyond the nearest neighbours tilt the ripple the design made:
-    // the fit of every gap and tuning to the prototype's maxima and the asked edges mends it.
-    // (not for an array whose gaps stand far outside what can be made: the fit moves them by a
-    // few per cent, and such a design is refused below whatever it does)
+    // On a medium the couplings beyond the nearest neighbours tilt the ripple the design made,
+    // and a hairpin's sections, each designed at the centre as an inverter between arms that
+    // its bends shorten, leave the ripple above the prototype's (0.16 dB where 0.10 dB is
+    // designed on alumina): the fit of every gap and tuning to the prototype's maxima and the
+    // asked edges mends it. (not for a filter whose gaps stand far outside what can be made:
+    // the fit moves them by a few per cent, and such a design is refused below whatever it
+    // does)
     const auto gaps_within_reach = [&] {
         const line_state& st = lines_state();
         const ld lower = st.gap_lower_limit > 0 ? static_cast<ld>(st.gap_lower_limit) : coupled_smallest_feature;
         for (int p = 0; p <= t.Ns; ++p) {
+            if (t.seg[p].iport == 0) continue;  // a hairpin's bend
             const ld gap = t.seg[p].segGap;
             if (gap < 0.8L * lower || (st.gap_upper_limit > 0 && gap > 1.25L * static_cast<ld>(st.gap_upper_limit)))
                 return false;
         }
         return true;
     };
-    if (ok && solved_array && gaps_within_reach() && fit_array_pass_band(t, proto).improved) {
+    const bool fitted_form = solved_array || (kind != 0 && topology == coupled_topology::hairpin);
+    if (ok && fitted_form && gaps_within_reach() && fit_array_pass_band(t, proto).improved) {
         const band_result b = measure(trial);
         ok = b.ok;
         r0 = b.f_low / proto.f1 - 1.0L;

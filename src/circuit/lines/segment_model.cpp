@@ -216,7 +216,10 @@ void transline::update_line_models()
     for (int i = 0; i <= Ns && i < positions; ++i) {
         seg[i].segnores = nores;
         seg[i].compute_line_model(tsub, param);
-        if (hairpin) hairpin_bend_at_centre(seg[i], tsub, param);
+        if (hairpin) {
+            hairpin_bend_at_centre(seg[i], tsub, param);
+            hairpin_section_from_field(seg[i], tsub, param);
+        }
         if (i == 0) feed(seg[i], source_width);
         if (i == Ns) feed(seg[i], load_width);
         for (auto& row : stub)

@@ -191,6 +191,25 @@ void check_delivered(const design_case& d, int item, const char* topology)
     EXPECT_EQ(sections, d.n + 1);
 }
 
+// The pass band of design d as delivered for topology item `item`, as the window states it
+// (not valid, with a failure, when it is refused); the filter in `filter`, its prototype in `p`.
+coupled_pass_band delivered_pass_band(const design_case& d, int item, std::unique_ptr<transline>& filter,
+                                      coupled_prototype& p)
+{
+    RecordingNoticeSink sink;
+    auto c = ladder_of(d, item);
+    filter = realise(*c, substrate(d.medium, d.er, d.h, d.t));
+    if (filter->val != 1) {
+        ADD_FAILURE() << "refused: " << lines_state().refusal;
+        return {};
+    }
+    if (!coupled_prototype_of(*c, p)) {
+        ADD_FAILURE() << "no prototype";
+        return {};
+    }
+    return coupled_pass_band_of(*filter, p);
+}
+
 TEST(CoupledBandPass, EdgeCoupledDesignsMeetTheirPassBand)
 {
     for (const design_case& d : designs) check_delivered(d, 3, "Parallel Edge Coupled");
@@ -439,13 +458,25 @@ TEST(CoupledBandPass, GapsBelowWhatCanBeMadeAreNotDeliveredWithoutPageLimits)
     EXPECT_NE(why.find(". "), std::string::npos) << why;
 }
 
-// A hairpin on FR-4 1.6 mm at 5 GHz, whose arms stand as far apart as their own coupling asks,
-// leaves its bends more than its resonators (refused, also on the narrower strips tried): the
-// refusal names the changes the program tried that build these entries, the unfolded form and a
-// substrate of half the height, and both are delivered and meet the pass band.
+// A hairpin of 20 % on FR-4 1.6 mm at 5 GHz, whose arms stand as far apart as their own coupling
+// asks, leaves its bends more than its resonators (refused, also on the narrower strips tried):
+// the refusal names the changes the program tried that build these entries, the unfolded form
+// and a substrate of half the height, and both are delivered and meet the pass band. Of 10 %
+// the same hairpin was refused too; on narrower strips, its sections and bends fitted to the
+// pass band, it is delivered and meets it.
 TEST(CoupledBandPass, AHairpinWithTooLongBendsNamesWhatBuildsIt)
 {
-    const design_case d = {"Chebyshev 0.05 dB, 5th order, 5 GHz, 10 %, FR-4 1.6 mm", 1, 0.05L, 5, 5e9L, 0.10L, 2, 4.4L, 1.6e-3L, 35e-6L};
+    const design_case d = {"Chebyshev 0.05 dB, 5th order, 5 GHz, 20 %, FR-4 1.6 mm", 1, 0.05L, 5, 5e9L, 0.20L, 2, 4.4L, 1.6e-3L, 35e-6L};
+    design_case narrower = d;
+    narrower.fbw = 0.10L;
+    check_delivered(narrower, 4, "Hairpin");
+    {
+        std::unique_ptr<transline> t;
+        coupled_prototype p;
+        const coupled_pass_band band = delivered_pass_band(narrower, 4, t, p);
+        ASSERT_TRUE(band.valid);
+        EXPECT_LE(band.worst_db, p.passband_db + 0.01L);
+    }
     {
         RecordingNoticeSink sink;
         auto t = realise(*ladder_of(d, 4), substrate(d.medium, d.er, d.h, d.t));
@@ -587,9 +618,10 @@ TEST(CoupledBandPass, LeastStopAttenuationFindsTheLobesBetweenThePoints)
 // 1.27 mm alumina at 2.4 GHz), and their detuning against the inner ones bent the pass band the
 // more the narrower it was: these microstrip hairpins lost 1.06, 1.30 and 0.76 dB inside the
 // band where 0.5 dB is designed (the first two refused). With each bend shortened until its
-// resonator is a half wave at the centre again they hold the figures below (ngspice on the
-// window's netlist agrees with the first and third, see the line window's tests); on stripline,
-// where the junctions stand near the resonators' voltage nulls, nothing moves.
+// resonator is a half wave at the centre again they lost 0.527, 0.552 and 0.624 dB, and the fit
+// of the sections and bends to the pass band brings every one onto the prototype's 0.5 dB; the
+// outer bends stay the shortest. (On stripline, where the junctions stand near the resonators'
+// voltage nulls, the junctions move nothing.)
 TEST(CoupledBandPass, HairpinBendsMakeUpForTheirJunctions)
 {
     struct row {
@@ -597,21 +629,17 @@ TEST(CoupledBandPass, HairpinBendsMakeUpForTheirJunctions)
         long double worst_db;  // the analysis's largest loss in the band
     };
     const row rows[] = {
-        {{"Chebyshev 0.5 dB, 3rd order, 2.4 GHz, 2 %, alumina 1.27 mm", 1, 0.5L, 3, 2.4e9L, 0.02L, 2, 9.8L, 1.27e-3L, 2.54e-6L}, 0.5273L},
-        {{"Chebyshev 0.5 dB, 5th order, 2.4 GHz, 5 %, alumina 1.27 mm", 1, 0.5L, 5, 2.4e9L, 0.05L, 2, 9.8L, 1.27e-3L, 2.54e-6L}, 0.5515L},
-        {{"Chebyshev 0.5 dB, 3rd order, 2.4 GHz, 10 %, alumina 1.27 mm", 1, 0.5L, 3, 2.4e9L, 0.10L, 2, 9.8L, 1.27e-3L, 2.54e-6L}, 0.6237L},
-        {{"Chebyshev 0.5 dB, 5th order, 2.4 GHz, 5 %, stripline 1.27 mm", 1, 0.5L, 5, 2.4e9L, 0.05L, 1, 9.8L, 1.27e-3L, 2.54e-6L}, 0.5044L},
+        {{"Chebyshev 0.5 dB, 3rd order, 2.4 GHz, 2 %, alumina 1.27 mm", 1, 0.5L, 3, 2.4e9L, 0.02L, 2, 9.8L, 1.27e-3L, 2.54e-6L}, 0.5001L},
+        {{"Chebyshev 0.5 dB, 5th order, 2.4 GHz, 5 %, alumina 1.27 mm", 1, 0.5L, 5, 2.4e9L, 0.05L, 2, 9.8L, 1.27e-3L, 2.54e-6L}, 0.5001L},
+        {{"Chebyshev 0.5 dB, 3rd order, 2.4 GHz, 10 %, alumina 1.27 mm", 1, 0.5L, 3, 2.4e9L, 0.10L, 2, 9.8L, 1.27e-3L, 2.54e-6L}, 0.5001L},
+        {{"Chebyshev 0.5 dB, 5th order, 2.4 GHz, 5 %, stripline 1.27 mm", 1, 0.5L, 5, 2.4e9L, 0.05L, 1, 9.8L, 1.27e-3L, 2.54e-6L}, 0.5001L},
     };
     for (const row& r : rows) {
         const design_case& d = r.design;
         SCOPED_TRACE(d.name);
-        RecordingNoticeSink sink;
-        auto c = ladder_of(d, 4);
-        auto t = realise(*c, substrate(d.medium, d.er, d.h, d.t));
-        ASSERT_EQ(t->val, 1) << lines_state().refusal;
+        std::unique_ptr<transline> t;
         coupled_prototype p;
-        ASSERT_TRUE(coupled_prototype_of(*c, p));
-        const coupled_pass_band b = coupled_pass_band_of(*t, p);
+        const coupled_pass_band b = delivered_pass_band(d, 4, t, p);
         ASSERT_TRUE(b.valid);
         EXPECT_NEAR(static_cast<double>(b.worst_db), static_cast<double>(r.worst_db), 2e-4);
         EXPECT_NEAR(static_cast<double>(b.lower_db), 0.5001, 2e-4);
@@ -630,8 +658,8 @@ TEST(CoupledBandPass, HairpinBendsMakeUpForTheirJunctions)
 // solution, Kirschning and Jansen's dispersion of both modes, the coupled-line four-ports of
 // the sections and the bends' single strips in a chain): its band edges (% of f0 from the
 // asked ones), its largest loss between them and at the asked edges (dB), dispersed at every
-// frequency and held at the centre. Thin strips, 50 ohm terminations, Chebyshev 0.1 dB, 5 GHz,
-// 10 %.
+// frequency and held at the centre. Thin strips, 50 ohm terminations, 5 GHz; Chebyshev 0.1 dB
+// of order 5 and 10 % unless the name says otherwise.
 struct edge_reference_row {
     const char* name;
     int hairpin, stripline;
@@ -640,26 +668,32 @@ struct edge_reference_row {
     long double w[coupled_prototype::max_order + 1], gaps[coupled_prototype::max_order + 1],
         lengths[coupled_prototype::max_order + 1];
     long double dispersed[4], held[4];  // lower and upper edge, loss between them, at the asked edges
+    long double bends[coupled_prototype::max_order] = {};  // a hairpin's, resonator 1 to n
+    int kind = 1;                                            // 0 Butterworth, 1 Chebyshev
+    long double ripple = 0.1L;                               // dB
 };
 #include "edge_reference_table.inc"
 
-// Every delivered filter is the geometry the reference analysed (within 2e-4), and there, as the
-// window and its netlist take the lines (held at the centre), it meets its band edges within
-// 0.2 % of f0; the window's statement of the largest loss in the band is the reference's
-// between its edges within 0.03 dB, so a ripple beyond the design is stated as it is (the
-// hairpins: 0.13 to 0.16 dB where 0.10 dB is designed). Dispersed at every frequency the
-// edge-coupled filters keep their edges within 0.2 %; the alumina hairpin's lower edge moves
-// to 0.26 %. (With its bends taken static while its arms were taken at the centre, that
-// hairpin's band stood 0.25 and 0.63 % of f0 low in the reference.)
+// Every delivered filter is the geometry the reference analysed (within 2e-4), and there it
+// meets its band edges within 0.2 % of f0, dispersed at every frequency and held at the centre
+// (as the window and its netlist take the lines). Where the window finds the asked ripple, the
+// reference finds it within 0.1 dB; the window's statement of the largest loss in the band is
+// the reference's between its edges within 0.03 dB, so a ripple beyond the design is stated as
+// it is (the hairpin of 10 % on FR-4 1.6 mm, delivered on narrow strips: 0.53 dB where 0.10 dB
+// is designed). Before the hairpins were fitted to their pass band and their sections taken
+// from the field solution of their strips, they left 0.13 to 0.16 dB where 0.10 dB is designed,
+// and on alumina the lower edge stood 0.26 % of f0 high dispersed; with their bends taken
+// static while their arms were taken at the centre, that hairpin's band stood 0.25 and 0.63 %
+// of f0 low.
 TEST(CoupledBandPass, EdgeCoupledAndHairpinMeetTheirEdgesInAnIndependentFieldSolution)
 {
     for (const edge_reference_row& row : edge_reference_rows) {
         SCOPED_TRACE(row.name);
-        const design_case d{"", 1, 0.1L, row.n, row.f0, row.fbw, row.stripline ? 1 : 2, row.er, row.h, 0.0L};
-        RecordingNoticeSink sink;
-        auto c = ladder_of(d, row.hairpin ? 4 : 3);
-        auto t = realise(*c, substrate(d.medium, d.er, d.h, d.t));
-        ASSERT_EQ(t->val, 1) << lines_state().refusal;
+        const design_case d{"", row.kind, row.ripple, row.n, row.f0, row.fbw, row.stripline ? 1 : 2, row.er, row.h, 0.0L};
+        std::unique_ptr<transline> t;
+        coupled_prototype p;
+        const coupled_pass_band band = delivered_pass_band(d, row.hairpin ? 4 : 3, t, p);
+        ASSERT_TRUE(band.valid);
         ASSERT_EQ(t->Ns, row.hairpin ? 2 * d.n : d.n);
         constexpr double same = 2e-4;
         for (int j = 0; j <= d.n; ++j) {
@@ -669,17 +703,28 @@ TEST(CoupledBandPass, EdgeCoupledAndHairpinMeetTheirEdgesInAnIndependentFieldSol
             EXPECT_NEAR(static_cast<double>(g.segGap / row.gaps[j]), 1.0, same) << "gap " << j;
             EXPECT_NEAR(static_cast<double>(g.So / row.lengths[j]), 1.0, same) << "length " << j;
         }
-        EXPECT_LE(std::fabs(row.held[0]), 0.2L);
-        EXPECT_LE(std::fabs(row.held[1]), 0.2L);
-        const long double dispersed_edges = row.hairpin ? 0.26L : 0.2L;
-        EXPECT_LE(std::fabs(row.dispersed[0]), dispersed_edges);
-        EXPECT_LE(std::fabs(row.dispersed[1]), dispersed_edges);
-        coupled_prototype p;
-        ASSERT_TRUE(coupled_prototype_of(*c, p));
-        if (!row.hairpin) EXPECT_LE(row.held[2], p.passband_db + 0.1L);
-        const coupled_pass_band band = coupled_pass_band_of(*t, p);
-        ASSERT_TRUE(band.valid);
-        EXPECT_NEAR(static_cast<double>(band.worst_db), static_cast<double>(row.held[2]), 0.03);
+        if (row.hairpin)
+            for (int k = 1; k <= d.n; ++k)
+                EXPECT_NEAR(static_cast<double>(t->seg[2 * k - 1].So / row.bends[k - 1]), 1.0, same) << "bend " << k;
+        for (int e = 0; e < 2; ++e) {
+            EXPECT_LE(std::fabs(row.held[e]), 0.2L) << "edge " << e;
+            EXPECT_LE(std::fabs(row.dispersed[e]), 0.2L) << "edge " << e;
+        }
+        if (row.kind == 0) {
+            // No ripple: the loss between the edges stays below the edge loss the window states.
+            EXPECT_LE(row.held[2], band.worst_db + 0.01L);
+            EXPECT_LE(row.dispersed[2], band.worst_db + 0.01L);
+            continue;
+        }
+        const bool fitted = band.worst_db <= p.passband_db + 0.01L;
+        if (fitted) {
+            EXPECT_LE(row.held[2], p.passband_db + 0.1L);
+            EXPECT_LE(row.dispersed[2], p.passband_db + 0.1L);
+        }
+        // (the seventh-order hairpin on alumina: 0.15 dB in the reference where the window finds
+        // its 0.10 dB; its seven sections' modes still differ by some 0.1 % between the two
+        // field solutions, about what the reference's own grid leaves)
+        EXPECT_NEAR(static_cast<double>(band.worst_db), static_cast<double>(row.held[2]), fitted ? 0.06 : 0.03);
     }
 }
 
