@@ -257,6 +257,7 @@ struct array_reference_row {
 struct array_reference_case {
     const char* name;
     design_case design;
+    long double quarter_hz = 0;  // the page's 1/4 length frequency; 0 leaves the default
 };
 
 const array_reference_case array_references[] = {
@@ -270,55 +271,105 @@ const array_reference_case array_references[] = {
     {"combline, Chebyshev 0.1 dB, n 4, 3 GHz, 4 %, stripline 3.2 mm", {"", 1, 0.1L, 4, 3e9L, 0.04L, 1, 2.2L, 3.2e-3L, 0.0L}},
     {"interdigital, Chebyshev 0.5 dB, n 7, 5 GHz, 5 %, er 2.2 0.79 mm", {"", 1, 0.5L, 7, 5e9L, 0.05L, 2, 2.2L, 0.79e-3L, 0.0L}},
     {"interdigital, Butterworth, n 3, 1 GHz, 20 %, FR-4 1.6 mm", {"", 0, 0.0L, 3, 1e9L, 0.20L, 2, 4.4L, 1.6e-3L, 0.0L}},
+    // The changes a refused wide stripline combline names (see below), as delivered.
+    {"combline, Chebyshev 0.05 dB, n 4, 3 GHz, 17.5 %, stripline 3.2 mm, 1/4 length 7.8 GHz",
+     {"", 1, 0.05L, 4, 3e9L, 0.175L, 1, 2.2L, 3.2e-3L, 0.0L}, 7.8e9L},
+    {"interdigital, Chebyshev 0.05 dB, n 4, 3 GHz, 25 %, stripline 3.2 mm", {"", 1, 0.05L, 4, 3e9L, 0.25L, 1, 2.2L, 3.2e-3L, 0.0L}},
 };
 
-// Every delivered array is the geometry the reference analysed (within 2e-4, which moves its
-// edges by some 1e-5 of f0), and there it meets its band edges within 0.2 % of f0 and its
+const array_reference_case& array_reference(const std::string& name)
+{
+    for (const array_reference_case& a : array_references)
+        if (name == a.name) return a;
+    ADD_FAILURE() << "no reference case " << name;
+    return array_references[0];
+}
+
+// The array `a` as delivered is the geometry the reference analysed (within 2e-4, which moves
+// its edges by some 1e-5 of f0), and there it meets its band edges within 0.2 % of f0 and its
 // ripple within 0.1 dB, dispersed or not; the window's statement of the largest loss in the
-// band is the reference's between its edges within 0.05 dB. (The nearest-neighbour design left
-// the FR-4 interdigital's lowest lobe at 0.21 dB and the combline's at 0.27 dB.) On a narrow
-// band the loss at the asked edges follows a small edge error steeply: 0.04 % of f0 is 0.2 dB
-// at the edge of the 5 % combline.
+// band is the reference's between its edges within 0.05 dB.
+void check_against_array_reference(const array_reference_case& a)
+{
+    SCOPED_TRACE(a.name);
+    const array_reference_row* row = nullptr;
+    for (const array_reference_row& r : array_reference_rows)
+        if (std::string(r.name) == a.name) row = &r;
+    ASSERT_NE(row, nullptr);
+    const design_case& d = a.design;
+    ASSERT_EQ(row->n, d.n);
+    ASSERT_EQ(row->stripline, d.medium == 1 ? 1 : 0);
+    ASSERT_NEAR(static_cast<double>(row->er), static_cast<double>(d.er), 1e-12);
+    ASSERT_NEAR(static_cast<double>(row->h / d.h), 1.0, 1e-12);
+    ASSERT_NEAR(static_cast<double>(row->f0 / d.f0), 1.0, 1e-12);
+    ASSERT_NEAR(static_cast<double>(row->fbw), static_cast<double>(d.fbw), 1e-12);
+    RecordingNoticeSink sink;
+    auto c = ladder_of(d, row->combline ? 8 : 7);
+    if (a.quarter_hz > 0) c->param.Tnull = static_cast<double>(two_pi * a.quarter_hz);
+    auto t = realise(*c, substrate(d.medium, d.er, d.h, d.t));
+    ASSERT_EQ(t->val, 1) << lines_state().refusal;
+    ASSERT_EQ(t->Ns, d.n);
+    constexpr double same = 2e-4;
+    EXPECT_NEAR(static_cast<double>(t->seg[0].segWid / row->w), 1.0, same);
+    EXPECT_NEAR(static_cast<double>(t->seg[0].So / row->length), 1.0, same);
+    for (int j = 0; j <= d.n; ++j) EXPECT_NEAR(static_cast<double>(t->seg[j].segGap / row->gaps[j]), 1.0, same) << "gap " << j;
+    for (int k = 1; k <= d.n; ++k) {
+        const long double tuning = row->combline ? t->stub[1][k].stubsiz : t->stub[1][k].stubSo;
+        EXPECT_NEAR(static_cast<double>(tuning / row->tuning[k - 1]), 1.0, same) << "resonator " << k;
+    }
+    coupled_prototype p;
+    ASSERT_TRUE(coupled_prototype_of(*c, p));
+    for (const long double* figures : {row->dispersed, row->held}) {
+        SCOPED_TRACE(figures == row->held ? "dispersion held at the centre" : "dispersed");
+        EXPECT_LE(std::fabs(figures[0]), 0.2L);
+        EXPECT_LE(std::fabs(figures[1]), 0.2L);
+        EXPECT_LE(figures[2], p.passband_db + 0.1L);
+    }
+    const coupled_pass_band band = coupled_pass_band_of(*t, p);
+    ASSERT_TRUE(band.valid);
+    EXPECT_NEAR(static_cast<double>(band.worst_db), static_cast<double>(row->held[2]), 0.05);
+}
+
+// Every delivered array of the table meets the reference as above. (The nearest-neighbour
+// design left the FR-4 interdigital's lowest lobe at 0.21 dB and the combline's at 0.27 dB.) On
+// a narrow band the loss at the asked edges follows a small edge error steeply: 0.04 % of f0 is
+// 0.2 dB at the edge of the 5 % combline.
 TEST(CoupledBandPass, ArraysMeetTheirPassBandInAnIndependentFieldSolution)
 {
     ASSERT_EQ(std::size(array_reference_rows), std::size(array_references));
-    for (const array_reference_case& a : array_references) {
-        SCOPED_TRACE(a.name);
-        const array_reference_row* row = nullptr;
-        for (const array_reference_row& r : array_reference_rows)
-            if (std::string(r.name) == a.name) row = &r;
-        ASSERT_NE(row, nullptr);
-        const design_case& d = a.design;
-        ASSERT_EQ(row->n, d.n);
-        ASSERT_EQ(row->stripline, d.medium == 1 ? 1 : 0);
-        ASSERT_NEAR(static_cast<double>(row->er), static_cast<double>(d.er), 1e-12);
-        ASSERT_NEAR(static_cast<double>(row->h / d.h), 1.0, 1e-12);
-        ASSERT_NEAR(static_cast<double>(row->f0 / d.f0), 1.0, 1e-12);
-        ASSERT_NEAR(static_cast<double>(row->fbw), static_cast<double>(d.fbw), 1e-12);
+    for (const array_reference_case& a : array_references) check_against_array_reference(a);
+}
+
+// A wide combline in stripline asks more coupling of its input strip than any gap above the
+// 5 um that can be made gives, on every strip width tried at the page's 1/4 length frequency
+// (thin strips; the default 2 f0). Its refusal names what the program tried that builds these
+// entries: resonators of another electrical length on strips of another width (17.5 %), or,
+// where no length does (25 %), the interdigital form; that change, designed again, is delivered
+// and meets the independent reference.
+TEST(CoupledBandPass, AWideStriplineComblineNamesTheChangeThatBuildsIt)
+{
+    struct row {
+        long double fbw;
+        const char* hint;
+        const char* reference;  // the named change as delivered
+    };
+    const row rows[] = {
+        {0.175L, "Choose a 1/4 Length Frequency of 7.8 GHz, Which Meets These Entries.",
+         "combline, Chebyshev 0.05 dB, n 4, 3 GHz, 17.5 %, stripline 3.2 mm, 1/4 length 7.8 GHz"},
+        {0.25L, "Choose Interdigital, Which Meets These Entries.",
+         "interdigital, Chebyshev 0.05 dB, n 4, 3 GHz, 25 %, stripline 3.2 mm"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.hint);
+        const design_case d{"", 1, 0.05L, 4, 3e9L, r.fbw, 1, 2.2L, 3.2e-3L, 0.0L};
         RecordingNoticeSink sink;
-        auto c = ladder_of(d, row->combline ? 8 : 7);
-        auto t = realise(*c, substrate(d.medium, d.er, d.h, d.t));
-        ASSERT_EQ(t->val, 1) << lines_state().refusal;
-        ASSERT_EQ(t->Ns, d.n);
-        constexpr double same = 2e-4;
-        EXPECT_NEAR(static_cast<double>(t->seg[0].segWid / row->w), 1.0, same);
-        EXPECT_NEAR(static_cast<double>(t->seg[0].So / row->length), 1.0, same);
-        for (int j = 0; j <= d.n; ++j) EXPECT_NEAR(static_cast<double>(t->seg[j].segGap / row->gaps[j]), 1.0, same) << "gap " << j;
-        for (int k = 1; k <= d.n; ++k) {
-            const long double tuning = row->combline ? t->stub[1][k].stubsiz : t->stub[1][k].stubSo;
-            EXPECT_NEAR(static_cast<double>(tuning / row->tuning[k - 1]), 1.0, same) << "resonator " << k;
-        }
-        coupled_prototype p;
-        ASSERT_TRUE(coupled_prototype_of(*c, p));
-        for (const long double* figures : {row->dispersed, row->held}) {
-            SCOPED_TRACE(figures == row->held ? "dispersion held at the centre" : "dispersed");
-            EXPECT_LE(std::fabs(figures[0]), 0.2L);
-            EXPECT_LE(std::fabs(figures[1]), 0.2L);
-            EXPECT_LE(figures[2], p.passband_db + 0.1L);
-        }
-        const coupled_pass_band band = coupled_pass_band_of(*t, p);
-        ASSERT_TRUE(band.valid);
-        EXPECT_NEAR(static_cast<double>(band.worst_db), static_cast<double>(row->held[2]), 0.05);
+        auto t = realise(*ladder_of(d, 8), substrate(d.medium, d.er, d.h, d.t));
+        EXPECT_NE(t->val, 1);
+        EXPECT_TRUE(sink.notices.empty());
+        const std::string why = lines_state().refusal;
+        EXPECT_NE(why.find("No Gap Gives Coupling"), std::string::npos) << why;
+        EXPECT_NE(why.find(r.hint), std::string::npos) << why;
+        check_against_array_reference(array_reference(r.reference));
     }
 }
 
