@@ -61,8 +61,15 @@ struct coupled_trial {
     std::array<ld, max_sections> member_x{};
     bool member_x_set = false;
 
+    // An edge-coupled filter on microstrip: each section's field correction of its modes
+    // (coupled_models.h), held through a pass of the section designs and renewed at the
+    // geometry that pass gave, until the geometry is the one solved.
+    std::array<pair_field_correction, max_sections> field{};
+    std::array<bool, max_sections> field_set{};
+
     transline& t() const { return c.out; }
     int kind() const { return c.out.tsub.tsubtype; }
+    bool field_sections() const { return topology == coupled_topology::edge_coupled && kind() == 2; }
     ld spec_frequency() const { return static_cast<ld>(c.out.param.cutfr) / (2.0L * pi); }
 
     // Root effective permittivity of both modes' mean, the quarter-wave reference of a section.
@@ -122,8 +129,54 @@ struct coupled_trial {
         g.segGap = s;
         base_segment(g, length);
         if (!(length > 0.0L)) return false;
+        if (field_sections()) {
+            const std::size_t j = static_cast<std::size_t>(index);
+            if (!field_set[j]) field_set[j] = pair_field_correction_of(sub, w, s, field[j]);
+            g.field_pair = field_set[j];
+            g.field_ze = field[j].ze, g.field_zo = field[j].zo, g.field_ee = field[j].ee, g.field_eo = field[j].eo;
+        }
         g.compute_line_model(sub, c.out.param);
         return true;
+    }
+
+    // The sections of an edge-coupled filter on microstrip designed again with the field
+    // correction of the geometry the last pass gave, until that geometry is the one solved.
+    bool settle_field_sections(const std::array<ld, max_sections>& x, ld fd)
+    {
+        transline& T = t();
+        T.topology_kind = static_cast<std::int32_t>(coupled_topology::edge_coupled);
+        for (int pass = 0; pass < 12; ++pass) {
+            ld moved = 0;
+            for (int j = 0; j <= proto.n; ++j) {
+                const tseg& g = T.seg[j];
+                pair_field_correction k;
+                if (!pair_field_correction_of(c.out.tsub, g.segWid, g.segGap, k)) {
+                    failure = "Coupled Section " + std::to_string(j + 1) + " Has No Field Solution";
+                    failure_hint = "Reduce the Band Width or Choose Another Substrate.";
+                    return false;
+                }
+                pair_field_correction& held = field[static_cast<std::size_t>(j)];
+                if (field_set[static_cast<std::size_t>(j)])
+                    moved = std::max({moved, std::fabs(k.ze / held.ze - 1.0L), std::fabs(k.zo / held.zo - 1.0L),
+                                      std::fabs(k.ee - held.ee), std::fabs(k.eo - held.eo)});
+                else
+                    moved = 1.0L;
+                held = k;
+                field_set[static_cast<std::size_t>(j)] = true;
+            }
+            if (moved < 1e-10L) return true;
+            for (int j = 0; j <= proto.n; ++j)
+                if (!design_section(T.seg[j], x[j], pi / 2.0L, fd, j)) {
+                    if (failure.empty()) {
+                        failure = "Coupled Section " + std::to_string(j + 1) + " Cannot Be Designed";
+                        failure_hint = "Reduce the Band Width or Choose Another Substrate.";
+                    }
+                    return false;
+                }
+        }
+        failure = "The Coupled Sections Do Not Settle in Their Field Solution";
+        failure_hint = "Reduce the Band Width or Choose Another Substrate.";
+        return false;
     }
 
     // The section as a J-inverter between two lines of admittance 1/zr and electrical length
@@ -336,6 +389,7 @@ struct coupled_trial {
                 }
                 return false;
             }
+        if (field_sections() && !settle_field_sections(x, fd)) return false;
         if (folded) {
             // The bends are taken at the centre in every later analysis of the lines.
             T.topology_kind = static_cast<std::int32_t>(topology);

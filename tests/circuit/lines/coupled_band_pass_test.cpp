@@ -681,10 +681,11 @@ TEST(CoupledBandPass, HairpinBendsMakeUpForTheirJunctions)
 // solution, Kirschning and Jansen's dispersion of both modes, the coupled-line four-ports of
 // the sections and the bends' single strips in a chain): its band edges (% of f0 from the
 // asked ones), its largest loss between them and at the asked edges (dB), dispersed at every
-// frequency and held at the centre. Thin strips, 50 ohm terminations, Chebyshev 0.1 dB, 5 GHz,
-// 10 %.
+// frequency and held at the centre. Thin strips, 50 ohm terminations, 5 GHz.
 struct edge_reference_row {
     const char* name;
+    int kind;            // 0 Butterworth, 1 Chebyshev
+    long double ripple;  // dB
     int hairpin, stripline;
     long double er, h, f0, fbw;
     int n;
@@ -701,12 +702,15 @@ struct edge_reference_row {
 // hairpins: 0.13 to 0.16 dB where 0.10 dB is designed). Dispersed at every frequency the
 // edge-coupled filters keep their edges within 0.2 %; the alumina hairpin's lower edge moves
 // to 0.26 %. (With its bends taken static while its arms were taken at the centre, that
-// hairpin's band stood 0.25 and 0.63 % of f0 low in the reference.)
+// hairpin's band stood 0.25 and 0.63 % of f0 low in the reference. With the closed-form modes
+// of its pairs, 1 % from the field's in impedance and so some 5 % in the weak couplings of its
+// inner sections, the 7th-order 0.5 dB edge-coupled filter of 5 % on FR-4 lost 0.72 dB in the
+// reference, 0.70 dB on alumina, where the window said 0.52 and 0.54 dB.)
 TEST(CoupledBandPass, EdgeCoupledAndHairpinMeetTheirEdgesInAnIndependentFieldSolution)
 {
     for (const edge_reference_row& row : edge_reference_rows) {
         SCOPED_TRACE(row.name);
-        const design_case d{"", 1, 0.1L, row.n, row.f0, row.fbw, row.stripline ? 1 : 2, row.er, row.h, 0.0L};
+        const design_case d{"", row.kind, row.ripple, row.n, row.f0, row.fbw, row.stripline ? 1 : 2, row.er, row.h, 0.0L};
         RecordingNoticeSink sink;
         auto c = ladder_of(d, row.hairpin ? 4 : 3);
         auto t = realise(*c, substrate(d.medium, d.er, d.h, d.t));
