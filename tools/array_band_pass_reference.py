@@ -96,7 +96,8 @@ CASES = [
          length=0.0385960723496,
          tuning=[0.00213400149997, 0.00124400119666, 0.00213400149997],
          via=1.24850129496e-10, end_cap=7.84248653259e-14, f0=1e+09, fbw=0.2, edge_db=3.010300, ripple_db=3.010300),
-    # The changes the refusal of a wide stripline combline names, as delivered.
+    # What builds a wide stripline combline the page refuses: another 1/4 length (17.5 %), the
+    # interdigital form (25 %), as delivered.
     dict(name="combline, Chebyshev 0.05 dB, n 4, 3 GHz, 17.5 %, stripline 3.2 mm, 1/4 length 7.8 GHz",
          form="combline", stripline=True, er=2.2, h=0.0032, w=0.000735441518684,
          gaps=[1.20671687778e-05, 0.000679502650283, 0.000989449541909, 0.000679502650283, 1.20671687778e-05],

@@ -1000,43 +1000,42 @@ bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology
     if (reason.find("Gap") == std::string::npos && reason.find("Width") == std::string::npos) return false;
     // The strips the program chooses itself, nearest the terminations' impedance first: what
     // the form builds on any of them is delivered as the design of the page's entries.
-    const auto on_some_strips = [&](coupled_topology form, bool with_page_strips) {
-        if (with_page_strips && again(form, z0)) return true;
+    const auto on_some_strips = [&](bool with_page_strips) {
+        if (with_page_strips && again(topology, z0)) return true;
         for (ld scale : {0.8L, 1.25L, 0.64L, 1.5625L, 1.953125L})
-            if (again(form, scale * z0)) return true;
+            if (again(topology, scale * z0)) return true;
         return false;
     };
-    if (on_some_strips(topology, false)) return true;
+    if (on_some_strips(false)) return true;
     if (topology == coupled_topology::combline) {
         // A combline's couplings follow its resonators' electrical length: a shorter or longer
         // resonator (another 1/4 length frequency, the page's entry, above the band) may build
         // what no strip width does at the page's. The refusal names the first such frequency
         // that builds these entries on any of the strips above, which a design at that entry
-        // then tries in turn.
+        // then tries in turn; the limit the first refusal names stays before it. (Another form
+        // of the page is the synthesis command's to try.)
+        const std::string rest = first.find(". ") == std::string::npos ? "" : first.substr(first.find(". ") + 2);
+        std::string limit;
+        if (rest.rfind("Below the ", 0) == 0 || rest.rfind("Above the ", 0) == 0) {
+            limit = rest.substr(0, rest.find(": "));
+            if (!limit.empty() && limit.back() == '.') limit.pop_back();
+            limit += ". ";
+        }
         const double page = t.param.Tnull;
         const ld quarter = page > 0.0 ? static_cast<ld>(page) : 2.0L * static_cast<ld>(t.param.cutfr);
         for (ld factor : {0.8L, 1.3L}) {
             const ld q = factor * quarter;
             if (!(q / (2.0L * pi) > 1.02L * proto.f2)) continue;
             t.param.Tnull = static_cast<double>(q);
-            const bool built = on_some_strips(topology, true);
+            const bool built = on_some_strips(true);
             t.param.Tnull = page;
             if (built) {
                 refuse(c, reason,
-                       "Choose a 1/4 Length Frequency of " + format_value(q / (2.0L * pi), 4, false, "Hz")
+                       limit + "Choose a 1/4 Length Frequency of " + format_value(q / (2.0L * pi), 4, false, "Hz")
                            + ", Which Meets These Entries.");
                 return false;
             }
         }
-        // Wide bands ask end couplings of a combline that its input strip cannot give at any
-        // resonator length; the interdigital array, whose resonators alternate, couples more
-        // strongly for the same gaps.
-        if (on_some_strips(coupled_topology::interdigital, true)) {
-            refuse(c, reason, "Choose Interdigital, Which Meets These Entries.");
-            return false;
-        }
-        refuse(c, reason, "None of the Strip Widths, 1/4 Length Frequencies or Array Forms Tried Meets These Entries.");
-        return false;
     }
     lines_state().refusal = first;
     c.refused = true;

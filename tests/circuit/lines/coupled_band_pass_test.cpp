@@ -271,7 +271,7 @@ const array_reference_case array_references[] = {
     {"combline, Chebyshev 0.1 dB, n 4, 3 GHz, 4 %, stripline 3.2 mm", {"", 1, 0.1L, 4, 3e9L, 0.04L, 1, 2.2L, 3.2e-3L, 0.0L}},
     {"interdigital, Chebyshev 0.5 dB, n 7, 5 GHz, 5 %, er 2.2 0.79 mm", {"", 1, 0.5L, 7, 5e9L, 0.05L, 2, 2.2L, 0.79e-3L, 0.0L}},
     {"interdigital, Butterworth, n 3, 1 GHz, 20 %, FR-4 1.6 mm", {"", 0, 0.0L, 3, 1e9L, 0.20L, 2, 4.4L, 1.6e-3L, 0.0L}},
-    // The changes a refused wide stripline combline names (see below), as delivered.
+    // What builds a wide stripline combline the page refuses (see below), as delivered.
     {"combline, Chebyshev 0.05 dB, n 4, 3 GHz, 17.5 %, stripline 3.2 mm, 1/4 length 7.8 GHz",
      {"", 1, 0.05L, 4, 3e9L, 0.175L, 1, 2.2L, 3.2e-3L, 0.0L}, 7.8e9L},
     {"interdigital, Chebyshev 0.05 dB, n 4, 3 GHz, 25 %, stripline 3.2 mm", {"", 1, 0.05L, 4, 3e9L, 0.25L, 1, 2.2L, 3.2e-3L, 0.0L}},
@@ -342,25 +342,25 @@ TEST(CoupledBandPass, ArraysMeetTheirPassBandInAnIndependentFieldSolution)
 
 // A wide combline in stripline asks more coupling of its input strip than any gap above the
 // 5 um that can be made gives, on every strip width tried at the page's 1/4 length frequency
-// (thin strips; the default 2 f0). Its refusal names what the program tried that builds these
-// entries: resonators of another electrical length on strips of another width (17.5 %), or,
-// where no length does (25 %), the interdigital form; that change, designed again, is delivered
-// and meets the independent reference.
-TEST(CoupledBandPass, AWideStriplineComblineNamesTheChangeThatBuildsIt)
+// (thin strips; the default 2 f0). At 17.5 % the refusal names the 1/4 length frequency the
+// program tried that builds these entries (on strips of another width), and that entry,
+// designed again, is delivered and meets the independent reference. At 25 % no length tried
+// builds it and the refusal keeps its reason; the page's interdigital form of the same entries
+// is delivered and meets the reference (the synthesis command tries the page's other forms).
+TEST(CoupledBandPass, AWideStriplineComblineNamesTheQuarterLengthThatBuildsIt)
 {
     struct row {
         long double fbw;
-        const char* hint;
-        const char* reference;  // the named change as delivered
+        const char* hint;       // a part of the refusal
+        const char* reference;  // what builds these entries, as delivered
     };
     const row rows[] = {
         {0.175L, "Choose a 1/4 Length Frequency of 7.8 GHz, Which Meets These Entries.",
          "combline, Chebyshev 0.05 dB, n 4, 3 GHz, 17.5 %, stripline 3.2 mm, 1/4 length 7.8 GHz"},
-        {0.25L, "Choose Interdigital, Which Meets These Entries.",
-         "interdigital, Chebyshev 0.05 dB, n 4, 3 GHz, 25 %, stripline 3.2 mm"},
+        {0.25L, "Reduce the Band Width", "interdigital, Chebyshev 0.05 dB, n 4, 3 GHz, 25 %, stripline 3.2 mm"},
     };
     for (const row& r : rows) {
-        SCOPED_TRACE(r.hint);
+        SCOPED_TRACE(r.reference);
         const design_case d{"", 1, 0.05L, 4, 3e9L, r.fbw, 1, 2.2L, 3.2e-3L, 0.0L};
         RecordingNoticeSink sink;
         auto t = realise(*ladder_of(d, 8), substrate(d.medium, d.er, d.h, d.t));
@@ -369,6 +369,7 @@ TEST(CoupledBandPass, AWideStriplineComblineNamesTheChangeThatBuildsIt)
         const std::string why = lines_state().refusal;
         EXPECT_NE(why.find("No Gap Gives Coupling"), std::string::npos) << why;
         EXPECT_NE(why.find(r.hint), std::string::npos) << why;
+        if (r.fbw > 0.2L) EXPECT_EQ(why.find("1/4 Length"), std::string::npos) << why;
         check_against_array_reference(array_reference(r.reference));
     }
 }
@@ -700,12 +701,13 @@ struct edge_reference_row {
 // 0.2 % of f0; the window's statement of the largest loss in the band is the reference's
 // between its edges within 0.03 dB, so a ripple beyond the design is stated as it is (the
 // hairpins: 0.13 to 0.16 dB where 0.10 dB is designed). Dispersed at every frequency the
-// edge-coupled filters keep their edges within 0.2 %; the alumina hairpin's lower edge moves
-// to 0.26 %. (With its bends taken static while its arms were taken at the centre, that
-// hairpin's band stood 0.25 and 0.63 % of f0 low in the reference. With the closed-form modes
-// of its pairs, 1 % from the field's in impedance and so some 5 % in the weak couplings of its
-// inner sections, the 7th-order 0.5 dB edge-coupled filter of 5 % on FR-4 lost 0.72 dB in the
-// reference, 0.70 dB on alumina, where the window said 0.52 and 0.54 dB.)
+// edge-coupled filters keep their edges within 0.2 %, or the window states them (20 % on FR-4:
+// its lower edge 0.29 % up); the alumina hairpin's lower edge moves to 0.26 %. (With its bends
+// taken static while its arms were taken at the centre, that hairpin's band stood 0.25 and
+// 0.63 % of f0 low in the reference. With the closed-form modes of its pairs, 0.2 % from the
+// field's in impedance and so some 5 % in the weak couplings of its inner sections, the
+// 7th-order 0.5 dB edge-coupled filter of 5 % on FR-4 lost 0.72 dB in the reference, 0.70 dB on
+// alumina, where the window said 0.52 and 0.54 dB.)
 TEST(CoupledBandPass, EdgeCoupledAndHairpinMeetTheirEdgesInAnIndependentFieldSolution)
 {
     for (const edge_reference_row& row : edge_reference_rows) {
@@ -726,11 +728,29 @@ TEST(CoupledBandPass, EdgeCoupledAndHairpinMeetTheirEdgesInAnIndependentFieldSol
         }
         EXPECT_LE(std::fabs(row.held[0]), 0.2L);
         EXPECT_LE(std::fabs(row.held[1]), 0.2L);
-        const long double dispersed_edges = row.hairpin ? 0.26L : 0.2L;
-        EXPECT_LE(std::fabs(row.dispersed[0]), dispersed_edges);
-        EXPECT_LE(std::fabs(row.dispersed[1]), dispersed_edges);
         coupled_prototype p;
         ASSERT_TRUE(coupled_prototype_of(*c, p));
+        // The dispersion moves the program's own edges (from the asked ones, where its analysis
+        // at the centre puts them) as it moves the reference's from its edges held at the
+        // centre, within 0.03 % of f0; the window states the dispersed edges where they stand
+        // beyond 0.2 % of f0 (the edge-coupled filter of 20 % on FR-4).
+        bool stated = false;
+        for (const std::string& line : coupled_pass_band_statement(*t))
+            stated = stated || line.find("Its Lines Dispersed, the Band Edges Are") != std::string::npos;
+        const bool beyond = std::max(std::fabs(row.dispersed[0]), std::fabs(row.dispersed[1])) > 0.2L;
+        if (!row.stripline) {
+            long double lo = 0, hi = 0;
+            ASSERT_TRUE(dispersed_band_edges(*t, p, lo, hi));
+            const long double f0 = std::sqrt(p.f1 * p.f2);
+            EXPECT_NEAR(static_cast<double>(100.0L * (lo - p.f1) / f0), static_cast<double>(row.dispersed[0] - row.held[0]), 0.03);
+            EXPECT_NEAR(static_cast<double>(100.0L * (hi - p.f2) / f0), static_cast<double>(row.dispersed[1] - row.held[1]), 0.03);
+        }
+        const long double dispersed_edges = row.hairpin ? 0.26L : 0.2L;
+        if (!stated) {
+            EXPECT_LE(std::fabs(row.dispersed[0]), dispersed_edges);
+            EXPECT_LE(std::fabs(row.dispersed[1]), dispersed_edges);
+        }
+        if (!row.hairpin) EXPECT_EQ(stated, beyond);
         if (!row.hairpin) EXPECT_LE(row.held[2], p.passband_db + 0.1L);
         const coupled_pass_band band = coupled_pass_band_of(*t, p);
         ASSERT_TRUE(band.valid);
