@@ -1009,8 +1009,9 @@ bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology
     if (on_some_strips(false)) return true;
     if (topology == coupled_topology::combline) {
         // A combline's couplings follow its resonators' electrical length: a shorter or longer
-        // resonator (another 1/4 length frequency, the page's entry, above the band) may build
-        // what no strip width does at the page's. The refusal names the first such frequency
+        // resonator (another 1/4 length frequency, the page's entry, above the band; the wide
+        // bands need short ones, up to 2.5 times the page's) may build what no strip width does
+        // at the page's. The refusal names the first such frequency
         // that builds these entries on any of the strips above, which a design at that entry
         // then tries in turn; the limit the first refusal names stays before it. (Another form
         // of the page is the synthesis command's to try.)
@@ -1023,7 +1024,7 @@ bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology
         }
         const double page = t.param.Tnull;
         const ld quarter = page > 0.0 ? static_cast<ld>(page) : 2.0L * static_cast<ld>(t.param.cutfr);
-        for (ld factor : {0.8L, 1.3L}) {
+        for (ld factor : {0.8L, 1.3L, 1.6L, 2.0L, 2.5L}) {
             const ld q = factor * quarter;
             if (!(q / (2.0L * pi) > 1.02L * proto.f2)) continue;
             t.param.Tnull = static_cast<double>(q);
