@@ -361,40 +361,6 @@ void hairpin_bend_at_centre(tseg& g, const tsub& sub, const param& p)
     g.Co = 1.0L / (g.Zo * g.Vo);
 }
 
-void hairpin_section_from_field(tseg& g, const tsub& sub, const param& p)
-{
-    if (sub.tsubtype != 2 || g.iport == 0 || !(g.segWid > 0.0L) || !(g.segGap > 0.0L) || !(g.Ze > 0.0L)
-        || !(g.Zo > 0.0L))
-        return;
-    strip_array_capacitances c;
-    coupled_modes formulas;
-    if (!strip_array_solve(sub, g.segWid, {g.segGap}, c)
-        || !coupled_line_modes(sub, g.segWid, g.segGap, 0.0L, formulas))
-        return;
-    // Even and odd modes of the symmetric pair: C11 + C12 and C11 - C12 per strip.
-    const ld ce = c.at(0, 0) + c.at(0, 1), co = c.at(0, 0) - c.at(0, 1);
-    const ld ce0 = c.air(0, 0) + c.air(0, 1), co0 = c.air(0, 0) - c.air(0, 1);
-    if (!(ce > 0.0L) || !(co > 0.0L) || !(ce0 > 0.0L) || !(co0 > 0.0L)) return;
-    const ld er = sub.tsuber;
-    // The formulas' dispersion at the centre, e(f) = er - (er - e(0)) / (1 + F) and
-    // Z(f) = Z(0) r, carried over to the field's static modes.
-    const auto dispersed = [&](ld e_static, ld e_formula_static, ld e_formula_at) {
-        const ld F = (e_formula_at - e_formula_static) / (er - e_formula_at);
-        return std::isfinite(F) && F > -1.0L ? er - (er - e_static) / (1.0L + F) : e_static;
-    };
-    const ld ee = dispersed(ce / ce0, formulas.ee, g.sqere * g.sqere);
-    const ld eo = dispersed(co / co0, formulas.eo, g.sqero * g.sqero);
-    const ld Ze = g.Ze / formulas.Ze / (light_speed * std::sqrt(ce * ce0));
-    const ld Zo = g.Zo / formulas.Zo / (light_speed * std::sqrt(co * co0));
-    if (!(ee >= 1.0L) || !(eo >= 1.0L) || !std::isfinite(Ze) || !std::isfinite(Zo)) return;
-    g.Ze = Ze, g.Zo = Zo;
-    g.sqere = std::sqrt(ee), g.sqero = std::sqrt(eo);
-    g.Ve = light_speed / g.sqere, g.Vo = light_speed / g.sqero;
-    g.PVe = 100.0L * g.Ve / light_speed, g.PVo = 100.0L * g.Vo / light_speed;
-    g.Le = g.Ze / g.Ve, g.Lo = g.Zo / g.Vo;
-    g.Ce = 1.0L / (g.Ze * g.Ve), g.Co = 1.0L / (g.Zo * g.Vo);
-}
-
 bool coupled_kind_supported(int tsubtype) { return tsubtype == 1 || tsubtype == 2; }
 
 bool coupled_line_modes(const tsub& sub, long double w, long double s, long double f,
@@ -412,6 +378,58 @@ bool coupled_line_modes(const tsub& sub, long double w, long double s, long doub
     } else {
         return false;
     }
+    if (!finite_positive(r)) return false;
+    m = r;
+    return true;
+}
+
+bool pair_field_correction_of(const tsub& sub, long double w, long double s, pair_field_correction& out)
+{
+    if (sub.tsubtype != 2) return false;
+    struct kept {
+        long double h, t, er, w, s;
+        pair_field_correction k;
+    };
+    thread_local std::vector<kept> cache;
+    for (const kept& e : cache)
+        if (e.h == sub.tsubh && e.t == sub.tsubt && e.er == sub.tsuber && e.w == w && e.s == s) {
+            out = e.k;
+            return true;
+        }
+    coupled_modes closed;
+    strip_array_capacitances c;
+    if (!coupled_line_modes(sub, w, s, 0.0L, closed) || !strip_array_solve(sub, w, {s}, c)) return false;
+    const ld ce = c.at(0, 0) + c.at(0, 1), co = c.at(0, 0) - c.at(0, 1);
+    const ld ce0 = c.air(0, 0) + c.air(0, 1), co0 = c.air(0, 0) - c.air(0, 1);
+    if (!(co > 0.0L) || !(co0 > 0.0L) || !(ce > 0.0L) || !(ce0 > 0.0L)) return false;
+    pair_field_correction k;
+    k.ze = 1.0L / (light_speed * std::sqrt(ce * ce0)) / closed.Ze;
+    k.zo = 1.0L / (light_speed * std::sqrt(co * co0)) / closed.Zo;
+    k.ee = ce / ce0 - closed.ee;
+    k.eo = co / co0 - closed.eo;
+    if (!std::isfinite(k.ze) || !std::isfinite(k.zo) || !std::isfinite(k.ee) || !std::isfinite(k.eo)) return false;
+    if (cache.size() >= 64) cache.erase(cache.begin());
+    cache.push_back({sub.tsubh, sub.tsubt, sub.tsuber, w, s, k});
+    out = k;
+    return true;
+}
+
+bool coupled_line_modes_corrected(const tsub& sub, long double w, long double s, long double f,
+                                  const pair_field_correction& k, coupled_modes& m)
+{
+    coupled_modes at0, atf;
+    if (!coupled_line_modes(sub, w, s, 0.0L, at0) || !coupled_line_modes(sub, w, s, f, atf)) return false;
+    const ld er = sub.tsuber;
+    const auto dispersed = [er](ld e0, ld ef, ld e) {
+        if (!(er > ef)) return ef;
+        const ld F = (ef - e0) / (er - ef);
+        return er - (er - e) / (1.0L + F);
+    };
+    coupled_modes r;
+    r.Ze = k.ze * atf.Ze;
+    r.Zo = k.zo * atf.Zo;
+    r.ee = dispersed(at0.ee, atf.ee, at0.ee + k.ee);
+    r.eo = dispersed(at0.eo, atf.eo, at0.eo + k.eo);
     if (!finite_positive(r)) return false;
     m = r;
     return true;

@@ -264,9 +264,10 @@ TEST_F(CoupledLinePassBand, TheStatementIsWhatNgspiceFindsOnTheWindowsNetlist) {
         {{false, 4, 0.1, "Interdigital", 2}, -3.01, 0.0, {}},
         {{true, 4, 0.05, "Combline", 2}, -0.57, 0.0, {}},
         // Higher orders and wider bands of the two pair forms on microstrip, where the modes'
-        // speeds differ most.
-        {{true, 5, 0.05, "Parallel Edge Coupled", 2}, -0.52, 0.0, {}},
-        {{true, 7, 0.1, "Parallel Edge Coupled", 2}, -0.56, 0.0, {}},
+        // speeds differ most (the edge-coupled sections' static modes from the field solution
+        // of their strips: -0.52 and -0.56 dB with the closed form's).
+        {{true, 5, 0.05, "Parallel Edge Coupled", 2}, -0.51, 0.0, {}},
+        {{true, 7, 0.1, "Parallel Edge Coupled", 2}, -0.55, 0.0, {}},
         {{true, 4, 0.2, "Hairpin", 2}, -0.85, 0.0, {}},
         {{true, 7, 0.1, "Hairpin", 2}, -0.50, 0.0, {}},
     };
