@@ -19,6 +19,7 @@
 #include "circuit/lines/line_models.h"
 #include "circuit/lines/realisation_band_edge.h"
 #include "circuit/lines/realisation_steps.h"
+#include "circuit/lines/stub_band_stop.h"
 #include "circuit/lines/line_state.h"
 #include "circuit/open_load.h"
 #include "numeric/guarded.h"
@@ -668,6 +669,7 @@ void realize_distributed_filter(transline& out, const circuit& lumped, const cir
         return;
     }
     lines_state().refusal.clear();
+    forget_stub_band_stop_start();
     const bool own_partner = &partner == &lumped;
     // The edges a realisation is tuned to and held to: those of the design's own ladder (the
     // partner, whose values the filter shows, where it is another ladder of the same design:
