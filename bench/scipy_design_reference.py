@@ -29,6 +29,9 @@ run and prints the ratios. Every case names the same work on both sides:
                          FR-4 (er 4.4) 1.6 mm, as the program's one cross-section solution
   interdigital_fr4/5     the same field solution: one of the some 27 cross-sections the
                          program's whole interdigital design on FR-4 solves
+  hairpin_alumina/5      the field solution of the hairpin's outer coupled section on alumina
+                         0.635 mm (two strips 0.26 mm wide, 0.09 mm apart): one of the
+                         cross-sections the program's whole hairpin design solves
 
   scipy_design_reference.py [CASE ...]
 
@@ -77,6 +80,10 @@ def seven_strips():
     return strip_array_field.capacitances(3e-3, [0.5e-3, 3e-3, 3.8e-3, 3.8e-3, 3e-3, 0.5e-3], 1.6e-3, 4.4)
 
 
+def hairpin_section():
+    return strip_array_field.capacitances(0.257e-3, [0.0896e-3], 0.635e-3, 9.8)
+
+
 def cases():
     table = {}
     for n in ORDERS:
@@ -103,6 +110,7 @@ def cases():
     table["response/500"] = response()
     table["strip_array/7"] = seven_strips
     table["interdigital_fr4/5"] = seven_strips
+    table["hairpin_alumina/5"] = hairpin_section
     return table
 
 

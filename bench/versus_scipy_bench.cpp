@@ -193,13 +193,13 @@ std::function<void()> response()
     };
 }
 
-// The interdigital design of coupled_bench_support.h, delivered (else refused).
-std::function<void()> interdigital()
+// A coupled design of coupled_bench_support.h (`what` names it), delivered (else refused).
+std::function<void()> coupled(std::shared_ptr<circuit> c, std::unique_ptr<transline> (*filter)(const circuit&),
+                              const char* what)
 {
-    auto c = std::shared_ptr<circuit>(coupled_bench::interdigital_ladder());
     return [=] {
-        if (coupled_bench::interdigital_filter(*c)->val != 1) {
-            std::fprintf(stderr, "the interdigital design was refused\n");
+        if (filter(*c)->val != 1) {
+            std::fprintf(stderr, "the %s design was refused\n", what);
             throw std::runtime_error("refused");
         }
     };
@@ -250,7 +250,9 @@ std::vector<bench_case> all_cases()
         cases.push_back({"remez_band_stop/" + std::to_string(t), remez_bands(t, true)});
     }
     cases.push_back({"response/500", response()});
-    cases.push_back({"interdigital_fr4/5", interdigital()});
+    cases.push_back({"interdigital_fr4/5", coupled(coupled_bench::interdigital_ladder(), coupled_bench::interdigital_filter,
+                                                   "interdigital")});
+    cases.push_back({"hairpin_alumina/5", coupled(coupled_bench::hairpin_ladder(), coupled_bench::hairpin_filter, "hairpin")});
     cases.push_back({"strip_array/7", strip_array()});
     return cases;
 }

@@ -96,6 +96,20 @@ CASES = [
          length=0.0385960723496,
          tuning=[0.00213400149997, 0.00124400119666, 0.00213400149997],
          via=1.24850129496e-10, end_cap=7.84248653259e-14, f0=1e+09, fbw=0.2, edge_db=3.010300, ripple_db=3.010300),
+    # What builds a wide stripline combline the page refuses: another 1/4 length (17.5 %), the
+    # interdigital form (25 %), as delivered.
+    dict(name="combline, Chebyshev 0.05 dB, n 4, 3 GHz, 17.5 %, stripline 3.2 mm, 1/4 length 7.8 GHz",
+         form="combline", stripline=True, er=2.2, h=0.0032, w=0.000735441518684,
+         gaps=[1.20671687778e-05, 0.000679502650283, 0.000989449541909, 0.000679502650283, 1.20671687778e-05],
+         length=0.00647820621638,
+         tuning=[9.7681002045e-13, 7.60375207315e-13, 7.60375207315e-13, 9.7681002045e-13],
+         via=1.99791229831e-10, end_cap=5.12441734719e-15, f0=3e+09, fbw=0.175, edge_db=0.050005, ripple_db=0.050005),
+    dict(name="interdigital, Chebyshev 0.05 dB, n 4, 3 GHz, 25 %, stripline 3.2 mm",
+         form="interdigital", stripline=True, er=2.2, h=0.0032, w=0.00265319112576,
+         gaps=[4.88309589442e-05, 0.000461977642916, 0.000657545941567, 0.000461977642916, 4.88309589442e-05],
+         length=0.0158739831752,
+         tuning=[0.000191225045834, 0.000272692393491, 0.000272692393491, 0.000191225045834],
+         via=7.17866324689e-11, end_cap=2.79980956716e-14, f0=3e+09, fbw=0.25, edge_db=0.050005, ripple_db=0.050005),
 
 ]
 

@@ -1,5 +1,5 @@
-// Newton's fit of an array's gaps and tunings to its prototype's ripple and band edges
-// (coupled_array_fit.h).
+// Newton's fit of a coupled band pass's gaps and tunings to its prototype's ripple and band
+// edges (coupled_array_fit.h).
 
 #include "circuit/lines/coupled_array_fit.h"
 
@@ -65,11 +65,16 @@ public:
     array_fit_report run()
     {
         array_fit_report report;
-        if (!array_filter_model_applies(t_) || t_.rg != t_.rl) return report;
+        if (!(array_filter_model_applies(t_) || folded()) || t_.rg != t_.rl) return report;
         targets_ = prototype_maxima(p_);
         if (targets_.empty() || static_cast<int>(targets_.size()) != n_ - 1) return report;
         if (!symmetric()) return report;
         f0_ = std::sqrt(p_.f1 * p_.f2);
+        unit_ = length_unit();
+        if (!(unit_ > 0.0L)) return report;
+        start_bends_.assign(static_cast<std::size_t>(n_ + 1), 0.0L);
+        if (folded())
+            for (int k = 1; k <= n_; ++k) start_bends_[static_cast<std::size_t>(k)] = tuning(k);
         const std::vector<ld> start = parameters();
         point now;
         std::vector<ld> x = start;
@@ -99,14 +104,16 @@ public:
             report.before = now.quality;
         }
         const std::size_t count = x.size();
-        for (int step = 0; step < 12 && now.norm > 1e-4L; ++step) {
+        // (a design far from its prototype, as a hairpin on narrow strips of a thick substrate,
+        // takes some twenty of the bounded steps below)
+        for (int step = 0; step < 30 && now.norm > 1e-4L; ++step) {
             std::vector<ld> jacobian;
             if (!jacobian_at(x, now, jacobian)) break;
             std::vector<ld> dx(now.r.size());
             for (std::size_t i = 0; i < dx.size(); ++i) dx[i] = -now.r[i];
             if (!solve(jacobian, dx)) break;
             // A small correction of the design: no gap or capacitor moved by more than a tenth
-            // in one step, no extension by more than 2 % of the common length.
+            // in one step, no extension or bend by more than 2 % of its unit.
             ld scale = 1.0L;
             for (std::size_t q = 0; q < count; ++q) {
                 const ld bound = is_extension(q) ? 0.02L : 0.1L;
@@ -147,34 +154,56 @@ private:
     std::vector<ld> targets_;  // the prototype's maxima (dB)
     ld f0_ = 0;
     ld last_low_ = 0, last_high_ = 0;  // the edges last found
+    ld unit_ = 0;                      // the length a tuning that is a length is counted in
+    std::vector<ld> start_bends_;      // a hairpin's bends as designed (1 to n)
 
     bool combline() const { return t_.topology_kind == static_cast<int>(coupled_topology::combline); }
-    // Gap j's unknown and resonator k's (the array kept symmetric end for end).
+    // A hairpin on a substrate: its sections 2 j, the bend of resonator k segment 2 k - 1.
+    bool folded() const
+    {
+        return t_.topology_kind == static_cast<int>(coupled_topology::hairpin) && t_.tsub.tsubtype != 0
+               && t_.Ns == 2 * n_;
+    }
+    // The segment that holds gap j.
+    tseg& gap_segment(int j) const { return t_.seg[folded() ? 2 * j : j]; }
+    // Gap j's unknown and resonator k's (the filter kept symmetric end for end).
     int gaps() const { return n_ / 2 + 1; }
     static int gap_unknown(int j, int n) { return std::min(j, n - j); }
     int tuning_unknown(int k) const { return gaps() + std::min(k, n_ + 1 - k) - 1; }
+    // A tuning that is a length: the interdigital's extension, the hairpin's bend.
     bool is_extension(std::size_t q) const { return !combline() && static_cast<int>(q) >= gaps(); }
+    // The array's common length; the mean of the hairpin's bends.
+    ld length_unit() const
+    {
+        if (!folded()) return t_.seg[0].So;
+        ld sum = 0;
+        for (int k = 1; k <= n_; ++k) sum += tuning(k);
+        return sum / n_;
+    }
 
     bool symmetric() const
     {
         const auto near = [](ld a, ld b) { return std::fabs(a - b) <= 1e-6L * std::max(std::fabs(a), std::fabs(b)); };
         for (int j = 0; j <= n_; ++j)
-            if (!near(t_.seg[j].segGap, t_.seg[n_ - j].segGap)) return false;
+            if (!near(gap_segment(j).segGap, gap_segment(n_ - j).segGap)) return false;
         for (int k = 1; k <= n_; ++k)
             if (!near(tuning(k), tuning(n_ + 1 - k))) return false;
         return true;
     }
 
-    ld tuning(int k) const { return combline() ? t_.stub[1][k].stubsiz : t_.stub[1][k].stubSo; }
+    ld tuning(int k) const
+    {
+        if (folded()) return t_.seg[2 * k - 1].So;
+        return combline() ? t_.stub[1][k].stubsiz : t_.stub[1][k].stubSo;
+    }
 
-    // ln of each gap; each extension in units of the common length, or ln of each capacitor.
+    // ln of each gap; each extension or bend in units of `unit_`, or ln of each capacitor.
     std::vector<ld> parameters() const
     {
         std::vector<ld> x(static_cast<std::size_t>(n_ + 1));
-        for (int j = 0; j <= n_ / 2; ++j) x[static_cast<std::size_t>(j)] = std::log(t_.seg[j].segGap);
-        const ld length = t_.seg[0].So;
+        for (int j = 0; j <= n_ / 2; ++j) x[static_cast<std::size_t>(j)] = std::log(gap_segment(j).segGap);
         for (int k = 1; k <= (n_ + 1) / 2; ++k)
-            x[static_cast<std::size_t>(tuning_unknown(k))] = combline() ? std::log(tuning(k)) : tuning(k) / length;
+            x[static_cast<std::size_t>(tuning_unknown(k))] = combline() ? std::log(tuning(k)) : tuning(k) / unit_;
         return x;
     }
 
@@ -182,17 +211,24 @@ private:
     {
         bool ok = true;
         for (int j = 0; j <= n_; ++j) {
-            tseg& g = t_.seg[j];
+            tseg& g = gap_segment(j);
             g.segGap = std::exp(x[static_cast<std::size_t>(gap_unknown(j, n_))]);
             ok = g.compute_line_model(t_.tsub, t_.param) && ok;
         }
-        const ld length = t_.seg[0].So;
         for (int k = 1; k <= n_; ++k) {
-            tstub& s = t_.stub[1][k];
             const ld v = x[static_cast<std::size_t>(tuning_unknown(k))];
+            if (folded()) {
+                tseg& bend = t_.seg[2 * k - 1];
+                bend.So = bend.Sbas = v * unit_;
+                continue;
+            }
+            tstub& s = t_.stub[1][k];
             if (combline()) s.stubsiz = std::exp(v);
-            else s.stubSo = s.stubSbas = v * length;
+            else s.stubSo = s.stubSbas = v * unit_;
         }
+        // A hairpin's sections lost their junction steps with the new line model, and its bends
+        // are taken at the centre: the whole chain's models again.
+        if (folded()) t_.update_line_models();
         return ok;
     }
 
@@ -203,10 +239,8 @@ private:
     {
         const auto saved = t_.model_switch;
         t_.model_switch = 1;
-        complexl h, zin;
-        const bool ok = array_filter_response(t_, 2.0L * pi * f, h, zin);
+        const complexl h = t_.transfer_at(2.0L * pi * f), zin = t_.input_impedance_at(2.0L * pi * f);
         t_.model_switch = saved;
-        if (!ok) return false;
         const ld r = static_cast<ld>(t_.rg);
         const complexl s11 = (zin - complexl(r)) / (zin + complexl(r));
         const complexl s21 = complexl(2.0L) * h;
@@ -331,11 +365,19 @@ private:
         return apply(x);
     }
 
-    // Every extension of a positive length (a capacitor is positive by its unknown).
+    // Every extension of a positive length (a capacitor is positive by its unknown); a
+    // hairpin's arms, which its bend holds apart, no closer than four fifths of the spacing the
+    // design gave them (their own coupling, left out of the analysis, grows as they close in).
     bool realisable(const std::vector<ld>& x) const
     {
         for (std::size_t q = 0; q < x.size(); ++q)
             if (is_extension(q) && !(x[q] > 0.0L)) return false;
+        if (folded())
+            for (int k = 1; k <= n_; ++k) {
+                const ld arms = (t_.seg[2 * k - 2].segWid + t_.seg[2 * k].segWid) / 2.0L;
+                const ld fitted = x[static_cast<std::size_t>(tuning_unknown(k))] * unit_ - arms;
+                if (!(fitted >= 0.8L * (start_bends_[static_cast<std::size_t>(k)] - arms))) return false;
+            }
         return true;
     }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The last step of an interdigital or combline array's design on a substrate: its response
+// The last step of an interdigital, combline or hairpin design on a substrate: its response
 // brought onto the prototype's shape.
 //
 // The array is designed resonator by resonator and gap by gap against the nearest neighbours'
@@ -11,9 +11,14 @@
 // whole array's response (coupled_array.h) until its interior loss maxima stand at the
 // prototype's levels and its band edges at the asked frequencies.
 //
-// The unknowns: a filter between equal terminations whose array is symmetric end for end is
-// kept so (its reflection zeros then stay on the frequency axis by themselves), which leaves
-// n / 2 + 1 gaps and (n + 1) / 2 tunings, as many as the n - 1 maxima and two edges.
+// A hairpin on a substrate is fitted the same way, its bends the resonators' tunings: each
+// section is designed at the centre as an inverter between the arms its bend shortens, and the
+// inverters' own slopes over the band leave the ripple above the prototype's (a fifth-order
+// 0.1 dB hairpin of 10 % on alumina: 0.16 dB).
+//
+// The unknowns: a filter between equal terminations that is symmetric end for end is kept so
+// (its reflection zeros then stay on the frequency axis by themselves), which leaves n / 2 + 1
+// gaps and (n + 1) / 2 tunings, as many as the n - 1 maxima and two edges.
 
 #include "circuit/lines/coupled_design.h"
 #include "circuit/lines/records.h"
@@ -27,8 +32,9 @@ struct array_fit_report {
     long double before = 0, after = 0;
 };
 
-// Fits the realised array `t` (a delivered interdigital or combline on stripline or microstrip,
-// `topology_kind` set) to the prototype `p`; leaves `t` as it was unless the fit improves it.
+// Fits the realised filter `t` (a delivered interdigital, combline or hairpin on stripline or
+// microstrip, `topology_kind` set) to the prototype `p`; leaves `t` as it was unless the fit
+// improves it.
 // The maxima are those of the loss-free response, the edges those of the filter's own analysis
 // (where the band design put them).
 array_fit_report fit_array_pass_band(transline& t, const coupled_prototype& p);

@@ -404,6 +404,38 @@ std::vector<std::string> line_filter_statement(const transline& t, const transli
     return lines;
 }
 
+namespace {
+
+// The outermost crossings of `level` by the loss function (dB at f hertz) over [lo, hi], scanned
+// at `points` steps: below it the pass band, above it the stop bands. Each crossing between two
+// scanned points (the loss is smooth there) to `tolerance` of the frequency.
+template <class Loss>
+bool outermost_crossings(const Loss& loss, long double level, long double lo, long double hi, int points,
+                         long double tolerance, long double& f_low, long double& f_high)
+{
+    std::vector<long double> f(static_cast<std::size_t>(points) + 1), l(f.size());
+    for (int i = 0; i <= points; ++i) {
+        f[i] = lo + (hi - lo) * i / points;
+        l[i] = loss(f[i]);
+        if (!std::isfinite(l[i])) return false;
+    }
+    const auto refine = [&](long double a, long double b, long double fa, long double fb) {
+        return bracketed_root([&](long double x) { return loss(x) - level; }, a, b, fa - level, fb - level, tolerance,
+                              1e-12L, 60);
+    };
+    if (l[0] <= level || l[points] <= level) return false;
+    int i = 0;
+    while (i < points && l[i + 1] > level) ++i;
+    if (i == points) return false;
+    f_low = refine(f[i], f[i + 1], l[i], l[i + 1]);
+    int k = points;
+    while (k > 0 && l[k - 1] > level) --k;
+    f_high = refine(f[k - 1], f[k], l[k - 1], l[k]);
+    return f_high > f_low;
+}
+
+}  // namespace
+
 std::vector<std::string> coupled_pass_band_statement(const transline& t)
 {
     const auto kind = static_cast<coupled_topology>(t.topology_kind);
@@ -415,7 +447,36 @@ std::vector<std::string> coupled_pass_band_statement(const transline& t)
     // The analysis keeps working values in the record it analyses: a copy, the shown filter
     // is left as it is.
     auto copy = std::make_unique<transline>(t);
-    return coupled_pass_band_statement(coupled_pass_band_of(*copy, p));
+    std::vector<std::string> lines = coupled_pass_band_statement(coupled_pass_band_of(*copy, p));
+    // Over a wide band on microstrip the lines' dispersion moves the edges from where the
+    // analysis at the centre puts them (a 20 % edge-coupled filter on FR-4: its lower edge
+    // 0.3 % of f0 up): stated where that is more than the tolerance.
+    long double lo = 0, hi = 0;
+    if (!lines.empty() && dispersed_band_edges(t, p, lo, hi)) {
+        const long double f0 = std::sqrt(p.f1 * p.f2);
+        if (std::max(std::fabs(lo - p.f1), std::fabs(hi - p.f2)) > dispersed_edge_tolerance * f0)
+            lines.push_back("Its Lines Dispersed, the Band Edges Are " + frequency_text(2.0L * pi * lo, true) + " / "
+                            + frequency_text(2.0L * pi * hi, true) + " Where " + frequency_text(2.0L * pi * p.f1, true)
+                            + " / " + frequency_text(2.0L * pi * p.f2, true) + " Are Asked");
+    }
+    return lines;
+}
+
+bool dispersed_band_edges(const transline& t, const coupled_prototype& p, long double& f_low,
+                          long double& f_high)
+{
+    if (t.tsub.tsubtype != 2 || !(p.f2 > p.f1) || !(p.f1 > 0.0L)) return false;
+    auto copy = std::make_unique<transline>(t);
+    const auto loss = [&](long double f) {
+        copy->param.cutfr = static_cast<double>(2.0L * pi * f);
+        copy->update_line_models();
+        return filter_loss_db(*copy, f);
+    };
+    const long double span = p.f2 - p.f1;
+    // Each point analyses the whole filter afresh: a coarser scan, and the edges to 1e-9 (the
+    // statement shows four figures).
+    return outermost_crossings(loss, p.edge_db, std::max(0.5L * p.f1, p.f1 - 0.3L * span), p.f2 + 0.3L * span, 48,
+                               1e-9L, f_low, f_high);
 }
 
 long double prototype_loss_db(const coupled_prototype& p, long double W)
@@ -453,27 +514,6 @@ long double filter_loss_db(transline& t, long double f)
 bool filter_band_edges(transline& t, long double level, long double lo, long double hi,
                        long double& f_low, long double& f_high)
 {
-    constexpr int points = 800;
-    std::vector<long double> f(points + 1), loss(points + 1);
-    for (int i = 0; i <= points; ++i) {
-        f[i] = lo + (hi - lo) * i / points;
-        loss[i] = filter_loss_db(t, f[i]);
-        if (!std::isfinite(loss[i])) return false;
-    }
-    // The outermost crossings of the level: below it the pass band, above it the stop bands.
-    // The crossing between two scanned points (the loss is smooth there), to a few parts in
-    // 1e14 of the frequency.
-    const auto refine = [&](long double a, long double b, long double fa, long double fb) {
-        return bracketed_root([&](long double x) { return filter_loss_db(t, x) - level; }, a, b, fa - level,
-                              fb - level, 2e-14L, 1e-12L, 60);
-    };
-    if (loss[0] <= level || loss[points] <= level) return false;
-    int i = 0;
-    while (i < points && loss[i + 1] > level) ++i;
-    if (i == points) return false;
-    f_low = refine(f[i], f[i + 1], loss[i], loss[i + 1]);
-    int k = points;
-    while (k > 0 && loss[k - 1] > level) --k;
-    f_high = refine(f[k - 1], f[k], loss[k - 1], loss[k]);
-    return f_high > f_low;
+    return outermost_crossings([&](long double f) { return filter_loss_db(t, f); }, level, lo, hi, 800, 2e-14L, f_low,
+                               f_high);
 }

@@ -160,3 +160,12 @@ std::vector<std::string> line_filter_statement(const transline& t, const transli
 long double filter_loss_db(transline& t, long double f);
 bool filter_band_edges(transline& t, long double level, long double lo, long double hi,
                        long double& f_low, long double& f_high);
+// The band edges of a coupled band pass on microstrip with its lines dispersed at every
+// frequency: the loss at f of the filter whose line models are taken at f, where the window's
+// analysis and the SPICE netlist take them at the design centre. f_low and f_high where the
+// loss crosses the prototype's edge loss; false for another medium or where it does not cross.
+bool dispersed_band_edges(const transline& t, const coupled_prototype& p, long double& f_low,
+                          long double& f_high);
+// How far the dispersed edges may stand from the asked ones before the window states them (of
+// the centre frequency).
+inline constexpr long double dispersed_edge_tolerance = 0.002L;

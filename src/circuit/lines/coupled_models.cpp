@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "circuit/lines/line_models.h"
+#include "circuit/lines/strip_array.h"
 
 namespace {
 
@@ -377,6 +378,58 @@ bool coupled_line_modes(const tsub& sub, long double w, long double s, long doub
     } else {
         return false;
     }
+    if (!finite_positive(r)) return false;
+    m = r;
+    return true;
+}
+
+bool pair_field_correction_of(const tsub& sub, long double w, long double s, pair_field_correction& out)
+{
+    if (sub.tsubtype != 2) return false;
+    struct kept {
+        long double h, t, er, w, s;
+        pair_field_correction k;
+    };
+    thread_local std::vector<kept> cache;
+    for (const kept& e : cache)
+        if (e.h == sub.tsubh && e.t == sub.tsubt && e.er == sub.tsuber && e.w == w && e.s == s) {
+            out = e.k;
+            return true;
+        }
+    coupled_modes closed;
+    strip_array_capacitances c;
+    if (!coupled_line_modes(sub, w, s, 0.0L, closed) || !strip_array_solve(sub, w, {s}, c)) return false;
+    const ld ce = c.at(0, 0) + c.at(0, 1), co = c.at(0, 0) - c.at(0, 1);
+    const ld ce0 = c.air(0, 0) + c.air(0, 1), co0 = c.air(0, 0) - c.air(0, 1);
+    if (!(co > 0.0L) || !(co0 > 0.0L) || !(ce > 0.0L) || !(ce0 > 0.0L)) return false;
+    pair_field_correction k;
+    k.ze = 1.0L / (light_speed * std::sqrt(ce * ce0)) / closed.Ze;
+    k.zo = 1.0L / (light_speed * std::sqrt(co * co0)) / closed.Zo;
+    k.ee = ce / ce0 - closed.ee;
+    k.eo = co / co0 - closed.eo;
+    if (!std::isfinite(k.ze) || !std::isfinite(k.zo) || !std::isfinite(k.ee) || !std::isfinite(k.eo)) return false;
+    if (cache.size() >= 64) cache.erase(cache.begin());
+    cache.push_back({sub.tsubh, sub.tsubt, sub.tsuber, w, s, k});
+    out = k;
+    return true;
+}
+
+bool coupled_line_modes_corrected(const tsub& sub, long double w, long double s, long double f,
+                                  const pair_field_correction& k, coupled_modes& m)
+{
+    coupled_modes at0, atf;
+    if (!coupled_line_modes(sub, w, s, 0.0L, at0) || !coupled_line_modes(sub, w, s, f, atf)) return false;
+    const ld er = sub.tsuber;
+    const auto dispersed = [er](ld e0, ld ef, ld e) {
+        if (!(er > ef)) return ef;
+        const ld F = (ef - e0) / (er - ef);
+        return er - (er - e) / (1.0L + F);
+    };
+    coupled_modes r;
+    r.Ze = k.ze * atf.Ze;
+    r.Zo = k.zo * atf.Zo;
+    r.ee = dispersed(at0.ee, atf.ee, at0.ee + k.ee);
+    r.eo = dispersed(at0.eo, atf.eo, at0.eo + k.eo);
     if (!finite_positive(r)) return false;
     m = r;
     return true;

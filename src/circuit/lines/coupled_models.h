@@ -70,6 +70,29 @@ void microstrip_single_at(const tsub& sub, long double w, long double f, long do
 // a line without length.
 void hairpin_bend_at_centre(tseg& g, const tsub& sub, const param& p);
 
+// The field solution's static modes of two strips of width w and gap s on microstrip against
+// the closed-form ones (strip_array.h, two strips): impedance ratios and permittivity
+// differences. The closed-form pair model is within about 1 % of the field in its impedances,
+// which at the weak couplings of a narrow band's inner sections (Ze - Zo a few per cent of Ze)
+// is some 5 % in the coupling: a 7th-order 5 % edge-coupled filter on FR-4 lost 0.72 dB in the
+// band in the field where the closed form said 0.52 dB is designed. False for another medium,
+// or when either has no solution. The last few are kept, so the analysis of a filter finds the
+// figures its design computed.
+struct pair_field_correction {
+    long double ze = 1.0L, zo = 1.0L, ee = 0.0L, eo = 0.0L;
+};
+bool pair_field_correction_of(const tsub& sub, long double w, long double s, pair_field_correction& out);
+// The modes of the pair at f with the static correction `k` applied before the closed-form
+// dispersion: each impedance as the static one times its dispersed-over-static ratio, each
+// permittivity as er - (er - e(0)) / (1 + F) with Kirschning and Jansen's F of the pair.
+bool coupled_line_modes_corrected(const tsub& sub, long double w, long double s, long double f,
+                                  const pair_field_correction& k, coupled_modes& m);
+
+// Marks the pair `g` (a coupled section, `iport` non-zero, on microstrip) to take the field
+// solution's correction at its width and gap in its line model; clears the mark where none
+// applies (segment_model.cpp).
+void set_pair_field_correction(tseg& g, const tsub& sub);
+
 // The width and gap whose modes have the impedances Ze > Zo, by Newton's method in the
 // logarithms of both; `w` and `s` carry the start (non-positive: a start of its own) and the
 // result. False, leaving both as they were, when no pair of this medium has these modes.

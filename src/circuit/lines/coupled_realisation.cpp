@@ -61,8 +61,15 @@ struct coupled_trial {
     std::array<ld, max_sections> member_x{};
     bool member_x_set = false;
 
+    // An edge-coupled filter on microstrip: each section's field correction of its modes
+    // (coupled_models.h), held through a pass of the section designs and renewed at the
+    // geometry that pass gave, until the geometry is the one solved.
+    std::array<pair_field_correction, max_sections> field{};
+    std::array<bool, max_sections> field_set{};
+
     transline& t() const { return c.out; }
     int kind() const { return c.out.tsub.tsubtype; }
+    bool field_sections() const { return topology == coupled_topology::edge_coupled && kind() == 2; }
     ld spec_frequency() const { return static_cast<ld>(c.out.param.cutfr) / (2.0L * pi); }
 
     // Root effective permittivity of both modes' mean, the quarter-wave reference of a section.
@@ -122,8 +129,54 @@ struct coupled_trial {
         g.segGap = s;
         base_segment(g, length);
         if (!(length > 0.0L)) return false;
+        if (field_sections()) {
+            const std::size_t j = static_cast<std::size_t>(index);
+            if (!field_set[j]) field_set[j] = pair_field_correction_of(sub, w, s, field[j]);
+            g.field_pair = field_set[j];
+            g.field_ze = field[j].ze, g.field_zo = field[j].zo, g.field_ee = field[j].ee, g.field_eo = field[j].eo;
+        }
         g.compute_line_model(sub, c.out.param);
         return true;
+    }
+
+    // The sections of an edge-coupled filter on microstrip designed again with the field
+    // correction of the geometry the last pass gave, until that geometry is the one solved.
+    bool settle_field_sections(const std::array<ld, max_sections>& x, ld fd)
+    {
+        transline& T = t();
+        T.topology_kind = static_cast<std::int32_t>(coupled_topology::edge_coupled);
+        for (int pass = 0; pass < 12; ++pass) {
+            ld moved = 0;
+            for (int j = 0; j <= proto.n; ++j) {
+                const tseg& g = T.seg[j];
+                pair_field_correction k;
+                if (!pair_field_correction_of(c.out.tsub, g.segWid, g.segGap, k)) {
+                    failure = "Coupled Section " + std::to_string(j + 1) + " Has No Field Solution";
+                    failure_hint = "Reduce the Band Width or Choose Another Substrate.";
+                    return false;
+                }
+                pair_field_correction& held = field[static_cast<std::size_t>(j)];
+                if (field_set[static_cast<std::size_t>(j)])
+                    moved = std::max({moved, std::fabs(k.ze / held.ze - 1.0L), std::fabs(k.zo / held.zo - 1.0L),
+                                      std::fabs(k.ee - held.ee), std::fabs(k.eo - held.eo)});
+                else
+                    moved = 1.0L;
+                held = k;
+                field_set[static_cast<std::size_t>(j)] = true;
+            }
+            if (moved < 1e-10L) return true;
+            for (int j = 0; j <= proto.n; ++j)
+                if (!design_section(T.seg[j], x[j], pi / 2.0L, fd, j)) {
+                    if (failure.empty()) {
+                        failure = "Coupled Section " + std::to_string(j + 1) + " Cannot Be Designed";
+                        failure_hint = "Reduce the Band Width or Choose Another Substrate.";
+                    }
+                    return false;
+                }
+        }
+        failure = "The Coupled Sections Do Not Settle in Their Field Solution";
+        failure_hint = "Reduce the Band Width or Choose Another Substrate.";
+        return false;
     }
 
     // The section as a J-inverter between two lines of admittance 1/zr and electrical length
@@ -336,6 +389,7 @@ struct coupled_trial {
                 }
                 return false;
             }
+        if (field_sections() && !settle_field_sections(x, fd)) return false;
         if (folded) {
             // The bends are taken at the centre in every later analysis of the lines.
             T.topology_kind = static_cast<std::int32_t>(topology);
@@ -944,24 +998,41 @@ bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology
     // follow the strips' width.
     const std::string reason = first.substr(0, first.find(". "));
     if (reason.find("Gap") == std::string::npos && reason.find("Width") == std::string::npos) return false;
-    for (ld scale : {0.8L, 1.25L, 0.64L, 1.5625L})
-        if (again(topology, scale * z0)) return true;
-    // A combline's couplings follow its resonators' electrical length: a shorter or longer
-    // resonator (another 1/4 length frequency, the page's entry, above the band) may build what
-    // no strip width does. The refusal then names the first such frequency tried that builds
-    // these entries.
+    // The strips the program chooses itself, nearest the terminations' impedance first: what
+    // the form builds on any of them is delivered as the design of the page's entries.
+    const auto on_some_strips = [&](bool with_page_strips) {
+        if (with_page_strips && again(topology, z0)) return true;
+        for (ld scale : {0.8L, 1.25L, 0.64L, 1.5625L, 1.953125L})
+            if (again(topology, scale * z0)) return true;
+        return false;
+    };
+    if (on_some_strips(false)) return true;
     if (topology == coupled_topology::combline) {
+        // A combline's couplings follow its resonators' electrical length: a shorter or longer
+        // resonator (another 1/4 length frequency, the page's entry, above the band; the wide
+        // bands need short ones, up to 2.5 times the page's) may build what no strip width does
+        // at the page's. The refusal names the first such frequency
+        // that builds these entries on any of the strips above, which a design at that entry
+        // then tries in turn; the limit the first refusal names stays before it. (Another form
+        // of the page is the synthesis command's to try.)
+        const std::string rest = first.find(". ") == std::string::npos ? "" : first.substr(first.find(". ") + 2);
+        std::string limit;
+        if (rest.rfind("Below the ", 0) == 0 || rest.rfind("Above the ", 0) == 0) {
+            limit = rest.substr(0, rest.find(": "));
+            if (!limit.empty() && limit.back() == '.') limit.pop_back();
+            limit += ". ";
+        }
         const double page = t.param.Tnull;
         const ld quarter = page > 0.0 ? static_cast<ld>(page) : 2.0L * static_cast<ld>(t.param.cutfr);
-        for (ld factor : {0.8L, 1.3L}) {
+        for (ld factor : {0.8L, 1.3L, 1.6L, 2.0L, 2.5L}) {
             const ld q = factor * quarter;
             if (!(q / (2.0L * pi) > 1.02L * proto.f2)) continue;
             t.param.Tnull = static_cast<double>(q);
-            const bool built = again(topology, z0);
+            const bool built = on_some_strips(true);
             t.param.Tnull = page;
             if (built) {
-                refuse(c, first.substr(0, first.find(". ")),
-                       "Choose a 1/4 Length Frequency of " + format_value(q / (2.0L * pi), 4, false, "Hz")
+                refuse(c, reason,
+                       limit + "Choose a 1/4 Length Frequency of " + format_value(q / (2.0L * pi), 4, false, "Hz")
                            + ", Which Meets These Entries.");
                 return false;
             }
@@ -1048,21 +1119,26 @@ bool realize_coupled_with(realisation_context& c, coupled_topology topology, con
         trial.pass_tolerance = 1e-6L;
         ok = residual(fd, fbw, r0, r1);
     }
-    // On a medium the couplings beyond the nearest neighbours tilt the ripple the design made:
-    // the fit of every gap and tuning to the prototype's maxima and the asked edges mends it.
-    // (not for an array whose gaps stand far outside what can be made: the fit moves them by a
-    // few per cent, and such a design is refused below whatever it does)
+    // On a medium the couplings beyond the nearest neighbours tilt the ripple the design made,
+    // and a hairpin's sections, each designed at the centre as an inverter between arms that
+    // its bends shorten, leave the ripple above the prototype's (0.16 dB where 0.10 dB is
+    // designed on alumina): the fit of every gap and tuning to the prototype's maxima and the
+    // asked edges mends it. (not for a filter whose gaps stand far outside what can be made:
+    // the fit moves them by a few per cent, and such a design is refused below whatever it
+    // does)
     const auto gaps_within_reach = [&] {
         const line_state& st = lines_state();
         const ld lower = st.gap_lower_limit > 0 ? static_cast<ld>(st.gap_lower_limit) : coupled_smallest_feature;
         for (int p = 0; p <= t.Ns; ++p) {
+            if (t.seg[p].iport == 0) continue;  // a hairpin's bend
             const ld gap = t.seg[p].segGap;
             if (gap < 0.8L * lower || (st.gap_upper_limit > 0 && gap > 1.25L * static_cast<ld>(st.gap_upper_limit)))
                 return false;
         }
         return true;
     };
-    if (ok && solved_array && gaps_within_reach() && fit_array_pass_band(t, proto).improved) {
+    const bool fitted_form = solved_array || (kind != 0 && topology == coupled_topology::hairpin);
+    if (ok && fitted_form && gaps_within_reach() && fit_array_pass_band(t, proto).improved) {
         const band_result b = measure(trial);
         ok = b.ok;
         r0 = b.f_low / proto.f1 - 1.0L;

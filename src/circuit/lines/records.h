@@ -149,6 +149,13 @@ struct tseg {
     // Set by callers that size a segment: with `segnores` or `segtximp` the two-port uses the
     // loss-free line model. Not written to design files.
     flag seglideal;
+    // A coupled pair of a parallel edge-coupled or hairpin filter on microstrip takes its static modes
+    // from the field solution of its two strips (`field_pair`): the impedances as the
+    // closed-form ones times field_ze / field_zo, the effective permittivities as theirs plus
+    // field_ee / field_eo, before the closed-form dispersion (coupled_models.h). Not written to
+    // design files.
+    flag field_pair;
+    long double field_ze, field_zo, field_ee, field_eo;
     // Line data of the open stub that loads coupled configuration 1 (`lostub`); not written
     // to design files.
     long double lostubLo, lostubCo, lostubZo, lostubVo, lostubsqere;

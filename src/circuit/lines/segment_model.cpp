@@ -30,6 +30,16 @@ bool compute_coupled_pair(tseg& g, const tsub& sub, const param& p)
     long double modes[5] = {g.Ze, g.Zo, g.sqere, g.sqero, 1.0L};
     long double junction[2] = {g.cap, g.viaind};
     line_solver_hook(modes, g.segWid / H, g.segGap / H, junction, g.iport, sub, p.cutfr);
+    if (g.field_pair && sub.tsubtype == 2) {
+        const pair_field_correction k{g.field_ze, g.field_zo, g.field_ee, g.field_eo};
+        coupled_modes m;
+        if (coupled_line_modes_corrected(sub, g.segWid, g.segGap, static_cast<long double>(p.cutfr) / (2.0L * pi), k, m)) {
+            modes[0] = m.Ze;
+            modes[1] = m.Zo;
+            modes[2] = std::sqrt(m.ee);
+            modes[3] = std::sqrt(m.eo);
+        }
+    }
     g.Ze = modes[0], g.Zo = modes[1], g.sqere = modes[2], g.sqero = modes[3];
     g.cap = junction[0], g.viaind = junction[1];
     g.Ve = light_speed / g.sqere;
@@ -192,6 +202,13 @@ bool tgap::compute_capacitances(const ::tsub& sub, const ::param& p)
     return true;
 }
 
+void set_pair_field_correction(tseg& g, const tsub& sub)
+{
+    pair_field_correction k;
+    g.field_pair = sub.tsubtype == 2 && g.iport != 0 && pair_field_correction_of(sub, g.segWid, g.segGap, k);
+    g.field_ze = k.ze, g.field_zo = k.zo, g.field_ee = k.ee, g.field_eo = k.eo;
+}
+
 void transline::update_line_models()
 {
     auto stub_model = [&](tstub& st) {
@@ -213,8 +230,12 @@ void transline::update_line_models()
         complete_single_line(g);
     };
     const bool hairpin = topology_kind == static_cast<std::int32_t>(coupled_topology::hairpin);
+    // (a hairpin's sections too: Kirschning and Jansen's odd-mode impedance of its close end
+    // sections is 0.5 % low, which put its lower band edge 0.2 % of f0 high)
+    const bool edge_coupled = topology_kind == static_cast<std::int32_t>(coupled_topology::edge_coupled);
     for (int i = 0; i <= Ns && i < positions; ++i) {
         seg[i].segnores = nores;
+        if (edge_coupled || hairpin) set_pair_field_correction(seg[i], tsub);
         seg[i].compute_line_model(tsub, param);
         if (hairpin) hairpin_bend_at_centre(seg[i], tsub, param);
         if (i == 0) feed(seg[i], source_width);

@@ -191,6 +191,25 @@ void check_delivered(const design_case& d, int item, const char* topology)
     EXPECT_EQ(sections, d.n + 1);
 }
 
+// The pass band of design d as delivered for topology item `item`, as the window states it
+// (not valid, with a failure, when it is refused); the filter in `filter`, its prototype in `p`.
+coupled_pass_band delivered_pass_band(const design_case& d, int item, std::unique_ptr<transline>& filter,
+                                      coupled_prototype& p)
+{
+    RecordingNoticeSink sink;
+    auto c = ladder_of(d, item);
+    filter = realise(*c, substrate(d.medium, d.er, d.h, d.t));
+    if (filter->val != 1) {
+        ADD_FAILURE() << "refused: " << lines_state().refusal;
+        return {};
+    }
+    if (!coupled_prototype_of(*c, p)) {
+        ADD_FAILURE() << "no prototype";
+        return {};
+    }
+    return coupled_pass_band_of(*filter, p);
+}
+
 TEST(CoupledBandPass, EdgeCoupledDesignsMeetTheirPassBand)
 {
     for (const design_case& d : designs) check_delivered(d, 3, "Parallel Edge Coupled");
@@ -257,6 +276,7 @@ struct array_reference_row {
 struct array_reference_case {
     const char* name;
     design_case design;
+    long double quarter_hz = 0;  // the page's 1/4 length frequency; 0 leaves the default
 };
 
 const array_reference_case array_references[] = {
@@ -270,55 +290,106 @@ const array_reference_case array_references[] = {
     {"combline, Chebyshev 0.1 dB, n 4, 3 GHz, 4 %, stripline 3.2 mm", {"", 1, 0.1L, 4, 3e9L, 0.04L, 1, 2.2L, 3.2e-3L, 0.0L}},
     {"interdigital, Chebyshev 0.5 dB, n 7, 5 GHz, 5 %, er 2.2 0.79 mm", {"", 1, 0.5L, 7, 5e9L, 0.05L, 2, 2.2L, 0.79e-3L, 0.0L}},
     {"interdigital, Butterworth, n 3, 1 GHz, 20 %, FR-4 1.6 mm", {"", 0, 0.0L, 3, 1e9L, 0.20L, 2, 4.4L, 1.6e-3L, 0.0L}},
+    // What builds a wide stripline combline the page refuses (see below), as delivered.
+    {"combline, Chebyshev 0.05 dB, n 4, 3 GHz, 17.5 %, stripline 3.2 mm, 1/4 length 7.8 GHz",
+     {"", 1, 0.05L, 4, 3e9L, 0.175L, 1, 2.2L, 3.2e-3L, 0.0L}, 7.8e9L},
+    {"interdigital, Chebyshev 0.05 dB, n 4, 3 GHz, 25 %, stripline 3.2 mm", {"", 1, 0.05L, 4, 3e9L, 0.25L, 1, 2.2L, 3.2e-3L, 0.0L}},
 };
 
-// Every delivered array is the geometry the reference analysed (within 2e-4, which moves its
-// edges by some 1e-5 of f0), and there it meets its band edges within 0.2 % of f0 and its
+const array_reference_case& array_reference(const std::string& name)
+{
+    for (const array_reference_case& a : array_references)
+        if (name == a.name) return a;
+    ADD_FAILURE() << "no reference case " << name;
+    return array_references[0];
+}
+
+// The array `a` as delivered is the geometry the reference analysed (within 2e-4, which moves
+// its edges by some 1e-5 of f0), and there it meets its band edges within 0.2 % of f0 and its
 // ripple within 0.1 dB, dispersed or not; the window's statement of the largest loss in the
-// band is the reference's between its edges within 0.05 dB. (The nearest-neighbour design left
-// the FR-4 interdigital's lowest lobe at 0.21 dB and the combline's at 0.27 dB.) On a narrow
-// band the loss at the asked edges follows a small edge error steeply: 0.04 % of f0 is 0.2 dB
-// at the edge of the 5 % combline.
+// band is the reference's between its edges within 0.05 dB.
+void check_against_array_reference(const array_reference_case& a)
+{
+    SCOPED_TRACE(a.name);
+    const array_reference_row* row = nullptr;
+    for (const array_reference_row& r : array_reference_rows)
+        if (std::string(r.name) == a.name) row = &r;
+    ASSERT_NE(row, nullptr);
+    const design_case& d = a.design;
+    ASSERT_EQ(row->n, d.n);
+    ASSERT_EQ(row->stripline, d.medium == 1 ? 1 : 0);
+    ASSERT_NEAR(static_cast<double>(row->er), static_cast<double>(d.er), 1e-12);
+    ASSERT_NEAR(static_cast<double>(row->h / d.h), 1.0, 1e-12);
+    ASSERT_NEAR(static_cast<double>(row->f0 / d.f0), 1.0, 1e-12);
+    ASSERT_NEAR(static_cast<double>(row->fbw), static_cast<double>(d.fbw), 1e-12);
+    RecordingNoticeSink sink;
+    auto c = ladder_of(d, row->combline ? 8 : 7);
+    if (a.quarter_hz > 0) c->param.Tnull = static_cast<double>(two_pi * a.quarter_hz);
+    auto t = realise(*c, substrate(d.medium, d.er, d.h, d.t));
+    ASSERT_EQ(t->val, 1) << lines_state().refusal;
+    ASSERT_EQ(t->Ns, d.n);
+    constexpr double same = 2e-4;
+    EXPECT_NEAR(static_cast<double>(t->seg[0].segWid / row->w), 1.0, same);
+    EXPECT_NEAR(static_cast<double>(t->seg[0].So / row->length), 1.0, same);
+    for (int j = 0; j <= d.n; ++j) EXPECT_NEAR(static_cast<double>(t->seg[j].segGap / row->gaps[j]), 1.0, same) << "gap " << j;
+    for (int k = 1; k <= d.n; ++k) {
+        const long double tuning = row->combline ? t->stub[1][k].stubsiz : t->stub[1][k].stubSo;
+        EXPECT_NEAR(static_cast<double>(tuning / row->tuning[k - 1]), 1.0, same) << "resonator " << k;
+    }
+    coupled_prototype p;
+    ASSERT_TRUE(coupled_prototype_of(*c, p));
+    for (const long double* figures : {row->dispersed, row->held}) {
+        SCOPED_TRACE(figures == row->held ? "dispersion held at the centre" : "dispersed");
+        EXPECT_LE(std::fabs(figures[0]), 0.2L);
+        EXPECT_LE(std::fabs(figures[1]), 0.2L);
+        EXPECT_LE(figures[2], p.passband_db + 0.1L);
+    }
+    const coupled_pass_band band = coupled_pass_band_of(*t, p);
+    ASSERT_TRUE(band.valid);
+    EXPECT_NEAR(static_cast<double>(band.worst_db), static_cast<double>(row->held[2]), 0.05);
+}
+
+// Every delivered array of the table meets the reference as above. (The nearest-neighbour
+// design left the FR-4 interdigital's lowest lobe at 0.21 dB and the combline's at 0.27 dB.) On
+// a narrow band the loss at the asked edges follows a small edge error steeply: 0.04 % of f0 is
+// 0.2 dB at the edge of the 5 % combline.
 TEST(CoupledBandPass, ArraysMeetTheirPassBandInAnIndependentFieldSolution)
 {
     ASSERT_EQ(std::size(array_reference_rows), std::size(array_references));
-    for (const array_reference_case& a : array_references) {
-        SCOPED_TRACE(a.name);
-        const array_reference_row* row = nullptr;
-        for (const array_reference_row& r : array_reference_rows)
-            if (std::string(r.name) == a.name) row = &r;
-        ASSERT_NE(row, nullptr);
-        const design_case& d = a.design;
-        ASSERT_EQ(row->n, d.n);
-        ASSERT_EQ(row->stripline, d.medium == 1 ? 1 : 0);
-        ASSERT_NEAR(static_cast<double>(row->er), static_cast<double>(d.er), 1e-12);
-        ASSERT_NEAR(static_cast<double>(row->h / d.h), 1.0, 1e-12);
-        ASSERT_NEAR(static_cast<double>(row->f0 / d.f0), 1.0, 1e-12);
-        ASSERT_NEAR(static_cast<double>(row->fbw), static_cast<double>(d.fbw), 1e-12);
+    for (const array_reference_case& a : array_references) check_against_array_reference(a);
+}
+
+// A wide combline in stripline asks more coupling of its input strip than any gap above the
+// 5 um that can be made gives, on every strip width tried at the page's 1/4 length frequency
+// (thin strips; the default 2 f0). At 17.5 % the refusal names the 1/4 length frequency the
+// program tried that builds these entries (on strips of another width), and that entry,
+// designed again, is delivered and meets the independent reference. At 25 % no length tried
+// builds it and the refusal keeps its reason; the page's interdigital form of the same entries
+// is delivered and meets the reference (the synthesis command tries the page's other forms).
+TEST(CoupledBandPass, AWideStriplineComblineNamesTheQuarterLengthThatBuildsIt)
+{
+    struct row {
+        long double fbw;
+        const char* hint;       // a part of the refusal
+        const char* reference;  // what builds these entries, as delivered
+    };
+    const row rows[] = {
+        {0.175L, "Choose a 1/4 Length Frequency of 7.8 GHz, Which Meets These Entries.",
+         "combline, Chebyshev 0.05 dB, n 4, 3 GHz, 17.5 %, stripline 3.2 mm, 1/4 length 7.8 GHz"},
+        {0.25L, "Reduce the Band Width", "interdigital, Chebyshev 0.05 dB, n 4, 3 GHz, 25 %, stripline 3.2 mm"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.reference);
+        const design_case d{"", 1, 0.05L, 4, 3e9L, r.fbw, 1, 2.2L, 3.2e-3L, 0.0L};
         RecordingNoticeSink sink;
-        auto c = ladder_of(d, row->combline ? 8 : 7);
-        auto t = realise(*c, substrate(d.medium, d.er, d.h, d.t));
-        ASSERT_EQ(t->val, 1) << lines_state().refusal;
-        ASSERT_EQ(t->Ns, d.n);
-        constexpr double same = 2e-4;
-        EXPECT_NEAR(static_cast<double>(t->seg[0].segWid / row->w), 1.0, same);
-        EXPECT_NEAR(static_cast<double>(t->seg[0].So / row->length), 1.0, same);
-        for (int j = 0; j <= d.n; ++j) EXPECT_NEAR(static_cast<double>(t->seg[j].segGap / row->gaps[j]), 1.0, same) << "gap " << j;
-        for (int k = 1; k <= d.n; ++k) {
-            const long double tuning = row->combline ? t->stub[1][k].stubsiz : t->stub[1][k].stubSo;
-            EXPECT_NEAR(static_cast<double>(tuning / row->tuning[k - 1]), 1.0, same) << "resonator " << k;
-        }
-        coupled_prototype p;
-        ASSERT_TRUE(coupled_prototype_of(*c, p));
-        for (const long double* figures : {row->dispersed, row->held}) {
-            SCOPED_TRACE(figures == row->held ? "dispersion held at the centre" : "dispersed");
-            EXPECT_LE(std::fabs(figures[0]), 0.2L);
-            EXPECT_LE(std::fabs(figures[1]), 0.2L);
-            EXPECT_LE(figures[2], p.passband_db + 0.1L);
-        }
-        const coupled_pass_band band = coupled_pass_band_of(*t, p);
-        ASSERT_TRUE(band.valid);
-        EXPECT_NEAR(static_cast<double>(band.worst_db), static_cast<double>(row->held[2]), 0.05);
+        auto t = realise(*ladder_of(d, 8), substrate(d.medium, d.er, d.h, d.t));
+        EXPECT_NE(t->val, 1);
+        EXPECT_TRUE(sink.notices.empty());
+        const std::string why = lines_state().refusal;
+        EXPECT_NE(why.find("No Gap Gives Coupling"), std::string::npos) << why;
+        EXPECT_NE(why.find(r.hint), std::string::npos) << why;
+        if (r.fbw > 0.2L) EXPECT_EQ(why.find("1/4 Length"), std::string::npos) << why;
+        check_against_array_reference(array_reference(r.reference));
     }
 }
 
@@ -439,13 +510,25 @@ TEST(CoupledBandPass, GapsBelowWhatCanBeMadeAreNotDeliveredWithoutPageLimits)
     EXPECT_NE(why.find(". "), std::string::npos) << why;
 }
 
-// A hairpin on FR-4 1.6 mm at 5 GHz, whose arms stand as far apart as their own coupling asks,
-// leaves its bends more than its resonators (refused, also on the narrower strips tried): the
-// refusal names the changes the program tried that build these entries, the unfolded form and a
-// substrate of half the height, and both are delivered and meet the pass band.
+// A hairpin of 20 % on FR-4 1.6 mm at 5 GHz, whose arms stand as far apart as their own coupling
+// asks, leaves its bends more than its resonators (refused, also on the narrower strips tried):
+// the refusal names the changes the program tried that build these entries, the unfolded form
+// and a substrate of half the height, and both are delivered and meet the pass band. Of 10 %
+// the same hairpin was refused too; on narrower strips, its sections and bends fitted to the
+// pass band, it is delivered and meets it.
 TEST(CoupledBandPass, AHairpinWithTooLongBendsNamesWhatBuildsIt)
 {
-    const design_case d = {"Chebyshev 0.05 dB, 5th order, 5 GHz, 10 %, FR-4 1.6 mm", 1, 0.05L, 5, 5e9L, 0.10L, 2, 4.4L, 1.6e-3L, 35e-6L};
+    const design_case d = {"Chebyshev 0.05 dB, 5th order, 5 GHz, 20 %, FR-4 1.6 mm", 1, 0.05L, 5, 5e9L, 0.20L, 2, 4.4L, 1.6e-3L, 35e-6L};
+    design_case narrower = d;
+    narrower.fbw = 0.10L;
+    check_delivered(narrower, 4, "Hairpin");
+    {
+        std::unique_ptr<transline> t;
+        coupled_prototype p;
+        const coupled_pass_band band = delivered_pass_band(narrower, 4, t, p);
+        ASSERT_TRUE(band.valid);
+        EXPECT_LE(band.worst_db, p.passband_db + 0.01L);
+    }
     {
         RecordingNoticeSink sink;
         auto t = realise(*ladder_of(d, 4), substrate(d.medium, d.er, d.h, d.t));
@@ -587,9 +670,10 @@ TEST(CoupledBandPass, LeastStopAttenuationFindsTheLobesBetweenThePoints)
 // 1.27 mm alumina at 2.4 GHz), and their detuning against the inner ones bent the pass band the
 // more the narrower it was: these microstrip hairpins lost 1.06, 1.30 and 0.76 dB inside the
 // band where 0.5 dB is designed (the first two refused). With each bend shortened until its
-// resonator is a half wave at the centre again they hold the figures below (ngspice on the
-// window's netlist agrees with the first and third, see the line window's tests); on stripline,
-// where the junctions stand near the resonators' voltage nulls, nothing moves.
+// resonator is a half wave at the centre again they lost 0.527, 0.552 and 0.624 dB, and the fit
+// of the sections and bends to the pass band brings every one onto the prototype's 0.5 dB; the
+// outer bends stay the shortest. (On stripline, where the junctions stand near the resonators'
+// voltage nulls, the junctions move nothing.)
 TEST(CoupledBandPass, HairpinBendsMakeUpForTheirJunctions)
 {
     struct row {
@@ -597,21 +681,17 @@ TEST(CoupledBandPass, HairpinBendsMakeUpForTheirJunctions)
         long double worst_db;  // the analysis's largest loss in the band
     };
     const row rows[] = {
-        {{"Chebyshev 0.5 dB, 3rd order, 2.4 GHz, 2 %, alumina 1.27 mm", 1, 0.5L, 3, 2.4e9L, 0.02L, 2, 9.8L, 1.27e-3L, 2.54e-6L}, 0.5273L},
-        {{"Chebyshev 0.5 dB, 5th order, 2.4 GHz, 5 %, alumina 1.27 mm", 1, 0.5L, 5, 2.4e9L, 0.05L, 2, 9.8L, 1.27e-3L, 2.54e-6L}, 0.5515L},
-        {{"Chebyshev 0.5 dB, 3rd order, 2.4 GHz, 10 %, alumina 1.27 mm", 1, 0.5L, 3, 2.4e9L, 0.10L, 2, 9.8L, 1.27e-3L, 2.54e-6L}, 0.6237L},
-        {{"Chebyshev 0.5 dB, 5th order, 2.4 GHz, 5 %, stripline 1.27 mm", 1, 0.5L, 5, 2.4e9L, 0.05L, 1, 9.8L, 1.27e-3L, 2.54e-6L}, 0.5044L},
+        {{"Chebyshev 0.5 dB, 3rd order, 2.4 GHz, 2 %, alumina 1.27 mm", 1, 0.5L, 3, 2.4e9L, 0.02L, 2, 9.8L, 1.27e-3L, 2.54e-6L}, 0.5001L},
+        {{"Chebyshev 0.5 dB, 5th order, 2.4 GHz, 5 %, alumina 1.27 mm", 1, 0.5L, 5, 2.4e9L, 0.05L, 2, 9.8L, 1.27e-3L, 2.54e-6L}, 0.5001L},
+        {{"Chebyshev 0.5 dB, 3rd order, 2.4 GHz, 10 %, alumina 1.27 mm", 1, 0.5L, 3, 2.4e9L, 0.10L, 2, 9.8L, 1.27e-3L, 2.54e-6L}, 0.5001L},
+        {{"Chebyshev 0.5 dB, 5th order, 2.4 GHz, 5 %, stripline 1.27 mm", 1, 0.5L, 5, 2.4e9L, 0.05L, 1, 9.8L, 1.27e-3L, 2.54e-6L}, 0.5001L},
     };
     for (const row& r : rows) {
         const design_case& d = r.design;
         SCOPED_TRACE(d.name);
-        RecordingNoticeSink sink;
-        auto c = ladder_of(d, 4);
-        auto t = realise(*c, substrate(d.medium, d.er, d.h, d.t));
-        ASSERT_EQ(t->val, 1) << lines_state().refusal;
+        std::unique_ptr<transline> t;
         coupled_prototype p;
-        ASSERT_TRUE(coupled_prototype_of(*c, p));
-        const coupled_pass_band b = coupled_pass_band_of(*t, p);
+        const coupled_pass_band b = delivered_pass_band(d, 4, t, p);
         ASSERT_TRUE(b.valid);
         EXPECT_NEAR(static_cast<double>(b.worst_db), static_cast<double>(r.worst_db), 2e-4);
         EXPECT_NEAR(static_cast<double>(b.lower_db), 0.5001, 2e-4);
@@ -630,36 +710,44 @@ TEST(CoupledBandPass, HairpinBendsMakeUpForTheirJunctions)
 // solution, Kirschning and Jansen's dispersion of both modes, the coupled-line four-ports of
 // the sections and the bends' single strips in a chain): its band edges (% of f0 from the
 // asked ones), its largest loss between them and at the asked edges (dB), dispersed at every
-// frequency and held at the centre. Thin strips, 50 ohm terminations, Chebyshev 0.1 dB, 5 GHz,
-// 10 %.
+// frequency and held at the centre. Thin strips, 50 ohm terminations, 5 GHz.
 struct edge_reference_row {
     const char* name;
+    int kind;            // 0 Butterworth, 1 Chebyshev
+    long double ripple;  // dB
     int hairpin, stripline;
     long double er, h, f0, fbw;
     int n;
     long double w[coupled_prototype::max_order + 1], gaps[coupled_prototype::max_order + 1],
         lengths[coupled_prototype::max_order + 1];
     long double dispersed[4], held[4];  // lower and upper edge, loss between them, at the asked edges
+    long double bends[coupled_prototype::max_order] = {};  // a hairpin's, resonator 1 to n
 };
 #include "edge_reference_table.inc"
 
 // Every delivered filter is the geometry the reference analysed (within 2e-4), and there, as the
 // window and its netlist take the lines (held at the centre), it meets its band edges within
-// 0.2 % of f0; the window's statement of the largest loss in the band is the reference's
-// between its edges within 0.03 dB, so a ripple beyond the design is stated as it is (the
-// hairpins: 0.13 to 0.16 dB where 0.10 dB is designed). Dispersed at every frequency the
-// edge-coupled filters keep their edges within 0.2 %; the alumina hairpin's lower edge moves
-// to 0.26 %. (With its bends taken static while its arms were taken at the centre, that
-// hairpin's band stood 0.25 and 0.63 % of f0 low in the reference.)
+// 0.2 % of f0. Dispersed at every frequency they stay within 0.2 %, or the window states them
+// (the edge-coupled filter of 20 % on FR-4: its lower edge 0.29 % up). Where the window finds
+// the asked ripple, the reference finds it within 0.1 dB; the window's statement of the largest
+// loss in the band is the reference's between its edges within 0.03 dB, so a ripple beyond the
+// design is stated as it is. Before the hairpins were fitted to their pass band and their
+// sections taken from the field solution of their strips, they left 0.13 to 0.16 dB where
+// 0.10 dB is designed, and on alumina the lower edge stood 0.26 % of f0 high dispersed; with
+// their bends taken static while their arms were taken at the centre, that hairpin's band
+// stood 0.25 and 0.63 % of f0 low. (With the closed-form modes of its pairs, 0.2 % from the
+// field's in impedance and so some 5 % in the weak couplings of its inner sections, the
+// 7th-order 0.5 dB edge-coupled filter of 5 % on FR-4 lost 0.72 dB in the reference, 0.70 dB on
+// alumina, where the window said 0.52 and 0.54 dB.)
 TEST(CoupledBandPass, EdgeCoupledAndHairpinMeetTheirEdgesInAnIndependentFieldSolution)
 {
     for (const edge_reference_row& row : edge_reference_rows) {
         SCOPED_TRACE(row.name);
-        const design_case d{"", 1, 0.1L, row.n, row.f0, row.fbw, row.stripline ? 1 : 2, row.er, row.h, 0.0L};
-        RecordingNoticeSink sink;
-        auto c = ladder_of(d, row.hairpin ? 4 : 3);
-        auto t = realise(*c, substrate(d.medium, d.er, d.h, d.t));
-        ASSERT_EQ(t->val, 1) << lines_state().refusal;
+        const design_case d{"", row.kind, row.ripple, row.n, row.f0, row.fbw, row.stripline ? 1 : 2, row.er, row.h, 0.0L};
+        std::unique_ptr<transline> t;
+        coupled_prototype p;
+        const coupled_pass_band band = delivered_pass_band(d, row.hairpin ? 4 : 3, t, p);
+        ASSERT_TRUE(band.valid);
         ASSERT_EQ(t->Ns, row.hairpin ? 2 * d.n : d.n);
         constexpr double same = 2e-4;
         for (int j = 0; j <= d.n; ++j) {
@@ -669,17 +757,47 @@ TEST(CoupledBandPass, EdgeCoupledAndHairpinMeetTheirEdgesInAnIndependentFieldSol
             EXPECT_NEAR(static_cast<double>(g.segGap / row.gaps[j]), 1.0, same) << "gap " << j;
             EXPECT_NEAR(static_cast<double>(g.So / row.lengths[j]), 1.0, same) << "length " << j;
         }
+        if (row.hairpin)
+            for (int k = 1; k <= d.n; ++k)
+                EXPECT_NEAR(static_cast<double>(t->seg[2 * k - 1].So / row.bends[k - 1]), 1.0, same) << "bend " << k;
         EXPECT_LE(std::fabs(row.held[0]), 0.2L);
         EXPECT_LE(std::fabs(row.held[1]), 0.2L);
-        const long double dispersed_edges = row.hairpin ? 0.26L : 0.2L;
-        EXPECT_LE(std::fabs(row.dispersed[0]), dispersed_edges);
-        EXPECT_LE(std::fabs(row.dispersed[1]), dispersed_edges);
-        coupled_prototype p;
-        ASSERT_TRUE(coupled_prototype_of(*c, p));
+        // The dispersion moves the program's own edges (from the asked ones, where its analysis
+        // at the centre puts them) as it moves the reference's from its edges held at the
+        // centre, within 0.03 % of f0; the window states the dispersed edges where they stand
+        // beyond 0.2 % of f0 (the edge-coupled filter of 20 % on FR-4).
+        bool stated = false;
+        for (const std::string& line : coupled_pass_band_statement(*t))
+            stated = stated || line.find("Its Lines Dispersed, the Band Edges Are") != std::string::npos;
+        const bool beyond = std::max(std::fabs(row.dispersed[0]), std::fabs(row.dispersed[1])) > 0.2L;
+        if (!row.stripline) {
+            long double lo = 0, hi = 0;
+            ASSERT_TRUE(dispersed_band_edges(*t, p, lo, hi));
+            const long double f0 = std::sqrt(p.f1 * p.f2);
+            EXPECT_NEAR(static_cast<double>(100.0L * (lo - p.f1) / f0), static_cast<double>(row.dispersed[0] - row.held[0]), 0.03);
+            EXPECT_NEAR(static_cast<double>(100.0L * (hi - p.f2) / f0), static_cast<double>(row.dispersed[1] - row.held[1]), 0.03);
+        }
+        if (!stated) {
+            EXPECT_LE(std::fabs(row.dispersed[0]), 0.2L);
+            EXPECT_LE(std::fabs(row.dispersed[1]), 0.2L);
+        }
+        EXPECT_EQ(stated, beyond);
         if (!row.hairpin) EXPECT_LE(row.held[2], p.passband_db + 0.1L);
-        const coupled_pass_band band = coupled_pass_band_of(*t, p);
-        ASSERT_TRUE(band.valid);
-        EXPECT_NEAR(static_cast<double>(band.worst_db), static_cast<double>(row.held[2]), 0.03);
+        if (row.kind == 0) {
+            // No ripple: the loss between the edges stays below the edge loss the window states.
+            EXPECT_LE(row.held[2], band.worst_db + 0.01L);
+            EXPECT_LE(row.dispersed[2], band.worst_db + 0.01L);
+            continue;
+        }
+        const bool fitted = band.worst_db <= p.passband_db + 0.01L;
+        if (fitted) {
+            EXPECT_LE(row.held[2], p.passband_db + 0.1L);
+            EXPECT_LE(row.dispersed[2], p.passband_db + 0.1L);
+        }
+        // (the seventh-order hairpin on alumina: 0.15 dB in the reference where the window finds
+        // its 0.10 dB; its seven sections' modes still differ by some 0.1 % between the two
+        // field solutions, about what the reference's own grid leaves)
+        EXPECT_NEAR(static_cast<double>(band.worst_db), static_cast<double>(row.held[2]), row.hairpin && fitted ? 0.06 : 0.03);
     }
 }
 

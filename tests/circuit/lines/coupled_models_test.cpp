@@ -151,4 +151,60 @@ TEST(CoupledModels, ACoupledSegmentGetsItsModesFromItsDimensions)
     EXPECT_EQ(g.sqero, 2.4L);
 }
 
+// The inner sections of a narrow edge-coupled filter couple weakly: Ze - Zo is a few per cent of
+// Ze, and the closed-form pair's 0.2 % in each impedance is some 5 % in the coupling. With the
+// field solution's static modes (before the closed form's dispersion) the pair meets an
+// independent finite-volume solution of its two strips (tools/strip_array_field.py, the wide
+// box and halved grids of tools/edge_coupled_reference.py) within 0.3 % in every mode figure and
+// 2 % in the coupling: sections of the 7th-order 0.5 dB filter of 5 % on FR-4 1.6 mm, whose
+// closed-form couplings are 1.0, 2.8 and 5.4 % weaker. Stripline (Cohn's exact map) is left as
+// it is.
+TEST(CoupledModels, EdgeCoupledPairsTakeTheFieldSolutionsStaticModes)
+{
+    struct row {
+        long double w, s;            // m
+        long double Ze, Zo, ee, eo;  // the finite-volume solution
+    };
+    const row rows[] = {
+        {2.81214215227e-3L, 0.946123867439e-3L, 61.145L, 42.333L, 3.5504L, 2.9452L},
+        {3.06359532908e-3L, 4.04368953869e-3L, 52.131L, 47.743L, 3.4890L, 3.1667L},
+        {3.06962076036e-3L, 4.84319822065e-3L, 51.615L, 48.170L, 3.4662L, 3.1948L},
+    };
+    const tsub fr4 = substrate(2, 4.4L, 1.6e-3L, 0.0L);
+    for (const row& r : rows) {
+        SCOPED_TRACE(static_cast<double>(r.s));
+        pair_field_correction k;
+        ASSERT_TRUE(pair_field_correction_of(fr4, r.w, r.s, k));
+        coupled_modes m;
+        ASSERT_TRUE(coupled_line_modes_corrected(fr4, r.w, r.s, 0.0L, k, m));
+        EXPECT_NEAR(static_cast<double>(m.Ze / r.Ze), 1.0, 3e-3);
+        EXPECT_NEAR(static_cast<double>(m.Zo / r.Zo), 1.0, 3e-3);
+        EXPECT_NEAR(static_cast<double>(m.ee / r.ee), 1.0, 3e-3);
+        EXPECT_NEAR(static_cast<double>(m.eo / r.eo), 1.0, 3e-3);
+        const long double coupling = (m.Ze - m.Zo) / (m.Ze + m.Zo), field = (r.Ze - r.Zo) / (r.Ze + r.Zo);
+        EXPECT_NEAR(static_cast<double>(coupling / field), 1.0, 0.02);
+        // A segment marked for the correction carries these modes (at the design centre, with
+        // the closed form's dispersion on top).
+        tseg g;
+        g.iport = 3;
+        g.segtximp = 2;
+        g.segWid = r.w;
+        g.segGap = r.s;
+        g.So = g.Sbas = 7.4e-3L;
+        param p;
+        p.cutfr = 0.0;
+        set_pair_field_correction(g, fr4);
+        ASSERT_TRUE(g.field_pair);
+        ASSERT_TRUE(g.compute_line_model(fr4, p));
+        EXPECT_NEAR(static_cast<double>(g.Ze / m.Ze), 1.0, 1e-12);
+        EXPECT_NEAR(static_cast<double>(g.sqero * g.sqero / m.eo), 1.0, 1e-12);
+    }
+    tseg g;
+    g.iport = 3;
+    g.segWid = 2e-3L;
+    g.segGap = 1e-3L;
+    set_pair_field_correction(g, substrate(1, 2.2L, 3.2e-3L, 0.0L));
+    EXPECT_FALSE(g.field_pair);
+}
+
 }  // namespace

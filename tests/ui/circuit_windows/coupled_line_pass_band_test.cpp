@@ -222,9 +222,11 @@ std::string band_deck(const std::vector<std::string>& lines, double f1, double f
 
 // Designs whose statement is held to ngspice on the window's own netlist (the sweep made a dense
 // one over the asked band): the microstrip hairpin of 10 % (Chebyshev I 3, 0.5 dB, 2.4 GHz,
-// alumina 1.27 mm) that dipped to 0.758 dB without a word (0.687 dB now that its bends make up
-// for the junctions at their ends; its arm sections are short beside its long bends), the same
-// hairpin at 2 % (refused at 1.06 dB before, its outer resonators detuned by the junctions),
+// alumina 1.27 mm) that dipped to 0.758 dB without a word (0.687 dB once its bends made up for
+// the junctions at their ends, 0.50 dB now that its sections and bends are fitted to the pass
+// band), the same hairpin at 2 % (refused at 1.06 dB before, its outer resonators detuned by the
+// junctions), the fourth-order hairpin of 20 %, which its even-order prototype leaves unsymmetric
+// end for end and so outside the fit, stated at 0.85 dB,
 // the edge-coupled form of the design, and forms of other orders and widths on stripline and microstrip. `textbook` is the worst
 // in-band loss of the textbook design (J-inverters, Kirschning-Jansen microstrip or ideal TEM
 // lines for stripline, centre and width trimmed to the edges) from
@@ -254,19 +256,20 @@ std::vector<double> netlist_modes(const std::vector<std::string>& lines) {
 TEST_F(CoupledLinePassBand, TheStatementIsWhatNgspiceFindsOnTheWindowsNetlist) {
     ModalScript modal;
     const spice_row rows[] = {
-        {{true, 3, 0.1, "Hairpin", 2}, -0.62, 0.0, {}},
-        {{true, 3, 0.02, "Hairpin", 2}, -0.53, 0.0, {}},
+        {{true, 3, 0.1, "Hairpin", 2}, -0.50, 0.0, {}},
+        {{true, 3, 0.02, "Hairpin", 2}, -0.50, 0.0, {}},
         {{true, 3, 0.1, "Parallel Edge Coupled", 2}, -0.50, 0.0, {}},
         {{true, 3, 0.1, "Parallel Edge Coupled", 1}, -0.50, 0.5001, {70.6855, 39.2171, 56.6874, 44.7400}},
         {{true, 5, 0.05, "Hairpin", 1}, -0.50, 0.0, {}},
         {{false, 4, 0.1, "Interdigital", 2}, -3.01, 0.0, {}},
         {{true, 4, 0.05, "Combline", 2}, -0.57, 0.0, {}},
         // Higher orders and wider bands of the two pair forms on microstrip, where the modes'
-        // speeds differ most.
-        {{true, 5, 0.05, "Parallel Edge Coupled", 2}, -0.52, 0.0, {}},
-        {{true, 7, 0.1, "Parallel Edge Coupled", 2}, -0.56, 0.0, {}},
-        {{true, 4, 0.2, "Hairpin", 2}, -0.83, 0.0, {}},
-        {{true, 7, 0.1, "Hairpin", 2}, -0.62, 0.0, {}},
+        // speeds differ most (the edge-coupled sections' static modes from the field solution
+        // of their strips: -0.52 and -0.56 dB with the closed form's).
+        {{true, 5, 0.05, "Parallel Edge Coupled", 2}, -0.51, 0.0, {}},
+        {{true, 7, 0.1, "Parallel Edge Coupled", 2}, -0.55, 0.0, {}},
+        {{true, 4, 0.2, "Hairpin", 2}, -0.85, 0.0, {}},
+        {{true, 7, 0.1, "Hairpin", 2}, -0.50, 0.0, {}},
     };
     const bool spice = !calvera::testing::find_ngspice().empty();
     for (const spice_row& row : rows) {
@@ -359,6 +362,8 @@ TEST_F(CoupledLinePassBand, EveryCoupledFormIsShownWithItsDeviationOrRefused) {
             rows.push_back({false, 6, 0.2, topology, 2});
         }
         rows.push_back({true, 5, 0.1, "Hairpin", 1});
+        // (an even order, unsymmetric end for end and so left by the fit: shown with its deviation)
+        rows.push_back({true, 4, 0.2, "Hairpin", 2});
     }
     int shown = 0, refused = 0, dips = 0;
     for (const design_row& r : rows) {
