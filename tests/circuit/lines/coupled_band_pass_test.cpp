@@ -794,10 +794,10 @@ TEST(CoupledBandPass, EdgeCoupledAndHairpinMeetTheirEdgesInAnIndependentFieldSol
             EXPECT_LE(row.held[2], p.passband_db + 0.1L);
             EXPECT_LE(row.dispersed[2], p.passband_db + 0.1L);
         }
-        // (the seventh-order hairpin on alumina: 0.15 dB in the reference where the window finds
-        // its 0.10 dB; its seven sections' modes still differ by some 0.1 % between the two
-        // field solutions, about what the reference's own grid leaves)
-        EXPECT_NEAR(static_cast<double>(band.worst_db), static_cast<double>(row.held[2]), row.hairpin && fitted ? 0.06 : 0.03);
+        // (only the seventh-order hairpin on alumina is given 0.06 dB: 0.15 dB in the reference
+        // where the window finds its 0.10 dB; its seven sections' modes still differ by some
+        // 0.1 % between the two field solutions, about what the reference's own grid leaves)
+        EXPECT_NEAR(static_cast<double>(band.worst_db), static_cast<double>(row.held[2]), row.hairpin && fitted && d.n == 7 && !row.stripline ? 0.06 : 0.03);
     }
 }
 
