@@ -177,20 +177,29 @@ def end_line(polys, left, line_y):
     return x_end, (min(ys) + max(ys)) / 2
 
 
-def smoothed(lines, max_res, ratio, across=1):
+def smoothed(lines, max_res, ratio, across=1, fine=()):
     """Mesh lines through the given ones: between two of them the cells grow from the gaps next
     to each (no cell wider than max_res) by about `ratio` a cell, toward the middle. `across`:
-    the least number of cells between two neighbouring given lines (a strip's width, a gap)."""
+    the least number of cells between two neighbouring given lines (a strip's width, a gap).
+    `fine`: stretches (a, b, size) meshed with cells no wider than size, the cells beside them
+    growing from it."""
     lines = sorted(lines)
     gaps = np.diff(lines)
-    local = [min(gaps[k - 1] / across if k > 0 else math.inf, gaps[k] / across if k < len(gaps) else math.inf, max_res)
-             for k in range(len(lines))]
+
+    def finest(x0, x1):
+        """The least cell of the fine stretches [x0, x1] lies in (a point where x0 == x1)."""
+        pad = 1e-9 * max(1.0, abs(x0), abs(x1))
+        return min([size for a, b, size in fine if a - pad <= x0 and x1 <= b + pad], default=math.inf)
+
+    local = [min(gaps[k - 1] / across if k > 0 else math.inf, gaps[k] / across if k < len(gaps) else math.inf, max_res,
+                 finest(lines[k], lines[k])) for k in range(len(lines))]
     out = [lines[0]]
     for k in range(len(gaps)):
         a, b, sa, sb = lines[k], lines[k + 1], local[k], local[k + 1]
+        top = min(max_res, finest(a, b))
         x = a
         while True:
-            size = min(max_res, sa + (ratio - 1) * (x - a), sb + (ratio - 1) * (b - x))
+            size = min(top, sa + (ratio - 1) * (x - a), sb + (ratio - 1) * (b - x))
             if x + size >= b - 0.5 * min(size, sb):
                 break
             x += size
@@ -208,7 +217,27 @@ def merged(lines, tol):
     return out
 
 
-def simulate(row, coarse, work, refine=1.0, threads=3, across=1):
+def gaps(polys, axis):
+    """The gaps (a, b) along `axis` (0: x, 1: y) between two strips that face each other across
+    it: their boxes overlap along the other axis by more than the gap, and no strip lies between."""
+    boxes = [(min(p[0] for p in q), max(p[0] for p in q), min(p[1] for p in q), max(p[1] for p in q)) for q in polys]
+    lo, hi = (0, 1) if axis == 0 else (2, 3)
+    olo, ohi = (2, 3) if axis == 0 else (0, 1)
+    out = set()
+    for a in boxes:
+        for b in boxes:
+            g = b[lo] - a[hi]
+            if g <= 1e-12 or min(a[ohi], b[ohi]) - max(a[olo], b[olo]) <= g:
+                continue
+            # a strip reaching into the gap over the facing stretch closes it
+            if any(c[lo] < b[lo] and c[hi] > a[hi] and min(c[ohi], a[ohi], b[ohi]) > max(c[olo], a[olo], b[olo])
+                   for c in boxes if c is not a and c is not b):
+                continue
+            out.add((a[hi], b[lo]))
+    return sorted(out)
+
+
+def simulate(row, coarse, work, refine=1.0, threads=3, across=1, gap_cells=3):
     from CSXCAD import ContinuousStructure
     from openEMS import openEMS
 
@@ -255,7 +284,13 @@ def simulate(row, coarse, work, refine=1.0, threads=3, across=1):
     nz = 2 if coarse else int(round(4 * refine))
     zl = [h * k / nz for k in range(nz + 1)] + [h + 14 * h]
     for d, lines in ((0, xl), (1, yl), (2, zl)):
-        smooth = smoothed(merged([v * m for v in lines], tol * m), res * m, 1.5, across if d < 2 else 1)
+        # A gap between facing strips (coupled lines) gets gap_cells cells across at least; its
+        # edges are kept through the merging.
+        fine = [(a * m, b * m, (b - a) * m / gap_cells) for a, b in gaps(polys, d)] if d < 2 and gap_cells > 0 else []
+        fixed = merged([v * m for v in lines], tol * m)
+        for a, b, _ in fine:
+            fixed = [v for v in fixed if abs(v - a) > tol * m and abs(v - b) > tol * m] + [a, b]
+        smooth = smoothed(fixed, res * m, 1.5, across if d < 2 else 1, fine)
         mesh.SetLines(d, list(smooth))
 
     sub = CSX.AddMaterial("substrate", epsilon=er)
@@ -330,6 +365,9 @@ def main(argv):
     ap.add_argument("--threads", type=int, default=3, help="openEMS threads per run")
     ap.add_argument("--across", type=int, default=1,
                     help="the least number of cells across every strip and gap in the plane (1: the edges only)")
+    ap.add_argument("--gap-cells", type=int, default=3,
+                    help="the least number of equal cells across a gap between two facing strips, graded "
+                         "outward (0: the gap's edges only)")
     a = ap.parse_args(argv)
     work = os.path.abspath(a.work or tempfile.mkdtemp(prefix="calvera_fullwave_"))
     os.makedirs(work, exist_ok=True)
@@ -345,7 +383,7 @@ def main(argv):
     for row in rows:
         if only and not any(row["name"].startswith(o) for o in only):
             continue
-        f, s11, s21, seconds, cells = simulate(row, a.coarse, work, a.refine, a.threads, a.across)
+        f, s11, s21, seconds, cells = simulate(row, a.coarse, work, a.refine, a.threads, a.across, a.gap_cells)
         found, edges, miss, departure, worst_s11 = judge(row, f, s11, s21)
         ok = all(abs(x) <= 0.02 for x in miss) and departure <= 0.5
         ok_all = ok_all and ok
