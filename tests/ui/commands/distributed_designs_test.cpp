@@ -1523,6 +1523,7 @@ TEST_F(DistributedDesigns, FullWaveTableLayouts)
         // 8 GHz its pass band falls below the edge, at 3 GHz its stop band short.
         {"stepped_alumina", "Low Pass", "Stepped Impedance", &alumina, "Chebyshev I", "0.5", "2G", "500M", 4.0, 5},
         {"coupled_alumina", "Band Pass", "Parallel Edge Coupled", &alumina, "Chebyshev I", "0.5", "2G", "200M", 0.0, 3},
+        {"coupled_fr4", "Band Pass", "Parallel Edge Coupled", &fr4, "Chebyshev I", "0.5", "2G", "200M", 0.0, 3},
     };
     std::ofstream table;
     if (dir != nullptr && *dir != 0) {
@@ -1988,3 +1989,62 @@ TEST_F(DistributedDesigns, BothFirstElementBoxesSayWhichFilterIsNotShownAndWhy)
 }
 
 }  // namespace
+
+// Stepped-impedance low passes on stripline (RT/duroid 5880, 2.2, 3.2 mm between the ground
+// planes, 17 um copper; 1 GHz, 1/4 Len Freq 3 GHz), as their DXF files draw them, analysed in
+// closed form by tools/stripline_step_check.py (Wheeler's Z0, TEM lines, written afresh) between
+// the port lines. The window takes a stripline step as the edge fringe of the width difference
+// (its analysis within 0.5 % of the drawn chain with that rule); the published model of a
+// stripline step, Altschuler and Oliner's series reactance, moves the 3-dB point of the same
+// drawn chain within 2 % of the asked one (the Butterworth's cut-off; the Chebyshev 0.5 dB's
+// fc cosh(acosh(1/eps)/n)): +0.9 % and -0.9 % here, where the lines joined ideally lie +3.9 %
+// and +4.3 % from it.
+TEST_F(DistributedDesigns, SteppedStriplineLayoutsMeetTheirDesignWithThePublishedSteps)
+{
+    using calvera::testing::run_program;
+    if (run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    const substrate_row duroid = {"RT/duroid 5880", "2.2", "3.2 mm", "17 um"};
+    calvera::testing::temp_folder folder;
+    ASSERT_FALSE(folder.path().empty());
+    int checked = 0;
+    for (const char* type : {"Butterworth", "Chebyshev I"}) {
+        SCOPED_TRACE(type);
+        ASSERT_NO_FATAL_FAILURE(synthesise("Low Pass", duroid, "Stepped Impedance", false, false, 3.0, "500M", type, 5, 1,
+                                           nullptr, "0.5", "1G"));
+        const auto windows = delivered_windows();
+        ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+        const double fc = 1e9, eps = std::sqrt(std::pow(10.0, 0.05) - 1.0);
+        const double asked = std::string(type) == "Butterworth" ? fc : fc * std::cosh(std::acosh(1.0 / eps) / 5.0);
+        for (const auto& [k, w] : windows) {
+            transline& t = w->trn();
+            ASSERT_EQ(t.val, 1);
+            ASSERT_EQ(t.tsub.tsubtype, 1) << "stripline";
+            sink_.notices.clear();
+            if (calvera::layout::first_geometry_fault(t) || calvera::layout::check_dxf_export(t)) continue;
+            const std::vector<double> program = three_db_points(t, 0.05 * fc, 3.0 * fc, true);
+            ASSERT_GE(program.size(), 1u);
+            const std::string dxf = folder.file("stripline" + std::to_string(++checked) + ".dxf");
+            std::ofstream(dxf, std::ios::binary) << calvera::layout::write_dxf_layout(t);
+            const std::string out = folder.file("steps.out"), err = folder.file("steps.err");
+            ASSERT_EQ(run_program({"/usr/bin/python3", CALVERA_STRIPLINE_STEPS, dxf, digits15(t.tsub.tsuber),
+                                   digits15(t.tsub.tsubh), digits15(t.tsub.tsubt), digits15(t.Widrg), "--scale",
+                                   digits15(calvera::layout::dxf_scale(t.param.Tunits)), "--fmax", digits15(3.0 * fc)},
+                                  out, err),
+                      0)
+                << calvera::testing::read_all(err);
+            std::map<std::string, double> found;
+            std::istringstream lines(calvera::testing::read_all(out));
+            for (std::string line; std::getline(lines, line);) {
+                std::istringstream in(line);
+                std::string model;
+                double f = 0.0;
+                if (in >> model >> f) found[model] = f;
+            }
+            ASSERT_EQ(found.count("oliner"), 1u) << calvera::testing::read_all(out);
+            EXPECT_NEAR(found["edge"] / program[0], 1.0, 0.005) << "window " << k;
+            EXPECT_NEAR(found["oliner"] / asked, 1.0, 0.02) << "window " << k << ", ideal " << found["ideal"];
+        }
+    }
+    EXPECT_GE(checked, 2);
+}
