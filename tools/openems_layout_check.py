@@ -237,7 +237,7 @@ def gaps(polys, axis):
     return sorted(out)
 
 
-def simulate(row, coarse, work, refine=1.0, threads=3, across=1, gap_cells=3):
+def simulate(row, coarse, work, refine=1.0, threads=3, across=1, gap_cells=3, thirds=False):
     from CSXCAD import ContinuousStructure
     from openEMS import openEMS
 
@@ -286,10 +286,17 @@ def simulate(row, coarse, work, refine=1.0, threads=3, across=1, gap_cells=3):
     for d, lines in ((0, xl), (1, yl), (2, zl)):
         # A gap between facing strips (coupled lines) gets gap_cells cells across at least; its
         # edges are kept through the merging.
-        fine = [(a * m, b * m, (b - a) * m / gap_cells) for a, b in gaps(polys, d)] if d < 2 and gap_cells > 0 else []
+        # With `thirds` a gap's edges are not mesh lines: a line a third of a gap cell inside
+        # each strip and two thirds out in the gap (the rule for the field's edge singularity; a
+        # PEC edge on a line acts about half a cell wider).
+        fine = []
         fixed = merged([v * m for v in lines], tol * m)
-        for a, b, _ in fine:
-            fixed = [v for v in fixed if abs(v - a) > tol * m and abs(v - b) > tol * m] + [a, b]
+        for a, b in (gaps(polys, d) if d < 2 and gap_cells > 0 else []):
+            a, b = a * m, b * m
+            cell = (b - a) / gap_cells
+            keep = [a - cell / 3, a + 2 * cell / 3, b - 2 * cell / 3, b + cell / 3] if thirds else [a, b]
+            fixed = [v for v in fixed if not (keep[0] - tol * m < v < keep[-1] + tol * m)] + keep
+            fine.append((keep[0], keep[-1], cell))
         smooth = smoothed(fixed, res * m, 1.5, across if d < 2 else 1, fine)
         mesh.SetLines(d, list(smooth))
 
@@ -368,6 +375,9 @@ def main(argv):
     ap.add_argument("--gap-cells", type=int, default=3,
                     help="the least number of equal cells across a gap between two facing strips, graded "
                          "outward (0: the gap's edges only)")
+    ap.add_argument("--thirds", action="store_true",
+                    help="mesh a gap's edges by the thirds rule (a line a third of a gap cell inside the strip, "
+                         "two thirds outside) rather than on the edges")
     a = ap.parse_args(argv)
     work = os.path.abspath(a.work or tempfile.mkdtemp(prefix="calvera_fullwave_"))
     os.makedirs(work, exist_ok=True)
@@ -383,7 +393,7 @@ def main(argv):
     for row in rows:
         if only and not any(row["name"].startswith(o) for o in only):
             continue
-        f, s11, s21, seconds, cells = simulate(row, a.coarse, work, a.refine, a.threads, a.across, a.gap_cells)
+        f, s11, s21, seconds, cells = simulate(row, a.coarse, work, a.refine, a.threads, a.across, a.gap_cells, a.thirds)
         found, edges, miss, departure, worst_s11 = judge(row, f, s11, s21)
         ok = all(abs(x) <= 0.02 for x in miss) and departure <= 0.5
         ok_all = ok_all and ok
