@@ -28,7 +28,12 @@ its f1, the check of the set-up), |S11| worst in that band, and the run time; a 
 against the bounds 2 % and 0.5 dB and the total time. `--threads` sets openEMS's threads a run
 (3); `--refine K` divides every cell and merging tolerance by K (the convergence check); it does
 not divide the cells between two metal edges closer than a cell (a narrow strip, a gap): `--across
-N` puts at least N cells across each.
+N` puts at least N cells across each (every strip and gap: the least cell sets the time step). A
+gap between two facing strips (their boxes overlap along it by more than the gap, no strip
+between: a coupled pair) gets at least `--gap-cells` equal cells across it (3), the cells beside
+it growing from them by 1.5, its edges kept through the merging; `--thirds` puts the gap's edge
+lines a third of a gap cell inside each strip and two thirds out in the gap instead of on the
+edges.
 
 Figures (openEMS 0.0.35 on this machine, shared; the table as the UI test writes it today, the
 stub_fr4 rows at refine 2 and 3 measured on an earlier build of the same design; the program's
@@ -49,7 +54,11 @@ asked response over 0.1 to 1 of the cut-off, or over a band pass's band):
 | same | 4, 249x171x75 | | | 1.0598 | +0.05 % | 0.38 dB | 311 s |
 | stub_alumina: Butterworth 5 stub LP, 2 GHz, alumina 1.27 mm, 1/4 Len Freq 4 GHz | 2, 95x81x41 | 2.0000 | 2.0000 | 2.1754 | +8.77 % | 1.69 dB | 125 s |
 | same | 3, 154x117x59 | | | 2.1864 | +9.32 % | 1.74 dB | 517 s |
-| coupled_alumina: edge-coupled Chebyshev 0.5 dB 3, 1.9025-2.1025 GHz, alumina 1.27 mm | 2, 159x100x39 | 1.8867/2.1202 | 1.8875/2.1216 | 1.8343/2.0954 | -2.77/-1.17 % | 3.56 dB | 513 s |
+| coupled_alumina: edge-coupled Chebyshev 0.5 dB 3, 1.9025-2.1025 GHz, alumina 1.27 mm | 2, 159x100x39 (gaps on their edges only) | 1.8867/2.1202 | 1.8875/2.1216 | 1.8343/2.0954 | -2.77/-1.17 % | 3.56 dB | 513 s |
+| same, --gap-cells 6 | 2, 159x112x39 | | | 1.8500/2.0977 | -1.94/-1.06 % | 3.19 dB | 1176 s |
+| same, --gap-cells 3 | 3, 223x129x57 | | | 1.8507/2.1041 | -1.91/-0.76 % | 2.25 dB | 2662 s |
+| same, --gap-cells 3 --thirds | 2, 159x93x39 | | | 1.8712/2.0892 | -0.82/-1.46 % | 5.08 dB | 1189 s |
+| coupled_fr4: the same band pass on FR4 1.6 mm, --gap-cells 3 | 2, 169x102x39 | 1.8867/2.1202 | 1.8874/2.1215 | 1.8421/2.0928 | -2.36/-1.29 % | 3.98 dB | 1384 s |
 
 The stepped FR4 Chebyshev (delivered since the window holds its 3-dB point to 2 %, 1.6 % high in
 its analysis) meets at refine 2 and 4 (-0.12 / +0.05 %, 0.37 / 0.38 dB); refine 3 lies apart
@@ -57,11 +66,17 @@ its analysis) meets at refine 2 and 4 (-0.12 / +0.05 %, 0.37 / 0.38 dB); refine 
 The alumina stub low pass misses: its 93 um lines meet a 2.57 mm stub (78 deg long at the
 cut-off) and 82 um end stubs under the 1.23 mm feeds, where the junctions' own reactances, not
 modelled, move the edge (an ideal-junction TEM cascade of the drawn lengths gives 2.02 GHz). The
-coupled row's cells across its gaps do not shrink with --refine (one cell across the 0.50 mm
-gap at refine 2), so its figure is a coarse one; the closed-form cascade of its DXF
-(tools/coupled_layout_cascade.py) gives 1.8886/2.1205 GHz and 0.10 dB. With --across 4 at
-refine 2 (258x149x39, time step 6.6e-14 s) its field energy stalled at -22 dB after 130 000
-steps (43 minutes) short of the end criterion, and the run was stopped.
+coupled band passes' 3-dB points lie 0.8 to 2.4 % below the asked ones, the band ~1 % low as a
+whole; the figure moves by about 1 % with the gaps' mesh (edge lines or thirds rule), which is
+the full wave's own uncertainty here. The "pass band" figure is set at the upper pass-band edge,
+which lies on the full wave's skirt (refine 3: 0.65-1.17 dB up to 1.94 GHz, 0.0-0.3 dB across
+the middle of the band, 2.71 dB at 2.102 GHz against 0.46 asked). The coupled-line model is not
+the cause: tools/coupled_field_solver.py gives the two sections' even and odd modes within 0.4 %
+(impedances) and 0.5 % (odd-mode permittivity, which would move the band up) of
+Kirschning-Jansen's; the closed-form cascade of the DXF (tools/coupled_layout_cascade.py) gives
+1.8886/2.1205 GHz and 0.10 dB. With --across 4 at refine 2 (258x149x39, time step 6.6e-14 s:
+the close feed and section edges, not the gaps, set it) the field energy stalled at -22 dB
+after 130 000 steps (43 minutes) short of the end criterion, and the run was stopped.
 
 Not delivered, so not simulated: stub_alumina_chebyshev (Chebyshev 0.05 dB 5 at 2 GHz, 1/4 Len
 Freq 6 GHz: its two variants' 35 um and 3.5 um lines are refused by the export) and stepped_alumina
