@@ -69,8 +69,8 @@ modelled, move the edge (an ideal-junction TEM cascade of the drawn lengths give
 coupled band passes' 3-dB points lie 0.8 to 2.4 % below the asked ones, the band ~1 % low as a
 whole; the figure moves by about 1 % with the gaps' mesh (edge lines or thirds rule), which is
 the full wave's own uncertainty here. The "pass band" figure is set at the upper pass-band edge,
-which lies on the full wave's skirt (refine 3: 0.65-1.17 dB up to 1.94 GHz, 0.0-0.3 dB across
-the middle of the band, 2.71 dB at 2.102 GHz against 0.46 asked). The coupled-line model is not
+which lies on the full wave's skirt (refine 3: 2.71 dB at 2.102 GHz against 0.46 asked; 1.17 dB
+at 1.923 GHz against 0.08; 0.0-0.3 dB from 1.96 to 2.06 GHz). The coupled-line model is not
 the cause: tools/coupled_field_solver.py gives the two sections' even and odd modes within 0.4 %
 (impedances) and 0.5 % (odd-mode permittivity, which would move the band up) of
 Kirschning-Jansen's; the closed-form cascade of the DXF (tools/coupled_layout_cascade.py) gives
