@@ -52,6 +52,8 @@ asked response over 0.1 to 1 of the cut-off, or over a band pass's band):
 | stepped_fr4_chebyshev: Chebyshev 0.5 dB 5 stepped LP, 1 GHz, FR4 1.6 mm, 1/4 Len Freq 3 GHz | 2, 125x87x39 | 1.0593 | 1.0764 | 1.0580 | -0.12 % | 0.37 dB | 47 s |
 | same | 3, 184x130x57 | | | 1.0428 | -1.56 % | **0.81 dB** | 184 s |
 | same | 4, 249x171x75 | | | 1.0598 | +0.05 % | 0.38 dB | 311 s |
+| stepped_fr4, its analysis with the steps onto the 50 ohm port lines | 2, 120x92x39 | 1.0000 | 1.0000 | 1.0013 | +0.13 % | 0.48 dB | 135 s |
+| stepped_fr4_chebyshev, the same | 2, 125x87x39 | 1.0593 | 1.0713 | 1.0610 | +0.17 % | 0.32 dB | 83 s |
 | stub_alumina: Butterworth 5 stub LP, 2 GHz, alumina 1.27 mm, 1/4 Len Freq 4 GHz | 2, 95x81x41 | 2.0000 | 2.0000 | 2.1754 | +8.77 % | 1.69 dB | 125 s |
 | same | 3, 154x117x59 | | | 2.1864 | +9.32 % | 1.74 dB | 517 s |
 | coupled_alumina: edge-coupled Chebyshev 0.5 dB 3, 1.9025-2.1025 GHz, alumina 1.27 mm | 2, 159x100x39 (gaps on their edges only) | 1.8867/2.1202 | 1.8875/2.1216 | 1.8343/2.0954 | -2.77/-1.17 % | 3.56 dB | 513 s |
