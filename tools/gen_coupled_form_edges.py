@@ -31,14 +31,12 @@ lower edge dB, upper edge dB, designed edge dB, the largest departure inside the
 images of 0.25, 0.5, 0.75, 0.9), dB}.
 """
 import math
-import shutil
-import subprocess
 import sys
-import tempfile
 
 import numpy as np
 from scipy import signal
 
+from coupled_resonator_spice import load_voltages
 from generated_table import emit
 
 F0 = 1e9
@@ -78,42 +76,6 @@ def ladder(g, w):
     return shunt_c, shunt_l, [j / (R0 * w0) for j in J]
 
 
-def netlist(shunt_c, shunt_l, series_c, freqs, folder):
-    n = len(shunt_c)
-    lines = ["coupled resonators", "V1 in 0 AC 1", "RS in n1 %.15g" % R0]
-    for k in range(n):
-        lines.append("C%d n%d 0 %.15g" % (k + 1, k + 1, shunt_c[k]))
-        lines.append("L%d n%d 0 %.15g" % (k + 1, k + 1, shunt_l[k]))
-    for k, c in enumerate(series_c):
-        lines.append("CC%d n%d n%d %.15g" % (k + 1, k + 1, k + 2, c))
-    lines.append("RL n%d 0 %.15g" % (n, R0))
-    lines.append(".control")
-    for i, f in enumerate(freqs):
-        lines.append("ac lin 1 %.15g %.15g" % (f, f))
-        lines.append("wrdata %s/p%d.dat v(n%d)" % (folder, i, n))
-    lines += ["quit", ".endc", ".end"]
-    return "\n".join(lines) + "\n"
-
-
-def load_voltages(shunt_c, shunt_l, series_c, freqs):
-    folder = tempfile.mkdtemp(prefix="coupled-edges-")
-    try:
-        with open(folder + "/c.cir", "w") as f:
-            f.write(netlist(shunt_c, shunt_l, series_c, freqs, folder))
-        run = subprocess.run(["ngspice", "-b", folder + "/c.cir"], cwd=folder, capture_output=True, text=True)
-        out = []
-        for i in range(len(freqs)):
-            try:
-                with open("%s/p%d.dat" % (folder, i)) as f:
-                    p = f.read().split()
-            except OSError:
-                raise SystemExit("ngspice wrote no data:\n" + run.stdout + run.stderr)
-            out.append(abs(complex(float(p[1]), float(p[2]))))
-        return out
-    finally:
-        shutil.rmtree(folder)
-
-
 def design(kind, n, ripple, w):
     """scipy's band pass about 1 rad/s (the ratios are what is compared), as zeros and poles."""
     band = [(math.sqrt(w * w + 4) - w) / 2, (math.sqrt(w * w + 4) + w) / 2]
@@ -133,7 +95,7 @@ def row(kind, n, ripple, w):
     zpk = design(kind, n, ripple, w)
     inside = [(x, u) for x in (0.25, 0.5, 0.75, 0.9) for u in (False, True)]
     ratios = [1.0, image(1, w, False), image(1, w, True)] + [image(x, w, u) for x, u in inside]
-    volts = load_voltages(*ladder(g, w), [F0 * r for r in ratios])
+    volts = load_voltages(ladder(g, w), R0, R0, [F0 * r for r in ratios], "coupled-edges-")
     _, h = signal.freqs_zpk(*zpk, worN=ratios)
     grid = np.linspace(0, 1, 20001)
     _, hp = signal.freqs_zpk(*zpk, worN=[image(x, w, True) for x in grid])

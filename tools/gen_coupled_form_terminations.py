@@ -37,14 +37,12 @@ departure inside the band dB, designed dB at the images of 0.5 and of 0.9 (the s
 of the centre)}.
 """
 import math
-import shutil
-import subprocess
 import sys
-import tempfile
 
 import numpy as np
 from scipy import signal
 
+from coupled_resonator_spice import load_voltages
 from generated_table import emit
 
 F0 = 1e9
@@ -126,43 +124,6 @@ def ladder(g, w, rs, rl):
     return shunt_c, shunt_l, [j / w0 for j in J]
 
 
-def netlist(parts, rs, rl, freqs, folder):
-    shunt_c, shunt_l, series_c = parts
-    n = len(shunt_c)
-    lines = ["coupled resonators", "V1 in 0 AC 1", "RS in n1 %.15g" % rs]
-    for k in range(n):
-        lines.append("C%d n%d 0 %.15g" % (k + 1, k + 1, shunt_c[k]))
-        lines.append("L%d n%d 0 %.15g" % (k + 1, k + 1, shunt_l[k]))
-    for k, c in enumerate(series_c):
-        lines.append("CC%d n%d n%d %.15g" % (k + 1, k + 1, k + 2, c))
-    lines.append("RL n%d 0 %.15g" % (n, rl))
-    lines.append(".control")
-    for i, f in enumerate(freqs):
-        lines.append("ac lin 1 %.15g %.15g" % (f, f))
-        lines.append("wrdata %s/p%d.dat v(n%d)" % (folder, i, n))
-    lines += ["quit", ".endc", ".end"]
-    return "\n".join(lines) + "\n"
-
-
-def load_voltages(parts, rs, rl, freqs):
-    folder = tempfile.mkdtemp(prefix="coupled-terminations-")
-    try:
-        with open(folder + "/c.cir", "w") as f:
-            f.write(netlist(parts, rs, rl, freqs, folder))
-        run = subprocess.run(["ngspice", "-b", folder + "/c.cir"], cwd=folder, capture_output=True, text=True)
-        out = []
-        for i in range(len(freqs)):
-            try:
-                with open("%s/p%d.dat" % (folder, i)) as f:
-                    p = f.read().split()
-            except OSError:
-                raise SystemExit("ngspice wrote no data:\n" + run.stdout + run.stderr)
-            out.append(abs(complex(float(p[1]), float(p[2]))))
-        return out
-    finally:
-        shutil.rmtree(folder)
-
-
 def image(x, w, upper):
     """The band-pass frequency (over w0) of prototype frequency x."""
     s = (x * w + math.sqrt((x * w) ** 2 + 4)) / 2
@@ -189,7 +150,7 @@ def row(kind, n, w, rs, rl):
     parts = ladder(g, w, rs, rl)
     if parts is None:
         return (kind, n, w, rs, rl, want[0], want[1], math.nan, math.nan, math.nan, want[5], want[9])
-    volts = load_voltages(parts, rs, rl, [F0 * r for r in ratios])
+    volts = load_voltages(parts, rs, rl, [F0 * r for r in ratios], "coupled-terminations-")
     got = [10 * math.log10(4 * rs / rl * v * v) for v in volts]
     worst = max(abs(got[i] - want[i]) for i in [0] + list(range(3, len(ratios))))
     return (kind, n, w, rs, rl, want[0], want[1], got[1], got[2], worst, want[5], want[9])

@@ -438,30 +438,53 @@ void run_passive_command(TMain& main, TObject* sender, const synthesis_calls& ca
 // try none of their own.
 int passive_command_depth = 0;
 
-constexpr std::string_view hilo2_untried_advice = ": Clear Hi/Lo 2 or Widen the Band";
+// The change besides clearing the option that a "Hi/Lo 2" refusal's advice names before it is
+// tried: a wider band (the split's form is too narrow), both ends terminated (from an ideal source
+// or into an open load), or the even order above (an odd order's form).
+enum class hilo2_change { widen, terminate, even_order };
 
-// A "Hi/Lo 2" refusal that advises clearing the option or widening the band: held, so that the
-// advice can name what was tried.
-bool untried_hilo2_advice(const notice& n) {
-    const std::string_view title_end = "Hi/Lo 2 Gives No Ladder of This Design";
-    const auto ends_with = [](std::string_view text, std::string_view end) {
-        return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-    };
-    return ends_with(n.line1, title_end) && ends_with(n.line2, hilo2_untried_advice);
+struct hilo2_advice {
+    std::string_view text;
+    hilo2_change change;
+};
+
+constexpr hilo2_advice hilo2_untried_advices[] = {
+    {": Clear Hi/Lo 2 or Widen the Band", hilo2_change::widen},
+    {": Clear Hi/Lo 2 or Terminate Both Ends", hilo2_change::terminate},
+    {": Clear Hi/Lo 2 or Try an Even Order", hilo2_change::even_order},
+};
+
+bool ends_with(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// The untried advice a "Hi/Lo 2" refusal ends with, if it is one.
+const hilo2_advice* untried_hilo2_advice_of(const notice& n) {
+    if (!ends_with(n.line1, "Hi/Lo 2 Gives No Ladder of This Design")) return nullptr;
+    for (const hilo2_advice& a : hilo2_untried_advices)
+        if (ends_with(n.line2, a.text)) return &a;
+    return nullptr;
 }
 
 // The entries a tried change moves, as they stand.
 struct hilo2_entries {
     bool hilo2 = false;
-    std::string f1, f2;
+    std::string f1, f2, order, source, load;
 };
 
-hilo2_entries hilo2_entries_of(const TMain& m) { return {m.PasHiLo2->Checked(), m.F1->Text(), m.F2->Text()}; }
+hilo2_entries hilo2_entries_of(const TMain& m) {
+    return {m.PasHiLo2->Checked(), m.F1->Text(), m.F2->Text(), m.Order->Text(), m.GenResistor->Text(),
+            m.LoadResistor->Text()};
+}
 
-// The page given `e`, as a user would tick and type them.
+// The page given `e`, as a user would type and tick them: the order first (it decides which
+// boxes the page offers), the box last.
 void put_hilo2_entries(TMain& m, const hilo2_entries& e) {
+    if (m.Order->Text() != e.order) m.Order->SetText(e.order);
     if (m.F1->Text() != e.f1) m.F1->SetText(e.f1);
     if (m.F2->Text() != e.f2) m.F2->SetText(e.f2);
+    if (m.GenResistor->Text() != e.source) m.GenResistor->SetText(e.source);
+    if (m.LoadResistor->Text() != e.load) m.LoadResistor->SetText(e.load);
     m.RefreshControls();
     if (m.PasHiLo2->Checked() != e.hilo2) m.PasHiLo2->SetChecked(e.hilo2);
     m.RefreshControls();
@@ -516,23 +539,74 @@ bool delivers_ladder(TMain& main, const synthesis_calls& calls) {
 constexpr long double width_step = 0.05L;
 constexpr long double widest_tried = 1.0L;
 
-// For a "Hi/Lo 2" refusal that advises clearing the option or widening the band, both are
-// tried, quietly: the design with "Hi/Lo 2" cleared, and if that gives no ladder, the band of
-// the same centre widened in steps until the option's split builds it. The advice names the
-// first that delivered, or says that none did. The runs show no window; the page is given back
-// its entries, the design its functions and circuit tables.
-std::string tried_hilo2_advice(TMain& main, const synthesis_calls& calls) {
-    const hilo2_entries kept = hilo2_entries_of(main);
+// The highest order the page offers "Hi/Lo 2" at.
+constexpr int highest_hilo2_order = 10;
+
+constexpr std::string_view meets = " (Its Ladder Meets the Design)";
+
+// The band of the same centre widened in steps until the option's split builds it: the advice
+// naming the narrowest that delivered, or saying that none up to the whole centre did.
+std::string tried_widening(TMain& main, const synthesis_calls& calls, const hilo2_entries& kept) {
     const long double lower = std::min(bw1, bw2), upper = std::max(bw1, bw2);
     const long double centre = std::sqrt(lower * upper);
-    const long double width = centre > 0.0L ? (upper - lower) / centre : 0.0L;
-    std::string found;
+    if (!(centre > 0.0L)) return ": Hi/Lo 2 Cleared Does Not Build It Either";
+    const long double width = (upper - lower) / centre;
     long double widest = 0;
+    for (int k = static_cast<int>(std::floor(width / width_step + 1e-6L)) + 1; k * width_step <= widest_tried + 1e-9L;
+         ++k) {
+        widest = k * width_step;
+        put_hilo2_entries(main, widened(kept, centre, widest));
+        const std::string percent = std::to_string(static_cast<int>(std::lround(100 * widest)));
+        if (delivers_ladder(main, calls)) return ": Widen the Band to " + percent + " % of Its Centre" + std::string(meets);
+    }
+    if (widest > 0.0L)
+        return ": Neither Hi/Lo 2 Cleared Nor the Band Widened up to " +
+               std::to_string(static_cast<int>(std::lround(100 * widest))) + " % of Its Centre Builds It";
+    return ": Hi/Lo 2 Cleared Does Not Build It Either";
+}
+
+// The option ticked and offered by the page as it stands.
+bool hilo2_offered(const TMain& m) { return m.PasHiLo2->Visible() && m.PasHiLo2->Checked(); }
+
+// Both ends terminated alike: the ideal source (or the open load) given the resistance typed at
+// the other end, the option kept.
+std::string tried_termination(TMain& main, const synthesis_calls& calls, const hilo2_entries& kept) {
+    hilo2_entries e = kept;
+    const bool ideal_source = !(parse_value(kept.source) > 0);
+    std::string& end = ideal_source ? e.source : e.load;
+    end = ideal_source ? kept.load : kept.source;
+    if (!(parse_value(end) > 0)) return ": Hi/Lo 2 Cleared Does Not Build It Either";
+    const std::string both = "Both Ends Terminated With " + end + " Ohm";
+    put_hilo2_entries(main, e);
+    if (hilo2_offered(main) && delivers_ladder(main, calls)) return ": Terminate Both Ends With " + end + " Ohm" + std::string(meets);
+    return ": Neither Hi/Lo 2 Cleared Nor " + both + " Builds It";
+}
+
+// The even order above, the option kept.
+std::string tried_even_order(TMain& main, const synthesis_calls& calls, const hilo2_entries& kept) {
+    const int even = norder + 1;
+    if (norder % 2 == 0 || even > highest_hilo2_order) return ": Hi/Lo 2 Cleared Does Not Build It Either";
+    hilo2_entries e = kept;
+    e.order = std::to_string(even);
+    put_hilo2_entries(main, e);
+    if (hilo2_offered(main) && delivers_ladder(main, calls))
+        return ": Raise the Order to " + e.order + std::string(meets);
+    return ": Neither Hi/Lo 2 Cleared Nor Order " + e.order + " Builds It";
+}
+
+// For a "Hi/Lo 2" refusal whose advice names two changes, both are tried, quietly: the design
+// with "Hi/Lo 2" cleared, and if that gives no ladder, the advice's other change with the option
+// kept. The advice names the first that delivered, or says that none did. The runs show no
+// window; the page is given back its entries, the design its functions and circuit tables.
+std::string tried_hilo2_advice(TMain& main, const synthesis_calls& calls, hilo2_change change) {
+    const hilo2_entries kept = hilo2_entries_of(main);
+    std::string found;
     {
         quiet_notices quiet;
         const ScopedNoticeSink silenced(&quiet);
         const auto design = std::make_unique<kept_circuit_tables>();
         byte_guard automatic(auto_update, std::uint8_t{0});
+        byte_guard order_last(order_edit_last);
         const std::array<std::uint8_t, 4> entered{lower_band_edge_entered, upper_band_edge_entered,
                                                   band_width_entered, pass_frequency_entered};
         const long double centre_entered = entered_centre;
@@ -540,6 +614,8 @@ std::string tried_hilo2_advice(TMain& main, const synthesis_calls& calls) {
         const double unwarped = cutfr_unwarped;
         const long double f1 = f1_value, f2 = f2_value;
         const double stop = stoprip;
+        const double ends[2] = {rgvalue, rlvalue};
+        const int order = norder;
         const long double kept_atten = atten;
         const int failure_point = ifailpont;
         const std::uint8_t ok = synthesis_ok, failed = prototype_failed, have = lhavecir;
@@ -553,18 +629,17 @@ std::string tried_hilo2_advice(TMain& main, const synthesis_calls& calls) {
             hilo2_entries cleared = kept;
             cleared.hilo2 = false;
             put_hilo2_entries(main, cleared);
-            if (delivers_ladder(main, calls)) found = ": Clear Hi/Lo 2 (Its Ladder Meets the Design)";
-            for (int k = static_cast<int>(std::floor(width / width_step + 1e-6L)) + 1;
-                 found.empty() && centre > 0.0L && k * width_step <= widest_tried + 1e-9L; ++k) {
-                const long double w = k * width_step;
-                widest = w;
-                put_hilo2_entries(main, widened(kept, centre, w));
-                if (delivers_ladder(main, calls))
-                    found = ": Widen the Band to " + std::to_string(static_cast<int>(std::lround(100 * w))) +
-                            " % of Its Centre (Its Ladder Meets the Design)";
+            if (delivers_ladder(main, calls)) {
+                found = ": Clear Hi/Lo 2" + std::string(meets);
+            } else {
+                switch (change) {
+                    case hilo2_change::widen: found = tried_widening(main, calls, kept); break;
+                    case hilo2_change::terminate: found = tried_termination(main, calls, kept); break;
+                    case hilo2_change::even_order: found = tried_even_order(main, calls, kept); break;
+                }
             }
         } catch (...) {
-            found.clear();
+            found = ": Hi/Lo 2 Cleared Does Not Build It Either";
         }
         --passive_command_depth;
         // The refused entries again, then what their handlers and the runs recomputed.
@@ -589,6 +664,9 @@ std::string tried_hilo2_advice(TMain& main, const synthesis_calls& calls) {
         f1_value = f1;
         f2_value = f2;
         stoprip = stop;
+        rgvalue = ends[0];
+        rlvalue = ends[1];
+        norder = order;
         atten = kept_atten;
         ifailpont = failure_point;
         lhavecir = have;
@@ -596,11 +674,7 @@ std::string tried_hilo2_advice(TMain& main, const synthesis_calls& calls) {
         prototype_failed = failed;
         dist_terminations = 0;
     }
-    if (!found.empty()) return found;
-    if (widest > 0.0L)
-        return ": Neither Hi/Lo 2 Cleared Nor the Band Widened up to " +
-               std::to_string(static_cast<int>(std::lround(100 * widest))) + " % of Its Centre Builds It";
-    return ": Hi/Lo 2 Cleared Does Not Build It Either";
+    return found;
 }
 
 void run_passive_command(TMain& main, TObject* sender, const synthesis_calls& calls) {
@@ -631,7 +705,7 @@ void synthesize_passive_filter(TMain& main, TObject* sender, const synthesis_cal
         run_passive_command(main, sender, calls);
         return;
     }
-    held_notice refusal(untried_hilo2_advice);
+    held_notice refusal([](const notice& n) { return untried_hilo2_advice_of(n) != nullptr; });
     {
         ++passive_command_depth;
         on_scope_exit done([] { --passive_command_depth; });
@@ -639,8 +713,9 @@ void synthesize_passive_filter(TMain& main, TObject* sender, const synthesis_cal
     }
     if (refusal.held) {
         notice& n = *refusal.held;
-        const std::string why = n.line2.substr(0, n.line2.size() - hilo2_untried_advice.size());
-        n.line2 = why + tried_hilo2_advice(main, calls);
+        const hilo2_advice& advice = *untried_hilo2_advice_of(n);
+        const std::string why = n.line2.substr(0, n.line2.size() - advice.text.size());
+        n.line2 = why + tried_hilo2_advice(main, calls, advice.change);
     }
     refusal.release();
 }

@@ -17,6 +17,7 @@
 #include "approx/transfer_drivers.h"
 #include "circuit/circuit.h"
 #include "circuit/lines/records.h"
+#include "circuit/open_load.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -165,7 +166,7 @@ protected:
     }
     // "Synthesize Filter" afresh with "Hi/Lo 2" ticked or cleared for the click (it must show),
     // then cleared again unless `leave_ticked`.
-    void click_with_hilo2(bool hilo2, bool leave_ticked = false) {
+    void click_with_hilo2(bool hilo2, bool leave_ticked = false, const synthesis_calls* calls = nullptr) {
         ASSERT_TRUE(m->PasHiLo2->Visible());
         m->PasHiLo2->SetChecked(hilo2);
         m->RefreshControls();
@@ -174,7 +175,7 @@ protected:
         // The result windows open on the plotted range of the frequency view.
         minf = cutfr / 10;
         maxf = cutfr * 10;
-        click_and_look();
+        click_and_look(calls);
         if (!leave_ticked) m->PasHiLo2->SetChecked(false);
     }
 
@@ -1006,7 +1007,8 @@ TEST_F(PassiveScreeningCommandTest, TwoSidedBandPassLaddersMeetTheDesignsRespons
 // odd order Chebyshev II is built too (it was refused before its extraction ran, for a stop band
 // its title now states truly); the odd Elliptic designs are refused with the reason their
 // extraction meets (it said "Unable to Compute Desired Filter" / "Save Filter and Email it to
-// Pellarin Support").
+// Pellarin Support"). The notice names clearing the option, which the command tried: the plain
+// band pass is built, and its netlist meets the design in ngspice.
 TEST_F(PassiveScreeningCommandTest, HiLo2ReflectionFormWithZerosMeetsTheDesign) {
     struct hilo2_case {
         const char* type;
@@ -1030,7 +1032,19 @@ TEST_F(PassiveScreeningCommandTest, HiLo2ReflectionFormWithZerosMeetsTheDesign) 
             EXPECT_EQ(shows, 0);
             ASSERT_EQ(sink_.notices.size(), 1u);
             EXPECT_EQ(sink_.notices[0].line1, "Odd Order Hi/Lo 2 Gives No Ladder of This Design");
-            EXPECT_EQ(sink_.notices[0].line2, "An Inductor Comes Out Negative: Clear Hi/Lo 2 or Try an Even Order");
+            // The change the notice names was tried and builds: the plain band pass of the same
+            // design, between the entered terminations, at the level they keep.
+            EXPECT_EQ(sink_.notices[0].line2, "An Inductor Comes Out Negative: Clear Hi/Lo 2 (Its Ladder Meets the Design)");
+            ASSERT_NO_FATAL_FAILURE(click_with_hilo2(false));
+            for (const auto& n : sink_.notices) ADD_FAILURE() << "with Hi/Lo 2 cleared: " << n.line1 << " " << n.line2;
+            ASSERT_EQ(shows, 1);
+            ASSERT_FALSE(shown.empty());
+            for (int slot : shown) {
+                EXPECT_NEAR(static_cast<double>(cir[slot].rg), std::stod(t.source), 1e-9 * std::stod(t.source));
+                EXPECT_NEAR(static_cast<double>(cir[slot].rl), std::stod(t.load), 1e-9 * std::stod(t.load));
+            }
+            ASSERT_NO_FATAL_FAILURE(shown_ladders_meet_the_design());
+            ASSERT_NO_FATAL_FAILURE(first_window_meets_the_design_in_ngspice(std::stod(t.source), std::stod(t.load)));
             continue;
         }
         for (const auto& n : sink_.notices) ADD_FAILURE() << n.title << " " << n.line1 << " " << n.line2;
@@ -1648,6 +1662,16 @@ TEST_F(PassiveScreeningCommandTest, OddHiLo2BandPassesStateTheStopBandTheirLadde
 }
 
 void expect_first_netlist_follows_the_shape_of_g();
+void expect_ladders_between_meet_the_design(double source, double load);
+
+// The lower corner, as typed, of the band of fractional width w of its geometric centre whose
+// upper corner is 1 rad/s.
+std::string lower_corner_below_one(double w) {
+    const double centre = (-w + std::sqrt(w * w + 4)) / 2;
+    char text[40];
+    std::snprintf(text, sizeof text, "%.12g", centre * centre);
+    return text;
+}
 
 // The corners of the band of fractional width w of the geometric centre `centre`.
 std::pair<double, double> band_of_width(double centre, double w) {
@@ -1737,13 +1761,7 @@ TEST_F(PassiveScreeningCommandTest, OddHiLo2TooNarrowForItsFormIsRefusedWithItsR
             ASSERT_NO_FATAL_FAILURE(click_with_hilo2(true));
         }
         ASSERT_TRUE(windows_without_notice()) << "the named change";
-        ASSERT_NO_FATAL_FAILURE(band_form_check_file::shown_ladders_meet_the_design());
-        for (int slot : shown) {
-            EXPECT_NEAR(static_cast<double>(cir[slot].rg), std::stod(t.source), 1e-9 * std::stod(t.source));
-            EXPECT_NEAR(static_cast<double>(cir[slot].rl), std::stod(t.load), 1e-9 * std::stod(t.load));
-        }
-        if (calvera::testing::find_ngspice().empty()) continue;
-        expect_first_netlist_follows_the_shape_of_g();
+        ASSERT_NO_FATAL_FAILURE(expect_ladders_between_meet_the_design(std::stod(t.source), std::stod(t.load)));
     }
     // A band given by its centre and width: the widening retypes the width, the centre kept.
     // Order 5 between 50 and 30 ohm at 10 % of the centre names 20 %, which builds.
@@ -1767,12 +1785,7 @@ TEST_F(PassiveScreeningCommandTest, OddHiLo2TooNarrowForItsFormIsRefusedWithItsR
     m->RefreshControls();
     ASSERT_NO_FATAL_FAILURE(click_with_hilo2(true));
     ASSERT_TRUE(windows_without_notice()) << "at 20 % of the centre";
-    ASSERT_NO_FATAL_FAILURE(band_form_check_file::shown_ladders_meet_the_design());
-    for (int slot : shown) {
-        EXPECT_NEAR(static_cast<double>(cir[slot].rg), 50, 1e-9 * 50);
-        EXPECT_NEAR(static_cast<double>(cir[slot].rl), 30, 1e-9 * 30);
-    }
-    if (!calvera::testing::find_ngspice().empty()) expect_first_netlist_follows_the_shape_of_g();
+    ASSERT_NO_FATAL_FAILURE(expect_ladders_between_meet_the_design(50, 30));
 }
 
 // Even "Hi/Lo 2" band passes with transmission zeros, between terminations and from an ideal
@@ -1848,10 +1861,8 @@ TEST_F(PassiveScreeningCommandTest, EvenHiLo2BuildsFromAnIdealSourceAndSaysWhyNa
     for (const even_row& t : rows) {
         SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + " at " + std::to_string(t.width) + ", " +
                      t.source + "/" + t.load + " ohm");
-        const double root = (-t.width + std::sqrt(t.width * t.width + 4)) / 2;  // the centre
-        char lower[40];
-        std::snprintf(lower, sizeof lower, "%.12g", root * root);
-        ASSERT_NO_FATAL_FAILURE(click_hilo2_band_pass(t.type, t.order, t.source, t.load, lower));
+        const std::string lower = lower_corner_below_one(t.width);
+        ASSERT_NO_FATAL_FAILURE(click_hilo2_band_pass(t.type, t.order, t.source, t.load, lower.c_str()));
         ASSERT_GT(gprzero.or, 0);
         if (t.reason != nullptr) {
             EXPECT_EQ(shows, 0);
@@ -1899,7 +1910,8 @@ std::string refusal_state(TMain* m, const std::vector<notice>& notices) {
     out << "band " << cutfr << ' ' << bw << ' ' << bw1 << ' ' << bw2 << ' ' << cutfr_unwarped << ' ' << f1_value << ' '
         << f2_value << ' ' << int(lower_band_edge_entered) << int(upper_band_edge_entered) << int(band_width_entered)
         << int(pass_frequency_entered) << '\n';
-    out << "design " << norder << ' ' << stoprip << ' ' << atten << ' ' << int(lhavecir) << int(synthesis_ok)
+    out << "design " << norder << ' ' << int(order_edit_last) << ' ' << rgvalue << ' ' << rlvalue << ' ' << stoprip
+        << ' ' << atten << ' ' << int(lhavecir) << int(synthesis_ok)
         << int(prototype_failed) << int(dist_terminations) << ' ' << ifailpont << '\n';
     for (const poly2l* f : {&gs, &gsproto, &ks, &ro}) {
         out << "function " << int(f->val);
@@ -1983,6 +1995,131 @@ void expect_first_netlist_follows_the_shape_of_g() {
     std::printf("[ netlist shape ] %d points, worst %.2e dB off |G| / max |G|\n", compared, worst_db);
     EXPECT_GT(compared, 1000);
     EXPECT_LE(worst_db, 0.01);
+}
+
+// The ladders the last click showed meet the design between the terminations `source` and `load`
+// (ohm), and the first window's netlist follows the shape of |G| in ngspice.
+void expect_ladders_between_meet_the_design(double source, double load) {
+    ASSERT_NO_FATAL_FAILURE(band_form_check_file::shown_ladders_meet_the_design());
+    for (int slot : shown) {
+        EXPECT_NEAR(static_cast<double>(cir[slot].rg), source, 1e-9 * source);
+        EXPECT_NEAR(static_cast<double>(cir[slot].rl), load, 1e-9 * load);
+    }
+    if (calvera::testing::find_ngspice().empty()) return;
+    expect_first_netlist_follows_the_shape_of_g();
+}
+
+// What the stand-in synthesis below refuses before it hands a design to the real one.
+struct stand_in_refusals {
+    bool plain = false;          // the design with "Hi/Lo 2" cleared
+    bool ideal_end = false;      // "Hi/Lo 2" from an ideal source or into an open load
+    bool terminated = false;     // "Hi/Lo 2" between two resistors
+    int order = 0;               // "Hi/Lo 2" of this order
+};
+stand_in_refusals stand_in;
+
+// The refusal of a run as the synthesis makes it: its notice where a notice may show, no ladder.
+void stand_in_refused(const char* line1, const char* line2) {
+    if (!quiet_synthesis && !auto_update && !notice_shown) show_notice("Error!", line1, line2);
+    synthesis_ok = 0;
+    for (circuit_table* t : {&cir, &cir_def, &cir_bas})
+        for (circuit& c : *t) c.val = 0;
+}
+
+// The real synthesis, but for the designs `stand_in` names, which it refuses as the ladder
+// extraction refuses the designs it has no ladder for: it stands for designs whose plain band
+// pass has no ladder either, and for an even "Hi/Lo 2" from an ideal source that no order of its
+// zeros builds, so that the command meets the refusals whose other change is tried.
+void stand_in_synthesis(std::uint8_t copy_results) {
+    const bool hilo2 = Main->PasHiLo2->Visible() && Main->PasHiLo2->Checked();
+    const bool ideal_end = !(rgvalue > 0) || calvera::loads::taken_as_open_load(rgvalue, rlvalue);
+    if (!hilo2 && stand_in.plain) return stand_in_refused("Circuit is not implementable", "A Capacitor Comes Out Negative");
+    if (hilo2 && ideal_end && stand_in.ideal_end)
+        return stand_in_refused("Hi/Lo 2 Gives No Ladder of This Design",
+                                "No Order of Its Zeros Places Them With Positive Parts: Clear Hi/Lo 2 or Terminate Both Ends");
+    if (hilo2 && ((!ideal_end && stand_in.terminated) || norder == stand_in.order))
+        return stand_in_refused("Circuit is not implementable", "An Inductor Comes Out Negative");
+    synthesize_circuits(copy_results);
+}
+
+const synthesis_calls stand_in_calls{&stand_in_synthesis, &compute_continuous_transfer};
+
+// A "Hi/Lo 2" refusal that advises terminating both ends (an even band pass from an ideal source
+// or into an open load) or trying an even order (an odd Elliptic or Hourglass band pass) names
+// only what the command tried and found to build: "Hi/Lo 2" cleared (the odd designs, whose plain
+// band pass builds; tested with the reflection form), else, with the option kept, both ends
+// terminated with the resistance typed at the other end, or the order one higher; or it says that
+// neither builds. Where the plain band pass has no ladder the stand-in synthesis refuses it (and
+// the ideal-end refusal, which no design of the page meets now, is made by it too); the change
+// named is the real synthesis's. Each named change is then made as the notice says and delivered
+// between the terminations it names, its ladders meeting the design and the first window's netlist
+// following |G| in ngspice. The trials are quiet: the page and the design stand after the
+// refusal as after the same refusal with no change tried.
+TEST_F(PassiveScreeningCommandTest, HiLo2RefusalsNameTheTerminationOrOrderTheyTried) {
+    struct advice_row {
+        const char* type;
+        int order;
+        double width;  // of the geometric centre, the upper edge at 1 rad/s
+        const char* source;
+        const char* load;
+        stand_in_refusals refused;
+        const char* line1;
+        const char* line2;
+        // The named change as the page takes it; order 0: none builds.
+        int order_named;
+        const char* source_named;
+        const char* load_named;
+    };
+    const char* const even_title = "Hi/Lo 2 Gives No Ladder of This Design";
+    const char* const odd_title = "Odd Order Hi/Lo 2 Gives No Ladder of This Design";
+    const char* const placed = "No Order of Its Zeros Places Them With Positive Parts: ";
+    const char* const negative = "An Inductor Comes Out Negative: ";
+    const advice_row rows[] = {
+        {"Chebyshev II", 6, 0.5, "0", "50", {true, true, false, 0}, even_title, "Terminate Both Ends With 50 Ohm", 6, "50", "50"},
+        {"Chebyshev II", 4, 0.5, "50", "0", {true, true, false, 0}, even_title, "Terminate Both Ends With 50 Ohm", 4, "50", "50"},
+        {"Chebyshev II", 6, 0.5, "0", "50", {true, true, true, 0}, even_title,
+         "Neither Hi/Lo 2 Cleared Nor Both Ends Terminated With 50 Ohm Builds It", 0, nullptr, nullptr},
+        {"Elliptic", 5, 0.4, "50", "50", {true, false, false, 0}, odd_title, "Raise the Order to 6", 6, "50", "50"},
+        {"Hourglass", 7, 0.4, "30", "50", {true, false, false, 0}, odd_title, "Raise the Order to 8", 8, "30", "50"},
+        {"Elliptic", 5, 0.4, "50", "50", {true, false, false, 6}, odd_title, "Neither Hi/Lo 2 Cleared Nor Order 6 Builds It",
+         0, nullptr, nullptr},
+    };
+    const kept_graph_range kept;
+    for (const advice_row& t : rows) {
+        SCOPED_TRACE(std::string(t.type) + " " + std::to_string(t.order) + " at " + std::to_string(t.width) + ", " +
+                     t.source + "/" + t.load + " ohm");
+        const std::string lower = lower_corner_below_one(t.width);
+        std::string state[2];
+        std::string advice[2];
+        for (int tries = 0; tries < 2; ++tries) {
+            byte_guard trials(try_refusal_changes, static_cast<std::uint8_t>(tries));
+            stand_in = t.refused;
+            design(t.type, "Band Pass", t.order, t.source, t.load);
+            type_text(m->F2, lower);
+            m->RefreshControls();
+            ASSERT_NO_FATAL_FAILURE(click_with_hilo2(true, true, &stand_in_calls));
+            stand_in = {};
+            EXPECT_EQ(shows, 0);
+            ASSERT_EQ(sink_.notices.size(), 1u);
+            EXPECT_EQ(sink_.notices[0].line1, t.line1);
+            advice[tries] = sink_.notices[0].line2;
+            state[tries] = refusal_state(m, sink_.notices);
+            m->PasHiLo2->SetChecked(false);
+        }
+        EXPECT_EQ(state[1], state[0]);
+        const std::string why = t.line1 == std::string(even_title) ? placed : negative;
+        EXPECT_EQ(advice[0], why + (t.line1 == std::string(even_title) ? "Clear Hi/Lo 2 or Terminate Both Ends"
+                                                                       : "Clear Hi/Lo 2 or Try an Even Order"));
+        EXPECT_EQ(advice[1], why + t.line2 + (t.order_named != 0 ? " (Its Ladder Meets the Design)" : ""));
+        if (t.order_named == 0) continue;
+        // The change as named, with the real synthesis: delivered between the named terminations.
+        design(t.type, "Band Pass", t.order_named, t.source_named, t.load_named);
+        type_text(m->F2, lower);
+        m->RefreshControls();
+        ASSERT_NO_FATAL_FAILURE(click_with_hilo2(true));
+        ASSERT_TRUE(windows_without_notice()) << "the named change";
+        ASSERT_NO_FATAL_FAILURE(expect_ladders_between_meet_the_design(std::stod(t.source_named), std::stod(t.load_named)));
+    }
 }
 
 // A two-sided band pass from an ideal source (or into an open load) whose interleaved ladder (a
@@ -3126,5 +3263,6 @@ TEST_F(PassiveScreeningCommandTest, HiddenHighLowBoxesDoNotPlaceTheZerosOfALowOr
         EXPECT_EQ(cutfr, w0);
     }
 }
+
 
 
