@@ -76,7 +76,9 @@ at 1.923 GHz against 0.08; 0.0-0.3 dB from 1.96 to 2.06 GHz). The coupled-line m
 the cause: tools/coupled_field_solver.py gives the two sections' even and odd modes within 0.4 %
 (impedances) and 0.5 % (odd-mode permittivity, which would move the band up) of
 Kirschning-Jansen's; the closed-form cascade of the DXF (tools/coupled_layout_cascade.py) gives
-1.8886/2.1205 GHz and 0.10 dB. With --across 4 at refine 2 (258x149x39, time step 6.6e-14 s:
+1.8886/2.1205 GHz and 0.10 dB, and with every section's open-end capacitance times 1.5
+1.8633/2.0949 GHz: ends some 1.4 times the single strip's would make the common 1 % shift, not
+the full wave's wider band. With --across 4 at refine 2 (258x149x39, time step 6.6e-14 s:
 the close feed and section edges, not the gaps, set it) the field energy stalled at -22 dB
 after 130 000 steps (43 minutes) short of the end criterion, and the run was stopped.
 
