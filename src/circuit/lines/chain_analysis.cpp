@@ -129,7 +129,6 @@ private:
 
 bool has_chain(const transline& t) { return t.Ns >= 0 && t.Ns <= transline::positions - 2; }
 
-// The load of the walks: the load table when it is in use, else `rl`.
 // A port's step capacitance (transline::port_step_capacitance) beside z.
 complexl with_port_step(const transline& t, bool load_end, complexl z, long double w)
 {
@@ -138,7 +137,8 @@ complexl with_port_step(const transline& t, bool load_end, complexl z, long doub
     return c > 0.0L ? par_combine(z, complexl(0.0L, -1.0L / (w * c))) : z;
 }
 
-// The load of the walks, with the step where the load's port line meets the last segment.
+// The load of the walks: the load table when it is in use, else `rl`; with the step where the
+// load's port line meets the last segment.
 complexl walk_load(const transline& t, long double w)
 {
     return with_port_step(t, true, t.analysed_load_at(w), w);
