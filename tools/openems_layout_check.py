@@ -60,6 +60,7 @@ asked response over 0.1 to 1 of the cut-off, or over a band pass's band):
 | same, --gap-cells 6 | 2, 159x112x39 | | | 1.8500/2.0977 | -1.94/-1.06 % | 3.19 dB | 1176 s |
 | same, --gap-cells 3 | 3, 223x129x57 | | | 1.8507/2.1041 | -1.91/-0.76 % | 2.25 dB | 2662 s |
 | same, --gap-cells 3 --thirds | 2, 159x93x39 | | | 1.8712/2.0892 | -0.82/-1.46 % | 5.08 dB | 1189 s |
+| same, --gap-cells 3 --thirds | 3, 223x120x57 | | | 1.8814/2.0978 | -0.28/-1.05 % | 3.36 dB | 1751 s (4 threads) |
 | coupled_fr4: the same band pass on FR4 1.6 mm, --gap-cells 3 | 2, 169x102x39 | 1.8867/2.1202 | 1.8874/2.1215 | 1.8421/2.0928 | -2.36/-1.29 % | 3.98 dB | 1384 s |
 
 The stepped FR4 Chebyshev (delivered since the window holds its 3-dB point to 2 %, 1.6 % high in
@@ -68,9 +69,11 @@ its analysis) meets at refine 2 and 4 (-0.12 / +0.05 %, 0.37 / 0.38 dB); refine 
 The alumina stub low pass misses: its 93 um lines meet a 2.57 mm stub (78 deg long at the
 cut-off) and 82 um end stubs under the 1.23 mm feeds, where the junctions' own reactances, not
 modelled, move the edge (an ideal-junction TEM cascade of the drawn lengths gives 2.02 GHz). The
-coupled band passes' 3-dB points lie 0.8 to 2.4 % below the asked ones, the band ~1 % low as a
-whole; the figure moves by about 1 % with the gaps' mesh (edge lines or thirds rule), which is
-the full wave's own uncertainty here. The "pass band" figure is set at the upper pass-band edge,
+coupled band passes' 3-dB points lie 0.3 to 2.4 % below the asked ones; the figure moves by
+about 1 % with the gaps' mesh (edge lines or thirds rule), which is the full wave's own
+uncertainty here. On the finest mesh (refine 3, thirds rule) the lower edge meets (-0.28 %) and
+the upper one lies 1.05 % low: the band 7 % narrower at its 3-dB points, its loss within 0.4 dB
+of the asked one up to 2.06 GHz and 3.8 dB at the upper pass-band edge. The "pass band" figure is set at the upper pass-band edge,
 which lies on the full wave's skirt (refine 3: 2.71 dB at 2.102 GHz against 0.46 asked; 1.17 dB
 at 1.923 GHz against 0.08; 0.0-0.3 dB from 1.96 to 2.06 GHz). The coupled-line model is not
 the cause: tools/coupled_field_solver.py gives the two sections' even and odd modes within 0.4 %
