@@ -80,8 +80,9 @@ the cause: tools/coupled_field_solver.py gives the two sections' even and odd mo
 (impedances) and 0.5 % (odd-mode permittivity, which would move the band up) of
 Kirschning-Jansen's; the closed-form cascade of the DXF (tools/coupled_layout_cascade.py) gives
 1.8886/2.1205 GHz and 0.10 dB, and with every section's open-end capacitance times 1.5
-1.8633/2.0949 GHz: ends some 1.4 times the single strip's would make the common 1 % shift, not
-the full wave's wider band. With --across 4 at refine 2 (258x149x39, time step 6.6e-14 s:
+1.8633/2.0949 GHz: ends some 1.4 times the single strip's would make a common 1 % shift, not a
+change of band width, which is what the gaps' mesh moves most (refine 3: 8.5 % wider than asked
+with the gap edges on lines, 7.3 % narrower with the thirds rule). With --across 4 at refine 2 (258x149x39, time step 6.6e-14 s:
 the close feed and section edges, not the gaps, set it) the field energy stalled at -22 dB
 after 130 000 steps (43 minutes) short of the end criterion, and the run was stopped.
 
