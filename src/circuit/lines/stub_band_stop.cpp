@@ -33,6 +33,13 @@ struct chain {
     }
 };
 
+// The last design of `design_stub_band_stop`, its start when it fits better; one realisation's.
+std::vector<long double>& last_design()
+{
+    static std::vector<long double> last;
+    return last;
+}
+
 // The stubs' and lines' attenuation with the impedances z (stubs first, then lines).
 long double chain_loss(const std::vector<long double>& z, std::size_t n, long double rs, long double rl,
                        long double theta)
@@ -172,11 +179,11 @@ bool design_stub_band_stop(const std::vector<prototype_element>& proto, long dou
     for (std::size_t i = 0; i + 1 < n; ++i)
         unknown[n + i] = mirrored && i > (n - 2) / 2 ? unknown[n + (n - 2 - i)] : count++;
 
-    // The start: the last design of as many stubs when it fits better (the knob search of the
-    // realisation asks for one prototype after the other, each a little off the one before);
-    // otherwise every line an inverter of the port resistance and every stub the prototype's
-    // element seen through the inverters.
-    static std::vector<long double> last;
+    // The start: the last design of as many stubs in this realisation when it fits better (the
+    // knob search of the realisation asks for one prototype after the other, each a little off
+    // the one before); otherwise every line an inverter of the port resistance and every stub
+    // the prototype's element seen through the inverters.
+    std::vector<long double>& last = last_design();
     std::vector<long double> p(count);
     for (std::size_t i = 0; i < n; ++i) p[unknown[i]] = std::log(r * t1 / (omega_c * proto[i].g));
     for (std::size_t i = n; i < m; ++i) p[unknown[i]] = std::log(r);
@@ -259,6 +266,11 @@ bool design_stub_band_stop(const std::vector<prototype_element>& proto, long dou
     if (!(worst < 1e-6L)) return false;
     last = p;
     return true;
+}
+
+void forget_stub_band_stop_start()
+{
+    last_design().clear();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -50,3 +50,8 @@ long double prototype_edge_omega(const std::vector<prototype_element>& proto, lo
 // 1e-6 dB.
 bool design_stub_band_stop(const std::vector<prototype_element>& proto, long double r, long double rs,
                            long double rl, long double theta1, long double omega_c, stub_band_stop_design& out);
+
+// Forgets the last design that `design_stub_band_stop` starts from when it fits better: called
+// at the start of every realisation, so that a filter depends on its entries alone and not on
+// the designs made before it (the fit has more than one solution).
+void forget_stub_band_stop_start();

@@ -210,14 +210,16 @@ void put_entries(TMain& m, const tried_entries& e) {
         m.ETDistribTopChange(m.ETDistribTop);
     }
     m.RefreshControls();
+    // The widths first: the page offers the quarter- or half-wave frequency only while no width
+    // is fixed.
+    if (m.ETlimits->Checked() != e.limits) m.ETlimits->SetChecked(e.limits);
+    if (m.ETfixwid->Checked() != e.fixed_capacitor) m.ETfixwid->SetChecked(e.fixed_capacitor);
+    if (m.ETfixres->Checked() != e.fixed_inductor) m.ETfixres->SetChecked(e.fixed_inductor);
+    m.RefreshControls();
     if (m.Order->Text() != e.order) m.Order->SetText(e.order);
     if (m.ETSetAlias->Checked() != e.set_alias) m.ETSetAlias->SetChecked(e.set_alias);
     m.RefreshControls();
     if (m.ETnull->Text() != e.null_text) m.ETnull->SetText(e.null_text);
-    m.RefreshControls();
-    if (m.ETlimits->Checked() != e.limits) m.ETlimits->SetChecked(e.limits);
-    if (m.ETfixwid->Checked() != e.fixed_capacitor) m.ETfixwid->SetChecked(e.fixed_capacitor);
-    if (m.ETfixres->Checked() != e.fixed_inductor) m.ETfixres->SetChecked(e.fixed_inductor);
     m.RefreshControls();
 }
 
@@ -272,19 +274,40 @@ bool delivers_meeting_filter(TMain& m, const TObject* sender) {
 // the fixed widths freed ("Capacitor", "Inductor"); each other topology the page offers that it
 // computes (the coupled-line forms, whose gap searches take longest, last); the chosen topology
 // two orders higher; and where the page offers it the quarter- or half-wave frequency ("1/4 Len
-// Freq", "1/2 Len Freq") at 1.5, 3 and 4 times the centre or cut-off. Each change is judged by
-// every window it fills, as the page would show them. The note names the first
-// change that delivers a filter meeting its design, or says none of them does; `why` is the
-// refusal's reason. The page is given back its entries, and the windows of the changes close.
+// Freq", "1/2 Len Freq") at 1.5, 3 and 4 times the centre or cut-off. Where none of those meets
+// it: four orders higher; the widths freed whatever the reason (fixed widths hold the impedances
+// a translated ladder asks of its lines and stubs); and with the widths freed, two and four orders
+// higher and the frequencies the page then offers; and the page's other topologies (not the
+// coupled-line band passes) two and four orders higher and with the widths freed. Each change is
+// judged by every window it fills, as the page would show them. The note names the first change
+// that delivers a filter meeting its design, or says none of them does; `why` is the refusal's
+// reason. The page is given back its entries, and the windows of the changes close.
 std::string tried_change_note(TMain& m, const TObject* sender, const std::string& why) {
     const tried_entries kept = entries_of(m);
     const std::string caption = m.ETnulltxt->Caption();
     const long double centre = cutfr;
     const bool hertz = lhz != 0;
+    const char* const multiple_of = bpass || bstop ? " times the centre" : " times the cut-off";
+    constexpr long double multiples[] = {1.5L, 3.0L, 4.0L};
     std::string found;
     std::vector<int> orders;  // the higher orders tried
     std::vector<long double> frequencies;  // the multiples of the centre tried
     std::vector<std::string> widths;       // the width changes tried
+    // The width changes tried with higher orders and other frequencies, with what they were
+    // tried with ("order 5 or 7 or a 1/2 Len Freq of 1.5, 3 or 4 times the centre").
+    std::vector<std::string> freed;
+    std::string others;  // the other topologies' changes tried ("another topology at order 5 or 7")
+    // The page's quarter- or half-wave frequency at each multiple of the centre, as typed.
+    const auto typed_frequency = [&](long double k) {
+        const long double w = k * centre;
+        return hertz ? w / two_pi : w;
+    };
+    const auto multiples_text = [](const std::vector<long double>& ks) {
+        std::string out;
+        for (std::size_t i = 0; i < ks.size(); ++i)
+            out += (i == 0 ? "" : i + 1 == ks.size() ? " or " : ", ") + value_to_label_text(ks[i], 3);
+        return out;
+    };
     {
         quiet_notices quiet;
         const ScopedNoticeSink silenced(&quiet);
@@ -302,22 +325,40 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
                 outcomes.emplace(key, met);
                 return met;
             };
-            // A width the substrate or the page's limits do not give: the same design with the
-            // limits cleared, with no width fixed, and with both.
-            if (width_reason(why)) {
+            // The width entries the page shows ticked: the limits cleared, no width fixed, both.
+            struct width_change {
+                bool clear_limits, free_widths;
+                const char* said;  // alone
+                const char* with;  // before another change ("... and order 7")
+            };
+            std::vector<width_change> width_changes;
+            {
                 const bool limits = shown(m.ETlimits) && kept.limits;
                 const bool fixed = (shown(m.ETfixwid) && kept.fixed_capacitor) || (shown(m.ETfixres) && kept.fixed_inductor);
-                const auto try_widths = [&](bool clear_limits, bool free_widths, const char* said) {
+                if (limits) width_changes.push_back({true, false, "with Apply Limits cleared", "with Apply Limits cleared"});
+                if (fixed) width_changes.push_back({false, true, "with no width fixed", "with no width fixed"});
+                if (limits && fixed)
+                    width_changes.push_back({true, true, "with Apply Limits cleared and no width fixed",
+                                             "with Apply Limits cleared, no width fixed"});
+            }
+            const auto widened = [&](const width_change& c) {
+                tried_entries e = kept;
+                if (c.clear_limits) e.limits = false;
+                if (c.free_widths) e.fixed_capacitor = e.fixed_inductor = false;
+                return e;
+            };
+            const auto try_widths = [&]() {
+                for (const width_change& c : width_changes) {
                     if (!found.empty()) return;
-                    tried_entries e = kept;
-                    if (clear_limits) e.limits = false;
-                    if (free_widths) e.fixed_capacitor = e.fixed_inductor = false;
-                    widths.push_back(said);
-                    if (meets(e)) found = std::string("; ") + said + ", it meets the design";
-                };
-                if (limits) try_widths(true, false, "with Apply Limits cleared");
-                if (fixed) try_widths(false, true, "with no width fixed");
-                if (limits && fixed) try_widths(true, true, "with Apply Limits cleared and no width fixed");
+                    widths.push_back(c.said);
+                    if (meets(widened(c))) found = std::string("; ") + c.said + ", it meets the design";
+                }
+            };
+            // A width the substrate or the page's limits do not give: the same design with the
+            // limits cleared, with no width fixed, and with both.
+            const bool width_cause = width_reason(why);
+            if (width_cause) {
+                try_widths();
                 put_entries(m, kept);
             }
             // The topologies the page offers, the coupled-line forms (which search their gaps
@@ -342,34 +383,96 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
             const int order = static_cast<int>(parse_value(kept.order));
             const bool geometry = line_topology_coupled(kept.topology_text)
                                   && (why.find(" Gap") != std::string::npos || why.find(" Width") != std::string::npos);
-            if (found.empty() && order > 0 && !geometry) {
+            const bool higher = order > 0 && !geometry;
+            if (found.empty() && higher) {
                 tried_entries e = kept;
                 e.order = std::to_string(order + 2);
                 orders.push_back(order + 2);
                 if (meets(e)) found = "; order " + e.order + " meets the design";
             }
             put_entries(m, kept);
-            if (found.empty() && shown(m.ETSetAlias) && centre > 0.0L)
-                for (long double k : {1.5L, 3.0L, 4.0L}) {
-                    const long double w = k * centre;
-                    if (kept.set_alias && std::fabs(w / Tnull - 1.0L) < 0.01L) continue;
-                    const long double typed = hertz ? w / two_pi : w;
-                    tried_entries e = kept;
+            // The quarter- or half-wave frequency at the multiples of the centre, where the page
+            // as `base` gives it offers that entry; `with` leads the note of the one that meets.
+            const auto try_frequencies = [&](const tried_entries& base, const std::string& with,
+                                             std::vector<long double>& tried) {
+                put_entries(m, base);
+                if (!shown(m.ETSetAlias) || !(centre > 0.0L)) return;
+                for (long double k : multiples) {
+                    if (!found.empty()) return;
+                    if (base.set_alias && std::fabs(k * centre / Tnull - 1.0L) < 0.01L) continue;
+                    const long double typed = typed_frequency(k);
+                    tried_entries e = base;
                     e.set_alias = true;
                     e.null_text = value_to_label_text(typed, 6);
-                    frequencies.push_back(k);
-                    if (!meets(e)) continue;
-                    found = "; " + caption + " " + format_value(typed, 4, false, hertz ? "Hz" : "Rad/Sec")
-                            + " meets the design";
-                    break;
+                    tried.push_back(k);
+                    if (meets(e))
+                        found = "; " + with + caption + " " + format_value(typed, 4, false, hertz ? "Hz" : "Rad/Sec")
+                                + (with.empty() ? " meets the design" : ", it meets the design");
                 }
+            };
+            if (found.empty()) try_frequencies(kept, "", frequencies);
+            put_entries(m, kept);
             for (int k : coupled)
                 if (found.empty()) try_topology(k);
+            // Four orders higher.
+            if (found.empty() && higher) {
+                tried_entries e = kept;
+                e.order = std::to_string(order + 4);
+                orders.push_back(order + 4);
+                if (meets(e)) found = "; order " + e.order + " meets the design";
+            }
+            // The widths freed for a refusal of the response too.
+            if (found.empty() && !width_cause) try_widths();
+            // With the widths freed: two and four orders higher, and the frequencies the page
+            // then offers.
+            for (const width_change& c : width_changes) {
+                if (!found.empty()) break;
+                std::string tried;
+                if (higher)
+                    for (int more : {2, 4}) {
+                        if (!found.empty()) break;
+                        tried_entries e = widened(c);
+                        e.order = std::to_string(order + more);
+                        tried += (more == 2 ? "order " : " or ") + e.order;
+                        if (meets(e)) found = std::string("; ") + c.with + " and order " + e.order + ", it meets the design";
+                    }
+                std::vector<long double> ks;
+                if (found.empty()) try_frequencies(widened(c), std::string(c.with) + " and ", ks);
+                if (!ks.empty())
+                    tried += (tried.empty() ? "a " : " or a ") + caption + " of " + multiples_text(ks) + multiple_of;
+                if (!tried.empty()) freed.push_back(std::string(c.with) + " and " + tried);
+            }
+            // The page's other topologies (not the coupled-line band passes: their gap searches
+            // take longest, and a higher order tightens their couplings) two and four orders
+            // higher, and with the widths freed.
+            for (int k : topologies) {
+                const auto try_other = [&](tried_entries e, const std::string& said) {
+                    if (!found.empty()) return;
+                    e.topology = k;
+                    e.topology_text = m.ETDistribTop->Items()->Strings(k);
+                    if (meets(e)) found = "; the " + e.topology_text + " topology " + said;
+                };
+                if (order > 0)
+                    for (int more : {2, 4}) {
+                        tried_entries e = kept;
+                        e.order = std::to_string(order + more);
+                        try_other(e, "at order " + e.order + " meets the design");
+                    }
+                for (const width_change& c : width_changes) try_other(widened(c), std::string(c.said) + " meets the design");
+            }
+            if (!topologies.empty()) {
+                std::string other;
+                if (order > 0) other = "at order " + std::to_string(order + 2) + " or " + std::to_string(order + 4);
+                for (const width_change& c : width_changes) other += (other.empty() ? "" : " or ") + std::string(c.said);
+                if (!other.empty()) others = "another topology " + other;
+            }
         } catch (...) {
             found.clear();
             orders.clear();
             frequencies.clear();
             widths.clear();
+            freed.clear();
+            others.clear();
         }
         // The refused entries again; the windows of a change that delivered go, as after the
         // refusal itself (the entries' handlers mark the design and the line results stale).
@@ -383,13 +486,10 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
     if (!found.empty()) return found;
     std::string none = "; none of the page's topologies on this substrate meets it";
     for (int order : orders) none += ", nor order " + std::to_string(order);
-    if (!frequencies.empty()) {
-        none += ", nor a " + caption + " of ";
-        for (std::size_t i = 0; i < frequencies.size(); ++i)
-            none += (i == 0 ? "" : i + 1 == frequencies.size() ? " or " : ", ") + value_to_label_text(frequencies[i], 3);
-        none += bpass || bstop ? " times the centre" : " times the cut-off";
-    }
+    if (!frequencies.empty()) none += ", nor a " + caption + " of " + multiples_text(frequencies) + multiple_of;
     for (const std::string& w : widths) none += ", nor " + w;
+    for (const std::string& w : freed) none += ", nor " + w;
+    if (!others.empty()) none += ", nor " + others;
     return none;
 }
 

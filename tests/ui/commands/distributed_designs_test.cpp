@@ -33,6 +33,7 @@
 #include "circuit/lines/geometry_check.h"
 #include "circuit/lines/layout_columns.h"
 #include "circuit/lines/layout_outline.h"
+#include "circuit/lines/realisation_band_edge.h"
 #include "circuit/lines/records.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
@@ -189,6 +190,16 @@ protected:
         sink_.notices.clear();
         Main->DrawTrans->Click();
         Application()->ProcessMessages();
+    }
+    // The run was refused: no window, one "No Distributed Filters Found" whose reason ends in `said`.
+    void expect_refused_saying(const std::string& said)
+    {
+        EXPECT_TRUE(delivered_windows().empty());
+        ASSERT_EQ(sink_.notices.size(), 1u);
+        EXPECT_EQ(sink_.notices[0].title, "No Distributed Filters Found");
+        const std::string& why = sink_.notices[0].line2;
+        ASSERT_GT(why.size(), said.size()) << why;
+        EXPECT_EQ(why.substr(why.size() - said.size()), said) << why;
     }
     // The result windows the run filled, by number.
     static std::vector<std::pair<int, TCirTline*>> delivered_windows()
@@ -1125,7 +1136,22 @@ TEST_F(DistributedDesigns, StubsJustInsideTheirLineExportAndJustOutsideAreRefuse
         sink_.notices.clear();
         const bool refused = calvera::layout::check_dxf_export(*t);
         const auto [warning, reason] = window_warning(*t);
+        // The realisation refuses the same layout, with the line and the figures, before any
+        // response check (the quarter-wave trials then name a change).
+        const std::string why = realisation_refusal(*t, band_edges{});
         if (margin < 0) {
+            EXPECT_EQ(why.rfind("The stubs are too wide for the ", 0), 0u) << why;
+            double ohms = 0, length = 0, share = 0;
+            char unit1[4] = {}, unit2[4] = {};
+            ASSERT_EQ(std::sscanf(why.c_str(), "The stubs are too wide for the %lf Ohm line between them: its %lf %3s are less "
+                                               "than the %lf %3s their junctions take",
+                                  &ohms, &length, unit1, &share, unit2),
+                      5)
+                << why;
+            EXPECT_NEAR(ohms, static_cast<double>(t->seg[tightest].Zo), 1e-3 * static_cast<double>(t->seg[tightest].Zo));
+            const double scale1 = std::string(unit1) == "mm" ? 1e-3 : 1e-6, scale2 = std::string(unit2) == "mm" ? 1e-3 : 1e-6;
+            EXPECT_NEAR(length * scale1, static_cast<double>(t->seg[tightest].So), 1e-3 * static_cast<double>(t->seg[tightest].So));
+            EXPECT_NEAR(share * scale2, least_share, 1e-3 * least_share);
             EXPECT_EQ(g.kind, calvera::layout::geometry_fault_kind::stubs_too_wide);
             EXPECT_TRUE(refused);
             EXPECT_EQ(warning, "WARNING: Contains Invalid Geometries");
@@ -1134,6 +1160,7 @@ TEST_F(DistributedDesigns, StubsJustInsideTheirLineExportAndJustOutsideAreRefuse
         }
         EXPECT_FALSE(g) << static_cast<int>(g.kind);
         EXPECT_FALSE(refused);
+        EXPECT_EQ(why, "");
         EXPECT_EQ(warning, "");
         calvera::testing::temp_folder folder;
         const std::string dxf = folder.file("near.dxf"), out = folder.file("near.out"), err = folder.file("near.err");
@@ -1703,6 +1730,84 @@ TEST_F(DistributedDesigns, SteppedLayoutsMeetTheirDesignAsDrawn)
     EXPECT_GE(checked, 3);
 }
 
+// Stub low passes as their DXF files draw them, analysed in closed form by
+// tools/stub_layout_cascade.py (ezdxf reads the rectangles; the main line's strips and the open
+// stubs as Hammerstad-Jensen lines with Kirschning-Jansen dispersion, the stubs' ends
+// Kirschning-Jansen-Koster's, each junction at Hammerstad's reference planes with the pieces of
+// metal the arms keep held to the metal they lie in, written afresh): the drawn layout's 3-dB
+// point lies within 1.5 % of the window's analysis and within 2 % of the asked one. The
+// full-wave table's two stub rows (Butterworth 5 on FR4 and on 1.27 mm alumina, whose 93 um
+// lines meet a 2.57 mm stub) and a Chebyshev 0.5 dB on RT/duroid 5880. Read with ideal junctions
+// at the stubs' centre lines instead (the junctions' metal counted in every arm), the same
+// drawings lie more than 5 % off: the check tells the two readings apart.
+TEST_F(DistributedDesigns, StubLayoutsMeetTheirDesignAsDrawn)
+{
+    using calvera::testing::run_program;
+    if (run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    const substrate_row fr4 = {"FR4", "4.4", "1.6 mm", "35 um"};
+    const substrate_row alumina = {"alumina", "9.8", "1.27 mm", "5 um"};
+    const substrate_row duroid = {"RT/duroid 5880", "2.2", "0.787 mm", "35 um"};
+    struct row {
+        const substrate_row* sub;
+        const char* type;
+        const char* f1;
+        double quarter_wave;  // GHz
+    };
+    const row rows[] = {
+        {&fr4, "Butterworth", "1G", 3.0},
+        {&alumina, "Butterworth", "2G", 4.0},
+        {&duroid, "Chebyshev I", "1G", 3.0},
+    };
+    calvera::testing::temp_folder folder;
+    ASSERT_FALSE(folder.path().empty());
+    int checked = 0;
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.sub->name) + " " + r.type);
+        ASSERT_NO_FATAL_FAILURE(synthesise("Low Pass", *r.sub, "Lumped Translation", false, false, r.quarter_wave, "500M",
+                                           r.type, 5, 2, nullptr, "0.5", r.f1));
+        const auto windows = delivered_windows();
+        ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+        const double fc = 1e9 * std::atof(r.f1);
+        const double eps = std::sqrt(std::pow(10.0, 0.05) - 1.0);
+        const double asked = std::string(r.type) == "Butterworth" ? fc : fc * std::cosh(std::acosh(1.0 / eps) / 5.0);
+        for (const auto& [k, w] : windows) {
+            transline& t = w->trn();
+            ASSERT_EQ(t.val, 1);
+            sink_.notices.clear();
+            // A variant with a strip narrower than can be made has no layout.
+            if (calvera::layout::first_geometry_fault(t) || calvera::layout::check_dxf_export(t)) continue;
+            const std::vector<double> program = three_db_points(t, 0.05 * fc, 3.0 * fc);
+            ASSERT_GE(program.size(), 1u);
+            const std::string dxf = folder.file("stubs" + std::to_string(++checked) + ".dxf");
+            std::ofstream(dxf, std::ios::binary) << calvera::layout::write_dxf_layout(t);
+            const double scale = calvera::layout::dxf_scale(t.param.Tunits);
+            const std::string out = folder.file("cascade.out"), err = folder.file("cascade.err");
+            ASSERT_EQ(run_program({"/usr/bin/python3", CALVERA_STUB_CASCADE, dxf, digits15(t.tsub.tsuber),
+                                   digits15(t.tsub.tsubh), digits15(t.tsub.tsubt), digits15(t.Widrg),
+                                   digits15(-scale * t.mean_length()), "--scale", digits15(scale), "--fmax",
+                                   digits15(3.0 * fc)},
+                                  out, err),
+                      0)
+                << calvera::testing::read_all(err);
+            std::map<std::string, double> found;
+            std::istringstream lines(calvera::testing::read_all(out));
+            for (std::string line; std::getline(lines, line);) {
+                char mode[16] = {};
+                double ghz = 0.0;
+                if (std::sscanf(line.c_str(), "%15[a-z]: 3 dB at %lf GHz", mode, &ghz) == 2) found[mode] = 1e9 * ghz;
+            }
+            ASSERT_EQ(found.count("held"), 1u) << calvera::testing::read_all(out);
+            EXPECT_NEAR(found["held"] / program[0], 1.0, 0.015) << "window " << k << "\n" << calvera::testing::read_all(out);
+            EXPECT_NEAR(found["held"] / asked, 1.0, 0.02) << "window " << k;
+            // The junctions' metal counted on both sides of the node (lines run on to the
+            // stubs' centre lines) is another circuit: the check tells them apart.
+            EXPECT_GT(std::fabs(found["ideal"] / program[0] - 1.0), 0.05) << "window " << k;
+        }
+    }
+    EXPECT_GE(checked, 3);
+}
+
 namespace {
 
 // The closed-form band-stop attenuation (dB) of a Butterworth (`ripple_db` 0) or Chebyshev
@@ -1768,8 +1873,8 @@ TEST_F(DistributedDesigns, EdgeCoupledLayoutMeetsItsBandAsDrawn)
 
 // Refused band stops on FR4 (Chebyshev 0.5 dB of order 3 across 300 MHz in the first
 // translation, Chebyshev 0.5 dB of order 5 across 100 MHz in notch resonators, whose quarter-wave
-// inverters narrow the pass band's ripple edges): the page tries its other
-// topologies, two orders higher and other half-wave frequencies, and the refusal says that
+// inverters narrow the pass band's ripple edges): the page tries its topologies at their order and
+// two and four orders higher, and other half-wave frequencies, and the refusal says that
 // none of them meets the design. The claim is checked on the page as a user makes each of those
 // designs: every one is refused, or its window's ideal-line loss falls short of the closed-form
 // band-stop response (within 0.05 dB) somewhere in its stop band (where the design holds
@@ -1787,10 +1892,11 @@ TEST_F(DistributedDesigns, BandStopRefusalsSayNoChangeOfThePageMeetsThem)
     };
     const row rows[] = {
         {"Lumped Translation", "Chebyshev I", 3, "300M",
-         "; none of the page's topologies on this substrate meets it, nor order 5, nor a 1/2 Len Freq of 1.5, 3 or 4 "
-         "times the centre"},
+         "; none of the page's topologies on this substrate meets it, nor order 5, nor order 7, nor a 1/2 Len Freq of "
+         "1.5, 3 or 4 times the centre, nor another topology at order 5 or 7"},
         {"Notch Resonators", "Chebyshev I", 5, "100M",
-         "; none of the page's topologies on this substrate meets it, nor order 7"},
+         "; none of the page's topologies on this substrate meets it, nor order 7, nor order 9, nor another topology at "
+         "order 7 or 9"},
     };
     constexpr double two_pi = 2.0 * 3.14159265358979323846;
     for (const row& r : rows) {
@@ -1798,12 +1904,7 @@ TEST_F(DistributedDesigns, BandStopRefusalsSayNoChangeOfThePageMeetsThem)
         const bool chebyshev = std::string(r.type) == "Chebyshev I";
         try_refusal_changes = 1;
         ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", fr4, r.topology, false, false, 0, r.band, r.type, r.order));
-        EXPECT_TRUE(delivered_windows().empty());
-        ASSERT_EQ(sink_.notices.size(), 1u);
-        EXPECT_EQ(sink_.notices[0].title, "No Distributed Filters Found");
-        const std::string& why = sink_.notices[0].line2;
-        ASSERT_GT(why.size(), std::strlen(r.said)) << why;
-        EXPECT_EQ(why.substr(why.size() - std::strlen(r.said)), r.said) << why;
+        ASSERT_NO_FATAL_FAILURE(expect_refused_saying(r.said));
         // The changes made by hand below need no changes tried of their own.
         try_refusal_changes = 0;
         // Every change the refusal rules out, made on the page.
@@ -1816,8 +1917,8 @@ TEST_F(DistributedDesigns, BandStopRefusalsSayNoChangeOfThePageMeetsThem)
             double half_wave;  // times the centre, 0: as the page sets it
         };
         std::vector<change> changes;
-        for (const std::string& t : topologies) changes.push_back({t, r.order, 0});
-        changes.push_back({r.topology, r.order + 2, 0});
+        for (const std::string& t : topologies)
+            for (int more : {0, 2, 4}) changes.push_back({t, r.order + more, 0});
         if (std::string(r.topology) == "Lumped Translation")
             for (double k : {1.5, 3.0, 4.0}) changes.push_back({r.topology, r.order, k});
         for (const change& c : changes) {
@@ -1844,6 +1945,57 @@ TEST_F(DistributedDesigns, BandStopRefusalsSayNoChangeOfThePageMeetsThem)
             }
         }
     }
+}
+
+// ngspice on the window's netlist as written against scipy's response of what was asked
+// (tools/line_band_response_check.py; `kind` "bandpass" or "bandstop", `type` "butter" or
+// "cheby1"): its pass bands within 0.06 dB of the edge loss and 0.51 dB of the design, and every
+// stop band the window states as holding (none of them stated short of the design) not short
+// of the design's least there by more than 0.06 dB.
+void expect_netlist_meets_asked_band(transline& t, const std::vector<std::string>& statement, const char* kind,
+                                     const char* type, int order, const std::string& name)
+{
+    const double two_pi = 2.0 * 3.14159265358979323846;
+    const double f1 = t.param.bw1 / two_pi, f2 = t.param.bw2 / two_pi;
+    std::vector<std::string> args = {"/usr/bin/python3", CALVERA_BAND_RESPONSE_CHECK, "", kind, type, std::to_string(order),
+                                     digits15(f1), digits15(f2), "0.5"};
+    const auto hertz = [](double v, const char* unit) {
+        return v * (std::strcmp(unit, "GHz") == 0 ? 1e9 : std::strcmp(unit, "MHz") == 0 ? 1e6 : 1e3);
+    };
+    std::size_t reaches = 0;
+    for (const std::string& line : statement) {
+        if (line.find("Stop Band") != 0) continue;
+        EXPECT_EQ(line.find(" Where "), std::string::npos) << line;
+        // "Stop Band Holds 9.33 dB From 959.2 MHz to 1.043 GHz", "Stop Bands Hold 12.1 dB From
+        // 50.00 MHz to 880.1 MHz, 12.4 dB From 1.133 GHz to 2.801 GHz".
+        for (std::size_t at = line.find(" dB From "); at != std::string::npos; at = line.find(" dB From ", at + 1)) {
+            double from = 0, to = 0;
+            char u1[8] = {}, u2[8] = {};
+            if (std::sscanf(line.c_str() + at, " dB From %lf %7s to %lf %7[A-Za-z]", &from, u1, &to, u2) != 4) continue;
+            // Inside the ends as written to four figures.
+            args.push_back(digits15(hertz(from, u1) * (1 + 5e-4)));
+            args.push_back(digits15(hertz(to, u2) * (1 - 5e-4)));
+            ++reaches;
+        }
+    }
+    ASSERT_GT(reaches, 0u) << "no stated stop band";
+    calvera::testing::temp_folder folder;
+    distributed_netlist_range range;
+    range.Minf = two_pi * 2e7;
+    range.Maxf = two_pi * 5e9;
+    args[2] = folder.file(name + ".cir");
+    std::ofstream(args[2], std::ios::binary) << calvera::testing::netlist_text_of(write_distributed_netlist(t, range));
+    const std::string out = folder.file("band.out"), err = folder.file("band.err");
+    ASSERT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
+    const std::string text = calvera::testing::read_all(out);
+    std::printf("%s against scipy:\n%s", name.c_str(), text.c_str());
+    double edge = 0;
+    ASSERT_EQ(std::sscanf(text.c_str(), "edge %lf", &edge), 1) << text;
+    ASSERT_NE(text.find("shape "), std::string::npos) << text;
+    ASSERT_NE(text.find("stop "), std::string::npos) << text;
+    EXPECT_LE(edge, 0.06) << text;
+    EXPECT_LE(std::stod(text.substr(text.find("shape ") + 6)), 0.51) << text;
+    EXPECT_LE(std::stod(text.substr(text.find("stop ") + 5)), 0.06) << text;
 }
 
 // A notch-resonator band stop (Butterworth 3 across 100 MHz at 1 GHz on alumina) whose coupled
@@ -1873,47 +2025,126 @@ TEST_F(DistributedDesigns, AWidthRefusalNamesTheWidthEntryThatMeetsTheDesign)
     ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", alumina, "Notch Resonators", false, false, 0, "100M", "Butterworth", 3));
     const auto windows = delivered_windows();
     ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
-    calvera::testing::temp_folder folder;
     for (const auto& [k, w] : windows) {
         transline& t = w->trn();
         ASSERT_EQ(t.val, 1);
         expect_positive_dimensions(t);
         EXPECT_TRUE(line_filter_meets_design(t, w->trn_bas()));
-        const double two_pi = 2.0 * 3.14159265358979323846;
-        const double f1 = t.param.bw1 / two_pi, f2 = t.param.bw2 / two_pi;
-        std::vector<std::string> args = {"/usr/bin/python3", CALVERA_BAND_RESPONSE_CHECK, "", "bandstop", "butter", "3",
-                                         digits15(f1), digits15(f2), "0.5"};
-        for (const std::string& line : line_filter_statement(t, w->trn_bas())) {
-            double figure = 0, from = 0, to = 0;
-            char u1[8] = {}, u2[8] = {};
-            if (std::sscanf(line.c_str(), "Stop Band Holds %lf dB From %lf %7s to %lf %7s", &figure, &from, u1, &to, u2)
-                != 5)
-                continue;
-            EXPECT_EQ(line.find(" Where "), std::string::npos) << line;
-            const auto hertz = [](double v, const char* unit) {
-                return v * (std::strcmp(unit, "GHz") == 0 ? 1e9 : std::strcmp(unit, "MHz") == 0 ? 1e6 : 1e3);
-            };
-            args.push_back(digits15(hertz(from, u1) * (1 + 5e-4)));
-            args.push_back(digits15(hertz(to, u2) * (1 - 5e-4)));
-        }
-        ASSERT_EQ(args.size(), 11u) << "no stated stop band";
-        distributed_netlist_range range;
-        range.Minf = two_pi * 1e8;
-        range.Maxf = two_pi * 5e9;
-        args[2] = folder.file("notch" + std::to_string(k) + ".cir");
-        std::ofstream(args[2], std::ios::binary) << calvera::testing::netlist_text_of(write_distributed_netlist(t, range));
-        const std::string out = folder.file("band.out"), err = folder.file("band.err");
-        ASSERT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
-        const std::string text = calvera::testing::read_all(out);
-        std::printf("window %d against scipy:\n%s", k, text.c_str());
-        double edge = 0;
-        ASSERT_EQ(std::sscanf(text.c_str(), "edge %lf", &edge), 1) << text;
-        ASSERT_NE(text.find("shape "), std::string::npos) << text;
-        ASSERT_NE(text.find("stop "), std::string::npos) << text;
-        EXPECT_LE(edge, 0.06) << text;
-        EXPECT_LE(std::stod(text.substr(text.find("shape ") + 6)), 0.51) << text;
-        EXPECT_LE(std::stod(text.substr(text.find("stop ") + 5)), 0.06) << text;
+        ASSERT_NO_FATAL_FAILURE(expect_netlist_meets_asked_band(t, line_filter_statement(t, w->trn_bas()), "bandstop",
+                                                                "butter", 3, "notch" + std::to_string(k)));
     }
+}
+
+
+// Refusals on the start-up alumina microstrip with its widths fixed and limited, met by no single
+// change of the page, name the change they tried that meets the design: four orders higher (a
+// notch-resonator band stop across 50 %), the widths freed together with a higher order (a
+// translated band stop) or with a half-wave frequency the page offers once no width is fixed (a
+// translated band pass across 50 %), another topology two orders higher (a translated band stop
+// across 30 %). Each change made as a user makes it is delivered, and
+// ngspice on its netlist as written meets scipy's response of what was asked.
+TEST_F(DistributedDesigns, RefusalsNameTheCombinedChangeThatMeetsTheDesign)
+{
+    const substrate_row alumina{"alumina", "9.8", "1.27 mm", "2.54 um"};
+    // The page's width entries and half-wave frequency as the next design finds them.
+    struct restore {
+        bool limits = Main->ETlimits->Checked(), capacitor = Main->ETfixwid->Checked(), inductor = Main->ETfixres->Checked();
+        bool alias = Main->ETSetAlias->Checked();
+        std::string inductor_width = Main->ETresval->Text(), half_wave = Main->ETnull->Text();
+        ~restore()
+        {
+            Main->ETlimits->SetChecked(limits);
+            Main->ETfixwid->SetChecked(capacitor);
+            Main->ETfixres->SetChecked(inductor);
+            Main->ETresval->SetText(inductor_width);
+            Main->RefreshControls();
+            Main->ETSetAlias->SetChecked(alias);
+            Main->RefreshControls();
+            Main->ETnull->SetText(half_wave);
+            Main->RefreshControls();
+        }
+    } restored;
+    struct row {
+        const char* cls;
+        const char* topology;
+        int order;
+        const char* band;
+        const char* said;
+        // The change named: widths fixed, limits applied, half-wave frequency in GHz (0: as the
+        // page sets it), order.
+        bool fixed, limits;
+        double half_wave;
+        int changed_order;
+        const char* changed_topology;  // nullptr: the same
+    };
+    const row rows[] = {
+        {"Band Stop", "Notch Resonators", 7, "500M", "; order 11 meets the design", true, true, 0.0, 11, nullptr},
+        {"Band Stop", "Lumped Translation", 3, "500M", "; with no width fixed and order 7, it meets the design", false, true, 0.0, 7,
+         nullptr},
+        {"Band Pass", "Lumped Translation", 7, "500M",
+         "; with Apply Limits cleared, no width fixed and 1/2 Len Freq 4 GHz, it meets the design", false, false, 4.0, 7,
+         nullptr},
+        {"Band Stop", "Lumped Translation", 7, "300M", "; the Notch Resonators topology at order 9 meets the design", true, true,
+         0.0, 9, "Notch Resonators"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.cls) + " " + r.topology + " " + std::to_string(r.order));
+        Main->ClearLineResults();
+        try_refusal_changes = 1;
+        ASSERT_NO_FATAL_FAILURE(synthesise(r.cls, alumina, r.topology, true, true, 0, r.band, "Butterworth", r.order));
+        ASSERT_NO_FATAL_FAILURE(expect_refused_saying(r.said));
+        try_refusal_changes = 0;
+        Main->ClearLineResults();
+        ASSERT_NO_FATAL_FAILURE(synthesise(r.cls, alumina, r.changed_topology != nullptr ? r.changed_topology : r.topology,
+                                           r.fixed, r.limits, r.half_wave, r.band, "Butterworth", r.changed_order));
+        const auto windows = delivered_windows();
+        ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+        int meeting = 0;
+        for (const auto& [k, w] : windows) {
+            transline& t = w->trn();
+            ASSERT_EQ(t.val, 1);
+            if (!line_filter_meets_design(t, w->trn_bas())) continue;
+            ++meeting;
+            expect_positive_dimensions(t);
+            ASSERT_NO_FATAL_FAILURE(expect_netlist_meets_asked_band(
+                t, line_filter_statement(t, w->trn_bas()), std::string(r.cls) == "Band Pass" ? "bandpass" : "bandstop",
+                "butter", r.changed_order, "changed" + std::to_string(k)));
+        }
+        EXPECT_GE(meeting, 1);
+    }
+}
+
+
+// A spaced-stub band stop is fitted to its prototype by a search with more than one solution,
+// which starts from the last fit where that fits better: the same entries give the same filter
+// whatever was designed before them. The Chebyshev 0.5 dB band stop of order 3 across 500 MHz on
+// the start-up alumina, designed first, then after the Butterworth band stop of the same order
+// (three stubs fitted too), is delivered both times with the same stubs and lines.
+TEST_F(DistributedDesigns, ASpacedStubBandStopDoesNotDependOnTheDesignBeforeIt)
+{
+    const substrate_row alumina{"alumina", "9.8", "1.27 mm", "2.54 um"};
+    const auto impedances = [&]() {
+        std::vector<double> z;
+        const auto windows = delivered_windows();
+        EXPECT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+        if (windows.empty()) return z;
+        const transline& t = windows.front().second->trn();
+        for (int p = 0; p <= t.Ns; ++p) {
+            if (t.seg[p].So > 0.0L) z.push_back(static_cast<double>(t.seg[p].Zo));
+            if (t.stub[1][p].stubval) z.push_back(static_cast<double>(t.stub[1][p].stubZo));
+        }
+        return z;
+    };
+    ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", alumina, "Spaced Stubs", true, true, 0, "500M", "Chebyshev I", 3));
+    const std::vector<double> first = impedances();
+    ASSERT_FALSE(first.empty());
+    Main->ClearLineResults();
+    ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", alumina, "Spaced Stubs", true, true, 0, "500M", "Butterworth", 3));
+    Main->ClearLineResults();
+    ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", alumina, "Spaced Stubs", true, true, 0, "500M", "Chebyshev I", 3));
+    const std::vector<double> again = impedances();
+    ASSERT_EQ(again.size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_NEAR(again[i] / first[i], 1.0, 1e-9) << i;
 }
 
 }  // namespace
