@@ -111,25 +111,24 @@ criterion, and the run was stopped.
 
 The coupled rows and the stepped FR4 rows with their port steps analysed, on an intermediate mesh
 (the earlier one, with at least three equal cells across every gap between facing strips, graded
-from them, and with "thirds" the gaps' edge lines a third of a gap cell inside each strip and two
-thirds out in the gap; narrow strips and copper as the earlier mesh has them):
+from them; narrow strips and copper as the earlier mesh has them):
 
 | design | refine, mesh | asked 3 dB (GHz) | program | full wave | miss | pass band | time |
 |---|---|---|---|---|---|---|---|
 | coupled_alumina, six cells across each gap | 2, 159x112x39 | 1.8867/2.1202 | 1.8875/2.1216 | 1.8500/2.0977 | -1.94/-1.06 % | 3.19 dB | 1176 s |
 | same, three cells | 3, 223x129x57 | | | 1.8507/2.1041 | -1.91/-0.76 % | 2.25 dB | 2662 s |
-| same, three cells, thirds | 2, 159x93x39 | | | 1.8712/2.0892 | -0.82/-1.46 % | 5.08 dB | 1189 s |
-| same, three cells, thirds | 3, 223x120x57 | | | 1.8814/2.0978 | -0.28/-1.05 % | 3.36 dB | 1751 s |
 | coupled_fr4: the same band pass on FR4 1.6 mm, three cells | 2, 169x102x39 | 1.8867/2.1202 | 1.8874/2.1215 | 1.8421/2.0928 | -2.36/-1.29 % | 3.98 dB | 1384 s |
 | stepped_fr4, port steps analysed | 2, 120x92x39 | 1.0000 | 1.0000 | 1.0013 | +0.13 % | 0.48 dB | 135 s |
 | stepped_fr4_chebyshev, port steps analysed | 2, 125x87x39 | 1.0593 | 1.0713 | 1.0610 | +0.17 % | 0.32 dB | 83 s |
 
 (The stepped rows have one cell across their narrow lines: the mesh above shows what that hides.)
-The coupled 3-dB points lie 0.3 to 2.4 % below the asked ones and move by about 1 % with the
-gaps' mesh; the band's width moves most (refine 3: 8.5 % wider than asked with the gaps' edges on
-lines, 7.3 % narrower with the thirds rule). The "pass band" figure is set at the upper pass-band
-edge, on the full wave's skirt (refine 3, thirds: within 0.36 dB of the asked loss from 1.90 to
-2.06 GHz, 3.8 dB at 2.1025 GHz). Not the coupled-line model: tools/coupled_field_solver.py gives
+The coupled 3-dB points lie 0.8 to 2.4 % below the asked ones, the band 8.5 % wider than asked
+at refine 3. The "pass band" figure is set at the band's edges, on the full wave's skirt (refine
+3: 1.17 dB at 1.923 GHz against 0.08 asked, 0.0-0.3 dB from 1.96 to 2.06 GHz, 2.71 dB at 2.102
+GHz against 0.46). A "thirds rule" for the gaps' edges (lines a third of a gap cell inside each
+strip, two thirds out), tried on that mesh, took the place of other sections' edges lying across
+the gap's span and drew those strips wrong (FR4: 1.9872/2.0542 GHz, |S11| -0.2 dB): its figures
+are void and it is not in the tool. Not the coupled-line model: tools/coupled_field_solver.py gives
 the two sections' even and odd modes within 0.4 % (impedances) and 0.5 % (odd-mode permittivity,
 which would move the band up) of Kirschning-Jansen's. With every section's open-end capacitance
 times 1.5 the closed form gives 1.8633/2.0949 GHz: ends some 1.4 times the single strip's would
