@@ -254,8 +254,13 @@ long double cascade_group_delay(const polyml& g, long double w)
 
 delay_spread delay_spread_over(const polyml& g, const delay_band& band)
 {
+    return delay_spread_of([&](long double w) { return cascade_group_delay(g, w); }, band);
+}
+
+delay_spread delay_spread_of(const std::function<long double(long double)>& delay, const delay_band& band)
+{
     std::vector<long double> tau(delay_band_samples);
-    for (int i = 0; i < delay_band_samples; ++i) tau[i] = cascade_group_delay(g, sample_at(band, i));
+    for (int i = 0; i < delay_band_samples; ++i) tau[i] = delay(sample_at(band, i));
     return spread_of(tau);
 }
 

@@ -19,6 +19,8 @@
 // the band's width: a section sharper than the sample spacing could hide its delay peak between
 // two samples.
 
+#include <functional>
+
 #include "numeric/polyml.h"
 
 inline constexpr int delay_band_samples = 401;
@@ -41,6 +43,8 @@ long double cascade_group_delay(const polyml& g, long double w);
 
 // The spread of the cascade's delay over the band's samples.
 delay_spread delay_spread_over(const polyml& g, const delay_band& band);
+// The spread of any delay (s, a function of rad/s) over the band's samples.
+delay_spread delay_spread_of(const std::function<long double(long double)>& delay, const delay_band& band);
 
 // The band the equaliser flattens. pass_band: the pass band (low pass 0 .. cut-off; band pass
 // lower .. upper edge). Otherwise out to where |G| has fallen `level_db` (its magnitude is used)

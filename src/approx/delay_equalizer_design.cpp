@@ -125,12 +125,17 @@ bool apply_delay_equalizer()
 {
     const bool asked = gs.param.equal != 0;
     gs.param.equal = 0;
-    // The distributed page hides the box: there it reads as clear.
-    if (!asked || implementation.transline) return true;
+    if (!asked) return true;
+    // The distributed page hides the box and keeps its state. Its ideal windows show the filter
+    // alone; its line filters on ideal ("RGLC") lines take the network as the ladder's sections,
+    // which their balanced form folds into lattice positions. The physical media have no such
+    // form: their filters are the filter alone, and their windows say so.
+    const bool ideal_lines = implementation.transline && gs.param.partximp == 0;
+    if (implementation.transline && !(ideal_lines && delay_equalizer_suspended)) return true;
     // While a circuit command runs, G(s) stays the filter's. A lumped ladder takes the network as
     // sections after its elements (the zeros go to gsallzero, at their real frequency); the
     // other circuits are the filter alone.
-    const bool ladder_tail = implementation.passive && !implementation.active;
+    const bool ladder_tail = (implementation.passive && !implementation.active) || ideal_lines;
     if (delay_equalizer_suspended && !ladder_tail) return true;
     if (implementation.digital || implementation.switchcap) {
         say("Notice", "No Delay Equalizer Is Designed for Digital or Switched Capacitor Filters",

@@ -491,8 +491,12 @@ void write_netlist_stubs(transline& t, const netlist_nodes& nd, int j, int numbe
     // Two stubs at one position combine as the analysis combines them: of one orientation in
     // parallel (stub 2 beside stub 1), of two orientations in series (stub 2 stacked between
     // the top node and stub 1). Without stub 1, stub 2 is stacked.
-    const bool stacked = s2.stubval && (!s1.stubval || s2.stubori != s1.stubori);
-    const bool beside = s2.stubval && s1.stubval && s2.stubori == s1.stubori;
+    // At a lattice position of two stubs a line (a first-order all-pass section) stub 2 is the
+    // diagonal from the bottom node before the position to the top node after it, whatever its
+    // orientation.
+    const bool lattice = t.lallp[j] != 0;
+    const bool stacked = s2.stubval && !lattice && (!s1.stubval || s2.stubori != s1.stubori);
+    const bool beside = s2.stubval && s1.stubval && (lattice || s2.stubori == s1.stubori);
     if (stacked) {
         ++g;
         s2.node_a = s1.node_a;
@@ -522,7 +526,7 @@ void write_netlist_stubs(transline& t, const netlist_nodes& nd, int j, int numbe
         end1 = chain_end(s1);
     }
 
-    if (beside) write_beside(w, stub2_beside, s2, s1, t.lallp[j] != 0, BR, t.stub[4][j].stubval != 0, end1, g);
+    if (beside) write_beside(w, stub2_beside, s2, s1, lattice, BR, t.stub[4][j].stubval != 0, end1, g);
 
     int end5 = 0;
     if (s5.stubval) {
@@ -541,6 +545,6 @@ void write_netlist_stubs(transline& t, const netlist_nodes& nd, int j, int numbe
         end5 = chain_end(s5);
     }
 
-    if (s6.stubval && s5.stubval && s5.stubori == 1)
-        write_beside(w, stub6, s6, s5, t.lallp[j] != 0, TR, t.stub[8][j].stubval != 0, end5, g);
+    if (s6.stubval && s5.stubval && (s5.stubori == 1 || lattice))
+        write_beside(w, stub6, s6, s5, lattice, TR, t.stub[8][j].stubval != 0, end5, g);
 }

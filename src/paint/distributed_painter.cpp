@@ -285,6 +285,10 @@ void draw_schematic_stub(tstub& st, const transline& tl, bool print) {
                            tl.param.sigdig);
 }
 
+equaliser_shown distributed_equaliser_shown(const transline& tl) {
+    return tl.lattice_count() > 0 ? equaliser_shown::in_design : equaliser_shown::not_in_circuit;
+}
+
 void draw_distributed_circuit(transline& tl, const transline& saved, TForm* window, TScrollBar* bar, bool print,
                               bool copy, const Color* /*palette*/, dist_diplexer_carry* carry, TCanvas* panel) {
     run_guarded_drawing([&] {
@@ -394,7 +398,7 @@ void draw_distributed_circuit(transline& tl, const transline& saved, TForm* wind
             }
         }
         draw_filter_spec_summary(texts.summary_x, texts.summary_y, window, tl.param, false, 'C', tl.param.sigdig,
-                                 t.copy, paper, {"ResBox"}, written);
+                                 t.copy, paper, {"ResBox"}, written, distributed_equaliser_shown(tl));
         draw_distributed_items(texts.items, paper, tl.param.sigdig);
         canvas.Font()->SetSize(f.font_size);
 

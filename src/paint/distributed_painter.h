@@ -5,6 +5,7 @@
 // printer page or the clipboard image from the placed shapes of distributed_layout.h. The
 // distributed result window paints, prints and copies only through these entries.
 #include "circuit/lines/records.h"
+#include "graph/spec_summary.h"
 #include "design/palette.h"
 #include "paint/distributed_layout.h"
 #include "paint/graphics_form.h"
@@ -17,6 +18,11 @@
 // panel: the embedded design panel's canvas, drawn on instead of the window (null: none).
 // Returns at once while another drawing holds the paint guard. Writes the drawing members of
 // tl (unit, rails, anchors, junction x, text line).
+// What the drawing's design block says of a delay equaliser its design asks for: a filter with
+// lattice positions (the equaliser's all-pass sections, on ideal lines) carries it; any other is
+// the filter without it.
+equaliser_shown distributed_equaliser_shown(const transline& tl);
+
 void draw_distributed_circuit(transline& tl, const transline& saved, TForm* window, TScrollBar* bar, bool print,
                               bool copy, const Color* palette, dist_diplexer_carry* carry = nullptr,
                               TCanvas* panel = nullptr);

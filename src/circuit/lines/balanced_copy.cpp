@@ -1,6 +1,8 @@
 // Two whole-filter operations: the balanced copy of a distributed filter and the collapse of
 // positions that were marked and expanded.
 
+#include <algorithm>
+
 #include "circuit/lines/records.h"
 
 namespace {
@@ -93,4 +95,32 @@ void transline::collapse_marked_positions(transline& t, const transline& o)
             take_position_flags(t, k, t, k + removed);
         }
     }
+}
+
+int transline::append_lattices(transline& f, const transline& balanced)
+{
+    int appended = 0;
+    const int last = std::min(balanced.Ns, positions - 2);
+    for (int q = 1; q <= last; ++q) {
+        if (!balanced.lallp[q]) continue;
+        if (f.Ns + 2 >= positions) return -1;
+        const int p = ++f.Ns;
+        for (int r = 0; r < stub_rows; ++r) {
+            f.stub[r][p] = balanced.stub[r][q];
+            f.stub[r][p].stubindex = p;
+        }
+        take_position_flags(f, p, balanced, q);
+        // The lattice is the whole section: no mark is left for a collapse to expand.
+        f.icoup[p] = 0;
+        f.lpas[p] = 0;
+        f.ires[p] = 0;
+        ++appended;
+    }
+    if (appended == 0) return 0;
+    // The line to the load after the last lattice, and the source shared by the two lines.
+    f.seg[f.Ns + 1] = balanced.seg[balanced.Ns + 1];
+    f.cbal = 1;
+    f.rg = balanced.rg;
+    f.xbrg = balanced.xbrg;
+    return appended;
 }

@@ -9,6 +9,7 @@
 // second pair, 3, 4, 7 and 8 only in bridge sections.
 
 #include <algorithm>
+#include <cmath>
 
 #include "circuit/element_models.h"
 #include "circuit/lines/coupled_array.h"
@@ -314,6 +315,18 @@ std::optional<complexl> transline::reflection_at_index(int i)
 }
 
 complexl transline::transfer_at(long double w) { return transfer_with_partners_at(*this, *this, w); }
+
+long double transline::group_delay_at(long double w)
+{
+    if (!(w > 0.0L)) return 0.0L;
+    const long double h = 1e-5L * w;
+    const complexl below = transfer_at(w - h);
+    const complexl above = transfer_at(w + h);
+    // The phase of above / below: atan2 of the imaginary and real parts of above * conj(below).
+    const long double re = above.re * below.re + above.im * below.im;
+    const long double im = above.im * below.re - above.re * below.im;
+    return -std::atan2(im, re) / (2.0L * h);
+}
 
 complexl transline::transfer_with_partners_at(transline&, transline&, long double w)
 {

@@ -84,6 +84,15 @@ bool transline::differs_from(const transline& ref) const
     return false;
 }
 
+int transline::lattice_count() const
+{
+    int count = 0;
+    const int last = std::min(Ns, positions - 1);
+    for (int i = 1; i <= last; ++i)
+        if (lallp[i]) ++count;
+    return count;
+}
+
 bool transline::has_marked_positions() const
 {
     if (cbal)

@@ -790,3 +790,28 @@ void realize_distributed_filter(transline& out, const circuit& lumped, const cir
         lines_state().refusal = said + note + tried;
     }
 }
+
+int trailing_allpass_sections(const circuit& balanced)
+{
+    if (!balanced.cbal) return 0;
+    int sections = 0;
+    for (int i = balanced.nele - 2; i >= 1 && balanced.icoup[i] > 0; i -= 3) ++sections;
+    return sections;
+}
+
+circuit without_tail(const circuit& c, int sections)
+{
+    circuit r = c;
+    const int kept = std::max(0, c.nele - 3 * sections);
+    // The positions after the ladder read as no element, as behind any ladder (the translation
+    // looks at the element after a position).
+    for (int i = kept + 1; i <= c.nele; ++i) {
+        r.icoup[i] = r.lpas[i] = r.ires[i] = 0;
+        r.lbal[i] = r.ltank2[i] = 0;
+        r.typ[i] = r.ori[i] = r.pastyp[i] = 0;
+        r.siz[i] = r.tl[i] = r.tc[i] = r.bsiz[i] = r.btl[i] = r.btc[i] = r.passiz[i] = 0;
+    }
+    r.nele = kept;
+    r.npas = 0;
+    return r;
+}

@@ -7,6 +7,12 @@
 
 struct circuit;
 
+// The delay equaliser's all-pass sections that end the balanced form of a ladder (`cbal`): the
+// trailing groups of three positions whose first carries a positive coupling mark.
+int trailing_allpass_sections(const circuit& balanced);
+// The ladder without its last `sections` groups of three positions (their marks cleared).
+circuit without_tail(const circuit& c, int sections);
+
 // `lumped` is the ladder to realise, `partner` the ladder of a multiplexer's partner channel
 // (the same ladder for a plain filter); the seven values are the line defaults of a filter
 // without a physical medium and the quarter-wave frequency; `single_stub_mode` realises a

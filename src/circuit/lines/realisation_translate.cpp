@@ -629,8 +629,11 @@ struct walker {
             t.stub[2][p].stublback = t.stub[6][p].stublback = 1;
             tseg& g = t.seg[p];
             segment_defaults(g);
+            // The middle of a balanced all-pass section stays a pair of stubs: the lattice it is
+            // folded into takes its arms from the stubs of all three positions.
+            const bool lattice_middle = L.cbal && i >= 2 && L.icoup[i - 1] > 0;
             if (i >= 1 && pr.Tseg && !t.stub[3][p].stubval && !t.stub[4][p].stubval
-                && t.icoup[p] == 0 && !L.lpas[i] && L.dispres == 0 && t.stub[1][p].stubval)
+                && t.icoup[p] == 0 && !L.lpas[i] && L.dispres == 0 && t.stub[1][p].stubval && !lattice_middle)
                 segment_rules(i, p, single_here);
             if (g.seglseg) {
                 for (int r : {1, 2, 5, 6}) remove_stub(t.stub[r][p]);

@@ -416,6 +416,11 @@ struct transline {
     // `o` has), segment and position flags from `o`, and the two positions after it are
     // removed; every per-position table moves with its position.
     static void collapse_marked_positions(transline& t, const transline& o);
+    // Appends every lattice position (`lallp`) of `balanced`, in order, after the last position
+    // of `f`: a filter of plain positions followed by the all-pass sections of its delay
+    // equaliser. `f` becomes balanced (`cbal`, the source resistance of `balanced` shared by the
+    // two lines). The number appended; -1 when `f` has no room for them.
+    static int append_lattices(transline& f, const transline& balanced);
 
     // Whether the filter has lines of non-zero length or lossy parts (stored in `lreal`).
     bool has_real_parts() const;
@@ -440,6 +445,8 @@ struct transline {
     bool differs_from(const transline& ref) const;
     // `cbal`, or an `lbal` or `lallp` mark at positions 1 to Ns.
     bool has_marked_positions() const;
+    // The lattice positions (`lallp`) among positions 1 to Ns: the folded all-pass sections.
+    int lattice_count() const;
 
     // Writes `text` into a fixed text field, cut at a UTF-8 character boundary so that the
     // field always ends in a terminator.
@@ -484,6 +491,9 @@ struct transline {
     // Voltage (or, with `src` 'I', current) transfer from the source to the load at w. The
     // partners are not read: a multiplexer channel is computed without them.
     complexl transfer_at(long double w);
+    // The group delay (s) of that transfer at w rad/s: the slope of its phase between
+    // w (1 - 1e-5) and w (1 + 1e-5); 0 at w 0.
+    long double group_delay_at(long double w);
     complexl transfer_with_partners_at(transline& p1, transline& p2, long double w);
     // RMS reflection over the termination band (`roerr`) and the table points (`ptroerr`);
     // without positions both are |rho| at point 0. False, writing nothing, without a table.

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "approx/delay_equalizer.h"
+#include "approx/delay_equalizer_design.h"
 #include "circuit/circuit.h"
 #include "circuit/lines/coupled_design.h"
 #include "circuit/lines/line_state.h"
@@ -112,6 +114,27 @@ std::vector<std::string> line_netlist_lines(transline& t) {
     return write_distributed_netlist(t, range);
 }
 
+
+// "" when the lattices of `equalised` flatten the delay of its lines over the equaliser's band
+// (its spread below 0.99 of that of `plain`, the same lines without them, as the lumped
+// equaliser is held to); else the reason, with both spreads.
+std::string equalised_delay_refusal(const transline& plain, const transline& equalised, const param& shown) {
+    param p = shown;
+    p.cutfr = cutfr;
+    p.bw1 = bw1;
+    p.bw2 = bw2;
+    p.bpass = bpass ? 1 : 0;
+    delay_band band;
+    if (!design_equaliser_band(p, gsmp, band)) return {};
+    const auto a = std::make_unique<transline>(plain);
+    const auto b = std::make_unique<transline>(equalised);
+    const delay_spread before = delay_spread_of([&](long double w) { return a->group_delay_at(w); }, band);
+    const delay_spread after = delay_spread_of([&](long double w) { return b->group_delay_at(w); }, band);
+    if (after.stdev < 0.99L * before.stdev) return {};
+    return "The delay equalizer does not flatten the delay on these lines: its spread is " +
+           format_value(static_cast<double>(after.stdev), 4, false, "s") + " where the lines alone spread it " +
+           format_value(static_cast<double>(before.stdev), 4, false, "s");
+}
 }  // namespace
 
 // ---- construction ----------------------------------------------------------------------------
@@ -348,7 +371,30 @@ bool TCirTline::build_design() {
     base.param.Tcoup = 0;
     base.param.Tstub = 0;
     base.nores = 1;
-    realize_distributed_filter_with(trn_bas(), base, TZo, TVo, PVo, 0, 0, 200.0L * cir[v].param.cutfr, 0, false);
+    // A ladder that ends in the delay equaliser's all-pass sections (on ideal lines only: the
+    // command adds them only there) is delivered as the filter before them, realised as any
+    // plain ladder, followed by the sections of its balanced form, each folded into one lattice
+    // position. Single-ended lines would hang the sections' bridging elements where no line
+    // filter holds them.
+    param shown;
+    fill_param_from_main_window(shown);
+    const int sections = shown.equal ? trailing_allpass_sections(cirb[v]) : 0;
+    const bool lattices = sections > 0;
+    if (lattices && medium != 0) {
+        RealisationRefusal = "The delay equalizer's sections have no form on a physical medium";
+        return false;
+    }
+    const long double base_quarter = 200.0L * cir[v].param.cutfr;
+    realize_distributed_filter_with(trn_bas(), lattices ? without_tail(base, sections) : base, TZo, TVo, PVo, 0, 0,
+                                    base_quarter, 0, false);
+    if (lattices) {
+        transline lumped_lattices;
+        lumped_lattices.tsub = trn_bas().tsub;
+        lumped_lattices.param = trn_bas().param;
+        realize_distributed_filter_with(lumped_lattices, circuit::prepare_display_copy(base), TZo, TVo, PVo, 0, 0,
+                                        base_quarter, 0, false);
+        transline::append_lattices(trn_bas(), lumped_lattices);
+    }
     const int ns = std::min(trn_bas().Ns, transline::positions - 2);
     for (int r = 1; r <= 8; ++r)
         for (int i = 1; i <= ns; ++i) {
@@ -361,7 +407,12 @@ bool TCirTline::build_design() {
     fill_param_from_main_window(trn().param);
     fill_param_from_main_window(trn_def().param);
 
-    realize_distributed_filter(trn(), cir[v], base, TZo, TVo, PVo, TRo, TGo, Tnull, TSo, combine);
+    const bool delay_equalize = trn().param.equal != 0;
+    if (lattices)
+        realize_distributed_filter(trn(), without_tail(cir[v], sections), without_tail(base, sections), TZo, TVo, PVo,
+                                   TRo, TGo, Tnull, TSo, combine);
+    else
+        realize_distributed_filter(trn(), cir[v], base, TZo, TVo, PVo, TRo, TGo, Tnull, TSo, combine);
     // A variant whose lines cannot be built, or cannot meet the band edge, is not delivered.
     RealisationRefusal = trn().val ? std::string() : lines_state().refusal;
     if (!RealisationRefusal.empty()) return false;
@@ -369,13 +420,31 @@ bool TCirTline::build_design() {
     trn_def() = trn();
     trn_def().defdat = 1;
 
-    // The one reading of the equaliser: the design block's, which the window states.
-    const bool delay_equalize = trn().param.equal != 0;
     if (rules::realises_balanced_blocks(medium, delay_equalize, trn().param.itype)) {
         trnb().tsub = s;
         trn_defb().tsub = s;
         realize_distributed_filter(trnb(), cirb[v], display, TZo, TVo, PVo, TRo, TGo, Tnull, TSo, combine);
         realize_distributed_filter(trn_defb(), cir_defb[v], display, TZo, TVo, PVo, TRo, TGo, Tnull, TSo, combine);
+    }
+    if (lattices) {
+        const auto plain = std::make_unique<transline>(trn());
+        const int shown_count = transline::append_lattices(trn(), trnb());
+        const int reference_count = transline::append_lattices(trn_def(), trn_defb());
+        // Every section is one lattice position of the filter delivered; a filter that lost one
+        // is not the equalised design.
+        if (shown_count != sections || reference_count != sections) {
+            RealisationRefusal = "The delay equalizer's " + std::to_string(sections) + " all-pass sections give " +
+                                 std::to_string(std::max(shown_count, 0)) + " lattice positions on these lines";
+            return false;
+        }
+        // The lines realise the lumped equaliser's delay in Richards' variable: stretched by the
+        // slope of tan(theta), which grows towards the quarter-wave frequency. A filter whose
+        // lattices leave its lines' delay as spread as without them is not equalised.
+        const std::string why = equalised_delay_refusal(*plain, trn(), shown);
+        if (!why.empty()) {
+            RealisationRefusal = why;
+            return false;
+        }
     }
 
     // A coupled band stop of a symmetric design is marked so.

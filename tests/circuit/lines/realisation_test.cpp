@@ -428,6 +428,63 @@ TEST(DistributedRealisation, AMarkWithoutTwoPositionsAfterItFoldsNothing)
     }
 }
 
+// A Butterworth 3 followed by the first-order all-pass section of the zero x (coupled series
+// inductors 1/(2x) around a shunt capacitor 2/x). Its balanced form folds the section into one
+// lattice position (arms L = 1/x, diagonals C = 1/x); appended to the lines of the plain ladder
+// it multiplies their transfer by the section at the Richards frequency of the stubs,
+// (x - j W) / (x + j W) with W = wc tan(theta(w)) / tan(theta(wc)), and adds its delay,
+// 2x / (x^2 + W^2) dW/dw (closed forms).
+TEST(DistributedRealisation, AppendedLatticeMultipliesTheLinesByItsSectionAtTheRichardsFrequency)
+{
+    const long double x = 0.8L, wq = 4.0L;
+    auto c = lowpass(synth_test::butterworth_g(3));
+    for (int k = 4; k <= 6; ++k) {
+        c->typ[k] = k == 5 ? circuit::capacitor : circuit::inductor;
+        c->ori[k] = k == 5 ? circuit::shunt : circuit::series;
+        c->siz[k] = k == 5 ? 2.0L / x : 1.0L / (2.0L * x);
+        c->wo[k] = wc;
+    }
+    c->icoup[4] = 6;
+    c->icoup[6] = -4;
+    c->nele = 6;
+    const auto balanced = std::make_unique<circuit>(circuit::prepare_display_copy(*c));
+    ASSERT_EQ(balanced->cbal, 1);
+    EXPECT_EQ(trailing_allpass_sections(*balanced), 1);
+    EXPECT_EQ(trailing_allpass_sections(*c), 0);  // only a balanced form has them
+    const auto filter = std::make_unique<circuit>(without_tail(*c, 1));
+    EXPECT_EQ(filter->nele, 3);
+    EXPECT_EQ(filter->icoup[4], 0);
+    EXPECT_EQ(filter->typ[4], 0);
+    auto plain = realise(*filter, wq);
+    ASSERT_EQ(plain->val, 1);
+    auto lattices = realise(*balanced, wq);
+    ASSERT_EQ(lattices->lattice_count(), 1);
+    auto f = std::make_unique<transline>(*plain);
+    ASSERT_EQ(transline::append_lattices(*f, *lattices), 1);
+    ASSERT_EQ(f->Ns, plain->Ns + 1);
+    EXPECT_EQ(f->cbal, 1);
+    EXPECT_EQ(f->lallp[f->Ns], 1);
+    EXPECT_EQ(f->icoup[f->Ns], 0);  // no mark left for a collapse to expand
+    EXPECT_EQ(f->rg + f->xbrg, plain->rg);
+    for (int r = 1; r <= 8; ++r) EXPECT_EQ(f->stub[r][f->Ns].stubindex, f->Ns) << r;
+    const long double tc = std::tan(pi * wc / (2.0L * wq));
+    std::complex<long double> level;
+    for (int k = 0; k <= 40; ++k) {
+        const long double w = 0.05L + 0.045L * k;
+        const long double W = wc * std::tan(pi * w / (2.0L * wq)) / tc;
+        const std::complex<long double> section(x, -W), expected = section / std::conj(section);
+        const complexl a = f->transfer_at(w), b = plain->transfer_at(w);
+        const std::complex<long double> ratio = std::complex<long double>(a.re, a.im) / std::complex<long double>(b.re, b.im) / expected;
+        if (k == 0) level = ratio;
+        EXPECT_NEAR(static_cast<double>(std::abs(ratio / level - 1.0L)), 0.0, 1e-12) << static_cast<double>(w);
+        const long double dW = wc * (pi / (2.0L * wq)) / (tc * std::pow(std::cos(pi * w / (2.0L * wq)), 2));
+        const long double delay = 2.0L * x / (x * x + W * W) * dW;
+        EXPECT_NEAR(static_cast<double>((f->group_delay_at(w) - plain->group_delay_at(w)) / delay), 1.0, 1e-6)
+            << static_cast<double>(w);
+    }
+    EXPECT_NEAR(static_cast<double>(std::abs(level)), 1.0, 1e-12);
+}
+
 // ---- balanced copy and collapse -------------------------------------------------------------
 
 // Shunt L, series C, shunt L between 1 ohm terminations, and its low-pass twin.

@@ -14,6 +14,7 @@
 
 #include "../resynthesis_support.h"
 #include "graph/spec_summary.h"
+#include "paint/distributed_painter.h"
 #include "paint/lumped_painter.h"
 #include "ui/graphs/transfer_windows.h"
 #include "ui/main_window/result_windows.h"
@@ -500,8 +501,9 @@ TEST_F(DesignEditResults, RealTimeOffFrozenCopiesAndTheDiplexerBand) {
 // equalised: "Delay Equalize" ticked with its order 3 on the lumped page, where the box shows,
 // is the equalised design on every page; the distributed page hides the box and keeps its
 // order, and its windows said "not equalised" before. The lumped ladder ends in the equaliser's
-// sections and its summary states the equaliser; the other circuits are synthesised from the
-// filter without it: their summary says so and claims no equaliser.
+// sections and its summary states the equaliser; the other circuits (the line filter on the
+// page's Microstrip, where no lattice form exists) are synthesised from the filter without it:
+// their summary says so and claims no equaliser.
 TEST_F(DesignEditResults, EveryCircuitWindowsDesignBlockStatesTheDelayEqualiser) {
     const family families[] = {family::lumped, family::distributed, family::active, family::switched_cap};
     for (const family f : families) {
@@ -525,7 +527,8 @@ TEST_F(DesignEditResults, EveryCircuitWindowsDesignBlockStatesTheDelayEqualiser)
             // What the window's painter states: the lumped one from the circuit it shows.
             const bool carries = f == family::lumped;
             const equaliser_shown state = carries ? lumped_equaliser_shown(m->CirDrawWindows[1]->base_record())
-                                                  : equaliser_shown::not_in_circuit;
+                                          : f == family::distributed ? distributed_equaliser_shown(m->CirTlineWindows[1]->trn())
+                                                                     : equaliser_shown::not_in_circuit;
             bool claimed = false;
             bool without = false;
             for (const summary_row& r : build_spec_summary(*block, false, state).rows) {
