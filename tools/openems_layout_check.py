@@ -102,11 +102,37 @@ The alumina stub low pass's miss on that mesh was the mesh's (one cell across it
 above, resolved, it meets); the junctions' own reactances were suspected, but Hammerstad's
 whole T-junction, taken where these junctions lie (every shift beyond the junction's metal),
 puts the drawing at 2.259 GHz (tools/stub_layout_cascade.py "tee"), far from either. The
-coupled row's cells across its gaps do not shrink with --refine (one cell across the 0.50 mm
-gap at refine 2), so its figure is a coarse one; the closed-form cascade of its DXF
+coupled row's 0.50 mm gaps had four uneven cells at refine 2 (the feed's and the next
+section's edges lie in them), the 1.53 mm ones three to five; the closed-form cascade of its DXF
 (tools/coupled_layout_cascade.py) gives 1.8886/2.1205 GHz and 0.10 dB. With --across 4 at
-refine 2 (258x149x39, time step 6.6e-14 s) its field energy stalled at -22 dB after 130 000
-steps (43 minutes) short of the end criterion, and the run was stopped.
+refine 2 (258x149x39, time step 6.6e-14 s: the feed's and the sections' edges 0.114 mm apart set
+it) its field energy stalled at -22 dB after 130 000 steps (43 minutes) short of the end
+criterion, and the run was stopped.
+
+The coupled rows and the stepped FR4 rows with their port steps analysed, on an intermediate mesh
+(the earlier one, with at least three equal cells across every gap between facing strips, graded
+from them; narrow strips and copper as the earlier mesh has them):
+
+| design | refine, mesh | asked 3 dB (GHz) | program | full wave | miss | pass band | time |
+|---|---|---|---|---|---|---|---|
+| coupled_alumina, six cells across each gap | 2, 159x112x39 | 1.8867/2.1202 | 1.8875/2.1216 | 1.8500/2.0977 | -1.94/-1.06 % | 3.19 dB | 1176 s |
+| same, three cells | 3, 223x129x57 | | | 1.8507/2.1041 | -1.91/-0.76 % | 2.25 dB | 2662 s |
+| coupled_fr4: the same band pass on FR4 1.6 mm, three cells | 2, 169x102x39 | 1.8867/2.1202 | 1.8874/2.1215 | 1.8421/2.0928 | -2.36/-1.29 % | 3.98 dB | 1384 s |
+| stepped_fr4, port steps analysed | 2, 120x92x39 | 1.0000 | 1.0000 | 1.0013 | +0.13 % | 0.48 dB | 135 s |
+| stepped_fr4_chebyshev, port steps analysed | 2, 125x87x39 | 1.0593 | 1.0713 | 1.0610 | +0.17 % | 0.32 dB | 83 s |
+
+(The stepped rows have one cell across their narrow lines: the mesh above shows what that hides.)
+The coupled 3-dB points lie 0.8 to 2.4 % below the asked ones, the band 8.5 % wider than asked
+at refine 3. The "pass band" figure is set at the band's edges, on the full wave's skirt (refine
+3: 1.17 dB at 1.923 GHz against 0.08 asked, 0.0-0.3 dB from 1.96 to 2.06 GHz, 2.71 dB at 2.102
+GHz against 0.46). A "thirds rule" for the gaps' edges (lines a third of a gap cell inside each
+strip, two thirds out), tried on that mesh, took the place of other sections' edges lying across
+the gap's span and drew those strips wrong (FR4: 1.9872/2.0542 GHz, |S11| -0.2 dB): its figures
+are void and it is not in the tool. Not the coupled-line model: tools/coupled_field_solver.py gives
+the two sections' even and odd modes within 0.4 % (impedances) and 0.5 % (odd-mode permittivity,
+which would move the band up) of Kirschning-Jansen's. With every section's open-end capacitance
+times 1.5 the closed form gives 1.8633/2.0949 GHz: ends some 1.4 times the single strip's would
+make a common 1 % shift, not a change of width.
 
 Not delivered, so not simulated: stub_alumina_chebyshev (Chebyshev 0.05 dB 5 at 2 GHz, 1/4 Len
 Freq 6 GHz: its two variants' 35 um and 3.5 um lines are refused by the export) and stepped_alumina

@@ -2,7 +2,7 @@
 """Closed-form analysis of a stepped-impedance layout as drawn: the outside check of what the
 full-wave tool simulates, without a field solver.
 
-    tools/stepped_layout_cascade.py DXF ER H T PORT_WIDTH [--scale S] [--fmax F] [--hz]
+    tools/stepped_layout_cascade.py DXF ER H T PORT_WIDTH [--scale S] [--fmax F] [--hz | --port-steps]
 
 Reads the DXF's strips (every closed polyline a rectangle along x, in the file's units divided
 by S), orders them along x and analyses the chain: each strip a TEM line with Hammerstad-Jensen's
@@ -113,8 +113,14 @@ def main(argv):
     ap.add_argument("--hz", action="store_true",
                     help="print only the two 3-dB points with step capacitances (Hz): with the 50 ohm "
                          "port steps, and without them (the strips' own chain)")
+    ap.add_argument("--port-steps", action="store_true",
+                    help="print only the step capacitances (F) where the port lines meet the first and the last strip")
     a = ap.parse_args(argv)
     secs = strips(a.dxf, a.scale)
+    if a.port_steps:
+        print("%.9e %.9e" % tuple(step_c(a.er, a.h, a.t, a.port_width, secs[k][2]) if abs(secs[k][2] / a.port_width - 1) > 0.01
+                                  else 0.0 for k in (0, -1)))
+        return 0
     if a.hz:
         ported = [(0.0, 0.0, a.port_width)] + secs + [(1.0, 0.0, a.port_width)]
         print("%.9e %.9e" % (three_db(a.er, a.h, a.t, ported, True, False, a.fmax),

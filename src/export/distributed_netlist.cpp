@@ -418,6 +418,17 @@ std::vector<std::string> write_distributed_netlist(transline& t, const distribut
             ++g;
         }
     }
+    if (ladder && t.nores == 0) {
+        // The steps where the port lines meet the end segments, as the line analysis puts them:
+        // across the first segment's input and the last one's output.
+        const long double in = t.port_step_capacitance(false), load = t.port_step_capacitance(true);
+        if (in > 0)
+            out.push_back(netlist_text("Cjs %d %d %.*G", nd.top_left[J - 1], nd.bottom_left[J - 1], D,
+                                       static_cast<double>(in)));
+        if (load > 0)
+            out.push_back(netlist_text("Cjl %d %d %.*G", nd.top_right[ns], nd.bottom_right[ns], D,
+                                       static_cast<double>(load)));
+    }
     const int E = nd.top_right[ns];
     if (!matching && t.ntabzl < 0) {
         out.push_back(netlist_text("Rl %d %d %.*G", E, nd.bottom_right[ns], D, t.rl));

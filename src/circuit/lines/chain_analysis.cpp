@@ -130,10 +130,19 @@ private:
 
 bool has_chain(const transline& t) { return t.Ns >= 0 && t.Ns <= transline::positions - 2; }
 
-// The load of the walks: the load table when it is in use, else `rl`.
+// A port's step capacitance (transline::port_step_capacitance) beside z.
+complexl with_port_step(const transline& t, bool load_end, complexl z, long double w)
+{
+    if (w == 0.0L) return z;
+    const long double c = t.port_step_capacitance(load_end);
+    return c > 0.0L ? par_combine(z, complexl(0.0L, -1.0L / (w * c))) : z;
+}
+
+// The load of the walks: the load table when it is in use, else `rl`; with the step where the
+// load's port line meets the last segment.
 complexl walk_load(const transline& t, long double w)
 {
-    return t.analysed_load_at(w);
+    return with_port_step(t, true, t.analysed_load_at(w), w);
 }
 
 bool common_port_bridged(const transline& t)
@@ -281,7 +290,7 @@ complexl transline::input_impedance_walk(transline& t, transline& p1, transline&
             }
         }
     }
-    return A0;
+    return with_port_step(t, false, A0, w);
 }
 
 complexl transline::input_impedance_at(long double w)
@@ -348,11 +357,13 @@ complexl transline::transfer_with_partners_at(transline&, transline&, long doubl
     };
 
     complexl H = cl_one;
+    // The first segment's input node, with the source's port step across it.
+    const complexl A_in = with_port_step(*this, false, A[0], w);
     if (src == 'I') {
-        const complexl A0 = is_zero(Zs) ? A[0] : par_combine(A[0], Zs);
-        H = A0 / ZL;
+        const complexl A0 = is_zero(Zs) ? A_in : par_combine(A_in, Zs);
+        H = A0 / analysed_load_at(w);
     } else if (!multiplexer && !is_zero(Zs)) {
-        H = A[0] / (Zs + A[0]);
+        H = A_in / (Zs + A_in);
     }
     if (lpas[0] && seg[0].seglseg) H *= ratio(1);
 

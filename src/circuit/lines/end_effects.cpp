@@ -196,6 +196,41 @@ void transline::update_junction_capacitance(int a)
     tseg::junction_capacitance(seg[c], seg[d], tsub);
 }
 
+long double transline::port_step_capacitance(bool load_end) const
+{
+    if (tsub.tsubtype == 0 || Ns < 0 || Ns > positions - 2 || param.diplex || param.diplex2 || lzmode)
+        return 0.0L;
+    if (load_end ? ntabzl >= 0 || calvera::loads::taken_as_open_load(rg, rl) : ntabzs >= 0 || rg == 0.0)
+        return 0.0L;
+    const int k = load_end ? Ns : 0;
+    const tseg& e = seg[k];
+    if (!(e.So > 0.0L) || !(e.segWid > 0.0L) || e.lump || e.seglfat || e.iport != 0 || e.segtximp == 0)
+        return 0.0L;
+    // Only a cascade of single lines (a stepped-impedance form): where stubs, coupled sections or
+    // lumped parts join the chain, the ends are junctions of their own.
+    for (int i = 0; i <= Ns; ++i) {
+        if (lpas[i] || lallp[i] || (seg[i].So > 0.0L && (seg[i].iport != 0 || seg[i].lump))) return 0.0L;
+        for (const auto& row : stub)
+            if (row[i].stubval) return 0.0L;
+    }
+    const long double width = load_end ? Widrl : Widrg;
+    if (!(width > 0.0L)) return 0.0L;
+    long double sq = tsub.sqrt_er;
+    const long double z = tsub.line_impedance_at(width, sq);
+    if (!(z > 0.0L)) return 0.0L;
+    // The port line: long, of the port's own width. The step is a reactance of the layout, kept
+    // in a lossless analysis as the steps between segments are.
+    tseg port = e, end = e;
+    port.segWid = width;
+    port.So = port.Sbas = 1e3L * width;
+    port.Zo = z;
+    port.sqere = sq;
+    port.Ze = 0.0L;
+    port.segnores = end.segnores = 0;
+    tseg::junction_capacitance(port, end, tsub);
+    return end.capj;
+}
+
 void transline::update_port_widths() { port_widths(Widrg, Widrl); }
 
 void transline::port_widths(long double& source_width, long double& load_width) const

@@ -380,6 +380,12 @@ struct transline {
     friend bool operator==(const transline&, const transline&) = default;
 
     void update_junction_capacitance(int a);
+    // The step capacitance where the port line (`Widrg` at the source, `Widrl` at the load)
+    // meets the first (last) segment of a cascade of single lines, by the same step model as the
+    // steps between segments; 0 where the chain holds stubs, coupled sections or lumped parts,
+    // and without a medium, a port line (a tabulated, open or zero termination) or with a
+    // multiplexer.
+    long double port_step_capacitance(bool load_end) const;
     // Every segment's and present stub's line model (segment_model.cpp).
     void update_line_models();
     // Shaped-stub geometry (stub_geometry.cpp).

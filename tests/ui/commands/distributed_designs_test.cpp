@@ -1550,6 +1550,7 @@ TEST_F(DistributedDesigns, FullWaveTableLayouts)
         // 8 GHz its pass band falls below the edge, at 3 GHz its stop band short.
         {"stepped_alumina", "Low Pass", "Stepped Impedance", &alumina, "Chebyshev I", "0.5", "2G", "500M", 4.0, 5},
         {"coupled_alumina", "Band Pass", "Parallel Edge Coupled", &alumina, "Chebyshev I", "0.5", "2G", "200M", 0.0, 3},
+        {"coupled_fr4", "Band Pass", "Parallel Edge Coupled", &fr4, "Chebyshev I", "0.5", "2G", "200M", 0.0, 3},
     };
     std::ofstream table;
     if (dir != nullptr && *dir != 0) {
@@ -1616,16 +1617,15 @@ TEST_F(DistributedDesigns, FullWaveTableLayouts)
 // Stepped-impedance low passes as their DXF files draw them, analysed in closed form by
 // tools/stepped_layout_cascade.py (ezdxf reads the strips; Hammerstad-Jensen lines with
 // Kirschning-Jansen dispersion and Hammerstad's step capacitances, written afresh): the chain of
-// the drawn strips between 50 ohm has its 3-dB point within 0.5 % of the window's analysis, and
-// with the 50 ohm feeds' steps drawn as well (which the window does not analyse) within 2 % of
+// the drawn strips between 50 ohm port lines, the steps onto those lines included, has its 3-dB
+// point within 0.5 % of the window's analysis (which holds the same steps) and within 2 % of
 // the asked one (the Butterworth's cut-off; the Chebyshev's fc cosh(acosh(1/eps)/n)): a
 // Butterworth 5 on FR4, and Chebyshev 0.5 dB designs on FR4 and RT/duroid 5880, all at 1 GHz;
 // the window's own analysis within the 2 % the program holds the stepped forms' 3-dB point to
-// (the FR4 Chebyshev at 1/4 Len Freq 3 GHz lies 1.6 % above it, its drawn strips with their
-// feeds 0.6 %; it was refused while that point was held to 1 %). Before the 3-dB point was
-// held, the Chebyshev 0.5 dB at 2 GHz on 1.27 mm alumina (1/4 Len Freq 4 GHz) was delivered
-// 4.0 % above it: it is refused now with that figure, and at every quarter-wave frequency the
-// page offers. The FR4 design is refused at a quarter-wave
+// (the FR4 Chebyshev at 1/4 Len Freq 3 GHz lies 1.1 % above it; it was refused while that
+// point was held to 1 %). Before the 3-dB point was held, the Chebyshev 0.5 dB at 2 GHz on
+// 1.27 mm alumina (1/4 Len Freq 4 GHz) was delivered 4.0 % above it: it is refused now with
+// its figure (3.25 % with its port steps), and at every quarter-wave frequency the page offers. The FR4 design is refused at a quarter-wave
 // frequency of 6 GHz for a line it cannot make, and the refusal names the one it is made at.
 TEST_F(DistributedDesigns, SteppedLayoutsMeetTheirDesignAsDrawn)
 {
@@ -1677,7 +1677,7 @@ TEST_F(DistributedDesigns, SteppedLayoutsMeetTheirDesignAsDrawn)
             EXPECT_TRUE(windows.empty());
             ASSERT_EQ(sink_.notices.size(), 1u);
             const std::string& why = sink_.notices[0].line2;
-            EXPECT_EQ(why.rfind("The realised 3-dB point lies 4.00 % above the design's, at 2.2032 GHz", 0), 0u) << why;
+            EXPECT_EQ(why.rfind("The realised 3-dB point lies 3.25 % above the design's, at 2.1873 GHz", 0), 0u) << why;
             EXPECT_NE(why.find("; no 1/4 Len Freq from 1.5 to 8 times the cut-off meets it"), std::string::npos) << why;
             continue;
         }
@@ -1706,8 +1706,25 @@ TEST_F(DistributedDesigns, SteppedLayoutsMeetTheirDesignAsDrawn)
                 << calvera::testing::read_all(err);
             double ported = 0.0, chain = 0.0;
             std::istringstream(calvera::testing::read_all(out)) >> ported >> chain;
-            EXPECT_NEAR(chain / program[0], 1.0, 0.005) << "window " << k;
+            // The window analyses the steps to its 50 ohm port lines too (the FR4 Chebyshev's
+            // 15.6 ohm ends lay 1.0 % above their drawn chain with those steps when it did not).
+            EXPECT_NEAR(ported / program[0], 1.0, 0.005) << "window " << k << ", strips alone " << chain;
             EXPECT_NEAR(ported / asked, 1.0, 0.02) << "window " << k;
+            // The two port steps the window analyses, against Hammerstad's step of the drawn end
+            // strips onto the port width.
+            ASSERT_EQ(run_program({"/usr/bin/python3", CALVERA_STEPPED_CASCADE, dxf, digits15(t.tsub.tsuber),
+                                   digits15(t.tsub.tsubh), digits15(t.tsub.tsubt), digits15(t.Widrg), "--scale",
+                                   digits15(scale), "--port-steps"},
+                                  out, err),
+                      0)
+                << calvera::testing::read_all(err);
+            double steps[2] = {0.0, 0.0};
+            std::istringstream(calvera::testing::read_all(out)) >> steps[0] >> steps[1];
+            for (int e = 0; e < 2; ++e) {
+                ASSERT_GT(steps[e], 1e-16) << e;
+                EXPECT_NEAR(static_cast<double>(t.port_step_capacitance(e == 1)) / steps[e], 1.0, 0.01)
+                    << "window " << k << (e ? " load" : " source");
+            }
         }
     }
     EXPECT_GE(checked, 3);
@@ -2203,3 +2220,62 @@ TEST_F(DistributedDesigns, BothFirstElementBoxesSayWhichFilterIsNotShownAndWhy)
 }
 
 }  // namespace
+
+// Stepped-impedance low passes on stripline (RT/duroid 5880, 2.2, 3.2 mm between the ground
+// planes, 17 um copper; 1 GHz, 1/4 Len Freq 3 GHz), as their DXF files draw them, analysed in
+// closed form by tools/stripline_step_check.py (Wheeler's Z0, TEM lines, written afresh) between
+// the port lines. The window takes a stripline step as the edge fringe of the width difference
+// (its analysis within 0.5 % of the drawn chain with that rule); the published model of a
+// stripline step, Altschuler and Oliner's series reactance, moves the 3-dB point of the same
+// drawn chain within 2 % of the asked one (the Butterworth's cut-off; the Chebyshev 0.5 dB's
+// fc cosh(acosh(1/eps)/n)): +0.9 % and -0.9 % here, where the lines joined ideally lie +3.9 %
+// and +4.3 % from it.
+TEST_F(DistributedDesigns, SteppedStriplineLayoutsMeetTheirDesignWithThePublishedSteps)
+{
+    using calvera::testing::run_program;
+    if (run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    const substrate_row duroid = {"RT/duroid 5880", "2.2", "3.2 mm", "17 um"};
+    calvera::testing::temp_folder folder;
+    ASSERT_FALSE(folder.path().empty());
+    int checked = 0;
+    for (const char* type : {"Butterworth", "Chebyshev I"}) {
+        SCOPED_TRACE(type);
+        ASSERT_NO_FATAL_FAILURE(synthesise("Low Pass", duroid, "Stepped Impedance", false, false, 3.0, "500M", type, 5, 1,
+                                           nullptr, "0.5", "1G"));
+        const auto windows = delivered_windows();
+        ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+        const double fc = 1e9, eps = std::sqrt(std::pow(10.0, 0.05) - 1.0);
+        const double asked = std::string(type) == "Butterworth" ? fc : fc * std::cosh(std::acosh(1.0 / eps) / 5.0);
+        for (const auto& [k, w] : windows) {
+            transline& t = w->trn();
+            ASSERT_EQ(t.val, 1);
+            ASSERT_EQ(t.tsub.tsubtype, 1) << "stripline";
+            sink_.notices.clear();
+            if (calvera::layout::first_geometry_fault(t) || calvera::layout::check_dxf_export(t)) continue;
+            const std::vector<double> program = three_db_points(t, 0.05 * fc, 3.0 * fc, true);
+            ASSERT_GE(program.size(), 1u);
+            const std::string dxf = folder.file("stripline" + std::to_string(++checked) + ".dxf");
+            std::ofstream(dxf, std::ios::binary) << calvera::layout::write_dxf_layout(t);
+            const std::string out = folder.file("steps.out"), err = folder.file("steps.err");
+            ASSERT_EQ(run_program({"/usr/bin/python3", CALVERA_STRIPLINE_STEPS, dxf, digits15(t.tsub.tsuber),
+                                   digits15(t.tsub.tsubh), digits15(t.tsub.tsubt), digits15(t.Widrg), "--scale",
+                                   digits15(calvera::layout::dxf_scale(t.param.Tunits)), "--fmax", digits15(3.0 * fc)},
+                                  out, err),
+                      0)
+                << calvera::testing::read_all(err);
+            std::map<std::string, double> found;
+            std::istringstream lines(calvera::testing::read_all(out));
+            for (std::string line; std::getline(lines, line);) {
+                std::istringstream in(line);
+                std::string model;
+                double f = 0.0;
+                if (in >> model >> f) found[model] = f;
+            }
+            ASSERT_EQ(found.count("oliner"), 1u) << calvera::testing::read_all(out);
+            EXPECT_NEAR(found["edge"] / program[0], 1.0, 0.005) << "window " << k;
+            EXPECT_NEAR(found["oliner"] / asked, 1.0, 0.02) << "window " << k << ", ideal " << found["ideal"];
+        }
+    }
+    EXPECT_GE(checked, 2);
+}

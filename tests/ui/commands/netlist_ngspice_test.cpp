@@ -721,9 +721,26 @@ TEST_P(LineBandPassNetlists, RunAsWrittenAndMeetTheWindowsAnalysis) {
         };
         expect_agreement(std::string(c.substrate) + " " + c.topology + " " + std::to_string(k),
                          compare_ac(text, analysis), text);
+        // Where a port line meets a drawn line of another width, its step is written.
+        for (const bool load : {false, true}) {
+            if (std::string(c.topology) == "Stepped Impedance") EXPECT_GT(t.port_step_capacitance(load), 1e-15L);
+            if (t.port_step_capacitance(load) > 0)
+                EXPECT_NE(text.find(load ? "\nCjl " : "\nCjs "), std::string::npos) << text;
+        }
     }
     EXPECT_FALSE(run.empty());
 }
+
+// Stepped-impedance low passes on FR4 at 1 GHz, their quarter wave at 3 GHz: a Butterworth of
+// order 5 (its ends 3.4 mm against the 3.0 mm port lines) and a Chebyshev 0.5 dB (15 mm ends):
+// the steps onto the port lines are in the netlist as the analysis has them.
+const line_band_pass_case stepped_low_pass_cases[] = {
+    {"FR4", "Stepped Impedance", {"Distrib", "Butterworth", "Low Pass", "5", "1G", "", "", "", "100M", "3G"}, "3G"},
+    {"FR4", "Stepped Impedance", {"Distrib", "Chebyshev I", "Low Pass", "5", "1G", "", ".5", "", "100M", "3G"}, "3G"},
+};
+
+INSTANTIATE_TEST_SUITE_P(SteppedLowPasses, LineBandPassNetlists, ::testing::ValuesIn(stepped_low_pass_cases),
+                         [](const auto& info) { return std::string(info.param.s.approximation[0] == 'B' ? "Butterworth" : "Chebyshev"); });
 
 INSTANTIATE_TEST_SUITE_P(Designs, LineBandPassNetlists, ::testing::ValuesIn(line_band_pass_cases),
                          [](const auto& info) {
