@@ -45,23 +45,28 @@ def main(argv):
 
     mag = axis_magnitude(p, e)
 
+    # The top, in the magnitude's own numbers (the same figures as in mpmath, faster).
+    nat = mag.native
     n = 4001
-    grid = [w1 + (w2 - w1) * k / (n - 1) for k in range(n)]
-    vals = [mag(w) for w in grid]
-    peak = max(vals)
-    for k in range(1, n - 1):
-        if vals[k] >= vals[k - 1] and vals[k] >= vals[k + 1]:
-            lo, hi = grid[k - 1], grid[k + 1]
-            # Golden-section search for the local top.
-            g = (mp.sqrt(5) - 1) / 2
-            c, d = hi - g * (hi - lo), lo + g * (hi - lo)
-            for _ in range(80):
-                if mag(c) > mag(d):
-                    hi = d
-                else:
-                    lo = c
+    with nat.context():
+        w1n, w2n = nat.num(w1), nat.num(w2)
+        grid = [w1n + (w2n - w1n) * k / (n - 1) for k in range(n)]
+        vals = [nat.mag(w) for w in grid]
+        peak = max(vals)
+        for k in range(1, n - 1):
+            if vals[k] >= vals[k - 1] and vals[k] >= vals[k + 1]:
+                lo, hi = grid[k - 1], grid[k + 1]
+                # Golden-section search for the local top.
+                g = (nat.sqrt(nat.num(5)) - 1) / 2
                 c, d = hi - g * (hi - lo), lo + g * (hi - lo)
-            peak = max(peak, mag((lo + hi) / 2))
+                for _ in range(80):
+                    if nat.mag(c) > nat.mag(d):
+                        hi = d
+                    else:
+                        lo = c
+                    c, d = hi - g * (hi - lo), lo + g * (hi - lo)
+                peak = max(peak, nat.mag((lo + hi) / 2))
+        peak = nat.mpf(peak)
 
     worst, worst_w, count = mp.mpf(0), None, 0
     with open(a.points) as f:

@@ -10,15 +10,21 @@ alumina, an edge-coupled band pass; `DistributedDesigns.FullWaveTableLayouts` of
 with CALVERA_FULLWAVE_DIR set, which writes each delivered design's DXF file and a row of
 table.tsv. The second form simulates a table written before.
 
-Every closed polyline of the DXF file is a zero-thickness lossless (PEC) strip on top of the
-substrate over a ground plane; every circle a via (a PEC cylinder through the substrate). A feed
+Every closed polyline of the DXF file is a lossless (PEC) strip on top of the substrate over a
+ground plane, as thick as the copper where that is a hundredth of the substrate's height or more,
+else a sheet; every circle a via (a PEC cylinder through the substrate). A feed
 line of the port width (the program's own 50 ohm width, from the table) twelve substrate heights
 long is added at each end of the layout, carrying an openEMS microstrip port, and the substrate
 reaches past the metal by six heights at the sides. The mesh has a line at every edge of the
-metal (lines closer than a third of the narrowest strip merged, two thirds with --coarse), graded
-by 1.5 to cells no wider than a twentieth of the shortest wavelength in the dielectric or the
-substrate's height (a tenth or two heights with --coarse), with four cells through the substrate
-(two with --coarse), and cells of half a height along the feeds.
+metal (lines closer than half a cell of the narrowest strip merged, two thirds of it with
+--coarse) and at least three cells (`--across N`) across every strip and every gap between
+strips, and, in height, cells of a third of the narrowest strip above and below the metal's
+plane: a strip with one cell across, its field's fast variation beside its
+edges unresolved, behaves wider than drawn. From there the cells grow by 1.5 at most to cells no
+wider than a twentieth of the shortest wavelength in the dielectric or the substrate's height (a
+tenth or two heights with --coarse), with four cells through the substrate (two with --coarse),
+and cells of half a height along the feeds. `--mesh-only` prints each design's mesh and the time
+step it allows, and runs nothing.
 
 Printed per design: the full-wave 3-dB points, the asked ones (Butterworth: the cut-off;
 Chebyshev: fc cosh(acosh(1/eps)/n); a band pass its two edges), their relative miss, the worst
@@ -26,12 +32,50 @@ departure of |S21| from the asked response over the pass band (0.1 to 1 of a low
 the band pass's edges; a table row of class "Through", a plain line, is held to 0 dB up to twice
 its f1, the check of the set-up), |S11| worst in that band, and the run time; a last line gives the verdict
 against the bounds 2 % and 0.5 dB and the total time. `--threads` sets openEMS's threads a run
-(3); `--refine K` divides every cell and merging tolerance by K (the convergence check); it does
-not divide the cells between two metal edges closer than a cell (a narrow strip, a gap): `--across
-N` puts at least N cells across each.
+(3); `--refine K` divides every cell and merging tolerance by K and multiplies the cells across
+the strips by K (the convergence check).
 
-Figures (openEMS 0.0.35 on this machine, shared; the table as the UI test writes it today, the
-stub_fr4 rows at refine 2 and 3 measured on an earlier build of the same design; the program's
+Figures with the mesh as it is now (narrow strips and thick copper resolved, three cells across
+each; refine 1 unless said; "sheet" rows with the copper drawn as a sheet, "1 cell" with 35 um
+copper one cell thick; the closed form is tools/stub_layout_cascade.py's "held" reading or
+tools/stepped_layout_cascade.py's chain with the port steps, of the same DXF, with the copper's
+thickness or as a sheet):
+
+| design | mesh | asked 3 dB (GHz) | program | full wave | miss | pass band | closed form | time |
+|---|---|---|---|---|---|---|---|---|
+| through line 30 mm, FR4 (set-up check) | 69x34x29 | - | - | \|S21\| within 0.04 dB, \|S11\| <= -24.0 dB | | | | 61 s |
+| through line 30 mm, alumina | 75x36x22 | - | - | within 0.07 dB, <= -23.5 dB | | | | 4 s |
+| stub_alumina (5 um copper, a sheet) | 96x54x29 | 2.0000 | 2.0000 | 1.9953 | -0.24 % | 0.19 dB | 1.9826 | 154 s |
+| same, refine 1.5 | 103x75x39 | | | 2.0062 | +0.31 % | 0.21 dB | | 390 s |
+| stub_fr4, sheet | 86x57x30 | 1.0000 | 1.0000 | 0.9346 | -6.54 % | 1.77 dB | sheet 0.9453 | 182 s |
+| same, sheet, refine 1.5 | 102x78x39 | | | 0.9327 | -6.73 % | 1.77 dB | | 687 s |
+| same, 1 cell | 86x57x31 | | | 0.9326 | -6.74 % | 1.84 dB | | 220 s |
+| same, 35 um copper resolved | 86x57x37 | | | 0.9566 | -4.34 % | 1.10 dB | 0.9974 | 576 s |
+| same, --across 6 | 90x60x44 | | | 0.9517 | -4.83 % | 1.17 dB | | 1172 s |
+| stepped_fr4, sheet | 88x66x30 | 1.0000 | 1.0000 | 0.9101 | -8.99 % | 1.65 dB | sheet 0.9522 | 262 s |
+| same, 1 cell | 88x66x31 | | | 0.9089 | -9.11 % | 1.68 dB | | 203 s |
+| same, 35 um copper resolved | 88x66x37 | | | 0.9275 | -7.25 % | 1.34 dB | 0.9985 | 505 s |
+| same, --across 6 | 88x69x44 | | | 0.9260 | -7.40 % | 1.36 dB | | 1052 s |
+
+With one cell across its 93 um lines the alumina stub low pass came out 9.3 % high (below); with
+them resolved it meets the design, and its closed form (5 um copper) lies 0.6 to 1.2 % below
+the full wave. The FR4 rows met before only by the same coarseness: a strip one cell wide acts
+wider than drawn, as 35 um of copper does on a 93 um strip (a field solution of its cross
+section, tools/quasi_static_field.py: 173.9 ohm as a sheet, 162.0 ohm with the copper; the
+closed forms agree). Drawn as sheets they lie 1 % (stub) and 4 % (stepped) from their closed
+forms as sheets; with the copper resolved the full wave rises by 1.7 to 2.5 % and stays 4.8 %
+(stub) and 7.4 % (stepped) below the program, converged to 0.5 % between three and six cells
+across every strip and through the copper. The closed forms raise these cut-offs by 5.5 and 4.9 %
+for the copper (their line models agree with the field solution), the full wave by 2: where the
+two part is not settled, and the FR4 rows miss the 2 % bound in full wave. A lone 93 um line,
+22 mm long between the 50 ohm feeds on FR4 (a "Through" row of its own), points at the full
+wave's thick strip: its least |S21| (the line a quarter wave long) is -5.67 dB as a sheet and
+-5.44 dB with 35 um copper, i.e. 178 and 173 ohm, where the closed form with its steps gives
+-5.52 and -4.99 dB (174 and 162 ohm, as the field solution): the copper moves the full wave's
+line by a third of what it moves the field solution's.
+
+Figures with the earlier mesh (one cell across narrow strips and gaps, copper as a sheet; the
+table as the UI test writes it today, the stub_fr4 rows at refine 2 and 3 measured on an earlier build of the same design; the program's
 3-dB point is the window's ideal-line analysis, a coupled band pass's its analysis as the window
 states it, losses included; "pass band" the worst departure of the full-wave |S21| from the
 asked response over 0.1 to 1 of the cut-off, or over a band pass's band):
@@ -54,9 +98,10 @@ asked response over 0.1 to 1 of the cut-off, or over a band pass's band):
 The stepped FR4 Chebyshev (delivered since the window holds its 3-dB point to 2 %, 1.6 % high in
 its analysis) meets at refine 2 and 4 (-0.12 / +0.05 %, 0.37 / 0.38 dB); refine 3 lies apart
 (0.81 dB in its pass band, |S11| -6.1 dB), as the stub FR4 row's refine 2 does.
-The alumina stub low pass misses: its 93 um lines meet a 2.57 mm stub (78 deg long at the
-cut-off) and 82 um end stubs under the 1.23 mm feeds, where the junctions' own reactances, not
-modelled, move the edge (an ideal-junction TEM cascade of the drawn lengths gives 2.02 GHz). The
+The alumina stub low pass's miss on that mesh was the mesh's (one cell across its 93 um lines:
+above, resolved, it meets); the junctions' own reactances were suspected, but Hammerstad's
+whole T-junction, taken where these junctions lie (every shift beyond the junction's metal),
+puts the drawing at 2.259 GHz (tools/stub_layout_cascade.py "tee"), far from either. The
 coupled row's cells across its gaps do not shrink with --refine (one cell across the 0.50 mm
 gap at refine 2), so its figure is a coarse one; the closed-form cascade of its DXF
 (tools/coupled_layout_cascade.py) gives 1.8886/2.1205 GHz and 0.10 dB. With --across 4 at
@@ -177,25 +222,38 @@ def end_line(polys, left, line_y):
     return x_end, (min(ys) + max(ys)) / 2
 
 
-def smoothed(lines, max_res, ratio, across=1):
-    """Mesh lines through the given ones: between two of them the cells grow from the gaps next
-    to each (no cell wider than max_res) by about `ratio` a cell, toward the middle. `across`:
-    the least number of cells between two neighbouring given lines (a strip's width, a gap)."""
-    lines = sorted(lines)
-    gaps = np.diff(lines)
-    local = [min(gaps[k - 1] / across if k > 0 else math.inf, gaps[k] / across if k < len(gaps) else math.inf, max_res)
-             for k in range(len(lines))]
+def strip_features(polys, d):
+    """The widths the mesh has to resolve in direction d (0: x, 1: y): every polygon's extent
+    across d (the layouts are drawn of rectangles, some with extra corners on their sides), and
+    every gap between two polygons side by side (their extents along the other direction
+    overlapping). Each is (start, end)."""
+    spans = [(min(p[d] for p in poly), max(p[d] for p in poly), min(p[1 - d] for p in poly),
+              max(p[1 - d] for p in poly)) for poly in polys]
+    out = [(a0, a1) for a0, a1, _, _ in spans if a1 > a0]
+    for i, (a0, a1, c0, c1) in enumerate(spans):
+        for b0, b1, e0, e1 in spans[i + 1:]:
+            if min(c1, e1) - max(c0, e0) <= 0:
+                continue  # not side by side across d
+            if b0 > a1:
+                out.append((a1, b0))
+            elif a0 > b1:
+                out.append((b1, a0))
+    return out
+
+
+def graded(lines, sizes, max_res, ratio):
+    """Mesh lines through the given ones (sorted, each with the cell size wanted beside it):
+    between two of them the cells follow s(x) = min(max_res, s_a + (ratio - 1)(x - a),
+    s_b + (ratio - 1)(b - x)), each interval cut into the whole number of cells nearest above
+    the integral of dx / s, spaced evenly in that integral, so that no cell is wider than s
+    and neighbours differ by about `ratio` at most."""
     out = [lines[0]]
-    for k in range(len(gaps)):
-        a, b, sa, sb = lines[k], lines[k + 1], local[k], local[k + 1]
-        x = a
-        while True:
-            size = min(max_res, sa + (ratio - 1) * (x - a), sb + (ratio - 1) * (b - x))
-            if x + size >= b - 0.5 * min(size, sb):
-                break
-            x += size
-            out.append(x)
-        out.append(b)
+    for a, b, sa, sb in zip(lines, lines[1:], sizes, sizes[1:]):
+        xs = np.linspace(a, b, 257)
+        s = np.minimum(max_res, np.minimum(sa + (ratio - 1) * (xs - a), sb + (ratio - 1) * (b - xs)))
+        cum = np.concatenate([[0.0], np.cumsum(np.diff(xs) * 0.5 * (1 / s[1:] + 1 / s[:-1]))])
+        n = max(1, int(math.ceil(cum[-1] - 1e-9)))
+        out += list(np.interp(np.arange(1, n) * cum[-1] / n, cum, xs)) + [b]
     return out
 
 
@@ -208,7 +266,32 @@ def merged(lines, tol):
     return out
 
 
-def simulate(row, coarse, work, refine=1.0, threads=3, across=1):
+def axis_lines(lines, features, max_res, ratio, across, tol):
+    """One axis' mesh: the given lines (every metal edge, the feeds' and the box's), those
+    closer than `tol` merged, at least `across` cells across every feature (a strip's width, a
+    gap), no cell beside a line wider than the intervals it bounds, graded by `ratio` to cells of
+    max_res away from the metal."""
+    lines = merged(lines, tol)
+    gaps = np.diff(lines)
+    sizes = []
+    for k, x in enumerate(lines):
+        # No wider than the given intervals beside the line, nor than a third of a feature
+        # ending there.
+        near = [max(tol, (b - a) / across) for a, b in features
+                if b - a > tol and (abs(a - x) <= tol or abs(b - x) <= tol)]
+        beside = [gaps[j] for j in (k - 1, k) if 0 <= j < len(gaps)]
+        sizes.append(min([max_res] + near + beside))
+    return graded(lines, sizes, max_res, ratio)
+
+
+def courant_step(mesh):
+    """The FDTD time step the mesh allows (s): the least over its cells of
+    1 / (c sqrt(1/dx^2 + 1/dy^2 + 1/dz^2)), in metres."""
+    d = [np.min(np.diff(np.array(mesh.GetLines(k)))) * 1e-3 for k in range(3)]
+    return 1 / (C0 * math.sqrt(sum(1 / x ** 2 for x in d)))
+
+
+def simulate(row, coarse, work, refine=1.0, threads=3, across=3, mesh_only=False):
     from CSXCAD import ContinuousStructure
     from openEMS import openEMS
 
@@ -243,27 +326,48 @@ def simulate(row, coarse, work, refine=1.0, threads=3, across=1):
     # tenth, two heights); lines closer than the least of a third of the narrowest strip and an
     # eighth of the height are one (coarse: two thirds of the strip).
     res = min(lam / 20, h) if not coarse else min(lam / 10, 2 * h)
-    width_min = min(w_port, min((max(p[1] for p in poly) - min(p[1] for p in poly)) for poly in polys))
-    tol = min(width_min / 3, h / 8) if not coarse else min(width_min / 1.5, h / 8)
+    # Lines closer than half a cell of the narrowest strip are one; every strip and gap gets
+    # `across` cells at least (its edges' fields vary fastest there).
+    width_min = min([w_port] + [max(p[d] for p in poly) - min(p[d] for p in poly) for poly in polys for d in (0, 1)])
+    tol = min(width_min / (2 * across), h / 8) if not coarse else min(width_min / 1.5, h / 8)
+    cells_across = across
     if refine > 1:  # the convergence check: every cell and tolerance divided
-        res, tol = res / refine, tol / refine
+        res, tol, cells_across = res / refine, tol / refine, across * refine
     x0, x1 = x_in - feed, x_out + feed
     xl = [x0, x1] + [p[0] for poly in polys for p in poly]
     xl += [x0 + k * h / 2 for k in range(24)] + [x1 - k * h / 2 for k in range(24)]
     yl = [min(ys) - margin, max(ys) + margin, y_in - w_port / 2, y_in + w_port / 2, y_out - w_port / 2, y_out + w_port / 2]
     yl += [p[1] for poly in polys for p in poly]
+    feeds = [(y_in - w_port / 2, y_in + w_port / 2), (y_out - w_port / 2, y_out + w_port / 2)]
     nz = 2 if coarse else int(round(4 * refine))
     zl = [h * k / nz for k in range(nz + 1)] + [h + 14 * h]
-    for d, lines in ((0, xl), (1, yl), (2, zl)):
-        smooth = smoothed(merged([v * m for v in lines], tol * m), res * m, 1.5, across if d < 2 else 1)
-        mesh.SetLines(d, list(smooth))
+    # Copper of a hundredth of the height or more is drawn as thick as it is (35 um on 1.6 mm
+    # FR4 widen a 93 um strip's field by about 40 um, a 300 um strip's by 40 um); thinner copper
+    # is a sheet (5 um on 1.27 mm alumina: about 6 um on a 93 um strip).
+    t = float(row.get("t") or 0.0)
+    thick = t >= h / 100
+    if thick:
+        zl.append(h + t)
+    for d, lines in ((0, xl), (1, yl)):
+        features = strip_features(polys, d) + (feeds if d == 1 else [])
+        mesh.SetLines(d, [v * m for v in axis_lines(lines, features, res, 1.5, cells_across, tol)])
+    # Through the substrate and above it the cells at the metal's plane are those across the
+    # narrowest strip, growing from there (a narrow strip's field is held within a few widths).
+    # Thick copper has `across` cells through it too: one cell leaves out the field on its sides
+    # (a 93 um strip of 35 um on FR4 behaved as a sheet, 162 ohm as 174 by a field solution).
+    strip_plane = [(h - width_min, h), (h, h + width_min)] + ([(h, h + t), (h + t, h + t + width_min)] if thick else [])
+    ztol = min(tol, h / (2 * nz), t / (2 * cells_across) if thick else h)
+    mesh.SetLines(2, [v * m for v in axis_lines(zl, strip_plane, res, 1.5, cells_across, ztol)])
 
     sub = CSX.AddMaterial("substrate", epsilon=er)
     sub.AddBox([x0 * m, (min(ys) - margin) * m, 0], [x1 * m, (max(ys) + margin) * m, h * m])
     pec = CSX.AddMetal("metal")
     for poly in polys:
         pts = np.array([[p[0] * m for p in poly], [p[1] * m for p in poly]])
-        pec.AddPolygon(pts, "z", h * m, priority=10)
+        if thick:
+            pec.AddLinPoly(pts, "z", h * m, t * m, priority=10)
+        else:
+            pec.AddPolygon(pts, "z", h * m, priority=10)
     for x, y, r in vias:
         pec.AddCylinder([x * m, y * m, 0], [x * m, y * m, h * m], r * m, priority=10)
     ports = [
@@ -276,6 +380,12 @@ def simulate(row, coarse, work, refine=1.0, threads=3, across=1):
     path = os.path.join(work, row["name"])
     os.makedirs(path, exist_ok=True)
     cells = [len(mesh.GetLines(d)) for d in range(3)]
+    if mesh_only:
+        print("%s: mesh %dx%dx%d, least cells %s um, time step %.2e s"
+              % (row["name"], cells[0], cells[1], cells[2],
+                 "/".join("%.1f" % (1e3 * np.min(np.diff(np.array(mesh.GetLines(k))))) for k in range(3)),
+                 courant_step(mesh)), flush=True)
+        return None
     start = time.time()
     FDTD.Run(path, verbose=0, cleanup=True, numThreads=threads)
     seconds = time.time() - start
@@ -328,8 +438,9 @@ def main(argv):
     ap.add_argument("--coarse", action="store_true")
     ap.add_argument("--refine", type=float, default=1.0, help="divide every cell by this (convergence check)")
     ap.add_argument("--threads", type=int, default=3, help="openEMS threads per run")
-    ap.add_argument("--across", type=int, default=1,
-                    help="the least number of cells across every strip and gap in the plane (1: the edges only)")
+    ap.add_argument("--across", type=int, default=3,
+                    help="the least number of cells across every strip and gap in the plane (3)")
+    ap.add_argument("--mesh-only", action="store_true", help="print each design's mesh and time step, run nothing")
     a = ap.parse_args(argv)
     work = os.path.abspath(a.work or tempfile.mkdtemp(prefix="calvera_fullwave_"))
     os.makedirs(work, exist_ok=True)
@@ -345,7 +456,10 @@ def main(argv):
     for row in rows:
         if only and not any(row["name"].startswith(o) for o in only):
             continue
-        f, s11, s21, seconds, cells = simulate(row, a.coarse, work, a.refine, a.threads, a.across)
+        result = simulate(row, a.coarse, work, a.refine, a.threads, a.across, a.mesh_only)
+        if result is None:
+            continue
+        f, s11, s21, seconds, cells = result
         found, edges, miss, departure, worst_s11 = judge(row, f, s11, s21)
         ok = all(abs(x) <= 0.02 for x in miss) and departure <= 0.5
         ok_all = ok_all and ok
@@ -356,6 +470,8 @@ def main(argv):
                  "/".join("%.4f" % (float(x) / 1e9) for x in row["program_3db"].split(",")[:2] if x),
                  departure, worst_s11, cells[0], cells[1], cells[2], seconds, "meets" if ok else "misses"),
               flush=True)
+    if a.mesh_only:
+        return 0
     print("verdict %s; %.0f s in all" % ("all meet 2 % and 0.5 dB" if ok_all else "some miss", time.time() - total))
     return 0 if ok_all else 1
 

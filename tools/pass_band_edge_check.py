@@ -40,9 +40,14 @@ def main(argv):
 
     g = axis_magnitude(p, e)
 
+    # The grid in the magnitude's own numbers (the same figures as in mpmath, faster).
+    nat = g.native
     n = 2000
-    grid = [w1 + (w2 - w1) * k / n for k in range(n + 1)]
-    v = [g(w) for w in grid]
+    with nat.context():
+        w1n, w2n = nat.num(w1), nat.num(w2)
+        points = [w1n + (w2n - w1n) * k / n for k in range(n + 1)]
+        grid = [nat.mpf(w) for w in points]
+        v = [nat.mpf(nat.mag(w)) for w in points]
     peak = max(v)
     for k in range(1, n):
         if v[k] >= v[k - 1] and v[k] >= v[k + 1]:

@@ -56,13 +56,10 @@ import mpmath as mp
 import numpy as np
 from scipy.optimize import minimize_scalar
 
+from axis_magnitude import axis_magnitude
+
 mp.mp.dps = 40
 N = 20000
-
-
-def magnitude(p, e, w):
-    s = mp.mpc(0, w)
-    return abs(mp.polyval(list(reversed(p)), s) / mp.polyval(list(reversed(e)), s))
 
 
 def double_magnitude(p, e, w):
@@ -80,12 +77,15 @@ def double_magnitude(p, e, w):
         return np.abs(pv / ev), np.nan_to_num(bound, nan=np.inf)
 
 
-def local_tops(g, grid, p, e):
+def local_tops(g, grid, p, e, grid_d=None):
     """(w, |G|) of every local top of g over the sorted grid, refined between its neighbours. The
     grid is sifted in double precision: a point is tried only when it is a local top there within
     its error bound (and a millionth), so no top of the 40-digit values is passed over; whether it
-    is one is then decided on those values, as is everything after."""
-    values_d, bound = double_magnitude(p, e, np.array([float(w) for w in grid]))
+    is one is then decided on those values, as is everything after. grid_d: the grid in doubles,
+    when already at hand."""
+    if grid_d is None:
+        grid_d = np.array([float(w) for w in grid])
+    values_d, bound = double_magnitude(p, e, grid_d)
     tol = 1e-6 + 4 * (bound[:-2] + bound[1:-1] + bound[2:])
     mid = values_d[1:-1]
     candidates = np.nonzero((mid >= values_d[:-2] * (1 - tol)) & (mid >= values_d[2:] * (1 - tol)))[0] + 1
@@ -213,6 +213,20 @@ def log_steps(sign):
     return _log_steps[key]
 
 
+_band_grids = {}
+
+
+def band_grid(w1, w2):
+    """The pass band's grid w1 + (w2 - w1) k / N, k = 0 .. N, and the same in doubles: the same
+    for every run over that band at this precision, so a server running the script many times
+    takes each once."""
+    key = (w1, w2, mp.mp.prec)
+    if key not in _band_grids:
+        band = [w1 + (w2 - w1) * k / N for k in range(N + 1)]
+        _band_grids[key] = (band, np.array([float(w) for w in band]))
+    return _band_grids[key]
+
+
 def main(argv):
     if len(argv) > 1 and argv[1] == "--check-degree-equation":
         worst = 0
@@ -247,10 +261,10 @@ def main(argv):
     p = [mp.mpf(x) for x in a.p.split(",")]
     e = [mp.mpf(x) for x in a.e.split(",")]
     w1, w2 = mp.mpf(a.w1), mp.mpf(a.w2)
-    g = lambda w: magnitude(p, e, w)
+    g = axis_magnitude(list(reversed(p)), list(reversed(e)))
 
-    band = [w1 + (w2 - w1) * k / N for k in range(N + 1)]
-    peak = max([g(w1), g(w2)] + [m for _, m in local_tops(g, band, p, e)])
+    band, band_d = band_grid(w1, w2)
+    peak = max([g(w1), g(w2)] + [m for _, m in local_tops(g, band, p, e, band_d)])
     print("peak", mp.nstr(peak, 17))
 
     def edge(ratio, sign):
@@ -263,7 +277,10 @@ def main(argv):
     for name, ratio, sign in (("low-pass-leg", a.low_pass_ratio, 1), ("high-pass-leg", a.high_pass_ratio, -1)):
         w_edge = edge(ratio, sign)
         grid = [w_edge * step for step in log_steps(sign)]
-        grid.sort()
+        # In ascending order: the steps 10^(sign 3 k / N) rise (above the band) or fall (below
+        # it) strictly, each by far more than a rounding, so the grid below is sorted reversed.
+        if sign < 0:
+            grid.reverse()
         tops = local_tops(g, grid, p, e)
         at, top = w_edge, g(w_edge)
         for w, m in tops:

@@ -57,6 +57,8 @@ port_options lumped_port_options(const circuit& c, bool vsg)
     if (vsg && rs + rl != c_0) o.level = rl / (rs + rl);
     o.zin_reference = usable_resistance(rs) ? rs : usable_resistance(rl) ? rl : c_1;
     o.zout_reference = usable_resistance(rl) ? rl : usable_resistance(rs) ? rs : c_1;
+    o.source_resistance = rs;
+    o.load_resistance = rl;
     return o;
 }
 
@@ -199,6 +201,8 @@ port_options transline_port_options(const transline& t, bool vsg)
     if (vsg && rs + rl != c_0) o.level = rl / (rs + rl);
     o.zin_reference = usable_resistance(rs) ? rs : usable_resistance(rl) ? rl : c_1;
     o.zout_reference = usable_resistance(rl) ? rl : usable_resistance(rs) ? rs : c_1;
+    o.source_resistance = rs;
+    o.load_resistance = rl;
     return o;
 }
 

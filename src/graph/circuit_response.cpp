@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <memory>
 #include <vector>
 
 #include "circuit/analysis_status.h"
 #include "approx/transfer_drivers.h"
 #include "circuit/circuit.h"
+#include "circuit/open_load.h"
 #include "design/graph_records.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
@@ -288,6 +290,48 @@ complexl shown_transfer(const port_point& p, const port_options& o)
 complexl port_s11(const port_point& p) { return reflection_on(p.zin, p.zs); }
 
 complexl port_s22(const port_point& p) { return reflection_on(p.zout, p.zl); }
+
+long double two_port_reference(const port_options& o)
+{
+    auto usable = [](long double r) { return r > c_0 && r < 1e12L; };
+    if (usable(o.load_resistance) && !calvera::loads::taken_as_open_load(o.source_resistance, o.load_resistance))
+        return o.load_resistance;
+    if (usable(o.source_resistance)) return o.source_resistance;
+    return 50.0L;
+}
+
+bool port_scattering(const port_point& p, long double r, complexl s[2][2])
+{
+    using cx = std::complex<long double>;
+    if (!p.valid || !p.zin_valid || !p.zout_valid || !(r > c_0) || !std::isfinite(r)) return false;
+    const cx zin(p.zin.re, p.zin.im), zout(p.zout.re, p.zout.im), zs(p.zs.re, p.zs.im), zl(p.zl.re, p.zl.im);
+    const cx h(p.h.re, p.h.im);
+    for (const cx& v : {zin, zout, zs, zl, h})
+        if (!std::isfinite(v.real()) || !std::isfinite(v.imag())) return false;
+    // T = Il / Es: a voltage source's transfer is Vl / Es, a current source's Il / Is with
+    // Es = Is Zs (the Norton source as its Thevenin twin).
+    const cx through = p.current_source ? zs : zl;
+    if (through == cx(0)) return false;
+    const cx t = h / through;
+    const cx P = zin + zs, Q = zout + zl, R(r, c_0);
+    // Rows of I + G diag(r - Zs, r - Zl) and of G, times P and Q.
+    const cx m11 = zin + R, m12 = P * t * (zl - R), m21 = Q * t * (zs - R), m22 = zout + R;
+    const cx g11 = cx(1), g12 = -P * t, g21 = -Q * t, g22 = cx(1);
+    const cx det = m11 * m22 - m12 * m21;
+    const long double scale = std::max(std::abs(m11 * m22), std::abs(m12 * m21));
+    if (!(std::abs(det) > scale * 1e-17L)) return false;
+    // X = M^-1 G, S = I - 2 r X.
+    const cx x11 = (m22 * g11 - m12 * g21) / det, x12 = (m22 * g12 - m12 * g22) / det;
+    const cx x21 = (m11 * g21 - m21 * g11) / det, x22 = (m11 * g22 - m21 * g12) / det;
+    const cx two_r = cx(c_2 * r);
+    const cx out[2][2] = {{cx(1) - two_r * x11, -two_r * x12}, {-two_r * x21, cx(1) - two_r * x22}};
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) {
+            if (!std::isfinite(out[i][j].real()) || !std::isfinite(out[i][j].imag())) return false;
+            s[i][j] = complexl(out[i][j].real(), out[i][j].imag());
+        }
+    return true;
+}
 
 std::string circuit_graph_caption(circuit_graph kind)
 {

@@ -135,12 +135,32 @@ complexl port_s21(const port_point& p);
 complexl port_s11(const port_point& p);
 complexl port_s22(const port_point& p);
 
+// The whole two-port of a reciprocal circuit (a passive ladder or line filter) from one point
+// of its port analysis, as its scattering matrix s[i][j] referred to the resistance `r` at both
+// ports (S = (Z - r)(Z + r)^-1, port currents into the two-port). The analysis gives the
+// circuit closed by its own terminations Zs and Zl: the currents the source voltage drives,
+// I = G E with G = [[1/(Zin + Zs), -T], [-T, 1/(Zout + Zl)]] and T = Il / Es, fix it, since
+// G = (Z + diag(Zs, Zl))^-1. Renormalised onto r: S = I - 2 r (I + G diag(r - Zs, r - Zl))^-1 G,
+// whose rows are scaled by Zin + Zs and Zout + Zl first so that an ideal source (Zs = 0) and the
+// open load (the source times 1e15) lose no digits. False at a point the analysis gives no
+// result, where a termination the transfer is measured through is zero, or where the result
+// is no finite number; `r` must be above 0.
+bool port_scattering(const port_point& p, long double r, complexl s[2][2]);
+
 struct port_options {
     bool both_terminated = true;  // "Freq" shows S21
     long double level = 1;        // factor on the transfer "Freq" shows
     long double zin_reference = 1;   // Smith reference of "Z in", ohms
     long double zout_reference = 1;  // of "Z out"
+    // The resistances of the two terminations (0 for an ideal source; the open load's own
+    // value), which a two-port export names and takes its reference from.
+    long double source_resistance = 0;
+    long double load_resistance = 0;
 };
+
+// The reference a two-port export refers S to: the load resistance, else (an open load) the
+// source resistance, else (an ideal source into an open load) 50 ohm.
+long double two_port_reference(const port_options& options);
 
 // The quantity "Freq" shows at one point: S21 with both terminations, else the plain transfer,
 // times the level.

@@ -170,6 +170,7 @@ constexpr save_dialog_kind save_dialog_kinds[] = {
     {"SaveData", "data", "datadirectory.ini"},
     {"SaveVec", "vec", "vecdirectory.ini"},
     {"SaveC", "DigFil", "digfildirectory.ini"},
+    {"TouchstoneExportDialog", "filter", "touchdirectory.ini"},
 };
 
 bool can_open_for_reading(const std::string& path) {

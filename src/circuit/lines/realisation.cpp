@@ -539,8 +539,8 @@ bool trying_quarter_waves = false;
 // narrower Inductor width (0.5 down to 0.01 heights; fixed where only the stub width is), else
 // "1/4 Len Freq" at the other trial frequencies. A note naming the first change that is delivered
 // ("; 1/4 Len Freq 4 GHz meets the design", "; an Inductor width of 0.05 heights meets the
-// design"), or saying none of them is. "" for other filters and refusals (a line without a
-// width, a stub without length).
+// design"), or saying none of them is. "" for other filters and refusals (a stub without
+// length); a line without a width and stubs too wide for the line between them are tried.
 std::string quarter_wave_advice(const transline& refused, const circuit& lumped, const circuit& partner,
                                 long double load_resistance, long double phase_velocity, long double velocity_percent,
                                 long double resistance_per_length, long double conductance_per_length,
@@ -558,7 +558,9 @@ std::string quarter_wave_advice(const transline& refused, const circuit& lumped,
     const bool no_width = why.size() > no_width_tail.size()
                           && why.compare(why.size() - no_width_tail.size(), no_width_tail.size(), no_width_tail) == 0
                           && why.find("coupled") == std::string::npos;
-    if (!response && !no_width) return {};
+    // Stubs too wide for the line between them: the quarter-wave frequency sets both.
+    const bool overlap = why.rfind("The stubs are too wide for the ", 0) == 0;
+    if (!response && !no_width && !overlap) return {};
     const long double wc = p.cutfr;
     if (!(wc > 0.0L)) return {};
     struct trying {

@@ -25,6 +25,7 @@
 
 #include "circuit/circuit.h"
 #include "circuit/lines/coupled_design.h"
+#include "circuit/lines/geometry_check.h"
 #include "circuit/lines/line_state.h"
 #include "numeric/golden_section.h"
 #include "numeric/number_text.h"
@@ -1137,6 +1138,16 @@ std::string realisation_refusal(transline& t, const band_edges& e)
                 return "The " + ohms(s.stubZo) + " stub has no width on this substrate";
             if (!(s.stubSo > 0.0L)) return "A stub has no length";
         }
+    }
+    // A line between two stubs shorter than the pieces of it their junctions keep cannot be
+    // drawn: the layout would not be the circuit analysed.
+    if (physical) {
+        double share = 0.0;
+        const int i = calvera::layout::first_overlapping_line(t, &share);
+        if (i >= 0)
+            return "The stubs are too wide for the " + ohms(t.seg[i].Zo) + " line between them: its "
+                   + format_value(t.seg[i].So, 4, false, "m") + " are less than the "
+                   + format_value(share, 4, false, "m") + " their junctions take";
     }
     if (e.count > 0) {
         const long double miss = band_edge_miss(t, e);

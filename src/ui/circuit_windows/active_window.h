@@ -84,6 +84,7 @@ protected:
     // "Tavik >" and the host items only for the op-amp implementations.
     bool host_button_offered() const override { return WindowNumber < 10; }
     bool export_to_host(int code) override;
+    bool offers_two_port() const override { return false; }
     void append_to_host() override;
     TCirFrame* frozen_slot() override;
     const char* frozen_limit_notice() const override { return "Number of Active Schematics Exceeded"; }

@@ -10,6 +10,12 @@
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "design/mode_flags.h"
+#include "design/options_file.h"
+#include "circuit/open_load.h"
+#include "export/touchstone_writer.h"
+#include "graph/circuit_response.h"
+#include "numeric/constants.h"
+#include "numeric/number_text.h"
 #include "numeric/notice.h"
 #include "paint/rubber_band.h"
 #include "platform/printer.h"
@@ -569,9 +575,8 @@ void TCirFrame::ExportFilChange(TObject*) {
                                                                  ExportFil->Visible() ? ExportFil->ItemIndex() : -1);
         TavikBox->SetVisible(false);
         if (code == 6 || code == 7 || code == 8) {
-            // Nothing is exported from here: say so rather than return without a word.
-            show_notice("NOTICE!", "Touchstone export from circuit windows is not available");
             ExportFil->SetItemIndex(0);
+            export_touchstone(code);
             return;
         }
         if (code != 2 && code != 10 && code != 12) {
@@ -584,6 +589,90 @@ void TCirFrame::ExportFilChange(TObject*) {
         }
         if (export_to_host(code)) ExportFil->SetItemIndex(0);
     });
+}
+
+void TCirFrame::export_touchstone(int code) {
+    using namespace calvera::touchstone;
+    const parameter kind = code == 6 ? parameter::z : code == 7 ? parameter::y : parameter::s;
+    const std::string item = std::string("Touchstone ") + parameter_letter(kind);
+    if (!offers_two_port()) {
+        show_notice("NOTICE!", item + " Is Not Written for an Active Circuit",
+                    "Its Analysis Gives the Input Impedance and the Transfer Only: the Output Port Is Not Analysed");
+        return;
+    }
+    circuit_response_source source;
+    if (!response_source(source)) return;
+    const long double r = two_port_reference(source.options);
+    response_grid grid = circuit_window_range(source.shown).grid;
+    // A logarithmic range from 0 has no first point: the design's own range instead.
+    if (grid.logarithmic && !(grid.minf > 0)) grid = design_band_grid(source.shown, grid, freq_decades);
+    std::vector<two_port_sample> samples;
+    bool source_table = false, load_table = false;
+    for (int j = 0; j <= grid_intervals(grid); ++j) {
+        const long double w = grid_frequency(grid, j);
+        if (!(w > 0)) continue;  // the format's frequencies are above 0
+        two_port_sample p;
+        p.hertz = static_cast<double>(w / (2 * pi));
+        const port_point at = source.working(w);
+        // A termination that is not its plain resistance somewhere is a table of impedances.
+        auto off = [](complexl z, long double x) { return abs(z - complexl(x, 0)) > 1e-9L * std::max(x, 1.0L); };
+        source_table = source_table || off(at.zs, source.options.source_resistance);
+        load_table = load_table || off(at.zl, source.options.load_resistance);
+        if (!port_scattering(at, r, p.s)) {
+            show_notice("NOTICE!", "The Analysis Gives No Two-Port of This Circuit at " +
+                                       format_value(p.hertz, 4, false, "Hz"),
+                        "None of Touchstone Z, Y and S Can Be Written for It");
+            return;
+        }
+        samples.push_back(p);
+    }
+    if (samples.empty()) {
+        show_notice("NOTICE!", "The Graphs' Frequency Range Holds No Frequency Above 0",
+                    "Set the Main Window's Frequency Range to Include the Filter's Band");
+        return;
+    }
+    auto resistance = [](long double x) { return format_value(x, 6, false, "Ohm"); };
+    const long double rs = source.options.source_resistance, rl = source.options.load_resistance;
+    two_port_request request;
+    request.kind = kind;
+    request.reference = static_cast<double>(r);
+    request.real_imaginary = touchstone_re_im != 0;
+    request.comments = {
+        Caption() + ": two-port " + parameter_letter(kind) + " parameters, " + std::to_string(samples.size()) +
+            " frequencies",
+        "Terminations of the design: source " +
+            (source_table ? std::string("an impedance table") : rs > 0 ? resistance(rs) : std::string("0 Ohm (ideal)")) +
+            ", load " +
+            (load_table                                    ? std::string("an impedance table")
+             : calvera::loads::taken_as_open_load(rs, rl) ? std::string("open")
+                                                          : resistance(rl)),
+        kind == parameter::s ? "S referred to " + resistance(r) + " at both ports"
+                             : std::string(kind == parameter::z ? "Z in ohms" : "Y in siemens") +
+                                   " (R 1: not normalised)"};
+    const two_port_file file = two_port_text(samples, request);
+    if (!file.ok) {
+        std::vector<std::string> existing;
+        for (const parameter other : {parameter::z, parameter::y, parameter::s}) {
+            if (other == kind) continue;
+            two_port_request tried = request;
+            tried.kind = other;
+            if (two_port_text(samples, tried).ok) existing.push_back(std::string("Touchstone ") + parameter_letter(other));
+        }
+        const std::string why = std::string(parameter_letter(kind)) + " Parameters of This Circuit Do Not Exist at " +
+                                format_value(file.missing_at_hertz, 4, false, "Hz");
+        show_notice("NOTICE!", why,
+                    existing.empty() ? std::string("Neither of the Other Touchstone Items Can Be Written Either")
+                    : existing.size() == 1
+                        ? "Choose " + existing[0] + ": It Exists at Every Frequency"
+                        : "Choose " + existing[0] + " or " + existing[1] + ": They Exist at Every Frequency");
+        return;
+    }
+    if (Main == nullptr || Main->TouchstoneExportDialog == nullptr) return;
+    TSaveDialog* dialog = Main->TouchstoneExportDialog;
+    const std::string ext = two_port_extension(kind);
+    dialog->SetDefaultExt(ext);
+    dialog->SetFilter(std::string(parameter_letter(kind)) + " Parameter (*." + ext + ")|*." + ext + "|All Files (*.*)|*.*");
+    save_lines_to_file([&file] { return file.text; }, dialog);
 }
 
 void TCirFrame::TavikdirectClick(TObject*) {

@@ -152,7 +152,8 @@ public:
     // show a copy
     void SaveClick(TObject* Sender);
     // ---- the Export list and "Tavik >": with no host known the host information shows
-    // instead; the Touchstone items say that they are not available here
+    // instead; "Touchstone Z", "Touchstone Y" and "Touchstone S" save the shown circuit's
+    // two-port (export_touchstone)
     virtual void ExportFilChange(TObject* Sender);
     void TavikdirectClick(TObject* Sender);
     // ---- the circuit-response buttons
@@ -284,6 +285,16 @@ protected:
     // Runs the host item of `code` (2 "Tavik Setup", 10 "Tavik Direct", 12 "Import Tuned") with
     // a host known; false when the list keeps its choice.
     virtual bool export_to_host(int) { return true; }
+    // Whether the window's analysis gives the circuit's whole two-port (a passive circuit,
+    // reciprocal, with an input and an output impedance); an amplifier's output port is not
+    // analysed.
+    virtual bool offers_two_port() const { return true; }
+    // The Touchstone items (codes 6 Z, 7 Y, 8 S): the two-port of the circuit shown, from the
+    // port analysis its response windows take, over the frequencies its graphs plot, saved as
+    // ".z2p", ".y2p" or ".s2p" through the Touchstone save dialog (form "Re/Im" or "Mag/Ang"
+    // as the options page sets it). Parameters that do not exist at some frequency are
+    // refused with a notice that names the ones that do.
+    void export_touchstone(int code);
     // "Tavik >" with a host known.
     virtual void append_to_host() = 0;
     // "Freeze".

@@ -186,9 +186,12 @@ void TCirTline::ExportFilChange(TObject*) {
         case 6:
         case 7:
         case 8:
-            // What such a file would hold for a distributed design is not settled: say so
-            // rather than return without a word.
-            show_notice("NOTICE!", "Touchstone export from circuit windows is not available");
+            // The line analysis drives the filter from its source only; its output impedance is
+            // inferred from the transfer under other loads, which says nothing where the filter
+            // passes next to nothing (a stub's short at the input leaves |H| near 1e-15), so the
+            // output side of the two-port is not known there and no file is written.
+            show_notice("NOTICE!", "Touchstone Files Are Not Written for Line Filters",
+                        "Their Analysis Drives the Filter From Its Source Only: the Output Side Is Not Known in the Stop Band");
             break;
         default:
             break;

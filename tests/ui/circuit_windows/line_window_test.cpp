@@ -635,7 +635,7 @@ TEST_F(LineWindowTest, HostAndTouchstoneEntriesWithoutAHost) {
         sink_.notices.clear();
         ASSERT_NO_FATAL_FAILURE(choose_export(w, entry));
         ASSERT_EQ(sink_.notices.size(), 1u);
-        EXPECT_EQ(sink_.notices[0].line1, "Touchstone export from circuit windows is not available");
+        EXPECT_EQ(sink_.notices[0].line1, "Touchstone Files Are Not Written for Line Filters");
         EXPECT_EQ(chosen_export(w), "Export");
         EXPECT_FALSE(w->LandingFrame1->Visible());
     }

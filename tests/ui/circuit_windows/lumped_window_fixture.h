@@ -6,12 +6,24 @@
 
 #include <optional>
 
+#include <gtest/gtest.h>
+
 #include "circuit/circuit.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
 #include "synth/ladder_synthesis_support.h"
+#include "ui/circuit_windows/lumped_window.h"
 #include "ui/main_window/result_windows.h"
 #include "../ui_test_support.h"
+
+// Picks the item `text` of a lumped window's Export list and runs its change handler.
+inline void choose_lumped_export(TCirDraw* w, const char* text) {
+    int i = w->ExportFil->Items()->Count() - 1;
+    while (i >= 0 && w->ExportFil->Items()->Strings(i) != text) --i;
+    ASSERT_GE(i, 0) << text;
+    w->ExportFil->SetItemIndex(i);
+    w->ExportFilChange(w->ExportFil);
+}
 
 class LumpedWindowFixture : public ShownMainWindowTest {
 protected:

@@ -34,6 +34,7 @@
 #include "ui/host_export/host_export_link.h"
 #include "ui/host_export/orvex_page.h"
 #include "platform/clipboard.h"
+#include "platform/forms_modal.h"
 #include "platform/printer.h"
 #include "numeric/notice.h"
 #include "ui/main_window/main_state.h"
@@ -59,13 +60,7 @@ protected:
         ASSERT_EQ(cir[1].nele, 5);
     }
     // Picks the item of the window's Export list and runs its change handler.
-    static void choose_export(TCirDraw* w, const char* text) {
-        int i = w->ExportFil->Items()->Count() - 1;
-        while (i >= 0 && w->ExportFil->Items()->Strings(i) != text) --i;
-        ASSERT_GE(i, 0) << text;
-        w->ExportFil->SetItemIndex(i);
-        w->ExportFilChange(w->ExportFil);
-    }
+    static void choose_export(TCirDraw* w, const char* text) { choose_lumped_export(w, text); }
     TCirDraw* open(int window = 1, int slot = 1) {
         TCirDraw* w = open_lumped_window(window, slot);
         Application()->ProcessMessages();
@@ -942,14 +937,21 @@ TEST_F(LumpedWindowTest, TheExportListActsByItsChoice) {
     ASSERT_TRUE(w->ExportFil->Enabled());
     RecordingNoticeSink sink;
     auto choose = [&](const char* text) { choose_export(w, text); };
-    // A separator returns to "Export"; a Touchstone item says it is not available.
+    // A separator returns to "Export"; a Touchstone item asks for its file (cancelled here:
+    // nothing is written) and returns to "Export" too.
     choose("----------");
     EXPECT_EQ(w->ExportFil->ItemIndex(), 0);
     EXPECT_TRUE(sink.notices.empty());
-    choose("Touchstone S");
+    {
+        FileDialogScript script;
+        script.cancel();
+        choose("Touchstone S");
+        ASSERT_EQ(script.asked().size(), 1u);
+        EXPECT_EQ(script.asked()[0].name, "TouchstoneExportDialog");
+        EXPECT_EQ(script.asked()[0].file_name, "filter1");
+    }
     EXPECT_EQ(w->ExportFil->ItemIndex(), 0);
-    ASSERT_EQ(sink.notices.size(), 1u);
-    EXPECT_EQ(sink.notices[0].line1, "Touchstone export from circuit windows is not available");
+    EXPECT_TRUE(sink.notices.empty());
     // No host known: the information box, and the list keeps the choice.
     Main->host_instance_known = false;
     for (const char* item : {"Tavik Setup", "Tavik Direct", "Import Tuned"}) {
@@ -959,7 +961,7 @@ TEST_F(LumpedWindowTest, TheExportListActsByItsChoice) {
         EXPECT_EQ(w->ExportFil->Text(), item);
         EXPECT_EQ(w->TavikBox->Top(), w->ExportFil->Top() + w->ExportFil->Height() + 2);
     }
-    EXPECT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices.size(), 0u);
     // A host is known: "Tavik Setup" opens the window's page, "Tavik Direct" overwrites through
     // a page set up unseen, and "Import Tuned" reads the host's tuned values.
     recorded_host_session session;
@@ -970,17 +972,17 @@ TEST_F(LumpedWindowTest, TheExportListActsByItsChoice) {
     EXPECT_TRUE(session.schematic_names().empty()) << "the page only opens";
     w->OrvexPage->Close();
     choose("Import Tuned");  // not exported yet
-    ASSERT_EQ(sink.notices.size(), 2u);
-    EXPECT_EQ(sink.notices[1].line1, "Need to Export Filter to Tavik, and Tune or Optimize the Filter First");
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].line1, "Need to Export Filter to Tavik, and Tune or Optimize the Filter First");
     choose("Tavik Direct");
     EXPECT_EQ(session.schematic_names(), std::vector<std::string>{"Pellarin Filter"});
     EXPECT_EQ(w->Exported, 1);
-    EXPECT_EQ(sink.notices.size(), 2u);
+    EXPECT_EQ(sink.notices.size(), 1u);
     // The user tunes the part of element 1 in the host.
     ASSERT_NE(static_cast<double>(w->Working->siz[1]), 2.5e-8);
     ASSERT_TRUE(session.tune(part_equation(*w->Working, 1), "2.5e-8"));
     choose("Import Tuned");
-    EXPECT_EQ(sink.notices.size(), 2u);
+    EXPECT_EQ(sink.notices.size(), 1u);
     EXPECT_DOUBLE_EQ(static_cast<double>(w->Working->siz[1]), 2.5e-8);
     EXPECT_EQ(w->Original->siz[1], w->Working->siz[1]) << "Restore brings the tuned values back";
     EXPECT_EQ(w->Original->defdat, 1);
@@ -988,7 +990,7 @@ TEST_F(LumpedWindowTest, TheExportListActsByItsChoice) {
     const auto kept = std::make_unique<circuit>(*w->Working);
     session.unplug();
     choose("Import Tuned");
-    ASSERT_EQ(sink.notices.size(), 3u);
+    ASSERT_EQ(sink.notices.size(), 2u);
     EXPECT_EQ(sink.notices.back().line1, "Unable to Retrieve Tuned Variables");
     EXPECT_EQ(std::memcmp(static_cast<const void*>(w->Working), static_cast<const void*>(kept.get()), sizeof(circuit)),
               0);

@@ -33,6 +33,7 @@
 #include "circuit/lines/geometry_check.h"
 #include "circuit/lines/layout_columns.h"
 #include "circuit/lines/layout_outline.h"
+#include "circuit/lines/realisation_band_edge.h"
 #include "circuit/lines/records.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
@@ -1135,7 +1136,22 @@ TEST_F(DistributedDesigns, StubsJustInsideTheirLineExportAndJustOutsideAreRefuse
         sink_.notices.clear();
         const bool refused = calvera::layout::check_dxf_export(*t);
         const auto [warning, reason] = window_warning(*t);
+        // The realisation refuses the same layout, with the line and the figures, before any
+        // response check (the quarter-wave trials then name a change).
+        const std::string why = realisation_refusal(*t, band_edges{});
         if (margin < 0) {
+            EXPECT_EQ(why.rfind("The stubs are too wide for the ", 0), 0u) << why;
+            double ohms = 0, length = 0, share = 0;
+            char unit1[4] = {}, unit2[4] = {};
+            ASSERT_EQ(std::sscanf(why.c_str(), "The stubs are too wide for the %lf Ohm line between them: its %lf %3s are less "
+                                               "than the %lf %3s their junctions take",
+                                  &ohms, &length, unit1, &share, unit2),
+                      5)
+                << why;
+            EXPECT_NEAR(ohms, static_cast<double>(t->seg[tightest].Zo), 1e-3 * static_cast<double>(t->seg[tightest].Zo));
+            const double scale1 = std::string(unit1) == "mm" ? 1e-3 : 1e-6, scale2 = std::string(unit2) == "mm" ? 1e-3 : 1e-6;
+            EXPECT_NEAR(length * scale1, static_cast<double>(t->seg[tightest].So), 1e-3 * static_cast<double>(t->seg[tightest].So));
+            EXPECT_NEAR(share * scale2, least_share, 1e-3 * least_share);
             EXPECT_EQ(g.kind, calvera::layout::geometry_fault_kind::stubs_too_wide);
             EXPECT_TRUE(refused);
             EXPECT_EQ(warning, "WARNING: Contains Invalid Geometries");
@@ -1144,6 +1160,7 @@ TEST_F(DistributedDesigns, StubsJustInsideTheirLineExportAndJustOutsideAreRefuse
         }
         EXPECT_FALSE(g) << static_cast<int>(g.kind);
         EXPECT_FALSE(refused);
+        EXPECT_EQ(why, "");
         EXPECT_EQ(warning, "");
         calvera::testing::temp_folder folder;
         const std::string dxf = folder.file("near.dxf"), out = folder.file("near.out"), err = folder.file("near.err");
@@ -1691,6 +1708,84 @@ TEST_F(DistributedDesigns, SteppedLayoutsMeetTheirDesignAsDrawn)
             std::istringstream(calvera::testing::read_all(out)) >> ported >> chain;
             EXPECT_NEAR(chain / program[0], 1.0, 0.005) << "window " << k;
             EXPECT_NEAR(ported / asked, 1.0, 0.02) << "window " << k;
+        }
+    }
+    EXPECT_GE(checked, 3);
+}
+
+// Stub low passes as their DXF files draw them, analysed in closed form by
+// tools/stub_layout_cascade.py (ezdxf reads the rectangles; the main line's strips and the open
+// stubs as Hammerstad-Jensen lines with Kirschning-Jansen dispersion, the stubs' ends
+// Kirschning-Jansen-Koster's, each junction at Hammerstad's reference planes with the pieces of
+// metal the arms keep held to the metal they lie in, written afresh): the drawn layout's 3-dB
+// point lies within 1.5 % of the window's analysis and within 2 % of the asked one. The
+// full-wave table's two stub rows (Butterworth 5 on FR4 and on 1.27 mm alumina, whose 93 um
+// lines meet a 2.57 mm stub) and a Chebyshev 0.5 dB on RT/duroid 5880. Read with ideal junctions
+// at the stubs' centre lines instead (the junctions' metal counted in every arm), the same
+// drawings lie more than 5 % off: the check tells the two readings apart.
+TEST_F(DistributedDesigns, StubLayoutsMeetTheirDesignAsDrawn)
+{
+    using calvera::testing::run_program;
+    if (run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    const substrate_row fr4 = {"FR4", "4.4", "1.6 mm", "35 um"};
+    const substrate_row alumina = {"alumina", "9.8", "1.27 mm", "5 um"};
+    const substrate_row duroid = {"RT/duroid 5880", "2.2", "0.787 mm", "35 um"};
+    struct row {
+        const substrate_row* sub;
+        const char* type;
+        const char* f1;
+        double quarter_wave;  // GHz
+    };
+    const row rows[] = {
+        {&fr4, "Butterworth", "1G", 3.0},
+        {&alumina, "Butterworth", "2G", 4.0},
+        {&duroid, "Chebyshev I", "1G", 3.0},
+    };
+    calvera::testing::temp_folder folder;
+    ASSERT_FALSE(folder.path().empty());
+    int checked = 0;
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.sub->name) + " " + r.type);
+        ASSERT_NO_FATAL_FAILURE(synthesise("Low Pass", *r.sub, "Lumped Translation", false, false, r.quarter_wave, "500M",
+                                           r.type, 5, 2, nullptr, "0.5", r.f1));
+        const auto windows = delivered_windows();
+        ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+        const double fc = 1e9 * std::atof(r.f1);
+        const double eps = std::sqrt(std::pow(10.0, 0.05) - 1.0);
+        const double asked = std::string(r.type) == "Butterworth" ? fc : fc * std::cosh(std::acosh(1.0 / eps) / 5.0);
+        for (const auto& [k, w] : windows) {
+            transline& t = w->trn();
+            ASSERT_EQ(t.val, 1);
+            sink_.notices.clear();
+            // A variant with a strip narrower than can be made has no layout.
+            if (calvera::layout::first_geometry_fault(t) || calvera::layout::check_dxf_export(t)) continue;
+            const std::vector<double> program = three_db_points(t, 0.05 * fc, 3.0 * fc);
+            ASSERT_GE(program.size(), 1u);
+            const std::string dxf = folder.file("stubs" + std::to_string(++checked) + ".dxf");
+            std::ofstream(dxf, std::ios::binary) << calvera::layout::write_dxf_layout(t);
+            const double scale = calvera::layout::dxf_scale(t.param.Tunits);
+            const std::string out = folder.file("cascade.out"), err = folder.file("cascade.err");
+            ASSERT_EQ(run_program({"/usr/bin/python3", CALVERA_STUB_CASCADE, dxf, digits15(t.tsub.tsuber),
+                                   digits15(t.tsub.tsubh), digits15(t.tsub.tsubt), digits15(t.Widrg),
+                                   digits15(-scale * t.mean_length()), "--scale", digits15(scale), "--fmax",
+                                   digits15(3.0 * fc)},
+                                  out, err),
+                      0)
+                << calvera::testing::read_all(err);
+            std::map<std::string, double> found;
+            std::istringstream lines(calvera::testing::read_all(out));
+            for (std::string line; std::getline(lines, line);) {
+                char mode[16] = {};
+                double ghz = 0.0;
+                if (std::sscanf(line.c_str(), "%15[a-z]: 3 dB at %lf GHz", mode, &ghz) == 2) found[mode] = 1e9 * ghz;
+            }
+            ASSERT_EQ(found.count("held"), 1u) << calvera::testing::read_all(out);
+            EXPECT_NEAR(found["held"] / program[0], 1.0, 0.015) << "window " << k << "\n" << calvera::testing::read_all(out);
+            EXPECT_NEAR(found["held"] / asked, 1.0, 0.02) << "window " << k;
+            // The junctions' metal counted on both sides of the node (lines run on to the
+            // stubs' centre lines) is another circuit: the check tells them apart.
+            EXPECT_GT(std::fabs(found["ideal"] / program[0] - 1.0), 0.05) << "window " << k;
         }
     }
     EXPECT_GE(checked, 3);

@@ -8,12 +8,16 @@
 #include <array>
 #include <complex>
 #include <memory>
+#include <cmath>
+#include <sstream>
 #include <string>
 
 #include "design/mode_flags.h"
 #include "design/specification.h"
 #include "numeric/notice.h"
+#include "platform/forms_modal.h"
 #include "platform/qt_mirror.h"
+#include "support/ngspice_run.h"
 #include "synth/matching_branch.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/main_window/main_state.h"
@@ -250,6 +254,55 @@ TEST_F(MatchingWindowsTest, ARefusedTableOpensNothing) {
     ASSERT_EQ(sink_.notices.size(), 1u);
     EXPECT_EQ(sink_.notices[0].title, "ERROR!");
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(window(k), nullptr) << k;
+}
+
+}  // namespace
+
+namespace {
+
+// "Touchstone S" of a matching network between impedance tables: the two-port is the network's
+// own, referred to 50 ohm (no termination resistance to take it from), and the comments say the
+// ends are tables. The network, a shunt capacitor at the source end and a series inductor, by
+// its chain matrix [[1, Z], [Y, 1 + Y Z]] and the textbook conversion to S on r:
+// S11 = (A + B/r - C r - D)/E, S21 = S12 = 2/E, S22 = (-A + B/r - C r + D)/E, E = A + B/r + C r + D.
+TEST_F(MatchingWindowsTest, TouchstoneSOfANetworkBetweenTablesIsTheNetworksOwn) {
+    show_matching_networks(set_.get(), outcome({1}));
+    Application()->ProcessMessages();
+    TCirDraw* w = window(1);
+    ASSERT_TRUE(w != nullptr && w->Visible());
+    calvera::testing::temp_folder folder;
+    const std::string path = folder.file("net.s2p");
+    FileDialogScript script;
+    script.choose(path, 1);
+    choose_lumped_export(w, "Touchstone S");
+    ASSERT_EQ(script.asked().size(), 1u);
+    EXPECT_TRUE(sink_.notices.empty());
+    const std::string text = calvera::testing::read_all(path);
+    EXPECT_NE(text.find("! Terminations of the design: source an impedance table, load an impedance table\n"),
+              std::string::npos)
+        << text.substr(0, 300);
+    EXPECT_NE(text.find("\n# HZ S MA R 50\n"), std::string::npos) << text.substr(0, 300);
+    const double c = static_cast<double>(set_[1].siz[1]), l = static_cast<double>(set_[1].siz[2]), r = 50;
+    std::istringstream in(text);
+    int rows = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '!' || line[0] == '#') continue;
+        std::istringstream d(line);
+        double hz = 0, v[8] = {};
+        d >> hz;
+        for (double& x : v) d >> x;
+        ASSERT_TRUE(d) << line;
+        const double wr = 2 * M_PI * hz;
+        const std::complex<double> y(0, wr * c), z(0, wr * l);
+        const std::complex<double> a = 1.0, b = z, cc = y, dd = 1.0 + y * z;
+        const std::complex<double> e = a + b / r + cc * r + dd;
+        const std::complex<double> want[4] = {(a + b / r - cc * r - dd) / e, 2.0 / e, 2.0 / e,
+                                              (-a + b / r - cc * r + dd) / e};  // 11, 21, 12, 22
+        for (int k = 0; k < 4; ++k)
+            EXPECT_LE(std::abs(std::polar(v[2 * k], v[2 * k + 1] * M_PI / 180.0) - want[k]), 1e-9) << hz << " " << k;
+        ++rows;
+    }
+    EXPECT_GE(rows, 50);
 }
 
 }  // namespace

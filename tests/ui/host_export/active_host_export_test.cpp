@@ -4,6 +4,8 @@
 // recording host.
 #include <gtest/gtest.h>
 
+#include "platform/forms_modal.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -75,6 +77,23 @@ protected:
     transfer_links saved_links_;
     double saved_minf_ = 0;
 };
+
+// The active window's analysis has no output port: "Touchstone Z" and "Touchstone Y" ask for
+// no file and say why.
+TEST_F(ActiveHostExportTest, TouchstoneEntriesSayTheOutputPortIsNotAnalysed) {
+    RecordingNoticeSink sink;
+    TCirAct* w = m->SallenKeyWindow().get();
+    ASSERT_NE(w, nullptr);
+    for (const char* item : {"Touchstone Z", "Touchstone Y"}) {
+        sink.notices.clear();
+        FileDialogScript script;
+        choose_export(w, item);
+        EXPECT_TRUE(script.asked().empty()) << item;
+        EXPECT_EQ(w->ExportFil->ItemIndex(), 0);
+        ASSERT_EQ(sink.notices.size(), 1u) << item;
+        EXPECT_EQ(sink.notices[0].line1, std::string(item) + " Is Not Written for an Active Circuit");
+    }
+}
 
 TEST_F(ActiveHostExportTest, TavikEntriesReachTheActiveExporter) {
     RecordingNoticeSink sink;
