@@ -33,6 +33,8 @@ CASES = [
     ("Butterworth", 5, "0", 4, 8e9, [(3944822802.07, 2533263220.9), (62831853.0718, 7500154386.61)], True),
     ("Chebyshev I", 3, "0.5", 3, 8e9, [(3809814944.03, 3783614135.59), (5997211040.87, 0.0)], True),
     ("Butterworth", 3, "0", 2, 8e9, [(1426639533.7096939, 5197033877.3648138)], True, (0.5e9, 1e9)),
+    # The quarter-wave frequency the refusal at the page's own frequency names.
+    ("Butterworth", 3, "0", 2, 4e9, [(9334410145.4, 224.178464346)], True),
 ]
 
 

@@ -117,6 +117,12 @@ stage_answer passive_synthesis_runs(passive_run& run, const synthesis_calls& cal
         rgvalue = static_cast<double>(TRg);
         rlvalue = static_cast<double>(TRl);
         for (int s = 0; s < slot_count; ++s) cir[s].val = 0;
+        // The base ladders are synthesised from G(s) computed now, as the run below computes it
+        // again: a G(s) kept from an earlier computation may lack the delay equaliser's zeros
+        // (they are handed to the ladder only while a circuit command computes it), and a base
+        // without its all-pass tail would give the line filter another partner than a first run
+        // of the same entries.
+        ks.val = gsproto.val = ro.val = gs.val = 0;
         calls.synthesize(1);
         for (int s = 0; s < slot_count; ++s) cir[s].val = 0;
         ks.val = gsproto.val = ro.val = gs.val = 0;

@@ -176,25 +176,10 @@ protected:
         }
         return out;
     }
-};
-
-// Each case through the window, then the same entries without "Delay Equalize": the equalised
-// filter is delivered with one lattice position per section, its network is the table's, and
-// ngspice on both netlists as written holds the ratio of the two to the network's phase at the
-// Richards frequency, and the equalised filter to scipy's delay and magnitude.
-TEST_F(LineDelayEqualiser, LatticePositionsRealiseTheNetworkAtTheRichardsFrequency) {
-    for (const lattice_case& c : lattice_cases) {
-        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.order) + ", equaliser " + std::to_string(c.equaliser));
-        design(c, true, 0);
-        if (!c.delivered) {
-            // Refused, with the reason: no window holds the filter without a section.
-            ASSERT_FALSE(sink_.notices.empty());
-            EXPECT_EQ(sink_.notices.back().title, "No Distributed Filters Found");
-            EXPECT_NE(sink_.notices.back().line2.find("all-pass sections give 1 lattice positions"), std::string::npos)
-                << sink_.notices.back().line2;
-            EXPECT_EQ(first_window(), nullptr);
-            continue;
-        }
+    // The filter the window delivered for `c`: one lattice position per section, its network the
+    // table's, and ngspice on its netlist as written (and with its lattices taken out) held to
+    // scipy's network phase, delay and magnitude at the Richards frequency.
+    void check_delivered(const lattice_case& c) {
         for (const notice& n : sink_.notices) ADD_FAILURE() << n.title << ": " << n.line1 << " / " << n.line2;
         TCirTline* w = first_window();
         ASSERT_NE(w, nullptr);
@@ -284,39 +269,93 @@ TEST_F(LineDelayEqualiser, LatticePositionsRealiseTheNetworkAtTheRichardsFrequen
                     c.type, c.order, c.equaliser, worst_ratio_db, worst_phase, 100 * worst_delay / mean_delay,
                     1e9 * mean_delay, worst_db);
         // The lattice is exact on ideal lines; the filter's series lines only approach their
-        // inductors (low passes: 1.4 % and 0.032 dB at worst when this was written). A band
+        // inductors, the more closely the shorter they are: their departure grows as the square
+        // of the electrical length, (cut-off / quarter-wave frequency)^2 (low passes, when this
+        // was written: at 8 GHz 1.4 % and 0.032 dB at worst, at 4 GHz 3.6 % and 0.13 dB). A band
         // pass's lines are tuned to its edges by the centre and width of its ladder, which the
         // transform at the centre does not follow: its filter departs 0.38 dB and its delay
         // 20 % from scipy's there (the window holds only that its lattices flatten the lines'
         // delay).
         const bool band_pass = c.lower_hz > 0;
+        const double length = std::pow(8e9 / c.quarter_hz, 2);
         EXPECT_LT(worst_ratio_db, 1e-5);
         EXPECT_LT(worst_phase, 1e-6);
-        EXPECT_LT(worst_delay, (band_pass ? 0.25 : 0.02) * mean_delay);
-        EXPECT_LT(worst_db, band_pass ? 0.5 : 0.1);
+        EXPECT_LT(worst_delay, (band_pass ? 0.25 : 0.02 * length) * mean_delay);
+        EXPECT_LT(worst_db, band_pass ? 0.5 : 0.05 * length);
+    }
+};
+
+// Each case through the window, then the same entries without "Delay Equalize": the equalised
+// filter is delivered with one lattice position per section, its network is the table's, and
+// ngspice on both netlists as written holds the ratio of the two to the network's phase at the
+// Richards frequency, and the equalised filter to scipy's delay and magnitude.
+TEST_F(LineDelayEqualiser, LatticePositionsRealiseTheNetworkAtTheRichardsFrequency) {
+    for (const lattice_case& c : lattice_cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.order) + ", equaliser " + std::to_string(c.equaliser) +
+                     " at " + std::to_string(c.quarter_hz / 1e9) + " GHz");
+        design(c, true, 0);
+        if (!c.delivered) {
+            // Refused, with the reason: no window holds the filter without a section.
+            ASSERT_FALSE(sink_.notices.empty());
+            EXPECT_EQ(sink_.notices.back().title, "No Distributed Filters Found");
+            EXPECT_NE(sink_.notices.back().line2.find("all-pass sections give 1 lattice positions"), std::string::npos)
+                << sink_.notices.back().line2;
+            EXPECT_EQ(first_window(), nullptr);
+            continue;
+        }
+        check_delivered(c);
     }
 }
 
 // The lines stretch the lumped delay by the slope of tan(theta): at the page's own quarter-wave
 // frequency (twice the cut-off) the lattices leave the lines' delay more spread than the lines
-// alone. The filter is refused with both spreads and a change the command tried; at four times
-// the cut-off the filter is delivered, and ngspice on its netlist as written finds its delay
-// over the pass band less spread than that of the same netlist with its lattices taken out.
-TEST_F(LineDelayEqualiser, LinesThatSpreadTheDelayAreRefusedAndAHigherQuarterWaveHoldsIt) {
+// alone. The filter is refused with both spreads and the change the command tried, and that
+// change delivers when the user makes it on the page as the refusal left it (the lumped design
+// kept): the named 1/4 Len Freq typed, the filter holds the table's network, delay and magnitude
+// at that frequency, and ngspice on its netlist as written finds its delay over the pass band
+// less spread than that of the same netlist with its lattices taken out.
+TEST_F(LineDelayEqualiser, LinesThatSpreadTheDelayAreRefusedAndTheNamedQuarterWaveHoldsIt) {
     const lattice_case& c = lattice_cases[0];
     design(c, true, 0, 0);
     ASSERT_FALSE(sink_.notices.empty());
-    const notice& n = sink_.notices.back();
+    const notice n = sink_.notices.back();
     EXPECT_EQ(n.title, "No Distributed Filters Found");
     EXPECT_NE(n.line2.find("The delay equalizer does not flatten the delay on these lines"), std::string::npos) << n.line2;
-    // The notice names a change the command tried ("; 1/4 Len Freq F GHz meets the design").
-    EXPECT_NE(n.line2.find(" meets the design"), std::string::npos) << n.line2;
     EXPECT_EQ(first_window(), nullptr);
+    // "; 1/4 Len Freq 4 GHz meets the design"
+    const std::string lead = "; 1/4 Len Freq ", tail = " meets the design";
+    const std::size_t at = n.line2.find(lead);
+    ASSERT_NE(at, std::string::npos) << n.line2;
+    const std::size_t stop = n.line2.find(tail, at);
+    ASSERT_NE(stop, std::string::npos) << n.line2;
+    const std::string said = n.line2.substr(at + lead.size(), stop - at - lead.size());
+    double value = 0;
+    char unit[8] = {};
+    ASSERT_EQ(std::sscanf(said.c_str(), "%lf %7s", &value, unit), 2) << said;
+    const double scale = std::string(unit) == "GHz" ? 1e9 : std::string(unit) == "MHz" ? 1e6 : 0;
+    ASSERT_GT(scale, 0) << said;
+    const double named = value * scale;
+    const lattice_case* row = nullptr;
+    for (const lattice_case& r : lattice_cases)
+        if (std::string(r.type) == c.type && r.order == c.order && r.equaliser == c.equaliser && r.lower_hz == 0 &&
+            std::fabs(r.quarter_hz - named) < 1e-6 * named)
+            row = &r;
+    ASSERT_NE(row, nullptr) << "no reference row at the named " << said;
 
-    // Twice the page's quarter-wave frequency holds the delay.
-    const double named = 4e9;
-    design(c, true, 0, named);
-    for (const notice& k : sink_.notices) ADD_FAILURE() << k.title << ": " << k.line1 << " / " << k.line2;
+    // The user's change: "Set 1/4 Len Freq" ticked and the named frequency typed, nothing else.
+    m->ETSetAlias->SetChecked(true);
+    m->RefreshControls();
+    char typed[32];
+    std::snprintf(typed, sizeof typed, "%.6gG", named / 1e9);
+    type_text(m->ETnull, typed);
+    m->RefreshControls();
+    sink_.notices.clear();
+    m->DrawTrans->Click();
+    Application()->ProcessMessages();
+    {
+        SCOPED_TRACE(std::string("the named ") + said);
+        check_delivered(*row);
+    }
     TCirTline* w = first_window();
     ASSERT_NE(w, nullptr);
     std::vector<int> lattices;
@@ -344,6 +383,33 @@ TEST_F(LineDelayEqualiser, LinesThatSpreadTheDelayAreRefusedAndAHigherQuarterWav
     std::printf("[ lattice ] 1/4 Len Freq %g GHz: delay spread %.4g ps, %.4g ps without the lattice\n", named / 1e9,
                 1e12 * with, 1e12 * without);
     EXPECT_LT(with, 0.99 * without);
+}
+
+// The design depends on its entries alone: the same entries pressed again, with nothing changed
+// (the lumped design kept from the first press and its refusal's trials), give the same answer.
+// A kept G(s) once lost the equaliser's zeros before the base ladders were built, and the second
+// press realised the lines against a base without its all-pass tail and delivered what the
+// first refused.
+TEST_F(LineDelayEqualiser, TheSameEntriesPressedAgainGiveTheSameAnswer) {
+    const lattice_case& c = lattice_cases[0];
+    for (const double quarter_hz : {3e9, 4e9}) {
+        SCOPED_TRACE("1/4 Len Freq " + std::to_string(quarter_hz / 1e9) + " GHz");
+        design(c, true, 0, quarter_hz);
+        const std::vector<notice> first = sink_.notices;
+        TCirTline* w = first_window();
+        const int ns = w != nullptr ? w->WorkingBlock()->Ns : -1;
+        sink_.notices.clear();
+        m->DrawTrans->Click();
+        Application()->ProcessMessages();
+        ASSERT_EQ(sink_.notices.size(), first.size());
+        for (std::size_t k = 0; k < first.size(); ++k) {
+            EXPECT_EQ(sink_.notices[k].title, first[k].title);
+            EXPECT_EQ(sink_.notices[k].line2, first[k].line2);
+        }
+        TCirTline* again = first_window();
+        EXPECT_EQ(again != nullptr, w != nullptr);
+        if (again != nullptr) EXPECT_EQ(again->WorkingBlock()->Ns, ns);
+    }
 }
 
 // On a physical medium the design describes no lattice: the line filter is the filter alone, and
