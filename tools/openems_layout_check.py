@@ -266,18 +266,18 @@ def merged(lines, tol):
     return out
 
 
-def axis_lines(lines, features, max_res, ratio, across, tol):
+def axis_lines(lines, features, max_res, ratio, across, tol, edge=math.inf):
     """One axis' mesh: the given lines (every metal edge, the feeds' and the box's), those
     closer than `tol` merged, at least `across` cells across every feature (a strip's width, a
-    gap), no cell beside a line wider than the intervals it bounds, graded by `ratio` to cells of
-    max_res away from the metal."""
+    gap) and none wider than `edge` beside its ends, no cell beside a line wider than the
+    intervals it bounds, graded by `ratio` to cells of max_res away from the metal."""
     lines = merged(lines, tol)
     gaps = np.diff(lines)
     sizes = []
     for k, x in enumerate(lines):
         # No wider than the given intervals beside the line, nor than a third of a feature
-        # ending there.
-        near = [max(tol, (b - a) / across) for a, b in features
+        # ending there, nor than `edge` there.
+        near = [max(tol, min(edge, (b - a) / across)) for a, b in features
                 if b - a > tol and (abs(a - x) <= tol or abs(b - x) <= tol)]
         beside = [gaps[j] for j in (k - 1, k) if 0 <= j < len(gaps)]
         sizes.append(min([max_res] + near + beside))
@@ -348,9 +348,18 @@ def simulate(row, coarse, work, refine=1.0, threads=3, across=3, mesh_only=False
     thick = t >= h / 100
     if thick:
         zl.append(h + t)
+    # Beside every edge of the metal in the plane, cells of an eighth of the height at most (a
+    # fifth as many with --coarse): the fringing field at a wide strip's edge varies over a
+    # fraction of the height, not of its width. With a third of the width there, a 50 ohm line
+    # on 1.6 mm FR4 (1 mm cells at its edges, growing to 1.4 mm) carried its wave at an effective
+    # permittivity of 4.1 where the line has 3.35 (3.50 with cells of h/8), and the wide stubs
+    # and steps of the FR4 low passes were electrically too long.
+    edge = h / 8 if not coarse else h / 1.6
+    if refine > 1:
+        edge /= refine
     for d, lines in ((0, xl), (1, yl)):
         features = strip_features(polys, d) + (feeds if d == 1 else [])
-        mesh.SetLines(d, [v * m for v in axis_lines(lines, features, res, 1.5, cells_across, tol)])
+        mesh.SetLines(d, [v * m for v in axis_lines(lines, features, res, 1.5, cells_across, tol, edge)])
     # Through the substrate and above it the cells at the metal's plane are those across the
     # narrowest strip, growing from there (a narrow strip's field is held within a few widths).
     # Thick copper has `across` cells through it too: one cell leaves out the field on its sides
