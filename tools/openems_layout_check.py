@@ -51,6 +51,7 @@ thickness or as a sheet):
 | through line 30 mm, alumina | 75x36x22 | - | - | within 0.07 dB, <= -23.5 dB | | | | 4 s |
 | stub_alumina (5 um copper, a sheet) | 96x54x29 | 2.0000 | 2.0000 | 1.9953 | -0.24 % | 0.19 dB | 1.9826 | 154 s |
 | same, refine 1.5 | 103x75x39 | | | 2.0062 | +0.31 % | 0.21 dB | | 390 s |
+| same, cells of h/8 at every edge (now) | 104x65x29 | | | 2.0949 | +4.75 % | 0.99 dB | | 133 s |
 | stub_fr4, sheet | 86x57x30 | 1.0000 | 1.0000 | 0.9346 | -6.54 % | 1.77 dB | sheet 0.9453 | 182 s |
 | same, sheet, refine 1.5 | 102x78x39 | | | 0.9327 | -6.73 % | 1.77 dB | | 687 s |
 | same, 1 cell | 86x57x31 | | | 0.9326 | -6.74 % | 1.84 dB | | 220 s |
@@ -84,7 +85,10 @@ with cells of h/8 there (now) the lone 92.5 um line's least |S21| lies at 2.032 
 the closed form with ideal steps (2.0015 GHz), where it lay 7 % above, and the two FR4 low passes
 come out 2.9 % low (rows "now" above). A lone 50 ohm line still carries its wave 4.5 % slow in
 effective permittivity (3.50 against 3.35) with cells of h/8 or h/16 at its edges, 3.2 % with
-cells of h/8 across its whole width too: what is left of the FR4 rows' miss.
+cells of h/8 across its whole width too: what is left of the FR4 rows' miss. The same cells
+raise the alumina stub low pass's 3-dB point from 1.9944 to 2.0949 GHz (+4.75 %): its wide stubs,
+too, had been electrically too long, so its earlier agreement rested on the coarse edges; that
+row has not yet been checked for convergence on the new mesh.
 
 Figures with the earlier mesh (one cell across narrow strips and gaps, copper as a sheet; the
 table as the UI test writes it today, the stub_fr4 rows at refine 2 and 3 measured on an earlier build of the same design; the program's
