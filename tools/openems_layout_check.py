@@ -18,9 +18,13 @@ long is added at each end of the layout, carrying an openEMS microstrip port, an
 reaches past the metal by six heights at the sides. The mesh has a line at every edge of the
 metal (lines closer than half a cell of the narrowest strip merged, two thirds of it with
 --coarse) and at least three cells (`--across N`) across every strip and every gap between
-strips, and, in height, cells of a third of the narrowest strip above and below the metal's
-plane: a strip with one cell across, its field's fast variation beside its
-edges unresolved, behaves wider than drawn. From there the cells grow by 1.5 at most to cells no
+strips, none wider than an eighth of the substrate's height beside any edge of the metal (five
+eighths of it with --coarse), and, in height, cells of a third of the narrowest strip above and
+below the metal's plane: a strip with one cell across, its field's fast variation beside its
+edges unresolved, behaves wider than drawn, and a wide strip with cells of a third of its width
+at its edges carries a slower wave than it has (tools/openems_line_check.py: a 50 ohm FR4 line
+at an effective permittivity of 4.1 with 1 mm cells at its edges, 3.50 with h/8, where
+Hammerstad-Jensen and Kirschning-Jansen give 3.35). From there the cells grow by 1.5 at most to cells no
 wider than a twentieth of the shortest wavelength in the dielectric or the substrate's height (a
 tenth or two heights with --coarse), with four cells through the substrate (two with --coarse),
 and cells of half a height along the feeds. `--mesh-only` prints each design's mesh and the time
@@ -47,15 +51,18 @@ thickness or as a sheet):
 | through line 30 mm, alumina | 75x36x22 | - | - | within 0.07 dB, <= -23.5 dB | | | | 4 s |
 | stub_alumina (5 um copper, a sheet) | 96x54x29 | 2.0000 | 2.0000 | 1.9953 | -0.24 % | 0.19 dB | 1.9826 | 154 s |
 | same, refine 1.5 | 103x75x39 | | | 2.0062 | +0.31 % | 0.21 dB | | 390 s |
+| same, cells of h/8 at every edge (now) | 104x65x29 | | | 2.0949 | +4.75 % | 0.99 dB | | 133 s |
 | stub_fr4, sheet | 86x57x30 | 1.0000 | 1.0000 | 0.9346 | -6.54 % | 1.77 dB | sheet 0.9453 | 182 s |
 | same, sheet, refine 1.5 | 102x78x39 | | | 0.9327 | -6.73 % | 1.77 dB | | 687 s |
 | same, 1 cell | 86x57x31 | | | 0.9326 | -6.74 % | 1.84 dB | | 220 s |
 | same, 35 um copper resolved | 86x57x37 | | | 0.9566 | -4.34 % | 1.10 dB | 0.9974 | 576 s |
 | same, --across 6 | 90x60x44 | | | 0.9517 | -4.83 % | 1.17 dB | | 1172 s |
+| same, cells of h/8 at every edge (now) | 109x72x37 | | | 0.9714 | -2.86 % | 0.67 dB | | 619 s |
 | stepped_fr4, sheet | 88x66x30 | 1.0000 | 1.0000 | 0.9101 | -8.99 % | 1.65 dB | sheet 0.9522 | 262 s |
 | same, 1 cell | 88x66x31 | | | 0.9089 | -9.11 % | 1.68 dB | | 203 s |
 | same, 35 um copper resolved | 88x66x37 | | | 0.9275 | -7.25 % | 1.34 dB | 0.9985 | 505 s |
 | same, --across 6 | 88x69x44 | | | 0.9260 | -7.40 % | 1.36 dB | | 1052 s |
+| same, cells of h/8 at every edge (now) | 115x76x37 | | | 0.9717 | -2.83 % | 0.68 dB | | 604 s |
 
 With one cell across its 93 um lines the alumina stub low pass came out 9.3 % high (below); with
 them resolved it meets the design, and its closed form (5 um copper) lies 0.6 to 1.2 % below
@@ -72,7 +79,16 @@ two part is not settled, and the FR4 rows miss the 2 % bound in full wave. A lon
 wave's thick strip: its least |S21| (the line a quarter wave long) is -5.67 dB as a sheet and
 -5.44 dB with 35 um copper, i.e. 178 and 173 ohm, where the closed form with its steps gives
 -5.52 and -4.99 dB (174 and 162 ohm, as the field solution): the copper moves the full wave's
-line by a third of what it moves the field solution's.
+line by a third of what it moves the field solution's. Those runs had cells of a third of the
+width at the wide metal's edges (1 mm at the 50 ohm feeds, up to 1.6 mm at the stubs and steps):
+with cells of h/8 there (now) the lone 92.5 um line's least |S21| lies at 2.032 GHz, 1.5 % above
+the closed form with ideal steps (2.0015 GHz), where it lay 7 % above, and the two FR4 low passes
+come out 2.9 % low (rows "now" above). A lone 50 ohm line still carries its wave 4.5 % slow in
+effective permittivity (3.50 against 3.35) with cells of h/8 or h/16 at its edges, 3.2 % with
+cells of h/8 across its whole width too: what is left of the FR4 rows' miss. The same cells
+raise the alumina stub low pass's 3-dB point from 1.9944 to 2.0949 GHz (+4.75 %): its wide stubs,
+too, had been electrically too long, so its earlier agreement rested on the coarse edges; that
+row has not yet been checked for convergence on the new mesh.
 
 Figures with the earlier mesh (one cell across narrow strips and gaps, copper as a sheet; the
 table as the UI test writes it today, the stub_fr4 rows at refine 2 and 3 measured on an earlier build of the same design; the program's
@@ -292,18 +308,18 @@ def merged(lines, tol):
     return out
 
 
-def axis_lines(lines, features, max_res, ratio, across, tol):
+def axis_lines(lines, features, max_res, ratio, across, tol, edge=math.inf):
     """One axis' mesh: the given lines (every metal edge, the feeds' and the box's), those
     closer than `tol` merged, at least `across` cells across every feature (a strip's width, a
-    gap), no cell beside a line wider than the intervals it bounds, graded by `ratio` to cells of
-    max_res away from the metal."""
+    gap) and none wider than `edge` beside its ends, no cell beside a line wider than the
+    intervals it bounds, graded by `ratio` to cells of max_res away from the metal."""
     lines = merged(lines, tol)
     gaps = np.diff(lines)
     sizes = []
     for k, x in enumerate(lines):
         # No wider than the given intervals beside the line, nor than a third of a feature
-        # ending there.
-        near = [max(tol, (b - a) / across) for a, b in features
+        # ending there, nor than `edge` there.
+        near = [max(tol, min(edge, (b - a) / across)) for a, b in features
                 if b - a > tol and (abs(a - x) <= tol or abs(b - x) <= tol)]
         beside = [gaps[j] for j in (k - 1, k) if 0 <= j < len(gaps)]
         sizes.append(min([max_res] + near + beside))
@@ -374,9 +390,18 @@ def simulate(row, coarse, work, refine=1.0, threads=3, across=3, mesh_only=False
     thick = t >= h / 100
     if thick:
         zl.append(h + t)
+    # Beside every edge of the metal in the plane, cells of an eighth of the height at most (five
+    # eighths with --coarse): the fringing field at a wide strip's edge varies over a
+    # fraction of the height, not of its width. With a third of the width there, a 50 ohm line
+    # on 1.6 mm FR4 (1 mm cells at its edges, growing to 1.4 mm) carried its wave at an effective
+    # permittivity of 4.1 where the line has 3.35 (3.50 with cells of h/8), and the wide stubs
+    # and steps of the FR4 low passes were electrically too long.
+    edge = h / 8 if not coarse else h / 1.6
+    if refine > 1:
+        edge /= refine
     for d, lines in ((0, xl), (1, yl)):
         features = strip_features(polys, d) + (feeds if d == 1 else [])
-        mesh.SetLines(d, [v * m for v in axis_lines(lines, features, res, 1.5, cells_across, tol)])
+        mesh.SetLines(d, [v * m for v in axis_lines(lines, features, res, 1.5, cells_across, tol, edge)])
     # Through the substrate and above it the cells at the metal's plane are those across the
     # narrowest strip, growing from there (a narrow strip's field is held within a few widths).
     # Thick copper has `across` cells through it too: one cell leaves out the field on its sides
