@@ -249,24 +249,52 @@ std::string page_fingerprint(const TMain& m) {
     return out;
 }
 
-// Whether the page's entries, as a fingerprint, gave a filter meeting its design when tried.
-std::map<std::string, bool>& tried_outcomes() {
-    static std::map<std::string, bool> outcomes;
+// What one run of a change gave: no filter, filters whose stop band falls short of the
+// design (the pass band is checked before a filter is delivered), or one meeting its design.
+enum class tried_outcome { none, short_stop_band, meets };
+
+// What the page's entries, as a fingerprint, gave when tried.
+std::map<std::string, tried_outcome>& tried_outcomes() {
+    static std::map<std::string, tried_outcome> outcomes;
     return outcomes;
 }
 
 // One run of the command with the page as it stands, shown nowhere: whether a window it filled
-// holds a filter that meets its design over every band its foot states.
-bool delivers_meeting_filter(TMain& m, const TObject* sender) {
+// holds a filter that meets its design over every band its foot states, or only filters whose
+// stop band falls short of it.
+tried_outcome delivered_filter(TMain& m, const TObject* sender) {
     lhavetrn = 0;
     m.ClearLineResults();
     run_line_filter(m, sender);
+    tried_outcome out = tried_outcome::none;
     for (int s = first_line_slot; s <= last_line_slot; ++s) {
         TCirTline* w = m.CirTlineWindows[static_cast<std::size_t>(s)].get();
-        if (w != nullptr && w->Visible() && w->trn().val == 1 && line_filter_meets_design(w->trn(), w->trn_bas()))
-            return true;
+        if (w == nullptr || !w->Visible() || w->trn().val != 1) continue;
+        if (line_filter_meets_design(w->trn(), w->trn_bas())) return tried_outcome::meets;
+        out = tried_outcome::short_stop_band;
     }
-    return false;
+    return out;
+}
+
+// The change a realisation's refusal names as building the entries ("Choose a 1/4 Length
+// Frequency of 8 GHz, Which Meets These Entries."): the frequency as the refusal gives it, and
+// as the page's entry takes it ("8G"); empty where it names none.
+struct named_length {
+    std::string said, typed;
+};
+named_length named_quarter_length(const std::string& why) {
+    static const std::string lead = "Choose a 1/4 Length Frequency of ", tail = ", Which Meets These Entries";
+    const std::size_t at = why.find(lead);
+    if (at == std::string::npos) return {};
+    const std::size_t from = at + lead.size(), to = why.find(tail, from);
+    if (to == std::string::npos) return {};
+    named_length n;
+    n.said = why.substr(from, to - from);
+    for (char c : n.said)
+        if (c != ' ') n.typed += c;
+    if (n.typed.size() < 2 || n.typed.compare(n.typed.size() - 2, 2, "Hz") != 0) return {};
+    n.typed.resize(n.typed.size() - 2);
+    return n;
 }
 
 // For a design refused with every variant dropped, the entries of the page run again one
@@ -281,7 +309,11 @@ bool delivers_meeting_filter(TMain& m, const TObject* sender) {
 // coupled-line band passes) two and four orders higher and with the widths freed. Each change is
 // judged by every window it fills, as the page would show them. The note names the first change
 // that delivers a filter meeting its design, or says none of them does; `why` is the refusal's
-// reason. The page is given back its entries, and the windows of the changes close.
+// reason. A 1/4 length frequency `why` names as building the entries is tried first: where it
+// meets the design the note is empty (the refusal says what works); the changes that build the
+// entries with less stop band than designed (that length, the page's other topologies) are named
+// as such before the rest. The page is given back its entries, and the windows of the changes
+// close.
 std::string tried_change_note(TMain& m, const TObject* sender, const std::string& why) {
     const tried_entries kept = entries_of(m);
     const std::string caption = m.ETnulltxt->Caption();
@@ -297,6 +329,13 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
     // tried with ("order 5 or 7 or a 1/2 Len Freq of 1.5, 3 or 4 times the centre").
     std::vector<std::string> freed;
     std::string others;  // the other topologies' changes tried ("another topology at order 5 or 7")
+    // The changes that build the entries but hold less stop band than designed ("the Interdigital
+    // topology"), and whether the length the refusal names meets the design (its notice then
+    // says what works already).
+    std::string short_length;              // the named length
+    std::vector<std::string> short_topologies;
+    bool named_meets = false;
+    std::string named_unbuilt;  // the named length, where it builds no filter here
     // The page's quarter- or half-wave frequency at each multiple of the centre, as typed.
     const auto typed_frequency = [&](long double k) {
         const long double w = k * centre;
@@ -315,16 +354,36 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
         trying_changes = true;
         on_scope_exit done([] { trying_changes = false; });
         try {
-            const auto meets = [&](const tried_entries& e) {
+            const auto outcome = [&](const tried_entries& e) {
                 put_entries(m, e);
                 const std::string key = page_fingerprint(m);
                 auto& outcomes = tried_outcomes();
                 if (const auto known = outcomes.find(key); known != outcomes.end()) return known->second;
-                const bool met = delivers_meeting_filter(m, sender);
+                const tried_outcome got = delivered_filter(m, sender);
                 if (outcomes.size() >= 512) outcomes.clear();
-                outcomes.emplace(key, met);
-                return met;
+                outcomes.emplace(key, got);
+                return got;
             };
+            const auto meets = [&](const tried_entries& e) { return outcome(e) == tried_outcome::meets; };
+            // The length the realisation's refusal names, designed at the page's entry: the
+            // refusal judged the pass band, the page's filters are judged by their stop band too.
+            const named_length named = named_quarter_length(why);
+            if (!named.said.empty()) {
+                tried_entries e = kept;
+                e.set_alias = true;
+                e.null_text = named.typed;
+                const tried_outcome got = outcome(e);
+                const std::string change = "the 1/4 Length Frequency of " + named.said;
+                if (got == tried_outcome::meets) {
+                    named_meets = true;
+                    found = change;
+                } else if (got == tried_outcome::short_stop_band) {
+                    short_length = change;
+                } else {
+                    named_unbuilt = change;
+                }
+                put_entries(m, kept);
+            }
             // The width entries the page shows ticked: the limits cleared, no width fixed, both.
             struct width_change {
                 bool clear_limits, free_widths;
@@ -373,7 +432,10 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
                 tried_entries e = kept;
                 e.topology = k;
                 e.topology_text = m.ETDistribTop->Items()->Strings(k);
-                if (meets(e)) found = "; the " + e.topology_text + " topology meets the design";
+                const tried_outcome got = outcome(e);
+                if (got == tried_outcome::meets) found = "; the " + e.topology_text + " topology meets the design";
+                else if (got == tried_outcome::short_stop_band)
+                    short_topologies.push_back(e.topology_text);
             };
             for (int k : topologies)
                 if (found.empty()) try_topology(k);
@@ -468,6 +530,10 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
             }
         } catch (...) {
             found.clear();
+            named_meets = false;
+            named_unbuilt.clear();
+            short_length.clear();
+            short_topologies.clear();
             orders.clear();
             frequencies.clear();
             widths.clear();
@@ -483,8 +549,23 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
         lhavetrn = 0;
         close_live_circuit_windows(m, circuit_family::distributed);
     }
-    if (!found.empty()) return found;
-    std::string none = "; none of the page's topologies on this substrate meets it";
+    if (named_meets) return {};
+    // What builds the entries short of the stop band leads what the changes found.
+    std::string built = short_length;
+    if (!short_topologies.empty()) {
+        std::string forms;
+        for (std::size_t i = 0; i < short_topologies.size(); ++i)
+            forms += (i == 0 ? "" : i + 1 == short_topologies.size() ? " and " : ", ") + short_topologies[i];
+        forms = "the " + forms + (short_topologies.size() == 1 ? " topology" : " topologies");
+        built += (built.empty() ? "" : " and ") + forms;
+    }
+    if (!built.empty())
+        built = "; " + built
+                + (short_length.empty() && short_topologies.size() == 1 ? " builds it, its stop band short of the design"
+                                                                        : " build it, their stop bands short of the design");
+    if (!found.empty()) return built + found;
+    std::string none = built + "; none of the page's topologies on this substrate meets it";
+    if (!named_unbuilt.empty()) none += ", nor " + named_unbuilt;
     for (int order : orders) none += ", nor order " + std::to_string(order);
     if (!frequencies.empty()) none += ", nor a " + caption + " of " + multiples_text(frequencies) + multiple_of;
     for (const std::string& w : widths) none += ", nor " + w;

@@ -2279,3 +2279,62 @@ TEST_F(DistributedDesigns, SteppedStriplineLayoutsMeetTheirDesignWithThePublishe
     }
     EXPECT_GE(checked, 2);
 }
+
+// A wide combline in stripline (Chebyshev 0.05 dB, 4th order, 3 GHz, RT/duroid 3.2 mm, gold
+// 2.54 um, the page's 4 GHz, limits cleared) is refused for its input gap. The notice never
+// contradicts itself: at 525 MHz the refusal names the 8 GHz length that builds its pass band,
+// and the note says that designed there (as the page's other coupled forms are) it holds less
+// stop band than designed, which is why no change meets the design; at 750 MHz no length is
+// named and the note names the forms that build it short of the stop band. Each change named
+// as building it is then made on the page: it is delivered, and falls short of its stop band.
+TEST_F(DistributedDesigns, AWideComblineRefusalSaysWhatItsNamedChangesHold)
+{
+    const substrate_row duroid{"stripline 3.2 mm", "2.2", "3.2 mm", "2.54 um"};
+    struct row {
+        const char* band;
+        const char* said;
+        double quarter_length;  // GHz, 0: none named
+    };
+    const row rows[] = {
+        {"525M",
+         "Choose a 1/4 Length Frequency of 8 GHz, Which Meets These Entries.; the 1/4 Length Frequency of 8 GHz and the "
+         "Parallel Edge Coupled, Hairpin and Interdigital topologies build it, their stop bands short of the design; none of "
+         "the page's topologies on this substrate meets it, nor another topology at order 6 or 8",
+         8.0},
+        {"750M",
+         "Reduce the Band Width or Choose Another Substrate.; the Parallel Edge Coupled, Hairpin and Interdigital topologies "
+         "build it, their stop bands short of the design; none of the page's topologies on this substrate meets it, nor "
+         "another topology at order 6 or 8",
+         0.0},
+    };
+    const auto synthesise_wide = [&](const char* band, const char* topology, double quarter_length) {
+        synthesise("Band Pass", duroid, topology, false, false, quarter_length, band, "Chebyshev I", 4, 1, nullptr, "0.05",
+                   "3G");
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.band);
+        Main->ClearLineResults();
+        try_refusal_changes = 1;
+        ASSERT_NO_FATAL_FAILURE(synthesise_wide(r.band, "Combline", 4.0));
+        try_refusal_changes = 0;
+        ASSERT_NO_FATAL_FAILURE(expect_refused_saying(r.said));
+        struct change {
+            const char* topology;
+            double quarter_length;
+        };
+        std::vector<change> changes = {{"Parallel Edge Coupled", 4.0}, {"Hairpin", 4.0}, {"Interdigital", 4.0}};
+        if (r.quarter_length > 0) changes.push_back({"Combline", r.quarter_length});
+        for (const change& c : changes) {
+            SCOPED_TRACE(std::string(c.topology) + " at " + std::to_string(c.quarter_length) + " GHz");
+            Main->ClearLineResults();
+            ASSERT_NO_FATAL_FAILURE(synthesise_wide(r.band, c.topology, c.quarter_length));
+            const auto windows = delivered_windows();
+            ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+            for (const auto& [k, w] : windows) {
+                ASSERT_EQ(w->trn().val, 1);
+                EXPECT_FALSE(line_filter_meets_design(w->trn(), w->trn_bas())) << "window " << k;
+                EXPECT_TRUE(stop_band_short(measure_stop_band(w->trn(), w->trn_bas()))) << "window " << k;
+            }
+        }
+    }
+}
