@@ -83,22 +83,26 @@ def s21_db(er, h, t, secs, f, with_c, with_l):
     return 20 * math.log10(abs(2 / (a[0, 0] + a[0, 1] / 50 + a[1, 0] * 50 + a[1, 1])))
 
 
+def first_3db_point(s21_db_at, fmax, points):
+    """The lowest frequency where |S21| (dB, a function of the frequency) falls through -3.01 dB:
+    the first grid point of `points` up to fmax below it, then bisection to the grid point before."""
+    level = -10 * math.log10(2)
+    grid = np.linspace(fmax / points, fmax, points)
+    for k, f in enumerate(grid):
+        if s21_db_at(f) < level:
+            lo, hi = grid[k - 1] if k else 0.0, f
+            for _ in range(60):
+                mid = (lo + hi) / 2
+                if s21_db_at(mid) < level:
+                    hi = mid
+                else:
+                    lo = mid
+            return (lo + hi) / 2
+    return float("nan")
+
+
 def three_db(er, h, t, secs, with_c, with_l, fmax):
-    lo = None
-    for f in np.linspace(fmax / 2000, fmax, 2000):
-        if s21_db(er, h, t, secs, f, with_c, with_l) < -10 * math.log10(2):
-            lo = f
-            break
-    if lo is None:
-        return float("nan")
-    a, b = lo - fmax / 2000, lo
-    for _ in range(60):
-        mid = (a + b) / 2
-        if s21_db(er, h, t, secs, mid, with_c, with_l) < -10 * math.log10(2):
-            b = mid
-        else:
-            a = mid
-    return (a + b) / 2
+    return first_3db_point(lambda f: s21_db(er, h, t, secs, f, with_c, with_l), fmax, 2000)
 
 
 def main(argv):

@@ -66,19 +66,7 @@ def s21_db(er, b, t, secs, f, model, r0):
 
 
 def three_db(er, b, t, secs, model, r0, fmax):
-    level = -10 * math.log10(2)
-    grid = np.linspace(fmax / 4000, fmax, 4000)
-    for k, f in enumerate(grid):
-        if s21_db(er, b, t, secs, f, model, r0) < level:
-            lo, hi = grid[k - 1] if k else 0.0, f
-            for _ in range(60):
-                mid = (lo + hi) / 2
-                if s21_db(er, b, t, secs, mid, model, r0) < level:
-                    hi = mid
-                else:
-                    lo = mid
-            return (lo + hi) / 2
-    return float("nan")
+    return cascade.first_3db_point(lambda f: s21_db(er, b, t, secs, f, model, r0), fmax, 4000)
 
 
 def main(argv):

@@ -48,7 +48,7 @@ import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import microstrip_closed_forms as m  # noqa: E402
-from stepped_layout_cascade import rectangles  # noqa: E402
+from stepped_layout_cascade import first_3db_point, rectangles  # noqa: E402
 
 MODES = ("ideal", "held", "planes", "tee")
 C0 = 299792458.0
@@ -168,19 +168,7 @@ def s21_db(er, h, t, pieces, stubs, port_width, f, mode):
 
 
 def three_db(er, h, t, pieces, stubs, port_width, mode, fmax):
-    grid = np.linspace(fmax / 4000, fmax, 4000)
-    level = -10 * math.log10(2)
-    for lo, hi in zip(grid, grid[1:]):
-        if s21_db(er, h, t, pieces, stubs, port_width, hi, mode) < level:
-            a, b = lo, hi
-            for _ in range(60):
-                mid = (a + b) / 2
-                if s21_db(er, h, t, pieces, stubs, port_width, mid, mode) < level:
-                    b = mid
-                else:
-                    a = mid
-            return (a + b) / 2
-    return float("nan")
+    return first_3db_point(lambda f: s21_db(er, h, t, pieces, stubs, port_width, f, mode), fmax, 4000)
 
 
 def main(argv):
