@@ -561,8 +561,9 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
     }
     if (!built.empty())
         built = "; " + built
-                + (short_length.empty() && short_topologies.size() == 1 ? " builds it, its stop band short of the design"
-                                                                        : " build it, their stop bands short of the design");
+                + ((short_length.empty() ? 0 : 1) + short_topologies.size() == 1
+                       ? " builds it, its stop band short of the design"
+                       : " build it, their stop bands short of the design");
     if (!found.empty()) return built + found;
     std::string none = built + "; none of the page's topologies on this substrate meets it";
     if (!named_unbuilt.empty()) none += ", nor " + named_unbuilt;
@@ -592,6 +593,15 @@ void check_line_filter_rules(TMain& m, const TObject* sender) {
     const bool named = (lopas || hipas) && why.find(" meets ") != std::string::npos;
     if (refusal.held && !why.empty() && !named && !any_line_window_visible(m)) {
         const std::string note = tried_change_note(m, sender, why);
+        // The realisation named a 1/4 length for the pass band it judges; where the page's own
+        // trial of it holds less stop band than designed the note says so, and the reason says
+        // what that length holds rather than that it meets the entries.
+        const named_length length = named_quarter_length(why);
+        const std::string meets_tail = ", Which Meets These Entries";
+        if (!length.said.empty() && note.rfind("; the 1/4 Length Frequency of " + length.said + " ", 0) == 0) {
+            const std::size_t at = refusal.held->line2.find(meets_tail);
+            if (at != std::string::npos) refusal.held->line2.replace(at, meets_tail.size(), ", Which Holds Their Pass Band");
+        }
         refusal.held->line2 += note;
         refusal.held->has_line2 = true;
     }

@@ -2282,7 +2282,7 @@ TEST_F(DistributedDesigns, SteppedStriplineLayoutsMeetTheirDesignWithThePublishe
 
 // A wide combline in stripline (Chebyshev 0.05 dB, 4th order, 3 GHz, RT/duroid 3.2 mm, gold
 // 2.54 um, the page's 4 GHz, limits cleared) is refused for its input gap. The notice never
-// contradicts itself: at 525 MHz the refusal names the 8 GHz length that builds its pass band,
+// contradicts itself: at 525 MHz the refusal names the 8 GHz length that holds its pass band,
 // and the note says that designed there (as the page's other coupled forms are) it holds less
 // stop band than designed, which is why no change meets the design; at 750 MHz no length is
 // named and the note names the forms that build it short of the stop band. Each change named
@@ -2297,7 +2297,7 @@ TEST_F(DistributedDesigns, AWideComblineRefusalSaysWhatItsNamedChangesHold)
     };
     const row rows[] = {
         {"525M",
-         "Choose a 1/4 Length Frequency of 8 GHz, Which Meets These Entries.; the 1/4 Length Frequency of 8 GHz and the "
+         "Choose a 1/4 Length Frequency of 8 GHz, Which Holds Their Pass Band.; the 1/4 Length Frequency of 8 GHz and the "
          "Parallel Edge Coupled, Hairpin and Interdigital topologies build it, their stop bands short of the design; none of "
          "the page's topologies on this substrate meets it, nor another topology at order 6 or 8",
          8.0},
