@@ -284,7 +284,11 @@ struct coupled_trial {
     // the field solution of the two strips agrees within 0.1 % of it, tests), so that the long
     // bends of a fixed spacing neither refuse nor detune a thick substrate, and never further
     // apart than ten heights. On stripline both modes travel alike and one plane spacing keeps
-    // the arms' impedance within 2 %.
+    // the arms' impedance within 2 %. Closer arms are not used where the bends are too long:
+    // the field solution of the whole cross-section of the arms (tools/hairpin_arm_reference.py)
+    // finds the coupling of the arms, with the far arms of the next U's, moving the band edges
+    // by up to 0.42 % of f0 at this spacing already, and by 0.6 to 0.8 % at four heights on
+    // FR-4 1.6 mm or two on alumina.
     ld arm_spacing(ld width) const
     {
         const tsub& sub = c.out.tsub;

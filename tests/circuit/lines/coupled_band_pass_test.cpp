@@ -801,6 +801,86 @@ TEST(CoupledBandPass, EdgeCoupledAndHairpinMeetTheirEdgesInAnIndependentFieldSol
     }
 }
 
+// The arms of all a hairpin's U's stand side by side: tools/hairpin_arm_reference.py takes
+// the region of the arms, cut where a strip ends, as multi-conductor lines of the whole
+// cross-section (finite-volume field solution), the bends and end capacitances as delivered,
+// and gives how far every arm coupled to every other (full) and to its neighbours only
+// (nearest) moves the band edges (% of f0) and the largest loss between them (dB) against the
+// chain of sections solved alone, which the program and tools/edge_coupled_reference.py
+// analyse; dispersed at every frequency and held at the centre. Rows marked `closer` are a
+// hairpin with its arms placed closer in the cross-section than the program places them, its
+// resonators as built.
+struct hairpin_arm_row {
+    const char* name;
+    int kind;            // 0 Butterworth, 1 Chebyshev
+    long double ripple;  // dB
+    int closer, stripline;
+    long double er, h, f0, fbw;
+    int n;
+    long double spacing[coupled_prototype::max_order];  // each U's arms, edge to edge (m)
+    long double full[6], nearest[6];  // lower, upper edge, loss between them: dispersed, then held
+};
+#include "hairpin_arm_table.inc"
+
+// Whether the arms' coupling moves the band beyond what the chain's analysis leaves today: 0.45 %
+// of f0 in an edge, 0.08 dB in the largest loss between the edges.
+bool arms_detune(const long double (&d)[6])
+{
+    for (int k : {0, 1, 3, 4})
+        if (std::fabs(d[k]) > 0.45L) return true;
+    return std::fabs(d[2]) > 0.08L || std::fabs(d[5]) > 0.08L;
+}
+
+// The chain of sections the window, the netlist and the fit analyse leaves out every coupling of
+// an arm but to its section's partner (README: not in the analysis). Where the program puts the
+// arms (on microstrip as far apart as keeps the pair formulas' odd mode within 1 % of the single
+// strip's, some six to eight heights; one plane spacing on stripline) that coupling narrows or
+// moves the band: on microstrip mostly through the far arms of the next U's, the lower edge up
+// to 0.37 % of f0 higher and the upper edge up to 0.42 % lower than the chain finds them (PTFE
+// 0.787 mm; alumina about +0.25 / -0.05 %), in stripline through the U's own arms, both edges
+// some 0.2 and 0.33 % lower; the ripple by at most 0.07 dB. Arms brought closer make it worse:
+// at two heights on alumina +0.70 / -0.84 %, and on FR-4 1.6 mm at four heights (where the 20 %
+// hairpin the program refuses for its long bends would build) +0.49 / -0.62 %. Every delivered
+// hairpin is the geometry the reference analysed, its arms' coupling within the bounds above,
+// and its arms on microstrip further apart than any spacing at which a closer row detunes the
+// filter beyond them.
+TEST(CoupledBandPass, HairpinArmsStandNoCloserThanTheirMeasuredCouplingAllows)
+{
+    long double detuning = 0;  // the widest microstrip spacing (in heights) that detunes a filter
+    int closer = 0;
+    for (const hairpin_arm_row& row : hairpin_arm_rows) {
+        if (!row.closer) continue;
+        SCOPED_TRACE(row.name);
+        ++closer;
+        long double least = 1e9L;
+        for (int k = 0; k < row.n; ++k) least = std::min(least, row.spacing[k] / row.h);
+        EXPECT_TRUE(arms_detune(row.full));
+        if (!row.stripline && arms_detune(row.full)) detuning = std::max(detuning, least);
+    }
+    ASSERT_GE(closer, 2);
+    ASSERT_GT(detuning, 0.0L);
+    int delivered = 0;
+    for (const hairpin_arm_row& row : hairpin_arm_rows) {
+        if (row.closer) continue;
+        SCOPED_TRACE(row.name);
+        ++delivered;
+        const design_case d{"", row.kind, row.ripple, row.n, row.f0, row.fbw, row.stripline ? 1 : 2, row.er, row.h, 0.0L};
+        std::unique_ptr<transline> t;
+        coupled_prototype p;
+        const coupled_pass_band band = delivered_pass_band(d, 4, t, p);
+        ASSERT_TRUE(band.valid);
+        ASSERT_EQ(t->Ns, 2 * d.n);
+        for (int k = 1; k <= d.n; ++k) {
+            const long double spacing = t->seg[2 * k - 1].So - 0.5L * (t->seg[2 * k - 2].segWid + t->seg[2 * k].segWid);
+            EXPECT_NEAR(static_cast<double>(spacing / row.spacing[k - 1]), 1.0, 2e-4) << "U " << k;
+            if (!row.stripline) EXPECT_GT(spacing / row.h, detuning) << "U " << k;
+        }
+        EXPECT_FALSE(arms_detune(row.full));
+        EXPECT_FALSE(arms_detune(row.nearest));
+    }
+    EXPECT_GE(delivered, 10);
+}
+
 // A coupled pair that a translation left without a width or a gap on a real substrate is no
 // filter a user can build: the realisation's check names it instead of delivering it (on lines
 // without a medium a pair needs no dimensions).
