@@ -202,17 +202,27 @@ long double transline::port_step_capacitance(bool load_end) const
         return 0.0L;
     if (load_end ? ntabzl >= 0 || calvera::loads::taken_as_open_load(rg, rl) : ntabzs >= 0 || rg == 0.0)
         return 0.0L;
-    const int k = load_end ? Ns : 0;
-    const tseg& e = seg[k];
-    if (!(e.So > 0.0L) || !(e.segWid > 0.0L) || e.lump || e.seglfat || e.iport != 0 || e.segtximp == 0)
-        return 0.0L;
-    // Only a cascade of single lines (a stepped-impedance form): where stubs, coupled sections or
-    // lumped parts join the chain, the ends are junctions of their own.
+    // A chain of single lines (the stepped forms), or on microstrip one with shunt line stubs at
+    // its junctions (the stub forms, whose step is Hammerstad's of the two widths); where
+    // coupled sections, lumped parts or series stubs join it the ends are junctions of their own.
     for (int i = 0; i <= Ns; ++i) {
         if (lpas[i] || lallp[i] || (seg[i].So > 0.0L && (seg[i].iport != 0 || seg[i].lump))) return 0.0L;
         for (const auto& row : stub)
-            if (row[i].stubval) return 0.0L;
+            if (row[i].stubval && (tsub.tsubtype != 2 || row[i].stublump || row[i].stubori != 0)) return 0.0L;
     }
+    if (lines_state().port_steps_held_off) return 0.0L;
+    // The end line: the first (last) segment of some length. The feeds before it (segments of no
+    // length and no width) are the port line itself, run on through the junction pieces of the
+    // stubs there, which are drawn at the wider of the port line and the end line: the step lies
+    // at that junction, on the same node as the port.
+    int k = load_end ? Ns : 0;
+    while (k >= 0 && k <= Ns && !(seg[k].So > 0.0L)) {
+        if (seg[k].segWid != 0.0L || seg[k].lump || seg[k].iport != 0 || seg[k].seglseg) return 0.0L;
+        k += load_end ? -1 : 1;
+    }
+    if (k < 0 || k > Ns) return 0.0L;
+    const tseg& e = seg[k];
+    if (!(e.segWid > 0.0L) || e.seglfat || e.segtximp == 0) return 0.0L;
     const long double width = load_end ? Widrl : Widrg;
     if (!(width > 0.0L)) return 0.0L;
     long double sq = tsub.sqrt_er;

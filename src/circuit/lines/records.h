@@ -381,10 +381,12 @@ struct transline {
 
     void update_junction_capacitance(int a);
     // The step capacitance where the port line (`Widrg` at the source, `Widrl` at the load)
-    // meets the first (last) segment of a cascade of single lines, by the same step model as the
-    // steps between segments; 0 where the chain holds stubs, coupled sections or lumped parts,
-    // and without a medium, a port line (a tabulated, open or zero termination) or with a
-    // multiplexer.
+    // meets the first (last) line of some length of a chain of single lines, or on microstrip
+    // of lines and shunt line stubs, by the same step model as the steps between segments: at
+    // the port where that line starts there, at the end junction where the port line runs into
+    // the stubs' junction piece first. 0 where the chain holds coupled sections, lumped parts or
+    // series stubs (or stubs off microstrip), and without a medium, a port line (a tabulated,
+    // open or zero termination) or with a multiplexer.
     long double port_step_capacitance(bool load_end) const;
     // Every segment's and present stub's line model (segment_model.cpp).
     void update_line_models();

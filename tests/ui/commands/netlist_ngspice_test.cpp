@@ -652,6 +652,7 @@ struct line_band_pass_case {
     spec s;
     const char* quarter_wave = "";  // the page's quarter-wave frequency ("Set Alias") and its
                                     // width limits off, when set
+    bool port_steps = false;        // every window steps from its port lines onto its end lines
 };
 
 void PrintTo(const line_band_pass_case& c, std::ostream* os) { *os << c.substrate << " " << c.topology; }
@@ -723,7 +724,7 @@ TEST_P(LineBandPassNetlists, RunAsWrittenAndMeetTheWindowsAnalysis) {
                          compare_ac(text, analysis), text);
         // Where a port line meets a drawn line of another width, its step is written.
         for (const bool load : {false, true}) {
-            if (std::string(c.topology) == "Stepped Impedance") EXPECT_GT(t.port_step_capacitance(load), 1e-15L);
+            if (c.port_steps) EXPECT_GT(t.port_step_capacitance(load), 1e-15L);
             if (t.port_step_capacitance(load) > 0)
                 EXPECT_NE(text.find(load ? "\nCjl " : "\nCjs "), std::string::npos) << text;
         }
@@ -735,12 +736,23 @@ TEST_P(LineBandPassNetlists, RunAsWrittenAndMeetTheWindowsAnalysis) {
 // order 5 (its ends 3.4 mm against the 3.0 mm port lines) and a Chebyshev 0.5 dB (15 mm ends):
 // the steps onto the port lines are in the netlist as the analysis has them.
 const line_band_pass_case stepped_low_pass_cases[] = {
-    {"FR4", "Stepped Impedance", {"Distrib", "Butterworth", "Low Pass", "5", "1G", "", "", "", "100M", "3G"}, "3G"},
-    {"FR4", "Stepped Impedance", {"Distrib", "Chebyshev I", "Low Pass", "5", "1G", "", ".5", "", "100M", "3G"}, "3G"},
+    {"FR4", "Stepped Impedance", {"Distrib", "Butterworth", "Low Pass", "5", "1G", "", "", "", "100M", "3G"}, "3G", true},
+    {"FR4", "Stepped Impedance", {"Distrib", "Chebyshev I", "Low Pass", "5", "1G", "", ".5", "", "100M", "3G"}, "3G", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(SteppedLowPasses, LineBandPassNetlists, ::testing::ValuesIn(stepped_low_pass_cases),
                          [](const auto& info) { return std::string(info.param.s.approximation[0] == 'B' ? "Butterworth" : "Chebyshev"); });
+
+// Stub low passes on microstrip ("Lumped Translation", shunt stubs between series lines), their
+// quarter wave at 3 GHz: the port lines run into the end stubs' junctions (or onto a first
+// series line), and those steps are in the netlist as the analysis has them.
+const line_band_pass_case stub_low_pass_cases[] = {
+    {"FR4", "Lumped Translation", {"Distrib", "Butterworth", "Low Pass", "5", "1G", "", "", "", "100M", "3G"}, "3G", true},
+    {"alumina", "Lumped Translation", {"Distrib", "Chebyshev I", "Low Pass", "5", "1G", "", ".5", "", "100M", "3G"}, "3G", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(StubLowPasses, LineBandPassNetlists, ::testing::ValuesIn(stub_low_pass_cases),
+                         [](const auto& info) { return std::string(info.param.substrate); });
 
 INSTANTIATE_TEST_SUITE_P(Designs, LineBandPassNetlists, ::testing::ValuesIn(line_band_pass_cases),
                          [](const auto& info) {
