@@ -53,6 +53,25 @@ double netlist_length_factor(int units)
 namespace {
 
 
+// The series inductances at a segment's ends that the netlist writes as elements of their own:
+// at its input its junction's (a stripline's step in width) or the source's port step, at its
+// output the load's port step; each takes a node of its own.
+struct series_steps {
+    long double in = 0.0L, out = 0.0L;
+    int nodes() const { return (in != 0.0L) + (out != 0.0L); }
+};
+
+series_steps series_steps_of(const transline& t, int k, int J, int ns)
+{
+    series_steps s;
+    const tseg& g = t.seg[k];
+    if (g.lump || g.So == 0 || g.iport != 0) return s;
+    if (g.segnores == 0 && !g.seglrevtrn) s.in = g.indj1;
+    if (t.nores == 0 && k == J - 1) s.in += t.port_step_inductance(false);
+    if (t.nores == 0 && k == ns) s.out = t.port_step_inductance(true);
+    return s;
+}
+
 struct numbering {
     transline& t;
     netlist_nodes& nd;
@@ -143,6 +162,7 @@ struct numbering {
             }
             if (const int m = coupled_internal_nodes(s); m != 0) shift_top(k, m);
             else if (s.iport == 7) shift_top(k, 1);
+            if (const int m = series_steps_of(t, k, J, ns).nodes(); m != 0) shift_top(k, m);
         }
         for (int k = 0; k <= ns; ++k)
             for (int r = 5; r <= 8; ++r) {
@@ -172,11 +192,28 @@ struct numbering {
 // it: a lossless ideal coupled section is written in a first call, physical and lossy coupled
 // sections in the second.
 void write_segment(const transline& t, const netlist_nodes& nodes, int k, int number, double lf,
-                   int digits, std::vector<std::string>& out, bool coupled_flags[3], int& g)
+                   int digits, std::vector<std::string>& out, bool coupled_flags[3], int& g,
+                   const series_steps& steps)
 {
     const tseg& s = t.seg[k];
     const netlist_nodes* table = &nodes;
     netlist_nodes private_node;
+    if (steps.nodes() != 0) {
+        // The line between the series steps' own nodes (numbering gave them inside the
+        // segment's span): its input's inductance before it, the load's port step after it.
+        private_node = nodes;
+        if (steps.in != 0.0L) {
+            private_node.top_left[k] = nodes.top_left[k] + 1;
+            out.push_back(netlist_text("Lj%d %d %d %.*G", number, nodes.top_left[k], private_node.top_left[k], digits,
+                                       static_cast<double>(steps.in)));
+        }
+        if (steps.out != 0.0L) {
+            private_node.top_right[k] = nodes.top_right[k] - 1;
+            out.push_back(netlist_text("Ljl %d %d %.*G", private_node.top_right[k], nodes.top_right[k], digits,
+                                       static_cast<double>(steps.out)));
+        }
+        table = &private_node;
+    }
     if (s.lump && s.lcap && !s.lind && s.lumppar && s.caprs != 0) {
         // The shunt capacitor's series loss returns to ground from a node of its own: the next
         // free one (the counter holds the last node the stubs of the position took).
@@ -403,7 +440,7 @@ std::vector<std::string> write_distributed_netlist(transline& t, const distribut
             if (array) out.insert(out.end(), written.begin(), written.end());
         }
         const auto segment = [&](int k) {
-            if (!array) write_segment(t, nd, k, number, lf, D, out, coupled, g);
+            if (!array) write_segment(t, nd, k, number, lf, D, out, coupled, g, series_steps_of(t, k, J, ns));
         };
         if (t.seg[J - 1].So != 0) {
             segment(J - 1);

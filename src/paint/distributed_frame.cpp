@@ -586,6 +586,23 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
             narrow_reason = "A " + length_text(o.value, tl, sig) + what + " (W/h " + ratio
                             + ") Lies Outside the Line Model's W/h 0.01 to 100: Its Figures Are Extrapolated";
             narrow_advice = "Recommend: Use Another Dielectric Height or Change Geometry Limits";
+        } else if (const calvera::layout::geometry_fault o = calvera::layout::first_step_outside_model(tl)) {
+            // A stripline step between strips the step model does not hold for: a strip
+            // narrower than 0.35 of the ground-plane spacing, or one so wide that its guide
+            // reaches half a wavelength.
+            const std::string figure = length_text(o.value, tl, sig), limit = length_text(o.limit, tl, sig);
+            if (o.value < o.limit) {
+                const std::string ratio = value_to_label_text(o.value / tl.tsub.tsubh, 3);
+                row = "WARNING: A Step at a Line of W/b " + ratio + " Is Outside the Step Model (W/b 0.35 Up)";
+                narrow_reason = "A Step at a " + figure + " Line (W/b " + ratio
+                                + ") Lies Outside the Stripline Step Model's W/b 0.35 and Up: Its Figures Are Extrapolated";
+                narrow_advice = "Recommend: Set Min Width to " + limit + " and Apply Limits";
+            } else {
+                row = "WARNING: A Step at a " + figure + " Line Is Outside the Step Model (Up to " + limit + ")";
+                narrow_reason = "A Step at a " + figure + " Line Lies Outside the Stripline Step Model (Widths up to "
+                                + limit + "): Its Figures Are Extrapolated";
+                narrow_advice = "Recommend: Set Max Width to " + limit + " and Apply Limits";
+            }
         }
         if (!row.empty()) {
             const int left = 10, gap = 10;

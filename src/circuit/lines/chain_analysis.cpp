@@ -130,12 +130,24 @@ private:
 
 bool has_chain(const transline& t) { return t.Ns >= 0 && t.Ns <= transline::positions - 2; }
 
-// A port's step capacitance (transline::port_step_capacitance) beside z.
+// A port's step (transline::port_step) with z beyond it: its capacitance beside z, or on a
+// stripline its series inductance before z.
 complexl with_port_step(const transline& t, bool load_end, complexl z, long double w)
 {
     if (w == 0.0L) return z;
-    const long double c = t.port_step_capacitance(load_end);
-    return c > 0.0L ? par_combine(z, complexl(0.0L, -1.0L / (w * c))) : z;
+    const tseg step = t.port_step(load_end);
+    if (step.indj1 > 0.0L) z += complexl(0.0L, w * step.indj1);
+    return step.capj > 0.0L ? par_combine(z, complexl(0.0L, -1.0L / (w * step.capj))) : z;
+}
+
+// The voltage across z over the voltage before the port's series step (1 without one).
+complexl port_step_ratio(const transline& t, bool load_end, complexl z, long double w)
+{
+    // (Only a stripline's steps are series ones.)
+    const long double l = w == 0.0L || t.tsub.tsubtype != 1 ? 0.0L : t.port_step_inductance(load_end);
+    if (!(l > 0.0L)) return cl_one;
+    const complexl with_step = z + complexl(0.0L, w * l);
+    return is_zero(with_step) ? cl_one : z / with_step;
 }
 
 // The load of the walks: the load table when it is in use, else `rl`; with the step where the
@@ -357,7 +369,8 @@ complexl transline::transfer_with_partners_at(transline&, transline&, long doubl
     };
 
     complexl H = cl_one;
-    // The first segment's input node, with the source's port step across it.
+    // The source's port node, the source's port step beyond it; a series step divides its
+    // voltage before the first segment.
     const complexl A_in = with_port_step(*this, false, A[0], w);
     if (src == 'I') {
         const complexl A0 = is_zero(Zs) ? A_in : par_combine(A_in, Zs);
@@ -365,6 +378,7 @@ complexl transline::transfer_with_partners_at(transline&, transline&, long doubl
     } else if (!multiplexer && !is_zero(Zs)) {
         H = A_in / (Zs + A_in);
     }
+    H *= port_step_ratio(*this, false, A[0], w);
     if (lpas[0] && seg[0].seglseg) H *= ratio(1);
 
     // A bridge reached from the lumped group below it is taken there, and not again at its
@@ -390,7 +404,8 @@ complexl transline::transfer_with_partners_at(transline&, transline&, long doubl
     const bool load_segment_passed =
         n >= 1 && lpas[n - 1] && (n < 2 || !seg[n - 2].seglseg || seg[n - 1].seglseg);
     if (!load_segment_passed) H *= segment_ratio(seg[n], ZL);
-    return H;
+    // The load's own voltage, after a series step onto its port line.
+    return H * port_step_ratio(*this, true, analysed_load_at(w), w);
 }
 
 bool transline::reflection_rms_error()

@@ -143,19 +143,60 @@ void tstub::compute_end_effects(const tsub& s)
         stubcap = s.open_end_capacitance(stubWid);
 }
 
-void tseg::junction_capacitance(const tseg& a, tseg& b, const tsub& s)
+long double tsub::stripline_step_inductance(long double w1, long double w2) const
+{
+    if (tsubtype != 1 || !(w1 > 0.0L) || !(w2 > 0.0L) || !(tsubh > 0.0L))
+        return 0.0L;
+    // Each strip as the parallel-plate guide between the ground planes (spacing b) of its
+    // width plus its two edges' fringe, D = W + (2 b / pi) ln 2 (thin strip). Altschuler and
+    // Oliner's step in width is then a series reactance at the step's plane,
+    // X / Z01 = (2 D1 / lambda) ln csc(pi D2 / (2 D1)) with Z01 and D1 of the wider strip, which
+    // is the frequency-independent inductance (mu0 b / 4 pi) ln csc(pi D2 / (2 D1)).
+    const long double b = tsubh;
+    const long double fringe = 2.0L * b / pi * logl_safe(2.0L);
+    const long double d1 = std::fmax(w1, w2) + fringe, d2 = std::fmin(w1, w2) + fringe;
+    const long double s = std::sin(pi * d2 / (2.0L * d1));
+    if (!(s > 0.0L))
+        return 0.0L;
+    return mu0 * b / (4.0L * pi) * -logl_safe(s);
+}
+
+bool tsub::stripline_step_model_holds(long double w1, long double w2, long double f) const
+{
+    if (tsubtype != 1 || !(tsubh > 0.0L))
+        return true;
+    const long double b = tsubh;
+    const long double d1 = std::fmax(w1, w2) + 2.0L * b / pi * logl_safe(2.0L);
+    const long double wavelength = f > 0.0L ? light_speed / (f * sqrt_er) : 0.0L;
+    return std::fmin(w1, w2) >= 0.35L * b && (!(wavelength > 0.0L) || d1 < 0.5L * wavelength);
+}
+
+bool tseg::plain_strip() const
+{
+    return !lump && iport == 0 && segtc == 0.0L && segbtc == 0.0L && !lgaponly && !lcorner && !seglfat;
+}
+
+void tseg::junction_capacitance(const tseg& a, tseg& b, const tsub& s, bool plain_step)
 {
     b.capj = 0.0L;
+    b.indj1 = 0.0L;
     const long double cf = s.tsuber > 1.0L ? s.edge_cap : s.edge_cap_air;
     // Microstrip takes Hammerstad's step of the strips' own widths: a wide section is analysed
-    // as its line, with no overhang ends of its own (segment_model.cpp). Other media hold a
-    // short wide section's width to 0.750001 of its length, the rest being its overhangs.
+    // as its line, with no overhang ends of its own (segment_model.cpp); so is a stripline
+    // section between plain steps. Other media hold a short wide section's width to 0.750001
+    // of its length, the rest being its overhangs.
     const bool microstrip = s.tsubtype == 2;
-    const long double wa = microstrip ? a.segWid : std::fmin(a.segWid, 0.750001L * a.So);
-    const long double wb = microstrip ? b.segWid : std::fmin(b.segWid, 0.750001L * b.So);
+    const bool stripline = s.tsubtype == 1;
+    const bool full = microstrip || stripline;
+    const long double wa = full ? a.segWid : std::fmin(a.segWid, 0.750001L * a.So);
+    const long double wb = full ? b.segWid : std::fmin(b.segWid, 0.750001L * b.So);
     if (a.segnores || b.segnores || a.So <= 0.0L || b.So <= 0.0L || wa <= 0.0L || wb <= 0.0L
         || a.seglfat || b.seglfat || nearly_equal(wa, wb, 0.01))
         return;
+    if (stripline && plain_step) {
+        b.indj1 = s.stripline_step_inductance(wa, wb);
+        return;
+    }
     if (!microstrip) {
         b.capj = cf * std::fabs(wa - wb);
         return;
@@ -171,6 +212,21 @@ void tseg::junction_capacitance(const tseg& a, tseg& b, const tsub& s)
     const long double u = w1 / h;
     b.capj = 1.37e-9L * h * (e / z) * (1.0L - w2 / w1) * ((e * e + 0.3L) / (e * e - 0.258L))
              * ((u + 0.264L) / (u + 0.8L));
+}
+
+bool transline::plain_step_between(int c, int d) const
+{
+    if (tsub.tsubtype != 1 || !seg[c].plain_strip() || !seg[d].plain_strip())
+        return false;
+    // Stubs, a bridge or a lumped group where the strips meet make a junction of another kind.
+    for (int p = c; p <= d; ++p) {
+        if (lpas[p] || (p > c && lallp[p]))
+            return false;
+        if (p > c)
+            for (const auto& row : stub)
+                if (row[p].stubval) return false;
+    }
+    return true;
 }
 
 void transline::update_junction_capacitance(int a)
@@ -193,31 +249,32 @@ void transline::update_junction_capacitance(int a)
             d = i;
             break;
         }
-    tseg::junction_capacitance(seg[c], seg[d], tsub);
+    tseg::junction_capacitance(seg[c], seg[d], tsub, plain_step_between(c, d));
 }
 
-long double transline::port_step_capacitance(bool load_end) const
+tseg transline::port_step(bool load_end) const
 {
+    tseg none;
     if (tsub.tsubtype == 0 || Ns < 0 || Ns > positions - 2 || param.diplex || param.diplex2 || lzmode)
-        return 0.0L;
+        return none;
     if (load_end ? ntabzl >= 0 || calvera::loads::taken_as_open_load(rg, rl) : ntabzs >= 0 || rg == 0.0)
-        return 0.0L;
+        return none;
     const int k = load_end ? Ns : 0;
     const tseg& e = seg[k];
     if (!(e.So > 0.0L) || !(e.segWid > 0.0L) || e.lump || e.seglfat || e.iport != 0 || e.segtximp == 0)
-        return 0.0L;
+        return none;
     // Only a cascade of single lines (a stepped-impedance form): where stubs, coupled sections or
     // lumped parts join the chain, the ends are junctions of their own.
     for (int i = 0; i <= Ns; ++i) {
-        if (lpas[i] || lallp[i] || (seg[i].So > 0.0L && (seg[i].iport != 0 || seg[i].lump))) return 0.0L;
+        if (lpas[i] || lallp[i] || (seg[i].So > 0.0L && (seg[i].iport != 0 || seg[i].lump))) return none;
         for (const auto& row : stub)
-            if (row[i].stubval) return 0.0L;
+            if (row[i].stubval) return none;
     }
     const long double width = load_end ? Widrl : Widrg;
-    if (!(width > 0.0L)) return 0.0L;
+    if (!(width > 0.0L)) return none;
     long double sq = tsub.sqrt_er;
     const long double z = tsub.line_impedance_at(width, sq);
-    if (!(z > 0.0L)) return 0.0L;
+    if (!(z > 0.0L)) return none;
     // The port line: long, of the port's own width. The step is a reactance of the layout, kept
     // in a lossless analysis as the steps between segments are.
     tseg port = e, end = e;
@@ -227,9 +284,13 @@ long double transline::port_step_capacitance(bool load_end) const
     port.sqere = sq;
     port.Ze = 0.0L;
     port.segnores = end.segnores = 0;
-    tseg::junction_capacitance(port, end, tsub);
-    return end.capj;
+    tseg::junction_capacitance(port, end, tsub, e.plain_strip());
+    return end;
 }
+
+long double transline::port_step_capacitance(bool load_end) const { return port_step(load_end).capj; }
+
+long double transline::port_step_inductance(bool load_end) const { return port_step(load_end).indj1; }
 
 void transline::update_port_widths() { port_widths(Widrg, Widrl); }
 
