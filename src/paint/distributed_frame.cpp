@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 #include "circuit/lines/coupled_layout.h"
 #include "circuit/lines/geometry_check.h"
@@ -592,7 +595,10 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
             // reaches half a wavelength.
             const std::string figure = length_text(o.value, tl, sig), limit = length_text(o.limit, tl, sig);
             if (o.value < o.limit) {
-                const std::string ratio = value_to_label_text(o.value / tl.tsub.tsubh, 3);
+                std::ostringstream figure_text;  // "0.0369": three digits, never an exponent here
+                figure_text.imbue(std::locale::classic());
+                figure_text << std::setprecision(3) << static_cast<double>(o.value / tl.tsub.tsubh);
+                const std::string ratio = figure_text.str();
                 row = "WARNING: A Step at a Line of W/b " + ratio + " Is Outside the Step Model (W/b 0.35 Up)";
                 narrow_reason = "A Step at a " + figure + " Line (W/b " + ratio
                                 + ") Lies Outside the Stripline Step Model's W/b 0.35 and Up: Its Figures Are Extrapolated";
