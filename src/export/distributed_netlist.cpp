@@ -53,12 +53,17 @@ double netlist_length_factor(int units)
 namespace {
 
 
-// The series inductances at a segment's ends that the netlist writes as elements of their own:
-// at its input its junction's (a stripline's step in width) or the source's port step, at its
-// output the load's port step; each takes a node of its own.
+// The steps at a segment's ends that hold series inductances (a stripline's steps in width):
+// at its input its own junction's or the source's port step, at its output the load's port
+// step. Each is a tee, an inductance on either side of the step's capacitance; every
+// inductance takes a node of its own.
 struct series_steps {
-    long double in = 0.0L, out = 0.0L;
-    int nodes() const { return (in != 0.0L) + (out != 0.0L); }
+    long double in_outer = 0.0L, in_cap = 0.0L, in_inner = 0.0L;     // from the node before it
+    long double out_inner = 0.0L, out_cap = 0.0L, out_outer = 0.0L;  // from the segment's end
+    bool port_in = false;
+    bool input() const { return in_outer != 0.0L || in_inner != 0.0L; }
+    bool output() const { return out_inner != 0.0L || out_outer != 0.0L; }
+    int nodes() const { return (in_outer != 0.0L) + (in_inner != 0.0L) + (out_inner != 0.0L) + (out_outer != 0.0L); }
 };
 
 series_steps series_steps_of(const transline& t, int k, int J, int ns)
@@ -66,9 +71,28 @@ series_steps series_steps_of(const transline& t, int k, int J, int ns)
     series_steps s;
     const tseg& g = t.seg[k];
     if (g.lump || g.So == 0 || g.iport != 0) return s;
-    if (g.segnores == 0 && !g.seglrevtrn) s.in = g.indj1;
-    if (t.nores == 0 && k == J - 1) s.in += t.port_step_inductance(false);
-    if (t.nores == 0 && k == ns) s.out = t.port_step_inductance(true);
+    if (g.segnores == 0 && !g.seglrevtrn && (g.indj1 != 0.0L || g.indj2 != 0.0L)) {
+        s.in_outer = g.indj1;
+        s.in_cap = g.capj;
+        s.in_inner = g.indj2;
+    }
+    if (t.nores == 0 && t.tsub.tsubtype == 1 && k == J - 1) {
+        const tseg p = t.port_step(false);
+        if (p.indj1 != 0.0L || p.indj2 != 0.0L) {
+            s.in_outer = p.indj1;
+            s.in_cap = p.capj;
+            s.in_inner = p.indj2;
+            s.port_in = true;
+        }
+    }
+    if (t.nores == 0 && t.tsub.tsubtype == 1 && k == ns) {
+        const tseg p = t.port_step(true);
+        if (p.indj1 != 0.0L || p.indj2 != 0.0L) {
+            s.out_inner = p.indj2;
+            s.out_cap = p.capj;
+            s.out_outer = p.indj1;
+        }
+    }
     return s;
 }
 
@@ -199,18 +223,26 @@ void write_segment(const transline& t, const netlist_nodes& nodes, int k, int nu
     const netlist_nodes* table = &nodes;
     netlist_nodes private_node;
     if (steps.nodes() != 0) {
-        // The line between the series steps' own nodes (numbering gave them inside the
-        // segment's span): its input's inductance before it, the load's port step after it.
+        // The line between the steps' own nodes (numbering gave them inside the segment's
+        // span): before it the input's tee, after it the load's port tee.
         private_node = nodes;
-        if (steps.in != 0.0L) {
-            private_node.top_left[k] = nodes.top_left[k] + 1;
-            out.push_back(netlist_text("Lj%d %d %d %.*G", number, nodes.top_left[k], private_node.top_left[k], digits,
-                                       static_cast<double>(steps.in)));
+        const auto element = [&](const std::string& name, int a, int b, long double v) {
+            out.push_back(netlist_text("%s %d %d %.*G", name.c_str(), a, b, digits, static_cast<double>(v)));
+        };
+        if (steps.input()) {
+            const std::string tag = steps.port_in ? std::string("s") : std::to_string(number);
+            int p = nodes.top_left[k];
+            if (steps.in_outer != 0.0L) element("Lj" + tag + "a", p, p + 1, steps.in_outer), ++p;
+            if (steps.in_cap != 0.0L) element("Cj" + tag, p, nodes.bottom_left[k], steps.in_cap);
+            if (steps.in_inner != 0.0L) element("Lj" + tag + "b", p, p + 1, steps.in_inner), ++p;
+            private_node.top_left[k] = p;
         }
-        if (steps.out != 0.0L) {
-            private_node.top_right[k] = nodes.top_right[k] - 1;
-            out.push_back(netlist_text("Ljl %d %d %.*G", private_node.top_right[k], nodes.top_right[k], digits,
-                                       static_cast<double>(steps.out)));
+        if (steps.output()) {
+            int q = nodes.top_right[k] - (steps.out_inner != 0.0L) - (steps.out_outer != 0.0L);
+            private_node.top_right[k] = q;
+            if (steps.out_inner != 0.0L) element("Ljlb", q, q + 1, steps.out_inner), ++q;
+            if (steps.out_cap != 0.0L) element("Cjl", q, nodes.bottom_right[k], steps.out_cap);
+            if (steps.out_outer != 0.0L) element("Ljla", q, q + 1, steps.out_outer);
         }
         table = &private_node;
     }
@@ -229,7 +261,7 @@ void write_segment(const transline& t, const netlist_nodes& nodes, int k, int nu
     write_netlist_elements(s, t.tsub, nd, lf, digits, number, k + 1, out, t.dispres, t.param, special);
     // The junction capacitance of a width step, across the segment's input (its output with
     // seglrevtrn), as the line analysis puts it.
-    if (!s.lump && s.segnores == 0 && s.capj != 0) {
+    if (!s.lump && s.segnores == 0 && s.capj != 0 && !steps.input()) {
         const bool far = s.seglrevtrn != 0;
         out.push_back(netlist_text("Cj%d %d %d %.*G", number, far ? nd.top_right[k] : nd.top_left[k],
                                    far ? nd.bottom_right[k] : nd.bottom_left[k], digits,
@@ -458,7 +490,9 @@ std::vector<std::string> write_distributed_netlist(transline& t, const distribut
     if (ladder && t.nores == 0) {
         // The steps where the port lines meet the end segments, as the line analysis puts them:
         // across the first segment's input and the last one's output.
-        const long double in = t.port_step_capacitance(false), load = t.port_step_capacitance(true);
+        // (A stripline's port steps are tees, written with their segments.)
+        const long double in = t.port_step_inductance(false) > 0 ? 0.0L : t.port_step_capacitance(false);
+        const long double load = t.port_step_inductance(true) > 0 ? 0.0L : t.port_step_capacitance(true);
         if (in > 0)
             out.push_back(netlist_text("Cjs %d %d %.*G", nd.top_left[J - 1], nd.bottom_left[J - 1], D,
                                        static_cast<double>(in)));

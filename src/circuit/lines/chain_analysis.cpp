@@ -130,24 +130,43 @@ private:
 
 bool has_chain(const transline& t) { return t.Ns >= 0 && t.Ns <= transline::positions - 2; }
 
-// A port's step (transline::port_step) with z beyond it: its capacitance beside z, or on a
-// stripline its series inductance before z.
+// A port's step (transline::port_step) with z beyond it: its capacitance beside z, and on a
+// stripline its series inductances either side of that capacitance. The step's indj1 is on the
+// port line's side and indj2 on the segment's: z is the first segment's input at the source
+// (indj2 next to it), the load at the load end (indj1 next to it).
+struct port_tee {
+    long double near_z = 0.0L, cap = 0.0L, far = 0.0L;
+};
+
+port_tee port_tee_of(const transline& t, bool load_end)
+{
+    const tseg step = t.port_step(load_end);
+    return {load_end ? step.indj1 : step.indj2, step.capj, load_end ? step.indj2 : step.indj1};
+}
+
 complexl with_port_step(const transline& t, bool load_end, complexl z, long double w)
 {
     if (w == 0.0L) return z;
-    const tseg step = t.port_step(load_end);
-    if (step.indj1 > 0.0L) z += complexl(0.0L, w * step.indj1);
-    return step.capj > 0.0L ? par_combine(z, complexl(0.0L, -1.0L / (w * step.capj))) : z;
+    const port_tee p = port_tee_of(t, load_end);
+    if (p.near_z > 0.0L) z += complexl(0.0L, w * p.near_z);
+    if (p.cap > 0.0L) z = par_combine(z, complexl(0.0L, -1.0L / (w * p.cap)));
+    if (p.far > 0.0L) z += complexl(0.0L, w * p.far);
+    return z;
 }
 
-// The voltage across z over the voltage before the port's series step (1 without one).
+// The voltage across z over the voltage on the step's other side (1 without series
+// inductances: the capacitance alone stands across z).
 complexl port_step_ratio(const transline& t, bool load_end, complexl z, long double w)
 {
     // (Only a stripline's steps are series ones.)
-    const long double l = w == 0.0L || t.tsub.tsubtype != 1 ? 0.0L : t.port_step_inductance(load_end);
-    if (!(l > 0.0L)) return cl_one;
-    const complexl with_step = z + complexl(0.0L, w * l);
-    return is_zero(with_step) ? cl_one : z / with_step;
+    if (w == 0.0L || t.tsub.tsubtype != 1) return cl_one;
+    const port_tee p = port_tee_of(t, load_end);
+    if (!(p.near_z > 0.0L) && !(p.far > 0.0L)) return cl_one;
+    const complexl z2 = z + complexl(0.0L, w * p.near_z);
+    const complexl node = p.cap > 0.0L ? par_combine(z2, complexl(0.0L, -1.0L / (w * p.cap))) : z2;
+    const complexl z1 = node + complexl(0.0L, w * p.far);
+    if (is_zero(z1) || is_zero(z2)) return cl_one;
+    return (node / z1) * (z / z2);
 }
 
 // The load of the walks: the load table when it is in use, else `rl`; with the step where the

@@ -178,8 +178,7 @@ bool tseg::plain_strip() const
 
 void tseg::junction_capacitance(const tseg& a, tseg& b, const tsub& s, bool plain_step)
 {
-    b.capj = 0.0L;
-    b.indj1 = 0.0L;
+    b.capj = b.indj1 = b.indj2 = 0.0L;
     const long double cf = s.tsuber > 1.0L ? s.edge_cap : s.edge_cap_air;
     // Microstrip takes Hammerstad's step of the strips' own widths: a wide section is analysed
     // as its line, with no overhang ends of its own (segment_model.cpp); so is a stripline
@@ -193,12 +192,21 @@ void tseg::junction_capacitance(const tseg& a, tseg& b, const tsub& s, bool plai
     if (a.segnores || b.segnores || a.So <= 0.0L || b.So <= 0.0L || wa <= 0.0L || wb <= 0.0L
         || a.seglfat || b.seglfat || nearly_equal(wa, wb, 0.01))
         return;
-    if (stripline && plain_step) {
-        b.indj1 = s.stripline_step_inductance(wa, wb);
-        return;
-    }
     if (!microstrip) {
         b.capj = cf * std::fabs(wa - wb);
+        if (!(stripline && plain_step))
+            return;
+        // A plain stripline step holds both quasi-static parts at its plane: the excess charge
+        // of the wide strip's face (the edge fringe of the width difference; a field solution
+        // of a 13.4 to 0.12 mm step on 3.2 mm gives 0.92 of it) and the excess flux of the
+        // current crowding into the narrow strip, Altschuler and Oliner's inductance. The
+        // inductance is split between the two sides in the ratio of the lines' inductances per
+        // length (their impedances over their velocities), the capacitance between the halves.
+        const long double l = s.stripline_step_inductance(wa, wb);
+        const long double la = a.Zo * a.sqere, lb = b.Zo * b.sqere;
+        const long double share = la > 0.0L && lb > 0.0L ? la / (la + lb) : 0.5L;
+        b.indj1 = l * share;
+        b.indj2 = l - b.indj1;
         return;
     }
     const long double w1 = std::fmax(wa, wb);
@@ -290,7 +298,11 @@ tseg transline::port_step(bool load_end) const
 
 long double transline::port_step_capacitance(bool load_end) const { return port_step(load_end).capj; }
 
-long double transline::port_step_inductance(bool load_end) const { return port_step(load_end).indj1; }
+long double transline::port_step_inductance(bool load_end) const
+{
+    const tseg step = port_step(load_end);
+    return step.indj1 + step.indj2;
+}
 
 void transline::update_port_widths() { port_widths(Widrg, Widrl); }
 

@@ -165,7 +165,7 @@ geometry_fault first_step_outside_model(const transline& t)
     int c = -1;
     for (int d = 0; d <= t.Ns; ++d) {
         if (!(t.seg[d].So > 0.0L) || t.seg[d].seglfat) continue;
-        if (c >= 0 && t.seg[d].indj1 > 0.0L && t.plain_step_between(c, d))
+        if (c >= 0 && t.seg[d].indj1 + t.seg[d].indj2 > 0.0L && t.plain_step_between(c, d))
             if (geometry_fault g = outside(t.seg[c].segWid, t.seg[d].segWid, d)) return g;
         c = d;
     }

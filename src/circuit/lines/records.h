@@ -194,8 +194,8 @@ struct tseg {
     complexl chain_transfer_at(const ::param& p, complexl load, long double w,
                                const ::tsub& s) const;
     // Step capacitance between a and b (written into b.capj). A step in width between two
-    // single strips of a stripline (`plain_step`) is the series inductance of
-    // tsub::stripline_step_inductance instead, written into b.indj1.
+    // single strips of a stripline (`plain_step`) adds the series inductance of
+    // tsub::stripline_step_inductance, split into b.indj1 (a's side) and b.indj2 (b's side).
     static void junction_capacitance(const tseg& a, tseg& b, const ::tsub& s, bool plain_step = false);
     // A single strip, neither coupled, lumped nor loaded by a tuning capacitor: what a plain
     // step in width joins.
@@ -400,8 +400,9 @@ struct transline {
     // step in width of a stripline: two single strips with no stub, bridge or lumped group
     // between them.
     bool plain_step_between(int c, int d) const;
-    // The end segment as junctioned with its port line (capj, indj1 set as
-    // tseg::junction_capacitance sets them); a cleared segment where there is no such step.
+    // The end segment as junctioned with its port line (capj, indj1 on the port line's side,
+    // indj2 on the segment's, as tseg::junction_capacitance sets them); a cleared segment
+    // where there is no such step.
     tseg port_step(bool load_end) const;
     // The step capacitance where the port line (`Widrg` at the source, `Widrl` at the load)
     // meets the first (last) segment of a cascade of single lines, by the same step model as the
@@ -410,7 +411,7 @@ struct transline {
     // multiplexer.
     long double port_step_capacitance(bool load_end) const;
     // The series inductance of that step on a stripline (tsub::stripline_step_inductance), by
-    // the same rules; 0 on other media.
+    // the same rules, both halves; 0 on other media.
     long double port_step_inductance(bool load_end) const;
     // Every segment's and present stub's line model (segment_model.cpp).
     void update_line_models();

@@ -703,20 +703,33 @@ TEST(EndEffects, AStriplineStepInWidthIsTheInductanceOfItsCurrentCrowding)
         EXPECT_EQ(strip.stripline_step_model_holds(r.w1, r.w2, r.f), r.holds) << r.w1 << " " << r.w2 << " " << r.f;
 }
 
-// Between two single strips of a stripline the junction is that series inductance, in the
-// segment's junction network, and no step capacitance; a stub where they meet makes it a
-// junction of another kind, left to the edge-fringe rule.
+// Between two single strips of a stripline the junction is a tee in the segment's junction
+// network: that series inductance split in the ratio of the two lines' inductances per length
+// (the narrow line's side taking most of it), and the wide strip's face fringe across its
+// centre. A stub where they meet makes it a junction of another kind, the face fringe alone.
 TEST(EndEffects, AStriplineStepBetweenSingleStripsIsItsSeriesInductance)
 {
     auto t = three_segments(substrate(1, 2.2L, 3.2e-3L, 17e-6L), 14e-3L, 0.118e-3L, 161.8L, 13.389e-3L, 13.6L,
                             std::sqrt(2.2L));
     t->update_junction_capacitance(1);
-    EXPECT_EQ(t->seg[1].capj, 0.0L);
-    EXPECT_EQ(t->seg[1].indj1, t->tsub.stripline_step_inductance(13.389e-3L, 0.118e-3L));
-    EXPECT_GT(t->seg[1].indj1, 0.5e-9L);
+    const long double l = t->tsub.stripline_step_inductance(13.389e-3L, 0.118e-3L);
+    const long double face = t->tsub.edge_cap * (13.389e-3L - 0.118e-3L);
+    EXPECT_GT(l, 0.5e-9L);
+    EXPECT_LT(rel(t->seg[1].indj1 + t->seg[1].indj2, l), 1e-15L);
+    EXPECT_LT(rel(t->seg[1].indj1 / t->seg[1].indj2, 161.8L / 13.6L), 1e-12L);
+    EXPECT_LT(rel(t->seg[1].capj, face), 1e-15L);
+    // Against the field of the same step of a strip of no thickness: 0.2107 pF of excess charge
+    // (tools/stripline_step_charge.py); the face fringe of a thin strip lies 8 % over it (the
+    // narrow strip's edges beside the face lose some of their fringe), within 10 %.
+    auto thin = three_segments(substrate(1, 2.2L, 3.2e-3L, 0.0L), 14e-3L, 0.118e-3L, 161.8L, 13.389e-3L, 13.6L,
+                               std::sqrt(2.2L));
+    thin->update_junction_capacitance(1);
+    EXPECT_GT(thin->seg[1].capj, 0.2107e-12L);
+    EXPECT_LT(thin->seg[1].capj, 1.1L * 0.2107e-12L);
     t->stub[1][2].stubval = 1;
     t->update_junction_capacitance(2);
     EXPECT_EQ(t->seg[2].indj1, 0.0L);
+    EXPECT_EQ(t->seg[2].indj2, 0.0L);
     EXPECT_GT(t->seg[2].capj, 0.0L);
 }
 

@@ -2237,12 +2237,14 @@ TEST_F(DistributedDesigns, BothFirstElementBoxesSayWhichFilterIsNotShownAndWhy)
 // planes, 17 um copper; 1 GHz, 1/4 Len Freq 3 GHz), as their DXF files draw them, analysed in
 // closed form by tools/stripline_step_check.py (Wheeler's Z0, TEM lines, written afresh) between
 // the port lines. The window takes every step in width, the two onto the port lines included,
-// as Altschuler and Oliner's series inductance: its analysis lies within 0.5 % of the drawn
-// chain with that model (measured 0.1 %), where the same chain with the old edge-fringe rule
-// lies 1.3 % and 1.9 % off and with ideal junctions 2.8 % and 5 %. The lengths are tuned with
-// the steps in: the Butterworth's 3-dB point and the Chebyshev's ripple edge are at 1 GHz, and
-// the drawn chain's 3-dB point lies within 2 % of the asked one (the Butterworth's cut-off; the
-// Chebyshev 0.5 dB's fc cosh(acosh(1/eps)/n)).
+// as its two quasi-static parts: Altschuler and Oliner's series inductance of the current
+// crowding and the wide strip's face fringe (the edge rule, which a three-dimensional field
+// solution of the largest step confirms to 8 %), a tee. Its analysis lies within 0.5 % of the
+// drawn chain with that tee ("full"; measured 0.04 %), where the same chain with the inductance
+// alone or the capacitance alone lies 3 to 6 % off. The lengths are tuned with the steps in: the
+// Butterworth's 3-dB point and the Chebyshev's ripple edge are at 1 GHz, and the drawn chain's
+// 3-dB point lies within 2 % of the asked one (the Butterworth's cut-off; the Chebyshev 0.5 dB's
+// fc cosh(acosh(1/eps)/n)).
 TEST_F(DistributedDesigns, SteppedStriplineLayoutsMeetTheirDesignWithThePublishedSteps)
 {
     using calvera::testing::run_program;
@@ -2285,10 +2287,11 @@ TEST_F(DistributedDesigns, SteppedStriplineLayoutsMeetTheirDesignWithThePublishe
                 double f = 0.0;
                 if (in >> model >> f) found[model] = f;
             }
-            ASSERT_EQ(found.count("oliner"), 1u) << calvera::testing::read_all(out);
-            EXPECT_NEAR(found["oliner"] / program[0], 1.0, 0.005)
-                << "window " << k << ", edge rule " << found["edge"] << ", ideal " << found["ideal"];
-            EXPECT_NEAR(found["oliner"] / asked, 1.0, 0.02) << "window " << k;
+            ASSERT_EQ(found.count("full"), 1u) << calvera::testing::read_all(out);
+            EXPECT_NEAR(found["full"] / program[0], 1.0, 0.005) << "window " << k << ", inductance alone "
+                                                                 << found["oliner"] << ", capacitance alone "
+                                                                 << found["edge"] << ", ideal " << found["ideal"];
+            EXPECT_NEAR(found["full"] / asked, 1.0, 0.02) << "window " << k;
             // The band edge the lengths were tuned to, with the steps in the analysis.
             const double edge_db = std::string(type) == "Butterworth" ? 3.0103 : 0.5;
             EXPECT_NEAR(loss_db(t, fc), edge_db, 0.05) << "window " << k;

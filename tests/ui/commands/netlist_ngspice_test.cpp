@@ -731,13 +731,17 @@ TEST_P(LineBandPassNetlists, RunAsWrittenAndMeetTheWindowsAnalysis) {
             if (t.port_step_capacitance(load) > 0)
                 EXPECT_NE(text.find(load ? "\nCjl " : "\nCjs "), std::string::npos) << text;
             if (t.port_step_inductance(load) > 0)
-                EXPECT_NE(text.find(load ? "\nLjl " : "\nLj0 "), std::string::npos) << text;
+                for (const char* name : {load ? "\nLjla " : "\nLjsa ", load ? "\nLjlb " : "\nLjsb "})
+                    EXPECT_NE(text.find(name), std::string::npos) << name << text;
         }
-        // And the steps between the lines, as series inductances with no step capacitance.
-        if (stepped && stripline) {
-            for (int k = 1; k <= t.Ns; ++k) EXPECT_GT(t.seg[k].indj1, 1e-10L) << k;
-            EXPECT_EQ(text.find("\nCj"), std::string::npos) << text;
-        }
+        // And the steps between the lines, as tees of a series inductance either side of the
+        // step's capacitance.
+        if (stepped && stripline)
+            for (int k = 1; k <= t.Ns; ++k) {
+                EXPECT_GT(t.seg[k].indj1 + t.seg[k].indj2, 1e-10L) << k;
+                EXPECT_GT(t.seg[k].capj, 1e-14L) << k;
+                EXPECT_NE(text.find("\nLj" + std::to_string(k) + "a "), std::string::npos) << k << text;
+            }
     }
     EXPECT_FALSE(run.empty());
 }
