@@ -602,12 +602,16 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
                 row = "WARNING: A Step at a Line of W/b " + ratio + " Is Outside the Step Model (W/b 0.35 Up)";
                 narrow_reason = "A Step at a " + figure + " Line (W/b " + ratio
                                 + ") Lies Outside the Stripline Step Model's W/b 0.35 and Up: Its Figures Are Extrapolated";
-                narrow_advice = "Recommend: Set Min Width to " + limit + " and Apply Limits";
+                // (A Min Width that keeps the strips in the model's range builds no stepped low
+                // pass of these impedances: the advice says what the figures are.)
+                narrow_advice = "Recommend: Take the Step Figures as the Model's Extrapolation; It Holds for Lines of "
+                                + limit + " and Wider";
             } else {
                 row = "WARNING: A Step at a " + figure + " Line Is Outside the Step Model (Up to " + limit + ")";
                 narrow_reason = "A Step at a " + figure + " Line Lies Outside the Stripline Step Model (Widths up to "
                                 + limit + "): Its Figures Are Extrapolated";
-                narrow_advice = "Recommend: Set Max Width to " + limit + " and Apply Limits";
+                narrow_advice = "Recommend: Take the Step Figures as the Model's Extrapolation; It Holds for Lines up to "
+                                + limit;
             }
         }
         if (!row.empty()) {
