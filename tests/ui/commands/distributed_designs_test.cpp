@@ -1014,6 +1014,18 @@ TEST_F(DistributedDesigns, StubsWiderThanTheirLineAreMarkedWhereTheDesignIsShown
                 const double shown = std::atof(warning.c_str() + std::strlen("WARNING: A "));
                 const double unit = warning.find(" um ") != std::string::npos ? 1e-6 : 1e-3;
                 EXPECT_NEAR(shown * unit, static_cast<double>(n.value), 1e-3 * static_cast<double>(n.value)) << warning;
+            } else if (const calvera::layout::geometry_fault o = calvera::layout::first_step_outside_model(t)) {
+                // A stripline's stepped form: its high-impedance lines lie under the 0.35 of the
+                // ground-plane spacing the step model holds for, and the row says so with the
+                // line's W/b to three digits.
+                ASSERT_EQ(r.physical, 1);
+                const std::string head = "WARNING: A Step at a Line of W/b ";
+                ASSERT_EQ(warning.rfind(head, 0), 0u) << warning;
+                EXPECT_NE(warning.find(" Is Outside the Step Model (W/b 0.35 Up)"), std::string::npos) << warning;
+                const double shown = std::atof(warning.c_str() + head.size());
+                const double ratio = static_cast<double>(o.value / t.tsub.tsubh);
+                EXPECT_NEAR(shown, ratio, 5e-3 * ratio) << warning;
+                EXPECT_LT(ratio, 0.35);
             } else {
                 EXPECT_EQ(warning, "");
             }
@@ -2257,12 +2269,15 @@ TEST_F(DistributedDesigns, BothFirstElementBoxesSayWhichFilterIsNotShownAndWhy)
 // Stepped-impedance low passes on stripline (RT/duroid 5880, 2.2, 3.2 mm between the ground
 // planes, 17 um copper; 1 GHz, 1/4 Len Freq 3 GHz), as their DXF files draw them, analysed in
 // closed form by tools/stripline_step_check.py (Wheeler's Z0, TEM lines, written afresh) between
-// the port lines. The window takes a stripline step as the edge fringe of the width difference
-// (its analysis within 0.5 % of the drawn chain with that rule); the published model of a
-// stripline step, Altschuler and Oliner's series reactance, moves the 3-dB point of the same
-// drawn chain within 2 % of the asked one (the Butterworth's cut-off; the Chebyshev 0.5 dB's
-// fc cosh(acosh(1/eps)/n)): +0.9 % and -0.9 % here, where the lines joined ideally lie +3.9 %
-// and +4.3 % from it.
+// the port lines. The window takes every step in width, the two onto the port lines included,
+// as its two quasi-static parts: Altschuler and Oliner's series inductance of the current
+// crowding and the wide strip's face fringe (the edge rule, which a three-dimensional field
+// solution of the largest step confirms to 8 %), a tee. Its analysis lies within 0.5 % of the
+// drawn chain with that tee ("full"; measured 0.04 %), where the same chain with the inductance
+// alone or the capacitance alone lies 3 to 6 % off. The lengths are tuned with the steps in: the
+// Butterworth's 3-dB point and the Chebyshev's ripple edge are at 1 GHz, and the drawn chain's
+// 3-dB point lies within 2 % of the asked one (the Butterworth's cut-off; the Chebyshev 0.5 dB's
+// fc cosh(acosh(1/eps)/n)).
 TEST_F(DistributedDesigns, SteppedStriplineLayoutsMeetTheirDesignWithThePublishedSteps)
 {
     using calvera::testing::run_program;
@@ -2298,9 +2313,14 @@ TEST_F(DistributedDesigns, SteppedStriplineLayoutsMeetTheirDesignWithThePublishe
                 double f = 0.0;
                 if (in >> model >> f) found[model] = f;
             }
-            ASSERT_EQ(found.count("oliner"), 1u) << out;
-            EXPECT_NEAR(found["edge"] / program[0], 1.0, 0.005) << "window " << k;
-            EXPECT_NEAR(found["oliner"] / asked, 1.0, 0.02) << "window " << k << ", ideal " << found["ideal"];
+            ASSERT_EQ(found.count("full"), 1u) << out;
+            EXPECT_NEAR(found["full"] / program[0], 1.0, 0.005) << "window " << k << ", inductance alone "
+                                                                 << found["oliner"] << ", capacitance alone "
+                                                                 << found["edge"] << ", ideal " << found["ideal"];
+            EXPECT_NEAR(found["full"] / asked, 1.0, 0.02) << "window " << k;
+            // The band edge the lengths were tuned to, with the steps in the analysis.
+            const double edge_db = std::string(type) == "Butterworth" ? 3.0103 : 0.5;
+            EXPECT_NEAR(loss_db(t, fc), edge_db, 0.05) << "window " << k;
         }
     }
     EXPECT_GE(checked, 2);
