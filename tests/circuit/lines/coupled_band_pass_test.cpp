@@ -907,3 +907,42 @@ TEST(CoupledBandPass, DesignsAskedAgainAreEachInputsOwn)
             EXPECT_TRUE(design(table[i]) == fresh[i]);
         }
 }
+
+// The window states its foot on every paint, and the statements are kept by the exact bytes of
+// both records: filters one field apart (a section 2 % longer, another load), asked in turn and
+// again, each get their own statement, the one each got first.
+TEST(CoupledBandPass, StatementsAskedAgainAreEachFiltersOwn)
+{
+    RecordingNoticeSink sink;
+    const design_case& d = designs[1];
+    auto c = ladder_of(d, 3);
+    const auto filter = realise(*c, substrate(d.medium, d.er, d.h, d.t));
+    ASSERT_EQ(filter->val, 1) << lines_state().refusal;
+    auto longer = std::make_unique<transline>(*filter);
+    longer->seg[1].So *= 1.02L;
+    longer->seg[1].Sbas *= 1.02L;
+    auto loaded = std::make_unique<transline>(*filter);
+    loaded->rl = 75.0;
+    const auto no_ladder = std::make_unique<transline>();
+    struct asked {
+        const char* name;
+        const transline& t;
+        const transline& ladder;
+    };
+    const asked table[] = {
+        {"as delivered", *filter, *no_ladder},
+        {"a section 2 % longer", *longer, *no_ladder},
+        {"a 75 ohm load", *loaded, *no_ladder},
+    };
+    std::vector<std::vector<std::string>> first;
+    for (const asked& a : table) {
+        first.push_back(line_filter_statement(a.t, a.ladder));
+    }
+    for (std::size_t i = 0; i < std::size(table); ++i)
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(first[i], first[j]) << table[i].name << " / " << table[j].name;
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = std::size(table); i-- > 0;) {
+            SCOPED_TRACE(std::string(table[i].name) + ", pass " + std::to_string(pass));
+            EXPECT_EQ(line_filter_statement(table[i].t, table[i].ladder), first[i]);
+        }
+}
