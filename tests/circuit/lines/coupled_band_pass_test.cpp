@@ -917,3 +917,112 @@ TEST(CoupledBandPass, ACoupledSectionWithoutDimensionsOnASubstrateIsRefused)
 }
 
 }  // namespace
+
+// The coupled designs are kept by their exact inputs: designs one input apart, asked in turn and
+// again, each get what a fresh design of their own inputs gives (the page's gap limit, the
+// substrate's height and the lines' velocity on lines without a medium each change the filter or
+// refuse it). A store keyed without one of them hands the other design's filter back.
+TEST(CoupledBandPass, DesignsAskedAgainAreEachInputsOwn)
+{
+    struct entries {
+        const char* name;
+        design_case design;
+        int item;
+        long double gap_upper;  // metres, 0 none
+        long double velocity;   // per cent of the speed of light
+    };
+    design_case thinner = designs[3];
+    thinner.h = 3.0e-3L;
+    const entries table[] = {
+        {"edge coupled, stripline 3.2 mm", designs[3], 3, 0.0L, 100.0L},
+        {"the same, gaps up to 0.1 mm", designs[3], 3, 0.1e-3L, 100.0L},
+        {"the same on 3.0 mm", thinner, 3, 0.0L, 100.0L},
+        {"edge coupled, no medium", designs[5], 3, 0.0L, 100.0L},
+        {"the same at 70 % of c", designs[5], 3, 0.0L, 70.0L},
+    };
+    struct outcome {
+        int val = 0, ns = 0;
+        std::string refusal;
+        std::vector<long double> figures;  // each section's width, gap, length and mode impedances
+        bool operator==(const outcome&) const = default;
+    };
+    const auto design = [](const entries& e) {
+        RecordingNoticeSink sink;
+        set_gap_upper_limit(e.gap_upper);
+        auto c = ladder_of(e.design, e.item);
+        auto t = std::make_unique<transline>();
+        t->tsub = substrate(e.design.medium, e.design.er, e.design.h, e.design.t);
+        const long double c0 = 299792458.0L;
+        realize_distributed_filter_with(*t, *c, 50.0L, c0 * e.velocity / 100.0L, e.velocity, 0, 0,
+                                        2.0L * c->param.cutfr, 0, false);
+        set_gap_upper_limit(0);
+        outcome o;
+        o.val = t->val;
+        o.ns = t->Ns;
+        o.refusal = lines_state().refusal;
+        for (int q = 0; q <= t->Ns && q < transline::positions; ++q) {
+            const tseg& g = t->seg[q];
+            o.figures.insert(o.figures.end(), {g.segWid, g.segGap, g.So, g.Ze, g.Zo});
+        }
+        return o;
+    };
+    std::vector<outcome> fresh;
+    for (const entries& e : table) {
+        forget_coupled_designs();
+        fresh.push_back(design(e));
+    }
+    // Each input changes the outcome here, so each of them must be in the key.
+    EXPECT_EQ(fresh[0].val, 1) << fresh[0].refusal;
+    EXPECT_NE(fresh[1].val, 1);
+    EXPECT_NE(fresh[1].refusal.find("Above the Maximum Gap"), std::string::npos) << fresh[1].refusal;
+    EXPECT_EQ(fresh[2].val, 1) << fresh[2].refusal;
+    EXPECT_NE(fresh[2].figures, fresh[0].figures);
+    EXPECT_EQ(fresh[3].val, 1) << fresh[3].refusal;
+    EXPECT_EQ(fresh[4].val, 1) << fresh[4].refusal;
+    EXPECT_NE(fresh[4].figures, fresh[3].figures);
+    forget_coupled_designs();
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i < std::size(table); ++i) {
+            SCOPED_TRACE(std::string(table[i].name) + ", pass " + std::to_string(pass));
+            EXPECT_TRUE(design(table[i]) == fresh[i]);
+        }
+}
+
+// The window states its foot on every paint, and the statements are kept by the exact bytes of
+// both records: filters one field apart (a section 2 % longer, another load), asked in turn and
+// again, each get their own statement, the one each got first.
+TEST(CoupledBandPass, StatementsAskedAgainAreEachFiltersOwn)
+{
+    RecordingNoticeSink sink;
+    const design_case& d = designs[1];
+    auto c = ladder_of(d, 3);
+    const auto filter = realise(*c, substrate(d.medium, d.er, d.h, d.t));
+    ASSERT_EQ(filter->val, 1) << lines_state().refusal;
+    auto longer = std::make_unique<transline>(*filter);
+    longer->seg[1].So *= 1.02L;
+    longer->seg[1].Sbas *= 1.02L;
+    auto loaded = std::make_unique<transline>(*filter);
+    loaded->rl = 75.0;
+    const auto no_ladder = std::make_unique<transline>();
+    struct asked {
+        const char* name;
+        const transline& t;
+        const transline& ladder;
+    };
+    const asked table[] = {
+        {"as delivered", *filter, *no_ladder},
+        {"a section 2 % longer", *longer, *no_ladder},
+        {"a 75 ohm load", *loaded, *no_ladder},
+    };
+    std::vector<std::vector<std::string>> first;
+    for (const asked& a : table) {
+        first.push_back(line_filter_statement(a.t, a.ladder));
+    }
+    for (std::size_t i = 0; i < std::size(table); ++i)
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(first[i], first[j]) << table[i].name << " / " << table[j].name;
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = std::size(table); i-- > 0;) {
+            SCOPED_TRACE(std::string(table[i].name) + ", pass " + std::to_string(pass));
+            EXPECT_EQ(line_filter_statement(table[i].t, table[i].ladder), first[i]);
+        }
+}
