@@ -51,7 +51,32 @@ against the bounds 2 % and 0.5 dB and the total time. `--threads` sets openEMS's
 (3); `--refine K` divides every cell and merging tolerance by K and multiplies the cells across
 the strips by K (the convergence check).
 
-Figures with the mesh as it is now (narrow strips and thick copper resolved, three cells across
+Figures with the metal moved onto the mesh and the edges' lines in thirds (now; openEMS 0.0.35,
+3 threads a run, two runs at a time on a machine shared with other builds, so the times are
+long; "closed form" as in the next table):
+
+| design | refine, mesh | asked 3 dB (GHz) | program | full wave | miss | pass band | closed form | time |
+|---|---|---|---|---|---|---|---|---|
+| stub_fr4 (Butterworth 5, 1 GHz, FR4 1.6 mm, 35 um, 1/4 Len Freq 3 GHz) | 1, 111x76x37 | 1.0000 | 1.0000 | 0.9628 | -3.72 % | 0.90 dB | 0.9974 (sheet 0.9453) | 1668 s |
+| stepped_fr4 (Butterworth 5, the same) | 1, 115x82x37 | 1.0000 | 1.0000 | 0.9553 | -4.47 % | 0.90 dB | 0.9975 (sheet 0.9513) | 1461 s |
+| stub_alumina (Butterworth 5, 2 GHz, alumina 1.27 mm, 5 um as a sheet, 1/4 Len Freq 4 GHz) | 1, 106x69x29 | 2.0000 | 2.0000 | 2.0875 | +4.38 % | 0.90 dB | 1.9826 | 694 s |
+| same, refine 1.5 | 1.5, 113x90x39 | | | 2.0776 | +3.88 % | 0.80 dB | | 1106 s |
+
+On plain lines (tools/openems_line_check.py) this set-up is within 1 % of the field solution's
+effective permittivity for sheets, and within 2 % of its impedance for lines 0.6 mm wide or
+more; a 0.17 mm, 100 ohm line on 1.27 mm alumina is 3 % low in impedance at refine 1 and 1 %
+at refine 2. Thick copper is not: a 0.66 mm, 100 ohm line of 35 um copper on FR4 comes out
+1.3 to 1.9 % high in effective permittivity, as if it were nearer a sheet (the edge cells, an
+eighth of the height, are six times the copper's thickness), so the FR4 rows, whose narrow
+lines take most of the copper's effect (the closed forms put their 3-dB points 5 % apart with
+the copper and as a sheet), lie between their closed forms as a sheet and with the copper,
+and their verdicts wait on a mesh that resolves the copper's sides. The alumina stub row has no
+such excuse: with its 93 um lines at refine 1 some 3 % low in impedance, the closed form puts
+the effect at +1.5 % of its 3-dB point, of the +5.3 % by which the full wave lies above it; the
+refinement takes 0.5 % off, and a first-order extrapolation of the two leaves some +2.9 %.
+
+Figures with the metal's edges on mesh lines, or inside cells where lines had been merged
+(before the two changes above; narrow strips and thick copper resolved, three cells across
 each; refine 1 unless said; "sheet" rows with the copper drawn as a sheet, "1 cell" with 35 um
 copper one cell thick; the closed form is tools/stub_layout_cascade.py's "held" reading or
 tools/stepped_layout_cascade.py's chain with the port steps, of the same DXF, with the copper's
