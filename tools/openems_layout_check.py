@@ -10,6 +10,14 @@ alumina, an edge-coupled band pass; `DistributedDesigns.FullWaveTableLayouts` of
 with CALVERA_FULLWAVE_DIR set, which writes each delivered design's DXF file and a row of
 table.tsv. The second form simulates a table written before.
 
+How long it takes (openEMS 0.0.35, 3 threads a run, on a machine shared with other work): at
+refine 1, 12 minutes for the alumina stub low pass and 25 to 28 for each FR4 low pass (their
+35 um copper has cells of 11 um through it, which sets the time step); refine 1.5 about 1.6 times
+that. The coupled band passes need refine 1.5 or more (at refine 1 lines closer than the merging
+tolerance leave their metal moved by 0.1 mm) and ring for long: 28 minutes for the alumina one at refine 1.5. The whole table at
+refine 1 is some two hours run one at a time (`--only` picks rows; two runs of the tool side by
+side halve that).
+
 Every closed polyline of the DXF file is a lossless (PEC) strip on top of the substrate over a
 ground plane, as thick as the copper where that is a hundredth of the substrate's height or more,
 else a sheet; every circle a via (a PEC cylinder through the substrate). A feed
@@ -61,19 +69,24 @@ long; "closed form" as in the next table):
 | stepped_fr4 (Butterworth 5, the same) | 1, 115x82x37 | 1.0000 | 1.0000 | 0.9553 | -4.47 % | 0.90 dB | 0.9975 (sheet 0.9513) | 1461 s |
 | stub_alumina (Butterworth 5, 2 GHz, alumina 1.27 mm, 5 um as a sheet, 1/4 Len Freq 4 GHz) | 1, 106x69x29 | 2.0000 | 2.0000 | 2.0875 | +4.38 % | 0.90 dB | 1.9826 | 694 s |
 | same, refine 1.5 | 1.5, 113x90x39 | | | 2.0776 | +3.88 % | 0.80 dB | | 1106 s |
+| coupled_alumina (edge-coupled Chebyshev 0.5 dB 3, 1.9025-2.1025 GHz, alumina 1.27 mm) | 1.5, 167x119x30 | 1.8867/2.1202 | 1.8875/2.1217 | 1.8765/2.1174 | -0.54/-0.13 % | 0.70 dB | 1.8886/2.1205 | 1674 s |
 
 On plain lines (tools/openems_line_check.py) this set-up is within 1 % of the field solution's
 effective permittivity for sheets, and within 2 % of its impedance for lines 0.6 mm wide or
 more; a 0.17 mm, 100 ohm line on 1.27 mm alumina is 3 % low in impedance at refine 1 and 1 %
 at refine 2. Thick copper is not: a 0.66 mm, 100 ohm line of 35 um copper on FR4 comes out
 1.3 to 1.9 % high in effective permittivity, as if it were nearer a sheet (the edge cells, an
-eighth of the height, are six times the copper's thickness), so the FR4 rows, whose narrow
+eighth of the height, are six times the copper's thickness; with --across 9, cells of twice the
+copper there, +0.2 to +1.6 %, not yet resolved), so the FR4 rows, whose narrow
 lines take most of the copper's effect (the closed forms put their 3-dB points 5 % apart with
 the copper and as a sheet), lie between their closed forms as a sheet and with the copper,
 and their verdicts wait on a mesh that resolves the copper's sides. The alumina stub row has no
 such excuse: with its 93 um lines at refine 1 some 3 % low in impedance, the closed form puts
 the effect at +1.5 % of its 3-dB point, of the +5.3 % by which the full wave lies above it; the
 refinement takes 0.5 % off, and a first-order extrapolation of the two leaves some +2.9 %.
+The coupled alumina band pass meets its 3-dB points (-0.54 / -0.13 %) but not the pass band:
+0.70 dB, at its upper edge (1.18 dB at 2.102 GHz where 0.46 is asked, before the run's end;
+inside the band within 0.4 dB of the asked).
 
 Figures with the metal's edges on mesh lines, or inside cells where lines had been merged
 (before the two changes above; narrow strips and thick copper resolved, three cells across

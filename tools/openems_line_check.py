@@ -28,6 +28,16 @@ Figures (openEMS 0.0.35, 3 threads, refine 1; departures at 0.5 / 1.25 / 2.5 GHz
 | FR4, 100 ohm (0.705 mm), a sheet | -0.29 / -0.57 / -0.83 % | -0.92 / -1.02 / -0.64 % |
 | alumina 9.8 / 0.635 mm, 50 ohm (0.617 mm) | -0.44 / -0.36 / -0.41 % | -2.23 / -1.78 / -1.62 % |
 | alumina 9.8 / 1.27 mm, 50 ohm (1.233 mm) | -0.47 / -0.40 / -0.27 % | -2.05 / -1.58 / -0.90 % |
+| alumina 1.27 mm, 100 ohm (0.173 mm) | +0.27 / +0.35 / +0.49 % | -3.00 / -2.83 / -2.41 % |
+| the same, refine 2 (13 minutes) | -0.11 / -0.21 / +0.01 % | -1.06 / -0.49 / -0.04 % |
+| FR4, 100 ohm with 35 um copper (0.661 mm) | +1.31 / +1.93 / +1.39 % | +2.63 / +2.98 / +3.37 % |
+| the same, --across 9 | +0.20 / +1.58 / +0.88 % | +2.70 / +3.15 / +3.54 % |
+
+Thick copper is drawn as thick but the feeds carrying the ports stay sheets, so with --t the
+impedance printed is the sheet feed's, read on a mesh with cells of a third of the copper at the
+strip's plane; that reading lies 3 to 4 % above the same sheet's on the sheet's own mesh, so it
+is no measure of the thick line (the permittivity, from the two lengths, is). The port's reading
+of a sheet also moves by about 1.5 % between four and eight cells through the substrate.
 
 Before the metal was moved onto the mesh and the edges' thirds were kept, the FR4 50 ohm line
 (a 3.0 mm strip between 3.062 mm feeds, one of its edges 31 um off its merged line) came out at
