@@ -2115,6 +2115,55 @@ TEST_F(DistributedDesigns, RefusalsNameTheCombinedChangeThatMeetsTheDesign)
 }
 
 
+// Chebyshev band stops of quarter-wave stubs whose joining lines share the selectivity (the
+// equiripple response of the stubs and lines together, its ripple and edges the prototype's): as
+// spaced stubs on the alumina, and as notch sections on ideal lines (each section the stub and
+// the line of its place in that chain). Each is delivered, meets its design by the program's own
+// check, and ngspice on its netlist as written meets scipy's Chebyshev band-stop response of
+// what was asked over the pass bands and the stated stop band. Then the refusal of a translated
+// band stop names the spaced-stub topology, which delivers the same entries so checked.
+TEST_F(DistributedDesigns, ChebyshevStubBandStopsMeetTheAskedBands)
+{
+    const substrate_row alumina{"alumina", "9.8", "1.27 mm", "2.54 um"};
+    struct row {
+        const char* topology;
+        int physical_item;  // 0: ideal lines, 2: microstrip
+        int order;
+        const char* band;
+    };
+    const row rows[] = {
+        {"Spaced Stubs", 2, 3, "300M"},     {"Spaced Stubs", 2, 3, "500M"},     {"Notch Resonators", 0, 3, "100M"},
+        {"Notch Resonators", 0, 5, "300M"}, {"Notch Resonators", 0, 7, "100M"},
+    };
+    const auto expect_delivered_meeting = [&](int order, const std::string& name) {
+        const auto windows = delivered_windows();
+        ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+        for (const auto& [k, w] : windows) {
+            transline& t = w->trn();
+            ASSERT_EQ(t.val, 1);
+            if (t.tsub.tsubtype != 0) expect_positive_dimensions(t);
+            EXPECT_TRUE(line_filter_meets_design(t, w->trn_bas()));
+            ASSERT_NO_FATAL_FAILURE(expect_netlist_meets_asked_band(t, line_filter_statement(t, w->trn_bas()), "bandstop",
+                                                                    "cheby1", order, name + std::to_string(k)));
+        }
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.topology) + " " + std::to_string(r.order) + " " + r.band);
+        Main->ClearLineResults();
+        ASSERT_NO_FATAL_FAILURE(
+            synthesise("Band Stop", alumina, r.topology, true, true, 0, r.band, "Chebyshev I", r.order, r.physical_item));
+        ASSERT_NO_FATAL_FAILURE(expect_delivered_meeting(r.order, "cheby"));
+    }
+    Main->ClearLineResults();
+    try_refusal_changes = 1;
+    ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", alumina, "Lumped Translation", true, true, 0, "300M", "Chebyshev I", 3));
+    try_refusal_changes = 0;
+    ASSERT_NO_FATAL_FAILURE(expect_refused_saying("; the Spaced Stubs topology meets the design"));
+    Main->ClearLineResults();
+    ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", alumina, "Spaced Stubs", true, true, 0, "300M", "Chebyshev I", 3));
+    ASSERT_NO_FATAL_FAILURE(expect_delivered_meeting(3, "named"));
+}
+
 // A spaced-stub band stop is fitted to its prototype by a search with more than one solution,
 // which starts from the last fit where that fits better: the same entries give the same filter
 // whatever was designed before them. The Chebyshev 0.5 dB band stop of order 3 across 500 MHz on
