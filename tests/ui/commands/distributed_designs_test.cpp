@@ -1871,10 +1871,10 @@ TEST_F(DistributedDesigns, EdgeCoupledLayoutMeetsItsBandAsDrawn)
     EXPECT_LT(departure, 0.25);
 }
 
-// Refused band stops on FR4 (Chebyshev 0.5 dB of order 3 across 300 MHz in the first
-// translation, Chebyshev 0.5 dB of order 5 across 100 MHz in notch resonators, whose quarter-wave
-// inverters narrow the pass band's ripple edges): the page tries its topologies at their order and
-// two and four orders higher, and other half-wave frequencies, and the refusal says that
+// Refused band stops on FR4 (Chebyshev 0.5 dB of order 3 across 100 MHz in the first
+// translation, where no stub the spaced-stub design asks has a width on FR4; Chebyshev 0.5 dB of
+// order 5 across 100 MHz in notch resonators, whose coupled sections on FR4 miss the ripple
+// edges): the page tries its topologies at their order and two and four orders higher, and other half-wave frequencies, and the refusal says that
 // none of them meets the design. The claim is checked on the page as a user makes each of those
 // designs: every one is refused, or its window's ideal-line loss falls short of the closed-form
 // band-stop response (within 0.05 dB) somewhere in its stop band (where the design holds
@@ -1891,7 +1891,7 @@ TEST_F(DistributedDesigns, BandStopRefusalsSayNoChangeOfThePageMeetsThem)
         const char* said;
     };
     const row rows[] = {
-        {"Lumped Translation", "Chebyshev I", 3, "300M",
+        {"Lumped Translation", "Chebyshev I", 3, "100M",
          "; none of the page's topologies on this substrate meets it, nor order 5, nor order 7, nor a 1/2 Len Freq of "
          "1.5, 3 or 4 times the centre, nor another topology at order 5 or 7"},
         {"Notch Resonators", "Chebyshev I", 5, "100M",
@@ -2154,14 +2154,26 @@ TEST_F(DistributedDesigns, ChebyshevStubBandStopsMeetTheAskedBands)
             synthesise("Band Stop", alumina, r.topology, true, true, 0, r.band, "Chebyshev I", r.order, r.physical_item));
         ASSERT_NO_FATAL_FAILURE(expect_delivered_meeting(r.order, "cheby"));
     }
-    Main->ClearLineResults();
-    try_refusal_changes = 1;
-    ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", alumina, "Lumped Translation", true, true, 0, "300M", "Chebyshev I", 3));
-    try_refusal_changes = 0;
-    ASSERT_NO_FATAL_FAILURE(expect_refused_saying("; the Spaced Stubs topology meets the design"));
-    Main->ClearLineResults();
-    ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", alumina, "Spaced Stubs", true, true, 0, "300M", "Chebyshev I", 3));
-    ASSERT_NO_FATAL_FAILURE(expect_delivered_meeting(3, "named"));
+    // The translated band stop across 30 % on the alumina with its widths fixed and limited, and
+    // on FR4 with them free (where no change of the page met it before).
+    struct refused_row {
+        const substrate_row& sub;
+        bool fixed_and_limited;
+    };
+    const substrate_row fr4{"FR4", "4.4", "1.6 mm", "35 um"};
+    for (const refused_row& r : {refused_row{alumina, true}, refused_row{fr4, false}}) {
+        SCOPED_TRACE(std::string("refused on ") + r.sub.name);
+        Main->ClearLineResults();
+        try_refusal_changes = 1;
+        ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", r.sub, "Lumped Translation", r.fixed_and_limited,
+                                           r.fixed_and_limited, 0, "300M", "Chebyshev I", 3));
+        try_refusal_changes = 0;
+        ASSERT_NO_FATAL_FAILURE(expect_refused_saying("; the Spaced Stubs topology meets the design"));
+        Main->ClearLineResults();
+        ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", r.sub, "Spaced Stubs", r.fixed_and_limited, r.fixed_and_limited, 0,
+                                           "300M", "Chebyshev I", 3));
+        ASSERT_NO_FATAL_FAILURE(expect_delivered_meeting(3, "named"));
+    }
 }
 
 // A spaced-stub band stop is fitted to its prototype by a search with more than one solution,
