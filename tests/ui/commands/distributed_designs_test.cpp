@@ -2176,6 +2176,75 @@ TEST_F(DistributedDesigns, ChebyshevStubBandStopsMeetTheAskedBands)
     }
 }
 
+// Chebyshev 0.5 dB stepped-impedance low passes at 1 GHz on the start-up alumina (widths fixed
+// and limited), refused for their 3-dB point, whose own trials of the Inductor width found
+// nothing: the page's changes are tried after those, and the refusal names the one that meets
+// the design. Made as a user makes it, that change is delivered, meets its design by the
+// program's check, and ngspice on its netlist as written meets the asked Chebyshev response
+// (closed form): within 0.06 dB of the ripple from 0.05 to 1 GHz, and from the stop edge at
+// 1.5 GHz to 2 GHz no more than 0.06 dB under the asked loss at 1.5 GHz.
+TEST_F(DistributedDesigns, SteppedLowPassRefusalsNameThePagesChangeThatMeetsThem)
+{
+    const substrate_row alumina{"alumina", "9.8", "1.27 mm", "2.54 um"};
+    struct row {
+        int order;
+        const char* said;
+        int changed_order;
+    };
+    const row rows[] = {
+        {3, "; no narrower Inductor width down to 0.01 heights meets it; the Lumped Translation topology meets the design", 3},
+        {5,
+         "; no narrower Inductor width down to 0.01 heights meets it; the Lumped Translation topology at order 7 meets the "
+         "design",
+         7},
+    };
+    constexpr double two_pi = 2.0 * 3.14159265358979323846;
+    for (const row& r : rows) {
+        SCOPED_TRACE("order " + std::to_string(r.order));
+        Main->ClearLineResults();
+        try_refusal_changes = 1;
+        ASSERT_NO_FATAL_FAILURE(synthesise("Low Pass", alumina, "Stepped Impedance", true, true, 0, "500M", "Chebyshev I", r.order));
+        try_refusal_changes = 0;
+        ASSERT_NO_FATAL_FAILURE(expect_refused_saying(r.said));
+        Main->ClearLineResults();
+        ASSERT_NO_FATAL_FAILURE(
+            synthesise("Low Pass", alumina, "Lumped Translation", true, true, 0, "500M", "Chebyshev I", r.changed_order));
+        const auto windows = delivered_windows();
+        ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+        int meeting = 0;
+        for (const auto& [k, w] : windows) {
+            transline& t = w->trn();
+            ASSERT_EQ(t.val, 1);
+            if (!line_filter_meets_design(t, w->trn_bas())) continue;
+            ++meeting;
+            expect_positive_dimensions(t);
+            distributed_netlist_range range;
+            range.Minf = two_pi * 0.05e9;
+            range.Maxf = two_pi * 2e9;
+            const std::vector<std::string> net = write_distributed_netlist(t, range);
+            int load = -1;
+            for (const std::string& l : net)
+                if (l.rfind("Rl ", 0) == 0) load = std::stoi(l.substr(3));
+            ASSERT_GT(load, 0);
+            const calvera::testing::simulation run = calvera::testing::simulate(net, load, 0);
+            ASSERT_GE(run.points.size(), 100u) << run.log;
+            const double scale = 2.0 * std::sqrt(static_cast<double>(t.rg / t.rl));
+            const double asked_stop = chebyshev_db(r.order, 0.5, 1.5);
+            double pass_over = -1e9, stop_short = -1e9;
+            for (const auto& p : run.points) {
+                const double loss = -20.0 * std::log10(scale * std::abs(p.v));
+                if (p.f >= 0.05e9 && p.f <= 1e9) pass_over = std::max(pass_over, loss - 0.5);
+                if (p.f >= 1.5e9 && p.f <= 2e9) stop_short = std::max(stop_short, asked_stop - loss);
+            }
+            std::printf("order %d -> %d window %d: pass band %.4f dB over the ripple, stop band %.4f dB under the asked %.4f dB\n",
+                        r.order, r.changed_order, k, pass_over, stop_short, asked_stop);
+            EXPECT_LE(pass_over, 0.06);
+            EXPECT_LE(stop_short, 0.06);
+        }
+        EXPECT_GE(meeting, 1);
+    }
+}
+
 // A spaced-stub band stop is fitted to its prototype by a search with more than one solution,
 // which starts from the last fit where that fits better: the same entries give the same filter
 // whatever was designed before them. The Chebyshev 0.5 dB band stop of order 3 across 500 MHz on
