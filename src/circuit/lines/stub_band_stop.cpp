@@ -40,6 +40,14 @@ std::vector<long double>& last_design()
     return last;
 }
 
+// The last equiripple design (its lines sharing the selectivity), the start of the next one of
+// as many stubs in the same realisation.
+std::vector<long double>& last_equiripple_design()
+{
+    static std::vector<long double> last;
+    return last;
+}
+
 // The stubs' and lines' attenuation with the impedances z (stubs first, then lines).
 long double chain_loss(const std::vector<long double>& z, std::size_t n, long double rs, long double rl,
                        long double theta)
@@ -265,8 +273,6 @@ bool design_stub_band_stop(const std::vector<prototype_element>& proto, long dou
         for (long double v : res) w = std::fmax(w, std::fabs(v));
         return w;
     };
-    if (!fit()) return false;
-    long double worst = worst_of();
     // A Chebyshev band stop between equal terminations: the lines between the stubs are made
     // to take their part of the selectivity. The response sought is the equiripple one of n
     // stubs and n - 1 quarter-wave lines, |S21|^-2 = 1 + e^2 F^2 with
@@ -274,26 +280,52 @@ bool design_stub_band_stop(const std::vector<prototype_element>& proto, long dou
     // same ripple up to the same edges as the prototype's, and more stop band beyond them than
     // the prototype's response mapped onto the stubs alone (which falls short of the lumped
     // band stop's at its lower stop edge). The fit follows the lines' share up from nothing, in
-    // steps, from the prototype's design (exact, or as near as the fit came to it).
-    if (worst < 1e-6L) last = p;
-    if (ripple_db > 0.0L && rs == rl && n >= 2) {
-        const long double e2 = std::pow(10.0L, ripple_db / 10.0L) - 1.0L, s1 = std::sin(theta1);
-        const long double stubs = static_cast<long double>(n);
-        const auto mixed_db = [&](long double th, long double lines) {
-            const long double x1 = std::tan(th) / t1, x2 = std::sin(th) / s1;
-            const long double f = x1 < 1.0L
-                                      ? std::cos(stubs * std::acos(x1) + lines * std::acos(std::fmin(x2, 1.0L)))
-                                      : std::cosh(stubs * std::acosh(x1) + lines * std::acosh(std::fmax(x2, 1.0L)));
-            return 10.0L * std::log10(1.0L + e2 * f * f);
-        };
-        for (int step = 1; step <= 4; ++step) {
-            const long double lines = static_cast<long double>(n - 1) * step / 4.0L;
-            for (std::size_t k = 0; k < rows; ++k) target[k] = mixed_db(theta[k], lines);
+    // steps, from the prototype's design (exact, or as near as the fit came to it). Within one
+    // realisation the knob search's next design starts from the last one where that meets it.
+    const bool equiripple = ripple_db > 0.0L && rs == rl && n >= 2;
+    const long double e2 = std::pow(10.0L, ripple_db / 10.0L) - 1.0L, s1 = std::sin(theta1);
+    const long double stubs = static_cast<long double>(n);
+    const auto mixed_db = [&](long double th, long double lines) {
+        const long double x1 = std::tan(th) / t1, x2 = std::sin(th) / s1;
+        const long double f = x1 < 1.0L ? std::cos(stubs * std::acos(x1) + lines * std::acos(std::fmin(x2, 1.0L)))
+                                         : std::cosh(stubs * std::acosh(x1) + lines * std::acosh(std::fmax(x2, 1.0L)));
+        return 10.0L * std::log10(1.0L + e2 * f * f);
+    };
+    const auto aim_at = [&](long double lines) {
+        for (std::size_t k = 0; k < rows; ++k) target[k] = mixed_db(theta[k], lines);
+    };
+    std::vector<long double>& last_equiripple = last_equiripple_design();
+    bool done = false;
+    long double worst = 0.0L;
+    if (equiripple && last_equiripple.size() == count) {
+        const std::vector<long double> prototype_target = target, prototype_p = p;
+        aim_at(static_cast<long double>(n - 1));
+        p = last_equiripple;
+        cost = residuals(p, res);
+        done = cost >= 0.0L && fit() && worst_of() < 1e-6L;
+        if (done) {
+            worst = worst_of();
+        } else {
+            target = prototype_target;
+            p = prototype_p;
             cost = residuals(p, res);
-            if (!(cost >= 0.0L) || !fit()) return false;
+            if (!(cost >= 0.0L)) return false;
         }
-        worst = worst_of();
     }
+    if (!done) {
+        if (!fit()) return false;
+        worst = worst_of();
+        if (worst < 1e-6L) last = p;
+        if (equiripple) {
+            for (int step = 1; step <= 4; ++step) {
+                aim_at(static_cast<long double>(n - 1) * step / 4.0L);
+                cost = residuals(p, res);
+                if (!(cost >= 0.0L) || !fit()) return false;
+            }
+            worst = worst_of();
+        }
+    }
+    if (equiripple && worst < 1e-6L) last_equiripple = p;
     out.stub_z.assign(n, 0.0L);
     out.line_z.assign(n - 1, 0.0L);
     for (std::size_t i = 0; i < n; ++i) out.stub_z[i] = std::exp(p[unknown[i]]);
@@ -306,6 +338,7 @@ bool design_stub_band_stop(const std::vector<prototype_element>& proto, long dou
 void forget_stub_band_stop_start()
 {
     last_design().clear();
+    last_equiripple_design().clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -428,9 +461,13 @@ void place_notch_band_stop(realisation_context& c)
     const param& pr = t.param;
     const int n = c.lumped.nele;
     const long double R = c.port_resistance;
-    // A Chebyshev I band stop of notch sections between equal terminations, every section the
-    // same way round: one line between consecutive stubs.
+    // A Chebyshev I band stop of notch sections between equal terminations on ideal lines, every
+    // section the same way round: one line between consecutive stubs. (On a substrate the
+    // sections' unequal mode velocities, open ends and vias leave such a chain 0.07 to 0.4 dB
+    // outside the ripple by the edges after the knob search, which takes ten times as long
+    // there: those sections keep the narrow-band design and are refused with its figure.)
     if (!(pr.bstop && pr.Tcoup) || pr.Tstub || c.lumped.param.itype != 3 || n < 2 || t.Ns != n - 1) return;
+    if (t.tsub.tsubtype != 0) return;
     if (!(t.rg == t.rl) || !(std::fabs(static_cast<long double>(t.rg) / R - 1.0L) < 1e-12L)) return;
     for (int q = 0; q < n; ++q) {
         const tseg& g = t.seg[q];
