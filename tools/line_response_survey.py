@@ -26,6 +26,7 @@ A miss counts as stated when the window's foot gives figures against the design
 Usage: tools/line_response_survey.py [-v] [build-dir | --from SAVED-OUTPUT]
        (default: build; -v lists the silent misses)
        tools/line_response_survey.py --check   (the judge on made-up responses, no program run)
+       SURVEY_ROWS="Band Stop|Chebyshev I|" tools/line_response_survey.py   (a part of the grid)
 """
 import math
 import os

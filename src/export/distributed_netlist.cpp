@@ -609,16 +609,17 @@ std::vector<std::string> write_distributed_netlist(transline& t, const distribut
         out.push_back(netlist_text(".TRAN  %G %G %G", 0.005 * (span.stop - span.start), span.stop, span.start));
         out.push_back(netlist_text(".PLOT TRAN V(%s)", v.c_str()));
     }
-    out.emplace_back(".END");
-
+    // The subcircuit of the ideal coupled sections goes inside the deck: SPICE reads nothing
+    // after ".END" (written after it, ngspice found no "Tcoup" and ran nothing).
     if ((coupled[0] || coupled[1] || coupled[2]) && t.tsub.tsubtype == 0) {
         // SPICE reads the parameter list without commas; a comma made ngspice loop forever.
-        out.insert(out.end(), {"", "", "*Tcoup Coupled Distributed Modal", ".SUBCKT Tcoup 1 2 3 4",
+        out.insert(out.end(), {"", "*Tcoup Coupled Distributed Modal", ".SUBCKT Tcoup 1 2 3 4",
                                "+Params: Z0o=1 Z0e=1 F=1 NL=.25",
                                "T1 1 0 3 0 Z0={Z0e} F={F} NL={NL}",
                                "T2 2 0 4 0 Z0={Z0e} F={F} NL={NL}",
                                "T3 1 2 3 4 Z0={2.*Z0e*Z0o/(Z0e-Z0o)} F={F} NL={NL}",
-                               ".ENDS Tcoup"});
+                               ".ENDS Tcoup", ""});
     }
+    out.emplace_back(".END");
     return out;
 }

@@ -234,12 +234,14 @@ TEST(DistributedNetlist, CoupledSubcircuitOnlyWithoutMedium)
     t->seg[0].Ze = 70;
     t->seg[0].Zo = 36;
     const auto plain = write_distributed_netlist(*t, ghz_range());
-    EXPECT_EQ(between(plain, ".END", ""),
-              (std::vector<std::string>{".END", "", "", "*Tcoup Coupled Distributed Modal",
+    // Inside the deck, before ".END" (SPICE reads nothing after it).
+    EXPECT_EQ(between(plain, "*Tcoup Coupled Distributed Modal", ""),
+              (std::vector<std::string>{"*Tcoup Coupled Distributed Modal",
                                         ".SUBCKT Tcoup 1 2 3 4", "+Params: Z0o=1 Z0e=1 F=1 NL=.25",
                                         "T1 1 0 3 0 Z0={Z0e} F={F} NL={NL}",
                                         "T2 2 0 4 0 Z0={Z0e} F={F} NL={NL}",
-                                        "T3 1 2 3 4 Z0={2.*Z0e*Z0o/(Z0e-Z0o)} F={F} NL={NL}", ".ENDS Tcoup"}));
+                                        "T3 1 2 3 4 Z0={2.*Z0e*Z0o/(Z0e-Z0o)} F={F} NL={NL}", ".ENDS Tcoup", "", ".END"}));
+    EXPECT_EQ(plain.back(), ".END");
     t->tsub.tsubtype = 2;
     const auto on_board = write_distributed_netlist(*t, ghz_range());
     EXPECT_TRUE(has_line(on_board, "XTcoup0 0 2 3 0 Tcoup Params: Z0o=36 Z0e=70 F=15000000000 NL=0.25"));

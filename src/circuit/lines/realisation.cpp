@@ -511,6 +511,7 @@ void realize_once(transline& out, const circuit& lumped, const circuit& partner,
     translate_ladder_positions(c);
     clean_up_positions(c);
     place_stub_band_stop(c);
+    place_notch_band_stop(c);
     dimension_filter(c);
     if (c.refused) {
         out.val = 0;

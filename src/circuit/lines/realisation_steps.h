@@ -51,6 +51,11 @@ void clean_up_positions(realisation_context& c);
 // ladder's prototype (stub_band_stop.h). Leaves the filter as translated when the ladder or
 // the translated positions are of another form, or no design meets the prototype.
 void place_stub_band_stop(realisation_context& c);
+// A Chebyshev band stop of notch sections between equal terminations from the same design:
+// every section the stub and the line of its place in the spaced-stub chain (a line of the port
+// resistance at the end left over), a quarter wave at the centre of the stop band. Leaves the
+// sections as translated otherwise.
+void place_notch_band_stop(realisation_context& c);
 // The lines between the stubs of `place_stub_band_stop` a quarter wave on their own substrate
 // line (each line's effective permittivity is its own once its width is known).
 void size_stub_band_stop_lines(realisation_context& c);

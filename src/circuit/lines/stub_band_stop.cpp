@@ -49,6 +49,14 @@ struct chain_angle {
 
 chain_angle angle_of(long double theta) { return {std::tan(theta), std::cos(theta), std::sin(theta)}; }
 
+// The last equiripple design (its lines sharing the selectivity), the start of the next one of
+// as many stubs in the same realisation.
+std::vector<long double>& last_equiripple_design()
+{
+    static std::vector<long double> last;
+    return last;
+}
+
 // The stubs' and lines' attenuation with the impedances z (stubs first, then lines).
 long double chain_loss(const std::vector<long double>& z, std::size_t n, long double rs, long double rl,
                        const chain_angle& a)
@@ -145,7 +153,8 @@ long double prototype_edge_omega(const std::vector<prototype_element>& proto, lo
 }
 
 bool design_stub_band_stop(const std::vector<prototype_element>& proto, long double r, long double rs,
-                           long double rl, long double theta1, long double omega_c, stub_band_stop_design& out)
+                           long double rl, long double theta1, long double omega_c, stub_band_stop_design& out,
+                           long double ripple_db)
 {
     const std::size_t n = proto.size();
     if (n < 1 || !(r > 0.0L) || !(rs > 0.0L) || !(rl > 0.0L) || !(omega_c > 0.0L)) return false;
@@ -221,67 +230,126 @@ bool design_stub_band_stop(const std::vector<prototype_element>& proto, long dou
         }
     }
     if (!(cost >= 0.0L)) return false;
-    long double lambda = 1e-3L;
     const std::size_t rows = theta.size();
     std::vector<long double> J(rows * count), A(count * count), y(count), q(count);
-    for (int it = 0; it < 400; ++it) {
-        long double worst = 0.0L;
-        for (long double v : res) worst = std::fmax(worst, std::fabs(v));
-        if (worst < 1e-9L) break;
-        for (std::size_t i = 0; i < count; ++i) {
-            q = p;
-            const long double h = 1e-7L;
-            q[i] += h;
-            if (!(residuals(q, trial_res) >= 0.0L)) return false;
-            for (std::size_t k = 0; k < rows; ++k) J[k * count + i] = (trial_res[k] - res[k]) / h;
-        }
-        // Levenberg-Marquardt steps, each unknown moved by at most a factor e.
-        bool moved = false;
-        for (int tries = 0; tries < 30 && !moved; ++tries) {
+    // Levenberg-Marquardt from p on the targets as they stand.
+    const auto fit = [&]() {
+        long double lambda = 1e-3L;
+        for (int it = 0; it < 400; ++it) {
+            long double worst = 0.0L;
+            for (long double v : res) worst = std::fmax(worst, std::fabs(v));
+            if (worst < 1e-9L) break;
             for (std::size_t i = 0; i < count; ++i) {
-                y[i] = 0.0L;
-                for (std::size_t k = 0; k < rows; ++k) y[i] -= J[k * count + i] * res[k];
-                for (std::size_t j = 0; j < count; ++j) {
-                    long double s = 0.0L;
-                    for (std::size_t k = 0; k < rows; ++k) s += J[k * count + i] * J[k * count + j];
-                    A[i * count + j] = s;
+                q = p;
+                const long double h = 1e-7L;
+                q[i] += h;
+                if (!(residuals(q, trial_res) >= 0.0L)) return false;
+                for (std::size_t k = 0; k < rows; ++k) J[k * count + i] = (trial_res[k] - res[k]) / h;
+            }
+            // Levenberg-Marquardt steps, each unknown moved by at most a factor e.
+            bool moved = false;
+            for (int tries = 0; tries < 30 && !moved; ++tries) {
+                for (std::size_t i = 0; i < count; ++i) {
+                    y[i] = 0.0L;
+                    for (std::size_t k = 0; k < rows; ++k) y[i] -= J[k * count + i] * res[k];
+                    for (std::size_t j = 0; j < count; ++j) {
+                        long double s = 0.0L;
+                        for (std::size_t k = 0; k < rows; ++k) s += J[k * count + i] * J[k * count + j];
+                        A[i * count + j] = s;
+                    }
+                    A[i * count + i] *= 1.0L + lambda;
                 }
-                A[i * count + i] *= 1.0L + lambda;
+                if (!solve(A, y, count)) {
+                    lambda *= 10.0L;
+                    continue;
+                }
+                for (std::size_t i = 0; i < count; ++i) q[i] = p[i] + std::fmax(std::fmin(y[i], 1.0L), -1.0L);
+                const long double c2 = residuals(q, trial_res);
+                if (c2 >= 0.0L && c2 < cost) {
+                    p = q;
+                    res = trial_res;
+                    cost = c2;
+                    lambda = std::fmax(lambda / 4.0L, 1e-12L);
+                    moved = true;
+                } else {
+                    lambda *= 4.0L;
+                }
             }
-            if (!solve(A, y, count)) {
-                lambda *= 10.0L;
-                continue;
-            }
-            for (std::size_t i = 0; i < count; ++i) q[i] = p[i] + std::fmax(std::fmin(y[i], 1.0L), -1.0L);
-            const long double c2 = residuals(q, trial_res);
-            if (c2 >= 0.0L && c2 < cost) {
-                p = q;
-                res = trial_res;
-                cost = c2;
-                lambda = std::fmax(lambda / 4.0L, 1e-12L);
-                moved = true;
-            } else {
-                lambda *= 4.0L;
-            }
+            if (!moved) break;
         }
-        if (!moved) break;
-    }
+        return true;
+    };
+    const auto worst_of = [&]() {
+        long double w = 0.0L;
+        for (long double v : res) w = std::fmax(w, std::fabs(v));
+        return w;
+    };
+    // A Chebyshev band stop between equal terminations: the lines between the stubs are made
+    // to take their part of the selectivity. The response sought is the equiripple one of n
+    // stubs and n - 1 quarter-wave lines, |S21|^-2 = 1 + e^2 F^2 with
+    // F = cosh(n acosh(tan theta / tan theta1) + (n - 1) acosh(sin theta / sin theta1)): the
+    // same ripple up to the same edges as the prototype's, and more stop band beyond them than
+    // the prototype's response mapped onto the stubs alone (which falls short of the lumped
+    // band stop's at its lower stop edge). The fit follows the lines' share up from nothing, in
+    // steps, from the prototype's design (exact, or as near as the fit came to it). Within one
+    // realisation the knob search's next design starts from the last one where that meets it.
+    const bool equiripple = ripple_db > 0.0L && rs == rl && n >= 2;
+    const long double e2 = std::pow(10.0L, ripple_db / 10.0L) - 1.0L, s1 = std::sin(theta1);
+    const long double stubs = static_cast<long double>(n);
+    const auto mixed_db = [&](long double th, long double lines) {
+        const long double x1 = std::tan(th) / t1, x2 = std::sin(th) / s1;
+        const long double f = x1 < 1.0L ? std::cos(stubs * std::acos(x1) + lines * std::acos(std::fmin(x2, 1.0L)))
+                                         : std::cosh(stubs * std::acosh(x1) + lines * std::acosh(std::fmax(x2, 1.0L)));
+        return 10.0L * std::log10(1.0L + e2 * f * f);
+    };
+    const auto aim_at = [&](long double lines) {
+        for (std::size_t k = 0; k < rows; ++k) target[k] = mixed_db(theta[k], lines);
+    };
+    std::vector<long double>& last_equiripple = last_equiripple_design();
+    bool done = false;
     long double worst = 0.0L;
-    for (long double v : res) worst = std::fmax(worst, std::fabs(v));
+    if (equiripple && last_equiripple.size() == count) {
+        const std::vector<long double> prototype_target = target, prototype_p = p;
+        aim_at(static_cast<long double>(n - 1));
+        p = last_equiripple;
+        cost = residuals(p, res);
+        done = cost >= 0.0L && fit() && worst_of() < 1e-6L;
+        if (done) {
+            worst = worst_of();
+        } else {
+            target = prototype_target;
+            p = prototype_p;
+            cost = residuals(p, res);
+            if (!(cost >= 0.0L)) return false;
+        }
+    }
+    if (!done) {
+        if (!fit()) return false;
+        worst = worst_of();
+        if (worst < 1e-6L) last = p;
+        if (equiripple) {
+            for (int step = 1; step <= 4; ++step) {
+                aim_at(static_cast<long double>(n - 1) * step / 4.0L);
+                cost = residuals(p, res);
+                if (!(cost >= 0.0L) || !fit()) return false;
+            }
+            worst = worst_of();
+        }
+    }
+    if (equiripple && worst < 1e-6L) last_equiripple = p;
     out.stub_z.assign(n, 0.0L);
     out.line_z.assign(n - 1, 0.0L);
     for (std::size_t i = 0; i < n; ++i) out.stub_z[i] = std::exp(p[unknown[i]]);
     for (std::size_t i = n; i < m; ++i) out.line_z[i - n] = std::exp(p[unknown[i]]);
     out.omega_c = omega_c;
     out.worst_db = worst;
-    if (!(worst < 1e-6L)) return false;
-    last = p;
-    return true;
+    return worst < 1e-6L;
 }
 
 void forget_stub_band_stop_start()
 {
     last_design().clear();
+    last_equiripple_design().clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -308,6 +376,46 @@ std::string ohms_text(long double z)
     return std::string(buf, r.ptr) + " Ohm";
 }
 
+// The ladder of a band stop (shunt series resonators and series tanks, all tuned to one
+// frequency) as its prototype, and the stubs' design for it: their quarter-wave frequency wq
+// (rad/s) and the impedances. False when the ladder is of another form or no design meets it.
+bool design_for_ladder(const realisation_context& c, stub_band_stop_design& d, long double& wq)
+{
+    const transline& t = c.out;
+    const circuit& L = c.lumped;
+    const int n = L.nele;
+    const long double R = c.port_resistance;
+    if (!(c.band_stop_edge_db > 0.0L) || n < 1 || !(R > 0.0L) || !(t.rg > 0.0) || !(t.rl > 0.0)) return false;
+    // With x = w0 / w - w / w0 a shunt resonator's admittance is j / (w0 L x) and a tank's
+    // impedance j w0 L / x: the prototype elements at Omega = 1 / x are R / (w0 L) and w0 L / R.
+    std::vector<prototype_element> proto;
+    long double w0 = 0.0L;
+    for (int i = 1; i <= n; ++i) {
+        if (L.typ[i] != circuit::compound || L.lbal[i] || L.lpas[i] || L.ltank2[i] || L.icoup[i]) return false;
+        if (!(L.tl[i] > 0.0L) || !(L.tc[i] > 0.0L)) return false;
+        if (L.ori[i] != circuit::shunt && L.ori[i] != circuit::series) return false;
+        const long double wr = 1.0L / std::sqrt(L.tl[i] * L.tc[i]);
+        if (i == 1) w0 = wr;
+        if (!(std::fabs(wr / w0 - 1.0L) < 1e-6L)) return false;
+        const bool shunt = L.ori[i] == circuit::shunt;
+        proto.push_back({shunt ? R / (wr * L.tl[i]) : wr * L.tl[i] / R, shunt});
+    }
+    const long double rs = t.rg, rl = t.rl;
+    const long double omega_c = prototype_edge_omega(proto, rs / R, rl / R, c.band_stop_edge_db);
+    if (!(omega_c > 0.0L)) return false;
+    // The ladder's pass-band edges w1, w2 (x = -+ 1 / omega_c there, w1 w2 = w0^2); the stubs
+    // are a quarter wave at their arithmetic mean, so that the stubs' edges theta1 and
+    // pi - theta1 fall on both.
+    const long double x1 = 1.0L / omega_c;
+    const long double root = std::sqrt(1.0L + x1 * x1 / 4.0L);
+    const long double w1 = w0 * (root - x1 / 2.0L);
+    wq = w0 * root;
+    const long double theta1 = 1.5707963267948966192L * w1 / wq;
+    // A Chebyshev I ladder's edges are its ripple's.
+    const long double ripple = L.param.itype == 3 ? c.band_stop_edge_db : 0.0L;
+    return design_stub_band_stop(proto, R, rs, rl, theta1, omega_c, d, ripple);
+}
+
 }  // namespace
 
 const std::string& stub_band_stop_refusal()
@@ -318,28 +426,10 @@ const std::string& stub_band_stop_refusal()
 void place_stub_band_stop(realisation_context& c)
 {
     transline& t = c.out;
-    const circuit& L = c.lumped;
-    const int n = L.nele;
+    const int n = c.lumped.nele;
     wanted.clear();
     not_made.clear();
-    if (!c.bandstop_stubs || !(c.band_stop_edge_db > 0.0L) || n < 1 || t.Ns != n) return;
-    const long double R = c.port_resistance;
-    if (!(R > 0.0L) || !(t.rg > 0.0) || !(t.rl > 0.0)) return;
-    // The ladder: shunt series resonators and series tanks, all tuned to one frequency. With
-    // x = w0 / w - w / w0 a shunt resonator's admittance is j / (w0 L x) and a tank's impedance
-    // j w0 L / x: the prototype elements at Omega = 1 / x are R / (w0 L) and w0 L / R.
-    std::vector<prototype_element> proto;
-    long double w0 = 0.0L;
-    for (int i = 1; i <= n; ++i) {
-        if (L.typ[i] != circuit::compound || L.lbal[i] || L.lpas[i] || L.ltank2[i] || L.icoup[i]) return;
-        if (!(L.tl[i] > 0.0L) || !(L.tc[i] > 0.0L)) return;
-        if (L.ori[i] != circuit::shunt && L.ori[i] != circuit::series) return;
-        const long double wr = 1.0L / std::sqrt(L.tl[i] * L.tc[i]);
-        if (i == 1) w0 = wr;
-        if (!(std::fabs(wr / w0 - 1.0L) < 1e-6L)) return;
-        const bool shunt = L.ori[i] == circuit::shunt;
-        proto.push_back({shunt ? R / (wr * L.tl[i]) : wr * L.tl[i] / R, shunt});
-    }
+    if (!c.bandstop_stubs || t.Ns != n) return;
     // The translated filter: one open shunt stub at every position, a line between neighbours.
     for (int p = 1; p <= n; ++p) {
         const tstub& s = t.stub[1][p];
@@ -350,18 +440,9 @@ void place_stub_band_stop(realisation_context& c)
         if (g.iport != 0 || g.seglseg) return;
         if (p < n && !(g.So > 0.0L)) return;
     }
-    const long double rs = t.rg, rl = t.rl;
-    const long double omega_c = prototype_edge_omega(proto, rs / R, rl / R, c.band_stop_edge_db);
-    if (!(omega_c > 0.0L)) return;
-    // The ladder's pass-band edges w1, w2 (x = -+ 1 / omega_c there, w1 w2 = w0^2); the stubs
-    // are a quarter wave at their arithmetic mean, so that the stubs' edges theta1 and
-    // pi - theta1 fall on both.
-    const long double x1 = 1.0L / omega_c;
-    const long double root = std::sqrt(1.0L + x1 * x1 / 4.0L);
-    const long double w1 = w0 * (root - x1 / 2.0L), wq = w0 * root;
-    const long double theta1 = 1.5707963267948966192L * w1 / wq;
     stub_band_stop_design d;
-    if (!design_stub_band_stop(proto, R, rs, rl, theta1, omega_c, d)) return;
+    long double wq = 0.0L;
+    if (!design_for_ladder(c, d, wq)) return;
     const long double length = 3.14159265358979323846L * c.phase_velocity / (2.0L * wq);
     for (int p = 1; p <= n; ++p) {
         tstub& s = t.stub[1][p];
@@ -379,10 +460,57 @@ void place_stub_band_stop(realisation_context& c)
         }
     }
     // Mirrored impedances make a mirrored layout.
-    t.lsym = t.lsym && rs == rl ? 1 : 0;
+    t.lsym = t.lsym && t.rg == t.rl ? 1 : 0;
     c.stub_band_stop_frequency = wq;
     wanted = d.stub_z;
     wanted.insert(wanted.end(), d.line_z.begin(), d.line_z.end());
+}
+
+void place_notch_band_stop(realisation_context& c)
+{
+    transline& t = c.out;
+    const param& pr = t.param;
+    const int n = c.lumped.nele;
+    const long double R = c.port_resistance;
+    // A Chebyshev I band stop of notch sections between equal terminations on ideal lines, every
+    // section the same way round: one line between consecutive stubs. (On a substrate the
+    // sections' unequal mode velocities, open ends and vias leave such a chain 0.07 to 0.4 dB
+    // outside the ripple by the edges after the knob search, which takes ten times as long
+    // there: those sections keep the narrow-band design and are refused with its figure.)
+    if (!(pr.bstop && pr.Tcoup) || pr.Tstub || c.lumped.param.itype != 3 || n < 2 || t.Ns != n - 1) return;
+    if (t.tsub.tsubtype != 0) return;
+    if (!(t.rg == t.rl) || !(std::fabs(static_cast<long double>(t.rg) / R - 1.0L) < 1e-12L)) return;
+    for (int q = 0; q < n; ++q) {
+        const tseg& g = t.seg[q];
+        if (g.iport != 1 || !(g.So > 0.0L) || !(g.Ze > g.Zo) || g.seglrev != t.seg[0].seglrev) return;
+    }
+    for (int p = 1; p <= n; ++p)
+        for (int r = 1; r < transline::stub_rows; ++r)
+            if (t.stub[r][p].stubval) return;
+    stub_band_stop_design d;
+    long double wq = 0.0L;
+    if (!design_for_ladder(c, d, wq)) return;
+    // Each section is a line of (Ze + Zo) / 2 with an open stub of 2 Ze Zo (Ze + Zo) / (Ze - Zo)^2
+    // at its source end (`seglrev`) or its load end: a line Z and a stub Zs take
+    // Ze, Zo = Z (1 +- sqrt(Z / (Z + Zs))). The design's lines join the stubs; the line left over
+    // at one port is of the port resistance, which changes no loss.
+    const bool stub_first = t.seg[0].seglrev != 0;
+    const long double length = 3.14159265358979323846L * c.phase_velocity / (2.0L * wq);
+    for (int q = 0; q < n; ++q) {
+        tseg& g = t.seg[q];
+        const std::size_t k = static_cast<std::size_t>(q);
+        const long double zs = d.stub_z[k];
+        const long double z = stub_first ? (q + 1 < n ? d.line_z[k] : R) : (q > 0 ? d.line_z[k - 1] : R);
+        const long double root = std::sqrt(z / (z + zs));
+        g.Ze = z * (1.0L + root);
+        g.Zo = z * (1.0L - root);
+        g.So = g.Sbas = length;
+        g.Lo = g.Zo / g.Vo;
+        g.Co = 1.0L / (g.Zo * g.Vo);
+        g.Le = g.Ze / g.Vo;
+        g.Ce = 1.0L / (g.Ze * g.Vo);
+        g.segwo = wq;
+    }
 }
 
 void size_stub_band_stop_lines(realisation_context& c)

@@ -47,9 +47,12 @@ long double prototype_edge_omega(const std::vector<prototype_element>& proto, lo
 // 1 ohm being `r`) with the pass-band edge `omega_c` of the prototype at the electrical length
 // `theta1` (0 < theta1 < pi / 2). A symmetric prototype between equal resistances gets a
 // symmetric chain. False when no stubs and lines meet the prototype's attenuation within
-// 1e-6 dB.
+// 1e-6 dB. With `ripple_db` > 0 (a Chebyshev prototype of that ripple between equal
+// resistances) the chain is then taken on to the equiripple response of its stubs and lines
+// together: the same ripple and edges, and a steeper stop band (stub_band_stop.cpp).
 bool design_stub_band_stop(const std::vector<prototype_element>& proto, long double r, long double rs,
-                           long double rl, long double theta1, long double omega_c, stub_band_stop_design& out);
+                           long double rl, long double theta1, long double omega_c, stub_band_stop_design& out,
+                           long double ripple_db = 0.0L);
 
 // Forgets the last design that `design_stub_band_stop` starts from when it fits better: called
 // at the start of every realisation, so that a filter depends on its entries alone and not on

@@ -540,10 +540,13 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
             freed.clear();
             others.clear();
         }
-        // The refused entries again; the windows of a change that delivered go, as after the
-        // refusal itself (the entries' handlers mark the design and the line results stale).
+        // The refused entries again, run once more unseen: the design the page holds (its
+        // ladders, line records and refusal) is theirs again, not the last change's. The windows
+        // of a change that delivered go, as after the refusal itself (the entries' handlers mark
+        // the design and the line results stale).
         try {
             put_entries(m, kept);
+            delivered_filter(m, sender);
         } catch (...) {
         }
         lhavetrn = 0;
@@ -589,8 +592,12 @@ void check_line_filter_rules(TMain& m, const TObject* sender) {
     const char* dropped = passive_windows.distributed_refusal != nullptr ? passive_windows.distributed_refusal() : nullptr;
     // The reason as the refused run gave it (the runs of the changes give their own).
     const std::string why = dropped != nullptr ? dropped : "";
-    // A low or high pass whose realisation named a change it tried already says what works.
-    const bool named = (lopas || hipas) && why.find(" meets ") != std::string::npos;
+    // A low or high pass whose realisation named a change it tried already says what works;
+    // one whose own trials found nothing ("; no 1/4 Len Freq from 1.5 to 8 times the cut-off
+    // meets it") has the page's changes tried too.
+    const bool named = (lopas || hipas)
+                       && (why.find(" meets the design") != std::string::npos
+                           || why.find(", Which Meets These Entries") != std::string::npos);
     if (refusal.held && !why.empty() && !named && !any_line_window_visible(m)) {
         const std::string note = tried_change_note(m, sender, why);
         // The realisation named a 1/4 length for the pass band it judges; where the page's own

@@ -1,6 +1,7 @@
 // The quarter-wave stub band stop: three stubs against the Kuroda transformation of the
 // prototype (tools/gen_stub_band_stop_table.py), longer chains against the closed-form
-// Chebyshev and Butterworth attenuation under Richards' mapping.
+// Chebyshev and Butterworth attenuation under Richards' mapping, and the equiripple chain whose
+// lines share the selectivity against scipy's design of it (tools/stub_band_stop_optimum.py).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -109,6 +110,68 @@ TEST(StubBandStop, LongerChainsHaveThePrototypesAttenuation)
         EXPECT_LT(static_cast<double>(worst), 1e-6);
         for (std::size_t k = 0; k < d.stub_z.size() && r.n % 2 == 1; ++k)
             EXPECT_NEAR(static_cast<double>(d.stub_z[k] / d.stub_z[d.stub_z.size() - 1 - k]), 1.0, 1e-9);
+    }
+}
+
+// A Chebyshev band stop between equal resistances whose lines take their part of the
+// selectivity: the impedances are those scipy's least squares finds for the equiripple response
+// of n stubs and n - 1 lines from random starts (tools/stub_band_stop_optimum.py, written apart
+// from the program's design), the pass band keeps the prototype's ripple up to its edge, and
+// at a lumped band stop's stop edges (half the band wide about the geometric centre) the chain
+// holds at least scipy's lp2bs Chebyshev response there, where the prototype's response on the
+// stubs alone falls short of it.
+TEST(StubBandStop, ChebyshevChainsShareTheSelectivityWithTheirLines)
+{
+    struct row {
+        long double ripple;
+        int n;
+        long double w;
+        std::vector<long double> stubs, lines;
+        long double lumped_db;  // scipy: the lumped band stop's least over its stop band
+    };
+    const row rows[] = {
+        {0.5L, 3, 0.1L, {394.549421L, 287.127298L, 394.549421L}, {37.750767L, 37.750767L}, 19.2161L},
+        {0.5L, 5, 0.3L, {120.824931L, 82.8902226L, 79.8684244L, 82.8902226L, 120.824931L},
+         {43.4789798L, 44.230881L, 44.230881L, 43.4789798L}, 42.0387L},
+        {0.1L, 7, 0.5L, {100.859434L, 59.2998424L, 55.3179248L, 54.6316494L, 55.3179248L, 59.2998424L, 100.859434L},
+         {59.6437415L, 62.3744143L, 62.9970752L, 62.9970752L, 62.3744143L, 59.6437415L}, 57.7243L},
+        {0.5L, 7, 0.1L, {364.862869L, 252.278942L, 239.204833L, 236.768143L, 239.204833L, 252.278942L, 364.862869L},
+         {37.9578445L, 38.1975769L, 38.2568654L, 38.2568654L, 38.1975769L, 37.9578445L}, 64.9162L},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "n " << r.n << " ripple " << static_cast<double>(r.ripple) << " w "
+                                        << static_cast<double>(r.w));
+        const auto proto = ladder(chebyshev(r.n, r.ripple), true);
+        const long double omega_c = prototype_edge_omega(proto, 1.0L, 1.0L, r.ripple);
+        const long double theta1 = half_pi * (1.0L - r.w / 2.0L);
+        stub_band_stop_design plain, d;
+        // (The prototype's design of the widest row is not found from the inverters' start.)
+        const bool has_plain = design_stub_band_stop(proto, 50.0L, 50.0L, 50.0L, theta1, omega_c, plain);
+        ASSERT_TRUE(design_stub_band_stop(proto, 50.0L, 50.0L, 50.0L, theta1, omega_c, d, r.ripple));
+        ASSERT_EQ(d.stub_z.size(), r.stubs.size());
+        ASSERT_EQ(d.line_z.size(), r.lines.size());
+        for (std::size_t k = 0; k < r.stubs.size(); ++k)
+            EXPECT_NEAR(static_cast<double>(d.stub_z[k] / r.stubs[k]), 1.0, 2e-7) << "stub " << k;
+        for (std::size_t k = 0; k < r.lines.size(); ++k)
+            EXPECT_NEAR(static_cast<double>(d.line_z[k] / r.lines[k]), 1.0, 2e-7) << "line " << k;
+        // The pass band: within the ripple up to theta1, and the ripple reached there.
+        long double top = 0.0L;
+        for (int k = 0; k <= 400; ++k)
+            top = std::fmax(top, stub_band_stop_loss_db(d, 50.0L, 50.0L, theta1 * k / 400.0L));
+        EXPECT_LT(static_cast<double>(top), static_cast<double>(r.ripple) + 1e-6);
+        EXPECT_NEAR(static_cast<double>(stub_band_stop_loss_db(d, 50.0L, 50.0L, theta1)), static_cast<double>(r.ripple),
+                    1e-6);
+        // The lumped band stop's stop edges on the stubs' scale (f0 = 1 there).
+        const long double f1 = 1.0L - r.w / 2.0L, f2 = 1.0L + r.w / 2.0L, g0 = std::sqrt(f1 * f2), half = (f2 - f1) / 2.0L;
+        const long double lo = 0.5L * (std::sqrt(half * half + 4.0L * g0 * g0) - half), hi = lo + half;
+        long double held = 1e9L, plain_held = 1e9L;
+        for (int k = 0; k <= 2000; ++k) {
+            const long double theta = half_pi * (lo + (hi - lo) * k / 2000.0L);
+            held = std::fmin(held, stub_band_stop_loss_db(d, 50.0L, 50.0L, theta));
+            if (has_plain) plain_held = std::fmin(plain_held, stub_band_stop_loss_db(plain, 50.0L, 50.0L, theta));
+        }
+        EXPECT_GT(static_cast<double>(held), static_cast<double>(r.lumped_db));
+        if (has_plain) EXPECT_LT(static_cast<double>(plain_held), static_cast<double>(r.lumped_db));
     }
 }
 

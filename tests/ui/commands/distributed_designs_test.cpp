@@ -1916,10 +1916,10 @@ TEST_F(DistributedDesigns, EdgeCoupledLayoutMeetsItsBandAsDrawn)
     EXPECT_LT(departure, 0.25);
 }
 
-// Refused band stops on FR4 (Chebyshev 0.5 dB of order 3 across 300 MHz in the first
-// translation, Chebyshev 0.5 dB of order 5 across 100 MHz in notch resonators, whose quarter-wave
-// inverters narrow the pass band's ripple edges): the page tries its topologies at their order and
-// two and four orders higher, and other half-wave frequencies, and the refusal says that
+// Refused band stops on FR4 (Chebyshev 0.5 dB of order 3 across 100 MHz in the first
+// translation, where no stub the spaced-stub design asks has a width on FR4; Chebyshev 0.5 dB of
+// order 5 across 100 MHz in notch resonators, whose coupled sections on FR4 miss the ripple
+// edges): the page tries its topologies at their order and two and four orders higher, and other half-wave frequencies, and the refusal says that
 // none of them meets the design. The claim is checked on the page as a user makes each of those
 // designs: every one is refused, or its window's ideal-line loss falls short of the closed-form
 // band-stop response (within 0.05 dB) somewhere in its stop band (where the design holds
@@ -1936,7 +1936,7 @@ TEST_F(DistributedDesigns, BandStopRefusalsSayNoChangeOfThePageMeetsThem)
         const char* said;
     };
     const row rows[] = {
-        {"Lumped Translation", "Chebyshev I", 3, "300M",
+        {"Lumped Translation", "Chebyshev I", 3, "100M",
          "; none of the page's topologies on this substrate meets it, nor order 5, nor order 7, nor a 1/2 Len Freq of "
          "1.5, 3 or 4 times the centre, nor another topology at order 5 or 7"},
         {"Notch Resonators", "Chebyshev I", 5, "100M",
@@ -2159,6 +2159,136 @@ TEST_F(DistributedDesigns, RefusalsNameTheCombinedChangeThatMeetsTheDesign)
     }
 }
 
+
+// Chebyshev band stops of quarter-wave stubs whose joining lines share the selectivity (the
+// equiripple response of the stubs and lines together, its ripple and edges the prototype's): as
+// spaced stubs on the alumina, and as notch sections on ideal lines (each section the stub and
+// the line of its place in that chain). Each is delivered, meets its design by the program's own
+// check, and ngspice on its netlist as written meets scipy's Chebyshev band-stop response of
+// what was asked over the pass bands and the stated stop band. Then the refusal of a translated
+// band stop names the spaced-stub topology, which delivers the same entries so checked.
+TEST_F(DistributedDesigns, ChebyshevStubBandStopsMeetTheAskedBands)
+{
+    const substrate_row alumina{"alumina", "9.8", "1.27 mm", "2.54 um"};
+    struct row {
+        const char* topology;
+        int physical_item;  // 0: ideal lines, 2: microstrip
+        int order;
+        const char* band;
+    };
+    const row rows[] = {
+        {"Spaced Stubs", 2, 3, "300M"},     {"Spaced Stubs", 2, 3, "500M"},     {"Notch Resonators", 0, 3, "100M"},
+        {"Notch Resonators", 0, 5, "300M"}, {"Notch Resonators", 0, 7, "100M"},
+    };
+    const auto expect_delivered_meeting = [&](int order, const std::string& name) {
+        const auto windows = delivered_windows();
+        ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+        for (const auto& [k, w] : windows) {
+            transline& t = w->trn();
+            ASSERT_EQ(t.val, 1);
+            if (t.tsub.tsubtype != 0) expect_positive_dimensions(t);
+            EXPECT_TRUE(line_filter_meets_design(t, w->trn_bas()));
+            ASSERT_NO_FATAL_FAILURE(expect_netlist_meets_asked_band(t, line_filter_statement(t, w->trn_bas()), "bandstop",
+                                                                    "cheby1", order, name + std::to_string(k)));
+        }
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.topology) + " " + std::to_string(r.order) + " " + r.band);
+        Main->ClearLineResults();
+        ASSERT_NO_FATAL_FAILURE(
+            synthesise("Band Stop", alumina, r.topology, true, true, 0, r.band, "Chebyshev I", r.order, r.physical_item));
+        ASSERT_NO_FATAL_FAILURE(expect_delivered_meeting(r.order, "cheby"));
+    }
+    // The translated band stop across 30 % on the alumina with its widths fixed and limited, and
+    // on FR4 with them free (where no change of the page met it before).
+    struct refused_row {
+        const substrate_row& sub;
+        bool fixed_and_limited;
+    };
+    const substrate_row fr4{"FR4", "4.4", "1.6 mm", "35 um"};
+    for (const refused_row& r : {refused_row{alumina, true}, refused_row{fr4, false}}) {
+        SCOPED_TRACE(std::string("refused on ") + r.sub.name);
+        Main->ClearLineResults();
+        try_refusal_changes = 1;
+        ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", r.sub, "Lumped Translation", r.fixed_and_limited,
+                                           r.fixed_and_limited, 0, "300M", "Chebyshev I", 3));
+        try_refusal_changes = 0;
+        ASSERT_NO_FATAL_FAILURE(expect_refused_saying("; the Spaced Stubs topology meets the design"));
+        Main->ClearLineResults();
+        ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", r.sub, "Spaced Stubs", r.fixed_and_limited, r.fixed_and_limited, 0,
+                                           "300M", "Chebyshev I", 3));
+        ASSERT_NO_FATAL_FAILURE(expect_delivered_meeting(3, "named"));
+    }
+}
+
+// Chebyshev 0.5 dB stepped-impedance low passes at 1 GHz on the start-up alumina (widths fixed
+// and limited), refused for their 3-dB point, whose own trials of the Inductor width found
+// nothing: the page's changes are tried after those, and the refusal names the one that meets
+// the design. Made as a user makes it, that change is delivered, meets its design by the
+// program's check, and ngspice on its netlist as written meets the asked Chebyshev response
+// (closed form): within 0.06 dB of the ripple from 0.05 to 1 GHz, and from the stop edge at
+// 1.5 GHz to 2 GHz no more than 0.06 dB under the asked loss at 1.5 GHz.
+TEST_F(DistributedDesigns, SteppedLowPassRefusalsNameThePagesChangeThatMeetsThem)
+{
+    const substrate_row alumina{"alumina", "9.8", "1.27 mm", "2.54 um"};
+    struct row {
+        int order;
+        const char* said;
+        int changed_order;
+    };
+    const row rows[] = {
+        {3, "; no narrower Inductor width down to 0.01 heights meets it; the Lumped Translation topology meets the design", 3},
+        {5,
+         "; no narrower Inductor width down to 0.01 heights meets it; the Lumped Translation topology at order 7 meets the "
+         "design",
+         7},
+    };
+    constexpr double two_pi = 2.0 * 3.14159265358979323846;
+    for (const row& r : rows) {
+        SCOPED_TRACE("order " + std::to_string(r.order));
+        Main->ClearLineResults();
+        try_refusal_changes = 1;
+        ASSERT_NO_FATAL_FAILURE(synthesise("Low Pass", alumina, "Stepped Impedance", true, true, 0, "500M", "Chebyshev I", r.order));
+        try_refusal_changes = 0;
+        ASSERT_NO_FATAL_FAILURE(expect_refused_saying(r.said));
+        Main->ClearLineResults();
+        ASSERT_NO_FATAL_FAILURE(
+            synthesise("Low Pass", alumina, "Lumped Translation", true, true, 0, "500M", "Chebyshev I", r.changed_order));
+        const auto windows = delivered_windows();
+        ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+        int meeting = 0;
+        for (const auto& [k, w] : windows) {
+            transline& t = w->trn();
+            ASSERT_EQ(t.val, 1);
+            if (!line_filter_meets_design(t, w->trn_bas())) continue;
+            ++meeting;
+            expect_positive_dimensions(t);
+            distributed_netlist_range range;
+            range.Minf = two_pi * 0.05e9;
+            range.Maxf = two_pi * 2e9;
+            const std::vector<std::string> net = write_distributed_netlist(t, range);
+            int load = -1;
+            for (const std::string& l : net)
+                if (l.rfind("Rl ", 0) == 0) load = std::stoi(l.substr(3));
+            ASSERT_GT(load, 0);
+            const calvera::testing::simulation run = calvera::testing::simulate(net, load, 0);
+            ASSERT_GE(run.points.size(), 100u) << run.log;
+            const double scale = 2.0 * std::sqrt(static_cast<double>(t.rg / t.rl));
+            const double asked_stop = chebyshev_db(r.order, 0.5, 1.5);
+            double pass_over = -1e9, stop_short = -1e9;
+            for (const auto& p : run.points) {
+                const double loss = -20.0 * std::log10(scale * std::abs(p.v));
+                if (p.f >= 0.05e9 && p.f <= 1e9) pass_over = std::max(pass_over, loss - 0.5);
+                if (p.f >= 1.5e9 && p.f <= 2e9) stop_short = std::max(stop_short, asked_stop - loss);
+            }
+            std::printf("order %d -> %d window %d: pass band %.4f dB over the ripple, stop band %.4f dB under the asked %.4f dB\n",
+                        r.order, r.changed_order, k, pass_over, stop_short, asked_stop);
+            EXPECT_LE(pass_over, 0.06);
+            EXPECT_LE(stop_short, 0.06);
+        }
+        EXPECT_GE(meeting, 1);
+    }
+}
 
 // A spaced-stub band stop is fitted to its prototype by a search with more than one solution,
 // which starts from the last fit where that fits better: the same entries give the same filter

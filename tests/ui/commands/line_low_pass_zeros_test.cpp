@@ -518,13 +518,17 @@ TEST_F(LineLowPassZeros, OddOrderZeroFormsPassAtTheirQuarterWaveAndSpacedStubsHo
         }
         ASSERT_EQ(sink_.notices.size(), 1u);
         EXPECT_EQ(sink_.notices[0].title, "No Distributed Filters Found");
-        const std::string& why = sink_.notices[0].line2;
-        EXPECT_EQ(why.rfind("The realised stop band falls to ", 0), 0u) << why;
+        const std::string& said = sink_.notices[0].line2;
+        EXPECT_EQ(said.rfind("The realised stop band falls to ", 0), 0u) << said;
         // The topology that holds the stop band, and that no quarter-wave frequency the program
-        // tried makes this one.
+        // tried makes this one; the page's own changes were tried after that, and the notice
+        // names the topology they found to meet the design. The window keeps the realisation's
+        // reason (the notice without the page's note).
         const std::string none = advice + "; no 1/4 Len Freq from 1.5 to 8 times the cut-off meets it";
-        ASSERT_GE(why.size(), none.size());
-        EXPECT_EQ(why.substr(why.size() - none.size()), none) << why;
+        const std::string note = "; the Spaced Stubs topology meets the design";
+        ASSERT_GE(said.size(), none.size() + note.size());
+        EXPECT_EQ(said.substr(said.size() - none.size() - note.size()), none + note) << said;
+        const std::string why = said.substr(0, said.size() - note.size());
 
         // The refused filter as the window realises it: the first variant that leads with a
         // series inductor (the shunt-led ones, whose zeros are series tanks, are not line forms

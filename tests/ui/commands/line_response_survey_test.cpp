@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -46,12 +47,18 @@ TEST_F(LineResponseSurvey, DISABLED_Grid)
     const char* types[] = {"Butterworth", "Chebyshev I"};
     const int orders[] = {3, 5, 7};
     const char* bands[] = {"100M", "300M", "500M"};  // of 1 GHz, band passes and stops
+    // A part of the grid: the rows whose class, type, order and band ("Band Stop|Chebyshev I|")
+    // begin with the text of SURVEY_ROWS.
+    const char* only = std::getenv("SURVEY_ROWS");
     for (const char* cls : classes) {
         const bool band_kind = std::string(cls) == "Band Pass" || std::string(cls) == "Band Stop";
         for (const char* type : types)
             for (int order : orders)
                 for (const char* band : bands) {
                     if (!band_kind && std::string(band) != "100M") continue;
+                    const std::string key = std::string(cls) + "|" + type + "|" + std::to_string(order) + "|"
+                                            + (band_kind ? band : "-") + "|";
+                    if (only != nullptr && key.rfind(only, 0) != 0) continue;
                     byte_guard by_hand(auto_update, std::uint8_t{0});
                     if (!select(Main->FilImp, "Distrib") || !select(Main->FilType, type) || !select(Main->HiLoPass, cls))
                         continue;
