@@ -139,6 +139,11 @@ bool stop_band_short(const stop_band_levels& s);
 // realised (`val`), its stop band short of the design at its edge or over no reach by a figure
 // the statement shows. The pass band is held by the realisation itself, which refuses a miss.
 bool line_filter_meets_design(const transline& t, const transline& ladder);
+// The most a delivered band pass `t` loses above its design `ladder` anywhere between the band
+// edges (dB, at 201 points; 0 for another kind of filter): the shape of its pass band, where the
+// realisation bounds only its largest loss (a Butterworth's is its edge loss, so a dip inside the
+// band passes it).
+long double pass_band_departure_db(const transline& t, const transline& ladder);
 // The note under the summary of a filter whose stop band falls short: "Stop Band Attenuation
 // Above Is the Prototype's; the Lines Hold 24.29 dB". Empty where it does not.
 std::string prototype_stop_note(const stop_band_levels& s);

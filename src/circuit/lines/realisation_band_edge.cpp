@@ -1037,6 +1037,23 @@ long double band_edge_miss(transline& t, const band_edges& e)
     return worst;
 }
 
+long double pass_band_departure_db(const transline& t, const transline& ladder)
+{
+    if (!t.val || !ladder.val || t.lzmode != 0 || t.param.diplex || t.param.diplex2 || !t.param.bpass) return 0.0L;
+    const long double w1 = t.param.bw1, w2 = t.param.bw2;
+    if (!(w1 > 0.0L) || !(w2 > w1)) return 0.0L;
+    // As the stop bands are measured: the filter as its window analyses it, the ladder lossless.
+    const ideal_response ladder_gain(ladder), filter_gain(t, true);
+    constexpr int points = 200;
+    long double worst = 0.0L;
+    for (int i = 0; i <= points; ++i) {
+        const long double w = w1 + (w2 - w1) * i / points;
+        const long double d = db(ladder_gain(w)) - db(filter_gain(w));
+        if (std::isfinite(static_cast<double>(d))) worst = std::fmax(worst, d);
+    }
+    return worst;
+}
+
 stop_band_levels measure_stop_band(const transline& t, const transline& ladder)
 {
     stop_band_levels s;

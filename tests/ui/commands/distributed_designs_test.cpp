@@ -1947,13 +1947,13 @@ TEST_F(DistributedDesigns, BandStopRefusalsSayNoChangeOfThePageMeetsThem)
     }
 }
 
-// ngspice on the window's netlist as written against scipy's response of what was asked
-// (tools/line_band_response_check.py; `kind` "bandpass" or "bandstop", `type` "butter" or
-// "cheby1"): its pass bands within 0.06 dB of the edge loss and 0.51 dB of the design, and every
-// stop band the window states as holding (none of them stated short of the design) not short
-// of the design's least there by more than 0.06 dB.
-void expect_netlist_meets_asked_band(transline& t, const std::vector<std::string>& statement, const char* kind,
-                                     const char* type, int order, const std::string& name)
+// What ngspice on the window's netlist as written gives against scipy's response of what was
+// asked, as tools/line_band_response_check.py prints it ("edge ...", "shape ...", "stop ...";
+// `kind` "bandpass" or "bandstop", `type` "butter" or "cheby1"), over the stop bands the window
+// states as holding (none of them stated short of the design); empty where it could not run
+// (the failure recorded).
+std::string netlist_against_asked_band(transline& t, const std::vector<std::string>& statement, const char* kind,
+                                       const char* type, int order, const std::string& name)
 {
     const double two_pi = 2.0 * 3.14159265358979323846;
     const double f1 = t.param.bw1 / two_pi, f2 = t.param.bw2 / two_pi;
@@ -1978,7 +1978,7 @@ void expect_netlist_meets_asked_band(transline& t, const std::vector<std::string
             ++reaches;
         }
     }
-    ASSERT_GT(reaches, 0u) << "no stated stop band";
+    EXPECT_GT(reaches, 0u) << "no stated stop band";
     calvera::testing::temp_folder folder;
     distributed_netlist_range range;
     range.Minf = two_pi * 2e7;
@@ -1986,9 +1986,28 @@ void expect_netlist_meets_asked_band(transline& t, const std::vector<std::string
     args[2] = folder.file(name + ".cir");
     std::ofstream(args[2], std::ios::binary) << calvera::testing::netlist_text_of(write_distributed_netlist(t, range));
     const std::string out = folder.file("band.out"), err = folder.file("band.err");
-    ASSERT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
+    const int ran = calvera::testing::run_program(args, out, err);
+    EXPECT_EQ(ran, 0) << calvera::testing::read_all(err);
+    if (ran != 0) return {};
     const std::string text = calvera::testing::read_all(out);
     std::printf("%s against scipy:\n%s", name.c_str(), text.c_str());
+    return text;
+}
+
+// The window's netlist as written against scipy's response of what was asked: its pass bands
+// within 0.06 dB of the edge loss and 0.51 dB of the design, and every stop band the window
+// states as holding (at least one) not short of the design's least there by more than 0.06 dB.
+void expect_netlist_meets_asked_band(transline& t, const std::vector<std::string>& statement, const char* kind,
+                                     const char* type, int order, const std::string& name)
+{
+    std::size_t reaches = 0;
+    for (const std::string& line : statement)
+        if (line.find("Stop Band") == 0)
+            for (std::size_t at = line.find(" dB From "); at != std::string::npos; at = line.find(" dB From ", at + 1))
+                ++reaches;
+    ASSERT_GT(reaches, 0u) << "no stated stop band";
+    const std::string text = netlist_against_asked_band(t, statement, kind, type, order, name);
+    ASSERT_FALSE(text.empty());
     double edge = 0;
     ASSERT_EQ(std::sscanf(text.c_str(), "edge %lf", &edge), 1) << text;
     ASSERT_NE(text.find("shape "), std::string::npos) << text;
@@ -2114,6 +2133,95 @@ TEST_F(DistributedDesigns, RefusalsNameTheCombinedChangeThatMeetsTheDesign)
     }
 }
 
+
+// A Butterworth band pass of order 7 across 300 MHz at 1 GHz on the start-up alumina, widths fixed
+// and limited, is refused as a hairpin (its end sections narrower than the Min Width), as a
+// combline (no end gap couples it) and as a translated ladder (its lines held at the Min Width).
+// Each refusal tries the coupled forms with the changes that can build them: the hairpin with
+// Apply Limits cleared builds it short of its upper stop band, which the combline's and the
+// ladder's notes say; two orders higher it holds its stop bands, but its pass band dips far below
+// the Butterworth's (the realisation bounds only its largest loss, the edge's), so the notes say
+// that it does not meet the design. Made on the page, the hairpin with the limits cleared is
+// delivered short of its stop band, and at order 9 ngspice on its netlist as written departs
+// from scipy's Butterworth response inside the band by more than the 0.5 dB the program allows
+// (tools/line_band_response_check.py), as the program's own measure of the departure says.
+TEST_F(DistributedDesigns, BandPassRefusalsTryTheCoupledFormsWithTheirChanges)
+{
+    const substrate_row alumina{"alumina", "9.8", "1.27 mm", "2.54 um"};
+    struct restore {
+        bool limits = Main->ETlimits->Checked(), capacitor = Main->ETfixwid->Checked(), inductor = Main->ETfixres->Checked();
+        ~restore()
+        {
+            Main->ETlimits->SetChecked(limits);
+            Main->ETfixwid->SetChecked(capacitor);
+            Main->ETfixres->SetChecked(inductor);
+            Main->RefreshControls();
+        }
+    } restored;
+    struct row {
+        const char* topology;
+        const char* why;       // the refusal's own reason, at its start
+        const char* builds;    // what the note says builds it short of the stop band
+        const char* ruled;     // a change the note rules out
+    };
+    const row rows[] = {
+        {"Hairpin", "Coupled Section 1 Needs a Width of",
+         "; the Parallel Edge Coupled and Interdigital topologies build it, their stop bands short of the design; none of",
+         ", nor with Apply Limits cleared and order 9, "},
+        {"Combline", "No Gap Gives Coupling 1 of the Combline Filter",
+         "; the Parallel Edge Coupled and Interdigital topologies and the Hairpin topology with Apply Limits cleared build "
+         "it, their stop bands short of the design; none of",
+         ", nor the Hairpin topology with Apply Limits cleared or with Apply Limits cleared and order 9"},
+        {"Lumped Translation", "The realised pass band falls",
+         "; the Parallel Edge Coupled and Interdigital topologies and the Hairpin topology with Apply Limits cleared build "
+         "it, their stop bands short of the design; none of",
+         ", nor the Hairpin topology with Apply Limits cleared or with Apply Limits cleared and order 9, "},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.topology);
+        Main->ClearLineResults();
+        try_refusal_changes = 1;
+        ASSERT_NO_FATAL_FAILURE(synthesise("Band Pass", alumina, r.topology, true, true, 0, "300M", "Butterworth", 7));
+        try_refusal_changes = 0;
+        EXPECT_TRUE(delivered_windows().empty());
+        ASSERT_EQ(sink_.notices.size(), 1u);
+        const std::string& why = sink_.notices[0].line2;
+        EXPECT_EQ(why.rfind(r.why, 0), 0u) << why;
+        EXPECT_NE(why.find(r.builds), std::string::npos) << why;
+        EXPECT_NE(why.find(r.ruled), std::string::npos) << why;
+        EXPECT_EQ(why.find(" meets the design"), std::string::npos) << why;
+    }
+    // The hairpin as the page leaves it, then with its limits cleared, then two orders higher.
+    const struct {
+        bool limits;
+        int order;
+        bool builds, stop_band_held;
+    } steps[] = {{true, 7, false, false}, {false, 7, true, false}, {false, 9, true, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE("limits " + std::to_string(step.limits) + ", order " + std::to_string(step.order));
+        Main->ClearLineResults();
+        ASSERT_NO_FATAL_FAILURE(
+            synthesise("Band Pass", alumina, "Hairpin", true, step.limits, 0, "300M", "Butterworth", step.order));
+        const auto windows = delivered_windows();
+        EXPECT_EQ(!windows.empty(), step.builds) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+        for (const auto& [k, w] : windows) {
+            transline& t = w->trn();
+            ASSERT_EQ(t.val, 1);
+            expect_positive_dimensions(t);
+            EXPECT_EQ(line_filter_meets_design(t, w->trn_bas()), step.stop_band_held);
+            if (!step.stop_band_held) continue;
+            const double departs = static_cast<double>(pass_band_departure_db(t, w->trn_bas()));
+            EXPECT_GT(departs, 0.5);
+            const std::string text = netlist_against_asked_band(t, line_filter_statement(t, w->trn_bas()), "bandpass",
+                                                                "butter", step.order, "hairpin" + std::to_string(k));
+            ASSERT_NE(text.find("shape "), std::string::npos) << text;
+            const double shape = std::stod(text.substr(text.find("shape ") + 6));
+            EXPECT_GT(shape, 0.5) << text;
+            // The program's measure and ngspice against scipy agree on how far it departs.
+            EXPECT_NEAR(shape, departs, 0.1) << text;
+        }
+    }
+}
 
 // A spaced-stub band stop is fitted to its prototype by a search with more than one solution,
 // which starts from the last fit where that fits better: the same entries give the same filter
@@ -2286,7 +2394,10 @@ TEST_F(DistributedDesigns, SteppedStriplineLayoutsMeetTheirDesignWithThePublishe
 // and the note says that designed there (as the page's other coupled forms are) it holds less
 // stop band than designed, which is why no change meets the design; at 750 MHz no length is
 // named and the note names the forms that build it short of the stop band. Each change named
-// as building it is then made on the page: it is delivered, and falls short of its stop band.
+// as building it is then made on the page: it is delivered, and falls short of its stop band;
+// each change the note says does not meet it (the other coupled forms two orders higher, and at
+// 750 MHz the combline at 1/4 length frequencies of 1.5, 3 and 4 times the centre) delivers no
+// filter meeting its design.
 TEST_F(DistributedDesigns, AWideComblineRefusalSaysWhatItsNamedChangesHold)
 {
     const substrate_row duroid{"stripline 3.2 mm", "2.2", "3.2 mm", "2.54 um"};
@@ -2299,16 +2410,18 @@ TEST_F(DistributedDesigns, AWideComblineRefusalSaysWhatItsNamedChangesHold)
         {"525M",
          "Choose a 1/4 Length Frequency of 8 GHz, Which Holds Their Pass Band.; the 1/4 Length Frequency of 8 GHz and the "
          "Parallel Edge Coupled, Hairpin and Interdigital topologies build it, their stop bands short of the design; none of "
-         "the page's topologies on this substrate meets it, nor another topology at order 6 or 8",
+         "the page's topologies on this substrate meets it, nor another topology at order 6 or 8, nor the Parallel Edge "
+         "Coupled, Hairpin and Interdigital topologies at order 6",
          8.0},
         {"750M",
          "Reduce the Band Width or Choose Another Substrate.; the Parallel Edge Coupled, Hairpin and Interdigital topologies "
-         "build it, their stop bands short of the design; none of the page's topologies on this substrate meets it, nor "
-         "another topology at order 6 or 8",
+         "build it, their stop bands short of the design; none of the page's topologies on this substrate meets it, nor a "
+         "1/4 Length Frequency of 1.5, 3 or 4 times the centre, nor another topology at order 6 or 8, nor the Parallel Edge "
+         "Coupled, Hairpin and Interdigital topologies at order 6",
          0.0},
     };
-    const auto synthesise_wide = [&](const char* band, const char* topology, double quarter_length) {
-        synthesise("Band Pass", duroid, topology, false, false, quarter_length, band, "Chebyshev I", 4, 1, nullptr, "0.05",
+    const auto synthesise_wide = [&](const char* band, const char* topology, double quarter_length, int order = 4) {
+        synthesise("Band Pass", duroid, topology, false, false, quarter_length, band, "Chebyshev I", order, 1, nullptr, "0.05",
                    "3G");
     };
     for (const row& r : rows) {
@@ -2335,6 +2448,23 @@ TEST_F(DistributedDesigns, AWideComblineRefusalSaysWhatItsNamedChangesHold)
                 EXPECT_FALSE(line_filter_meets_design(w->trn(), w->trn_bas())) << "window " << k;
                 EXPECT_TRUE(stop_band_short(measure_stop_band(w->trn(), w->trn_bas()))) << "window " << k;
             }
+        }
+        // The changes the note rules out.
+        struct ruled_out {
+            const char* topology;
+            double quarter_length;
+            int order;
+        };
+        std::vector<ruled_out> ruled = {{"Parallel Edge Coupled", 4.0, 6}, {"Hairpin", 4.0, 6}, {"Interdigital", 4.0, 6}};
+        if (r.quarter_length == 0)
+            for (double k : {1.5, 3.0, 4.0}) ruled.push_back({"Combline", 3.0 * k, 4});
+        for (const ruled_out& c : ruled) {
+            SCOPED_TRACE(std::string(c.topology) + " at " + std::to_string(c.quarter_length) + " GHz, order "
+                         + std::to_string(c.order));
+            Main->ClearLineResults();
+            ASSERT_NO_FATAL_FAILURE(synthesise_wide(r.band, c.topology, c.quarter_length, c.order));
+            for (const auto& [k, w] : delivered_windows())
+                EXPECT_FALSE(w->trn().val == 1 && line_filter_meets_design(w->trn(), w->trn_bas())) << "window " << k;
         }
     }
 }
