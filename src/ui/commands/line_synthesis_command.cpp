@@ -313,7 +313,7 @@ named_length named_quarter_length(const std::string& why) {
 // higher and the frequencies the page then offers; and the page's other topologies (not the
 // coupled-line band passes) two and four orders higher and with the widths freed; last the
 // coupled forms with the changes that can build them (the limits cleared, two orders higher, the
-// combline's quarter-wave frequency). Each change is judged by every window it fills, as the page
+// chosen combline's quarter-wave frequency). Each change is judged by every window it fills, as the page
 // would show them; a band pass meets its design only with its pass band's shape held too. The note names the first change
 // that delivers a filter meeting its design, or says none of them does; `why` is the refusal's
 // reason. A 1/4 length frequency `why` names as building the entries is tried first: where it
@@ -556,11 +556,11 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
             // The page's other coupled-line band passes with the changes that can build them or
             // hold their skirts: one that gives no filter as the page stands, with the width
             // limits cleared (its strips and gaps follow them); one built short of its stop band
-            // (as the page stands or with the limits cleared), two orders higher; and the
-            // Combline that gives no filter either way (the chosen one too, unless its refusal
-            // named a length that builds it), with its "1/2 Len Freq" field (its resonators'
-            // quarter-wave frequency) at the multiples of the centre, the limits cleared. Each
-            // form stops at its first change that builds it.
+            // (as the page stands or with the limits cleared), two orders higher; and a chosen
+            // Combline whose refusal named no length that builds it, with its "1/2 Len Freq"
+            // field (its resonators' quarter-wave frequency) at the multiples of the centre, the
+            // limits cleared (each combline run searches its gaps, so the other forms' trials
+            // leave it out). Each form stops at its first change that builds it.
             std::vector<int> coupled_forms = coupled;
             if (kept_coupled) coupled_forms.push_back(kept.topology);
             const bool limits_ticked = shown(m.ETlimits) && kept.limits;
@@ -595,8 +595,8 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
                     tried_entries e = base;
                     e.order = std::to_string(order + 2);
                     run(e, with.empty() ? "at order " + e.order : with + " and order " + e.order);
-                } else if (got == tried_outcome::none && name == coupled_topology_name(coupled_topology::combline)
-                           && centre > 0.0L && !(chosen && !named.said.empty())) {
+                } else if (chosen && got == tried_outcome::none && name == coupled_topology_name(coupled_topology::combline)
+                           && centre > 0.0L && named.said.empty()) {
                     // The combline's field is its resonators' quarter-wave frequency, named as its
                     // own refusal names it.
                     std::vector<long double> ks;
@@ -610,25 +610,15 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
                         got = outcome(e);
                         const std::string length =
                             "1/4 Length Frequency of " + format_value(typed, 4, false, hertz ? "Hz" : "Rad/Sec");
-                        if (chosen) {
-                            if (got == tried_outcome::meets)
-                                found = with.empty() ? "; the " + length + " meets the design"
-                                                     : "; " + with + " and a " + length + ", it meets the design";
-                            else if (got == tried_outcome::short_stop_band)
-                                short_changes.push_back("the " + length + (with.empty() ? "" : " " + with));
-                        } else {
-                            const std::string said = (with.empty() ? "with a " : with + " and a ") + length;
-                            if (got == tried_outcome::meets)
-                                found = "; the " + name + " topology " + said + " meets the design";
-                            else if (got == tried_outcome::short_stop_band)
-                                short_changes.push_back("the " + name + " topology " + said);
-                        }
+                        if (got == tried_outcome::meets)
+                            found = with.empty() ? "; the " + length + " meets the design"
+                                                 : "; " + with + " and a " + length + ", it meets the design";
+                        else if (got == tried_outcome::short_stop_band)
+                            short_changes.push_back("the " + length + (with.empty() ? "" : " " + with));
                     }
-                    if (!ks.empty()) {
-                        const std::string lengths = "a 1/4 Length Frequency of " + multiples_text(ks) + multiple_of;
-                        if (chosen) chosen_lengths = lengths + (with.empty() ? "" : " " + with);
-                        else tried.push_back((with.empty() ? "with " : with + " and ") + lengths);
-                    }
+                    if (!ks.empty())
+                        chosen_lengths = "a 1/4 Length Frequency of " + multiples_text(ks) + multiple_of
+                                         + (with.empty() ? "" : " " + with);
                 }
                 if (!tried.empty()) {
                     std::string said;
