@@ -313,7 +313,7 @@ named_length named_quarter_length(const std::string& why) {
 // higher and the frequencies the page then offers; and the page's other topologies (not the
 // coupled-line band passes) two and four orders higher and with the widths freed; last the
 // coupled forms with the changes that can build them (the limits cleared, two orders higher, the
-// chosen combline's quarter-wave frequency). Each change is judged by every window it fills, as the page
+// chosen combline's quarter-wave frequency; the Combline only where it is the chosen form). Each change is judged by every window it fills, as the page
 // would show them; a band pass meets its design only with its pass band's shape held too. The note names the first change
 // that delivers a filter meeting its design, or says none of them does; `why` is the refusal's
 // reason. A 1/4 length frequency `why` names as building the entries is tried first: where it
@@ -559,8 +559,9 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
             // (as the page stands or with the limits cleared), two orders higher; and a chosen
             // Combline whose refusal named no length that builds it, with its "1/2 Len Freq"
             // field (its resonators' quarter-wave frequency) at the multiples of the centre, the
-            // limits cleared (each combline run searches its gaps, so the other forms' trials
-            // leave it out). Each form stops at its first change that builds it.
+            // limits cleared. A combline run searches its gaps and takes seconds: another form's
+            // refusal tries the Combline as the page stands only. Each form stops at its first
+            // change that builds it.
             std::vector<int> coupled_forms = coupled;
             if (kept_coupled) coupled_forms.push_back(kept.topology);
             const bool limits_ticked = shown(m.ETlimits) && kept.limits;
@@ -568,6 +569,8 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
                 if (!found.empty()) break;
                 const std::string name = m.ETDistribTop->Items()->Strings(k);
                 const bool chosen = k == kept.topology;
+                const bool combline = name == coupled_topology_name(coupled_topology::combline);
+                if (combline && !chosen) continue;
                 tried_outcome got = chosen ? tried_outcome::none : coupled_alone[k];
                 // A form built short of its stop band as the page stands is named as such already.
                 const bool unbuilt = got == tried_outcome::none;
@@ -595,8 +598,7 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
                     tried_entries e = base;
                     e.order = std::to_string(order + 2);
                     run(e, with.empty() ? "at order " + e.order : with + " and order " + e.order);
-                } else if (chosen && got == tried_outcome::none && name == coupled_topology_name(coupled_topology::combline)
-                           && centre > 0.0L && named.said.empty()) {
+                } else if (chosen && combline && got == tried_outcome::none && centre > 0.0L && named.said.empty()) {
                     // The combline's field is its resonators' quarter-wave frequency, named as its
                     // own refusal names it.
                     std::vector<long double> ks;

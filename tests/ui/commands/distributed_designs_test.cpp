@@ -2175,7 +2175,7 @@ TEST_F(DistributedDesigns, BandPassRefusalsTryTheCoupledFormsWithTheirChanges)
         {"Lumped Translation", "The realised pass band falls",
          "; the Parallel Edge Coupled and Interdigital topologies and the Hairpin topology with Apply Limits cleared build "
          "it, their stop bands short of the design; none of",
-         ", nor the Hairpin topology with Apply Limits cleared or with Apply Limits cleared and order 9, "},
+         ", nor the Hairpin topology with Apply Limits cleared or with Apply Limits cleared and order 9"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.topology);
