@@ -146,6 +146,17 @@ struct substrate_row {
 class DistributedDesigns : public DistributedPageFixture {
 protected:
     static void pick(TRadioGroup* g, const std::string& item) { ASSERT_TRUE(select(g, item)) << item; }
+    // The page's Apply Limits and fixed-width boxes as they were, whatever a test leaves them.
+    struct limit_boxes_restored {
+        bool limits = Main->ETlimits->Checked(), capacitor = Main->ETfixwid->Checked(), inductor = Main->ETfixres->Checked();
+        ~limit_boxes_restored()
+        {
+            Main->ETlimits->SetChecked(limits);
+            Main->ETfixwid->SetChecked(capacitor);
+            Main->ETfixres->SetChecked(inductor);
+            Main->RefreshControls();
+        }
+    };
     // The distributed page set to a Chebyshev 0.5 dB filter of order 5 of `cls` at 1 GHz (bands
     // `band` wide) on microstrip of `sub`, as `topology`; the page's fixed widths and width
     // limits on or off; the quarter-wave frequency at `ratio` GHz unless 0. "Synthesize Filter"
@@ -1950,10 +1961,11 @@ TEST_F(DistributedDesigns, BandStopRefusalsSayNoChangeOfThePageMeetsThem)
 // What ngspice on the window's netlist as written gives against scipy's response of what was
 // asked, as tools/line_band_response_check.py prints it ("edge ...", "shape ...", "stop ...";
 // `kind` "bandpass" or "bandstop", `type` "butter" or "cheby1"), over the stop bands the window
-// states as holding (none of them stated short of the design); empty where it could not run
+// states (none of them stated short of the design, unless `stop_bands_held` is false); empty
+// where it could not run
 // (the failure recorded).
 std::string netlist_against_asked_band(transline& t, const std::vector<std::string>& statement, const char* kind,
-                                       const char* type, int order, const std::string& name)
+                                       const char* type, int order, const std::string& name, bool stop_bands_held = true)
 {
     const double two_pi = 2.0 * 3.14159265358979323846;
     const double f1 = t.param.bw1 / two_pi, f2 = t.param.bw2 / two_pi;
@@ -1965,7 +1977,7 @@ std::string netlist_against_asked_band(transline& t, const std::vector<std::stri
     std::size_t reaches = 0;
     for (const std::string& line : statement) {
         if (line.find("Stop Band") != 0) continue;
-        EXPECT_EQ(line.find(" Where "), std::string::npos) << line;
+        if (stop_bands_held) EXPECT_EQ(line.find(" Where "), std::string::npos) << line;
         // "Stop Band Holds 9.33 dB From 959.2 MHz to 1.043 GHz", "Stop Bands Hold 12.1 dB From
         // 50.00 MHz to 880.1 MHz, 12.4 dB From 1.133 GHz to 2.801 GHz".
         for (std::size_t at = line.find(" dB From "); at != std::string::npos; at = line.find(" dB From ", at + 1)) {
@@ -2148,16 +2160,7 @@ TEST_F(DistributedDesigns, RefusalsNameTheCombinedChangeThatMeetsTheDesign)
 TEST_F(DistributedDesigns, BandPassRefusalsTryTheCoupledFormsWithTheirChanges)
 {
     const substrate_row alumina{"alumina", "9.8", "1.27 mm", "2.54 um"};
-    struct restore {
-        bool limits = Main->ETlimits->Checked(), capacitor = Main->ETfixwid->Checked(), inductor = Main->ETfixres->Checked();
-        ~restore()
-        {
-            Main->ETlimits->SetChecked(limits);
-            Main->ETfixwid->SetChecked(capacitor);
-            Main->ETfixres->SetChecked(inductor);
-            Main->RefreshControls();
-        }
-    } restored;
+    const limit_boxes_restored restored;
     struct row {
         const char* topology;
         const char* why;       // the refusal's own reason, at its start
@@ -2219,6 +2222,77 @@ TEST_F(DistributedDesigns, BandPassRefusalsTryTheCoupledFormsWithTheirChanges)
             EXPECT_GT(shape, 0.5) << text;
             // The program's measure and ngspice against scipy agree on how far it departs.
             EXPECT_NEAR(shape, departs, 0.1) << text;
+        }
+    }
+}
+
+// A delivered coupled band pass is judged on its pass band's shape as well as its largest loss.
+// The 9th-order Butterworth hairpin across 300 MHz at 1 GHz on the start-up alumina, limits
+// cleared, holds its edges at -3.01 dB but dips 1.7 dB below the design 20 MHz inside its upper
+// edge: its foot says so with the figure and the place, and ngspice on its netlist as written
+// against scipy's Butterworth 9 (tools/line_band_response_check.py) gives the same departure
+// within 0.1 dB at the same place within 1 % of the band. Coupled designs whose pass band keeps
+// the design's shape (ngspice against scipy within the 0.5 dB bound) say nothing of it.
+TEST_F(DistributedDesigns, ACoupledBandPassStatesWhereItsPassBandDepartsFromTheDesign)
+{
+    const substrate_row alumina{"alumina", "9.8", "1.27 mm", "2.54 um"};
+    const limit_boxes_restored restored;
+    const struct {
+        const char *topology, *type, *scipy_type, *centre, *band;
+        int order;
+        bool departs;
+    } rows[] = {
+        {"Hairpin", "Butterworth", "butter", "1G", "300M", 9, true},
+        {"Hairpin", "Chebyshev I", "cheby1", "1G", "100M", 5, false},
+        {"Parallel Edge Coupled", "Chebyshev I", "cheby1", "2G", "200M", 3, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.topology) + " " + r.type + " " + std::to_string(r.order));
+        Main->ClearLineResults();
+        ASSERT_NO_FATAL_FAILURE(synthesise("Band Pass", alumina, r.topology, true, false, 0, r.band, r.type, r.order, 2,
+                                           nullptr, "0.5", r.centre));
+        const auto windows = delivered_windows();
+        ASSERT_FALSE(windows.empty()) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+        for (const auto& [k, w] : windows) {
+            transline& t = w->trn();
+            ASSERT_EQ(t.val, 1);
+            const std::vector<std::string> foot = line_filter_statement(t, w->trn_bas());
+            std::vector<std::string> said;
+            for (const std::string& line : foot)
+                if (line.rfind("Pass Band ", 0) == 0 && line.find(" at ") != std::string::npos) said.push_back(line);
+            const std::string text = netlist_against_asked_band(t, foot, "bandpass", r.scipy_type, r.order,
+                                                                "coupled" + std::to_string(k), false);
+            ASSERT_NE(text.find("shape "), std::string::npos) << text;
+            double shape = 0, where = 0, netlist = 0, design = 0;
+            ASSERT_EQ(std::sscanf(text.c_str() + text.find("shape "), "shape %lf dB at %lf Hz (netlist %lf dB, design %lf dB)",
+                                  &shape, &where, &netlist, &design),
+                      4)
+                << text;
+            const std::string note = prototype_pass_note(pass_band_departure_of(t, w->trn_bas()));
+            if (!r.departs) {
+                EXPECT_LE(shape, 0.5) << text;
+                EXPECT_TRUE(said.empty()) << said.front();
+                EXPECT_TRUE(note.empty()) << note;
+                continue;
+            }
+            EXPECT_GT(shape, 0.5) << text;
+            ASSERT_EQ(said.size(), 1u);
+            // "Pass Band -1.94 dB at 1.136 GHz Where -0.23 dB Is Designed", beside the in-band lines.
+            double level = 0, at = 0, designed = 0;
+            char unit[8] = {};
+            ASSERT_EQ(std::sscanf(said[0].c_str(), "Pass Band %lf dB at %lf %7s Where %lf dB Is Designed", &level, &at,
+                                  unit, &designed),
+                      4)
+                << said[0];
+            ASSERT_STREQ(unit, "GHz");
+            EXPECT_NEAR(-level, netlist, 0.1) << said[0] << "\n" << text;
+            EXPECT_NEAR(-designed, design, 0.1) << said[0] << "\n" << text;
+            EXPECT_NEAR(designed - level, shape, 0.1) << said[0] << "\n" << text;
+            const double band = (t.param.bw2 - t.param.bw1) / (2.0 * 3.14159265358979323846);
+            EXPECT_NEAR(at * 1e9, where, 0.01 * band) << said[0] << "\n" << text;
+            EXPECT_EQ(foot.front().rfind("In Band Down to ", 0), 0u) << foot.front();
+            // What the summary states of the pass band is the prototype's.
+            EXPECT_EQ(note.rfind("Pass Band Above Is the Prototype's; the Lines Lose ", 0), 0u) << note;
         }
     }
 }
