@@ -395,8 +395,8 @@ std::vector<std::string> port_lead_statement(const transline& t)
 std::string pass_band_departure_statement(const pass_band_departure& d)
 {
     if (!(d.db > coupled_in_band_tolerance_db)) return {};
-    return "Pass Band " + db_text(-d.loss_db) + " dB at " + frequency_text(d.at, d.hertz) + " Where "
-           + db_text(-d.designed_loss_db) + " dB Is Designed";
+    return db_text(-d.loss_db) + " dB at " + frequency_text(d.at, d.hertz) + " Where " + db_text(-d.designed_loss_db)
+           + " dB Is Designed";
 }
 
 std::string prototype_pass_note(const pass_band_departure& d)
@@ -417,10 +417,11 @@ std::vector<std::string> line_filter_statement(const transline& t, const transli
 {
     std::vector<std::string> lines = coupled_pass_band_statement(t);
     // The largest loss alone passes a dip inside the band (a Butterworth's largest is its edge
-    // loss): where the shape departs by more than the bound, its figure and place.
+    // loss): where the shape departs by more than the bound, its figure and place join the
+    // in-band line (a row more at the foot would lift the schematic under the resonator box).
     if (!lines.empty())
         if (std::string shape = pass_band_departure_statement(pass_band_departure_of(t, ladder)); !shape.empty())
-            lines.insert(lines.begin() + 1, std::move(shape));
+            lines.front() += ", " + shape;
     if (t.val) {
         const std::vector<std::string> stop = stop_band_statement(measure_stop_band(t, ladder));
         lines.insert(lines.end(), stop.begin(), stop.end());

@@ -153,8 +153,9 @@ struct pass_band_departure {
 };
 pass_band_departure pass_band_departure_of(const transline& t, const transline& ladder);
 // The statement of a coupled band pass whose pass band departs from its design by more than
-// the in-band bound, levels as gains: "Pass Band -1.94 dB at 1.136 GHz Where -0.23 dB Is
-// Designed". Empty where it keeps within it.
+// the in-band bound, levels as gains: "-1.94 dB at 1.136 GHz Where -0.23 dB Is Designed", which
+// the foot joins to its in-band line ("In Band Down to -3.01 dB Where -3.01 dB Is Designed,
+// -1.94 dB at ..."). Empty where it keeps within it.
 std::string pass_band_departure_statement(const pass_band_departure& d);
 // The note under the summary of such a filter: "Pass Band Above Is the Prototype's; the Lines
 // Lose 1.94 dB at 1.136 GHz". Empty where it keeps within the bound.

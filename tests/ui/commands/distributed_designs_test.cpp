@@ -2231,8 +2231,9 @@ TEST_F(DistributedDesigns, BandPassRefusalsTryTheCoupledFormsWithTheirChanges)
 // cleared, holds its edges at -3.01 dB but dips 1.7 dB below the design 20 MHz inside its upper
 // edge: its foot says so with the figure and the place, and ngspice on its netlist as written
 // against scipy's Butterworth 9 (tools/line_band_response_check.py) gives the same departure
-// within 0.1 dB at the same place within 1 % of the band. Coupled designs whose pass band keeps
-// the design's shape (ngspice against scipy within the 0.5 dB bound) say nothing of it.
+// within 0.1 dB at the same place within 1 % of the band; so does the Butterworth 5 interdigital
+// of 200 MHz (0.95 dB at 921 MHz, its lower skirt). Coupled designs whose pass band keeps the
+// design's shape (ngspice against scipy within the 0.5 dB bound) say nothing of it.
 TEST_F(DistributedDesigns, ACoupledBandPassStatesWhereItsPassBandDepartsFromTheDesign)
 {
     const substrate_row alumina{"alumina", "9.8", "1.27 mm", "2.54 um"};
@@ -2243,6 +2244,7 @@ TEST_F(DistributedDesigns, ACoupledBandPassStatesWhereItsPassBandDepartsFromTheD
         bool departs;
     } rows[] = {
         {"Hairpin", "Butterworth", "butter", "1G", "300M", 9, true},
+        {"Interdigital", "Butterworth", "butter", "1G", "200M", 5, true},
         {"Hairpin", "Chebyshev I", "cheby1", "1G", "100M", 5, false},
         {"Parallel Edge Coupled", "Chebyshev I", "cheby1", "2G", "200M", 3, false},
     };
@@ -2257,9 +2259,12 @@ TEST_F(DistributedDesigns, ACoupledBandPassStatesWhereItsPassBandDepartsFromTheD
             transline& t = w->trn();
             ASSERT_EQ(t.val, 1);
             const std::vector<std::string> foot = line_filter_statement(t, w->trn_bas());
+            // "In Band Down to -3.01 dB Where -3.01 dB Is Designed, -1.94 dB at 1.136 GHz Where -0.23 dB Is
+            // Designed": the departure's clause after the largest loss's.
             std::vector<std::string> said;
             for (const std::string& line : foot)
-                if (line.rfind("Pass Band ", 0) == 0 && line.find(" at ") != std::string::npos) said.push_back(line);
+                if (const std::size_t at = line.find(" Is Designed, "); line.rfind("In Band Down to ", 0) == 0 && at != std::string::npos)
+                    said.push_back(line.substr(at + 14));
             const std::string text = netlist_against_asked_band(t, foot, "bandpass", r.scipy_type, r.order,
                                                                 "coupled" + std::to_string(k), false);
             ASSERT_NE(text.find("shape "), std::string::npos) << text;
@@ -2277,20 +2282,19 @@ TEST_F(DistributedDesigns, ACoupledBandPassStatesWhereItsPassBandDepartsFromTheD
             }
             EXPECT_GT(shape, 0.5) << text;
             ASSERT_EQ(said.size(), 1u);
-            // "Pass Band -1.94 dB at 1.136 GHz Where -0.23 dB Is Designed", beside the in-band lines.
             double level = 0, at = 0, designed = 0;
             char unit[8] = {};
-            ASSERT_EQ(std::sscanf(said[0].c_str(), "Pass Band %lf dB at %lf %7s Where %lf dB Is Designed", &level, &at,
+            ASSERT_EQ(std::sscanf(said[0].c_str(), "%lf dB at %lf %7s Where %lf dB Is Designed", &level, &at,
                                   unit, &designed),
                       4)
                 << said[0];
-            ASSERT_STREQ(unit, "GHz");
+            ASSERT_TRUE(std::strcmp(unit, "GHz") == 0 || std::strcmp(unit, "MHz") == 0) << said[0];
+            at *= std::strcmp(unit, "GHz") == 0 ? 1e9 : 1e6;
             EXPECT_NEAR(-level, netlist, 0.1) << said[0] << "\n" << text;
             EXPECT_NEAR(-designed, design, 0.1) << said[0] << "\n" << text;
             EXPECT_NEAR(designed - level, shape, 0.1) << said[0] << "\n" << text;
             const double band = (t.param.bw2 - t.param.bw1) / (2.0 * 3.14159265358979323846);
-            EXPECT_NEAR(at * 1e9, where, 0.01 * band) << said[0] << "\n" << text;
-            EXPECT_EQ(foot.front().rfind("In Band Down to ", 0), 0u) << foot.front();
+            EXPECT_NEAR(at, where, 0.01 * band) << said[0] << "\n" << text;
             // What the summary states of the pass band is the prototype's.
             EXPECT_EQ(note.rfind("Pass Band Above Is the Prototype's; the Lines Lose ", 0), 0u) << note;
         }
