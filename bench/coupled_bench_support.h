@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "circuit/circuit.h"
+#include "circuit/lines/coupled_design.h"
 #include "circuit/lines/realisation.h"
 #include "circuit/lines/records.h"
 
@@ -60,9 +61,11 @@ inline tsub fr4() { return microstrip(4.4L, 1.6e-3L, 35e-6L); }
 // The hairpin's: alumina 0.635 mm (er 9.8) with 2.54 um gold strips.
 inline tsub alumina() { return microstrip(9.8L, 0.635e-3L, 2.54e-6L); }
 
-// The filter the page's ladder `c` realises on `sub`.
+// The filter the page's ladder `c` realises on `sub`, designed afresh: the program keeps its
+// recent coupled designs, and a design asked again would be timed as the store's copy.
 inline std::unique_ptr<transline> coupled_filter(const circuit& c, const tsub& sub)
 {
+    forget_coupled_designs();
     auto t = std::make_unique<transline>();
     t->tsub = sub;
     realize_distributed_filter_with(*t, c, 50.0L, 299792458.0L, 100.0L, 0, 0, 2.0L * c.param.cutfr, 0, false);

@@ -32,6 +32,10 @@ run and prints the ratios. Every case names the same work on both sides:
   hairpin_alumina/5      the field solution of the hairpin's outer coupled section on alumina
                          0.635 mm (two strips 0.26 mm wide, 0.09 mm apart): one of the
                          cross-sections the program's whole hairpin design solves
+  stub_band_stop_fit/5   scipy.optimize.least_squares (Levenberg-Marquardt) of the stubs' and
+                         lines' log impedances of a band stop at 50 ohm to the Butterworth 5's
+                         attenuation, at the program's match points and from its start, to
+                         the program's 1e-9 dB (stub_band_stop.cpp's fit, written here anew)
 
   scipy_design_reference.py [CASE ...]
 
@@ -84,6 +88,68 @@ def hairpin_section():
     return strip_array_field.capacitances(0.257e-3, [0.0896e-3], 0.635e-3, 9.8)
 
 
+def chain_db(elements, rs, rl):
+    """|S21| in dB of a chain of (kind, value) sections: 'shunt' susceptance, 'series' reactance,
+    'line' (impedance, tangent) as its ABCD matrix [cos, j z sin; j sin / z, cos] over cos."""
+    a, b, c, d = 1.0, 0.0, 0.0, 1.0
+    for kind, v, w in elements:
+        if kind == "shunt":
+            a2, b2, c2, d2 = 1.0, 0.0, v, 1.0
+        elif kind == "series":
+            a2, b2, c2, d2 = 1.0, v, 0.0, 1.0
+        else:
+            a2, b2, c2, d2 = w[0], v * w[1], w[1] / v, w[0]
+        a, b, c, d = a * a2 - b * c2, a * b2 + b * d2, c * a2 + d * c2, d * d2 - c * b2
+    return -20 * np.log10(2 * np.sqrt(rs * rl) / np.hypot(a * rl + d * rs, b + c * rs * rl))
+
+
+def stub_band_stop_fit():
+    from scipy.optimize import least_squares
+    g = [0.618033988749895, 1.618033988749895, 2.0, 1.618033988749895, 0.618033988749895]
+    n, r, theta1 = 5, 50.0, 0.6
+    t1 = np.tan(theta1)
+
+    def loss(omega):
+        return chain_db([("shunt" if i % 2 == 0 else "series", omega * g[i], None) for i in range(n)], 1.0, 1.0)
+
+    lowest = min(loss(j / 200) for j in range(201))
+    per_side = 6 * n + 6
+    theta = [theta1 * j / per_side for j in range(1, per_side + 1)]
+    target = [loss(np.tan(th) / t1) for th in theta]
+    x_top = 1.0
+    while x_top < 1e4 and loss(x_top) < lowest + 60:
+        x_top *= 1.05
+    for j in range(1, per_side + 1):
+        x = x_top ** (j / per_side)
+        theta.append(np.arctan(x * t1))
+        target.append(loss(x))
+    trig = [(np.tan(th), np.cos(th), np.sin(th)) for th in theta]
+    target = np.array(target)
+    # the mirrored chain: one unknown for each pair of stubs and of lines
+    stubs = [0, 1, 2, 1, 0]
+    lines = [3, 4, 4, 3]
+    p0 = np.array([np.log(r * t1 / g[0]), np.log(r * t1 / g[1]), np.log(r * t1 / g[2]), np.log(r), np.log(r)])
+
+    def residuals(q):
+        z = np.exp(q)
+        out = np.empty(len(theta))
+        for k, (t, cs, sn) in enumerate(trig):
+            chain = []
+            for i in range(n):
+                chain.append(("shunt", t / z[stubs[i]], None))
+                if i + 1 < n:
+                    chain.append(("line", z[lines[i]], (cs, sn)))
+            out[k] = chain_db(chain, r, r) - target[k]
+        return out
+
+    def fit():
+        result = least_squares(residuals, p0, method="lm", xtol=1e-15, ftol=1e-15, gtol=1e-15)
+        if np.max(np.abs(result.fun)) > 1e-6:
+            raise RuntimeError("the stub band stop does not fit")
+        return result.x
+    return fit
+
+
 def cases():
     table = {}
     for n in ORDERS:
@@ -111,6 +177,7 @@ def cases():
     table["strip_array/7"] = seven_strips
     table["interdigital_fr4/5"] = seven_strips
     table["hairpin_alumina/5"] = hairpin_section
+    table["stub_band_stop_fit/5"] = stub_band_stop_fit()
     return table
 
 

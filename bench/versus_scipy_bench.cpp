@@ -27,6 +27,9 @@
 // of seven strips of its size (capacitance matrices with the dielectric and in air), each beside
 // scipy's finite-volume field solution of that cross-section (tools/strip_array_field.py): the
 // field solution the design would need for every one of the some 34 cross-sections it solves.
+// Stub band stops: the fit of a fifth-order Butterworth band stop's stubs and lines to its
+// prototype's attenuation (design_stub_band_stop, from its own start each call) beside scipy's
+// least_squares of the same residuals from the same start.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -46,6 +49,7 @@
 #include "approx/equiripple_bands.h"
 #include "approx/equiripple_fir.h"
 #include "circuit/lines/strip_array.h"
+#include "circuit/lines/stub_band_stop.h"
 #include "coupled_bench_support.h"
 #include "design_bench_support.h"
 #include "numeric/notice.h"
@@ -222,6 +226,24 @@ std::function<void()> strip_array()
     };
 }
 
+// The stubs and lines of a band stop fitted to the Butterworth 5's attenuation at 50 ohm, the
+// band edge at a sixth of a wave (0.6 rad of the quarter wave's pi / 2); each call from the
+// fit's own start, as the first design of a realisation.
+std::function<void()> stub_band_stop_fit()
+{
+    auto proto = std::make_shared<std::vector<prototype_element>>();
+    const long double g[] = {0.618033988749895L, 1.618033988749895L, 2.0L, 1.618033988749895L, 0.618033988749895L};
+    for (int i = 0; i < 5; ++i) proto->push_back({g[i], i % 2 == 0});
+    return [=] {
+        forget_stub_band_stop_start();
+        stub_band_stop_design d;
+        if (!design_stub_band_stop(*proto, 50.0L, 50.0L, 50.0L, 0.6L, 1.0L, d)) {
+            std::fprintf(stderr, "the stub band stop does not fit\n");
+            throw std::runtime_error("refused");
+        }
+    };
+}
+
 struct bench_case {
     std::string name;
     std::function<void()> call;
@@ -254,6 +276,7 @@ std::vector<bench_case> all_cases()
                                                    "interdigital")});
     cases.push_back({"hairpin_alumina/5", coupled(coupled_bench::hairpin_ladder(), coupled_bench::hairpin_filter, "hairpin")});
     cases.push_back({"strip_array/7", strip_array()});
+    cases.push_back({"stub_band_stop_fit/5", stub_band_stop_fit()});
     return cases;
 }
 

@@ -10,24 +10,44 @@ alumina, an edge-coupled band pass; `DistributedDesigns.FullWaveTableLayouts` of
 with CALVERA_FULLWAVE_DIR set, which writes each delivered design's DXF file and a row of
 table.tsv. The second form simulates a table written before.
 
+How long it takes (openEMS 0.0.35, 3 threads a run, on a machine shared with other work): at
+refine 1, 12 minutes for the alumina stub low pass and 25 to 28 for each FR4 low pass (their
+35 um copper has cells of 11 um through it, which sets the time step); refine 1.5 about 1.6 times
+that. The coupled band passes need refine 1.5 or more (at refine 1 lines closer than the merging
+tolerance leave their metal moved by 0.1 mm) and ring for long: 28 minutes for the alumina one at refine 1.5. The whole table at
+refine 1 is some two hours run one at a time (`--only` picks rows; two runs of the tool side by
+side halve that).
+
 Every closed polyline of the DXF file is a lossless (PEC) strip on top of the substrate over a
 ground plane, as thick as the copper where that is a hundredth of the substrate's height or more,
 else a sheet; every circle a via (a PEC cylinder through the substrate). A feed
 line of the port width (the program's own 50 ohm width, from the table) twelve substrate heights
 long is added at each end of the layout, carrying an openEMS microstrip port, and the substrate
-reaches past the metal by six heights at the sides. The mesh has a line at every edge of the
-metal (lines closer than half a cell of the narrowest strip merged, two thirds of it with
---coarse) and at least three cells (`--across N`) across every strip and every gap between
+reaches past the metal by six heights at the sides. The mesh is first built with a line at every
+edge of the metal (lines closer than half a cell of the narrowest strip merged, two thirds of it
+with --coarse) and at least three cells (`--across N`) across every strip and every gap between
 strips, none wider than an eighth of the substrate's height beside any edge of the metal (five
 eighths of it with --coarse), and, in height, cells of a third of the narrowest strip above and
 below the metal's plane: a strip with one cell across, its field's fast variation beside its
 edges unresolved, behaves wider than drawn, and a wide strip with cells of a third of its width
-at its edges carries a slower wave than it has (tools/openems_line_check.py: a 50 ohm FR4 line
-at an effective permittivity of 4.1 with 1 mm cells at its edges, 3.50 with h/8, where
-Hammerstad-Jensen and Kirschning-Jansen give 3.35). From there the cells grow by 1.5 at most to cells no
+at its edges carries a slower wave than it has (a 50 ohm FR4 line at an effective permittivity
+of 4.1 with 1 mm cells at its edges). From there the cells grow by 1.5 at most to cells no
 wider than a twentieth of the shortest wavelength in the dielectric or the substrate's height (a
 tenth or two heights with --coarse), with four cells through the substrate (two with --coarse),
-and cells of half a height along the feeds. `--mesh-only` prints each design's mesh and the time
+and cells of half a height along the feeds. Then every vertex of the metal (the feeds' too) is
+moved onto its nearest mesh line, so that no edge lies inside a cell where merged lines left it
+(the printed "metal moved" says how far; nothing moves unless two edges lie closer than the
+merging tolerance): a sheet whose edge lies inside a cell, near one line, is no strip of any
+width to the FDTD: a 3.0 mm strip between 3.06 mm feeds on 1.6 mm FR4, one edge 31 um outside
+its line, carried its wave at an effective permittivity of 3.50 where the field solution gives
+3.33. Last, every line that is an edge of the metal with metal on one side only gives way to two
+lines, a third of the cell inside the metal and two thirds of the cell outside it (`--on-edges`
+keeps the lines on the edges): with the edge on a line the strip acts wider than drawn by a
+fraction of the edge cell, the error halving with the cell (a 100 ohm FR4 line, 0.705 mm, came
+out at 92.3 ohm with its edges on lines and cells of h/8 there, at 99.0 ohm with the thirds; the
+field solution gives 99.96). Lines where polygons meet (metal on both sides) stay. tools/openems_line_check.py holds the set-up to plain lines: within
+1 % of the effective permittivity and 2 % of the impedance of a quasi-static field solution.
+`--mesh-only` prints each design's mesh, the time
 step it allows, and runs nothing.
 
 Printed per design: the full-wave 3-dB points, the asked ones (Butterworth: the cut-off;
@@ -39,7 +59,37 @@ against the bounds 2 % and 0.5 dB and the total time. `--threads` sets openEMS's
 (3); `--refine K` divides every cell and merging tolerance by K and multiplies the cells across
 the strips by K (the convergence check).
 
-Figures with the mesh as it is now (narrow strips and thick copper resolved, three cells across
+Figures with the metal moved onto the mesh and the edges' lines in thirds (now; openEMS 0.0.35,
+3 threads a run, two runs at a time on a machine shared with other builds, so the times are
+long; "closed form" as in the next table):
+
+| design | refine, mesh | asked 3 dB (GHz) | program | full wave | miss | pass band | closed form | time |
+|---|---|---|---|---|---|---|---|---|
+| stub_fr4 (Butterworth 5, 1 GHz, FR4 1.6 mm, 35 um, 1/4 Len Freq 3 GHz) | 1, 111x76x37 | 1.0000 | 1.0000 | 0.9628 | -3.72 % | 0.90 dB | 0.9974 (sheet 0.9453) | 1668 s |
+| stepped_fr4 (Butterworth 5, the same) | 1, 115x82x37 | 1.0000 | 1.0000 | 0.9553 | -4.47 % | 0.90 dB | 0.9975 (sheet 0.9513) | 1461 s |
+| stub_alumina (Butterworth 5, 2 GHz, alumina 1.27 mm, 5 um as a sheet, 1/4 Len Freq 4 GHz) | 1, 106x69x29 | 2.0000 | 2.0000 | 2.0875 | +4.38 % | 0.90 dB | 1.9826 | 694 s |
+| same, refine 1.5 | 1.5, 113x90x39 | | | 2.0776 | +3.88 % | 0.80 dB | | 1106 s |
+| coupled_alumina (edge-coupled Chebyshev 0.5 dB 3, 1.9025-2.1025 GHz, alumina 1.27 mm) | 1.5, 167x119x30 | 1.8867/2.1202 | 1.8875/2.1217 | 1.8765/2.1174 | -0.54/-0.13 % | 0.70 dB | 1.8886/2.1205 | 1674 s |
+
+On plain lines (tools/openems_line_check.py) this set-up is within 1 % of the field solution's
+effective permittivity for sheets, and within 2 % of its impedance for lines 0.6 mm wide or
+more; a 0.17 mm, 100 ohm line on 1.27 mm alumina is 3 % low in impedance at refine 1 and 1 %
+at refine 2. Thick copper is not: a 0.66 mm, 100 ohm line of 35 um copper on FR4 comes out
+1.3 to 1.9 % high in effective permittivity, as if it were nearer a sheet (the edge cells, an
+eighth of the height, are six times the copper's thickness; with --across 9, cells of twice the
+copper there, +0.2 to +1.6 %, not yet resolved), so the FR4 rows, whose narrow
+lines take most of the copper's effect (the closed forms put their 3-dB points 5 % apart with
+the copper and as a sheet), lie between their closed forms as a sheet and with the copper,
+and their verdicts wait on a mesh that resolves the copper's sides. The alumina stub row has no
+such excuse: with its 93 um lines at refine 1 some 3 % low in impedance, the closed form puts
+the effect at +1.5 % of its 3-dB point, of the +5.3 % by which the full wave lies above it; the
+refinement takes 0.5 % off, and a first-order extrapolation of the two leaves some +2.9 %.
+The coupled alumina band pass meets its 3-dB points (-0.54 / -0.13 %) but not the pass band:
+0.70 dB, at its upper edge (1.18 dB at 2.102 GHz where 0.46 is asked, before the run's end;
+inside the band within 0.4 dB of the asked).
+
+Figures with the metal's edges on mesh lines, or inside cells where lines had been merged
+(before the two changes above; narrow strips and thick copper resolved, three cells across
 each; refine 1 unless said; "sheet" rows with the copper drawn as a sheet, "1 cell" with 35 um
 copper one cell thick; the closed form is tools/stub_layout_cascade.py's "held" reading or
 tools/stepped_layout_cascade.py's chain with the port steps, of the same DXF, with the copper's
@@ -326,6 +376,66 @@ def axis_lines(lines, features, max_res, ratio, across, tol, edge=math.inf):
     return graded(lines, sizes, max_res, ratio)
 
 
+def snapped(polys, grid):
+    """The polygons with every vertex moved onto the nearest x and y mesh lines (grid: the two
+    axes' sorted lines), and the farthest any coordinate moved."""
+    out, moved = [], 0.0
+    for poly in polys:
+        q = []
+        for p in poly:
+            v = []
+            for d in (0, 1):
+                k = int(np.argmin(np.abs(grid[d] - p[d])))
+                moved = max(moved, abs(grid[d][k] - p[d]))
+                v.append(float(grid[d][k]))
+            q.append(tuple(v))
+        out.append(q)
+    return out, moved
+
+
+def inside(poly, x, y):
+    """Whether (x, y) lies inside the polygon (even-odd rule)."""
+    hit = False
+    for (xa, ya), (xb, yb) in zip(poly, poly[1:] + poly[:1]):
+        if (ya > y) != (yb > y) and x < xa + (y - ya) * (xb - xa) / (yb - ya):
+            hit = not hit
+    return hit
+
+
+def thirds_lines(lines, polys, d):
+    """The axis' lines (sorted; every metal edge across d lies on one) with each line that is an
+    edge of the metal, the metal on one side of it only, replaced by two: a third of the cell on
+    the metal's side inside it, two thirds of the cell on the other side outside. A line that is
+    an edge with metal on both sides (polygons meeting there), or no edge at all, stays."""
+    lines = np.asarray(lines)
+    sides = {}
+    for poly in polys:
+        for a, b in zip(poly, poly[1:] + poly[:1]):
+            if abs(a[d] - b[d]) > 1e-12 or abs(a[1 - d] - b[1 - d]) < 1e-12:
+                continue  # not a side across d
+            k = int(np.argmin(np.abs(lines - a[d])))
+            if abs(lines[k] - a[d]) > 1e-9 or k == 0 or k == len(lines) - 1:
+                continue
+            mid = (a[1 - d] + b[1 - d]) / 2
+            probe = 1e-3 * min(lines[k] - lines[k - 1], lines[k + 1] - lines[k])
+            for side in (-1, 1):
+                pt = [0.0, 0.0]
+                pt[d], pt[1 - d] = a[d] + side * probe, mid
+                if inside(poly, pt[0], pt[1]):
+                    sides.setdefault(k, set()).add(side)
+    out = list(lines)
+    for k, ss in sides.items():
+        if len(ss) != 1:
+            continue
+        side = ss.pop()
+        c_in = abs(lines[k + side] - lines[k])
+        c_out = abs(lines[k - side] - lines[k])
+        out.remove(lines[k])
+        out += [lines[k] + side * c_in / 3, lines[k] - side * 2 * c_out / 3]
+    # Two edges a cell apart may ask for the same line (the cell inside the one, outside the other).
+    return merged(out, 1e-6 * float(np.min(np.diff(lines))))
+
+
 def courant_step(mesh):
     """The FDTD time step the mesh allows (s): the least over its cells of
     1 / (c sqrt(1/dx^2 + 1/dy^2 + 1/dz^2)), in metres."""
@@ -333,7 +443,7 @@ def courant_step(mesh):
     return 1 / (C0 * math.sqrt(sum(1 / x ** 2 for x in d)))
 
 
-def simulate(row, coarse, work, refine=1.0, threads=3, across=3, mesh_only=False):
+def simulate(row, coarse, work, refine=1.0, threads=3, across=3, mesh_only=False, thirds=True):
     from CSXCAD import ContinuousStructure
     from openEMS import openEMS
 
@@ -399,9 +509,31 @@ def simulate(row, coarse, work, refine=1.0, threads=3, across=3, mesh_only=False
     edge = h / 8 if not coarse else h / 1.6
     if refine > 1:
         edge /= refine
+    grid = []
     for d, lines in ((0, xl), (1, yl)):
         features = strip_features(polys, d) + (feeds if d == 1 else [])
-        mesh.SetLines(d, [v * m for v in axis_lines(lines, features, res, 1.5, cells_across, tol, edge)])
+        grid.append(np.array(axis_lines(lines, features, res, 1.5, cells_across, tol, edge)))
+        mesh.SetLines(d, [v * m for v in grid[-1]])
+    # Every edge of the metal onto its nearest mesh line. Edges closer than the merging tolerance
+    # share one line, so the others would lie between lines, and a sheet whose edge lies inside
+    # a cell carries a wave far slower than the strip drawn: a 3.0 mm strip between 3.06 mm
+    # feeds on 1.6 mm FR4, one edge 31 um beside a line, came out at an effective permittivity
+    # of 3.50 where the field solution gives 3.33, and at 3.36 with the edge on the line.
+    polys, moved = snapped(polys, grid)
+    y_ports = snapped([[(x_in, y_in - w_port / 2), (x_out, y_out + w_port / 2)],
+                       [(x_in, y_in + w_port / 2), (x_out, y_out - w_port / 2)]], grid)
+    moved = max(moved, y_ports[1])
+    (p_in_lo, p_out_hi), (p_in_hi, p_out_lo) = y_ports[0]
+    if thirds:
+        # An edge on a mesh line acts as if the strip were wider by a fraction of the cell (the
+        # field's singularity at the edge is not resolved): the cells at a 100 ohm FR4 line's
+        # edges of an eighth of the height made it 90 ohm where the field solution has 100. Its
+        # line gives way to two, a third of the cell inside the metal and two thirds outside.
+        feeds_metal = [[(x0, p_in_lo[1]), (p_in_lo[0], p_in_lo[1]), (p_in_lo[0], p_in_hi[1]), (x0, p_in_hi[1])],
+                       [(p_out_hi[0], p_out_lo[1]), (x1, p_out_lo[1]), (x1, p_out_hi[1]), (p_out_hi[0], p_out_hi[1])]]
+        for d in (0, 1):
+            grid[d] = thirds_lines(grid[d], polys + feeds_metal, d)
+            mesh.SetLines(d, [v * m for v in grid[d]])
     # Through the substrate and above it the cells at the metal's plane are those across the
     # narrowest strip, growing from there (a narrow strip's field is held within a few widths).
     # Thick copper has `across` cells through it too: one cell leaves out the field on its sides
@@ -422,30 +554,34 @@ def simulate(row, coarse, work, refine=1.0, threads=3, across=3, mesh_only=False
     for x, y, r in vias:
         pec.AddCylinder([x * m, y * m, 0], [x * m, y * m, h * m], r * m, priority=10)
     ports = [
-        FDTD.AddMSLPort(1, pec, [x0 * m, (y_in - w_port / 2) * m, h * m], [x_in * m, (y_in + w_port / 2) * m, 0],
+        FDTD.AddMSLPort(1, pec, [x0 * m, p_in_lo[1] * m, h * m], [p_in_lo[0] * m, p_in_hi[1] * m, 0],
                         "x", "z", excite=-1, FeedShift=5 * h * m, MeasPlaneShift=8 * h * m, Feed_R=50,
                         priority=10),
-        FDTD.AddMSLPort(2, pec, [x1 * m, (y_out - w_port / 2) * m, h * m], [x_out * m, (y_out + w_port / 2) * m, 0],
+        FDTD.AddMSLPort(2, pec, [x1 * m, p_out_lo[1] * m, h * m], [p_out_hi[0] * m, p_out_hi[1] * m, 0],
                         "x", "z", MeasPlaneShift=8 * h * m, Feed_R=50, priority=10),
     ]
     path = os.path.join(work, row["name"])
     os.makedirs(path, exist_ok=True)
     cells = [len(mesh.GetLines(d)) for d in range(3)]
     if mesh_only:
-        print("%s: mesh %dx%dx%d, least cells %s um, time step %.2e s"
+        print("%s: mesh %dx%dx%d, least cells %s um, time step %.2e s, metal moved onto the mesh by %.1f um at most"
               % (row["name"], cells[0], cells[1], cells[2],
                  "/".join("%.1f" % (1e3 * np.min(np.diff(np.array(mesh.GetLines(k))))) for k in range(3)),
-                 courant_step(mesh)), flush=True)
+                 courant_step(mesh), 1e6 * moved), flush=True)
         return None
     start = time.time()
     FDTD.Run(path, verbose=0, cleanup=True, numThreads=threads)
     seconds = time.time() - start
     f = np.linspace(fmin, fmax, 1601)
+    # The feed's own impedance, from the fields at the input port's measuring plane, before the
+    # S-parameters are referred to 50 ohm.
+    ports[0].ReadUIData(path, f)
+    z_feed = np.array(np.real(ports[0].Z_ref))
     for p in ports:
         p.CalcPort(path, f, ref_impedance=50)
     s11 = ports[0].uf_ref / ports[0].uf_inc
     s21 = ports[1].uf_ref / ports[0].uf_inc
-    return f, s11, s21, seconds, cells
+    return f, s11, s21, seconds, cells, {"moved": moved, "z_feed": z_feed}
 
 
 def crossings(f, db, level):
@@ -491,6 +627,8 @@ def main(argv):
     ap.add_argument("--threads", type=int, default=3, help="openEMS threads per run")
     ap.add_argument("--across", type=int, default=3,
                     help="the least number of cells across every strip and gap in the plane (3)")
+    ap.add_argument("--on-edges", action="store_true",
+                    help="mesh lines on the metal's edges instead of a third inside and two thirds outside")
     ap.add_argument("--mesh-only", action="store_true", help="print each design's mesh and time step, run nothing")
     a = ap.parse_args(argv)
     work = os.path.abspath(a.work or tempfile.mkdtemp(prefix="calvera_fullwave_"))
@@ -507,19 +645,20 @@ def main(argv):
     for row in rows:
         if only and not any(row["name"].startswith(o) for o in only):
             continue
-        result = simulate(row, a.coarse, work, a.refine, a.threads, a.across, a.mesh_only)
+        result = simulate(row, a.coarse, work, a.refine, a.threads, a.across, a.mesh_only, not a.on_edges)
         if result is None:
             continue
-        f, s11, s21, seconds, cells = result
+        f, s11, s21, seconds, cells, extra = result
         found, edges, miss, departure, worst_s11 = judge(row, f, s11, s21)
         ok = all(abs(x) <= 0.02 for x in miss) and departure <= 0.5
         ok_all = ok_all and ok
         print("%s: 3 dB full wave %s GHz, asked %s GHz, miss %s; program %s GHz; pass band departs %.2f dB; "
-              "S11 worst %.1f dB; mesh %dx%dx%d; %.0f s; %s"
+              "S11 worst %.1f dB; mesh %dx%dx%d, metal moved %.1f um at most; %.0f s, %d threads; %s"
               % (row["name"], "/".join("%.4f" % (x / 1e9) for x in found), "/".join("%.4f" % (x / 1e9) for x in edges),
                  "/".join("%+.2f %%" % (100 * x) for x in miss),
                  "/".join("%.4f" % (float(x) / 1e9) for x in row["program_3db"].split(",")[:2] if x),
-                 departure, worst_s11, cells[0], cells[1], cells[2], seconds, "meets" if ok else "misses"),
+                 departure, worst_s11, cells[0], cells[1], cells[2], 1e6 * extra["moved"], seconds, a.threads,
+                 "meets" if ok else "misses"),
               flush=True)
     if a.mesh_only:
         return 0

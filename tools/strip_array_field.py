@@ -61,19 +61,24 @@ def edges(xs, ys, eps_row):
             yield i, j, i, j + 1, eps_row[j] * width / dy[j]
 
 
-def solve(w, gaps, h, er, stripline, scale, reach=(60.0, 30.0, 4.0)):
-    """C (farad per metre, m x m) with the dielectric and in air for the grid scale. reach:
-    the microstrip's box (its width beyond the strips and its height, in heights h) and the
-    coarsest grid spacing (in h)."""
+def solve(w, gaps, h, er, stripline, scale, reach=(60.0, 30.0, 4.0), fine=None):
+    """C (farad per metre, m x m) with the dielectric and in air for the grid scale. w: the
+    strips' width, or a list of each strip's. reach: the microstrip's box (its width beyond the
+    strips and its height, in heights h) and the coarsest grid spacing (in h). fine: the grid
+    spacing at the strip edges (m) on scale 1, a sixteenth of the smallest width, gap or height
+    unless given (so that cross-sections compared with each other can share it)."""
     m = len(gaps) + 1
+    widths = list(w) if hasattr(w, "__len__") else [w] * m
+    assert len(widths) == m
     lefts = [0.0]
-    for g in gaps:
-        lefts.append(lefts[-1] + w + g)
-    span = lefts[-1] + w
+    for k, g in enumerate(gaps):
+        lefts.append(lefts[-1] + widths[k] + g)
+    span = lefts[-1] + widths[-1]
     strip_edges = []
-    for a in lefts:
-        strip_edges += [a, a + w]
-    fine = min(w, min(gaps), h) / 16.0
+    for a, wk in zip(lefts, widths):
+        strip_edges += [a, a + wk]
+    if fine is None:
+        fine = min(min(widths), min(gaps), h) / 16.0
     far = span + reach[0] * h if not stripline else span + 16.0 * h
     xs = graded(strip_edges, fine, -(far - span) / 2.0, span + (far - span) / 2.0, GROWTH, reach[2] * h, scale)
     top = 2.0 * h if stripline else reach[1] * h
@@ -91,7 +96,7 @@ def solve(w, gaps, h, er, stripline, scale, reach=(60.0, 30.0, 4.0)):
         # unknowns: interior nodes, not on the grounds or the box, not on a strip
         on_strip = np.zeros((nx, ny), dtype=np.int64) - 1
         for k, a in enumerate(lefts):
-            sel = (xs >= a - 1e-18) & (xs <= a + w + 1e-18)
+            sel = (xs >= a - 1e-18) & (xs <= a + widths[k] + 1e-18)
             on_strip[sel, jh] = k
         free = np.zeros((nx, ny), dtype=bool)
         free[1:-1, 1:-1] = True
@@ -144,9 +149,9 @@ def solve(w, gaps, h, er, stripline, scale, reach=(60.0, 30.0, 4.0)):
     return results
 
 
-def capacitances(w, gaps, h, er, stripline=False, scales=(1.0, 0.5), reach=(60.0, 30.0, 4.0)):
+def capacitances(w, gaps, h, er, stripline=False, scales=(1.0, 0.5), reach=(60.0, 30.0, 4.0), fine=None):
     """(C, C0) extrapolated over the grid scales (first order)."""
-    sols = [solve(w, gaps, h, er, stripline, s, reach) for s in scales]
+    sols = [solve(w, gaps, h, er, stripline, s, reach, fine) for s in scales]
     (c1, a1), (c2, a2) = sols[-2], sols[-1]
     r = scales[-2] / scales[-1]
     c = (r * c2 - c1) / (r - 1.0)

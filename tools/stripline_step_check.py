@@ -7,7 +7,7 @@ step model of symmetric stripline: the outside check of how the program treats i
 Reads the DXF's strips (every closed polyline a rectangle along x, in the file's units divided
 by S), orders them along x and analyses the chain between PORT_WIDTH port lines (the port's own
 impedance as the reference): each strip a TEM line of Wheeler's Z0 (tools/stripline_closed_forms.py)
-and velocity c/sqrt(er). At every change of width, the port steps included, three models:
+and velocity c/sqrt(er). At every change of width, the port steps included, four models:
 
   ideal   the lines joined at the step;
   edge    a shunt capacitance of the edge fringe times the width difference, Cf |W1 - W2|, with
@@ -18,6 +18,14 @@ and velocity c/sqrt(er). At every change of width, the port steps included, thre
           step, X / Z01 = (2 D1 / lambda) ln csc(pi D2 / (2 D1)), Z01 and D1 of the wider strip,
           D = W + (2 b / pi) ln 2 the strips' parallel-plate widths, lambda in the medium; that
           is a series inductance (mu0 b / 4 pi) ln csc(pi D2 / (2 D1)).
+  full    that series inductance together with the edge model's shunt capacitance, the two
+          quasi-static parts of the step (its excess flux and its excess charge) at the step's
+          plane: a tee of the inductance split between the two sides in the ratio of the lines'
+          inductances per length (as Gupta, Garg and Bahl split a microstrip step's), the
+          capacitance at its centre. A three-dimensional electrostatic solution of the largest
+          step of the stepped Butterworth 5 on RT/duroid 5880 (13.389 -> 0.118 mm, b 3.2 mm,
+          finite differences on graded meshes of 34 000 and 83 000 nodes, agreeing to 0.1 %)
+          gives it 0.2107 pF of excess charge, 0.92 of the edge model's 0.2281 pF.
 
 Prints, per model, the 3-dB point of |S21| (Hz) and the series inductance / shunt capacitance of
 the largest step. Lengths in metres.
@@ -62,6 +70,14 @@ def s21_db(er, b, t, secs, f, model, r0):
                 a = a @ np.array([[1, 1j * w * oliner_inductance(b, width, w2)], [0, 1]])
             elif model == "edge":
                 a = a @ np.array([[1, 0], [1j * w * edge_capacitance(er, width, w2), 1]])
+            elif model == "full":
+                # The lines' inductances per length go as their impedances (one velocity).
+                z1, z2 = strip.wheeler_z0(er, b, t, width), strip.wheeler_z0(er, b, t, w2)
+                l = oliner_inductance(b, width, w2)
+                l1, l2 = l * z1 / (z1 + z2), l * z2 / (z1 + z2)
+                a = a @ np.array([[1, 1j * w * l1], [0, 1]])
+                a = a @ np.array([[1, 0], [1j * w * edge_capacitance(er, width, w2), 1]])
+                a = a @ np.array([[1, 1j * w * l2], [0, 1]])
     return 20 * math.log10(abs(2 / (a[0, 0] + a[0, 1] / r0 + a[1, 0] * r0 + a[1, 1])))
 
 
@@ -86,7 +102,7 @@ def main(argv):
     print("port line %.3f ohm; largest step %.4g -> %.4g mm: oliner %.4g nH, edge %.4g pF"
           % (r0, widths[big] * 1e3, widths[big + 1] * 1e3, oliner_inductance(a.b, widths[big], widths[big + 1]) * 1e9,
              edge_capacitance(a.er, widths[big], widths[big + 1]) * 1e12))
-    for model in ("ideal", "edge", "oliner"):
+    for model in ("ideal", "edge", "oliner", "full"):
         print("%s %.9e" % (model, three_db(a.er, a.b, a.t, secs, model, r0, a.fmax)))
     return 0
 

@@ -93,8 +93,22 @@ def width_for(z, medium, er, h, t):
 
 def read_netlist(path):
     models, lines, resistors = {}, [], {}
-    for raw in open(path, encoding="ascii", errors="replace"):
-        words = raw.split()
+    # A stripline's step in width is written as a series inductance (Lj..) on a node of its own:
+    # a join of no length between the lines, so its two nodes are one node of the chain here.
+    joined = {}
+
+    def node(n):
+        while n in joined:
+            n = joined[n]
+        return n
+
+    raws = [raw.split() for raw in open(path, encoding="ascii", errors="replace")]
+    for words in raws:
+        if words and words[0].upper().startswith("LJ") and len(words) >= 4:
+            a, b = node(int(words[1])), node(int(words[2]))
+            if a != b:
+                joined[max(a, b)] = min(a, b)
+    for raw, words in zip(open(path, encoding="ascii", errors="replace"), raws):
         if not words:
             continue
         head = words[0].upper()
@@ -102,9 +116,9 @@ def read_netlist(path):
             vals = {k.upper(): float(v) for k, v in re.findall(r"\b([A-Za-z]+)=([-+0-9.eE]+)", raw)}
             models[words[1].upper()] = vals
         elif head.startswith("O") and len(words) >= 6:
-            lines.append((int(words[1]), int(words[3]), words[5].upper()))
+            lines.append((node(int(words[1])), node(int(words[3])), words[5].upper()))
         elif head in ("RG", "RL"):
-            resistors[head] = (int(words[1]), int(words[2]), float(words[3]))
+            resistors[head] = (node(int(words[1])), node(int(words[2])), float(words[3]))
     return models, lines, resistors
 
 

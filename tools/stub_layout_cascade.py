@@ -2,7 +2,7 @@
 """Closed-form analysis of a stub low pass's layout as drawn, junctions modelled: the outside
 check of what the full-wave tool simulates, without a field solver.
 
-    tools/stub_layout_cascade.py DXF ER H T PORT_WIDTH LINE_Y [--scale S] [--fmax F]
+    tools/stub_layout_cascade.py DXF ER H T PORT_WIDTH LINE_Y [--scale S] [--fmax F] [--steps]
 
 Reads the DXF's rectangles (in the file's units divided by S; LINE_Y is the main line's centre in
 the same units as the file), takes those crossing y = LINE_Y as the main line (a strip's width
@@ -33,6 +33,12 @@ Kirschning-Jansen's dispersion; each stub ends in Kirschning-Jansen-Koster's ope
            the line La = W2/2 - da and a transformer that multiplies the node's admittance by
            Ta^2 (ABCD [[1/Ta, 0], [0, Ta]]), the stub through L2 = max(Wa, Wb)/2 - d2.
 
+With --steps every change of the main line's width takes Hammerstad's step capacitance (the
+wide strip's open end times 1 - W2/W1, tools/stepped_layout_cascade.py), in every reading: where
+the 50 ohm feeds meet the first and the last strip, where two strips of the line meet, and at a
+junction whose arms differ, at the edge of its metal on the narrower arm's side (the metal
+across the line is the wider arm's, as drawn, so the narrower arm leaves it through a step).
+
 Prints each junction's arms and figures at the asked frequency (--at, default the first 3-dB
 point of the ideal chain), whether its shifts stay within the junction's metal (the range the
 fit was made for), and the 3-dB point of |S21| between 50 ohm for each of the four, a line
@@ -48,7 +54,7 @@ import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import microstrip_closed_forms as m  # noqa: E402
-from stepped_layout_cascade import first_3db_point, rectangles  # noqa: E402
+from stepped_layout_cascade import first_3db_point, rectangles, step_c  # noqa: E402
 
 MODES = ("ideal", "held", "planes", "tee")
 C0 = 299792458.0
@@ -125,14 +131,26 @@ def open_stub_y(er, h, t, w, length, f):
     return 1j * math.tan(2 * math.pi * f * math.sqrt(e) / C0 * (length + dl)) / z
 
 
-def chain(er, h, t, pieces, stubs, port_width, f, mode):
+def shunt_step(er, h, t, w1, w2, f):
+    """The ABCD matrix of Hammerstad's step capacitance between strips w1 and w2 (none within 1 %)."""
+    if abs(w2 / w1 - 1) <= 0.01:
+        return np.eye(2, dtype=complex)
+    return np.array([[1, 0], [2j * math.pi * f * step_c(er, h, t, w1, w2), 1]])
+
+
+def chain(er, h, t, pieces, stubs, port_width, f, mode, steps=False):
     """The ABCD matrix from the left feed's end of the layout to the right one's."""
     a = np.eye(2, dtype=complex)
     junctions = {(s[0], s[1]): s for s in stubs}
     for k, (x0, x1, w) in enumerate(pieces):
         s = junctions.get((x0, x1))
         if s is None:
+            # A strip of the line: the step from what lies before it (a strip, or the feed).
+            if steps and (k == 0 or (pieces[k - 1][0], pieces[k - 1][1]) not in junctions):
+                a = a @ shunt_step(er, h, t, pieces[k - 1][2] if k > 0 else port_width, w, f)
             a = a @ line_abcd(er, h, t, w, x1 - x0, f)
+            if steps and k + 1 == len(pieces):
+                a = a @ shunt_step(er, h, t, w, port_width, f)
             continue
         wa = pieces[k - 1][2] if k > 0 else port_width
         wb = pieces[k + 1][2] if k + 1 < len(pieces) else port_width
@@ -154,21 +172,25 @@ def chain(er, h, t, pieces, stubs, port_width, f, mode):
         # where the main line's metal ends, s[4] from the line's centre).
         stub_in = (wline / 2 - d2) + ls + (s[4] - wline / 2)
         y = open_stub_y(er, h, t, w2, stub_in, f) + 1j * bt
+        if steps and wa < wb:
+            a = a @ shunt_step(er, h, t, wb, wa, f)
         a = a @ line_abcd(er, h, t, wa, w2 / 2 - da, f)
         a = a @ np.array([[1 / ta, 0], [0, ta]])
         a = a @ np.array([[1, 0], [y, 1]])
         a = a @ np.array([[tb, 0], [0, 1 / tb]])
         a = a @ line_abcd(er, h, t, wb, w2 / 2 - db, f)
+        if steps and wb < wa:
+            a = a @ shunt_step(er, h, t, wa, wb, f)
     return a
 
 
-def s21_db(er, h, t, pieces, stubs, port_width, f, mode):
-    a = chain(er, h, t, pieces, stubs, port_width, f, mode)
+def s21_db(er, h, t, pieces, stubs, port_width, f, mode, steps=False):
+    a = chain(er, h, t, pieces, stubs, port_width, f, mode, steps)
     return 20 * math.log10(abs(2 / (a[0, 0] + a[0, 1] / 50 + a[1, 0] * 50 + a[1, 1])))
 
 
-def three_db(er, h, t, pieces, stubs, port_width, mode, fmax):
-    return first_3db_point(lambda f: s21_db(er, h, t, pieces, stubs, port_width, f, mode), fmax, 4000)
+def three_db(er, h, t, pieces, stubs, port_width, mode, fmax, steps=False):
+    return first_3db_point(lambda f: s21_db(er, h, t, pieces, stubs, port_width, f, mode, steps), fmax, 4000)
 
 
 def main(argv):
@@ -182,9 +204,22 @@ def main(argv):
     ap.add_argument("--scale", type=float, default=1.0)
     ap.add_argument("--fmax", type=float, default=10e9)
     ap.add_argument("--at", type=float, default=0.0)
+    ap.add_argument("--steps", action="store_true",
+                    help="Hammerstad's step capacitance at every change of the main line's width, ports included")
+    ap.add_argument("--port-steps", action="store_true",
+                    help="print only the step capacitances (F) where the feeds' width meets the first and the last "
+                         "strip of the line, at a junction or not")
     a = ap.parse_args(argv)
     pieces, stubs, wp = layout(a.dxf, a.scale, a.line_y / a.scale, a.port_width)
-    results = {mode: three_db(a.er, a.h, a.t, pieces, stubs, wp, mode, a.fmax) for mode in MODES}
+    if a.port_steps:
+        ends = []
+        for k, nxt in ((0, 1), (-1, -2)):
+            joined = (pieces[k][0], pieces[k][1]) in {(s[0], s[1]) for s in stubs}
+            w = pieces[nxt][2] if joined and len(pieces) > 1 else pieces[k][2]
+            ends.append(step_c(a.er, a.h, a.t, wp, w) if abs(w / wp - 1) > 0.01 else 0.0)
+        print("%.9e %.9e" % tuple(ends))
+        return 0
+    results = {mode: three_db(a.er, a.h, a.t, pieces, stubs, wp, mode, a.fmax, a.steps) for mode in MODES}
     at = a.at or results["ideal"]
     for k, (x0, x1, w) in enumerate(pieces):
         for s in stubs:

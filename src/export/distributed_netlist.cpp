@@ -53,6 +53,49 @@ double netlist_length_factor(int units)
 namespace {
 
 
+// The steps at a segment's ends that hold series inductances (a stripline's steps in width):
+// at its input its own junction's or the source's port step, at its output the load's port
+// step. Each is a tee, an inductance on either side of the step's capacitance; every
+// inductance takes a node of its own.
+struct series_steps {
+    long double in_outer = 0.0L, in_cap = 0.0L, in_inner = 0.0L;     // from the node before it
+    long double out_inner = 0.0L, out_cap = 0.0L, out_outer = 0.0L;  // from the segment's end
+    bool port_in = false;
+    bool input() const { return in_outer != 0.0L || in_inner != 0.0L; }
+    bool output() const { return out_inner != 0.0L || out_outer != 0.0L; }
+    int nodes() const { return (in_outer != 0.0L) + (in_inner != 0.0L) + (out_inner != 0.0L) + (out_outer != 0.0L); }
+};
+
+series_steps series_steps_of(const transline& t, int k, int J, int ns)
+{
+    series_steps s;
+    const tseg& g = t.seg[k];
+    if (g.lump || g.So == 0 || g.iport != 0) return s;
+    if (g.segnores == 0 && !g.seglrevtrn && (g.indj1 != 0.0L || g.indj2 != 0.0L)) {
+        s.in_outer = g.indj1;
+        s.in_cap = g.capj;
+        s.in_inner = g.indj2;
+    }
+    if (t.nores == 0 && t.tsub.tsubtype == 1 && k == J - 1) {
+        const tseg p = t.port_step(false);
+        if (p.indj1 != 0.0L || p.indj2 != 0.0L) {
+            s.in_outer = p.indj1;
+            s.in_cap = p.capj;
+            s.in_inner = p.indj2;
+            s.port_in = true;
+        }
+    }
+    if (t.nores == 0 && t.tsub.tsubtype == 1 && k == ns) {
+        const tseg p = t.port_step(true);
+        if (p.indj1 != 0.0L || p.indj2 != 0.0L) {
+            s.out_inner = p.indj2;
+            s.out_cap = p.capj;
+            s.out_outer = p.indj1;
+        }
+    }
+    return s;
+}
+
 struct numbering {
     transline& t;
     netlist_nodes& nd;
@@ -143,6 +186,7 @@ struct numbering {
             }
             if (const int m = coupled_internal_nodes(s); m != 0) shift_top(k, m);
             else if (s.iport == 7) shift_top(k, 1);
+            if (const int m = series_steps_of(t, k, J, ns).nodes(); m != 0) shift_top(k, m);
         }
         for (int k = 0; k <= ns; ++k)
             for (int r = 5; r <= 8; ++r) {
@@ -172,11 +216,36 @@ struct numbering {
 // it: a lossless ideal coupled section is written in a first call, physical and lossy coupled
 // sections in the second.
 void write_segment(const transline& t, const netlist_nodes& nodes, int k, int number, double lf,
-                   int digits, std::vector<std::string>& out, bool coupled_flags[3], int& g)
+                   int digits, std::vector<std::string>& out, bool coupled_flags[3], int& g,
+                   const series_steps& steps)
 {
     const tseg& s = t.seg[k];
     const netlist_nodes* table = &nodes;
     netlist_nodes private_node;
+    if (steps.nodes() != 0) {
+        // The line between the steps' own nodes (numbering gave them inside the segment's
+        // span): before it the input's tee, after it the load's port tee.
+        private_node = nodes;
+        const auto element = [&](const std::string& name, int a, int b, long double v) {
+            out.push_back(netlist_text("%s %d %d %.*G", name.c_str(), a, b, digits, static_cast<double>(v)));
+        };
+        if (steps.input()) {
+            const std::string tag = steps.port_in ? std::string("s") : std::to_string(number);
+            int p = nodes.top_left[k];
+            if (steps.in_outer != 0.0L) element("Lj" + tag + "a", p, p + 1, steps.in_outer), ++p;
+            if (steps.in_cap != 0.0L) element("Cj" + tag, p, nodes.bottom_left[k], steps.in_cap);
+            if (steps.in_inner != 0.0L) element("Lj" + tag + "b", p, p + 1, steps.in_inner), ++p;
+            private_node.top_left[k] = p;
+        }
+        if (steps.output()) {
+            int q = nodes.top_right[k] - (steps.out_inner != 0.0L) - (steps.out_outer != 0.0L);
+            private_node.top_right[k] = q;
+            if (steps.out_inner != 0.0L) element("Ljlb", q, q + 1, steps.out_inner), ++q;
+            if (steps.out_cap != 0.0L) element("Cjl", q, nodes.bottom_right[k], steps.out_cap);
+            if (steps.out_outer != 0.0L) element("Ljla", q, q + 1, steps.out_outer);
+        }
+        table = &private_node;
+    }
     if (s.lump && s.lcap && !s.lind && s.lumppar && s.caprs != 0) {
         // The shunt capacitor's series loss returns to ground from a node of its own: the next
         // free one (the counter holds the last node the stubs of the position took).
@@ -192,7 +261,7 @@ void write_segment(const transline& t, const netlist_nodes& nodes, int k, int nu
     write_netlist_elements(s, t.tsub, nd, lf, digits, number, k + 1, out, t.dispres, t.param, special);
     // The junction capacitance of a width step, across the segment's input (its output with
     // seglrevtrn), as the line analysis puts it.
-    if (!s.lump && s.segnores == 0 && s.capj != 0) {
+    if (!s.lump && s.segnores == 0 && s.capj != 0 && !steps.input()) {
         const bool far = s.seglrevtrn != 0;
         out.push_back(netlist_text("Cj%d %d %d %.*G", number, far ? nd.top_right[k] : nd.top_left[k],
                                    far ? nd.bottom_right[k] : nd.bottom_left[k], digits,
@@ -403,7 +472,7 @@ std::vector<std::string> write_distributed_netlist(transline& t, const distribut
             if (array) out.insert(out.end(), written.begin(), written.end());
         }
         const auto segment = [&](int k) {
-            if (!array) write_segment(t, nd, k, number, lf, D, out, coupled, g);
+            if (!array) write_segment(t, nd, k, number, lf, D, out, coupled, g, series_steps_of(t, k, J, ns));
         };
         if (t.seg[J - 1].So != 0) {
             segment(J - 1);
@@ -421,7 +490,9 @@ std::vector<std::string> write_distributed_netlist(transline& t, const distribut
     if (ladder && t.nores == 0) {
         // The steps where the port lines meet the end segments, as the line analysis puts them:
         // across the first segment's input and the last one's output.
-        const long double in = t.port_step_capacitance(false), load = t.port_step_capacitance(true);
+        // (A stripline's port steps are tees, written with their segments.)
+        const long double in = t.port_step_inductance(false) > 0 ? 0.0L : t.port_step_capacitance(false);
+        const long double load = t.port_step_inductance(true) > 0 ? 0.0L : t.port_step_capacitance(true);
         if (in > 0)
             out.push_back(netlist_text("Cjs %d %d %.*G", nd.top_left[J - 1], nd.bottom_left[J - 1], D,
                                        static_cast<double>(in)));

@@ -737,6 +737,9 @@ bool validate(transline& t) {
         t.tsub.tsubtype = 0;
         unchanged = false;
     }
+    // The substrate's fringe and plate constants are not written: they follow from its record,
+    // and the steps onto the port lines are taken from them in every analysis.
+    t.tsub.update_line_constants();
     terminate_text(t.timestamp, sizeof t.timestamp);
     terminate_text(t.Annote1, sizeof t.Annote1);
     terminate_text(t.Annote2, sizeof t.Annote2);

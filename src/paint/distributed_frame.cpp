@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 #include "circuit/lines/coupled_layout.h"
 #include "circuit/lines/geometry_check.h"
@@ -586,6 +589,30 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
             narrow_reason = "A " + length_text(o.value, tl, sig) + what + " (W/h " + ratio
                             + ") Lies Outside the Line Model's W/h 0.01 to 100: Its Figures Are Extrapolated";
             narrow_advice = "Recommend: Use Another Dielectric Height or Change Geometry Limits";
+        } else if (const calvera::layout::geometry_fault o = calvera::layout::first_step_outside_model(tl)) {
+            // A stripline step between strips the step model does not hold for: a strip
+            // narrower than 0.35 of the ground-plane spacing, or one so wide that its guide
+            // reaches half a wavelength.
+            const std::string figure = length_text(o.value, tl, sig), limit = length_text(o.limit, tl, sig);
+            if (o.value < o.limit) {
+                std::ostringstream figure_text;  // "0.0369": three digits, never an exponent here
+                figure_text.imbue(std::locale::classic());
+                figure_text << std::setprecision(3) << static_cast<double>(o.value / tl.tsub.tsubh);
+                const std::string ratio = figure_text.str();
+                row = "WARNING: A Step at a Line of W/b " + ratio + " Is Outside the Step Model (W/b 0.35 Up)";
+                narrow_reason = "A Step at a " + figure + " Line (W/b " + ratio
+                                + ") Lies Outside the Stripline Step Model's W/b 0.35 and Up: Its Figures Are Extrapolated";
+                // (A Min Width that keeps the strips in the model's range builds no stepped low
+                // pass of these impedances: the advice says what the figures are.)
+                narrow_advice = "Recommend: Take the Step Figures as the Model's Extrapolation; It Holds for Lines of "
+                                + limit + " and Wider";
+            } else {
+                row = "WARNING: A Step at a " + figure + " Line Is Outside the Step Model (Up to " + limit + ")";
+                narrow_reason = "A Step at a " + figure + " Line Lies Outside the Stripline Step Model (Widths up to "
+                                + limit + "): Its Figures Are Extrapolated";
+                narrow_advice = "Recommend: Take the Step Figures as the Model's Extrapolation; It Holds for Lines up to "
+                                + limit;
+            }
         }
         if (!row.empty()) {
             const int left = 10, gap = 10;

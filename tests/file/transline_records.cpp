@@ -91,8 +91,8 @@ std::unique_ptr<transline> matching_network() {
 
 // The fifth-order Butterworth low pass of the layout tests realised on another medium: a lossy
 // stripline (kind 1), a covered microstrip (kind 3, second height written) or no medium (the
-// electrical design only).
-std::unique_ptr<transline> realised_on(int kind) {
+// electrical design only); as stubs between lines, or stepped.
+std::unique_ptr<transline> realised_on(int kind, bool stepped = false) {
     using namespace calvera::testing;
     const long double w = 2.0L * calvera::testing::pi * 1e9L;
     auto c = ladder(low_pass(butterworth_g(5), 50.0L, w, false), 'V', 50.0L, 50.0L, static_cast<double>(w));
@@ -101,6 +101,7 @@ std::unique_ptr<transline> realised_on(int kind) {
     c->param.lopas = 1;
     c->param.norder = 5;
     c->param.Tseg = 1;
+    c->param.Tcap = stepped ? 1 : 0;
     for (int k = 1; k <= 5; ++k) c->wo[k] = w;
     auto t = std::make_unique<transline>();
     t->tsub = substrate(kind, 2.2L, 1.6e-3L, 17e-6L, 2.0e-3L);
@@ -135,6 +136,9 @@ TEST(TranslineRecord, RoundTripsByteIdenticalAndKeepsTheResponse) {
         {"paired and stacked", paired_and_stacked, true},
         {"lumped parts", lumped_parts, true},
         {"realised lossy stripline", [] { return realised_on(1); }, true},
+        // Its steps onto the port lines are taken from the substrate's fringe constants, which
+        // the file does not hold: the reader works them out again.
+        {"realised stepped stripline", [] { return realised_on(1, true); }, true},
         {"realised covered microstrip", [] { return realised_on(3); }, true},
         {"realised without a medium", [] { return realised_on(0); }, true},
         // Coupled-resonator band passes keep their form (the layout and exports need it).

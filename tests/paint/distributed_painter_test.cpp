@@ -815,6 +815,51 @@ TEST_F(DistributedFrameTexts, StripsOutsideTheLineModelsAreMarked) {
     EXPECT_EQ(t->text_bottom_y, 600 - 20);
 }
 
+// A stripline step between strips the step model does not hold for (a strip under 0.35 of the
+// ground-plane spacing) is said the same way, with the strip's W/b as a plain decimal; a window
+// too narrow for the row takes the reason and a recommendation that says what the figures are.
+TEST_F(DistributedFrameTexts, StriplineStepsOutsideTheStepModelAreMarked) {
+    auto t = stepped_lowpass();
+    t->tsub.tsubtype = 1;
+    t->tsub.set_permittivity(2.2L);
+    t->tsub.tsubh = 3.2e-3L;
+    t->tsub.tsubt = 17e-6L;
+    t->tsub.update_line_constants();
+    t->param.cutfr = 2 * 3.14159265358979L * 1e9;
+    const long double widths[] = {2.886e-3L, 0.118e-3L, 13.389e-3L, 0.118e-3L, 2.886e-3L};
+    for (int i = 0; i <= 4; ++i) {
+        fixture_line(t->seg[i], 0.0138L, widths[i], 50);
+        t->seg[i].segtximp = 1;
+        t->seg[i].sqere = std::sqrt(2.2L);
+    }
+    t->Widrg = t->Widrl = widths[0];  // no step onto the port lines: the first step is the inner one
+    for (int i = 1; i <= 4; ++i) t->update_junction_capacitance(i);
+    ASSERT_GT(t->seg[1].indj1, 0.0L);
+    byte_guard<long double> least(lines_state().width_lower_limit, 1e-6L);
+    for (const int width : {800, 420}) {
+        SCOPED_TRACE(width);
+        const dist_target target = window_target(width);
+        const dist_frame f = distributed_frame_of(*t, target, nullptr);
+        const dist_texts texts = distributed_frame_texts(*t, f, target, false, "", sized_fixed_measure);
+        const dist_item* row = text_item(texts.items, "WARNING: A Step at a Line of W/b 0.0369 Is Outside the Step Model (W/b 0.35 Up)");
+        if (width == 800) {
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->y, 600 - 20);
+            continue;
+        }
+        EXPECT_EQ(row, nullptr);
+        EXPECT_NE(text_item(texts.items, "WARNING: Contains Invalid Geometries"), nullptr);
+        std::string said;
+        for (const dist_item& it : texts.items)
+            if (!it.bold) said += it.text + " ";
+        std::string advice;
+        for (const dist_item& it : texts.items)
+            if (it.bold) advice += it.text + " ";
+        EXPECT_NE(said.find("Outside the Stripline Step Model"), std::string::npos) << said;
+        EXPECT_NE(advice.find("Extrapolation"), std::string::npos) << advice;
+    }
+}
+
 TEST_F(DistributedFrameTexts, LayoutFitUsesTheClientWidth) {
     // A long flat layout in a tall window: the fitted unit comes from the width, so the layout
     // stays inside the window.

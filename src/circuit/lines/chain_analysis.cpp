@@ -130,12 +130,43 @@ private:
 
 bool has_chain(const transline& t) { return t.Ns >= 0 && t.Ns <= transline::positions - 2; }
 
-// A port's step capacitance (transline::port_step_capacitance) beside z.
+// A port's step (transline::port_step) with z beyond it: its capacitance beside z, and on a
+// stripline its series inductances either side of that capacitance. The step's indj1 is on the
+// port line's side and indj2 on the segment's: z is the first segment's input at the source
+// (indj2 next to it), the load at the load end (indj1 next to it).
+struct port_tee {
+    long double near_z = 0.0L, cap = 0.0L, far = 0.0L;
+};
+
+port_tee port_tee_of(const transline& t, bool load_end)
+{
+    const tseg step = t.port_step(load_end);
+    return {load_end ? step.indj1 : step.indj2, step.capj, load_end ? step.indj2 : step.indj1};
+}
+
 complexl with_port_step(const transline& t, bool load_end, complexl z, long double w)
 {
     if (w == 0.0L) return z;
-    const long double c = t.port_step_capacitance(load_end);
-    return c > 0.0L ? par_combine(z, complexl(0.0L, -1.0L / (w * c))) : z;
+    const port_tee p = port_tee_of(t, load_end);
+    if (p.near_z > 0.0L) z += complexl(0.0L, w * p.near_z);
+    if (p.cap > 0.0L) z = par_combine(z, complexl(0.0L, -1.0L / (w * p.cap)));
+    if (p.far > 0.0L) z += complexl(0.0L, w * p.far);
+    return z;
+}
+
+// The voltage across z over the voltage on the step's other side (1 without series
+// inductances: the capacitance alone stands across z).
+complexl port_step_ratio(const transline& t, bool load_end, complexl z, long double w)
+{
+    // (Only a stripline's steps are series ones.)
+    if (w == 0.0L || t.tsub.tsubtype != 1) return cl_one;
+    const port_tee p = port_tee_of(t, load_end);
+    if (!(p.near_z > 0.0L) && !(p.far > 0.0L)) return cl_one;
+    const complexl z2 = z + complexl(0.0L, w * p.near_z);
+    const complexl node = p.cap > 0.0L ? par_combine(z2, complexl(0.0L, -1.0L / (w * p.cap))) : z2;
+    const complexl z1 = node + complexl(0.0L, w * p.far);
+    if (is_zero(z1) || is_zero(z2)) return cl_one;
+    return (node / z1) * (z / z2);
 }
 
 // The load of the walks: the load table when it is in use, else `rl`; with the step where the
@@ -357,7 +388,8 @@ complexl transline::transfer_with_partners_at(transline&, transline&, long doubl
     };
 
     complexl H = cl_one;
-    // The first segment's input node, with the source's port step across it.
+    // The source's port node, the source's port step beyond it; a series step divides its
+    // voltage before the first segment.
     const complexl A_in = with_port_step(*this, false, A[0], w);
     if (src == 'I') {
         const complexl A0 = is_zero(Zs) ? A_in : par_combine(A_in, Zs);
@@ -365,6 +397,7 @@ complexl transline::transfer_with_partners_at(transline&, transline&, long doubl
     } else if (!multiplexer && !is_zero(Zs)) {
         H = A_in / (Zs + A_in);
     }
+    H *= port_step_ratio(*this, false, A[0], w);
     if (lpas[0] && seg[0].seglseg) H *= ratio(1);
 
     // A bridge reached from the lumped group below it is taken there, and not again at its
@@ -390,7 +423,8 @@ complexl transline::transfer_with_partners_at(transline&, transline&, long doubl
     const bool load_segment_passed =
         n >= 1 && lpas[n - 1] && (n < 2 || !seg[n - 2].seglseg || seg[n - 1].seglseg);
     if (!load_segment_passed) H *= segment_ratio(seg[n], ZL);
-    return H;
+    // The load's own voltage, after a series step onto its port line.
+    return H * port_step_ratio(*this, true, analysed_load_at(w), w);
 }
 
 bool transline::reflection_rms_error()

@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <list>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -413,7 +416,9 @@ bool computed_coupled_band_pass(const transline& t)
            || kind == coupled_topology::interdigital || kind == coupled_topology::combline;
 }
 
-std::vector<std::string> line_filter_statement(const transline& t, const transline& ladder)
+namespace {
+
+std::vector<std::string> statement_of(const transline& t, const transline& ladder)
 {
     std::vector<std::string> lines = coupled_pass_band_statement(t);
     // The largest loss alone passes a dip inside the band (a Butterworth's largest is its edge
@@ -428,6 +433,53 @@ std::vector<std::string> line_filter_statement(const transline& t, const transli
     }
     const std::vector<std::string> leads = port_lead_statement(t);
     lines.insert(lines.end(), leads.begin(), leads.end());
+    return lines;
+}
+
+// The statements made last, by the exact bytes of both records and of the page's width limits
+// (the port leads name them): the window states its foot on every paint, and each statement
+// analyses the filter at some thousand frequencies. Two records of the same values in other
+// bytes (the unused bytes of an 80-bit field) are only stated again.
+struct kept_statement {
+    std::unique_ptr<transline> t, ladder;
+    long double limits[2] = {};
+    std::vector<std::string> lines;
+};
+
+bool same_bytes(const void* a, const void* b, std::size_t n) { return std::memcmp(a, b, n) == 0; }
+
+}  // namespace
+
+std::vector<std::string> line_filter_statement(const transline& t, const transline& ladder)
+{
+    static std::mutex lock;
+    static std::list<kept_statement> kept;  // the last used at the front
+    const line_state& st = lines_state();
+    const long double limits[2] = {st.width_upper_limit, st.width_lower_limit};
+    const auto same = [&](const kept_statement& k) {
+        return same_bytes(&k.limits[0], &limits[0], 10) && same_bytes(&k.limits[1], &limits[1], 10)
+               && same_bytes(k.t.get(), &t, sizeof t) && same_bytes(k.ladder.get(), &ladder, sizeof ladder);
+    };
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        for (auto at = kept.begin(); at != kept.end(); ++at)
+            if (same(*at)) {
+                kept.splice(kept.begin(), kept, at);
+                return kept.front().lines;
+            }
+    }
+    kept_statement k;
+    k.t = std::make_unique<transline>(t);
+    k.ladder = std::make_unique<transline>(ladder);
+    k.limits[0] = limits[0];
+    k.limits[1] = limits[1];
+    k.lines = statement_of(t, ladder);
+    std::vector<std::string> lines = k.lines;
+    // Each holds two records of half a megabyte.
+    constexpr std::size_t bound = 8;
+    const std::lock_guard<std::mutex> hold(lock);
+    kept.push_front(std::move(k));
+    if (kept.size() > bound) kept.pop_back();
     return lines;
 }
 

@@ -178,6 +178,11 @@ std::vector<std::string> port_lead_statement(const transline& t);
 // where it misses that of `ladder`, measured on the lines as they stand now, then the port
 // leads held at a width limit.
 std::vector<std::string> line_filter_statement(const transline& t, const transline& ladder);
+// The coupled designs are kept by their exact inputs (the record as the translation left it,
+// the form, the prototype, the resonators' impedance, the line defaults and the page's limits):
+// the windows, the views and the refusals' trials design the same form on the same entries
+// again and get the kept outcome. Forgets them all.
+void forget_coupled_designs();
 
 // The response of a delivered filter: its insertion loss (dB) at f hertz, the band edges where
 // the loss crosses `level` dB coming from outside the band, found within [lo, hi]. False when

@@ -19,9 +19,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -284,7 +288,11 @@ struct coupled_trial {
     // the field solution of the two strips agrees within 0.1 % of it, tests), so that the long
     // bends of a fixed spacing neither refuse nor detune a thick substrate, and never further
     // apart than ten heights. On stripline both modes travel alike and one plane spacing keeps
-    // the arms' impedance within 2 %.
+    // the arms' impedance within 2 %. Closer arms are not used where the bends are too long:
+    // the field solution of the whole cross-section of the arms (tools/hairpin_arm_reference.py)
+    // finds the coupling of the arms, with the far arms of the next U's, moving the band edges
+    // by up to 0.42 % of f0 at this spacing already, and by 0.6 to 0.8 % at four heights on
+    // FR-4 1.6 mm or two on alumina.
     ld arm_spacing(ld width) const
     {
         const tsub& sub = c.out.tsub;
@@ -1046,7 +1054,110 @@ bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology
 
 namespace {
 
+// The inputs of one design (realize_coupled_with) and its outcome. The record is compared
+// byte for byte: two records of the same bytes are the same design (a NaN or a signed zero
+// compares as what it is), and two of the same values in other bytes (the unused bytes of an
+// 80-bit field) only design again.
+struct kept_design {
+    coupled_topology topology{};
+    coupled_prototype proto;
+    ld zr = 0;
+    std::array<ld, 4> defaults{};  // phase velocity, velocity per cent, R and G per length
+    std::array<ld, 4> limits{};    // width upper and lower, gap upper and lower
+    std::array<std::uint8_t, 2> flags{};
+    std::string refusal;           // as the design found it, kept where it delivers
+    bool refused_before = false;
+    std::unique_ptr<transline> in, out;
+    bool delivered = false, refused = false;
+    std::string refusal_after;
+};
+
+// The 80-bit significand and exponent of a long double, not its unused bytes.
+bool same_value_bytes(const ld& a, const ld& b) { return std::memcmp(&a, &b, 10) == 0; }
+
+template <std::size_t n>
+bool same_values(const std::array<ld, n>& a, const std::array<ld, n>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), same_value_bytes);
+}
+
+bool same_prototype(const coupled_prototype& a, const coupled_prototype& b)
+{
+    if (a.n != b.n || a.first_series != b.first_series || a.n < 0 || a.n > coupled_prototype::max_order) return false;
+    for (int k = 0; k <= a.n + 1; ++k)
+        if (!same_value_bytes(a.g[k], b.g[k])) return false;
+    return same_value_bytes(a.f1, b.f1) && same_value_bytes(a.f2, b.f2) && same_value_bytes(a.edge_db, b.edge_db)
+           && same_value_bytes(a.passband_db, b.passband_db) && same_value_bytes(a.rs, b.rs);
+}
+
+kept_design inputs_of(const realisation_context& c, coupled_topology topology, const coupled_prototype& proto, ld zr)
+{
+    kept_design k;
+    k.topology = topology;
+    k.proto = proto;
+    k.zr = zr;
+    k.defaults = {c.phase_velocity, c.velocity_percent, c.resistance_per_length, c.conductance_per_length};
+    const line_state& st = lines_state();
+    k.limits = {st.width_upper_limit, st.width_lower_limit, st.gap_upper_limit, st.gap_lower_limit};
+    k.flags = {st.line_constants_busy, st.cover_fallback_active};
+    k.refusal = st.refusal;
+    k.refused_before = c.refused;
+    return k;
+}
+
+// Whether kept design `a` was designed from the inputs `b` and the record `t`.
+bool same_inputs(const kept_design& a, const kept_design& b, const transline& t)
+{
+    return a.topology == b.topology && same_value_bytes(a.zr, b.zr) && same_prototype(a.proto, b.proto)
+           && same_values(a.defaults, b.defaults) && same_values(a.limits, b.limits) && a.flags == b.flags
+           && a.refused_before == b.refused_before && a.refusal == b.refusal
+           && std::memcmp(a.in.get(), &t, sizeof t) == 0;
+}
+
+struct design_store {
+    std::mutex lock;
+    std::list<kept_design> kept;  // the last used at the front
+};
+
+design_store& designs()
+{
+    static design_store store;
+    return store;
+}
+
+bool design_coupled_with(realisation_context& c, coupled_topology topology, const coupled_prototype& proto, ld zr);
+
 bool realize_coupled_with(realisation_context& c, coupled_topology topology, const coupled_prototype& proto, ld zr)
+{
+    kept_design k = inputs_of(c, topology, proto, zr);
+    design_store& store = designs();
+    {
+        const std::lock_guard<std::mutex> hold(store.lock);
+        for (auto at = store.kept.begin(); at != store.kept.end(); ++at)
+            if (same_inputs(*at, k, c.out)) {
+                store.kept.splice(store.kept.begin(), store.kept, at);
+                const kept_design& found = store.kept.front();
+                c.out = *found.out;
+                c.refused = found.refused;
+                lines_state().refusal = found.refusal_after;
+                return found.delivered;
+            }
+    }
+    k.in = std::make_unique<transline>(c.out);
+    k.delivered = design_coupled_with(c, topology, proto, zr);
+    k.out = std::make_unique<transline>(c.out);
+    k.refused = c.refused;
+    k.refusal_after = lines_state().refusal;
+    const bool delivered = k.delivered;
+    // Each holds two records of half a megabyte.
+    constexpr std::size_t bound = 24;
+    const std::lock_guard<std::mutex> hold(store.lock);
+    store.kept.push_front(std::move(k));
+    if (store.kept.size() > bound) store.kept.pop_back();
+    return delivered;
+}
+
+bool design_coupled_with(realisation_context& c, coupled_topology topology, const coupled_prototype& proto, ld zr)
 {
     transline& t = c.out;
     const std::string name = coupled_topology_name(topology);
@@ -1228,3 +1339,10 @@ bool realize_coupled_with(realisation_context& c, coupled_topology topology, con
 }
 
 }  // namespace
+
+void forget_coupled_designs()
+{
+    design_store& store = designs();
+    const std::lock_guard<std::mutex> hold(store.lock);
+    store.kept.clear();
+}

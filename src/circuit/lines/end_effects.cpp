@@ -143,21 +143,70 @@ void tstub::compute_end_effects(const tsub& s)
         stubcap = s.open_end_capacitance(stubWid);
 }
 
-void tseg::junction_capacitance(const tseg& a, tseg& b, const tsub& s)
+long double tsub::stripline_step_inductance(long double w1, long double w2) const
 {
-    b.capj = 0.0L;
+    if (tsubtype != 1 || !(w1 > 0.0L) || !(w2 > 0.0L) || !(tsubh > 0.0L))
+        return 0.0L;
+    // Each strip as the parallel-plate guide between the ground planes (spacing b) of its
+    // width plus its two edges' fringe, D = W + (2 b / pi) ln 2 (thin strip). Altschuler and
+    // Oliner's step in width is then a series reactance at the step's plane,
+    // X / Z01 = (2 D1 / lambda) ln csc(pi D2 / (2 D1)) with Z01 and D1 of the wider strip, which
+    // is the frequency-independent inductance (mu0 b / 4 pi) ln csc(pi D2 / (2 D1)).
+    const long double b = tsubh;
+    const long double fringe = 2.0L * b / pi * logl_safe(2.0L);
+    const long double d1 = std::fmax(w1, w2) + fringe, d2 = std::fmin(w1, w2) + fringe;
+    const long double s = std::sin(pi * d2 / (2.0L * d1));
+    if (!(s > 0.0L))
+        return 0.0L;
+    return mu0 * b / (4.0L * pi) * -logl_safe(s);
+}
+
+bool tsub::stripline_step_model_holds(long double w1, long double w2, long double f) const
+{
+    if (tsubtype != 1 || !(tsubh > 0.0L))
+        return true;
+    const long double b = tsubh;
+    const long double d1 = std::fmax(w1, w2) + 2.0L * b / pi * logl_safe(2.0L);
+    const long double wavelength = f > 0.0L ? light_speed / (f * sqrt_er) : 0.0L;
+    return std::fmin(w1, w2) >= 0.35L * b && (!(wavelength > 0.0L) || d1 < 0.5L * wavelength);
+}
+
+bool tseg::plain_strip() const
+{
+    return !lump && iport == 0 && segtc == 0.0L && segbtc == 0.0L && !lgaponly && !lcorner && !seglfat;
+}
+
+void tseg::junction_capacitance(const tseg& a, tseg& b, const tsub& s, bool plain_step)
+{
+    b.capj = b.indj1 = b.indj2 = 0.0L;
     const long double cf = s.tsuber > 1.0L ? s.edge_cap : s.edge_cap_air;
     // Microstrip takes Hammerstad's step of the strips' own widths: a wide section is analysed
-    // as its line, with no overhang ends of its own (segment_model.cpp). Other media hold a
-    // short wide section's width to 0.750001 of its length, the rest being its overhangs.
+    // as its line, with no overhang ends of its own (segment_model.cpp); so is a stripline
+    // section between plain steps. Other media hold a short wide section's width to 0.750001
+    // of its length, the rest being its overhangs.
     const bool microstrip = s.tsubtype == 2;
-    const long double wa = microstrip ? a.segWid : std::fmin(a.segWid, 0.750001L * a.So);
-    const long double wb = microstrip ? b.segWid : std::fmin(b.segWid, 0.750001L * b.So);
+    const bool stripline = s.tsubtype == 1;
+    const bool full = microstrip || stripline;
+    const long double wa = full ? a.segWid : std::fmin(a.segWid, 0.750001L * a.So);
+    const long double wb = full ? b.segWid : std::fmin(b.segWid, 0.750001L * b.So);
     if (a.segnores || b.segnores || a.So <= 0.0L || b.So <= 0.0L || wa <= 0.0L || wb <= 0.0L
         || a.seglfat || b.seglfat || nearly_equal(wa, wb, 0.01))
         return;
     if (!microstrip) {
         b.capj = cf * std::fabs(wa - wb);
+        if (!(stripline && plain_step))
+            return;
+        // A plain stripline step holds both quasi-static parts at its plane: the excess charge
+        // of the wide strip's face (the edge fringe of the width difference; a field solution
+        // of a 13.4 to 0.12 mm step on 3.2 mm gives 0.92 of it) and the excess flux of the
+        // current crowding into the narrow strip, Altschuler and Oliner's inductance. The
+        // inductance is split between the two sides in the ratio of the lines' inductances per
+        // length (their impedances over their velocities), the capacitance between the halves.
+        const long double l = s.stripline_step_inductance(wa, wb);
+        const long double la = a.Zo * a.sqere, lb = b.Zo * b.sqere;
+        const long double share = la > 0.0L && lb > 0.0L ? la / (la + lb) : 0.5L;
+        b.indj1 = l * share;
+        b.indj2 = l - b.indj1;
         return;
     }
     const long double w1 = std::fmax(wa, wb);
@@ -171,6 +220,21 @@ void tseg::junction_capacitance(const tseg& a, tseg& b, const tsub& s)
     const long double u = w1 / h;
     b.capj = 1.37e-9L * h * (e / z) * (1.0L - w2 / w1) * ((e * e + 0.3L) / (e * e - 0.258L))
              * ((u + 0.264L) / (u + 0.8L));
+}
+
+bool transline::plain_step_between(int c, int d) const
+{
+    if (tsub.tsubtype != 1 || !seg[c].plain_strip() || !seg[d].plain_strip())
+        return false;
+    // Stubs, a bridge or a lumped group where the strips meet make a junction of another kind.
+    for (int p = c; p <= d; ++p) {
+        if (lpas[p] || (p > c && lallp[p]))
+            return false;
+        if (p > c)
+            for (const auto& row : stub)
+                if (row[p].stubval) return false;
+    }
+    return true;
 }
 
 void transline::update_junction_capacitance(int a)
@@ -193,31 +257,42 @@ void transline::update_junction_capacitance(int a)
             d = i;
             break;
         }
-    tseg::junction_capacitance(seg[c], seg[d], tsub);
+    tseg::junction_capacitance(seg[c], seg[d], tsub, plain_step_between(c, d));
 }
 
-long double transline::port_step_capacitance(bool load_end) const
+tseg transline::port_step(bool load_end) const
 {
+    tseg none;
     if (tsub.tsubtype == 0 || Ns < 0 || Ns > positions - 2 || param.diplex || param.diplex2 || lzmode)
-        return 0.0L;
+        return none;
     if (load_end ? ntabzl >= 0 || calvera::loads::taken_as_open_load(rg, rl) : ntabzs >= 0 || rg == 0.0)
-        return 0.0L;
-    const int k = load_end ? Ns : 0;
-    const tseg& e = seg[k];
-    if (!(e.So > 0.0L) || !(e.segWid > 0.0L) || e.lump || e.seglfat || e.iport != 0 || e.segtximp == 0)
-        return 0.0L;
-    // Only a cascade of single lines (a stepped-impedance form): where stubs, coupled sections or
-    // lumped parts join the chain, the ends are junctions of their own.
+        return none;
+    // A chain of single lines (the stepped forms), or on microstrip one with shunt line stubs at
+    // its junctions (the stub forms, whose step is Hammerstad's of the two widths); where
+    // coupled sections, lumped parts or series stubs join it the ends are junctions of their own.
     for (int i = 0; i <= Ns; ++i) {
-        if (lpas[i] || lallp[i] || (seg[i].So > 0.0L && (seg[i].iport != 0 || seg[i].lump))) return 0.0L;
+        if (lpas[i] || lallp[i] || (seg[i].So > 0.0L && (seg[i].iport != 0 || seg[i].lump))) return none;
         for (const auto& row : stub)
-            if (row[i].stubval) return 0.0L;
+            if (row[i].stubval && (tsub.tsubtype != 2 || row[i].stublump || row[i].stubori != 0)) return none;
     }
+    if (lines_state().port_steps_held_off) return none;
+    // The end line: the first (last) segment of some length. The feeds before it (segments of no
+    // length and no width) are the port line itself, run on through the junction pieces of the
+    // stubs there, which are drawn at the wider of the port line and the end line: the step lies
+    // at that junction, on the same node as the port.
+    int k = load_end ? Ns : 0;
+    while (k >= 0 && k <= Ns && !(seg[k].So > 0.0L)) {
+        if (seg[k].segWid != 0.0L || seg[k].lump || seg[k].iport != 0 || seg[k].seglseg) return none;
+        k += load_end ? -1 : 1;
+    }
+    if (k < 0 || k > Ns) return none;
+    const tseg& e = seg[k];
+    if (!(e.segWid > 0.0L) || e.seglfat || e.segtximp == 0) return none;
     const long double width = load_end ? Widrl : Widrg;
-    if (!(width > 0.0L)) return 0.0L;
+    if (!(width > 0.0L)) return none;
     long double sq = tsub.sqrt_er;
     const long double z = tsub.line_impedance_at(width, sq);
-    if (!(z > 0.0L)) return 0.0L;
+    if (!(z > 0.0L)) return none;
     // The port line: long, of the port's own width. The step is a reactance of the layout, kept
     // in a lossless analysis as the steps between segments are.
     tseg port = e, end = e;
@@ -227,8 +302,16 @@ long double transline::port_step_capacitance(bool load_end) const
     port.sqere = sq;
     port.Ze = 0.0L;
     port.segnores = end.segnores = 0;
-    tseg::junction_capacitance(port, end, tsub);
-    return end.capj;
+    tseg::junction_capacitance(port, end, tsub, e.plain_strip());
+    return end;
+}
+
+long double transline::port_step_capacitance(bool load_end) const { return port_step(load_end).capj; }
+
+long double transline::port_step_inductance(bool load_end) const
+{
+    const tseg step = port_step(load_end);
+    return step.indj1 + step.indj2;
 }
 
 void transline::update_port_widths() { port_widths(Widrg, Widrl); }

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "circuit/lines/layout_columns.h"
+#include "circuit/lines/line_models.h"
 #include "circuit/lines/line_state.h"
+#include "numeric/constants.h"
 
 namespace calvera::layout {
 
@@ -142,6 +144,33 @@ geometry_fault first_strip_outside_models(const transline& t)
                 if (geometry_fault f = outside(s.stubWid, true, i)) return f;
         }
     }
+    return {};
+}
+
+geometry_fault first_step_outside_model(const transline& t)
+{
+    if (t.tsub.tsubtype != 1 || t.Ns < 0 || t.Ns > transline::positions - 2) return {};
+    const tsub& sub = t.tsub;
+    const long double f = t.param.cutfr / (2.0L * pi), b = sub.tsubh;
+    auto outside = [&](long double w1, long double w2, int position) -> geometry_fault {
+        if (!(w1 > 0.0L) || !(w2 > 0.0L) || sub.stripline_step_model_holds(w1, w2, f)) return {};
+        const long double narrow = std::fmin(w1, w2);
+        if (narrow < 0.35L * b)
+            return fault(geometry_fault_kind::below_minimum_width, false, position, narrow, 0.35L * b);
+        return fault(geometry_fault_kind::below_minimum_width, false, position, std::fmax(w1, w2),
+                     0.5L * light_speed / (f * sub.sqrt_er) - 2.0L * b / pi * std::log(2.0L));
+    };
+    if (t.port_step_inductance(false) > 0.0L)
+        if (geometry_fault g = outside(t.Widrg, t.seg[0].segWid, 0)) return g;
+    int c = -1;
+    for (int d = 0; d <= t.Ns; ++d) {
+        if (!(t.seg[d].So > 0.0L) || t.seg[d].seglfat) continue;
+        if (c >= 0 && t.seg[d].indj1 + t.seg[d].indj2 > 0.0L && t.plain_step_between(c, d))
+            if (geometry_fault g = outside(t.seg[c].segWid, t.seg[d].segWid, d)) return g;
+        c = d;
+    }
+    if (t.port_step_inductance(true) > 0.0L)
+        if (geometry_fault g = outside(t.seg[t.Ns].segWid, t.Widrl, t.Ns + 1)) return g;
     return {};
 }
 

@@ -62,4 +62,12 @@ constexpr long double microstrip_largest_ratio = 100.0L;
 // media, or when every strip lies inside it.
 geometry_fault first_strip_outside_models(const transline& t);
 
+// The first step in width of a stripline filter (between two single strips, or onto a port
+// line) whose strips lie outside the range of the step model (tsub::stripline_step_model_holds
+// at the design's frequency): `value` the narrower strip's width below `limit`, the least width
+// the model holds for (0.35 of the ground-plane spacing); or, where the strips are wide enough,
+// the wider strip's width above `limit`, the widest whose guide stays under half a wavelength.
+// None on other media.
+geometry_fault first_step_outside_model(const transline& t);
+
 }  // namespace calvera::layout

@@ -16,6 +16,9 @@ struct line_state {
     // Set once the shaped-stub failure notice was shown; cleared when the main window is
     // created, so the notice appears at most once per run of the program.
     std::uint8_t stub_notice_shown = 0;
+    // Set while a band's tuning starts from the filter without the steps onto its port lines
+    // (transline::port_step_capacitance gives 0 meanwhile).
+    std::uint8_t port_steps_held_off = 0;
     // Why the last realisation was not delivered ("" when it was): a line or stub without a
     // width, a series line that cannot present its element, a band edge that was not met.
     std::string refusal;

@@ -746,7 +746,8 @@ void realize_distributed_filter(transline& out, const circuit& lumped, const cir
                          default_spacing, single_stub_mode, edge_db);
             return out.val != 0;
         };
-        if (!tune_band_knobs(out, edges, two, realise_scaled) && !out.val) realise(lumped);
+        auto deliverable = [&] { return stub_band_stop_refusal().empty() && realisation_refusal(out, edges).empty(); };
+        if (!tune_band_knobs(out, edges, two, realise_scaled, deliverable) && !out.val) realise(lumped);
         if (!out.val) return;
     }
     // The pairs' resonances were found while the lines still had their first velocity factors

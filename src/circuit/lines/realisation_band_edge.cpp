@@ -27,6 +27,7 @@
 #include "circuit/lines/coupled_design.h"
 #include "circuit/lines/geometry_check.h"
 #include "circuit/lines/line_state.h"
+#include "platform/handler_guard.h"
 #include "numeric/golden_section.h"
 #include "numeric/number_text.h"
 
@@ -110,6 +111,16 @@ bool absorb(const transline& t, const circuit& L, const element_map& m, circuit&
         for (int j : {i - 1, i + 1})
             if (j >= 1 && j <= L.nele && m.ladder_kind[static_cast<std::size_t>(j)] >= 2) take(j, c_end);
     }
+    // A stub at a port's own node (the port line run on into its junction piece) shares it with
+    // the step onto the end line: the end capacitor gives up the step's capacitance. (A line
+    // that starts at the port keeps the step outside the ladder; the lengths' tuning meets it.)
+    if (m.capacitor_lines.empty())
+        for (const bool load : {false, true}) {
+            const int end = load ? L.nele : 1;
+            const int k = load ? t.Ns : 0;
+            if (L.nele >= 1 && m.ladder_kind[static_cast<std::size_t>(end)] >= 2 && k >= 0 && !(t.seg[k].So > 0.0L))
+                take(end, t.port_step_capacitance(load));
+        }
     for (int i = 1; i <= L.nele; ++i) {
         const long double cp = less[static_cast<std::size_t>(i)];
         if (m.ladder_kind[static_cast<std::size_t>(i)] == 3) {
@@ -759,7 +770,8 @@ struct knob_point {
 }  // namespace
 
 bool tune_band_knobs(transline& t, const band_edges& e, bool two_knobs,
-                     const std::function<bool(long double, long double)>& realise)
+                     const std::function<bool(long double, long double)>& realise,
+                     const std::function<bool()>& deliverable)
 {
     if (e.count == 0) return false;
     for (int i = 0; i < e.count; ++i)
@@ -850,7 +862,28 @@ bool tune_band_knobs(transline& t, const band_edges& e, bool two_knobs,
             return b;
         };
         best = newton(best);
-        if (best.size() >= goal) {
+        // Whether the filter realised with the knobs k meets the edges and can be delivered.
+        auto delivered = [&](const knob_point& k) {
+            if (k.size() >= goal) return false;
+            if (!deliverable) return true;
+            const knob_point again = at(k.x, k.y);
+            return again.ok && again.size() < goal && deliverable();
+        };
+        if (!delivered(best) && (t.port_step_capacitance(false) > 0.0L || t.port_step_capacitance(true) > 0.0L)) {
+            // The steps onto the port lines move a resonator band's edges by little, but its
+            // misses turn steeply with the knobs (a Chebyshev's edges lie on its ripple): the
+            // knobs that meet the edges without the steps are the start for those with them.
+            knob_point bare;
+            {
+                byte_guard held(lines_state().port_steps_held_off, std::uint8_t{1});
+                bare = newton(at(0.0L, 0.0L));
+            }
+            if (bare.ok && bare.size() < goal) {
+                const knob_point r = newton(at(bare.x, bare.y));
+                if (delivered(r) || (best.size() >= goal && r.size() < goal)) best = r;
+            }
+        }
+        if (!delivered(best)) {
             // Wide bands: the edges may be met only far from the ladder's own knobs, beyond a
             // valley Newton's method does not leave from there. A coarse scan of the box gives
             // the starts of up to eight more searches, the best first, until one meets the
@@ -864,12 +897,26 @@ bool tune_band_knobs(transline& t, const band_edges& e, bool two_knobs,
                     const knob_point k = at(centre_box * i / 4.0L, width_box * j / 6.0L);
                     if (k.ok) starts.push_back(k);
                 }
-            std::sort(starts.begin(), starts.end(),
-                      [&](const knob_point& a, const knob_point& b) { return merit(a) < merit(b); });
-            for (std::size_t k = 0; k < starts.size() && k < 8 && best.size() >= goal; ++k) {
-                const knob_point r = newton(starts[k]);
-                if (r.size() < goal) best = r;
+            // Edges met with a pass band the filter cannot be delivered with (a ripple deeper
+            // than its edges) are not the end of the search: a shunt-stub band pass whose port
+            // steps move its knobs finds such a point first, and the deliverable one from a
+            // start next to its ladder's band. The first point that meets the edges stays the
+            // answer when none is deliverable.
+            std::vector<std::size_t> order(starts.size());
+            for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+            std::sort(order.begin(), order.end(),
+                      [&](std::size_t a, std::size_t b) { return merit(starts[a]) < merit(starts[b]); });
+            knob_point met = best;
+            for (std::size_t k = 0; k < order.size() && k < 12; ++k) {
+                const knob_point r = newton(starts[order[k]]);
+                if (r.size() >= goal) continue;
+                if (met.size() >= goal) met = r;
+                if (delivered(r)) {
+                    met = r;
+                    break;
+                }
             }
+            best = met;
         }
     }
     // The filter is left realised with the best knobs.

@@ -150,6 +150,20 @@ void size_segments(realisation_context& c)
     }
 }
 
+namespace {
+
+// The step onto the end line where a port line runs into the junction of the stub at q (every
+// segment between the port and q of no length): the stub shares the port's node with it.
+long double port_node_step(const transline& t, int q)
+{
+    bool source = q >= 1, load = q <= t.Ns;
+    for (int k = 0; k < q && source; ++k) source = !(t.seg[k].So > 0.0L);
+    for (int k = q; k <= t.Ns && load; ++k) load = !(t.seg[k].So > 0.0L);
+    return source ? t.port_step_capacitance(false) : load ? t.port_step_capacitance(true) : 0.0L;
+}
+
+}  // namespace
+
 void size_stubs(realisation_context& c)
 {
     transline& t = c.out;
@@ -167,11 +181,18 @@ void size_stubs(realisation_context& c)
             const bool shaped = pr.Tshape != 0 && !s.stublshort;
             if (!shaped && pr.Tfixwidrad && !s.stublshort && !s.stublseg && s.stubsiz != 0.0L
                 && !s.stubwfixed) {
-                if (!physical)
+                if (!physical) {
                     s.stubSo = s.stubSbas =
                         s.stubVo * acotl(1.0L / (s.stubsiz * s.stubZo * cutfr)) / cutfr;
-                else
+                } else {
+                    // A width-fixed end stub on a port's node is cut for its value less the
+                    // step it shares the node with (a free width takes it in the ladder).
+                    const long double kept = s.stubsiz;
+                    const long double step = r == 1 && s.stubori == 0 ? port_node_step(t, q) : 0.0L;
+                    if (step > 0.0L && step < 0.5L * s.stubsiz) s.stubsiz -= step;
                     s.fit_to_lumped_value(above, pr, sub, q, true, t.keep_lengths);
+                    s.stubsiz = kept;
+                }
                 s.stublfixangwid = 1;
             } else if (!shaped && pr.Tfixres && s.stublshort && s.stubsiz != 0.0L
                        && !s.stubwfixed) {

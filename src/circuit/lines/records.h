@@ -84,6 +84,14 @@ struct tsub {
     void update_line_constants();
     long double open_end_capacitance(long double x) const;
     long double via_inductance(long double x) const;
+    // Series inductance of a step in width of a symmetric stripline's strip, between strips of
+    // widths w1 and w2, at the step's plane (Altschuler and Oliner); 0 on other media.
+    long double stripline_step_inductance(long double w1, long double w2) const;
+    // Whether a stripline step between strips of these widths lies where that model holds:
+    // both strips at least 0.35 of the ground-plane spacing wide (their edges' fields apart,
+    // so that each strip is a parallel-plate guide of its width plus its edges' fringe) and the
+    // wider one's guide under half a wavelength at f (Hz).
+    bool stripline_step_model_holds(long double w1, long double w2, long double f) const;
 
     friend bool operator==(const tsub&, const tsub&) = default;
 };
@@ -185,8 +193,16 @@ struct tseg {
     // Voltage ratio far end over near end under `load` (segment_chain.cpp).
     complexl chain_transfer_at(const ::param& p, complexl load, long double w,
                                const ::tsub& s) const;
-    // Step capacitance between a and b (written into b.capj).
-    static void junction_capacitance(const tseg& a, tseg& b, const ::tsub& s);
+    // Step capacitance between a and b (written into b.capj). A step in width between two
+    // single strips of a stripline (`plain_step`) adds the series inductance of
+    // tsub::stripline_step_inductance, split into b.indj1 (a's side) and b.indj2 (b's side).
+    static void junction_capacitance(const tseg& a, tseg& b, const ::tsub& s, bool plain_step = false);
+    // A single strip, neither coupled, lumped nor loaded by a tuning capacitor: what a plain
+    // step in width joins.
+    bool plain_strip() const;
+    // Whether the segment has a junction network at its input (or, with `seglrevtrn`, its
+    // output): a step capacitance or a series junction inductance.
+    bool junction_network() const { return capj != 0.0L || indj1 != 0.0L || indj2 != 0.0L; }
     // The ten line values a user can change after synthesis, compared exactly.
     bool same_line_values(const tseg& other) const;
     bool line_values_differ(const tseg& other) const { return !same_line_values(other); }
@@ -380,12 +396,25 @@ struct transline {
     friend bool operator==(const transline&, const transline&) = default;
 
     void update_junction_capacitance(int a);
+    // Whether segments c and d (the usable ones either side of a junction) meet in a plain
+    // step in width of a stripline: two single strips with no stub, bridge or lumped group
+    // between them.
+    bool plain_step_between(int c, int d) const;
+    // The end segment as junctioned with its port line (capj, indj1 on the port line's side,
+    // indj2 on the segment's, as tseg::junction_capacitance sets them); a cleared segment
+    // where there is no such step.
+    tseg port_step(bool load_end) const;
     // The step capacitance where the port line (`Widrg` at the source, `Widrl` at the load)
-    // meets the first (last) segment of a cascade of single lines, by the same step model as the
-    // steps between segments; 0 where the chain holds stubs, coupled sections or lumped parts,
-    // and without a medium, a port line (a tabulated, open or zero termination) or with a
-    // multiplexer.
+    // meets the first (last) line of some length of a chain of single lines, or on microstrip
+    // of lines and shunt line stubs, by the same step model as the steps between segments: at
+    // the port where that line starts there, at the end junction where the port line runs into
+    // the stubs' junction piece first. 0 where the chain holds coupled sections, lumped parts or
+    // series stubs (or stubs off microstrip), and without a medium, a port line (a tabulated,
+    // open or zero termination) or with a multiplexer.
     long double port_step_capacitance(bool load_end) const;
+    // The series inductance of that step on a stripline (tsub::stripline_step_inductance), by
+    // the same rules, both halves; 0 on other media.
+    long double port_step_inductance(bool load_end) const;
     // Every segment's and present stub's line model (segment_model.cpp).
     void update_line_models();
     // Shaped-stub geometry (stub_geometry.cpp).

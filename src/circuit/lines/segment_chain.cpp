@@ -79,9 +79,9 @@ complexl tseg::input_impedance_at(const ::param& p, complexl load, long double w
     bool final = false;
     complexl Z = bare_input_impedance(*this, p, load, w, sub, final);
     // The junction network is reactive: it stays in a lossless analysis.
-    if (final || w == 0.0L || capj == 0.0L || lump) return Z;
+    if (final || w == 0.0L || !junction_network() || lump) return Z;
     if (indj2 != 0.0L) Z += complexl(0.0L, w * indj2);
-    Z = par_combine(Z, complexl(0.0L, -1.0L / (w * capj)));
+    if (capj != 0.0L) Z = par_combine(Z, complexl(0.0L, -1.0L / (w * capj)));
     if (indj1 != 0.0L) Z += complexl(0.0L, w * indj1);
     return Z;
 }
@@ -111,7 +111,9 @@ complexl tseg::chain_transfer_at(const ::param& p, complexl load, long double w,
         }
     }
     const bool lossless = segtximp != 0 ? Ao == 0.0L : Ro == 0.0L && Go == 0.0L;
-    if (!general && segtc == 0.0L && !lump && iport == 0 && (segnores || lossless)) {
+    // (A series junction inductance divides the voltage before the line: not this short way.)
+    if (!general && segtc == 0.0L && !lump && iport == 0 && (segnores || lossless) && indj1 == 0.0L
+        && indj2 == 0.0L) {
         const double t = static_cast<double>(w * sqere * So * light_speed_reciprocal);
         return load / (load * std::cos(t) + complexl(0.0L, Zo * std::sin(t)));
     }
@@ -119,28 +121,29 @@ complexl tseg::chain_transfer_at(const ::param& p, complexl load, long double w,
     two_port_at(y11, y22, y12, w, p, sub);
     if (is_zero(y12)) return cl_zero;
     const complexl T = open ? -y12 / y22 : -y12 / (y22 + guarded_reciprocal(load));
-    if (lump || w == 0.0L || capj == 0.0L) return T;
+    if (lump || w == 0.0L || !junction_network()) return T;
     // The junction network at the input divides the voltage before the segment; with
     // `seglrevtrn` it sits at the load end: the segment then drives the network's
     // indj2 -> capj -> indj1 -> load and the ratio is T' r, with T' the segment's ratio into
     // that network and r the network's own ratio.
-    const complexl Zj1(0.0L, w * indj1), Zj2(0.0L, w * indj2), Zcj(0.0L, -1.0L / (w * capj));
+    const complexl Zj1(0.0L, w * indj1), Zj2(0.0L, w * indj2);
+    const auto across = [&](complexl z) {
+        return capj != 0.0L ? par_combine(z, complexl(0.0L, -1.0L / (w * capj))) : z;
+    };
+    tseg bare = *this;
+    bare.capj = bare.indj1 = bare.indj2 = 0.0L;
     if (seglrevtrn) {
         complexl Zx = indj1 != 0.0L ? load + Zj1 : load;
-        const complexl Zn = par_combine(Zx, Zcj);
+        const complexl Zn = across(Zx);
         const complexl Zin = indj2 != 0.0L ? Zn + Zj2 : Zn;
-        tseg bare = *this;
-        bare.capj = 0.0L;
         const complexl Ts = bare.chain_transfer_at(p, Zin, w, sub);
         complexl r = is_zero(Zin) ? cl_one : Zn / Zin;
         if (indj1 != 0.0L && !is_zero(Zx)) r = r * load / Zx;
         return Ts * r;
     }
-    tseg bare = *this;
-    bare.capj = 0.0L;
     const complexl Z0 = bare.input_impedance_at(p, load, w, sub);
     complexl Zx = indj2 != 0.0L ? Z0 + Zj2 : Z0;
-    Zx = par_combine(Zx, Zcj);
+    Zx = across(Zx);
     const complexl Zin = indj1 != 0.0L ? Zx + Zj1 : Zx;
     complexl r = (!is_zero(Zx) && !is_zero(Zin)) ? Zx / Zin : cl_one;
     if (!is_zero(Zj2)) r = r * Z0 / (Z0 + Zj2);

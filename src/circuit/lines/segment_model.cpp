@@ -126,7 +126,7 @@ void tsub::effective_constants_at(long double x, long double& C, long double& L)
 
 bool tseg::compute_line_model(const ::tsub& sub, const ::param& p)
 {
-    viaind = cap = capj = 0.0L;
+    viaind = cap = capj = indj1 = indj2 = 0.0L;
     if (segtximp == 0 || sub.tsubtype == 0) return true;
     if (segWid <= 0.0L) return false;
     if (lgaponly) {
@@ -161,13 +161,15 @@ bool tseg::compute_line_model(const ::tsub& sub, const ::param& p)
         if (seglfat && segwidfat != 0.0L)
             Zo = sub.line_impedance_at(segwidfat, segsqerefat);
         else if (!seglseg || segllres || segWid <= 0.750001L * So || (captyp != 2 && capval <= 0.0L)
-                 || sub.tsubtype == 2)
+                 || sub.tsubtype == 2 || sub.tsubtype == 1)
             // Microstrip: a wide section is its line; its ends are the width steps, whose
             // capacitance (Hammerstad's, of the full widths) the junction model adds. The
             // overhang rule below counted the long edges' fringe a second time: a stepped
             // 2 GHz low pass on 1.27 mm alumina had 16 % more capacitance per length in its
             // wide sections than their line, and the full wave of its layout put the 3-dB
-            // point 5 % above its analysis (see the README).
+            // point 5 % above its analysis (see the README). Stripline: the same, its steps
+            // being Altschuler and Oliner's, whose parallel-plate guides are the strips' full
+            // widths.
             Zo = sub.line_impedance_at(segWid, sqere);
         else
             compute_short_wide_section(*this, sub, p);

@@ -40,17 +40,25 @@ std::vector<long double>& last_design()
     return last;
 }
 
+// The electrical angle of every stub and line of the chain, as the tangent, cosine and sine
+// its attenuation takes: the fit evaluates the chain at the same angles some ten thousand
+// times, and taken once they are the same figures.
+struct chain_angle {
+    long double t = 0, cs = 0, sn = 0;
+};
+
+chain_angle angle_of(long double theta) { return {std::tan(theta), std::cos(theta), std::sin(theta)}; }
+
 // The stubs' and lines' attenuation with the impedances z (stubs first, then lines).
 long double chain_loss(const std::vector<long double>& z, std::size_t n, long double rs, long double rl,
-                       long double theta)
+                       const chain_angle& a)
 {
-    const long double t = std::tan(theta), cs = std::cos(theta), sn = std::sin(theta);
     chain k;
     for (std::size_t i = 0; i < n; ++i) {
-        k.shunt(t / z[i]);
+        k.shunt(a.t / z[i]);
         if (i + 1 < n) {
             const long double u = z[n + i];
-            k.then(cs, u * sn, sn / u, cs);
+            k.then(a.cs, u * a.sn, a.sn / u, a.cs);
         }
     }
     return k.loss_db(rs, rl);
@@ -102,7 +110,7 @@ long double stub_band_stop_loss_db(const stub_band_stop_design& d, long double r
 {
     std::vector<long double> z = d.stub_z;
     z.insert(z.end(), d.line_z.begin(), d.line_z.end());
-    return chain_loss(z, d.stub_z.size(), rs, rl, theta);
+    return chain_loss(z, d.stub_z.size(), rs, rl, angle_of(theta));
 }
 
 long double prototype_edge_omega(const std::vector<prototype_element>& proto, long double rs, long double rl,
@@ -166,6 +174,9 @@ bool design_stub_band_stop(const std::vector<prototype_element>& proto, long dou
         target.push_back(loss(omega_c * x));
     }
 
+    std::vector<chain_angle> angles;
+    for (long double th : theta) angles.push_back(angle_of(th));
+
     // The unknowns: the logarithms of the impedances, stubs then lines; a symmetric chain has
     // one unknown for each mirrored pair.
     const std::size_t m = 2 * n - 1;
@@ -193,7 +204,7 @@ bool design_stub_band_stop(const std::vector<prototype_element>& proto, long dou
         res.resize(theta.size());
         long double cost = 0.0L;
         for (std::size_t k = 0; k < theta.size(); ++k) {
-            res[k] = chain_loss(z, n, rs, rl, theta[k]) - target[k];
+            res[k] = chain_loss(z, n, rs, rl, angles[k]) - target[k];
             if (!std::isfinite(static_cast<double>(res[k]))) return -1.0L;
             cost += res[k] * res[k];
         }

@@ -801,6 +801,86 @@ TEST(CoupledBandPass, EdgeCoupledAndHairpinMeetTheirEdgesInAnIndependentFieldSol
     }
 }
 
+// The arms of all a hairpin's U's stand side by side: tools/hairpin_arm_reference.py takes
+// the region of the arms, cut where a strip ends, as multi-conductor lines of the whole
+// cross-section (finite-volume field solution), the bends and end capacitances as delivered,
+// and gives how far every arm coupled to every other (full) and to its neighbours only
+// (nearest) moves the band edges (% of f0) and the largest loss between them (dB) against the
+// chain of sections solved alone, which the program and tools/edge_coupled_reference.py
+// analyse; dispersed at every frequency and held at the centre. Rows marked `closer` are a
+// hairpin with its arms placed closer in the cross-section than the program places them, its
+// resonators as built.
+struct hairpin_arm_row {
+    const char* name;
+    int kind;            // 0 Butterworth, 1 Chebyshev
+    long double ripple;  // dB
+    int closer, stripline;
+    long double er, h, f0, fbw;
+    int n;
+    long double spacing[coupled_prototype::max_order];  // each U's arms, edge to edge (m)
+    long double full[6], nearest[6];  // lower, upper edge, loss between them: dispersed, then held
+};
+#include "hairpin_arm_table.inc"
+
+// Whether the arms' coupling moves the band beyond what the chain's analysis leaves today: 0.45 %
+// of f0 in an edge, 0.08 dB in the largest loss between the edges.
+bool arms_detune(const long double (&d)[6])
+{
+    for (int k : {0, 1, 3, 4})
+        if (std::fabs(d[k]) > 0.45L) return true;
+    return std::fabs(d[2]) > 0.08L || std::fabs(d[5]) > 0.08L;
+}
+
+// The chain of sections the window, the netlist and the fit analyse leaves out every coupling of
+// an arm but to its section's partner (README: not in the analysis). Where the program puts the
+// arms (on microstrip as far apart as keeps the pair formulas' odd mode within 1 % of the single
+// strip's, some six to eight heights; one plane spacing on stripline) that coupling narrows or
+// moves the band: on microstrip mostly through the far arms of the next U's, the lower edge up
+// to 0.37 % of f0 higher and the upper edge up to 0.42 % lower than the chain finds them (PTFE
+// 0.787 mm; alumina about +0.25 / -0.05 %), in stripline through the U's own arms, both edges
+// some 0.2 and 0.33 % lower; the ripple by at most 0.07 dB. Arms brought closer make it worse:
+// at two heights on alumina +0.70 / -0.84 %, and on FR-4 1.6 mm at four heights (where the 20 %
+// hairpin the program refuses for its long bends would build) +0.49 / -0.62 %. Every delivered
+// hairpin is the geometry the reference analysed, its arms' coupling within the bounds above,
+// and its arms on microstrip further apart than any spacing at which a closer row detunes the
+// filter beyond them.
+TEST(CoupledBandPass, HairpinArmsStandNoCloserThanTheirMeasuredCouplingAllows)
+{
+    long double detuning = 0;  // the widest microstrip spacing (in heights) that detunes a filter
+    int closer = 0;
+    for (const hairpin_arm_row& row : hairpin_arm_rows) {
+        if (!row.closer) continue;
+        SCOPED_TRACE(row.name);
+        ++closer;
+        long double least = 1e9L;
+        for (int k = 0; k < row.n; ++k) least = std::min(least, row.spacing[k] / row.h);
+        EXPECT_TRUE(arms_detune(row.full));
+        if (!row.stripline && arms_detune(row.full)) detuning = std::max(detuning, least);
+    }
+    ASSERT_GE(closer, 2);
+    ASSERT_GT(detuning, 0.0L);
+    int delivered = 0;
+    for (const hairpin_arm_row& row : hairpin_arm_rows) {
+        if (row.closer) continue;
+        SCOPED_TRACE(row.name);
+        ++delivered;
+        const design_case d{"", row.kind, row.ripple, row.n, row.f0, row.fbw, row.stripline ? 1 : 2, row.er, row.h, 0.0L};
+        std::unique_ptr<transline> t;
+        coupled_prototype p;
+        const coupled_pass_band band = delivered_pass_band(d, 4, t, p);
+        ASSERT_TRUE(band.valid);
+        ASSERT_EQ(t->Ns, 2 * d.n);
+        for (int k = 1; k <= d.n; ++k) {
+            const long double spacing = t->seg[2 * k - 1].So - 0.5L * (t->seg[2 * k - 2].segWid + t->seg[2 * k].segWid);
+            EXPECT_NEAR(static_cast<double>(spacing / row.spacing[k - 1]), 1.0, 2e-4) << "U " << k;
+            if (!row.stripline) EXPECT_GT(spacing / row.h, detuning) << "U " << k;
+        }
+        EXPECT_FALSE(arms_detune(row.full));
+        EXPECT_FALSE(arms_detune(row.nearest));
+    }
+    EXPECT_GE(delivered, 10);
+}
+
 // A coupled pair that a translation left without a width or a gap on a real substrate is no
 // filter a user can build: the realisation's check names it instead of delivering it (on lines
 // without a medium a pair needs no dimensions).
@@ -837,3 +917,112 @@ TEST(CoupledBandPass, ACoupledSectionWithoutDimensionsOnASubstrateIsRefused)
 }
 
 }  // namespace
+
+// The coupled designs are kept by their exact inputs: designs one input apart, asked in turn and
+// again, each get what a fresh design of their own inputs gives (the page's gap limit, the
+// substrate's height and the lines' velocity on lines without a medium each change the filter or
+// refuse it). A store keyed without one of them hands the other design's filter back.
+TEST(CoupledBandPass, DesignsAskedAgainAreEachInputsOwn)
+{
+    struct entries {
+        const char* name;
+        design_case design;
+        int item;
+        long double gap_upper;  // metres, 0 none
+        long double velocity;   // per cent of the speed of light
+    };
+    design_case thinner = designs[3];
+    thinner.h = 3.0e-3L;
+    const entries table[] = {
+        {"edge coupled, stripline 3.2 mm", designs[3], 3, 0.0L, 100.0L},
+        {"the same, gaps up to 0.1 mm", designs[3], 3, 0.1e-3L, 100.0L},
+        {"the same on 3.0 mm", thinner, 3, 0.0L, 100.0L},
+        {"edge coupled, no medium", designs[5], 3, 0.0L, 100.0L},
+        {"the same at 70 % of c", designs[5], 3, 0.0L, 70.0L},
+    };
+    struct outcome {
+        int val = 0, ns = 0;
+        std::string refusal;
+        std::vector<long double> figures;  // each section's width, gap, length and mode impedances
+        bool operator==(const outcome&) const = default;
+    };
+    const auto design = [](const entries& e) {
+        RecordingNoticeSink sink;
+        set_gap_upper_limit(e.gap_upper);
+        auto c = ladder_of(e.design, e.item);
+        auto t = std::make_unique<transline>();
+        t->tsub = substrate(e.design.medium, e.design.er, e.design.h, e.design.t);
+        const long double c0 = 299792458.0L;
+        realize_distributed_filter_with(*t, *c, 50.0L, c0 * e.velocity / 100.0L, e.velocity, 0, 0,
+                                        2.0L * c->param.cutfr, 0, false);
+        set_gap_upper_limit(0);
+        outcome o;
+        o.val = t->val;
+        o.ns = t->Ns;
+        o.refusal = lines_state().refusal;
+        for (int q = 0; q <= t->Ns && q < transline::positions; ++q) {
+            const tseg& g = t->seg[q];
+            o.figures.insert(o.figures.end(), {g.segWid, g.segGap, g.So, g.Ze, g.Zo});
+        }
+        return o;
+    };
+    std::vector<outcome> fresh;
+    for (const entries& e : table) {
+        forget_coupled_designs();
+        fresh.push_back(design(e));
+    }
+    // Each input changes the outcome here, so each of them must be in the key.
+    EXPECT_EQ(fresh[0].val, 1) << fresh[0].refusal;
+    EXPECT_NE(fresh[1].val, 1);
+    EXPECT_NE(fresh[1].refusal.find("Above the Maximum Gap"), std::string::npos) << fresh[1].refusal;
+    EXPECT_EQ(fresh[2].val, 1) << fresh[2].refusal;
+    EXPECT_NE(fresh[2].figures, fresh[0].figures);
+    EXPECT_EQ(fresh[3].val, 1) << fresh[3].refusal;
+    EXPECT_EQ(fresh[4].val, 1) << fresh[4].refusal;
+    EXPECT_NE(fresh[4].figures, fresh[3].figures);
+    forget_coupled_designs();
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i < std::size(table); ++i) {
+            SCOPED_TRACE(std::string(table[i].name) + ", pass " + std::to_string(pass));
+            EXPECT_TRUE(design(table[i]) == fresh[i]);
+        }
+}
+
+// The window states its foot on every paint, and the statements are kept by the exact bytes of
+// both records: filters one field apart (a section 2 % longer, another load), asked in turn and
+// again, each get their own statement, the one each got first.
+TEST(CoupledBandPass, StatementsAskedAgainAreEachFiltersOwn)
+{
+    RecordingNoticeSink sink;
+    const design_case& d = designs[1];
+    auto c = ladder_of(d, 3);
+    const auto filter = realise(*c, substrate(d.medium, d.er, d.h, d.t));
+    ASSERT_EQ(filter->val, 1) << lines_state().refusal;
+    auto longer = std::make_unique<transline>(*filter);
+    longer->seg[1].So *= 1.02L;
+    longer->seg[1].Sbas *= 1.02L;
+    auto loaded = std::make_unique<transline>(*filter);
+    loaded->rl = 75.0;
+    const auto no_ladder = std::make_unique<transline>();
+    struct asked {
+        const char* name;
+        const transline& t;
+        const transline& ladder;
+    };
+    const asked table[] = {
+        {"as delivered", *filter, *no_ladder},
+        {"a section 2 % longer", *longer, *no_ladder},
+        {"a 75 ohm load", *loaded, *no_ladder},
+    };
+    std::vector<std::vector<std::string>> first;
+    for (const asked& a : table) {
+        first.push_back(line_filter_statement(a.t, a.ladder));
+    }
+    for (std::size_t i = 0; i < std::size(table); ++i)
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(first[i], first[j]) << table[i].name << " / " << table[j].name;
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = std::size(table); i-- > 0;) {
+            SCOPED_TRACE(std::string(table[i].name) + ", pass " + std::to_string(pass));
+            EXPECT_EQ(line_filter_statement(table[i].t, table[i].ladder), first[i]);
+        }
+}

@@ -618,17 +618,26 @@ TEST(EndEffects, NoMediumHasOnlyTheReferenceHeight)
     EXPECT_EQ(s.open_end_capacitance(1e-3L), 0.0L);
 }
 
-TEST(EndEffects, JunctionOfEqualOrWideSegmentsIsZero)
+// Three segments of length So on `sub`, the middle one of width `middle` and impedance `zm`,
+// the outer ones of `outer` and `zo`.
+std::unique_ptr<transline> three_segments(const tsub& sub, long double So, long double outer, long double zo,
+                                          long double middle, long double zm, long double sqere)
 {
     auto t = std::make_unique<transline>();
-    t->tsub = substrate(2, 9.8L, 0.635e-3L, 17.5e-6L);
+    t->tsub = sub;
     t->Ns = 2;
     for (int i = 0; i <= 2; ++i) {
-        t->seg[i].So = 5e-3L;
-        t->seg[i].segWid = 0.6e-3L;
-        t->seg[i].Zo = 50.0L;
-        t->seg[i].sqere = 2.5L;
+        t->seg[i].So = So;
+        t->seg[i].segWid = i == 1 ? middle : outer;
+        t->seg[i].Zo = i == 1 ? zm : zo;
+        t->seg[i].sqere = sqere;
     }
+    return t;
+}
+
+TEST(EndEffects, JunctionOfEqualOrWideSegmentsIsZero)
+{
+    auto t = three_segments(substrate(2, 9.8L, 0.635e-3L, 17.5e-6L), 5e-3L, 0.6e-3L, 50.0L, 0.6e-3L, 50.0L, 2.5L);
     t->seg[2].segWid = 0.603e-3L;  // within 1 %
     t->update_junction_capacitance(2);
     EXPECT_EQ(t->seg[2].capj, 0.0L);
@@ -646,6 +655,82 @@ TEST(EndEffects, JunctionOfEqualOrWideSegmentsIsZero)
     t->nores = 0;
     t->update_junction_capacitance(0);
     EXPECT_EQ(t->seg[0].capj, 0.0L);
+}
+
+// A stripline's step in width is a series inductance. Against the field of the step: the
+// quasi-static current flow through the planform of the strips' parallel-plate guides, solved
+// by tools/stripline_step_field.py and checked there against the planform's conformal map,
+// which gives the step N excess squares and mu0 b N / 4 of inductance. The steps are those of the
+// stepped low passes on RT/duroid 5880 (b 3.2 mm): the closed form lies 3 % under the field at
+// its largest steps (their D2 / D1 0.094 and 0.103) and 7 % under at the Chebyshev's step onto
+// its port line (0.31); both steps' order is the same.
+TEST(EndEffects, AStriplineStepInWidthIsTheInductanceOfItsCurrentCrowding)
+{
+    const long double b = 3.2e-3L, mu0 = 4e-7L * std::numbers::pi_v<long double>;
+    const tsub strip = substrate(1, 2.2L, b, 17e-6L);
+    struct step_case {
+        long double w1, w2;
+        long double field;  // excess squares of the field solution at the strips' D2 / D1
+        long double below;  // how far under the field the closed form lies, at most
+    };
+    const step_case cases[] = {
+        {13.389e-3L, 0.118e-3L, 0.60032L, 0.05L},  // D2 / D1 0.1034
+        {0.3536e-3L, 17.34e-3L, 0.63145L, 0.05L},  // 0.0942 (the narrow strip first)
+        {11.467e-3L, 2.6017e-3L, 0.25775L, 0.09L}, // 0.312
+    };
+    for (const step_case& c : cases) {
+        const long double field = mu0 * b * c.field / 4.0L;
+        const long double l = strip.stripline_step_inductance(c.w1, c.w2);
+        EXPECT_LT(l, field) << c.w1 << " " << c.w2;
+        EXPECT_GT(l, (1.0L - c.below) * field) << c.w1 << " " << c.w2;
+        EXPECT_EQ(l, strip.stripline_step_inductance(c.w2, c.w1));
+    }
+    EXPECT_EQ(strip.stripline_step_inductance(1e-3L, 1e-3L), 0.0L);
+    EXPECT_EQ(substrate(2, 4.4L, 1.6e-3L, 35e-6L).stripline_step_inductance(3e-3L, 0.1e-3L), 0.0L);
+    // The range: both strips 0.35 b wide or more, the wider guide under half a wavelength.
+    struct range_case {
+        long double w1, w2, f;
+        bool holds;
+    };
+    const range_case ranges[] = {
+        {13.389e-3L, 0.118e-3L, 1e9L, false},
+        {13.389e-3L, 1.2e-3L, 1e9L, true},
+        {13.389e-3L, 1.1e-3L, 1e9L, false},
+        {60e-3L, 2e-3L, 1e9L, true},    // D1 61.4 mm against the half wavelength 101 mm
+        {60e-3L, 2e-3L, 2e9L, false},   // against 50.5 mm
+    };
+    for (const range_case& r : ranges)
+        EXPECT_EQ(strip.stripline_step_model_holds(r.w1, r.w2, r.f), r.holds) << r.w1 << " " << r.w2 << " " << r.f;
+}
+
+// Between two single strips of a stripline the junction is a tee in the segment's junction
+// network: that series inductance split in the ratio of the two lines' inductances per length
+// (the narrow line's side taking most of it), and the wide strip's face fringe across its
+// centre. A stub where they meet makes it a junction of another kind, the face fringe alone.
+TEST(EndEffects, AStriplineStepBetweenSingleStripsIsItsSeriesInductance)
+{
+    auto t = three_segments(substrate(1, 2.2L, 3.2e-3L, 17e-6L), 14e-3L, 0.118e-3L, 161.8L, 13.389e-3L, 13.6L,
+                            std::sqrt(2.2L));
+    t->update_junction_capacitance(1);
+    const long double l = t->tsub.stripline_step_inductance(13.389e-3L, 0.118e-3L);
+    const long double face = t->tsub.edge_cap * (13.389e-3L - 0.118e-3L);
+    EXPECT_GT(l, 0.5e-9L);
+    EXPECT_LT(rel(t->seg[1].indj1 + t->seg[1].indj2, l), 1e-15L);
+    EXPECT_LT(rel(t->seg[1].indj1 / t->seg[1].indj2, 161.8L / 13.6L), 1e-12L);
+    EXPECT_LT(rel(t->seg[1].capj, face), 1e-15L);
+    // Against the field of the same step of a strip of no thickness: 0.2107 pF of excess charge
+    // (tools/stripline_step_charge.py); the face fringe of a thin strip lies 8 % over it (the
+    // narrow strip's edges beside the face lose some of their fringe), within 10 %.
+    auto thin = three_segments(substrate(1, 2.2L, 3.2e-3L, 0.0L), 14e-3L, 0.118e-3L, 161.8L, 13.389e-3L, 13.6L,
+                               std::sqrt(2.2L));
+    thin->update_junction_capacitance(1);
+    EXPECT_GT(thin->seg[1].capj, 0.2107e-12L);
+    EXPECT_LT(thin->seg[1].capj, 1.1L * 0.2107e-12L);
+    t->stub[1][2].stubval = 1;
+    t->update_junction_capacitance(2);
+    EXPECT_EQ(t->seg[2].indj1, 0.0L);
+    EXPECT_EQ(t->seg[2].indj2, 0.0L);
+    EXPECT_GT(t->seg[2].capj, 0.0L);
 }
 
 }  // namespace

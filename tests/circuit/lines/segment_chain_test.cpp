@@ -111,10 +111,13 @@ TEST(SegmentChain, JunctionNetworkAtTheInput)
     const complexl T = gain(plain, ZL);
     const complexl expect = T * (Zx / (Zx + Zj1)) * (Z0 / (Z0 + Zj2));
     EXPECT_TRUE(near_c(gain(g, ZL), expect, 1e-14L));
-    // Without capj or at w = 0 the network is not applied; a lossless analysis (segnores)
-    // keeps it: it is reactive.
+    // Without capj the series inductances stay (a stripline's step in width is one of them);
+    // without any of the three the segment is bare; a lossless analysis (segnores) keeps the
+    // network: it is reactive.
     tseg n = g;
     n.capj = 0;
+    EXPECT_TRUE(near_c(zin(n, ZL), Z0 + Zj2 + Zj1, 1e-15L));
+    n.indj1 = n.indj2 = 0;
     EXPECT_TRUE(near_c(zin(n, ZL), Z0, 0));
     n = g;
     n.segnores = 1;
@@ -124,6 +127,19 @@ TEST(SegmentChain, JunctionNetworkAtTheInput)
     EXPECT_TRUE(near_c(zin(n, ZL), par_combine(Z0n + Zj2, Zc) + Zj1, 1e-15L));
     EXPECT_TRUE(near_c(bare, zin(line(50, 0.7L), ZL), 0));
     EXPECT_TRUE(near_c(bare_gain, gain(line(50, 0.7L), ZL), 0));
+}
+
+// A lossless line with a series junction inductance alone (a stripline's step in width): the
+// inductance divides the voltage before the line, on the short way for lossless lines too.
+TEST(SegmentChain, ASeriesJunctionInductanceDividesTheVoltageBeforeALosslessLine)
+{
+    tseg g = line(50, 0.7L);
+    g.segnores = 1;
+    const complexl Z0 = zin(g, ZL), T = gain(g, ZL);
+    g.indj1 = 0.6e-9L;
+    const complexl Zj(0, w0 * 0.6e-9L);
+    EXPECT_TRUE(near_c(zin(g, ZL), Z0 + Zj, 1e-15L));
+    EXPECT_TRUE(near_c(gain(g, ZL), T * Z0 / (Z0 + Zj), 1e-14L));
 }
 
 TEST(SegmentChain, JunctionNetworkAtTheLoadEnd)

@@ -61,8 +61,11 @@ TEST(SegmentModel, PlainLineFollowsTheSubstrateModel)
 // ends beyond 0.75 of its length add capacitance, sqere held at 1 or more.
 TEST(SegmentModel, ShortWideSectionAddsItsOverhangsAndKeepsSqereAtLeastOne)
 {
+    // Microstrip and stripline take a wide section as its line (their step models are of the
+    // full widths); the other media add its overhangs.
     const tsub strip = substrate(1, 9.8L, 0.635e-3L, 5e-6L);
-    for (const tsub* s : {&alumina, &strip}) {
+    const tsub covered = substrate(3, 9.8L, 0.635e-3L, 5e-6L, 2e-3L);
+    for (const tsub* s : {&alumina, &strip, &covered}) {
         SCOPED_TRACE(s->tsubtype);
         tseg g = line_of_width(4e-3L, 1e-3L);
         g.seglseg = 1;
@@ -70,7 +73,7 @@ TEST(SegmentModel, ShortWideSectionAddsItsOverhangsAndKeepsSqereAtLeastOne)
         ASSERT_TRUE(g.compute_line_model(*s, param()));
         tseg plain = line_of_width(4e-3L, 1e-3L);
         plain.compute_line_model(*s, param());
-        if (s->tsubtype == 2)
+        if (s->tsubtype == 2 || s->tsubtype == 1)
             EXPECT_EQ(g.Co, plain.Co);
         else
             EXPECT_GT(g.Co, plain.Co);  // the two overhang ends add capacitance

@@ -1025,6 +1025,18 @@ TEST_F(DistributedDesigns, StubsWiderThanTheirLineAreMarkedWhereTheDesignIsShown
                 const double shown = std::atof(warning.c_str() + std::strlen("WARNING: A "));
                 const double unit = warning.find(" um ") != std::string::npos ? 1e-6 : 1e-3;
                 EXPECT_NEAR(shown * unit, static_cast<double>(n.value), 1e-3 * static_cast<double>(n.value)) << warning;
+            } else if (const calvera::layout::geometry_fault o = calvera::layout::first_step_outside_model(t)) {
+                // A stripline's stepped form: its high-impedance lines lie under the 0.35 of the
+                // ground-plane spacing the step model holds for, and the row says so with the
+                // line's W/b to three digits.
+                ASSERT_EQ(r.physical, 1);
+                const std::string head = "WARNING: A Step at a Line of W/b ";
+                ASSERT_EQ(warning.rfind(head, 0), 0u) << warning;
+                EXPECT_NE(warning.find(" Is Outside the Step Model (W/b 0.35 Up)"), std::string::npos) << warning;
+                const double shown = std::atof(warning.c_str() + head.size());
+                const double ratio = static_cast<double>(o.value / t.tsub.tsubh);
+                EXPECT_NEAR(shown, ratio, 5e-3 * ratio) << warning;
+                EXPECT_LT(ratio, 0.35);
             } else {
                 EXPECT_EQ(warning, "");
             }
@@ -1521,6 +1533,47 @@ std::vector<double> three_db_points(transline& t, double f0, double f1, bool as_
     return out;
 }
 
+// The closed-form layout checks of tools/ on the DXF a window writes: each layout goes into
+// the folder once, and a checker runs on it as "DXF ER H T PORT_WIDTH [positional...] --scale S
+// [options...]" with the window's substrate, its source port width and the file's scale.
+class layout_checker {
+public:
+    bool ready() const { return !folder_.path().empty(); }
+    // Writes the window's layout as `name` (.dxf added) and says where.
+    std::string write(transline& t, const std::string& name)
+    {
+        const std::string dxf = folder_.file(name + ".dxf");
+        std::ofstream(dxf, std::ios::binary) << calvera::layout::write_dxf_layout(t);
+        return dxf;
+    }
+    // The checker's output; a failure of the test where it does not run to the end.
+    std::string run(const char* tool, const std::string& dxf, const transline& t, const std::vector<std::string>& positional,
+                    const std::vector<std::string>& options)
+    {
+        std::vector<std::string> args = {"/usr/bin/python3", tool, dxf, digits15(t.tsub.tsuber), digits15(t.tsub.tsubh),
+                                         digits15(t.tsub.tsubt), digits15(t.Widrg)};
+        args.insert(args.end(), positional.begin(), positional.end());
+        args.push_back("--scale");
+        args.push_back(digits15(calvera::layout::dxf_scale(t.param.Tunits)));
+        args.insert(args.end(), options.begin(), options.end());
+        const std::string out = folder_.file("check.out"), err = folder_.file("check.err");
+        if (calvera::testing::run_program(args, out, err) != 0) {
+            ADD_FAILURE() << tool << " did not run: " << calvera::testing::read_all(err);
+            return {};
+        }
+        return calvera::testing::read_all(out);
+    }
+    // The first two numbers of a checker's output.
+    static bool two_numbers(const std::string& text, double& a, double& b)
+    {
+        std::istringstream in(text);
+        return static_cast<bool>(in >> a >> b);
+    }
+
+private:
+    calvera::testing::temp_folder folder_;
+};
+
 }  // namespace
 
 // The table of designs the full-wave check (tools/openems_layout_check.py) simulates: stub and
@@ -1676,8 +1729,8 @@ TEST_F(DistributedDesigns, SteppedLayoutsMeetTheirDesignAsDrawn)
         EXPECT_GT(ohms, 250.0) << why;
         EXPECT_NEAR(named, rows[0].quarter_wave, 1e-9) << why;
     }
-    calvera::testing::temp_folder folder;
-    ASSERT_FALSE(folder.path().empty());
+    layout_checker checks;
+    ASSERT_TRUE(checks.ready());
     int checked = 0;
     for (const row& r : rows) {
         SCOPED_TRACE(std::string(r.sub->name) + " " + r.sub->height + " " + r.type);
@@ -1705,32 +1758,19 @@ TEST_F(DistributedDesigns, SteppedLayoutsMeetTheirDesignAsDrawn)
             const std::vector<double> program = three_db_points(t, 0.05 * fc, 3.0 * fc);
             ASSERT_GE(program.size(), 1u);
             EXPECT_NEAR(program[0] / asked, 1.0, 0.02);
-            const std::string dxf = folder.file("stepped" + std::to_string(++checked) + ".dxf");
-            std::ofstream(dxf, std::ios::binary) << calvera::layout::write_dxf_layout(t);
-            const double scale = calvera::layout::dxf_scale(t.param.Tunits);
-            const std::string out = folder.file("cascade.out"), err = folder.file("cascade.err");
-            ASSERT_EQ(run_program({"/usr/bin/python3", CALVERA_STEPPED_CASCADE, dxf, digits15(t.tsub.tsuber),
-                                   digits15(t.tsub.tsubh), digits15(t.tsub.tsubt), digits15(t.Widrg), "--scale",
-                                   digits15(scale), "--fmax", digits15(3.0 * fc), "--hz"},
-                                  out, err),
-                      0)
-                << calvera::testing::read_all(err);
+            const std::string dxf = checks.write(t, "stepped" + std::to_string(++checked));
             double ported = 0.0, chain = 0.0;
-            std::istringstream(calvera::testing::read_all(out)) >> ported >> chain;
+            ASSERT_TRUE(layout_checker::two_numbers(
+                checks.run(CALVERA_STEPPED_CASCADE, dxf, t, {}, {"--fmax", digits15(3.0 * fc), "--hz"}), ported, chain));
             // The window analyses the steps to its 50 ohm port lines too (the FR4 Chebyshev's
             // 15.6 ohm ends lay 1.0 % above their drawn chain with those steps when it did not).
             EXPECT_NEAR(ported / program[0], 1.0, 0.005) << "window " << k << ", strips alone " << chain;
             EXPECT_NEAR(ported / asked, 1.0, 0.02) << "window " << k;
             // The two port steps the window analyses, against Hammerstad's step of the drawn end
             // strips onto the port width.
-            ASSERT_EQ(run_program({"/usr/bin/python3", CALVERA_STEPPED_CASCADE, dxf, digits15(t.tsub.tsuber),
-                                   digits15(t.tsub.tsubh), digits15(t.tsub.tsubt), digits15(t.Widrg), "--scale",
-                                   digits15(scale), "--port-steps"},
-                                  out, err),
-                      0)
-                << calvera::testing::read_all(err);
             double steps[2] = {0.0, 0.0};
-            std::istringstream(calvera::testing::read_all(out)) >> steps[0] >> steps[1];
+            ASSERT_TRUE(layout_checker::two_numbers(checks.run(CALVERA_STEPPED_CASCADE, dxf, t, {}, {"--port-steps"}),
+                                                   steps[0], steps[1]));
             for (int e = 0; e < 2; ++e) {
                 ASSERT_GT(steps[e], 1e-16) << e;
                 EXPECT_NEAR(static_cast<double>(t.port_step_capacitance(e == 1)) / steps[e], 1.0, 0.01)
@@ -1745,8 +1785,10 @@ TEST_F(DistributedDesigns, SteppedLayoutsMeetTheirDesignAsDrawn)
 // tools/stub_layout_cascade.py (ezdxf reads the rectangles; the main line's strips and the open
 // stubs as Hammerstad-Jensen lines with Kirschning-Jansen dispersion, the stubs' ends
 // Kirschning-Jansen-Koster's, each junction at Hammerstad's reference planes with the pieces of
-// metal the arms keep held to the metal they lie in, written afresh): the drawn layout's 3-dB
-// point lies within 1.5 % of the window's analysis and within 2 % of the asked one. The
+// metal the arms keep held to the metal they lie in, every change of the line's width a
+// Hammerstad step, written afresh): the drawn layout's 3-dB point lies within 1.5 % of the
+// window's analysis and within 2 % of the asked one, and the steps the window analyses where the
+// 50 ohm port lines run into the end junctions' metal are Hammerstad's of the drawn widths. The
 // full-wave table's two stub rows (Butterworth 5 on FR4 and on 1.27 mm alumina, whose 93 um
 // lines meet a 2.57 mm stub) and a Chebyshev 0.5 dB on RT/duroid 5880. Read with ideal junctions
 // at the stubs' centre lines instead (the junctions' metal counted in every arm), the same
@@ -1770,8 +1812,8 @@ TEST_F(DistributedDesigns, StubLayoutsMeetTheirDesignAsDrawn)
         {&alumina, "Butterworth", "2G", 4.0},
         {&duroid, "Chebyshev I", "1G", 3.0},
     };
-    calvera::testing::temp_folder folder;
-    ASSERT_FALSE(folder.path().empty());
+    layout_checker checks;
+    ASSERT_TRUE(checks.ready());
     int checked = 0;
     for (const row& r : rows) {
         SCOPED_TRACE(std::string(r.sub->name) + " " + r.type);
@@ -1790,30 +1832,33 @@ TEST_F(DistributedDesigns, StubLayoutsMeetTheirDesignAsDrawn)
             if (calvera::layout::first_geometry_fault(t) || calvera::layout::check_dxf_export(t)) continue;
             const std::vector<double> program = three_db_points(t, 0.05 * fc, 3.0 * fc);
             ASSERT_GE(program.size(), 1u);
-            const std::string dxf = folder.file("stubs" + std::to_string(++checked) + ".dxf");
-            std::ofstream(dxf, std::ios::binary) << calvera::layout::write_dxf_layout(t);
-            const double scale = calvera::layout::dxf_scale(t.param.Tunits);
-            const std::string out = folder.file("cascade.out"), err = folder.file("cascade.err");
-            ASSERT_EQ(run_program({"/usr/bin/python3", CALVERA_STUB_CASCADE, dxf, digits15(t.tsub.tsuber),
-                                   digits15(t.tsub.tsubh), digits15(t.tsub.tsubt), digits15(t.Widrg),
-                                   digits15(-scale * t.mean_length()), "--scale", digits15(scale), "--fmax",
-                                   digits15(3.0 * fc)},
-                                  out, err),
-                      0)
-                << calvera::testing::read_all(err);
+            const std::string dxf = checks.write(t, "stubs" + std::to_string(++checked));
+            const std::string line_y = digits15(-calvera::layout::dxf_scale(t.param.Tunits) * t.mean_length());
+            const std::string out = checks.run(CALVERA_STUB_CASCADE, dxf, t, {line_y}, {"--fmax", digits15(3.0 * fc), "--steps"});
             std::map<std::string, double> found;
-            std::istringstream lines(calvera::testing::read_all(out));
+            std::istringstream lines(out);
             for (std::string line; std::getline(lines, line);) {
                 char mode[16] = {};
                 double ghz = 0.0;
                 if (std::sscanf(line.c_str(), "%15[a-z]: 3 dB at %lf GHz", mode, &ghz) == 2) found[mode] = 1e9 * ghz;
             }
-            ASSERT_EQ(found.count("held"), 1u) << calvera::testing::read_all(out);
-            EXPECT_NEAR(found["held"] / program[0], 1.0, 0.015) << "window " << k << "\n" << calvera::testing::read_all(out);
+            ASSERT_EQ(found.count("held"), 1u) << out;
+            EXPECT_NEAR(found["held"] / program[0], 1.0, 0.015) << "window " << k << "\n" << out;
             EXPECT_NEAR(found["held"] / asked, 1.0, 0.02) << "window " << k;
             // The junctions' metal counted on both sides of the node (lines run on to the
             // stubs' centre lines) is another circuit: the check tells them apart.
             EXPECT_GT(std::fabs(found["ideal"] / program[0] - 1.0), 0.05) << "window " << k;
+            // The steps the window analyses where the port lines meet the line (at the first
+            // and last junctions, into whose metal the port lines run), against Hammerstad's
+            // step of the drawn widths.
+            double steps[2] = {0.0, 0.0};
+            ASSERT_TRUE(layout_checker::two_numbers(checks.run(CALVERA_STUB_CASCADE, dxf, t, {line_y}, {"--port-steps"}),
+                                                   steps[0], steps[1]));
+            for (int e = 0; e < 2; ++e) {
+                ASSERT_GT(steps[e], 1e-15) << e;
+                EXPECT_NEAR(static_cast<double>(t.port_step_capacitance(e == 1)) / steps[e], 1.0, 0.01)
+                    << "window " << k << (e ? " load" : " source");
+            }
         }
     }
     EXPECT_GE(checked, 3);
@@ -2113,7 +2158,7 @@ TEST_F(DistributedDesigns, RefusalsNameTheCombinedChangeThatMeetsTheDesign)
         {"Band Stop", "Lumped Translation", 3, "500M", "; with no width fixed and order 7, it meets the design", false, true, 0.0, 7,
          nullptr},
         {"Band Pass", "Lumped Translation", 7, "500M",
-         "; with Apply Limits cleared, no width fixed and 1/2 Len Freq 4 GHz, it meets the design", false, false, 4.0, 7,
+         "; with Apply Limits cleared, no width fixed and 1/2 Len Freq 3 GHz, it meets the design", false, false, 3.0, 7,
          nullptr},
         {"Band Stop", "Lumped Translation", 7, "300M", "; the Notch Resonators topology at order 9 meets the design", true, true,
          0.0, 9, "Notch Resonators"},
@@ -2410,20 +2455,23 @@ TEST_F(DistributedDesigns, BothFirstElementBoxesSayWhichFilterIsNotShownAndWhy)
 // Stepped-impedance low passes on stripline (RT/duroid 5880, 2.2, 3.2 mm between the ground
 // planes, 17 um copper; 1 GHz, 1/4 Len Freq 3 GHz), as their DXF files draw them, analysed in
 // closed form by tools/stripline_step_check.py (Wheeler's Z0, TEM lines, written afresh) between
-// the port lines. The window takes a stripline step as the edge fringe of the width difference
-// (its analysis within 0.5 % of the drawn chain with that rule); the published model of a
-// stripline step, Altschuler and Oliner's series reactance, moves the 3-dB point of the same
-// drawn chain within 2 % of the asked one (the Butterworth's cut-off; the Chebyshev 0.5 dB's
-// fc cosh(acosh(1/eps)/n)): +0.9 % and -0.9 % here, where the lines joined ideally lie +3.9 %
-// and +4.3 % from it.
+// the port lines. The window takes every step in width, the two onto the port lines included,
+// as its two quasi-static parts: Altschuler and Oliner's series inductance of the current
+// crowding and the wide strip's face fringe (the edge rule, which a three-dimensional field
+// solution of the largest step confirms to 8 %), a tee. Its analysis lies within 0.5 % of the
+// drawn chain with that tee ("full"; measured 0.04 %), where the same chain with the inductance
+// alone or the capacitance alone lies 3 to 6 % off. The lengths are tuned with the steps in: the
+// Butterworth's 3-dB point and the Chebyshev's ripple edge are at 1 GHz, and the drawn chain's
+// 3-dB point lies within 2 % of the asked one (the Butterworth's cut-off; the Chebyshev 0.5 dB's
+// fc cosh(acosh(1/eps)/n)).
 TEST_F(DistributedDesigns, SteppedStriplineLayoutsMeetTheirDesignWithThePublishedSteps)
 {
     using calvera::testing::run_program;
     if (run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0)
         GTEST_SKIP() << "python3-ezdxf is not installed";
     const substrate_row duroid = {"RT/duroid 5880", "2.2", "3.2 mm", "17 um"};
-    calvera::testing::temp_folder folder;
-    ASSERT_FALSE(folder.path().empty());
+    layout_checker checks;
+    ASSERT_TRUE(checks.ready());
     int checked = 0;
     for (const char* type : {"Butterworth", "Chebyshev I"}) {
         SCOPED_TRACE(type);
@@ -2441,26 +2489,24 @@ TEST_F(DistributedDesigns, SteppedStriplineLayoutsMeetTheirDesignWithThePublishe
             if (calvera::layout::first_geometry_fault(t) || calvera::layout::check_dxf_export(t)) continue;
             const std::vector<double> program = three_db_points(t, 0.05 * fc, 3.0 * fc, true);
             ASSERT_GE(program.size(), 1u);
-            const std::string dxf = folder.file("stripline" + std::to_string(++checked) + ".dxf");
-            std::ofstream(dxf, std::ios::binary) << calvera::layout::write_dxf_layout(t);
-            const std::string out = folder.file("steps.out"), err = folder.file("steps.err");
-            ASSERT_EQ(run_program({"/usr/bin/python3", CALVERA_STRIPLINE_STEPS, dxf, digits15(t.tsub.tsuber),
-                                   digits15(t.tsub.tsubh), digits15(t.tsub.tsubt), digits15(t.Widrg), "--scale",
-                                   digits15(calvera::layout::dxf_scale(t.param.Tunits)), "--fmax", digits15(3.0 * fc)},
-                                  out, err),
-                      0)
-                << calvera::testing::read_all(err);
+            const std::string dxf = checks.write(t, "stripline" + std::to_string(++checked));
+            const std::string out = checks.run(CALVERA_STRIPLINE_STEPS, dxf, t, {}, {"--fmax", digits15(3.0 * fc)});
             std::map<std::string, double> found;
-            std::istringstream lines(calvera::testing::read_all(out));
+            std::istringstream lines(out);
             for (std::string line; std::getline(lines, line);) {
                 std::istringstream in(line);
                 std::string model;
                 double f = 0.0;
                 if (in >> model >> f) found[model] = f;
             }
-            ASSERT_EQ(found.count("oliner"), 1u) << calvera::testing::read_all(out);
-            EXPECT_NEAR(found["edge"] / program[0], 1.0, 0.005) << "window " << k;
-            EXPECT_NEAR(found["oliner"] / asked, 1.0, 0.02) << "window " << k << ", ideal " << found["ideal"];
+            ASSERT_EQ(found.count("full"), 1u) << out;
+            EXPECT_NEAR(found["full"] / program[0], 1.0, 0.005) << "window " << k << ", inductance alone "
+                                                                 << found["oliner"] << ", capacitance alone "
+                                                                 << found["edge"] << ", ideal " << found["ideal"];
+            EXPECT_NEAR(found["full"] / asked, 1.0, 0.02) << "window " << k;
+            // The band edge the lengths were tuned to, with the steps in the analysis.
+            const double edge_db = std::string(type) == "Butterworth" ? 3.0103 : 0.5;
+            EXPECT_NEAR(loss_db(t, fc), edge_db, 0.05) << "window " << k;
         }
     }
     EXPECT_GE(checked, 2);

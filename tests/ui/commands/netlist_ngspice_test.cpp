@@ -652,6 +652,7 @@ struct line_band_pass_case {
     spec s;
     const char* quarter_wave = "";  // the page's quarter-wave frequency ("Set Alias") and its
                                     // width limits off, when set
+    bool port_steps = false;        // every window steps from its port lines onto its end lines
 };
 
 void PrintTo(const line_band_pass_case& c, std::ostream* os) { *os << c.substrate << " " << c.topology; }
@@ -682,12 +683,13 @@ class LineBandPassNetlists : public NetlistNgspice, public ::testing::WithParamI
 TEST_P(LineBandPassNetlists, RunAsWrittenAndMeetTheWindowsAnalysis) {
     const line_band_pass_case& c = GetParam();
     const bool alumina = std::string(c.substrate) == "alumina";
+    const bool stripline = std::string(c.substrate) == "duroid";
     ASSERT_NO_FATAL_FAILURE(enter(c.s));
-    Main->PhysType->SetItemIndex(2);
+    Main->PhysType->SetItemIndex(stripline ? 1 : 2);
     Main->RefreshControls();
-    type(Main->ETVo, alumina ? "9.8" : "4.4");
-    type(Main->Diel_Height, alumina ? "0.635 mm" : "1.6 mm");
-    type(Main->Strip_Thick, alumina ? "5 um" : "35 um");
+    type(Main->ETVo, alumina ? "9.8" : stripline ? "2.2" : "4.4");
+    type(Main->Diel_Height, alumina ? "0.635 mm" : stripline ? "3.2 mm" : "1.6 mm");
+    type(Main->Strip_Thick, alumina ? "5 um" : stripline ? "17 um" : "35 um");
     const int index = Main->ETDistribTop->Items()->IndexOf(c.topology);
     ASSERT_GE(index, 0) << c.topology;
     Main->ETDistribTop->SetItemIndex(index);
@@ -721,26 +723,58 @@ TEST_P(LineBandPassNetlists, RunAsWrittenAndMeetTheWindowsAnalysis) {
         };
         expect_agreement(std::string(c.substrate) + " " + c.topology + " " + std::to_string(k),
                          compare_ac(text, analysis), text);
-        // Where a port line meets a drawn line of another width, its step is written.
+        // Where a port line meets a drawn line of another width, its step is written: on
+        // stripline the series inductance, before the first line and after the last.
+        const bool stepped = std::string(c.topology) == "Stepped Impedance";
         for (const bool load : {false, true}) {
-            if (std::string(c.topology) == "Stepped Impedance") EXPECT_GT(t.port_step_capacitance(load), 1e-15L);
+            if (c.port_steps && !stripline) EXPECT_GT(t.port_step_capacitance(load), 1e-15L);
+            if (stepped && stripline) EXPECT_GT(t.port_step_inductance(load), 1e-13L);
             if (t.port_step_capacitance(load) > 0)
                 EXPECT_NE(text.find(load ? "\nCjl " : "\nCjs "), std::string::npos) << text;
+            if (t.port_step_inductance(load) > 0)
+                for (const char* name : {load ? "\nLjla " : "\nLjsa ", load ? "\nLjlb " : "\nLjsb "})
+                    EXPECT_NE(text.find(name), std::string::npos) << name << text;
         }
+        // And the steps between the lines, as tees of a series inductance either side of the
+        // step's capacitance.
+        if (stepped && stripline)
+            for (int k = 1; k <= t.Ns; ++k) {
+                EXPECT_GT(t.seg[k].indj1 + t.seg[k].indj2, 1e-10L) << k;
+                EXPECT_GT(t.seg[k].capj, 1e-14L) << k;
+                EXPECT_NE(text.find("\nLj" + std::to_string(k) + "a "), std::string::npos) << k << text;
+            }
     }
     EXPECT_FALSE(run.empty());
 }
 
 // Stepped-impedance low passes on FR4 at 1 GHz, their quarter wave at 3 GHz: a Butterworth of
 // order 5 (its ends 3.4 mm against the 3.0 mm port lines) and a Chebyshev 0.5 dB (15 mm ends):
-// the steps onto the port lines are in the netlist as the analysis has them.
+// the steps onto the port lines are in the netlist as the analysis has them. The same on
+// stripline (RT/duroid 5880, 3.2 mm between the ground planes), whose steps are inductances in
+// series with the lines, each on a node of its own.
 const line_band_pass_case stepped_low_pass_cases[] = {
-    {"FR4", "Stepped Impedance", {"Distrib", "Butterworth", "Low Pass", "5", "1G", "", "", "", "100M", "3G"}, "3G"},
-    {"FR4", "Stepped Impedance", {"Distrib", "Chebyshev I", "Low Pass", "5", "1G", "", ".5", "", "100M", "3G"}, "3G"},
+    {"FR4", "Stepped Impedance", {"Distrib", "Butterworth", "Low Pass", "5", "1G", "", "", "", "100M", "3G"}, "3G", true},
+    {"FR4", "Stepped Impedance", {"Distrib", "Chebyshev I", "Low Pass", "5", "1G", "", ".5", "", "100M", "3G"}, "3G", true},
+    {"duroid", "Stepped Impedance", {"Distrib", "Butterworth", "Low Pass", "5", "1G", "", "", "", "100M", "3G"}, "3G"},
+    {"duroid", "Stepped Impedance", {"Distrib", "Chebyshev I", "Low Pass", "5", "1G", "", ".5", "", "100M", "3G"}, "3G"},
 };
 
 INSTANTIATE_TEST_SUITE_P(SteppedLowPasses, LineBandPassNetlists, ::testing::ValuesIn(stepped_low_pass_cases),
-                         [](const auto& info) { return std::string(info.param.s.approximation[0] == 'B' ? "Butterworth" : "Chebyshev"); });
+                         [](const auto& info) {
+                             return std::string(info.param.substrate) + "_"
+                                    + (info.param.s.approximation[0] == 'B' ? "Butterworth" : "Chebyshev");
+                         });
+
+// Stub low passes on microstrip ("Lumped Translation", shunt stubs between series lines), their
+// quarter wave at 3 GHz: the port lines run into the end stubs' junctions (or onto a first
+// series line), and those steps are in the netlist as the analysis has them.
+const line_band_pass_case stub_low_pass_cases[] = {
+    {"FR4", "Lumped Translation", {"Distrib", "Butterworth", "Low Pass", "5", "1G", "", "", "", "100M", "3G"}, "3G", true},
+    {"alumina", "Lumped Translation", {"Distrib", "Chebyshev I", "Low Pass", "5", "1G", "", ".5", "", "100M", "3G"}, "3G", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(StubLowPasses, LineBandPassNetlists, ::testing::ValuesIn(stub_low_pass_cases),
+                         [](const auto& info) { return std::string(info.param.substrate); });
 
 INSTANTIATE_TEST_SUITE_P(Designs, LineBandPassNetlists, ::testing::ValuesIn(line_band_pass_cases),
                          [](const auto& info) {
