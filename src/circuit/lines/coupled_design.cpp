@@ -395,11 +395,38 @@ std::vector<std::string> port_lead_statement(const transline& t)
     return lines;
 }
 
+std::string pass_band_departure_statement(const pass_band_departure& d)
+{
+    if (!(d.db > coupled_in_band_tolerance_db)) return {};
+    return db_text(-d.loss_db) + " dB at " + frequency_text(d.at, d.hertz) + " Where " + db_text(-d.designed_loss_db)
+           + " dB Is Designed";
+}
+
+std::string prototype_pass_note(const pass_band_departure& d)
+{
+    if (!(d.db > coupled_in_band_tolerance_db)) return {};
+    return "Pass Band Above Is the Prototype's; the Lines Lose " + db_text(d.loss_db) + " dB at "
+           + frequency_text(d.at, d.hertz);
+}
+
+bool computed_coupled_band_pass(const transline& t)
+{
+    const auto kind = static_cast<coupled_topology>(t.topology_kind);
+    return kind == coupled_topology::edge_coupled || kind == coupled_topology::hairpin
+           || kind == coupled_topology::interdigital || kind == coupled_topology::combline;
+}
+
 namespace {
 
 std::vector<std::string> statement_of(const transline& t, const transline& ladder)
 {
     std::vector<std::string> lines = coupled_pass_band_statement(t);
+    // The largest loss alone passes a dip inside the band (a Butterworth's largest is its edge
+    // loss): where the shape departs by more than the bound, its figure and place join the
+    // in-band line (a row more at the foot would lift the schematic under the resonator box).
+    if (!lines.empty())
+        if (std::string shape = pass_band_departure_statement(pass_band_departure_of(t, ladder)); !shape.empty())
+            lines.front() += ", " + shape;
     if (t.val) {
         const std::vector<std::string> stop = stop_band_statement(measure_stop_band(t, ladder));
         lines.insert(lines.end(), stop.begin(), stop.end());
@@ -490,10 +517,7 @@ bool outermost_crossings(const Loss& loss, long double level, long double lo, lo
 
 std::vector<std::string> coupled_pass_band_statement(const transline& t)
 {
-    const auto kind = static_cast<coupled_topology>(t.topology_kind);
-    const bool computed = kind == coupled_topology::edge_coupled || kind == coupled_topology::hairpin
-                          || kind == coupled_topology::interdigital || kind == coupled_topology::combline;
-    if (!computed || !t.val || t.Ns < 0) return {};
+    if (!computed_coupled_band_pass(t) || !t.val || t.Ns < 0) return {};
     coupled_prototype p;
     if (!coupled_prototype_of(t, p)) return {};
     // The analysis keeps working values in the record it analyses: a copy, the shown filter

@@ -137,8 +137,32 @@ std::vector<std::string> stop_band_statement(const stop_band_levels& s);
 bool stop_band_short(const stop_band_levels& s);
 // Whether the delivered filter `t` holds its design `ladder` over every band its foot states:
 // realised (`val`), its stop band short of the design at its edge or over no reach by a figure
-// the statement shows. The pass band is held by the realisation itself, which refuses a miss.
+// the statement shows. The pass band is held by the realisation itself, which refuses a miss of
+// its largest loss; a coupled band pass's shape inside the band is `pass_band_departure_db`.
 bool line_filter_meets_design(const transline& t, const transline& ladder);
+// The most a delivered band pass `t` loses above its design `ladder` anywhere between the band
+// edges (dB, at 201 points; 0 for another kind of filter): the shape of its pass band, where the
+// realisation bounds only its largest loss (a Butterworth's is its edge loss, so a dip inside the
+// band passes it).
+long double pass_band_departure_db(const transline& t, const transline& ladder);
+// The same with its place: the frequency (rad/s) of the most, and the losses (dB, positive) of
+// the filter and of the design there; `db` 0 where the filter nowhere loses more than its design.
+struct pass_band_departure {
+    long double db = 0, at = 0, loss_db = 0, designed_loss_db = 0;
+    bool hertz = true;  // the design's frequencies are shown in hertz
+};
+pass_band_departure pass_band_departure_of(const transline& t, const transline& ladder);
+// The statement of a coupled band pass whose pass band departs from its design by more than
+// the in-band bound, levels as gains: "-1.94 dB at 1.136 GHz Where -0.23 dB Is Designed", which
+// the foot joins to its in-band line ("In Band Down to -3.01 dB Where -3.01 dB Is Designed,
+// -1.94 dB at ..."). Empty where it keeps within it.
+std::string pass_band_departure_statement(const pass_band_departure& d);
+// The note under the summary of such a filter: "Pass Band Above Is the Prototype's; the Lines
+// Lose 1.94 dB at 1.136 GHz". Empty where it keeps within the bound.
+std::string prototype_pass_note(const pass_band_departure& d);
+// Whether the filter `t` is a coupled band pass of a computed form (edge coupled, hairpin,
+// interdigital, combline), whose window states its pass band against its prototype.
+bool computed_coupled_band_pass(const transline& t);
 // The note under the summary of a filter whose stop band falls short: "Stop Band Attenuation
 // Above Is the Prototype's; the Lines Hold 24.29 dB". Empty where it does not.
 std::string prototype_stop_note(const stop_band_levels& s);
@@ -149,9 +173,10 @@ std::string prototype_stop_note(const stop_band_levels& s);
 // each). The analysis has no line there, so the response shown is not changed; the layouts'
 // leads are. Empty where the leads meet their terminations within 0.5 %.
 std::vector<std::string> port_lead_statement(const transline& t);
-// Everything the window of `t` states at its foot: the coupled band pass's pass band, then the
-// stop band where it misses that of `ladder`, measured on the lines as they stand now, then the
-// port leads held at a width limit.
+// Everything the window of `t` states at its foot: the coupled band pass's pass band (and where
+// it departs from the shape of `ladder` by more than the in-band bound), then the stop band
+// where it misses that of `ladder`, measured on the lines as they stand now, then the port
+// leads held at a width limit.
 std::vector<std::string> line_filter_statement(const transline& t, const transline& ladder);
 // The coupled designs are kept by their exact inputs (the record as the translation left it,
 // the form, the prototype, the resonators' impedance, the line defaults and the page's limits):

@@ -1084,6 +1084,38 @@ long double band_edge_miss(transline& t, const band_edges& e)
     return worst;
 }
 
+pass_band_departure pass_band_departure_of(const transline& t, const transline& ladder)
+{
+    pass_band_departure d;
+    if (!t.val || !ladder.val || t.lzmode != 0 || t.param.diplex || t.param.diplex2 || !t.param.bpass) return d;
+    const long double w1 = t.param.bw1, w2 = t.param.bw2;
+    if (!(w1 > 0.0L) || !(w2 > w1)) return d;
+    d.hertz = t.param.lhz != 0;
+    // As the stop bands are measured: the filter as its window analyses it, the ladder lossless.
+    const ideal_response ladder_gain(ladder), filter_gain(t, true);
+    // Losses counted from the design's pass-band peak, as the stop bands are.
+    const long double top = db(pass_band_peak([&](long double w) { return ladder_gain(w); }, w1, w2));
+    if (!std::isfinite(static_cast<double>(top))) return d;
+    constexpr int points = 200;
+    for (int i = 0; i <= points; ++i) {
+        const long double w = w1 + (w2 - w1) * i / points;
+        const long double designed = top - db(ladder_gain(w)), realised = top - db(filter_gain(w));
+        const long double excess = realised - designed;
+        if (std::isfinite(static_cast<double>(excess)) && excess > d.db) {
+            d.db = excess;
+            d.at = w;
+            d.loss_db = realised;
+            d.designed_loss_db = designed;
+        }
+    }
+    return d;
+}
+
+long double pass_band_departure_db(const transline& t, const transline& ladder)
+{
+    return pass_band_departure_of(t, ladder).db;
+}
+
 stop_band_levels measure_stop_band(const transline& t, const transline& ladder)
 {
     stop_band_levels s;

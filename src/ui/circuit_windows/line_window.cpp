@@ -632,17 +632,24 @@ void TCirTline::draw(bool print, bool copy) {
 }
 
 // Under the summary, where the lines fall short of the stop band it states: that its figure is
-// the prototype's, and what the lines hold.
+// the prototype's, and what the lines hold; the same for a coupled band pass whose pass band
+// departs from the design's shape beyond the in-band bound.
 std::vector<std::string> TCirTline::prototype_stop_notes() {
     if (Working == nullptr) return {};
-    // Only a summary that states a stop-band attenuation.
-    bool states = false;
-    for (const summary_row& r : build_spec_summary(Working->param, false).rows)
-        states = states || (r.text.find("Stop") != std::string::npos && r.text.find("Atten") != std::string::npos);
-    if (!states) return {};
-    std::string note = prototype_stop_note(measure_stop_band(*Working, trn_bas()));
-    if (note.empty()) return {};
-    return {std::move(note)};
+    // Only a summary that states the figure.
+    bool states_stop = false, states_pass = false;
+    for (const summary_row& r : build_spec_summary(Working->param, false).rows) {
+        states_stop = states_stop || (r.text.find("Stop") != std::string::npos && r.text.find("Atten") != std::string::npos);
+        states_pass = states_pass || r.text.rfind("Pass Band Ripple", 0) == 0 || r.text.rfind("Pass Band Atten", 0) == 0;
+    }
+    std::vector<std::string> notes;
+    if (states_pass && computed_coupled_band_pass(*Working))
+        if (std::string note = prototype_pass_note(pass_band_departure_of(*Working, trn_bas())); !note.empty())
+            notes.push_back(std::move(note));
+    if (states_stop)
+        if (std::string note = prototype_stop_note(measure_stop_band(*Working, trn_bas())); !note.empty())
+            notes.push_back(std::move(note));
+    return notes;
 }
 
 void TCirTline::fit_boxes_beside_resonators() {

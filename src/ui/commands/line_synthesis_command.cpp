@@ -12,6 +12,7 @@
 //
 // The rules and the arithmetic are in circuit/lines/line_command.h; this file reads the
 // controls and places the windows.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -270,8 +271,12 @@ tried_outcome delivered_filter(TMain& m, const TObject* sender) {
     for (int s = first_line_slot; s <= last_line_slot; ++s) {
         TCirTline* w = m.CirTlineWindows[static_cast<std::size_t>(s)].get();
         if (w == nullptr || !w->Visible() || w->trn().val != 1) continue;
-        if (line_filter_meets_design(w->trn(), w->trn_bas())) return tried_outcome::meets;
-        out = tried_outcome::short_stop_band;
+        // A change is named as meeting the design only where the pass band also keeps the
+        // design's shape: within the bound the coupled forms keep their largest loss to.
+        const bool stop_band_held = line_filter_meets_design(w->trn(), w->trn_bas());
+        if (stop_band_held && pass_band_departure_db(w->trn(), w->trn_bas()) <= coupled_in_band_tolerance_db)
+            return tried_outcome::meets;
+        if (!stop_band_held) out = tried_outcome::short_stop_band;
     }
     return out;
 }
@@ -306,8 +311,10 @@ named_length named_quarter_length(const std::string& why) {
 // it: four orders higher; the widths freed whatever the reason (fixed widths hold the impedances
 // a translated ladder asks of its lines and stubs); and with the widths freed, two and four orders
 // higher and the frequencies the page then offers; and the page's other topologies (not the
-// coupled-line band passes) two and four orders higher and with the widths freed. Each change is
-// judged by every window it fills, as the page would show them. The note names the first change
+// coupled-line band passes) two and four orders higher and with the widths freed; last the
+// coupled forms with the changes that can build them (the limits cleared, two orders higher, the
+// chosen combline's quarter-wave frequency; the Combline only where it is the chosen form). Each change is judged by every window it fills, as the page
+// would show them; a band pass meets its design only with its pass band's shape held too. The note names the first change
 // that delivers a filter meeting its design, or says none of them does; `why` is the refusal's
 // reason. A 1/4 length frequency `why` names as building the entries is tried first: where it
 // meets the design the note is empty (the refusal says what works); the changes that build the
@@ -336,6 +343,11 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
     std::vector<std::string> short_topologies;
     bool named_meets = false;
     std::string named_unbuilt;  // the named length, where it builds no filter here
+    // The coupled forms' changes: those that build the entries short of the stop band ("the
+    // Combline topology with Apply Limits cleared"), and each form's changes tried.
+    std::vector<std::string> short_changes;
+    std::string chosen_lengths;  // the chosen combline's quarter-wave frequencies tried
+    std::vector<std::pair<std::string, std::vector<std::string>>> coupled_changes;  // changes, and the forms tried with them
     // The page's quarter- or half-wave frequency at each multiple of the centre, as typed.
     const auto typed_frequency = [&](long double k) {
         const long double w = k * centre;
@@ -384,6 +396,7 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
                 }
                 put_entries(m, kept);
             }
+            const bool kept_coupled = line_topology_coupled(kept.topology_text);
             // The width entries the page shows ticked: the limits cleared, no width fixed, both.
             struct width_change {
                 bool clear_limits, free_widths;
@@ -406,9 +419,13 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
                 if (c.free_widths) e.fixed_capacitor = e.fixed_inductor = false;
                 return e;
             };
+            // A coupled-line band pass follows the width limits with its strips and gaps; the
+            // fixed widths enter no coupled design, so its own trials leave them as they are.
+            const auto applies = [&](const width_change& c) { return !(kept_coupled && c.free_widths); };
             const auto try_widths = [&]() {
                 for (const width_change& c : width_changes) {
                     if (!found.empty()) return;
+                    if (!applies(c)) continue;
                     widths.push_back(c.said);
                     if (meets(widened(c))) found = std::string("; ") + c.said + ", it meets the design";
                 }
@@ -436,6 +453,7 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
                 if (got == tried_outcome::meets) found = "; the " + e.topology_text + " topology meets the design";
                 else if (got == tried_outcome::short_stop_band)
                     short_topologies.push_back(e.topology_text);
+                return got;
             };
             for (int k : topologies)
                 if (found.empty()) try_topology(k);
@@ -474,8 +492,9 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
             };
             if (found.empty()) try_frequencies(kept, "", frequencies);
             put_entries(m, kept);
+            std::map<int, tried_outcome> coupled_alone;  // what each coupled form gave as the page stands
             for (int k : coupled)
-                if (found.empty()) try_topology(k);
+                if (found.empty()) coupled_alone[k] = try_topology(k);
             // Four orders higher.
             if (found.empty() && higher) {
                 tried_entries e = kept;
@@ -489,9 +508,15 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
             // then offers.
             for (const width_change& c : width_changes) {
                 if (!found.empty()) break;
+                if (!applies(c)) continue;
                 std::string tried;
-                if (higher)
-                    for (int more : {2, 4}) {
+                // A coupled form refused for a strip or gap the limits forbid: two orders higher
+                // with the limits cleared (its skirt, held short at one order, may hold at the next).
+                std::vector<int> mores;
+                if (higher) mores = {2, 4};
+                else if (kept_coupled && order > 0 && c.clear_limits) mores = {2};
+                if (!mores.empty())
+                    for (int more : mores) {
                         if (!found.empty()) break;
                         tried_entries e = widened(c);
                         e.order = std::to_string(order + more);
@@ -528,12 +553,93 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
                 for (const width_change& c : width_changes) other += (other.empty() ? "" : " or ") + std::string(c.said);
                 if (!other.empty()) others = "another topology " + other;
             }
+            // The page's other coupled-line band passes with the changes that can build them or
+            // hold their skirts: one that gives no filter as the page stands, with the width
+            // limits cleared (its strips and gaps follow them); one built short of its stop band
+            // (as the page stands or with the limits cleared), two orders higher; and a chosen
+            // Combline whose refusal named no length that builds it, with its "1/2 Len Freq"
+            // field (its resonators' quarter-wave frequency) at the multiples of the centre, the
+            // limits cleared. A combline run searches its gaps and takes seconds: another form's
+            // refusal tries the Combline as the page stands only. Each form stops at its first
+            // change that builds it.
+            std::vector<int> coupled_forms = coupled;
+            if (kept_coupled) coupled_forms.push_back(kept.topology);
+            const bool limits_ticked = shown(m.ETlimits) && kept.limits;
+            for (int k : coupled_forms) {
+                if (!found.empty()) break;
+                const std::string name = m.ETDistribTop->Items()->Strings(k);
+                const bool chosen = k == kept.topology;
+                const bool combline = name == coupled_topology_name(coupled_topology::combline);
+                if (combline && !chosen) continue;
+                tried_outcome got = chosen ? tried_outcome::none : coupled_alone[k];
+                // A form built short of its stop band as the page stands is named as such already.
+                const bool unbuilt = got == tried_outcome::none;
+                tried_entries base = kept;
+                base.topology = k;
+                base.topology_text = name;
+                std::string with;  // the change the form is tried with ("with Apply Limits cleared")
+                std::vector<std::string> tried;
+                const auto run = [&](const tried_entries& e, const std::string& said) {
+                    got = outcome(e);
+                    tried.push_back(said);
+                    if (got == tried_outcome::meets)
+                        found = "; the " + name + " topology " + said + " meets the design";
+                    else if (got == tried_outcome::short_stop_band && unbuilt)
+                        short_changes.push_back("the " + name + " topology " + said);
+                };
+                if (limits_ticked) {
+                    base.limits = false;
+                    with = "with Apply Limits cleared";
+                    // The chosen form has had its limits cleared among the width changes.
+                    if (!chosen && got == tried_outcome::none) run(base, with);
+                }
+                if (!found.empty()) break;
+                if (got == tried_outcome::short_stop_band && order > 0 && !chosen) {
+                    tried_entries e = base;
+                    e.order = std::to_string(order + 2);
+                    run(e, with.empty() ? "at order " + e.order : with + " and order " + e.order);
+                } else if (chosen && combline && got == tried_outcome::none && centre > 0.0L && named.said.empty()) {
+                    // The combline's field is its resonators' quarter-wave frequency, named as its
+                    // own refusal names it.
+                    std::vector<long double> ks;
+                    for (long double f : multiples) {
+                        if (!found.empty() || got != tried_outcome::none) break;
+                        const long double typed = typed_frequency(f);
+                        tried_entries e = base;
+                        e.null_text = value_to_label_text(typed, 6);
+                        if (e.null_text == kept.null_text) continue;
+                        ks.push_back(f);
+                        got = outcome(e);
+                        const std::string length =
+                            "1/4 Length Frequency of " + format_value(typed, 4, false, hertz ? "Hz" : "Rad/Sec");
+                        if (got == tried_outcome::meets)
+                            found = with.empty() ? "; the " + length + " meets the design"
+                                                 : "; " + with + " and a " + length + ", it meets the design";
+                        else if (got == tried_outcome::short_stop_band)
+                            short_changes.push_back("the " + length + (with.empty() ? "" : " " + with));
+                    }
+                    if (!ks.empty())
+                        chosen_lengths = "a 1/4 Length Frequency of " + multiples_text(ks) + multiple_of
+                                         + (with.empty() ? "" : " " + with);
+                }
+                if (!tried.empty()) {
+                    std::string said;
+                    for (std::size_t i = 0; i < tried.size(); ++i) said += (i == 0 ? "" : " or ") + tried[i];
+                    auto same = std::find_if(coupled_changes.begin(), coupled_changes.end(),
+                                             [&](const auto& c) { return c.first == said; });
+                    if (same == coupled_changes.end()) coupled_changes.push_back({said, {name}});
+                    else same->second.push_back(name);
+                }
+            }
         } catch (...) {
             found.clear();
             named_meets = false;
             named_unbuilt.clear();
             short_length.clear();
             short_topologies.clear();
+            short_changes.clear();
+            chosen_lengths.clear();
+            coupled_changes.clear();
             orders.clear();
             frequencies.clear();
             widths.clear();
@@ -554,17 +660,21 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
     }
     if (named_meets) return {};
     // What builds the entries short of the stop band leads what the changes found.
-    std::string built = short_length;
+    std::vector<std::string> builders;
+    if (!short_length.empty()) builders.push_back(short_length);
     if (!short_topologies.empty()) {
         std::string forms;
         for (std::size_t i = 0; i < short_topologies.size(); ++i)
             forms += (i == 0 ? "" : i + 1 == short_topologies.size() ? " and " : ", ") + short_topologies[i];
-        forms = "the " + forms + (short_topologies.size() == 1 ? " topology" : " topologies");
-        built += (built.empty() ? "" : " and ") + forms;
+        builders.push_back("the " + forms + (short_topologies.size() == 1 ? " topology" : " topologies"));
     }
+    builders.insert(builders.end(), short_changes.begin(), short_changes.end());
+    std::string built;
+    for (std::size_t i = 0; i < builders.size(); ++i)
+        built += (i == 0 ? "" : i + 1 == builders.size() ? " and " : ", ") + builders[i];
     if (!built.empty())
         built = "; " + built
-                + ((short_length.empty() ? 0 : 1) + short_topologies.size() == 1
+                + ((short_length.empty() ? 0 : 1) + short_topologies.size() + short_changes.size() == 1
                        ? " builds it, its stop band short of the design"
                        : " build it, their stop bands short of the design");
     if (!found.empty()) return built + found;
@@ -574,7 +684,14 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
     if (!frequencies.empty()) none += ", nor a " + caption + " of " + multiples_text(frequencies) + multiple_of;
     for (const std::string& w : widths) none += ", nor " + w;
     for (const std::string& w : freed) none += ", nor " + w;
+    if (!chosen_lengths.empty()) none += ", nor " + chosen_lengths;
     if (!others.empty()) none += ", nor " + others;
+    for (const auto& [said, forms] : coupled_changes) {
+        none += ", nor the ";
+        for (std::size_t i = 0; i < forms.size(); ++i)
+            none += (i == 0 ? "" : i + 1 == forms.size() ? " and " : ", ") + forms[i];
+        none += (forms.size() == 1 ? " topology " : " topologies ") + said;
+    }
     return none;
 }
 
@@ -605,7 +722,9 @@ void check_line_filter_rules(TMain& m, const TObject* sender) {
         // what that length holds rather than that it meets the entries.
         const named_length length = named_quarter_length(why);
         const std::string meets_tail = ", Which Meets These Entries";
-        if (!length.said.empty() && note.rfind("; the 1/4 Length Frequency of " + length.said + " ", 0) == 0) {
+        const std::string lead = "; the 1/4 Length Frequency of " + length.said;
+        if (!length.said.empty() && note.rfind(lead, 0) == 0 && note.size() > lead.size()
+            && (note[lead.size()] == ' ' || note[lead.size()] == ',')) {
             const std::size_t at = refusal.held->line2.find(meets_tail);
             if (at != std::string::npos) refusal.held->line2.replace(at, meets_tail.size(), ", Which Holds Their Pass Band");
         }

@@ -3,9 +3,11 @@
 // and odd modes travel at different speeds, so a delivered filter does not hold its prototype's
 // ripple exactly. Its window states where its pass band stands ("In Band Down to -0.76 dB Where
 // -0.50 dB Is Designed", "Lower / Upper Edge -0.50 / -0.50 dB Where -0.50 dB Is Designed"); a
-// filter beyond 0.5 dB inside the band or 1 dB at an edge is refused with the reason. The
-// designed levels come from the closed-form Chebyshev and Butterworth responses; the stated
-// in-band level is held to ngspice on the window's own netlist for a few designs.
+// filter beyond 0.5 dB inside the band or 1 dB at an edge is refused with the reason, and one
+// whose loss anywhere in the band stands more than 0.5 dB above the design's says where and how
+// much after the in-band figure. The designed levels come from the closed-form Chebyshev and
+// Butterworth responses; the stated in-band level, and the departure where one is stated (or
+// its absence), are held to ngspice on the window's own netlist for a few designs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,6 +45,10 @@ protected:
 struct stated {
     bool in_band = false, edges = false;
     double worst = 0, designed = 0, lower = 0, upper = 0, designed_edge = 0;
+    // Where the pass band departs from the design's shape beyond the bound: the level there, the
+    // frequency (hertz) and the design's level there.
+    bool departs = false;
+    double departure_level = 0, departure_at = 0, departure_designed = 0;
 };
 
 // The two statement lines among the texts the window paints.
@@ -51,9 +57,23 @@ stated statement_of(TCirTline& w) {
     for (const canvas_audit::drawn_text& t : canvas_audit::texts_of(canvas_audit::painted(w))) {
         char tail[64] = {};
         if (t.text.rfind("In Band Down to ", 0) == 0) {
-            s.in_band = std::sscanf(t.text.c_str(), "In Band Down to %lf dB Where %lf dB Is %63s", &s.worst,
-                                    &s.designed, tail) == 3 &&
-                        std::string(tail) == "Designed";
+            // "In Band Down to -0.76 dB Where -0.50 dB Is Designed", then where the shape departs
+            // ", -1.94 dB at 1.136 GHz Where -0.23 dB Is Designed".
+            int end = 0;
+            s.in_band = std::sscanf(t.text.c_str(), "In Band Down to %lf dB Where %lf dB Is Designed%n", &s.worst,
+                                    &s.designed, &end) == 2 &&
+                        end > 0;
+            const std::string rest = s.in_band ? t.text.substr(static_cast<std::size_t>(end)) : std::string();
+            if (!rest.empty()) {
+                char unit[8] = {};
+                int used = 0;
+                s.departs = std::sscanf(rest.c_str(), ", %lf dB at %lf %7s Where %lf dB Is Designed%n",
+                                        &s.departure_level, &s.departure_at, unit, &s.departure_designed, &used) == 4 &&
+                            used == static_cast<int>(rest.size()) &&
+                            (std::string(unit) == "GHz" || std::string(unit) == "MHz");
+                s.departure_at *= std::string(unit) == "GHz" ? 1e9 : 1e6;
+                s.in_band = s.departs;
+            }
             EXPECT_TRUE(s.in_band) << t.text;
         } else if (t.text.rfind("Lower / Upper Edge ", 0) == 0) {
             s.edges = std::sscanf(t.text.c_str(), "Lower / Upper Edge %lf / %lf dB Where %lf dB Is %63s", &s.lower,
@@ -321,6 +341,26 @@ TEST_F(CoupledLinePassBand, TheStatementIsWhatNgspiceFindsOnTheWindowsNetlist) {
         const double worst = *std::max_element(loss.begin(), loss.end());
         // The statement is written to two decimals: the netlist's levels are those within 0.01 dB.
         EXPECT_NEAR(-worst, o.said.worst, 0.01) << deck;
+        // Against the closed-form prototype at each point (W = f0 / B (f / f0 - f0 / f)): where the
+        // loss stands more than 0.5 dB above it, the statement says how much and where.
+        double departure = 0, departure_at = 0, departure_loss = 0, departure_design = 0;
+        for (std::size_t k = 0; k < f->size(); ++k) {
+            const double fk = std::real((*f)[k]), W = f0 / (f2 - f1) * (fk / f0 - f0 / fk);
+            const double design = prototype_db(r.chebyshev, r.order, 0.5, std::fabs(W));
+            if (loss[k] - design > departure)
+                departure = loss[k] - design, departure_at = fk, departure_loss = loss[k], departure_design = design;
+        }
+        if (departure > 0.55) {
+            EXPECT_TRUE(o.said.departs) << departure << " dB at " << departure_at;
+        }
+        if (departure < 0.45) {
+            EXPECT_FALSE(o.said.departs) << departure << " dB at " << departure_at;
+        }
+        if (o.said.departs) {
+            EXPECT_NEAR(-o.said.departure_level, departure_loss, 0.1);
+            EXPECT_NEAR(-o.said.departure_designed, departure_design, 0.1);
+            EXPECT_NEAR(o.said.departure_at, departure_at, 0.01 * (f2 - f1));
+        }
         EXPECT_NEAR(-loss.front(), o.said.lower, 0.01);
         EXPECT_NEAR(-loss.back(), o.said.upper, 0.01);
         char figures[160];

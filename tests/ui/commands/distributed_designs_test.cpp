@@ -146,6 +146,17 @@ struct substrate_row {
 class DistributedDesigns : public DistributedPageFixture {
 protected:
     static void pick(TRadioGroup* g, const std::string& item) { ASSERT_TRUE(select(g, item)) << item; }
+    // The page's Apply Limits and fixed-width boxes as they were, whatever a test leaves them.
+    struct limit_boxes_restored {
+        bool limits = Main->ETlimits->Checked(), capacitor = Main->ETfixwid->Checked(), inductor = Main->ETfixres->Checked();
+        ~limit_boxes_restored()
+        {
+            Main->ETlimits->SetChecked(limits);
+            Main->ETfixwid->SetChecked(capacitor);
+            Main->ETfixres->SetChecked(inductor);
+            Main->RefreshControls();
+        }
+    };
     // The distributed page set to a Chebyshev 0.5 dB filter of order 5 of `cls` at 1 GHz (bands
     // `band` wide) on microstrip of `sub`, as `topology`; the page's fixed widths and width
     // limits on or off; the quarter-wave frequency at `ratio` GHz unless 0. "Synthesize Filter"
@@ -1992,13 +2003,14 @@ TEST_F(DistributedDesigns, BandStopRefusalsSayNoChangeOfThePageMeetsThem)
     }
 }
 
-// ngspice on the window's netlist as written against scipy's response of what was asked
-// (tools/line_band_response_check.py; `kind` "bandpass" or "bandstop", `type` "butter" or
-// "cheby1"): its pass bands within 0.06 dB of the edge loss and 0.51 dB of the design, and every
-// stop band the window states as holding (none of them stated short of the design) not short
-// of the design's least there by more than 0.06 dB.
-void expect_netlist_meets_asked_band(transline& t, const std::vector<std::string>& statement, const char* kind,
-                                     const char* type, int order, const std::string& name)
+// What ngspice on the window's netlist as written gives against scipy's response of what was
+// asked, as tools/line_band_response_check.py prints it ("edge ...", "shape ...", "stop ...";
+// `kind` "bandpass" or "bandstop", `type` "butter" or "cheby1"), over the stop bands the window
+// states (none of them stated short of the design, unless `stop_bands_held` is false); empty
+// where it could not run
+// (the failure recorded).
+std::string netlist_against_asked_band(transline& t, const std::vector<std::string>& statement, const char* kind,
+                                       const char* type, int order, const std::string& name, bool stop_bands_held = true)
 {
     const double two_pi = 2.0 * 3.14159265358979323846;
     const double f1 = t.param.bw1 / two_pi, f2 = t.param.bw2 / two_pi;
@@ -2010,7 +2022,7 @@ void expect_netlist_meets_asked_band(transline& t, const std::vector<std::string
     std::size_t reaches = 0;
     for (const std::string& line : statement) {
         if (line.find("Stop Band") != 0) continue;
-        EXPECT_EQ(line.find(" Where "), std::string::npos) << line;
+        if (stop_bands_held) EXPECT_EQ(line.find(" Where "), std::string::npos) << line;
         // "Stop Band Holds 9.33 dB From 959.2 MHz to 1.043 GHz", "Stop Bands Hold 12.1 dB From
         // 50.00 MHz to 880.1 MHz, 12.4 dB From 1.133 GHz to 2.801 GHz".
         for (std::size_t at = line.find(" dB From "); at != std::string::npos; at = line.find(" dB From ", at + 1)) {
@@ -2023,7 +2035,7 @@ void expect_netlist_meets_asked_band(transline& t, const std::vector<std::string
             ++reaches;
         }
     }
-    ASSERT_GT(reaches, 0u) << "no stated stop band";
+    EXPECT_GT(reaches, 0u) << "no stated stop band";
     calvera::testing::temp_folder folder;
     distributed_netlist_range range;
     range.Minf = two_pi * 2e7;
@@ -2031,9 +2043,28 @@ void expect_netlist_meets_asked_band(transline& t, const std::vector<std::string
     args[2] = folder.file(name + ".cir");
     std::ofstream(args[2], std::ios::binary) << calvera::testing::netlist_text_of(write_distributed_netlist(t, range));
     const std::string out = folder.file("band.out"), err = folder.file("band.err");
-    ASSERT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
+    const int ran = calvera::testing::run_program(args, out, err);
+    EXPECT_EQ(ran, 0) << calvera::testing::read_all(err);
+    if (ran != 0) return {};
     const std::string text = calvera::testing::read_all(out);
     std::printf("%s against scipy:\n%s", name.c_str(), text.c_str());
+    return text;
+}
+
+// The window's netlist as written against scipy's response of what was asked: its pass bands
+// within 0.06 dB of the edge loss and 0.51 dB of the design, and every stop band the window
+// states as holding (at least one) not short of the design's least there by more than 0.06 dB.
+void expect_netlist_meets_asked_band(transline& t, const std::vector<std::string>& statement, const char* kind,
+                                     const char* type, int order, const std::string& name)
+{
+    std::size_t reaches = 0;
+    for (const std::string& line : statement)
+        if (line.find("Stop Band") == 0)
+            for (std::size_t at = line.find(" dB From "); at != std::string::npos; at = line.find(" dB From ", at + 1))
+                ++reaches;
+    ASSERT_GT(reaches, 0u) << "no stated stop band";
+    const std::string text = netlist_against_asked_band(t, statement, kind, type, order, name);
+    ASSERT_FALSE(text.empty());
     double edge = 0;
     ASSERT_EQ(std::sscanf(text.c_str(), "edge %lf", &edge), 1) << text;
     ASSERT_NE(text.find("shape "), std::string::npos) << text;
@@ -2290,6 +2321,161 @@ TEST_F(DistributedDesigns, SteppedLowPassRefusalsNameThePagesChangeThatMeetsThem
     }
 }
 
+// A Butterworth band pass of order 7 across 300 MHz at 1 GHz on the start-up alumina, widths fixed
+// and limited, is refused as a hairpin (its end sections narrower than the Min Width), as a
+// combline (no end gap couples it) and as a translated ladder (its lines held at the Min Width).
+// Each refusal tries the coupled forms with the changes that can build them: the hairpin with
+// Apply Limits cleared builds it short of its upper stop band, which the combline's and the
+// ladder's notes say; two orders higher it holds its stop bands, but its pass band dips far below
+// the Butterworth's (the realisation bounds only its largest loss, the edge's), so the notes say
+// that it does not meet the design. Made on the page, the hairpin with the limits cleared is
+// delivered short of its stop band, and at order 9 ngspice on its netlist as written departs
+// from scipy's Butterworth response inside the band by more than the 0.5 dB the program allows
+// (tools/line_band_response_check.py), as the program's own measure of the departure says.
+TEST_F(DistributedDesigns, BandPassRefusalsTryTheCoupledFormsWithTheirChanges)
+{
+    const substrate_row alumina{"alumina", "9.8", "1.27 mm", "2.54 um"};
+    const limit_boxes_restored restored;
+    struct row {
+        const char* topology;
+        const char* why;       // the refusal's own reason, at its start
+        const char* builds;    // what the note says builds it short of the stop band
+        const char* ruled;     // a change the note rules out
+    };
+    const row rows[] = {
+        {"Hairpin", "Coupled Section 1 Needs a Width of",
+         "; the Parallel Edge Coupled and Interdigital topologies build it, their stop bands short of the design; none of",
+         ", nor with Apply Limits cleared and order 9, "},
+        {"Combline", "No Gap Gives Coupling 1 of the Combline Filter",
+         "; the Parallel Edge Coupled and Interdigital topologies and the Hairpin topology with Apply Limits cleared build "
+         "it, their stop bands short of the design; none of",
+         ", nor the Hairpin topology with Apply Limits cleared or with Apply Limits cleared and order 9"},
+        {"Lumped Translation", "The realised pass band falls",
+         "; the Parallel Edge Coupled and Interdigital topologies and the Hairpin topology with Apply Limits cleared build "
+         "it, their stop bands short of the design; none of",
+         ", nor the Hairpin topology with Apply Limits cleared or with Apply Limits cleared and order 9"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.topology);
+        Main->ClearLineResults();
+        try_refusal_changes = 1;
+        ASSERT_NO_FATAL_FAILURE(synthesise("Band Pass", alumina, r.topology, true, true, 0, "300M", "Butterworth", 7));
+        try_refusal_changes = 0;
+        EXPECT_TRUE(delivered_windows().empty());
+        ASSERT_EQ(sink_.notices.size(), 1u);
+        const std::string& why = sink_.notices[0].line2;
+        EXPECT_EQ(why.rfind(r.why, 0), 0u) << why;
+        EXPECT_NE(why.find(r.builds), std::string::npos) << why;
+        EXPECT_NE(why.find(r.ruled), std::string::npos) << why;
+        EXPECT_EQ(why.find(" meets the design"), std::string::npos) << why;
+    }
+    // The hairpin as the page leaves it, then with its limits cleared, then two orders higher.
+    const struct {
+        bool limits;
+        int order;
+        bool builds, stop_band_held;
+    } steps[] = {{true, 7, false, false}, {false, 7, true, false}, {false, 9, true, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE("limits " + std::to_string(step.limits) + ", order " + std::to_string(step.order));
+        Main->ClearLineResults();
+        ASSERT_NO_FATAL_FAILURE(
+            synthesise("Band Pass", alumina, "Hairpin", true, step.limits, 0, "300M", "Butterworth", step.order));
+        const auto windows = delivered_windows();
+        EXPECT_EQ(!windows.empty(), step.builds) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+        for (const auto& [k, w] : windows) {
+            transline& t = w->trn();
+            ASSERT_EQ(t.val, 1);
+            expect_positive_dimensions(t);
+            EXPECT_EQ(line_filter_meets_design(t, w->trn_bas()), step.stop_band_held);
+            if (!step.stop_band_held) continue;
+            const double departs = static_cast<double>(pass_band_departure_db(t, w->trn_bas()));
+            EXPECT_GT(departs, 0.5);
+            const std::string text = netlist_against_asked_band(t, line_filter_statement(t, w->trn_bas()), "bandpass",
+                                                                "butter", step.order, "hairpin" + std::to_string(k));
+            ASSERT_NE(text.find("shape "), std::string::npos) << text;
+            const double shape = std::stod(text.substr(text.find("shape ") + 6));
+            EXPECT_GT(shape, 0.5) << text;
+            // The program's measure and ngspice against scipy agree on how far it departs.
+            EXPECT_NEAR(shape, departs, 0.1) << text;
+        }
+    }
+}
+
+// A delivered coupled band pass is judged on its pass band's shape as well as its largest loss.
+// The 9th-order Butterworth hairpin across 300 MHz at 1 GHz on the start-up alumina, limits
+// cleared, holds its edges at -3.01 dB but dips 1.7 dB below the design 20 MHz inside its upper
+// edge: its foot says so with the figure and the place, and ngspice on its netlist as written
+// against scipy's Butterworth 9 (tools/line_band_response_check.py) gives the same departure
+// within 0.1 dB at the same place within 1 % of the band; so does the Butterworth 5 interdigital
+// of 200 MHz (0.95 dB at 921 MHz, its lower skirt). Coupled designs whose pass band keeps the
+// design's shape (ngspice against scipy within the 0.5 dB bound) say nothing of it.
+TEST_F(DistributedDesigns, ACoupledBandPassStatesWhereItsPassBandDepartsFromTheDesign)
+{
+    const substrate_row alumina{"alumina", "9.8", "1.27 mm", "2.54 um"};
+    const limit_boxes_restored restored;
+    const struct {
+        const char *topology, *type, *scipy_type, *centre, *band;
+        int order;
+        bool departs;
+    } rows[] = {
+        {"Hairpin", "Butterworth", "butter", "1G", "300M", 9, true},
+        {"Interdigital", "Butterworth", "butter", "1G", "200M", 5, true},
+        {"Hairpin", "Chebyshev I", "cheby1", "1G", "100M", 5, false},
+        {"Parallel Edge Coupled", "Chebyshev I", "cheby1", "2G", "200M", 3, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.topology) + " " + r.type + " " + std::to_string(r.order));
+        Main->ClearLineResults();
+        ASSERT_NO_FATAL_FAILURE(synthesise("Band Pass", alumina, r.topology, true, false, 0, r.band, r.type, r.order, 2,
+                                           nullptr, "0.5", r.centre));
+        const auto windows = delivered_windows();
+        ASSERT_FALSE(windows.empty()) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+        for (const auto& [k, w] : windows) {
+            transline& t = w->trn();
+            ASSERT_EQ(t.val, 1);
+            const std::vector<std::string> foot = line_filter_statement(t, w->trn_bas());
+            // "In Band Down to -3.01 dB Where -3.01 dB Is Designed, -1.94 dB at 1.136 GHz Where -0.23 dB Is
+            // Designed": the departure's clause after the largest loss's.
+            std::vector<std::string> said;
+            for (const std::string& line : foot)
+                if (const std::size_t at = line.find(" Is Designed, "); line.rfind("In Band Down to ", 0) == 0 && at != std::string::npos)
+                    said.push_back(line.substr(at + 14));
+            const std::string text = netlist_against_asked_band(t, foot, "bandpass", r.scipy_type, r.order,
+                                                                "coupled" + std::to_string(k), false);
+            ASSERT_NE(text.find("shape "), std::string::npos) << text;
+            double shape = 0, where = 0, netlist = 0, design = 0;
+            ASSERT_EQ(std::sscanf(text.c_str() + text.find("shape "), "shape %lf dB at %lf Hz (netlist %lf dB, design %lf dB)",
+                                  &shape, &where, &netlist, &design),
+                      4)
+                << text;
+            const std::string note = prototype_pass_note(pass_band_departure_of(t, w->trn_bas()));
+            if (!r.departs) {
+                EXPECT_LE(shape, 0.5) << text;
+                EXPECT_TRUE(said.empty()) << said.front();
+                EXPECT_TRUE(note.empty()) << note;
+                continue;
+            }
+            EXPECT_GT(shape, 0.5) << text;
+            ASSERT_EQ(said.size(), 1u);
+            double level = 0, at = 0, designed = 0;
+            char unit[8] = {};
+            ASSERT_EQ(std::sscanf(said[0].c_str(), "%lf dB at %lf %7s Where %lf dB Is Designed", &level, &at,
+                                  unit, &designed),
+                      4)
+                << said[0];
+            ASSERT_TRUE(std::strcmp(unit, "GHz") == 0 || std::strcmp(unit, "MHz") == 0) << said[0];
+            at *= std::strcmp(unit, "GHz") == 0 ? 1e9 : 1e6;
+            EXPECT_NEAR(-level, netlist, 0.1) << said[0] << "\n" << text;
+            EXPECT_NEAR(-designed, design, 0.1) << said[0] << "\n" << text;
+            EXPECT_NEAR(designed - level, shape, 0.1) << said[0] << "\n" << text;
+            const double band = (t.param.bw2 - t.param.bw1) / (2.0 * 3.14159265358979323846);
+            EXPECT_NEAR(at, where, 0.01 * band) << said[0] << "\n" << text;
+            // What the summary states of the pass band is the prototype's.
+            EXPECT_EQ(note.rfind("Pass Band Above Is the Prototype's; the Lines Lose ", 0), 0u) << note;
+        }
+    }
+}
+
 // A spaced-stub band stop is fitted to its prototype by a search with more than one solution,
 // which starts from the last fit where that fits better: the same entries give the same filter
 // whatever was designed before them. The Chebyshev 0.5 dB band stop of order 3 across 500 MHz on
@@ -2462,7 +2648,10 @@ TEST_F(DistributedDesigns, SteppedStriplineLayoutsMeetTheirDesignWithThePublishe
 // and the note says that designed there (as the page's other coupled forms are) it holds less
 // stop band than designed, which is why no change meets the design; at 750 MHz no length is
 // named and the note names the forms that build it short of the stop band. Each change named
-// as building it is then made on the page: it is delivered, and falls short of its stop band.
+// as building it is then made on the page: it is delivered, and falls short of its stop band;
+// each change the note says does not meet it (the other coupled forms two orders higher, and at
+// 750 MHz the combline at 1/4 length frequencies of 1.5, 3 and 4 times the centre) delivers no
+// filter meeting its design.
 TEST_F(DistributedDesigns, AWideComblineRefusalSaysWhatItsNamedChangesHold)
 {
     const substrate_row duroid{"stripline 3.2 mm", "2.2", "3.2 mm", "2.54 um"};
@@ -2475,16 +2664,18 @@ TEST_F(DistributedDesigns, AWideComblineRefusalSaysWhatItsNamedChangesHold)
         {"525M",
          "Choose a 1/4 Length Frequency of 8 GHz, Which Holds Their Pass Band.; the 1/4 Length Frequency of 8 GHz and the "
          "Parallel Edge Coupled, Hairpin and Interdigital topologies build it, their stop bands short of the design; none of "
-         "the page's topologies on this substrate meets it, nor another topology at order 6 or 8",
+         "the page's topologies on this substrate meets it, nor another topology at order 6 or 8, nor the Parallel Edge "
+         "Coupled, Hairpin and Interdigital topologies at order 6",
          8.0},
         {"750M",
          "Reduce the Band Width or Choose Another Substrate.; the Parallel Edge Coupled, Hairpin and Interdigital topologies "
-         "build it, their stop bands short of the design; none of the page's topologies on this substrate meets it, nor "
-         "another topology at order 6 or 8",
+         "build it, their stop bands short of the design; none of the page's topologies on this substrate meets it, nor a "
+         "1/4 Length Frequency of 1.5, 3 or 4 times the centre, nor another topology at order 6 or 8, nor the Parallel Edge "
+         "Coupled, Hairpin and Interdigital topologies at order 6",
          0.0},
     };
-    const auto synthesise_wide = [&](const char* band, const char* topology, double quarter_length) {
-        synthesise("Band Pass", duroid, topology, false, false, quarter_length, band, "Chebyshev I", 4, 1, nullptr, "0.05",
+    const auto synthesise_wide = [&](const char* band, const char* topology, double quarter_length, int order = 4) {
+        synthesise("Band Pass", duroid, topology, false, false, quarter_length, band, "Chebyshev I", order, 1, nullptr, "0.05",
                    "3G");
     };
     for (const row& r : rows) {
@@ -2511,6 +2702,23 @@ TEST_F(DistributedDesigns, AWideComblineRefusalSaysWhatItsNamedChangesHold)
                 EXPECT_FALSE(line_filter_meets_design(w->trn(), w->trn_bas())) << "window " << k;
                 EXPECT_TRUE(stop_band_short(measure_stop_band(w->trn(), w->trn_bas()))) << "window " << k;
             }
+        }
+        // The changes the note rules out.
+        struct ruled_out {
+            const char* topology;
+            double quarter_length;
+            int order;
+        };
+        std::vector<ruled_out> ruled = {{"Parallel Edge Coupled", 4.0, 6}, {"Hairpin", 4.0, 6}, {"Interdigital", 4.0, 6}};
+        if (r.quarter_length == 0)
+            for (double k : {1.5, 3.0, 4.0}) ruled.push_back({"Combline", 3.0 * k, 4});
+        for (const ruled_out& c : ruled) {
+            SCOPED_TRACE(std::string(c.topology) + " at " + std::to_string(c.quarter_length) + " GHz, order "
+                         + std::to_string(c.order));
+            Main->ClearLineResults();
+            ASSERT_NO_FATAL_FAILURE(synthesise_wide(r.band, c.topology, c.quarter_length, c.order));
+            for (const auto& [k, w] : delivered_windows())
+                EXPECT_FALSE(w->trn().val == 1 && line_filter_meets_design(w->trn(), w->trn_bas())) << "window " << k;
         }
     }
 }
