@@ -47,6 +47,11 @@ class ShownMainWindowTest : public PermanentFormsTest {
 protected:
     void SetUp() override {
         PermanentFormsTest::SetUp();
+        // The program starts with the stop band given as a ratio. The mode flags outlive the
+        // forms of an earlier test in this process; left in the frequency mode, the fresh
+        // window's start-up would write the stop-band frequency into the ratio edit (a band
+        // stop's stop band then read as a ratio of 1.2e9).
+        ldb = lfreq = lpass = 0;
         install_qt_mirror();
         create_permanent_forms();
         finish_startup();
