@@ -36,6 +36,10 @@ run and prints the ratios. Every case names the same work on both sides:
                          lines' log impedances of a band stop at 50 ohm to the Butterworth 5's
                          attenuation, at the program's match points and from its start, to
                          the program's 1e-9 dB (stub_band_stop.cpp's fit, written here anew)
+  suspended_strip/1      tools/quasi_static_field.py (scipy.sparse, three grids extrapolated):
+                         Z0 and eeff of a strip 1 mm wide and 10 um thick on 1 mm of er 4.4
+                         over 1 mm of air, a cover 2 mm above the strip, with its dielectric
+                         and in air, as the program's one solution of the layered strip
 
   scipy_design_reference.py [CASE ...]
 
@@ -55,6 +59,7 @@ from scipy import signal
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
 import strip_array_field  # noqa: E402
+import quasi_static_field  # noqa: E402
 
 ORDERS = (5, 10, 20, 40)
 
@@ -82,6 +87,14 @@ def response():
 
 def seven_strips():
     return strip_array_field.capacitances(3e-3, [0.5e-3, 3e-3, 3.8e-3, 3.8e-3, 3e-3, 0.5e-3], 1.6e-3, 4.4)
+
+
+def suspended_strip():
+    # Lengths in units of the substrate height (1 mm): 1 of air under the substrate, the strip
+    # W/h 1 and t/h 0.01 on it, the cover 2 above the strip's bottom face.
+    q = quasi_static_field
+    st = q.Stack([(1.0, 1.0), (1.0, 4.4)], [(0.01, 1.0), (2.0 - 0.01, 1.0)], True, 1.0, 0.01)
+    return q.line(st)
 
 
 def hairpin_section():
@@ -178,6 +191,7 @@ def cases():
     table["interdigital_fr4/5"] = seven_strips
     table["hairpin_alumina/5"] = hairpin_section
     table["stub_band_stop_fit/5"] = stub_band_stop_fit()
+    table["suspended_strip/1"] = suspended_strip
     return table
 
 

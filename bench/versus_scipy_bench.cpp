@@ -30,6 +30,10 @@
 // Stub band stops: the fit of a fifth-order Butterworth band stop's stubs and lines to its
 // prototype's attenuation (design_stub_band_stop, from its own start each call) beside scipy's
 // least_squares of the same residuals from the same start.
+// Layered strips: one solution of a thick strip on a suspended substrate under a cover (Z0 and
+// eeff, the strip with its dielectric and in air) beside scipy's finite-volume field solution of
+// the same cross-section (tools/quasi_static_field.py): a width search on such a substrate
+// solves the strip some seven times.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -48,6 +52,7 @@
 
 #include "approx/equiripple_bands.h"
 #include "approx/equiripple_fir.h"
+#include "circuit/lines/layered_strip.h"
 #include "circuit/lines/strip_array.h"
 #include "circuit/lines/stub_band_stop.h"
 #include "coupled_bench_support.h"
@@ -244,6 +249,24 @@ std::function<void()> stub_band_stop_fit()
     };
 }
 
+// A strip 1 mm wide and 10 um thick on 1 mm of er 4.4, 1 mm of air under it and a cover 2 mm
+// above the strip (W/h 1, s/h 1, h2/h 2, t/h 0.01): Z0 and eeff.
+std::function<void()> suspended_strip()
+{
+    return [] {
+        layered_stack st;
+        st.er = 4.4L;
+        st.h = 1e-3L;
+        st.gap = 1e-3L;
+        st.cover = 2e-3L;
+        const line_quantities q = layered_strip_line(st, 1e-3L, 1e-5L);
+        if (!(q.z0 > 0.0L)) {
+            std::fprintf(stderr, "the suspended strip has no solution\n");
+            throw std::runtime_error("refused");
+        }
+    };
+}
+
 struct bench_case {
     std::string name;
     std::function<void()> call;
@@ -277,6 +300,7 @@ std::vector<bench_case> all_cases()
     cases.push_back({"hairpin_alumina/5", coupled(coupled_bench::hairpin_ladder(), coupled_bench::hairpin_filter, "hairpin")});
     cases.push_back({"strip_array/7", strip_array()});
     cases.push_back({"stub_band_stop_fit/5", stub_band_stop_fit()});
+    cases.push_back({"suspended_strip/1", suspended_strip()});
     return cases;
 }
 

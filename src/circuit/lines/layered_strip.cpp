@@ -130,6 +130,7 @@ limit_integrals limit_integrals_at(long double p)
 constexpr int max_planes = 5;
 constexpr int max_unknowns = functions * max_planes;
 using galerkin_matrix = std::array<std::array<long double, max_unknowns>, max_unknowns>;
+constexpr int max_media = 2;
 
 // e^T M^-1 e over the unknowns of the planes listed, e the constant function of each, by
 // Cholesky; 0 when the matrix is not positive definite.
@@ -164,66 +165,130 @@ long double constant_form(const galerkin_matrix& full, const int* planes, int co
     return sum;
 }
 
-// The Galerkin matrix of `planes` charge planes at the heights k step (k = 0 .. planes - 1)
-// over the stack.
-void fill_matrix(const spectral_stack& st, long double step, int planes, galerkin_matrix& m)
+// The Galerkin matrices of `planes` charge planes at the heights k step (k = 0 .. planes - 1)
+// over the stacks st[0 .. count - 1], which share their cross section and differ only in their
+// permittivities (the strip in its media and in air): the quadrature points, the Bessel
+// functions and the limits' closed forms are the same for all of them and are taken once. Each
+// matrix gets exactly the sums it would get alone.
+void fill_matrices(const spectral_stack* st, int count, long double step, int planes,
+                   galerkin_matrix* m)
 {
-    const long double A1 = 0.5L / st.er_up;
-    const long double A2 = (st.er_up - st.er) / (2.0L * st.er_up * (st.er + st.er_up));
+    std::array<long double, max_media> A1{}, A2{};
+    for (int i = 0; i < count; ++i) {
+        A1[static_cast<std::size_t>(i)] = 0.5L / st[i].er_up;
+        A2[static_cast<std::size_t>(i)] =
+            (st[i].er_up - st[i].er) / (2.0L * st[i].er_up * (st[i].er + st[i].er_up));
+    }
+    const spectral_stack& geometry = st[0];
     const long double top = step * (planes - 1);
     // The nearest layer boundary sets the decay of K - its limit, the farthest the scale of K
     // near 0.
-    const long double nearest = st.cover > 0.0L ? std::fmin(st.h, st.cover - top) : st.h;
-    const long double farthest = std::fmax(st.h + st.gap, st.cover);
-    const long double t_end = std::fmax(30.0L, 12.0L * st.a / nearest);
-    const long double t_first = 1e-3L * std::fmin(1.0L, st.a / farthest);
+    const long double nearest =
+        geometry.cover > 0.0L ? std::fmin(geometry.h, geometry.cover - top) : geometry.h;
+    const long double farthest = std::fmax(geometry.h + geometry.gap, geometry.cover);
+    const long double t_end = std::fmax(30.0L, 12.0L * geometry.a / nearest);
+    const long double t_first = 1e-3L * std::fmin(1.0L, geometry.a / farthest);
     const long double period = pi;  // of the products J_2m J_2n
 
     const gauss_rule& gr = gauss();
     std::array<long double, orders> j{};
-    std::array<std::array<long double, functions>, functions> jj{};
+    // A panel's points are taken first (the products J_2a J_2b of each point, a >= b, and each
+    // plane pair's weighted kernel), then each matrix entry sums its panel's points in their
+    // order: the same sums as point by point, without storing every entry at every point.
+    constexpr int triangle = functions * (functions + 1) / 2;
+    constexpr int max_pairs = max_planes * (max_planes + 1) / 2;
+    std::array<std::array<long double, triangle>, gauss_points> jj{};
+    std::array<std::array<std::array<long double, max_pairs>, gauss_points>, max_media> res{}, res0{};
     std::array<long double, max_planes> cover_pull{};
     std::array<long double, 2 * max_planes - 1> decay{};  // exp(-beta k step)
     auto panel = [&](long double lo, long double hi) {
         const long double half = (hi - lo) / 2.0L, mid = (hi + lo) / 2.0L;
         for (int q = 0; q < gauss_points; ++q) {
-            const long double t = mid + half * gr.x[static_cast<std::size_t>(q)];
-            const long double wt = half * gr.w[static_cast<std::size_t>(q)] / t;
+            const auto qi = static_cast<std::size_t>(q);
+            const long double t = mid + half * gr.x[qi];
+            const long double wt = half * gr.w[qi] / t;
             bessel_row(t, j);
+            std::size_t e = 0;
             for (int a = 0; a < functions; ++a)
                 for (int b = 0; b <= a; ++b)
-                    jj[a][b] = jj[b][a] =
-                        j[static_cast<std::size_t>(2 * a)] * j[static_cast<std::size_t>(2 * b)];
-            long double g = 0.0L, down = 0.0L;
-            st.at(t, g, down);
-            const long double beta = t / st.a;
+                    jj[qi][e++] = j[static_cast<std::size_t>(2 * a)] * j[static_cast<std::size_t>(2 * b)];
+            const long double beta = t / geometry.a;
             decay[0] = 1.0L;
             if (planes > 1) {
                 decay[1] = std::exp(-beta * step);
                 for (std::size_t k = 2; k < decay.size(); ++k) decay[k] = decay[k - 1] * decay[1];
             }
-            for (int k = 0; k < planes; ++k)
-                cover_pull[static_cast<std::size_t>(k)] =
-                    st.cover > 0.0L ? std::expm1(-2.0L * beta * (st.cover - k * step))
-                                          / std::expm1(-2.0L * beta * st.cover)
-                                    : 1.0L;
-            const long double ratio = down / st.er_up;
+            if (geometry.cover > 0.0L) {
+                const long double whole = std::expm1(-2.0L * beta * geometry.cover);
+                for (int k = 0; k < planes; ++k)
+                    cover_pull[static_cast<std::size_t>(k)] =
+                        std::expm1(-2.0L * beta * (geometry.cover - k * step)) / whole;
+            } else {
+                cover_pull.fill(1.0L);
+            }
             const long double e1 = std::exp(-t);
+            for (int i = 0; i < count; ++i) {
+                const auto ii = static_cast<std::size_t>(i);
+                long double g = 0.0L, down = 0.0L;
+                st[i].at(t, g, down);
+                const long double ratio = down / st[i].er_up;
+                std::size_t pair = 0;
+                for (int lo_plane = 0; lo_plane < planes; ++lo_plane)
+                    for (int hi_plane = lo_plane; hi_plane < planes; ++hi_plane, ++pair) {
+                        const long double ep = decay[static_cast<std::size_t>(hi_plane - lo_plane)];
+                        const long double eq = decay[static_cast<std::size_t>(hi_plane + lo_plane)];
+                        const long double K =
+                            g * ((1.0L + ratio) / 2.0L * ep + (1.0L - ratio) / 2.0L * eq)
+                            * cover_pull[static_cast<std::size_t>(hi_plane)];
+                        const long double limit = A1[ii] * ep + A2[ii] * eq;
+                        const long double r = wt * (K - limit);
+                        res[ii][qi][pair] = r;
+                        // The constant functions' own weight, less what the loop gives them.
+                        res0[ii][qi][pair] = wt * (K - limit + limit * e1) - r;
+                    }
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            const auto ii = static_cast<std::size_t>(i);
+            galerkin_matrix& mi = m[i];
+            std::size_t pair = 0;
             for (int lo_plane = 0; lo_plane < planes; ++lo_plane)
-                for (int hi_plane = lo_plane; hi_plane < planes; ++hi_plane) {
-                    const long double ep = decay[static_cast<std::size_t>(hi_plane - lo_plane)];
-                    const long double eq = decay[static_cast<std::size_t>(hi_plane + lo_plane)];
-                    const long double K =
-                        g * ((1.0L + ratio) / 2.0L * ep + (1.0L - ratio) / 2.0L * eq)
-                        * cover_pull[static_cast<std::size_t>(hi_plane)];
-                    const long double limit = A1 * ep + A2 * eq;
-                    const long double res = wt * (K - limit);
-                    const long double res0 = wt * (K - limit + limit * e1);
+                for (int hi_plane = lo_plane; hi_plane < planes; ++hi_plane, ++pair) {
                     const int r0 = lo_plane * functions, c0 = hi_plane * functions;
+                    // jj is symmetric, so is each block: its lower triangle is summed and
+                    // mirrored below.
+                    long double first = mi[r0][c0];
+                    for (std::size_t q = 0; q < gauss_points; ++q) {
+                        first += res[ii][q][pair] * jj[q][0];
+                        first += res0[ii][q][pair] * jj[q][0];
+                    }
+                    mi[r0][c0] = first;
+                    // Four entries at a time, so that their additions overlap.
+                    std::array<long double, gauss_points> r{};
+                    for (std::size_t q = 0; q < gauss_points; ++q) r[q] = res[ii][q][pair];
+                    std::array<long double, triangle> sum{};
+                    std::size_t e = 0;
                     for (int a = 0; a < functions; ++a)
-                        for (int b = 0; b < functions; ++b)
-                            m[r0 + a][c0 + b] += res * jj[a][b];
-                    m[r0][c0] += (res0 - res) * jj[0][0];
+                        for (int b = 0; b <= a; ++b) sum[e++] = mi[r0 + a][c0 + b];
+                    e = 1;
+                    for (; e + 4 <= triangle; e += 4) {
+                        long double s0 = sum[e], s1 = sum[e + 1], s2 = sum[e + 2], s3 = sum[e + 3];
+                        for (std::size_t q = 0; q < gauss_points; ++q) {
+                            s0 += r[q] * jj[q][e];
+                            s1 += r[q] * jj[q][e + 1];
+                            s2 += r[q] * jj[q][e + 2];
+                            s3 += r[q] * jj[q][e + 3];
+                        }
+                        sum[e] = s0;
+                        sum[e + 1] = s1;
+                        sum[e + 2] = s2;
+                        sum[e + 3] = s3;
+                    }
+                    for (; e < triangle; ++e)
+                        for (std::size_t q = 0; q < gauss_points; ++q) sum[e] += r[q] * jj[q][e];
+                    e = 1;
+                    for (int a = 1; a < functions; ++a)
+                        for (int b = 0; b <= a; ++b) mi[r0 + a][c0 + b] = sum[e++];
                 }
         }
     };
@@ -236,21 +301,88 @@ void fill_matrix(const spectral_stack& st, long double step, int planes, galerki
     }
     const int uniform = static_cast<int>(std::ceil((t_end - period) / period));
     for (int k = 0; k < uniform; ++k) panel(period * (k + 1), period * (k + 2));
-    // The limits' closed forms, one set per distance k step between planes and to images.
+    // The limits' closed forms, one set per distance k step between planes and to images (the
+    // images' only where a medium's A2 is not 0).
+    bool images = false;
+    for (int i = 0; i < count; ++i) images = images || A2[static_cast<std::size_t>(i)] != 0.0L;
     std::array<limit_integrals, 2 * max_planes - 1> limits{};
+    const limit_integrals none{};
     for (int k = 0; k < 2 * planes - 1; ++k)
-        if (k < planes || A2 != 0.0L) limits[static_cast<std::size_t>(k)] = limit_integrals_at(k * step / st.a);
-    for (int lo_plane = 0; lo_plane < planes; ++lo_plane)
-        for (int hi_plane = lo_plane; hi_plane < planes; ++hi_plane) {
-            const limit_integrals& fp = limits[static_cast<std::size_t>(hi_plane - lo_plane)];
-            const limit_integrals& fq = limits[static_cast<std::size_t>(hi_plane + lo_plane)];
-            const int r0 = lo_plane * functions, c0 = hi_plane * functions;
-            for (int a = 0; a < functions; ++a)
-                for (int b = 0; b < functions; ++b) {
-                    m[r0 + a][c0 + b] += A1 * fp.f[a][b] + A2 * fq.f[a][b];
-                    if (hi_plane > lo_plane) m[c0 + b][r0 + a] = m[r0 + a][c0 + b];
-                }
+        if (k < planes || images) limits[static_cast<std::size_t>(k)] = limit_integrals_at(k * step / geometry.a);
+    for (int i = 0; i < count; ++i) {
+        const long double a1 = A1[static_cast<std::size_t>(i)];
+        const long double a2 = A2[static_cast<std::size_t>(i)];
+        galerkin_matrix& mi = m[i];
+        for (int lo_plane = 0; lo_plane < planes; ++lo_plane)
+            for (int hi_plane = lo_plane; hi_plane < planes; ++hi_plane) {
+                const int k = hi_plane + lo_plane;
+                const limit_integrals& fp = limits[static_cast<std::size_t>(hi_plane - lo_plane)];
+                const limit_integrals& fq =
+                    k < planes || a2 != 0.0L ? limits[static_cast<std::size_t>(k)] : none;
+                const int r0 = lo_plane * functions, c0 = hi_plane * functions;
+                for (int a = 0; a < functions; ++a)
+                    for (int b = 0; b < a; ++b) mi[r0 + b][c0 + a] = mi[r0 + a][c0 + b];
+                for (int a = 0; a < functions; ++a)
+                    for (int b = 0; b < functions; ++b) {
+                        mi[r0 + a][c0 + b] += a1 * fp.f[a][b] + a2 * fq.f[a][b];
+                        if (hi_plane > lo_plane) mi[c0 + b][r0 + a] = mi[r0 + a][c0 + b];
+                    }
+            }
+    }
+}
+
+// C/eps0 of the strip over the stack, in its media (c[0]) and, when count is 2, in air (c[1]).
+void capacitances(const layered_stack& s, long double w, long double t, const bool* air, int count,
+                  long double* c)
+{
+    for (int i = 0; i < count; ++i) c[i] = 0.0L;
+    if (!(w > 0.0L) || !(s.h > 0.0L) || !(s.er > 0.0L) || !(s.er_up > 0.0L) || s.gap < 0.0L
+        || s.cover < 0.0L || !(t >= 0.0L) || (s.cover > 0.0L && !(s.cover > t)))
+        return;
+    // Wide strips. Under a cover the two edges stop seeing each other within a few heights
+    // (their fringe capacitance is settled to 1e-6 at 5 heights): beyond 10 times the largest
+    // height the strip grows by plate capacitance alone. Open above, the field of the top face
+    // spreads without end and the fringe grows as ln w: beyond 24 heights the fringe is carried
+    // on as B ln w, B from the solutions at 16 and 24 heights.
+    const long double H = std::fmax(s.h + s.gap, s.cover);
+    std::array<long double, max_media> plate{};
+    std::array<spectral_stack, max_media> st{};
+    for (int i = 0; i < count; ++i) {
+        const long double er = air[i] ? 1.0L : s.er, er_up = air[i] ? 1.0L : s.er_up;
+        plate[static_cast<std::size_t>(i)] =
+            1.0L / (s.h / er + s.gap) + (s.cover > 0.0L ? er_up / (s.cover - t) : 0.0L);
+        st[static_cast<std::size_t>(i)] = spectral_stack{er, er_up, s.h, s.gap, s.cover, w / 2.0L};
+    }
+    if (s.cover > 0.0L && w > 10.0L * H) {
+        capacitances(s, 10.0L * H, t, air, count, c);
+        for (int i = 0; i < count; ++i) c[i] = c[i] + plate[static_cast<std::size_t>(i)] * (w - 10.0L * H);
+        return;
+    }
+    if (s.cover == 0.0L && w > 24.0L * H) {
+        const long double w1 = 24.0L * H, w2 = 16.0L * H;
+        std::array<long double, max_media> c1{}, c2{};
+        capacitances(s, w1, t, air, count, c1.data());
+        capacitances(s, w2, t, air, count, c2.data());
+        for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+            const long double B = (c1[i] - c2[i] - plate[i] * (w1 - w2)) / std::log(w1 / w2);
+            c[i] = c1[i] + plate[i] * (w - w1) + B * std::log(w / w1);
         }
+        return;
+    }
+    std::array<galerkin_matrix, max_media> m{};
+    if (t == 0.0L) {
+        const int one = 0;
+        fill_matrices(st.data(), count, 0.0L, 1, m.data());
+        for (int i = 0; i < count; ++i) c[i] = pi * constant_form(m[static_cast<std::size_t>(i)], &one, 1);
+        return;
+    }
+    fill_matrices(st.data(), count, t / (max_planes - 1), max_planes, m.data());
+    const int five[] = {0, 1, 2, 3, 4}, three[] = {0, 2, 4};
+    for (int i = 0; i < count; ++i) {
+        const long double c5 = constant_form(m[static_cast<std::size_t>(i)], five, 5);
+        const long double c3 = constant_form(m[static_cast<std::size_t>(i)], three, 3);
+        c[i] = !(c5 > 0.0L) || !(c3 > 0.0L) ? 0.0L : pi * (2.0L * c5 - c3);
+    }
 }
 
 }  // namespace
@@ -258,45 +390,18 @@ void fill_matrix(const spectral_stack& st, long double step, int planes, galerki
 long double layered_strip_capacitance(const layered_stack& s, long double w, bool air,
                                       long double t)
 {
-    if (!(w > 0.0L) || !(s.h > 0.0L) || !(s.er > 0.0L) || !(s.er_up > 0.0L) || s.gap < 0.0L
-        || s.cover < 0.0L || !(t >= 0.0L) || (s.cover > 0.0L && !(s.cover > t)))
-        return 0.0L;
-    // Wide strips. Under a cover the two edges stop seeing each other within a few heights
-    // (their fringe capacitance is settled to 1e-6 at 5 heights): beyond 10 times the largest
-    // height the strip grows by plate capacitance alone. Open above, the field of the top face
-    // spreads without end and the fringe grows as ln w: beyond 24 heights the fringe is carried
-    // on as B ln w, B from the solutions at 16 and 24 heights.
-    const long double er = air ? 1.0L : s.er, er_up = air ? 1.0L : s.er_up;
-    const long double H = std::fmax(s.h + s.gap, s.cover);
-    const long double plate =
-        1.0L / (s.h / er + s.gap) + (s.cover > 0.0L ? er_up / (s.cover - t) : 0.0L);
-    if (s.cover > 0.0L && w > 10.0L * H)
-        return layered_strip_capacitance(s, 10.0L * H, air, t) + plate * (w - 10.0L * H);
-    if (s.cover == 0.0L && w > 24.0L * H) {
-        const long double w1 = 24.0L * H, w2 = 16.0L * H;
-        const long double c1 = layered_strip_capacitance(s, w1, air, t);
-        const long double c2 = layered_strip_capacitance(s, w2, air, t);
-        const long double B = (c1 - c2 - plate * (w1 - w2)) / std::log(w1 / w2);
-        return c1 + plate * (w - w1) + B * std::log(w / w1);
-    }
-    const spectral_stack st{er, er_up, s.h, s.gap, s.cover, w / 2.0L};
-    galerkin_matrix m{};
-    if (t == 0.0L) {
-        const int one = 0;
-        fill_matrix(st, 0.0L, 1, m);
-        return pi * constant_form(m, &one, 1);
-    }
-    fill_matrix(st, t / (max_planes - 1), max_planes, m);
-    const int five[] = {0, 1, 2, 3, 4}, three[] = {0, 2, 4};
-    const long double c5 = constant_form(m, five, 5), c3 = constant_form(m, three, 3);
-    if (!(c5 > 0.0L) || !(c3 > 0.0L)) return 0.0L;
-    return pi * (2.0L * c5 - c3);
+    long double c = 0.0L;
+    capacitances(s, w, t, &air, 1, &c);
+    return c;
 }
 
 line_quantities layered_strip_line(const layered_stack& s, long double w, long double t)
 {
-    const long double c = layered_strip_capacitance(s, w, false, t);
-    const long double c0 = layered_strip_capacitance(s, w, true, t);
+    // The strip in its media and in air, on one set of quadrature points.
+    const bool media[] = {false, true};
+    long double both[2] = {};
+    capacitances(s, w, t, media, 2, both);
+    const long double c = both[0], c0 = both[1];
     if (!(c > 0.0L) || !(c0 > 0.0L)) return {0.0L, 1.0L};
     // C = eps0 c: Z0 = 1/(light speed eps0 sqrt(c c0)) = eta0/sqrt(c c0).
     return {eta0 / std::sqrt(c * c0), c / c0};
