@@ -153,6 +153,8 @@ long double width_for_impedance(long double& Z, long double Sbas, long double& S
                 best_s = sc;
                 best_err = std::fabs(zc - Z);
             }
+            // Met: the next step's slope would not be used.
+            if (nearly_equal(zc, Z, 1e-13)) break;
             long double s2 = sc;
             const long double z2 = s.line_impedance_at(x + dx, s2);
             const long double slope = (zc - z2) / dx;
