@@ -304,6 +304,7 @@ TEST(LineModels, LayeredStacksOutOfAllProportionHaveNoModelAndNoFringe)
         {3, 0.635e-3L, 0.0L, 0.2e-6L, 0.0L, false},          // a cover 0.2 um over the strip
         {6, 0.03e-3L, 0.0L, 1.5e-3L, 0.0L, true},           // a strip 1/50 of the way up
         {4, 0.127e-3L, 17.5e-6L, 0.0L, 3e-3L, true},        // 0.127 mm suspended in a 3 mm gap
+        {4, 50e-6L, 5e-6L, 0.0L, 2e-3L, true},              // a 50 um film in a 2 mm gap
         {6, 0.8e-3L, 17.5e-6L, 0.8e-3L, 0.0L, true},        // the centred stripline
     };
     for (const row& r : rows) {
