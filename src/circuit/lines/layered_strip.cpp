@@ -369,6 +369,13 @@ void capacitances(const layered_stack& s, long double w, long double t, const bo
         }
         return;
     }
+    // The spectral sum runs to 12 half-widths over the nearest plane spacing (the decay of what
+    // is left, fill_matrices), a panel per pi. A half-width over 500 times that spacing (an
+    // offset stripline's one spacing some 100 times the other; a 0.127 mm suspended substrate in
+    // a 3 mm gap is at 300, a 50 um film in a 2 mm gap at 490) is no board's proportion and
+    // would take seconds: no model.
+    const long double nearest = s.cover > 0.0L ? std::fmin(s.h, s.cover - t) : s.h;
+    if (w / 2.0L > 500.0L * nearest) return;
     std::array<galerkin_matrix, max_media> m{};
     if (t == 0.0L) {
         const int one = 0;
