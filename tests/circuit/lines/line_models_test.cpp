@@ -391,6 +391,40 @@ TEST(LineModels, SolutionsAskedAgainAreEachInputsOwn)
         }
 }
 
+// The line solves the strip in its media and in air together, on shared quadrature points:
+// each must be the very number of its own solution (a medium's constants or matrix taken for
+// the other's would move it), on thin and thick strips, under a cover and open, and on strips
+// wide enough to be carried on from narrower solutions.
+TEST(LineModels, TheLinesTwoSolutionsAreEachMediumsOwn)
+{
+    struct stack_row {
+        long double er, h, gap, cover, er_up, w, t;
+    };
+    const stack_row rows[] = {
+        {9.8L, 0.635e-3L, 0.0L, 0.635e-3L, 1.0L, 0.6e-3L, 0.0L},        // covered, thin
+        {4.4L, 1e-3L, 1e-3L, 0.0L, 1.0L, 1e-3L, 1e-5L},                 // suspended, thick
+        {2.2L, 0.5e-3L, 0.5e-3L, 2e-3L, 1.0L, 0.3e-3L, 17e-6L},         // suspended, covered
+        {12.0L, 0.2e-3L, 0.1e-3L, 0.4e-3L, 1.0L, 9e-3L, 5e-6L},         // wide under the cover
+        {3.0L, 0.3e-3L, 0.2e-3L, 0.0L, 1.0L, 14e-3L, 5e-6L},            // wide and open
+        {3.0L, 0.4e-3L, 0.0L, 0.8e-3L, 3.0L, 0.5e-3L, 17e-6L},          // dielectric above
+    };
+    for (const stack_row& r : rows) {
+        layered_stack st;
+        st.er = r.er;
+        st.h = r.h;
+        st.gap = r.gap;
+        st.cover = r.cover;
+        st.er_up = r.er_up;
+        const long double c = layered_strip_capacitance(st, r.w, false, r.t);
+        const long double c0 = layered_strip_capacitance(st, r.w, true, r.t);
+        ASSERT_GT(c, c0) << r.er << " " << r.w;
+        ASSERT_GT(c0, 0.0L);
+        const line_quantities q = layered_strip_line(st, r.w, r.t);
+        EXPECT_EQ(q.z0, eta0 / std::sqrt(c * c0)) << r.er << " " << r.w << " " << r.t;
+        EXPECT_EQ(q.eeff, c / c0) << r.er << " " << r.w << " " << r.t;
+    }
+}
+
 TEST(LineModels, SuspendedWithoutGapIsTheCoveredMicrostrip)
 {
     const long double h = 0.635e-3L;
