@@ -1799,9 +1799,10 @@ TEST_F(DistributedDesigns, SteppedLayoutsMeetTheirDesignAsDrawn)
 // and the step from a port line onto a first series line (no stub there) that fringe between
 // the halves of Altschuler and Oliner's series inductance. The window's port steps are the
 // thin-strip fringe's within 4 % (its fringe is the 17 um strip's: 2.6 % more) and the tee's
-// inductance within 1 %; the drawn chain with them lies within 1 % of the window (measured
-// -0.4 % and -0.5 %), the junctions' planes read as the program lays them out (Hammerstad's
-// formulas with b for h).
+// inductance within 1 %; the drawn chain with them lies within 1 % of the window where the port
+// lines run into the end stubs' junctions (measured -0.4 % and -0.5 %) and within 1.5 % where
+// they step onto first series lines (-0.9 %), the junctions' planes read as the program lays
+// them out (Hammerstad's formulas with b for h).
 TEST_F(DistributedDesigns, StubLayoutsMeetTheirDesignAsDrawn)
 {
     using calvera::testing::run_program;
@@ -1818,6 +1819,7 @@ TEST_F(DistributedDesigns, StubLayoutsMeetTheirDesignAsDrawn)
         double quarter_wave;  // GHz
         int physical = 2;     // the page's "Physical Type" item: 2 microstrip, 1 stripline
         double held = 0.015;  // the drawn chain's 3-dB point against the window's
+        bool limits = false;  // the page's width limits
     };
     const row rows[] = {
         {&fr4, "Butterworth", "1G", 3.0},
@@ -1825,13 +1827,16 @@ TEST_F(DistributedDesigns, StubLayoutsMeetTheirDesignAsDrawn)
         {&duroid, "Chebyshev I", "1G", 3.0},
         {&stripline, "Butterworth", "1G", 3.0, 1, 0.01},
         {&stripline, "Chebyshev I", "1G", 3.0, 1, 0.01},
+        // Within the width limits its series-first variant has lines that can be made: the port
+        // lines step onto its first and last series lines through the tee.
+        {&stripline, "Butterworth", "1G", 3.0, 1, 0.015, true},
     };
     layout_checker checks;
     ASSERT_TRUE(checks.ready());
-    int checked = 0, striplines = 0;
+    int checked = 0, striplines = 0, tees = 0;
     for (const row& r : rows) {
         SCOPED_TRACE(std::string(r.sub->name) + " " + r.type);
-        ASSERT_NO_FATAL_FAILURE(synthesise("Low Pass", *r.sub, "Lumped Translation", false, false, r.quarter_wave, "500M",
+        ASSERT_NO_FATAL_FAILURE(synthesise("Low Pass", *r.sub, "Lumped Translation", false, r.limits, r.quarter_wave, "500M",
                                            r.type, 5, r.physical, nullptr, "0.5", r.f1));
         const bool on_stripline = r.physical == 1;
         const std::vector<std::string> medium = on_stripline ? std::vector<std::string>{"--stripline"}
@@ -1864,6 +1869,8 @@ TEST_F(DistributedDesigns, StubLayoutsMeetTheirDesignAsDrawn)
                 if (std::sscanf(line.c_str(), "%15[a-z]: 3 dB at %lf GHz", mode, &ghz) == 2) found[mode] = 1e9 * ghz;
             }
             ASSERT_EQ(found.count("held"), 1u) << out;
+            std::printf("%s %s window %d: drawn %.5f GHz, window %.5f GHz\n", r.sub->name, r.type, k, found["held"] / 1e9,
+                        program[0] / 1e9);
             EXPECT_NEAR(found["held"] / program[0], 1.0, r.held) << "window " << k << "\n" << out;
             EXPECT_NEAR(found["held"] / asked, 1.0, 0.02) << "window " << k;
             // The junctions' metal counted on both sides of the node (lines run on to the
@@ -1886,15 +1893,18 @@ TEST_F(DistributedDesigns, StubLayoutsMeetTheirDesignAsDrawn)
                 // A stripline port line onto a first series line steps through the tee; into an
                 // end stub's junction through the fringe alone.
                 const double l = static_cast<double>(t.port_step_inductance(e == 1));
-                if (steps[2 + e] > 0)
+                if (steps[2 + e] > 0) {
                     EXPECT_NEAR(l / steps[2 + e], 1.0, 0.01) << "window " << k << (e ? " load" : " source");
+                    ++tees;
+                }
                 else
                     EXPECT_EQ(l, 0.0) << "window " << k << (e ? " load" : " source");
             }
         }
     }
-    EXPECT_GE(checked, 5);
-    EXPECT_GE(striplines, 2);
+    EXPECT_GE(checked, 6);
+    EXPECT_GE(striplines, 3);
+    EXPECT_GE(tees, 2);
 }
 
 namespace {
