@@ -70,9 +70,14 @@ void tsub::update_line_constants()
     }
     long double q = 1.0L;
     const long double z = line_impedance_at(X, q);
-    edge_cap = (q / (light_speed * z) - plate_cap * X) / 2.0L;
     long double q0 = 1.0L;
     const long double z0 = a.line_impedance_at(X, q0);
+    // A substrate without a line model (a file's heights out of all proportion) has no fringe.
+    if (!(z > 0.0L) || !(z0 > 0.0L)) {
+        edge_cap = edge_cap_air = 0.0L;
+        return;
+    }
+    edge_cap = (q / (light_speed * z) - plate_cap * X) / 2.0L;
     edge_cap_air = (1.0L / (light_speed * z0) - plate_cap_air * X) / 2.0L;
 }
 
