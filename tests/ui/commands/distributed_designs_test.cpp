@@ -2722,3 +2722,37 @@ TEST_F(DistributedDesigns, AWideComblineRefusalSaysWhatItsNamedChangesHold)
         }
     }
 }
+
+// A refusal names only a change whose filter can be made. A Chebyshev 0.05 dB band stop of
+// order 3 across 30 % as spaced stubs on the start-up alumina (widths fixed and limited) needs a
+// 227 ohm stub; with Apply Limits cleared and order 7 the window builds it with a 201.5 ohm stub
+// 1.7 um wide, which meets the response on paper and is marked as too narrow to make. That
+// change was named; no change of the page builds the filter with strips a board holds, and the
+// refusal says so.
+TEST_F(DistributedDesigns, ARefusalNamesOnlyAChangeWhoseFilterCanBeMade)
+{
+    const substrate_row alumina{"alumina", "9.8", "1.27 mm", "2.54 um"};
+    limit_boxes_restored restored;
+    Main->ClearLineResults();
+    try_refusal_changes = 1;
+    ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", alumina, "Spaced Stubs", true, true, 0, "300M", "Chebyshev I", 3, 2,
+                                       nullptr, "0.05"));
+    try_refusal_changes = 0;
+    EXPECT_TRUE(delivered_windows().empty());
+    ASSERT_EQ(sink_.notices.size(), 1u);
+    const std::string& why = sink_.notices[0].line2;
+    EXPECT_EQ(why.find("it meets the design"), std::string::npos) << why;
+    EXPECT_NE(why.find("; none of the page's topologies on this substrate meets it, nor "), std::string::npos) << why;
+    // The change it no longer names: delivered, and every window marked for a strip no board holds.
+    Main->ClearLineResults();
+    ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", alumina, "Spaced Stubs", true, false, 0, "300M", "Chebyshev I", 7, 2,
+                                       nullptr, "0.05"));
+    const auto windows = delivered_windows();
+    ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+    for (const auto& [k, w] : windows) {
+        const calvera::layout::geometry_fault narrow = calvera::layout::first_narrow_strip(w->trn());
+        ASSERT_TRUE(narrow) << k;
+        EXPECT_LT(narrow.value, 5e-6L) << k;
+        EXPECT_NEAR(static_cast<double>(narrow.limit), 50e-6, 1e-9) << k;
+    }
+}
