@@ -382,7 +382,7 @@ std::vector<placed_text> place_spec_summary(const spec_summary& s, int x, int y,
     if (s.title_only) return out;
 
     const int xl = std::max(0, title_x - page.sx(s.left_shift));
-    const int size = page.printing ? 10 * page.page_width / 1024 : 8;
+    const int size = summary_row_size(page);
     const int h = measure("H", size).cy;
     if (page.printing) y += page.sy(5);
     int w1 = 0, w2 = 0;
@@ -509,6 +509,8 @@ std::vector<placed_text> keep_summary_clear(std::vector<placed_text> placed, con
     }
     return placed;
 }
+
+int summary_row_size(const page_scale& page) { return page.printing ? 10 * page.page_width / 1024 : 8; }
 
 std::vector<placed_text> place_summary_notes(const std::vector<std::string>& notes, const std::vector<placed_text>& summary,
                                              int size, int right_end, int floor, const std::vector<keep_clear_box>& boxes,

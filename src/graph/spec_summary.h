@@ -100,6 +100,9 @@ struct keep_clear_box {
 std::vector<placed_text> keep_summary_clear(std::vector<placed_text> placed, const std::vector<keep_clear_box>& boxes,
                                             int floor, const sized_text_measure& measure);
 
+// The font size of the summary's rows: 8, or 10 scaled to the page on paper.
+int summary_row_size(const page_scale& page);
+
 // The design's notes under a placed summary: from its left column, a row below its lowest text,
 // in its row font (`size`, rows `measure("H", size).cy` apart). Each note is broken at its spaces
 // into lines that fit, row by row, between its left end and the first box at the right (4 pixels

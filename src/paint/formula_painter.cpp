@@ -135,7 +135,7 @@ std::vector<placed_text> placed_summary(int x, int y, TForm* form, const param& 
     // and texts there (the coupled-resonator box narrows the column at the right, the substrate
     // lines at the left).
     const std::vector<std::string>& notes = s.title_only ? std::vector<std::string>{} : formula_env().summary_notes;
-    const int row_size = page.printing ? 10 * page.page_width / 1024 : 8;
+    const int row_size = summary_row_size(page);
     if (!print && !copy && form != nullptr && form->Visible()) {
         std::vector<keep_clear_box> boxes = controls_over_drawing(*form);
         for (const char* name : boxes_to_clear)
