@@ -34,7 +34,14 @@ The cases are the hairpins of tools/edge_coupled_reference.py (the geometry as d
 the rows of ARM_CASES: the arms of a delivered hairpin placed closer in the cross-section (its
 resonators, bends included, as delivered), to show what the spacing guards against.
 
+The same tool gives the full variant's own figures (held at the centre) for the cases of
+WHOLE_CASES, for the program's analysis of a hairpin's whole arm region to meet: that analysis
+takes every mode dispersed as the bends' single strip, as this tool does, so the two differ only
+in their field solutions of the cross-sections.
+
 Usage: hairpin_arm_reference.py               (prints the figures)
+       hairpin_arm_reference.py --whole FILE  (the C++ table of WHOLE_CASES, full variant, held)
+       hairpin_arm_reference.py --whole-check FILE (checks that FILE holds every case of it)
        hairpin_arm_reference.py --write FILE  (the C++ table of the cases and the differences)
        hairpin_arm_reference.py --check FILE  (checks that FILE holds every case of the list)
        hairpin_arm_reference.py --compare FILE (the whole table afresh, compared with FILE within
@@ -431,7 +438,40 @@ def table(rows):
     return "\n".join(out) + "\n"
 
 
+# The fifth-order 0.1 dB hairpins of 10 % on every medium.
+WHOLE_CASES = [c["name"] for c in EDGE_CASES if c["name"].startswith("hairpin, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %")]
+
+
+def whole_figures(name):
+    case = next(c for c in CASES if c["name"] == name)
+    return name, edges_of(response(case, "full", frozen=True), case, points=800, inner=800)
+
+
+def whole_table(rows):
+    out = ["// Written by tools/hairpin_arm_reference.py --whole: delivered hairpins, the arms of all the U's",
+           "// one multi-conductor line from the finite-volume field solution of the whole cross-section",
+           "// (every mode dispersed as the bends' single strip, held at the centre): the lower and upper",
+           "// edge (% of f0 from the asked ones) and the largest loss between the edges (dB).",
+           "const hairpin_whole_row hairpin_whole_rows[] = {"]
+    for name, fig in rows:
+        out.append(f'    {{"{name}", ' + "{" + ", ".join(quantity(fixed(v, 4), abs=0.002) + "L" for v in fig[:3]) + "}},")
+    out.append("};")
+    return "\n".join(out) + "\n"
+
+
 def main(argv):
+    if len(argv) == 3 and argv[1] == "--whole-check":
+        with open(argv[2]) as f:
+            committed = f.read()
+        missing = [n for n in WHOLE_CASES if f'"{n}"' not in committed]
+        for n in missing:
+            print("case missing from the committed table:", n)
+        return 1 if missing else 0
+    if len(argv) == 3 and argv[1] == "--whole":
+        import multiprocessing
+        with multiprocessing.Pool(3) as pool:
+            rows = pool.map(whole_figures, WHOLE_CASES)
+        return emit(whole_table(rows), ["--write", argv[2]], rel=1e-6)
     if len(argv) == 3 and argv[1] == "--check":
         return check_table(CASES, argv[2])
     if len(argv) == 2 and argv[1] == "--self-check":

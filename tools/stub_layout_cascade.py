@@ -3,6 +3,7 @@
 check of what the full-wave tool simulates, without a field solver.
 
     tools/stub_layout_cascade.py DXF ER H T PORT_WIDTH LINE_Y [--scale S] [--fmax F] [--steps]
+                                 [--stripline]
 
 Reads the DXF's rectangles (in the file's units divided by S; LINE_Y is the main line's centre in
 the same units as the file), takes those crossing y = LINE_Y as the main line (a strip's width
@@ -39,6 +40,22 @@ the 50 ohm feeds meet the first and the last strip, where two strips of the line
 junction whose arms differ, at the edge of its metal on the narrower arm's side (the metal
 across the line is the wider arm's, as drawn, so the narrower arm leaves it through a step).
 
+With --stripline the strips lie centred between two ground planes H apart (symmetric stripline):
+every strip a TEM line of Wheeler's Z0 (tools/stripline_closed_forms.py) and velocity
+c / sqrt(er); each stub's open end extended by Altschuler and Oliner's b ln 2 / pi of a thin strip
+(the fringe of one edge over the parallel-plate capacitance); Hammerstad's planes in the
+parallel-plate form they are written in, with stripline's equivalent width, Z = eta0 H / (4 D
+sqrt(er)), would take H / 4 for h in the formulas above (Oliner's parallel-plate model of the
+strip, D = W + (2 H / pi) ln 2 for a thin wide strip): --tee-height K takes H / K for h, and the
+default, K 1, reads them with H for h, as the program lays its stripline junctions out (the two
+readings move the drawn stub low passes' 3-dB points by up to 2.6 %, which only a field solution
+of the junction can settle); with --steps a step at a junction is Cohn's edge
+fringe of the width difference, Cf |W1 - W2| with Cf = 4 eps ln 2 / pi, and a step between two
+strips with no stub there (a feed onto the line's first strip) that capacitance between the two
+halves of Altschuler and Oliner's series inductance (mu0 H / 4 pi) ln csc(pi D2 / (2 D1)), split
+in the ratio of the lines' impedances (tools/stripline_step_check.py, "full"); --port-steps
+then prints the two ends' inductances (H) after their capacitances.
+
 Prints each junction's arms and figures at the asked frequency (--at, default the first 3-dB
 point of the ideal chain), whether its shifts stay within the junction's metal (the range the
 fit was made for), and the 3-dB point of |S21| between 50 ohm for each of the four, a line
@@ -54,6 +71,8 @@ import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import microstrip_closed_forms as m  # noqa: E402
+import stripline_closed_forms as strip  # noqa: E402
+import stripline_step_check as strip_step  # noqa: E402
 from stepped_layout_cascade import first_3db_point, rectangles, step_c  # noqa: E402
 
 MODES = ("ideal", "held", "planes", "tee")
@@ -92,9 +111,23 @@ def layout(path, scale, line_y, port_width):
     return [tuple(p) for p in joined], sorted(stubs), port_width
 
 
+# The medium: microstrip unless --stripline; the height the junction's formulas take as h,
+# over H (stripline's equivalent parallel-plate width is a quarter of microstrip's).
+MEDIUM = {"stripline": False, "tee_height": 1.0}
+
+
 def arm(er, h, t, w, f):
+    if MEDIUM["stripline"]:
+        return strip.wheeler_z0(er, h, t, w), er
     z, e0 = m.line(er, h, t, w)
     return z, m.eeff_dispersed(er, h, w, e0, f) if f > 0 else e0
+
+
+def open_dl(er, h, t, w):
+    """The open end's length extension of a stub w wide."""
+    if MEDIUM["stripline"]:
+        return h * math.log(2) / math.pi
+    return m.open_end(er, h, t, w)[0]
 
 
 def tee(er, h, t, wa, wb, w2, f):
@@ -102,6 +135,7 @@ def tee(er, h, t, wa, wb, w2, f):
     za, ea = arm(er, h, t, wa, f)
     zb, eb = arm(er, h, t, wb, f)
     z2, e2 = arm(er, h, t, w2, f)
+    h = h / MEDIUM["tee_height"]
     Da, Db, D2 = (ETA0 / z * h / math.sqrt(e) for z, e in ((za, ea), (zb, eb), (z2, e2)))
     fpa, fpb = 0.4e9 * za / (h * 1e3), 0.4e9 * zb / (h * 1e3)
     da = 0.055 * D2 * za / z2 * (1 - 2 * za / z2 * (f / fpa) ** 2)
@@ -127,15 +161,30 @@ def line_abcd(er, h, t, w, length, f):
 def open_stub_y(er, h, t, w, length, f):
     """The input admittance of an open stub `length` long, its end extended by KJK's dl."""
     z, e = arm(er, h, t, w, f)
-    dl, _ = m.open_end(er, h, t, w)
+    dl = open_dl(er, h, t, w)
     return 1j * math.tan(2 * math.pi * f * math.sqrt(e) / C0 * (length + dl)) / z
 
 
-def shunt_step(er, h, t, w1, w2, f):
-    """The ABCD matrix of Hammerstad's step capacitance between strips w1 and w2 (none within 1 %)."""
+def step_capacitance(er, h, t, w1, w2):
+    """The step's shunt capacitance between strips w1 and w2 (none within 1 %)."""
     if abs(w2 / w1 - 1) <= 0.01:
-        return np.eye(2, dtype=complex)
-    return np.array([[1, 0], [2j * math.pi * f * step_c(er, h, t, w1, w2), 1]])
+        return 0.0
+    if MEDIUM["stripline"]:
+        return strip_step.edge_capacitance(er, w1, w2)
+    return step_c(er, h, t, w1, w2)
+
+
+def shunt_step(er, h, t, w1, w2, f, plain=False):
+    """The ABCD matrix of the step from strip w1 onto w2: its capacitance, and on stripline where
+    no stub meets it (`plain`) between the halves of its series inductance."""
+    a = np.array([[1, 0], [2j * math.pi * f * step_capacitance(er, h, t, w1, w2), 1]])
+    if not (MEDIUM["stripline"] and plain) or abs(w2 / w1 - 1) <= 0.01:
+        return a
+    z1, z2 = strip.wheeler_z0(er, h, t, w1), strip.wheeler_z0(er, h, t, w2)
+    ls = strip_step.oliner_inductance(h, w1, w2)
+    w = 2 * math.pi * f
+    return (np.array([[1, 1j * w * ls * z1 / (z1 + z2)], [0, 1]]) @ a
+            @ np.array([[1, 1j * w * ls * z2 / (z1 + z2)], [0, 1]]))
 
 
 def chain(er, h, t, pieces, stubs, port_width, f, mode, steps=False):
@@ -147,10 +196,10 @@ def chain(er, h, t, pieces, stubs, port_width, f, mode, steps=False):
         if s is None:
             # A strip of the line: the step from what lies before it (a strip, or the feed).
             if steps and (k == 0 or (pieces[k - 1][0], pieces[k - 1][1]) not in junctions):
-                a = a @ shunt_step(er, h, t, pieces[k - 1][2] if k > 0 else port_width, w, f)
+                a = a @ shunt_step(er, h, t, pieces[k - 1][2] if k > 0 else port_width, w, f, plain=True)
             a = a @ line_abcd(er, h, t, w, x1 - x0, f)
             if steps and k + 1 == len(pieces):
-                a = a @ shunt_step(er, h, t, w, port_width, f)
+                a = a @ shunt_step(er, h, t, w, port_width, f, plain=True)
             continue
         wa = pieces[k - 1][2] if k > 0 else port_width
         wb = pieces[k + 1][2] if k + 1 < len(pieces) else port_width
@@ -206,18 +255,29 @@ def main(argv):
     ap.add_argument("--at", type=float, default=0.0)
     ap.add_argument("--steps", action="store_true",
                     help="Hammerstad's step capacitance at every change of the main line's width, ports included")
+    ap.add_argument("--stripline", action="store_true", help="symmetric stripline, H the ground planes' spacing")
+    ap.add_argument("--tee-height", type=float, default=1.0,
+                    help="with --stripline, the junction's formulas take H / K for h (default 1; 4 is stripline's "
+                         "parallel-plate width)")
     ap.add_argument("--port-steps", action="store_true",
                     help="print only the step capacitances (F) where the feeds' width meets the first and the last "
                          "strip of the line, at a junction or not")
     a = ap.parse_args(argv)
+    MEDIUM["stripline"] = a.stripline
+    MEDIUM["tee_height"] = a.tee_height if a.stripline else 1.0
     pieces, stubs, wp = layout(a.dxf, a.scale, a.line_y / a.scale, a.port_width)
     if a.port_steps:
-        ends = []
+        ends, series = [], []
         for k, nxt in ((0, 1), (-1, -2)):
             joined = (pieces[k][0], pieces[k][1]) in {(s[0], s[1]) for s in stubs}
             w = pieces[nxt][2] if joined and len(pieces) > 1 else pieces[k][2]
-            ends.append(step_c(a.er, a.h, a.t, wp, w) if abs(w / wp - 1) > 0.01 else 0.0)
-        print("%.9e %.9e" % tuple(ends))
+            ends.append(step_capacitance(a.er, a.h, a.t, wp, w))
+            plain = not joined and abs(w / wp - 1) > 0.01
+            series.append(strip_step.oliner_inductance(a.h, wp, w) if plain else 0.0)
+        if a.stripline:
+            print("%.9e %.9e %.9e %.9e" % tuple(ends + series))
+        else:
+            print("%.9e %.9e" % tuple(ends))
         return 0
     results = {mode: three_db(a.er, a.h, a.t, pieces, stubs, wp, mode, a.fmax, a.steps) for mode in MODES}
     at = a.at or results["ideal"]

@@ -135,9 +135,10 @@ TEST(TranslineRecord, RoundTripsByteIdenticalAndKeepsTheResponse) {
         {"coupled corners", coupled_corners, true},
         {"paired and stacked", paired_and_stacked, true},
         {"lumped parts", lumped_parts, true},
+        // The steps onto the port lines are taken from the substrate's fringe constants, which
+        // the file does not hold: the reader works them out again (the stub form's port line
+        // runs into its end stub's junction; the stepped form's steps are tees).
         {"realised lossy stripline", [] { return realised_on(1); }, true},
-        // Its steps onto the port lines are taken from the substrate's fringe constants, which
-        // the file does not hold: the reader works them out again.
         {"realised stepped stripline", [] { return realised_on(1, true); }, true},
         {"realised covered microstrip", [] { return realised_on(3); }, true},
         {"realised without a medium", [] { return realised_on(0); }, true},
@@ -170,6 +171,14 @@ TEST(TranslineRecord, RoundTripsByteIdenticalAndKeepsTheResponse) {
         EXPECT_EQ(first.find("trntsubh2=") != std::string::npos, original->tsub.tsubtype == 3);
         auto once = read_back(first);
         EXPECT_EQ(once->topology_kind, original->topology_kind);
+        const bool stripline = std::string_view(row.name).find("stripline") != std::string_view::npos;
+        for (const bool load : {false, true}) {
+            if (stripline) EXPECT_GT(original->port_step_capacitance(load), 1e-15L) << load;
+            if (stripline && std::string_view(row.name).find("stepped") != std::string_view::npos)
+                EXPECT_GT(original->port_step_inductance(load), 1e-13L) << load;
+            EXPECT_EQ(once->port_step_capacitance(load), original->port_step_capacitance(load)) << load;
+            EXPECT_EQ(once->port_step_inductance(load), original->port_step_inductance(load)) << load;
+        }
         const std::string second = written(*once);
         EXPECT_EQ(first, second);
         auto twice = read_back(second);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <mutex>
 
 #include "circuit/lines/coupled_design.h"
@@ -19,37 +20,38 @@ using ld = long double;
 bool array_member(const tseg& s) { return s.iport == 11 || s.iport == 12; }
 
 // The cross sections solved last, with their modes: a response sweeps one array at many
-// frequencies, a design a few arrays at a time.
+// frequencies, a design a few arrays at a time; a hairpin's arm region is a dozen cross
+// sections at once.
 struct solved_array {
     int kind = 0;
-    ld h = 0, er = 0, t = 0, w = 0;
-    std::vector<ld> gaps;
+    ld h = 0, er = 0, t = 0;
+    std::vector<ld> widths, gaps;
     strip_array_modes modes;
     bool ok = false;
 };
 
-const solved_array* solved(const tsub& sub, ld w, const std::vector<ld>& gaps)
+const solved_array* solved(const tsub& sub, const std::vector<ld>& widths, const std::vector<ld>& gaps)
 {
     static std::mutex lock;
-    static std::vector<solved_array> recent;
+    static std::vector<std::unique_ptr<solved_array>> recent;
     const std::lock_guard<std::mutex> hold(lock);
-    for (const solved_array& s : recent)
-        if (s.kind == sub.tsubtype && s.h == sub.tsubh && s.er == sub.tsuber && s.t == sub.tsubt && s.w == w
-            && s.gaps == gaps)
-            return &s;
-    solved_array s;
-    s.kind = sub.tsubtype;
-    s.h = sub.tsubh;
-    s.er = sub.tsuber;
-    s.t = sub.tsubt;
-    s.w = w;
-    s.gaps = gaps;
+    for (const auto& s : recent)
+        if (s->kind == sub.tsubtype && s->h == sub.tsubh && s->er == sub.tsuber && s->t == sub.tsubt
+            && s->widths == widths && s->gaps == gaps)
+            return s.get();
+    auto s = std::make_unique<solved_array>();
+    s->kind = sub.tsubtype;
+    s->h = sub.tsubh;
+    s->er = sub.tsuber;
+    s->t = sub.tsubt;
+    s->widths = widths;
+    s->gaps = gaps;
     strip_array_capacitances c;
-    s.ok = strip_array_solve(sub, w, gaps, c) && strip_array_modes_of(c, s.modes);
-    constexpr std::size_t keep = 8;
+    s->ok = strip_array_solve(sub, widths, gaps, c) && strip_array_modes_of(c, s->modes);
+    constexpr std::size_t keep = 64;
     if (recent.size() >= keep) recent.erase(recent.begin());
     recent.push_back(std::move(s));
-    return &recent.back();
+    return recent.back().get();
 }
 
 // The network's complex arithmetic, plain: a response takes some thousand products per
@@ -106,6 +108,42 @@ bool solve(std::vector<cx> a, int n, std::vector<cx>& b, int r)
     return true;
 }
 
+// The admittance blocks of a multi-conductor line of m strips and `length` at w, every mode
+// attenuated by alpha (per metre): currents into the line, I_near = Y11 V_near + Y12 V_far and
+// I_far = Y12 V_near + Y11 V_far (m x m each, row-major); U and the permittivities as
+// array_filter_line holds them.
+void modal_blocks(const std::vector<ld>& u, const std::vector<ld>& e, const std::vector<ld>& e_static, int m,
+                  ld length, ld alpha, ld w, std::vector<cx>& y11, std::vector<cx>& y12)
+{
+    // Y11 = y coth(gamma l), Y12 = -y csch(gamma l) per mode, y = c sqrt(e) (static).
+    std::vector<cx> d11(static_cast<std::size_t>(m)), d12(static_cast<std::size_t>(m));
+    const ld mag = std::exp(-alpha * length);
+    for (int k = 0; k < m; ++k) {
+        const ld beta = w * std::sqrt(e[static_cast<std::size_t>(k)]) / light_speed;
+        const ld yk = light_speed * std::sqrt(e_static[static_cast<std::size_t>(k)]);
+        // e^-x, x = (alpha + j beta) l
+        const cx e1{mag * std::cos(beta * length), -mag * std::sin(beta * length)};
+        const cx e2 = e1 * e1;
+        const cx inverse = reciprocal(cx{1.0L - e2.re, -e2.im});
+        d11[static_cast<std::size_t>(k)] = yk * (cx{1.0L + e2.re, e2.im} * inverse);
+        d12[static_cast<std::size_t>(k)] = (-2.0L * yk) * (e1 * inverse);
+    }
+    y11.assign(static_cast<std::size_t>(m * m), cx{});
+    y12.assign(static_cast<std::size_t>(m * m), cx{});
+    for (int i = 0; i < m; ++i)
+        for (int k = i; k < m; ++k) {
+            ld ar = 0, ai = 0, br = 0, bi = 0;
+            for (int p = 0; p < m; ++p) {
+                const ld uu = u[static_cast<std::size_t>(i * m + p)] * u[static_cast<std::size_t>(k * m + p)];
+                const cx& x = d11[static_cast<std::size_t>(p)];
+                const cx& z = d12[static_cast<std::size_t>(p)];
+                ar += uu * x.re, ai += uu * x.im, br += uu * z.re, bi += uu * z.im;
+            }
+            y11[static_cast<std::size_t>(i * m + k)] = y11[static_cast<std::size_t>(k * m + i)] = cx{ar, ai};
+            y12[static_cast<std::size_t>(i * m + k)] = y12[static_cast<std::size_t>(k * m + i)] = cx{br, bi};
+        }
+}
+
 // The nodal matrix of the array's strips (array_filter_nodes) in the plain arithmetic.
 bool nodes_of(const transline& t, long double w, bool ideal, std::vector<cx>& y);
 
@@ -135,7 +173,7 @@ bool array_filter_line_of(const transline& t, array_filter_line& out)
     const ld width = t.seg[0].segWid;
     std::vector<ld> gaps(static_cast<std::size_t>(m - 1));
     for (int j = 0; j < m - 1; ++j) gaps[static_cast<std::size_t>(j)] = t.seg[j].segGap;
-    const solved_array* s = solved(t.tsub, width, gaps);
+    const solved_array* s = solved(t.tsub, std::vector<ld>(static_cast<std::size_t>(m), width), gaps);
     if (!s->ok) return false;
     out.m = m;
     out.alternate = t.topology_kind == static_cast<int>(coupled_topology::interdigital);
@@ -172,32 +210,8 @@ bool nodes_of(const transline& t, long double w, bool ideal, std::vector<cx>& y)
         }
         alpha /= (t.Ns + 1);
     }
-    // Y11 = y coth(gamma l), Y12 = -y csch(gamma l) per mode, y = c sqrt(e) (static).
-    std::vector<cx> d11(static_cast<std::size_t>(m)), d12(static_cast<std::size_t>(m));
-    const ld mag = std::exp(-alpha * length);
-    for (int k = 0; k < m; ++k) {
-        const ld beta = w * std::sqrt(e[static_cast<std::size_t>(k)]) / light_speed;
-        const ld yk = light_speed * std::sqrt(line.e_static[static_cast<std::size_t>(k)]);
-        // e^-x, x = (alpha + j beta) l
-        const cx e1{mag * std::cos(beta * length), -mag * std::sin(beta * length)};
-        const cx e2 = e1 * e1;
-        const cx inverse = reciprocal(cx{1.0L - e2.re, -e2.im});
-        d11[static_cast<std::size_t>(k)] = yk * (cx{1.0L + e2.re, e2.im} * inverse);
-        d12[static_cast<std::size_t>(k)] = (-2.0L * yk) * (e1 * inverse);
-    }
-    std::vector<cx> y11(static_cast<std::size_t>(m * m)), y12(static_cast<std::size_t>(m * m));
-    for (int i = 0; i < m; ++i)
-        for (int k = i; k < m; ++k) {
-            ld ar = 0, ai = 0, br = 0, bi = 0;
-            for (int p = 0; p < m; ++p) {
-                const ld uu = line.u[static_cast<std::size_t>(i * m + p)] * line.u[static_cast<std::size_t>(k * m + p)];
-                const cx& x = d11[static_cast<std::size_t>(p)];
-                const cx& z = d12[static_cast<std::size_t>(p)];
-                ar += uu * x.re, ai += uu * x.im, br += uu * z.re, bi += uu * z.im;
-            }
-            y11[static_cast<std::size_t>(i * m + k)] = y11[static_cast<std::size_t>(k * m + i)] = cx{ar, ai};
-            y12[static_cast<std::size_t>(i * m + k)] = y12[static_cast<std::size_t>(k * m + i)] = cx{br, bi};
-        }
+    std::vector<cx> y11, y12;
+    modal_blocks(line.u, e, line.e_static, m, length, alpha, w, y11, y12);
     // Each strip's node end: the near end, or for an interdigital's odd strips the far end.
     const bool alternate = line.alternate;
     const auto far_node = [&](int k) { return alternate && k % 2 == 1; };
@@ -276,5 +290,202 @@ bool array_filter_response(transline& t, long double w, complexl& transfer, comp
     input = to_complexl(b[0]);
     // V_load / V_source = (V_load / I_in) / (Zs + Zin)
     transfer = to_complexl(b[static_cast<std::size_t>(m - 1)] * reciprocal(to_cx(zs) + b[0]));
+    return std::isfinite(transfer.re) && std::isfinite(transfer.im);
+}
+
+// ---- the hairpin's arm region ----------------------------------------------------------------
+
+namespace {
+
+bool finite_positive(ld x) { return x > 0.0L && std::isfinite(x); }
+
+// A strip of the arm region: left edge, width, extent, section, and its node at each cut.
+struct arm_strip {
+    ld left = 0, width = 0, y0 = 0, y1 = 0;
+    int section = 0;
+    std::vector<std::pair<ld, int>> nodes;  // (y, node)
+};
+
+}  // namespace
+
+bool hairpin_arms_model_applies(const transline& t)
+{
+    if (t.topology_kind != static_cast<int>(coupled_topology::hairpin)) return false;
+    if (t.tsub.tsubtype != 1 && t.tsub.tsubtype != 2) return false;
+    if (t.Ns < 2 || t.Ns % 2 != 0 || t.Ns + 1 >= transline::positions) return false;
+    if (t.param.diplex || t.param.diplex2) return false;
+    for (int p = 0; p <= t.Ns; ++p) {
+        const tseg& s = t.seg[p];
+        const bool section = p % 2 == 0;
+        if (section != (s.iport != 0) || !finite_positive(s.segWid) || !finite_positive(s.So)) return false;
+        if (section && (s.iport != 3 || !finite_positive(s.segGap))) return false;
+        if (!section && (s.lump || s.seglfat || s.lcorner || s.lgaponly)) return false;
+    }
+    for (int i = 0; i <= t.Ns; ++i)
+        for (const auto& row : t.stub)
+            if (row[i].stubval) return false;
+    // The arms of each U apart.
+    for (int j = 0; 2 * j + 2 <= t.Ns; ++j)
+        if (!(t.seg[2 * j + 1].So - 0.5L * (t.seg[2 * j].segWid + t.seg[2 * j + 2].segWid) > 0.0L)) return false;
+    return true;
+}
+
+bool hairpin_arm_network_of(const transline& t, hairpin_arm_network& out)
+{
+    if (!hairpin_arms_model_applies(t)) return false;
+    const int n = t.Ns / 2;  // sections 0 .. n, bends 0 .. n - 1
+    std::vector<arm_strip> strips;
+    std::vector<ld> near(static_cast<std::size_t>(n + 1));
+    ld c1 = 0, top = 0;
+    for (int j = 0; j <= n; ++j) {
+        const tseg& s = t.seg[2 * j];
+        const ld w = s.segWid, len = s.So, c2 = c1 + w + s.segGap;
+        strips.push_back({c1 - w / 2, w, top, top + len, j, {}});
+        strips.push_back({c2 - w / 2, w, top, top + len, j, {}});
+        // A section's input (its first strip's end at the bend before it, or the feed) is at its
+        // top after an odd bend count, at its foot after an even one: the bends turn alternately.
+        near[static_cast<std::size_t>(j)] = j % 2 == 0 ? top : top + len;
+        if (j == n) break;
+        if (j % 2 == 0) top = top + len - t.seg[2 * j + 2].So;
+        c1 = c2 + t.seg[2 * j + 1].So;
+    }
+    const int m = static_cast<int>(strips.size());
+    // The cuts: every strip end.
+    ld span = 0;
+    for (const arm_strip& s : strips) span = std::fmax(span, std::fabs(s.y1 - s.y0));
+    const ld tol = 1e-12L * span;
+    std::vector<ld> ys;
+    for (const arm_strip& s : strips) ys.push_back(s.y0), ys.push_back(s.y1);
+    std::sort(ys.begin(), ys.end());
+    std::vector<ld> cuts;
+    for (ld y : ys)
+        if (cuts.empty() || y - cuts.back() > tol) cuts.push_back(y);
+    int nodes = 0;
+    const auto node_at = [&](arm_strip& s, ld y) {
+        for (const auto& [at, id] : s.nodes)
+            if (std::fabs(at - y) <= tol) return id;
+        s.nodes.emplace_back(y, nodes);
+        return nodes++;
+    };
+    out = hairpin_arm_network{};
+    const ld f = static_cast<ld>(t.param.cutfr) / (2.0L * pi);
+    const ld F = t.tsub.tsubtype == 2 && f > 0.0L ? microstrip_dispersion_term(t.tsub, t.seg[1].segWid, f) : 0.0L;
+    for (std::size_t c = 0; c + 1 < cuts.size(); ++c) {
+        const ld a = cuts[c], b = cuts[c + 1];
+        std::vector<int> present;
+        for (int k = 0; k < m; ++k)
+            if (strips[static_cast<std::size_t>(k)].y0 <= a + tol && strips[static_cast<std::size_t>(k)].y1 >= b - tol)
+                present.push_back(k);
+        if (present.empty()) continue;
+        hairpin_arm_piece piece;
+        piece.length = b - a;
+        std::vector<ld> widths, gaps;
+        for (std::size_t i = 0; i < present.size(); ++i) {
+            arm_strip& s = strips[static_cast<std::size_t>(present[i])];
+            widths.push_back(s.width);
+            if (i > 0) {
+                const arm_strip& l = strips[static_cast<std::size_t>(present[i - 1])];
+                gaps.push_back(s.left - (l.left + l.width));
+            }
+            piece.near.push_back(node_at(s, a));
+            piece.far.push_back(node_at(s, b));
+            piece.sections.push_back(s.section);
+        }
+        if (present.size() == 1) {
+            // A strip alone (none is, as the layout stands): its single line, as a one-strip array.
+            return false;
+        }
+        const solved_array* sol = solved(t.tsub, widths, gaps);
+        if (!sol->ok) return false;
+        piece.u = sol->modes.u;
+        piece.e = piece.e_static = sol->modes.e;
+        if (F > 0.0L)
+            for (ld& v : piece.e) v = t.tsub.tsuber - (t.tsub.tsuber - v) / (1.0L + F);
+        out.pieces.push_back(std::move(piece));
+    }
+    const bool ends = !t.nores;
+    const auto far_of = [&](int j) { return strips[static_cast<std::size_t>(2 * j)].y0 + strips[static_cast<std::size_t>(2 * j)].y1 - near[static_cast<std::size_t>(j)]; };
+    for (int j = 0; j <= n; ++j) {
+        const tseg& s = t.seg[2 * j];
+        arm_strip& first = strips[static_cast<std::size_t>(2 * j)];
+        arm_strip& second = strips[static_cast<std::size_t>(2 * j + 1)];
+        const ld y_near = near[static_cast<std::size_t>(j)], y_far = far_of(j);
+        if (ends && s.cap != 0.0L) {
+            out.caps.push_back({node_at(first, y_far), s.cap});
+            out.caps.push_back({node_at(second, y_near), s.cap});
+        }
+        if (s.capj != 0.0L) out.caps.push_back({node_at(first, y_near), s.capj});
+        if (j == n) break;
+        const tseg& bend = t.seg[2 * j + 1];
+        const int from = node_at(second, y_far);
+        const int to = node_at(strips[static_cast<std::size_t>(2 * j + 2)], near[static_cast<std::size_t>(j + 1)]);
+        if (bend.capj != 0.0L) out.caps.push_back({from, bend.capj});
+        out.bends.push_back({from, to, 2 * j + 1});
+    }
+    out.input = node_at(strips[0], near[0]);
+    out.output = node_at(strips[static_cast<std::size_t>(2 * n + 1)], far_of(n));
+    out.nodes = nodes;
+    return true;
+}
+
+bool hairpin_arms_response(transline& t, long double w, complexl& transfer, complexl& input)
+{
+    hairpin_arm_network net;
+    if (!hairpin_arm_network_of(t, net)) return false;
+    bool ideal = t.model_switch != 0;
+    if (!ideal) {
+        ideal = true;
+        for (int j = 0; j <= t.Ns; ++j)
+            if (t.seg[j].Ao != 0.0L || t.seg[j].Ae != 0.0L) ideal = false;
+    }
+    const int size = net.nodes;
+    std::vector<cx> y(static_cast<std::size_t>(size * size));
+    const auto add = [&](int i, int k, cx v) {
+        cx& at = y[static_cast<std::size_t>(i * size + k)];
+        at = at + v;
+    };
+    std::vector<cx> y11, y12;
+    for (const hairpin_arm_piece& p : net.pieces) {
+        const int m = static_cast<int>(p.near.size());
+        // Attenuation: each mode the mean of the sections' two modes present (per metre).
+        ld alpha = 0.0L;
+        if (!ideal) {
+            for (int s : p.sections) {
+                const tseg& g = t.seg[2 * s];
+                alpha += 0.5L * ((g.Ade + g.Ado) * w + (g.Ace + g.Aco) * std::sqrt(w));
+            }
+            alpha /= m;
+        }
+        modal_blocks(p.u, p.e, p.e_static, m, p.length, alpha, w, y11, y12);
+        for (int i = 0; i < m; ++i)
+            for (int k = 0; k < m; ++k) {
+                const cx a = y11[static_cast<std::size_t>(i * m + k)], b = y12[static_cast<std::size_t>(i * m + k)];
+                add(p.near[static_cast<std::size_t>(i)], p.near[static_cast<std::size_t>(k)], a);
+                add(p.far[static_cast<std::size_t>(i)], p.far[static_cast<std::size_t>(k)], a);
+                add(p.near[static_cast<std::size_t>(i)], p.far[static_cast<std::size_t>(k)], b);
+                add(p.far[static_cast<std::size_t>(i)], p.near[static_cast<std::size_t>(k)], b);
+            }
+    }
+    for (const hairpin_arm_network::bend& b : net.bends) {
+        tseg& g = t.seg[b.segment];
+        g.segnores = t.nores;
+        g.seg_model_switch = t.model_switch;
+        complexl a11, a22, a12;
+        g.two_port_at(a11, a22, a12, w, t.param, t.tsub);
+        add(b.from, b.from, to_cx(a11));
+        add(b.to, b.to, to_cx(a22));
+        add(b.from, b.to, to_cx(a12));
+        add(b.to, b.from, to_cx(a12));
+    }
+    for (const hairpin_arm_network::shunt& c : net.caps) add(c.node, c.node, cx{0.0L, w * c.cap});
+    const complexl zs = t.analysed_source_at(w), zl = t.analysed_load_at(w);
+    if (abs(zs) == 0.0L || abs(zl) == 0.0L) return false;
+    add(net.output, net.output, reciprocal(to_cx(zl)));
+    // Input impedance: the load on, the source off; then the source's division.
+    std::vector<cx> b(static_cast<std::size_t>(size));
+    b[static_cast<std::size_t>(net.input)] = cx{1.0L, 0.0L};
+    if (!solve(y, size, b, 1)) return false;
+    input = to_complexl(b[static_cast<std::size_t>(net.input)]);
+    transfer = to_complexl(b[static_cast<std::size_t>(net.output)] * reciprocal(to_cx(zs) + b[static_cast<std::size_t>(net.input)]));
     return std::isfinite(transfer.re) && std::isfinite(transfer.im);
 }

@@ -54,3 +54,44 @@ bool array_filter_nodes(const transline& t, long double w, bool ideal, std::vect
 // transline::transfer_at) and its input impedance; false when the model does not apply or the
 // network is singular.
 bool array_filter_response(transline& t, long double w, complexl& transfer, complexl& input);
+
+// The arm region of a hairpin on stripline or microstrip, analysed the same way: the feed strips
+// and the 2 n arms stand side by side as the layout draws them (coupled_layout.h: each section's
+// two strips of its own width and gap, the two arms of one U a bend apart centre to centre, the
+// arms of one U ending together at its bend), and every piece of the region between two places
+// where a strip ends is one multi-conductor line of the strips present there, from the field
+// solution of that whole cross-section (strip_array.h; on microstrip every mode dispersed as the
+// bends' single strip at the design frequency). Each arm couples to its section's partner, to its
+// own U's other arm and to the arms of the U's beyond, which a chain of the sections, each pair
+// alone, leaves out. The bends are their segments' single lines between the arms' ends; the open
+// ends carry their sections' end capacitances and the steps where arm and bend meet their
+// junction capacitances, as in the chain. (The window and the design's fit still take the chain
+// of sections: see the README.)
+bool hairpin_arms_model_applies(const transline& t);
+
+// The pieces of the arm region: each a multi-conductor line of `length` between the nodes
+// `near` and `far` of its strips (left to right), its modes as array_filter_line's; the bends
+// between their nodes, the shunt capacitances at nodes, and the ports' nodes.
+struct hairpin_arm_piece {
+    std::vector<int> near, far;
+    long double length = 0;
+    std::vector<long double> e, e_static, u;
+    std::vector<int> sections;  // each strip's section, for its losses
+};
+struct hairpin_arm_network {
+    int nodes = 0, input = 0, output = 0;
+    std::vector<hairpin_arm_piece> pieces;
+    struct bend {
+        int from = 0, to = 0, segment = 0;
+    };
+    std::vector<bend> bends;
+    struct shunt {
+        int node = 0;
+        long double cap = 0;
+    };
+    std::vector<shunt> caps;
+};
+bool hairpin_arm_network_of(const transline& t, hairpin_arm_network& out);
+
+// The hairpin's transfer and input impedance as array_filter_response gives the array's.
+bool hairpin_arms_response(transline& t, long double w, complexl& transfer, complexl& input);

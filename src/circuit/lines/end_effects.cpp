@@ -70,9 +70,14 @@ void tsub::update_line_constants()
     }
     long double q = 1.0L;
     const long double z = line_impedance_at(X, q);
-    edge_cap = (q / (light_speed * z) - plate_cap * X) / 2.0L;
     long double q0 = 1.0L;
     const long double z0 = a.line_impedance_at(X, q0);
+    // A substrate without a line model (a file's heights out of all proportion) has no fringe.
+    if (!(z > 0.0L) || !(z0 > 0.0L)) {
+        edge_cap = edge_cap_air = 0.0L;
+        return;
+    }
+    edge_cap = (q / (light_speed * z) - plate_cap * X) / 2.0L;
     edge_cap_air = (1.0L / (light_speed * z0) - plate_cap_air * X) / 2.0L;
 }
 
@@ -267,13 +272,13 @@ tseg transline::port_step(bool load_end) const
         return none;
     if (load_end ? ntabzl >= 0 || calvera::loads::taken_as_open_load(rg, rl) : ntabzs >= 0 || rg == 0.0)
         return none;
-    // A chain of single lines (the stepped forms), or on microstrip one with shunt line stubs at
-    // its junctions (the stub forms, whose step is Hammerstad's of the two widths); where
-    // coupled sections, lumped parts or series stubs join it the ends are junctions of their own.
+    // A chain of single lines (the stepped forms), or one with shunt line stubs at its junctions
+    // (the stub forms); where coupled sections, lumped parts or series stubs join it the ends are
+    // junctions of their own.
     for (int i = 0; i <= Ns; ++i) {
         if (lpas[i] || lallp[i] || (seg[i].So > 0.0L && (seg[i].iport != 0 || seg[i].lump))) return none;
         for (const auto& row : stub)
-            if (row[i].stubval && (tsub.tsubtype != 2 || row[i].stublump || row[i].stubori != 0)) return none;
+            if (row[i].stubval && (row[i].stublump || row[i].stubori != 0)) return none;
     }
     if (lines_state().port_steps_held_off) return none;
     // The end line: the first (last) segment of some length. The feeds before it (segments of no
@@ -302,7 +307,13 @@ tseg transline::port_step(bool load_end) const
     port.sqere = sq;
     port.Ze = 0.0L;
     port.segnores = end.segnores = 0;
-    tseg::junction_capacitance(port, end, tsub, e.plain_strip());
+    // A stub on the port's node makes the step a junction of another kind (as between segments):
+    // on stripline it keeps the edge rule alone.
+    bool stub_at_port = false;
+    for (int i = load_end ? k + 1 : 0; i <= (load_end ? Ns + 1 : k) && i < positions; ++i)
+        for (const auto& row : stub)
+            if (row[i].stubval) stub_at_port = true;
+    tseg::junction_capacitance(port, end, tsub, e.plain_strip() && !stub_at_port);
     return end;
 }
 

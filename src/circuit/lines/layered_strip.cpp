@@ -279,6 +279,13 @@ long double layered_strip_capacitance(const layered_stack& s, long double w, boo
         const long double B = (c1 - c2 - plate * (w1 - w2)) / std::log(w1 / w2);
         return c1 + plate * (w - w1) + B * std::log(w / w1);
     }
+    // The spectral sum runs to 12 half-widths over the nearest plane spacing (the decay of what
+    // is left, fill_matrix), a panel per pi. A half-width over 500 times that spacing (an offset
+    // stripline's one spacing some 100 times the other; a 0.127 mm suspended substrate in a
+    // 3 mm gap is at 300, a 50 um film in a 2 mm gap at 490) is no board's proportion and would
+    // take seconds: no model.
+    const long double nearest = s.cover > 0.0L ? std::fmin(s.h, s.cover - t) : s.h;
+    if (w / 2.0L > 500.0L * nearest) return 0.0L;
     const spectral_stack st{er, er_up, s.h, s.gap, s.cover, w / 2.0L};
     galerkin_matrix m{};
     if (t == 0.0L) {

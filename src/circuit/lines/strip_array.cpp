@@ -138,6 +138,58 @@ block limit_part(ld delta, ld kappa)
     return I;
 }
 
+// The g_inf part of the Galerkin entries (signs s_mn included) between strips of unequal half
+// widths ai (left, functions m) and ak (right, functions n), centres delta apart, all over the
+// reference half width, taken in the space domain: there the kernel of g_inf is the logarithm,
+// smooth while the strips stand apart, and the entry is
+//   -(1/pi^2) int int T_m(u) T_n(v) ln(delta + ak v - ai u) du dv / sqrt((1 - u^2)(1 - v^2)),
+// the constant functions' own entry with the compensation exp(-kappa t) (the same as the
+// spectral rest part's) ln(sqrt(kappa^2 + E^2) / D) in the place of -ln D, D the distance
+// delta + ak v - ai u, E = ak v - ai u (Frullani's integral of cos(D t) - cos(E t) e^(-kappa t)).
+// Gauss-Chebyshev rule in both variables: the logarithm is analytic over both strips, and its
+// nearest singularity stands one gap beyond the edges.
+block apart_unequal(ld delta, ld ai, ld ak, ld kappa)
+{
+    constexpr int N = 128;
+    std::array<ld, N> x{};
+    for (int j = 0; j < N; ++j) x[static_cast<std::size_t>(j)] = std::cos((2.0L * j + 1.0L) * pi / (2.0L * N));
+    // T_m at the nodes
+    std::array<std::array<ld, N>, functions> T{};
+    for (int j = 0; j < N; ++j) {
+        T[0][static_cast<std::size_t>(j)] = 1.0L;
+        T[1][static_cast<std::size_t>(j)] = x[static_cast<std::size_t>(j)];
+        for (int m = 2; m < functions; ++m)
+            T[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)] =
+                2.0L * x[static_cast<std::size_t>(j)] * T[static_cast<std::size_t>(m - 1)][static_cast<std::size_t>(j)]
+                - T[static_cast<std::size_t>(m - 2)][static_cast<std::size_t>(j)];
+    }
+    // P[m][l] = sum_j T_m(u_j) ln D(u_j, v_l); the constant functions' compensated sum apart.
+    std::array<std::array<ld, N>, functions> P{};
+    ld constant = 0.0L;
+    for (int l = 0; l < N; ++l) {
+        const ld v = ak * x[static_cast<std::size_t>(l)];
+        for (int j = 0; j < N; ++j) {
+            const ld u = ai * x[static_cast<std::size_t>(j)];
+            const ld ln = std::log(delta + v - u);
+            for (int m = 0; m < functions; ++m)
+                P[static_cast<std::size_t>(m)][static_cast<std::size_t>(l)] += T[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)] * ln;
+            const ld e = v - u;
+            constant += 0.5L * std::log(kappa * kappa + e * e) - ln;
+        }
+    }
+    block I{};
+    const ld scale = 1.0L / (static_cast<ld>(N) * N);
+    for (int m = 0; m < functions; ++m)
+        for (int n = 0; n < functions; ++n) {
+            ld v = 0.0L;
+            for (int l = 0; l < N; ++l)
+                v += P[static_cast<std::size_t>(m)][static_cast<std::size_t>(l)] * T[static_cast<std::size_t>(n)][static_cast<std::size_t>(l)];
+            I[static_cast<std::size_t>(m)][static_cast<std::size_t>(n)] = -v * scale;
+        }
+    I[0][0] = constant * scale;
+    return I;
+}
+
 struct medium {
     ld er = 1, h = 1, a = 1;
     bool stripline = false;
@@ -155,36 +207,53 @@ struct medium {
 // The numerical part of the entries between strips an offset delta apart (delta >= 0), for
 // every offset at once: R[d][m][n] = int J_m J_n T(delta_d t) r/t (+ g_inf J0^2 e^(-kappa t)/t
 // for m = n = 0), T as for m + n.
-void rest_part(const medium& md, const std::vector<ld>& offsets, std::vector<block>& R)
+// `scales` the strips' half widths over md.a (each offset d between the strips of half widths
+// scales[first[d]] and scales[second[d]]): the charge functions' transforms J_m(scale t).
+void rest_part(const medium& md, const std::vector<ld>& offsets, const std::vector<ld>& scales,
+               const std::vector<int>& first, const std::vector<int>& second, std::vector<block>& R)
 {
     const ld kappa = 2.0L * md.h / md.a;
     const ld gi = md.g_inf();
-    ld dmax = 0.0L;
+    ld dmax = 0.0L, smax = 0.0L;
     for (ld d : offsets) dmax = std::fmax(dmax, d);
+    for (ld a : scales) smax = std::fmax(smax, a);
     const ld t_end = 17.0L * md.a / md.h;  // r and the compensation below exp(-34)
-    const ld width = std::fmin(pi / 2.0L, std::fmin(pi / std::fmax(dmax, 1e-9L), t_end / 6.0L));
+    const ld width = std::fmin(pi / (2.0L * smax), std::fmin(pi / std::fmax(dmax, 1e-9L), t_end / 6.0L));
     const ld t_first = 1e-4L * std::fmin(width, md.a / md.h);
     // The sums in double: they run over every node and offset, and the integrals need no more.
     using dblock = std::array<std::array<double, functions>, functions>;
     std::vector<dblock> sums(offsets.size(), dblock{});
-    std::array<ld, functions> j{};
-    std::array<double, functions * functions> jj{};
+    std::vector<std::array<ld, functions>> j(scales.size());
+    // the products J_m(scale_p t) J_n(scale_q t), m <= n, per pair of scales in use
+    const std::size_t ns = scales.size();
+    std::vector<std::array<double, functions * functions>> jj(ns * ns);
+    std::vector<char> used(ns * ns, 0);
+    for (std::size_t d = 0; d < offsets.size(); ++d)
+        used[static_cast<std::size_t>(first[d]) * ns + static_cast<std::size_t>(second[d])] = 1;
     const auto node = [&](ld t, ld wt) {
-        bessel_row(t, j);
+        for (std::size_t p = 0; p < ns; ++p) bessel_row(scales[p] * t, j[p]);
         const double r = static_cast<double>(md.rest(t) * wt / t);
         const double comp = static_cast<double>(gi * std::exp(-kappa * t) * wt / t);
-        for (int m = 0; m < functions; ++m)
-            for (int n = m; n < functions; ++n)
-                jj[static_cast<std::size_t>(m * functions + n)] = static_cast<double>(j[static_cast<std::size_t>(m)] * j[static_cast<std::size_t>(n)]);
+        for (std::size_t p = 0; p < ns; ++p)
+            for (std::size_t q = 0; q < ns; ++q) {
+                if (!used[p * ns + q]) continue;
+                std::array<double, functions * functions>& x = jj[p * ns + q];
+                for (int m = 0; m < functions; ++m)
+                    for (int n = p == q ? m : 0; n < functions; ++n)
+                        x[static_cast<std::size_t>(m * functions + n)] =
+                            static_cast<double>(j[p][static_cast<std::size_t>(m)] * j[q][static_cast<std::size_t>(n)]);
+            }
         const double td = static_cast<double>(t);
         for (std::size_t d = 0; d < offsets.size(); ++d) {
             const double arg = static_cast<double>(offsets[d]) * td;
             const double c = std::cos(arg) * r, s = std::sin(arg) * r;
             dblock& b = sums[d];
+            const std::array<double, functions * functions>& x =
+                jj[static_cast<std::size_t>(first[d]) * ns + static_cast<std::size_t>(second[d])];
             for (int m = 0; m < functions; ++m)
-                for (int n = m; n < functions; ++n)
-                    b[m][n] += ((m + n) % 2 == 0 ? c : s) * jj[static_cast<std::size_t>(m * functions + n)];
-            b[0][0] += comp * jj[0];
+                for (int n = first[d] == second[d] ? m : 0; n < functions; ++n)
+                    b[m][n] += ((m + n) % 2 == 0 ? c : s) * x[static_cast<std::size_t>(m * functions + n)];
+            b[0][0] += comp * x[0];
         }
     };
     panel(0.0L, t_first, node);
@@ -194,10 +263,12 @@ void rest_part(const medium& md, const std::vector<ld>& offsets, std::vector<blo
         panel(lo, hi, node);
         lo = hi;
     }
+    // One width: J_m J_n is symmetric in m and n, and only m <= n was summed.
     R.assign(offsets.size(), block{});
     for (std::size_t d = 0; d < offsets.size(); ++d)
         for (int m = 0; m < functions; ++m)
-            for (int n = m; n < functions; ++n) R[d][m][n] = R[d][n][m] = sums[d][m][n];
+            for (int n = 0; n < functions; ++n)
+                R[d][m][n] = first[d] == second[d] ? sums[d][std::min(m, n)][std::max(m, n)] : sums[d][m][n];
 }
 
 // Cholesky of the n x n symmetric `a` in place (lower triangle); false when not positive definite.
@@ -326,23 +397,54 @@ void jacobi(std::vector<ld> a, int n, std::vector<ld>& e, std::vector<ld>& v)
 bool strip_array_thin(long double er, long double h, bool stripline, bool air, long double w,
                       const std::vector<long double>& gaps, std::vector<long double>& c_over_eps0)
 {
+    return strip_array_thin(er, h, stripline, air, std::vector<long double>(gaps.size() + 1, w), gaps, c_over_eps0);
+}
+
+bool strip_array_thin(long double er, long double h, bool stripline, bool air,
+                      const std::vector<long double>& widths, const std::vector<long double>& gaps,
+                      std::vector<long double>& c_over_eps0)
+{
     const int m = static_cast<int>(gaps.size()) + 1;
-    if (!(w > 0.0L) || !(h > 0.0L) || !(er >= 1.0L) || !std::isfinite(w) || !std::isfinite(h)) return false;
+    if (static_cast<int>(widths.size()) != m || !(h > 0.0L) || !(er >= 1.0L) || !std::isfinite(h)) return false;
+    for (ld w : widths)
+        if (!(w > 0.0L) || !std::isfinite(w)) return false;
     for (ld s : gaps)
         if (!(s > 0.0L) || !std::isfinite(s)) return false;
-    medium md{air ? 1.0L : er, h, w / 2.0L, stripline};
+    // The first strip's half width is the unit; the strips' own half widths over it.
+    medium md{air ? 1.0L : er, h, widths[0] / 2.0L, stripline};
+    std::vector<ld> scales;
+    std::vector<int> scale_of(static_cast<std::size_t>(m));
+    for (int i = 0; i < m; ++i) {
+        const ld a = widths[static_cast<std::size_t>(i)] / 2.0L / md.a;
+        auto at = std::find(scales.begin(), scales.end(), a);
+        if (at == scales.end()) at = scales.insert(scales.end(), a);
+        scale_of[static_cast<std::size_t>(i)] = static_cast<int>(at - scales.begin());
+    }
+    const auto half = [&](int i) { return scales[static_cast<std::size_t>(scale_of[static_cast<std::size_t>(i)])]; };
     std::vector<ld> x(static_cast<std::size_t>(m), 0.0L);  // centres over a
-    for (int i = 1; i < m; ++i) x[static_cast<std::size_t>(i)] = x[static_cast<std::size_t>(i - 1)] + (w + gaps[static_cast<std::size_t>(i - 1)]) / md.a;
-    // distinct offsets k > i, and the self offset 0
-    std::vector<ld> offsets = {0.0L};
+    for (int i = 1; i < m; ++i)
+        x[static_cast<std::size_t>(i)] = x[static_cast<std::size_t>(i - 1)] + half(i - 1) + half(i)
+                                         + gaps[static_cast<std::size_t>(i - 1)] / md.a;
+    // distinct offsets k > i, and each width's self offset 0
+    std::vector<ld> offsets;
+    std::vector<int> first, second;
+    std::vector<int> self_index(scales.size());
+    for (std::size_t p = 0; p < scales.size(); ++p) {
+        self_index[p] = static_cast<int>(offsets.size());
+        offsets.push_back(0.0L);
+        first.push_back(static_cast<int>(p));
+        second.push_back(static_cast<int>(p));
+    }
     std::vector<int> index(static_cast<std::size_t>(m * m), 0);
     for (int i = 0; i < m; ++i)
         for (int k = i + 1; k < m; ++k) {
             index[static_cast<std::size_t>(i * m + k)] = static_cast<int>(offsets.size());
             offsets.push_back(x[static_cast<std::size_t>(k)] - x[static_cast<std::size_t>(i)]);
+            first.push_back(scale_of[static_cast<std::size_t>(i)]);
+            second.push_back(scale_of[static_cast<std::size_t>(k)]);
         }
     std::vector<block> R;
-    rest_part(md, offsets, R);
+    rest_part(md, offsets, scales, first, second, R);
     const ld kappa = 2.0L * md.h / md.a, gi = md.g_inf();
     const int n = m * functions;
     std::vector<ld> M(static_cast<std::size_t>(n * n), 0.0L);
@@ -350,16 +452,26 @@ bool strip_array_thin(long double er, long double h, bool stripline, bool air, l
         const int q = (mm + nn) % 2 == 0 ? (nn - mm) / 2 : (nn - mm + 1) / 2;
         return (q % 2 + 2) % 2 == 0 ? 1.0L : -1.0L;
     };
-    const block self = limit_part(0.0L, kappa);
+    // Strips of one width: the spectral closed forms, scaled to their own half width (the
+    // measure dt / t keeps no scale); of two widths, the space-domain rule (signs included).
+    std::vector<block> selves;
+    for (ld a : scales) selves.push_back(limit_part(0.0L, kappa / a));
     for (int i = 0; i < m; ++i)
         for (int k = i; k < m; ++k) {
-            const int d = i == k ? 0 : index[static_cast<std::size_t>(i * m + k)];
-            const block lim = i == k ? self : limit_part(offsets[static_cast<std::size_t>(d)], kappa);
+            const bool same = scale_of[static_cast<std::size_t>(i)] == scale_of[static_cast<std::size_t>(k)];
+            const int d = i == k ? self_index[static_cast<std::size_t>(scale_of[static_cast<std::size_t>(i)])]
+                                 : index[static_cast<std::size_t>(i * m + k)];
+            const ld delta = offsets[static_cast<std::size_t>(d)];
+            const ld ai = half(i), ak = half(k);
+            const block lim = i == k ? selves[static_cast<std::size_t>(scale_of[static_cast<std::size_t>(i)])]
+                              : same ? limit_part(delta / ai, kappa / ai)
+                                     : apart_unequal(delta, ai, ak, kappa);
             const block& rest = R[static_cast<std::size_t>(d)];
             for (int a = 0; a < functions; ++a)
                 for (int b = 0; b < functions; ++b) {
                     if (i == k && (a + b) % 2 == 1) continue;  // sin(0)
-                    const ld v = sign(a, b) * (rest[a][b] + gi * lim[a][b]);
+                    const ld v = same ? sign(a, b) * (rest[a][b] + gi * lim[a][b])
+                                      : sign(a, b) * rest[a][b] + gi * lim[a][b];
                     M[static_cast<std::size_t>((i * functions + a) * n + k * functions + b)] = v;
                     // the transposed entry: offset -delta, functions swapped
                     M[static_cast<std::size_t>((k * functions + b) * n + i * functions + a)] = v;
@@ -386,12 +498,29 @@ bool strip_array_thin(long double er, long double h, bool stripline, bool air, l
 bool strip_array_solve(const tsub& sub, long double w, const std::vector<long double>& gaps,
                        strip_array_capacitances& out)
 {
+    return strip_array_solve(sub, std::vector<long double>(gaps.size() + 1, w), gaps, out);
+}
+
+bool strip_array_solve(const tsub& sub, const std::vector<long double>& widths, const std::vector<long double>& gaps,
+                       strip_array_capacitances& out)
+{
     if (sub.tsubtype != 1 && sub.tsubtype != 2) return false;
     const ld t = sub.tsubt, H = sub.tsubh, er = sub.tsuber;
-    if (!(t >= 0.0L) || !(H > 0.0L) || (sub.tsubtype == 1 && !(t < H)) || gaps.empty()) return false;
+    if (!(t >= 0.0L) || !(H > 0.0L) || (sub.tsubtype == 1 && !(t < H)) || gaps.empty()
+        || widths.size() != gaps.size() + 1)
+        return false;
     const bool stripline = sub.tsubtype == 1;
-    ld wd = w, wa = w;
-    if (!thin_widths(sub, w, wd, wa)) return false;
+    // Each width's thin equivalents, once per distinct width.
+    std::vector<ld> wd(widths.size()), wa(widths.size());
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        const auto seen = std::find(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(i), widths[i]);
+        if (seen != widths.begin() + static_cast<std::ptrdiff_t>(i)) {
+            const std::size_t p = static_cast<std::size_t>(seen - widths.begin());
+            wd[i] = wd[p], wa[i] = wa[p];
+        } else if (!thin_widths(sub, widths[i], wd[i], wa[i])) {
+            return false;
+        }
+    }
     // The stripline's strip plane lies midway between its grounds, tsubh apart.
     const ld h = stripline ? H / 2.0L : H;
     std::vector<ld> c, c0;

@@ -1,5 +1,5 @@
 #pragma once
-// Quasi-static solution of an array of equal parallel strips on a substrate: the capacitance
+// Quasi-static solution of an array of parallel strips on a substrate: the capacitance
 // matrices of the whole cross-section with the dielectric and in air, and the multi-conductor
 // line they make. Used for the resonator arrays of the interdigital and combline filters, whose
 // strips all couple to one another through the dielectric and the air above it at once.
@@ -15,7 +15,10 @@
 // the strip plane lies midway between the grounds, e_up = er coth(|beta| h/2) and h = b/2.
 // Its large-beta limit 1/(er + e_up) is taken out and integrated in closed form (Neumann's
 // product of two Bessel functions and Weber's integrals, below), the rest decays as
-// exp(-2 |beta| h) and is integrated by Gauss-Legendre panels.
+// exp(-2 |beta| h) and is integrated by Gauss-Legendre panels. Strips of unequal widths: each
+// strip's functions on its own width (transforms J_n(beta w_i/2)); the limit part between two of
+// them is taken in the space domain, where it is the logarithmic kernel of the homogeneous
+// medium, smooth over two strips apart, by Gauss-Chebyshev quadrature.
 //
 // Strip thickness: each strip is widened, with the dielectric and in air apart, by what the
 // single strip's own thickness adds to its capacitance in the program's single-line model (the
@@ -41,11 +44,17 @@ struct strip_array_capacitances {
 // gap or thickness that is not positive and finite, or a solution that is not positive definite.
 bool strip_array_solve(const tsub& sub, long double w, const std::vector<long double>& gaps,
                        strip_array_capacitances& out);
+// The same with one width per strip, left to right (`widths` one more than `gaps`).
+bool strip_array_solve(const tsub& sub, const std::vector<long double>& widths, const std::vector<long double>& gaps,
+                       strip_array_capacitances& out);
 // The same for thin strips of width w on a substrate of height h, permittivity er, open above
 // (stripline false) or between two grounds 2 h apart (stripline true): C/eps0 with the
 // dielectric when `air` is false, in air when it is true (m x m, row-major).
 bool strip_array_thin(long double er, long double h, bool stripline, bool air, long double w,
                       const std::vector<long double>& gaps, std::vector<long double>& c_over_eps0);
+bool strip_array_thin(long double er, long double h, bool stripline, bool air,
+                      const std::vector<long double>& widths, const std::vector<long double>& gaps,
+                      std::vector<long double>& c_over_eps0);
 
 // The modes of the multi-conductor line of the array: C0 = R R^T, R^-1 C R^-T = Q diag(e) Q^T.
 // The mode k travels with the effective permittivity e[k]; with U = R Q, the line's

@@ -24,6 +24,7 @@
 #include "approx/zero_table.h"
 
 #include "circuit/lines/coupled_design.h"
+#include "circuit/lines/geometry_check.h"
 #include "circuit/lines/line_command.h"
 #include "circuit/lines/records.h"
 #include "approx/entry_checks.h"
@@ -272,9 +273,12 @@ tried_outcome delivered_filter(TMain& m, const TObject* sender) {
         TCirTline* w = m.CirTlineWindows[static_cast<std::size_t>(s)].get();
         if (w == nullptr || !w->Visible() || w->trn().val != 1) continue;
         // A change is named as meeting the design only where the pass band also keeps the
-        // design's shape: within the bound the coupled forms keep their largest loss to.
+        // design's shape (within the bound the coupled forms keep their largest loss to) and
+        // the filter can be made: with the limits cleared a stub may come out a few micrometres
+        // wide, which the window marks and no board holds.
         const bool stop_band_held = line_filter_meets_design(w->trn(), w->trn_bas());
-        if (stop_band_held && pass_band_departure_db(w->trn(), w->trn_bas()) <= coupled_in_band_tolerance_db)
+        const bool made = !calvera::layout::first_geometry_fault(w->trn()) && !calvera::layout::first_narrow_strip(w->trn());
+        if (stop_band_held && made && pass_band_departure_db(w->trn(), w->trn_bas()) <= coupled_in_band_tolerance_db)
             return tried_outcome::meets;
         if (!stop_band_held) out = tried_outcome::short_stop_band;
     }

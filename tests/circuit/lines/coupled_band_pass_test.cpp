@@ -11,11 +11,13 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "circuit/circuit.h"
+#include "circuit/lines/coupled_array.h"
 #include "circuit/lines/coupled_design.h"
 #include "circuit/lines/line_state.h"
 #include "circuit/lines/realisation.h"
@@ -1025,4 +1027,113 @@ TEST(CoupledBandPass, StatementsAskedAgainAreEachFiltersOwn)
             SCOPED_TRACE(std::string(table[i].name) + ", pass " + std::to_string(pass));
             EXPECT_EQ(line_filter_statement(table[i].t, table[i].ladder), first[i]);
         }
+}
+
+// The hairpin's arm region analysed whole (coupled_array.h): every arm coupled to every other,
+// the pieces between the strips' ends each one multi-conductor line of the field solution of
+// its cross-section, the bends and end capacitances as in the chain.
+struct hairpin_whole_row {
+    const char* name;
+    long double held[3];  // lower, upper edge (% of f0), largest loss between them (dB)
+};
+#include "hairpin_whole_table.inc"
+
+namespace {
+
+// The loss (dB) between equal terminations at f hertz of the hairpin analysed whole, loss-free.
+long double whole_loss_db(transline& t, long double f)
+{
+    complexl h, z;
+    if (!hairpin_arms_response(t, 2.0L * pi * f, h, z)) return std::numeric_limits<long double>::quiet_NaN();
+    return -20.0L * std::log10(2.0L * abs(h));
+}
+
+// Where the loss first falls below `level` coming into the band from beyond `edge`.
+long double whole_edge(transline& t, long double f0, long double edge, long double level)
+{
+    const long double step = 0.001L * (edge - f0);
+    long double out = f0 + 1.3L * (edge - f0), inside = out;
+    while (whole_loss_db(t, inside) >= level) out = inside, inside -= step;
+    for (int k = 0; k < 60; ++k) {
+        const long double mid = 0.5L * (inside + out);
+        (whole_loss_db(t, mid) < level ? inside : out) = mid;
+    }
+    return 0.5L * (inside + out);
+}
+
+}  // namespace
+
+// On stripline the coupling between strips falls off exponentially: with its U's drawn apart
+// (every bend ten plane spacings longer) the whole arm region is the chain of its sections, each
+// pair alone (Cohn's exact modes, which the field solution meets), whatever the bends and
+// sections are: the two analyses of one filter agree within 1e-5 dB over the band and its
+// skirts. Where the U's stand as delivered, the U's own arms, one plane spacing apart, pull the
+// band down (the field solution below: 0.18 and 0.33 % of f0) and the two must differ.
+TEST(CoupledBandPass, AHairpinsArmRegionAnalysedWholeIsItsChainWhereTheArmsStandApart)
+{
+    const design_case d{"", 1, 0.1L, 5, 5e9L, 0.1L, 1, 2.2L, 3.2e-3L, 0.0L};
+    std::unique_ptr<transline> t;
+    coupled_prototype p;
+    ASSERT_TRUE(delivered_pass_band(d, 4, t, p).valid);
+    t->model_switch = 1;
+    ASSERT_TRUE(hairpin_arms_model_applies(*t));
+    const long double f0 = std::sqrt(p.f1 * p.f2);
+    const auto worst_apart = [&] {
+        long double worst = 0;
+        for (int k = 0; k <= 80; ++k) {
+            const long double f = f0 * (0.8L + 0.4L * k / 80);
+            const long double chain = -20.0L * std::log10(2.0L * abs(t->transfer_at(2.0L * pi * f)));
+            worst = std::max(worst, std::fabs(whole_loss_db(*t, f) - chain));
+        }
+        return worst;
+    };
+    EXPECT_GT(worst_apart(), 0.05L);
+    for (int k = 1; k <= d.n; ++k) t->seg[2 * k - 1].So += 10.0L * d.h;
+    t->update_line_models();
+    EXPECT_LT(worst_apart(), 1e-5L);
+}
+
+// The delivered hairpins analysed whole against tools/hairpin_arm_reference.py's full variant
+// (the finite-volume field solution of each cross-section, every mode dispersed as the bends'
+// single strip, held at the centre), which shares nothing with this analysis but the layout: the
+// edges within 0.05 % of f0 and the largest loss between them within 0.015 dB (seen: 0.02 to
+// 0.026 % on microstrip, 0.045 % in stripline, where the tool's default grid reads the band
+// 0.04 % lower than its finer grid does: against the fine-grid chain of
+// tools/edge_coupled_reference.py plus the tool's full - chain difference this analysis stands
+// within 0.005 %). Where the window's chain of sections puts these filters' edges at the asked
+// ones, the whole arm region moves them by up to 0.4 % of f0 (PTFE 0.787 mm: +0.36 / -0.43 %).
+TEST(CoupledBandPass, AHairpinsArmRegionAnalysedWholeMeetsTheFieldSolution)
+{
+    int rows = 0;
+    for (const hairpin_whole_row& w : hairpin_whole_rows) {
+        SCOPED_TRACE(w.name);
+        const edge_reference_row* row = nullptr;
+        for (const edge_reference_row& r : edge_reference_rows)
+            if (std::string(r.name) == w.name) row = &r;
+        ASSERT_NE(row, nullptr);
+        const design_case d{"", row->kind, row->ripple, row->n, row->f0, row->fbw, row->stripline ? 1 : 2, row->er, row->h, 0.0L};
+        std::unique_ptr<transline> t;
+        coupled_prototype p;
+        const coupled_pass_band band = delivered_pass_band(d, 4, t, p);
+        ASSERT_TRUE(band.valid);
+        // the geometry the reference analysed
+        for (int j = 0; j <= d.n; ++j) {
+            EXPECT_NEAR(static_cast<double>(t->seg[2 * j].segGap / row->gaps[j]), 1.0, 2e-4) << "gap " << j;
+            EXPECT_NEAR(static_cast<double>(t->seg[2 * j].So / row->lengths[j]), 1.0, 2e-4) << "length " << j;
+        }
+        for (int k = 1; k <= d.n; ++k)
+            EXPECT_NEAR(static_cast<double>(t->seg[2 * k - 1].So / row->bends[k - 1]), 1.0, 2e-4) << "bend " << k;
+        t->model_switch = 1;
+        ASSERT_TRUE(hairpin_arms_model_applies(*t));
+        const long double f0 = std::sqrt(p.f1 * p.f2), level = band.designed_edge_db;
+        const long double lo = whole_edge(*t, f0, p.f1, level), hi = whole_edge(*t, f0, p.f2, level);
+        // (the largest loss strictly between the edges, as the tool takes it)
+        long double worst = 0;
+        for (int k = 1; k < 800; ++k) worst = std::max(worst, whole_loss_db(*t, lo + (hi - lo) * k / 800));
+        EXPECT_NEAR(static_cast<double>(100.0L * (lo - p.f1) / f0), static_cast<double>(w.held[0]), 0.05);
+        EXPECT_NEAR(static_cast<double>(100.0L * (hi - p.f2) / f0), static_cast<double>(w.held[1]), 0.05);
+        EXPECT_NEAR(static_cast<double>(worst), static_cast<double>(w.held[2]), 0.015);
+        ++rows;
+    }
+    EXPECT_EQ(rows, 5);
 }

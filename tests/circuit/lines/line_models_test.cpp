@@ -287,6 +287,43 @@ TEST(LineModels, CoveredMicrostripWithoutRoomForTheStripHasNoImpedance)
     EXPECT_EQ(sq, 7.0L);
 }
 
+// Heights out of all proportion (a design file's, a mistyped unit) have no layered model: the
+// spectral sum for the wide strip that gives the fringe would run to hundreds of thousands of
+// panels (over a minute for one substrate). The substrate then has no fringe, not an infinite
+// one; a thin but real offset (the strip 1/50 of the way up) keeps its model.
+TEST(LineModels, LayeredStacksOutOfAllProportionHaveNoModelAndNoFringe)
+{
+    struct row {
+        int kind;
+        long double h, t, h2, s;
+        bool modelled;
+    };
+    const row rows[] = {
+        {6, 6.35L, 17.5e-6L, 0.635e-3L, 0.0L, false},       // 6.35 m under a 0.635 mm cover
+        {6, 0.635e-3L, 0.0L, 6.35L, 0.0L, false},           // and the other way up
+        {3, 0.635e-3L, 0.0L, 0.2e-6L, 0.0L, false},          // a cover 0.2 um over the strip
+        {6, 0.03e-3L, 0.0L, 1.5e-3L, 0.0L, true},           // a strip 1/50 of the way up
+        {4, 0.127e-3L, 17.5e-6L, 0.0L, 3e-3L, true},        // 0.127 mm suspended in a 3 mm gap
+        {4, 50e-6L, 5e-6L, 0.0L, 2e-3L, true},              // a 50 um film in a 2 mm gap
+        {6, 0.8e-3L, 17.5e-6L, 0.8e-3L, 0.0L, true},        // the centred stripline
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::to_string(static_cast<double>(r.h)) + " " + std::to_string(static_cast<double>(r.h2)));
+        const tsub u = substrate(r.kind, 2.2L, r.h, r.t, r.h2, r.s);
+        long double sq = 1.0L;
+        const long double z = u.line_impedance_at(1e-3L, sq);
+        EXPECT_TRUE(std::isfinite(static_cast<double>(u.edge_cap)));
+        EXPECT_TRUE(std::isfinite(static_cast<double>(u.edge_cap_air)));
+        if (r.modelled) {
+            EXPECT_GT(z, 0.0L);
+            EXPECT_GT(u.edge_cap, 0.0L);
+        } else {
+            EXPECT_EQ(u.edge_cap, 0.0L);
+            EXPECT_EQ(u.edge_cap_air, 0.0L);
+        }
+    }
+}
+
 struct layered_row {
     int kind;
     long double er, u, s, h2, t, z, eeff, error;

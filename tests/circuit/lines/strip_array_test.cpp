@@ -27,6 +27,15 @@ struct strip_array_row {
 };
 #include "strip_array_table.inc"
 
+struct strip_array_widths_row {
+    int kind;
+    long double er, h;
+    int strips;
+    long double widths[7], gaps[6];
+    long double c[49], c0[49];
+};
+#include "strip_array_widths_table.inc"
+
 // The modes of a pair from its capacitance matrices: per strip C11 + C12 (even), C11 - C12 (odd).
 coupled_modes pair_modes(const strip_array_capacitances& c)
 {
@@ -206,6 +215,29 @@ namespace {
 // 0.1 % on a self capacitance, more on the small mutual ones between distant strips, which its
 // grid resolves coarsely): the self capacitances within 0.3 %, the nearest mutual ones within
 // 2 % and the next within 8 % (seen: 0.3 %, 1.2 %, 7 %), with the dielectric and in air.
+// The solution `c` of a row against the field solution's matrices `want_c`, `want_c0` (m x m).
+void expect_meets_field(const strip_array_capacitances& c, const long double* want_c, const long double* want_c0,
+                        int m, const std::string& row)
+{
+    for (int air = 0; air < 2; ++air)
+        for (int i = 0; i < m; ++i)
+            for (int k = i; k < m && k <= i + 2; ++k) {
+                const long double* want = air ? want_c0 : want_c;
+                const long double got = air ? c.air(i, k) : c.at(i, k);
+                const long double expected = want[i * m + k];
+                const std::string at = row + (air ? " air" : "") + " C" + std::to_string(i) + std::to_string(k);
+                if (k == i)
+                    EXPECT_NEAR(double(got / expected - 1), 0.0, 0.003) << at;
+                else {
+                    // relative to the mutual capacitance, or 0.02 % of the self one where
+                    // the mutual is smaller than the field solution's own error
+                    const long double tol = std::max((k == i + 1 ? 0.02L : 0.08L) * std::fabs(expected),
+                                                     2e-4L * want[i * m + i]);
+                    EXPECT_NEAR(double(got), double(expected), double(tol)) << at;
+                }
+            }
+}
+
 TEST(StripArray, ArraysMeetTheFiniteVolumeFieldSolution)
 {
     int rows = 0;
@@ -214,28 +246,74 @@ TEST(StripArray, ArraysMeetTheFiniteVolumeFieldSolution)
         std::vector<long double> gaps(r.gaps, r.gaps + r.strips - 1);
         strip_array_capacitances c;
         ASSERT_TRUE(strip_array_solve(sub, r.w, gaps, c));
-        const int m = r.strips;
-        for (int air = 0; air < 2; ++air)
-            for (int i = 0; i < m; ++i)
-                for (int k = i; k < m && k <= i + 2; ++k) {
-                    const long double* want = air ? r.c0 : r.c;
-                    const long double got = air ? c.air(i, k) : c.at(i, k);
-                    const long double expected = want[i * m + k];
-                    const std::string at = "kind " + std::to_string(r.kind) + " er " + std::to_string(double(r.er))
-                                           + (air ? " air" : "") + " C" + std::to_string(i) + std::to_string(k);
-                    if (k == i)
-                        EXPECT_NEAR(double(got / expected - 1), 0.0, 0.003) << at;
-                    else {
-                        // relative to the mutual capacitance, or 0.02 % of the self one where
-                        // the mutual is smaller than the field solution's own error
-                        const long double tol = std::max((k == i + 1 ? 0.02L : 0.08L) * std::fabs(expected),
-                                                         2e-4L * want[i * m + i]);
-                        EXPECT_NEAR(double(got), double(expected), double(tol)) << at;
-                    }
-                }
+        expect_meets_field(c, r.c, r.c0, r.strips, "kind " + std::to_string(r.kind) + " er " + std::to_string(double(r.er)));
         ++rows;
     }
     EXPECT_EQ(rows, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// Strips of unequal widths (a hairpin's cross-section: each section's pair of its own width, the
+// arms of one U of two widths) against the finite-volume field solution, with the bounds of the
+// equal arrays above: the self capacitances within 0.3 %, the nearest mutual ones within 2 %, the
+// next within 8 %, with the dielectric and in air (seen: 0.23 %, 0.56 %, 2.1 %).
+TEST(StripArray, StripsOfUnequalWidthsMeetTheFiniteVolumeFieldSolution)
+{
+    int rows = 0;
+    for (const strip_array_widths_row& r : strip_array_widths_rows) {
+        const tsub sub = substrate(r.kind, r.er, r.h, 0.0L);
+        const int m = r.strips;
+        const std::vector<long double> widths(r.widths, r.widths + m), gaps(r.gaps, r.gaps + m - 1);
+        strip_array_capacitances c;
+        ASSERT_TRUE(strip_array_solve(sub, widths, gaps, c));
+        expect_meets_field(c, r.c, r.c0, m, "kind " + std::to_string(r.kind) + " er " + std::to_string(double(r.er)));
+        ++rows;
+    }
+    EXPECT_EQ(rows, 3);
+}
+
+// The entries between strips of two widths are taken apart from those of one width (in the
+// space domain rather than by the spectral closed forms): a strip made a hair wider must leave
+// the matrices where they were, on either medium, with the strips close and apart, and two
+// strips of unequal widths must be the pair's mirror image when turned about.
+TEST(StripArray, AStripOfAnotherWidthJoinsItsNeighboursSmoothly)
+{
+    struct step_case {
+        int kind;
+        long double er, h, w;
+        std::vector<long double> gaps;
+    };
+    const step_case cases[] = {
+        {2, 9.8L, 0.635e-3L, 0.6e-3L, {0.1e-3L, 0.3e-3L, 0.05e-3L}},
+        {2, 4.4L, 1.6e-3L, 3.0e-3L, {0.5e-3L, 8.0e-3L}},
+        {1, 2.2L, 3.2e-3L, 2.5e-3L, {0.4e-3L, 3.2e-3L, 0.2e-3L}},
+    };
+    for (const step_case& p : cases) {
+        const tsub sub = substrate(p.kind, p.er, p.h, 0.0L);
+        const int m = static_cast<int>(p.gaps.size()) + 1;
+        strip_array_capacitances equal, stepped;
+        ASSERT_TRUE(strip_array_solve(sub, p.w, p.gaps, equal));
+        std::vector<long double> widths(static_cast<std::size_t>(m), p.w);
+        widths[1] *= 1.0L + 1e-9L;
+        ASSERT_TRUE(strip_array_solve(sub, widths, p.gaps, stepped));
+        for (int i = 0; i < m; ++i)
+            for (int k = 0; k < m; ++k) {
+                const long double scale = equal.at(i, i);
+                EXPECT_NEAR(double((stepped.at(i, k) - equal.at(i, k)) / scale), 0.0, 1e-7) << i << k;
+                EXPECT_NEAR(double((stepped.air(i, k) - equal.air(i, k)) / equal.air(i, i)), 0.0, 1e-7) << i << k;
+            }
+        // turned about: widths and gaps reversed, the matrices reversed
+        std::vector<long double> w2 = {p.w, 0.5L * p.w, 1.7L * p.w}, g2 = {p.gaps[0], p.gaps[1]};
+        strip_array_capacitances ahead, back;
+        ASSERT_TRUE(strip_array_solve(sub, w2, g2, ahead));
+        ASSERT_TRUE(strip_array_solve(sub, {w2[2], w2[1], w2[0]}, {g2[1], g2[0]}, back));
+        for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(double(back.at(2 - i, 2 - k) / ahead.at(i, k) - 1), 0.0, 1e-9) << i << k;
+    }
 }
 
 }  // namespace

@@ -1277,7 +1277,7 @@ TEST_F(SuspendedLowPass, ALowPassOffItsLaddersShapeIsRefusedAndSaysWhy)
             ASSERT_EQ(sink_.notices.size(), 1u);
             EXPECT_EQ(sink_.notices[0].title, "No Distributed Filters Found");
             const std::string& why = sink_.notices[0].line2;
-            EXPECT_EQ(why, "The pass band departs 1.06 dB from the design at 1.8100 GHz (the 67.03 Ohm stub is held at "
+            EXPECT_EQ(why, "The pass band departs 1.07 dB from the design at 1.8100 GHz (the 67.03 Ohm stub is held at "
                            "the Max Width, not as designed); with no width fixed, 1/4 Len Freq 3 GHz meets the design");
             std::printf("%s: %s\n", r.name, why.c_str());
             // The change the refusal names, made on the page: delivered.
@@ -1793,6 +1793,16 @@ TEST_F(DistributedDesigns, SteppedLayoutsMeetTheirDesignAsDrawn)
 // lines meet a 2.57 mm stub) and a Chebyshev 0.5 dB on RT/duroid 5880. Read with ideal junctions
 // at the stubs' centre lines instead (the junctions' metal counted in every arm), the same
 // drawings lie more than 5 % off: the check tells the two readings apart.
+// The same on stripline (RT/duroid 5880, 3.2 mm between the ground planes, 17 um copper;
+// Butterworth 5 and Chebyshev 0.5 dB 5 at 1 GHz): Wheeler's lines, the stubs' open ends
+// Altschuler and Oliner's b ln 2 / pi, every step Cohn's edge fringe of the width difference,
+// and the step from a port line onto a first series line (no stub there) that fringe between
+// the halves of Altschuler and Oliner's series inductance. The window's port steps are the
+// thin-strip fringe's within 4 % (its fringe is the 17 um strip's: 2.6 % more) and the tee's
+// inductance within 1 %; the drawn chain with them lies within 1 % of the window where the port
+// lines run into the end stubs' junctions (measured -0.4 % and -0.5 %) and within 1.5 % where
+// they step onto first series lines (-0.9 %), the junctions' planes read as the program lays
+// them out (Hammerstad's formulas with b for h).
 TEST_F(DistributedDesigns, StubLayoutsMeetTheirDesignAsDrawn)
 {
     using calvera::testing::run_program;
@@ -1801,24 +1811,36 @@ TEST_F(DistributedDesigns, StubLayoutsMeetTheirDesignAsDrawn)
     const substrate_row fr4 = {"FR4", "4.4", "1.6 mm", "35 um"};
     const substrate_row alumina = {"alumina", "9.8", "1.27 mm", "5 um"};
     const substrate_row duroid = {"RT/duroid 5880", "2.2", "0.787 mm", "35 um"};
+    const substrate_row stripline = {"RT/duroid 5880 stripline", "2.2", "3.2 mm", "17 um"};
     struct row {
         const substrate_row* sub;
         const char* type;
         const char* f1;
         double quarter_wave;  // GHz
+        int physical = 2;     // the page's "Physical Type" item: 2 microstrip, 1 stripline
+        double held = 0.015;  // the drawn chain's 3-dB point against the window's
+        bool limits = false;  // the page's width limits
     };
     const row rows[] = {
         {&fr4, "Butterworth", "1G", 3.0},
         {&alumina, "Butterworth", "2G", 4.0},
         {&duroid, "Chebyshev I", "1G", 3.0},
+        {&stripline, "Butterworth", "1G", 3.0, 1, 0.01},
+        {&stripline, "Chebyshev I", "1G", 3.0, 1, 0.01},
+        // Within the width limits its series-first variant has lines that can be made: the port
+        // lines step onto its first and last series lines through the tee.
+        {&stripline, "Butterworth", "1G", 3.0, 1, 0.015, true},
     };
     layout_checker checks;
     ASSERT_TRUE(checks.ready());
-    int checked = 0;
+    int checked = 0, striplines = 0, tees = 0;
     for (const row& r : rows) {
         SCOPED_TRACE(std::string(r.sub->name) + " " + r.type);
-        ASSERT_NO_FATAL_FAILURE(synthesise("Low Pass", *r.sub, "Lumped Translation", false, false, r.quarter_wave, "500M",
-                                           r.type, 5, 2, nullptr, "0.5", r.f1));
+        ASSERT_NO_FATAL_FAILURE(synthesise("Low Pass", *r.sub, "Lumped Translation", false, r.limits, r.quarter_wave, "500M",
+                                           r.type, 5, r.physical, nullptr, "0.5", r.f1));
+        const bool on_stripline = r.physical == 1;
+        const std::vector<std::string> medium = on_stripline ? std::vector<std::string>{"--stripline"}
+                                                             : std::vector<std::string>{};
         const auto windows = delivered_windows();
         ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
         const double fc = 1e9 * std::atof(r.f1);
@@ -1827,14 +1849,18 @@ TEST_F(DistributedDesigns, StubLayoutsMeetTheirDesignAsDrawn)
         for (const auto& [k, w] : windows) {
             transline& t = w->trn();
             ASSERT_EQ(t.val, 1);
+            ASSERT_EQ(t.tsub.tsubtype, on_stripline ? 1 : 2);
             sink_.notices.clear();
             // A variant with a strip narrower than can be made has no layout.
             if (calvera::layout::first_geometry_fault(t) || calvera::layout::check_dxf_export(t)) continue;
             const std::vector<double> program = three_db_points(t, 0.05 * fc, 3.0 * fc);
             ASSERT_GE(program.size(), 1u);
             const std::string dxf = checks.write(t, "stubs" + std::to_string(++checked));
+            striplines += on_stripline;
             const std::string line_y = digits15(-calvera::layout::dxf_scale(t.param.Tunits) * t.mean_length());
-            const std::string out = checks.run(CALVERA_STUB_CASCADE, dxf, t, {line_y}, {"--fmax", digits15(3.0 * fc), "--steps"});
+            std::vector<std::string> options = medium;
+            for (const char* o : {"--fmax", "", "--steps"}) options.push_back(*o ? o : digits15(3.0 * fc));
+            const std::string out = checks.run(CALVERA_STUB_CASCADE, dxf, t, {line_y}, options);
             std::map<std::string, double> found;
             std::istringstream lines(out);
             for (std::string line; std::getline(lines, line);) {
@@ -1843,7 +1869,9 @@ TEST_F(DistributedDesigns, StubLayoutsMeetTheirDesignAsDrawn)
                 if (std::sscanf(line.c_str(), "%15[a-z]: 3 dB at %lf GHz", mode, &ghz) == 2) found[mode] = 1e9 * ghz;
             }
             ASSERT_EQ(found.count("held"), 1u) << out;
-            EXPECT_NEAR(found["held"] / program[0], 1.0, 0.015) << "window " << k << "\n" << out;
+            std::printf("%s %s window %d: drawn %.5f GHz, window %.5f GHz\n", r.sub->name, r.type, k, found["held"] / 1e9,
+                        program[0] / 1e9);
+            EXPECT_NEAR(found["held"] / program[0], 1.0, r.held) << "window " << k << "\n" << out;
             EXPECT_NEAR(found["held"] / asked, 1.0, 0.02) << "window " << k;
             // The junctions' metal counted on both sides of the node (lines run on to the
             // stubs' centre lines) is another circuit: the check tells them apart.
@@ -1851,17 +1879,32 @@ TEST_F(DistributedDesigns, StubLayoutsMeetTheirDesignAsDrawn)
             // The steps the window analyses where the port lines meet the line (at the first
             // and last junctions, into whose metal the port lines run), against Hammerstad's
             // step of the drawn widths.
-            double steps[2] = {0.0, 0.0};
-            ASSERT_TRUE(layout_checker::two_numbers(checks.run(CALVERA_STUB_CASCADE, dxf, t, {line_y}, {"--port-steps"}),
-                                                   steps[0], steps[1]));
+            options = medium;
+            options.push_back("--port-steps");
+            const std::string ends = checks.run(CALVERA_STUB_CASCADE, dxf, t, {line_y}, options);
+            double steps[4] = {0.0, 0.0, 0.0, 0.0};
+            std::istringstream in(ends);
+            ASSERT_TRUE(in >> steps[0] >> steps[1]) << ends;
+            if (on_stripline) ASSERT_TRUE(in >> steps[2] >> steps[3]) << ends;
             for (int e = 0; e < 2; ++e) {
                 ASSERT_GT(steps[e], 1e-15) << e;
-                EXPECT_NEAR(static_cast<double>(t.port_step_capacitance(e == 1)) / steps[e], 1.0, 0.01)
+                EXPECT_NEAR(static_cast<double>(t.port_step_capacitance(e == 1)) / steps[e], 1.0, on_stripline ? 0.04 : 0.01)
                     << "window " << k << (e ? " load" : " source");
+                // A stripline port line onto a first series line steps through the tee; into an
+                // end stub's junction through the fringe alone.
+                const double l = static_cast<double>(t.port_step_inductance(e == 1));
+                if (steps[2 + e] > 0) {
+                    EXPECT_NEAR(l / steps[2 + e], 1.0, 0.01) << "window " << k << (e ? " load" : " source");
+                    ++tees;
+                }
+                else
+                    EXPECT_EQ(l, 0.0) << "window " << k << (e ? " load" : " source");
             }
         }
     }
-    EXPECT_GE(checked, 3);
+    EXPECT_GE(checked, 6);
+    EXPECT_GE(striplines, 3);
+    EXPECT_GE(tees, 2);
 }
 
 namespace {
@@ -2720,5 +2763,39 @@ TEST_F(DistributedDesigns, AWideComblineRefusalSaysWhatItsNamedChangesHold)
             for (const auto& [k, w] : delivered_windows())
                 EXPECT_FALSE(w->trn().val == 1 && line_filter_meets_design(w->trn(), w->trn_bas())) << "window " << k;
         }
+    }
+}
+
+// A refusal names only a change whose filter can be made. A Chebyshev 0.05 dB band stop of
+// order 3 across 30 % as spaced stubs on the start-up alumina (widths fixed and limited) needs a
+// 227 ohm stub; with Apply Limits cleared and order 7 the window builds it with a 201.5 ohm stub
+// 1.7 um wide, which meets the response on paper and is marked as too narrow to make. That
+// change was named; no change of the page builds the filter with strips a board holds, and the
+// refusal says so.
+TEST_F(DistributedDesigns, ARefusalNamesOnlyAChangeWhoseFilterCanBeMade)
+{
+    const substrate_row alumina{"alumina", "9.8", "1.27 mm", "2.54 um"};
+    limit_boxes_restored restored;
+    Main->ClearLineResults();
+    try_refusal_changes = 1;
+    ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", alumina, "Spaced Stubs", true, true, 0, "300M", "Chebyshev I", 3, 2,
+                                       nullptr, "0.05"));
+    try_refusal_changes = 0;
+    EXPECT_TRUE(delivered_windows().empty());
+    ASSERT_EQ(sink_.notices.size(), 1u);
+    const std::string& why = sink_.notices[0].line2;
+    EXPECT_EQ(why.find("it meets the design"), std::string::npos) << why;
+    EXPECT_NE(why.find("; none of the page's topologies on this substrate meets it, nor "), std::string::npos) << why;
+    // The change it no longer names: delivered, and every window marked for a strip no board holds.
+    Main->ClearLineResults();
+    ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", alumina, "Spaced Stubs", true, false, 0, "300M", "Chebyshev I", 7, 2,
+                                       nullptr, "0.05"));
+    const auto windows = delivered_windows();
+    ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+    for (const auto& [k, w] : windows) {
+        const calvera::layout::geometry_fault narrow = calvera::layout::first_narrow_strip(w->trn());
+        ASSERT_TRUE(narrow) << k;
+        EXPECT_LT(narrow.value, 5e-6L) << k;
+        EXPECT_NEAR(static_cast<double>(narrow.limit), 50e-6, 1e-9) << k;
     }
 }

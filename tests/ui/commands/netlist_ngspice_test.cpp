@@ -684,12 +684,14 @@ TEST_P(LineBandPassNetlists, RunAsWrittenAndMeetTheWindowsAnalysis) {
     const line_band_pass_case& c = GetParam();
     const bool alumina = std::string(c.substrate) == "alumina";
     const bool stripline = std::string(c.substrate) == "duroid";
+    const bool suspended = std::string(c.substrate) == "suspended";
     ASSERT_NO_FATAL_FAILURE(enter(c.s));
-    Main->PhysType->SetItemIndex(stripline ? 1 : 2);
+    Main->PhysType->SetItemIndex(stripline ? 1 : suspended ? 3 : 2);
     Main->RefreshControls();
-    type(Main->ETVo, alumina ? "9.8" : stripline ? "2.2" : "4.4");
-    type(Main->Diel_Height, alumina ? "0.635 mm" : stripline ? "3.2 mm" : "1.6 mm");
-    type(Main->Strip_Thick, alumina ? "5 um" : stripline ? "17 um" : "35 um");
+    type(Main->ETVo, alumina ? "9.8" : stripline || suspended ? "2.2" : "4.4");
+    type(Main->Diel_Height, alumina ? "0.635 mm" : stripline ? "3.2 mm" : suspended ? "1.27 mm" : "1.6 mm");
+    type(Main->Strip_Thick, alumina ? "5 um" : stripline ? "17 um" : suspended ? "2.54 um" : "35 um");
+    if (suspended) type(Main->Suspend_Height, "1.27 mm");
     const int index = Main->ETDistribTop->Items()->IndexOf(c.topology);
     ASSERT_GE(index, 0) << c.topology;
     Main->ETDistribTop->SetItemIndex(index);
@@ -724,11 +726,20 @@ TEST_P(LineBandPassNetlists, RunAsWrittenAndMeetTheWindowsAnalysis) {
         expect_agreement(std::string(c.substrate) + " " + c.topology + " " + std::to_string(k),
                          compare_ac(text, analysis), text);
         // Where a port line meets a drawn line of another width, its step is written: on
-        // stripline the series inductance, before the first line and after the last.
+        // stripline the series inductance, before the first line and after the last, where no
+        // stub meets the step (a stub form's port line running into its end stub's junction
+        // steps through the fringe alone).
         const bool stepped = std::string(c.topology) == "Stepped Impedance";
         for (const bool load : {false, true}) {
-            if (c.port_steps && !stripline) EXPECT_GT(t.port_step_capacitance(load), 1e-15L);
+            if (c.port_steps) EXPECT_GT(t.port_step_capacitance(load), 1e-15L);
             if (stepped && stripline) EXPECT_GT(t.port_step_inductance(load), 1e-13L);
+            if (!stepped && stripline) {
+                const bool line_first = t.seg[load ? t.Ns : 0].So > 0;
+                if (line_first)
+                    EXPECT_GT(t.port_step_inductance(load), 1e-13L);
+                else
+                    EXPECT_EQ(t.port_step_inductance(load), 0.0L);
+            }
             if (t.port_step_capacitance(load) > 0)
                 EXPECT_NE(text.find(load ? "\nCjl " : "\nCjs "), std::string::npos) << text;
             if (t.port_step_inductance(load) > 0)
@@ -765,16 +776,26 @@ INSTANTIATE_TEST_SUITE_P(SteppedLowPasses, LineBandPassNetlists, ::testing::Valu
                                     + (info.param.s.approximation[0] == 'B' ? "Butterworth" : "Chebyshev");
                          });
 
-// Stub low passes on microstrip ("Lumped Translation", shunt stubs between series lines), their
-// quarter wave at 3 GHz: the port lines run into the end stubs' junctions (or onto a first
-// series line), and those steps are in the netlist as the analysis has them.
+// Stub low passes ("Lumped Translation", shunt stubs between series lines), their quarter wave
+// at 3 GHz: the port lines run into the end stubs' junctions (or onto a first series line), and
+// those steps are in the netlist as the analysis has them. On microstrip of FR4 and alumina, on
+// stripline (RT/duroid 5880, 3.2 mm between the ground planes: the step onto a first series
+// line is a tee of inductances about the fringe) and on a suspended substrate (2.2, 1.27 mm on
+// 1.27 mm of air).
 const line_band_pass_case stub_low_pass_cases[] = {
     {"FR4", "Lumped Translation", {"Distrib", "Butterworth", "Low Pass", "5", "1G", "", "", "", "100M", "3G"}, "3G", true},
     {"alumina", "Lumped Translation", {"Distrib", "Chebyshev I", "Low Pass", "5", "1G", "", ".5", "", "100M", "3G"}, "3G", true},
+    {"duroid", "Lumped Translation", {"Distrib", "Butterworth", "Low Pass", "5", "1G", "", "", "", "100M", "3G"}, "3G", true},
+    {"duroid", "Lumped Translation", {"Distrib", "Chebyshev I", "Low Pass", "5", "1G", "", ".5", "", "100M", "3G"}, "3G", true},
+    {"suspended", "Lumped Translation", {"Distrib", "Butterworth", "Low Pass", "5", "1G", "", "", "", "100M", "3G"}, "3G", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(StubLowPasses, LineBandPassNetlists, ::testing::ValuesIn(stub_low_pass_cases),
-                         [](const auto& info) { return std::string(info.param.substrate); });
+                         [](const auto& info) {
+                             const std::string sub = info.param.substrate;
+                             if (sub == "FR4" || sub == "alumina") return sub;
+                             return sub + "_" + (info.param.s.approximation[0] == 'B' ? "Butterworth" : "Chebyshev");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Designs, LineBandPassNetlists, ::testing::ValuesIn(line_band_pass_cases),
                          [](const auto& info) {
