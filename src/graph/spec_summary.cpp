@@ -382,7 +382,7 @@ std::vector<placed_text> place_spec_summary(const spec_summary& s, int x, int y,
     if (s.title_only) return out;
 
     const int xl = std::max(0, title_x - page.sx(s.left_shift));
-    const int size = page.printing ? 10 * page.page_width / 1024 : 8;
+    const int size = summary_row_size(page);
     const int h = measure("H", size).cy;
     if (page.printing) y += page.sy(5);
     int w1 = 0, w2 = 0;
@@ -509,3 +509,93 @@ std::vector<placed_text> keep_summary_clear(std::vector<placed_text> placed, con
     }
     return placed;
 }
+
+int summary_row_size(const page_scale& page) { return page.printing ? 10 * page.page_width / 1024 : 8; }
+
+std::vector<placed_text> place_summary_notes(const std::vector<std::string>& notes, const std::vector<placed_text>& summary,
+                                             int size, int right_end, int floor, const std::vector<keep_clear_box>& boxes,
+                                             const sized_text_measure& measure) {
+    std::vector<placed_text> out;
+    if (notes.empty() || summary.empty()) return out;
+    // The title is the summary's largest text; the rows start at the left column.
+    std::size_t title = 0;
+    for (std::size_t i = 1; i < summary.size(); ++i)
+        if (summary[i].size > summary[title].size) title = i;
+    const int h = std::max(1, measure("H", size).cy);
+    int column = summary[title].x, y = summary[title].y + measure(summary[title].text, summary[title].size).cy;
+    bool rows = false;
+    for (std::size_t i = 0; i < summary.size(); ++i) {
+        if (i == title || summary[i].text.empty()) continue;
+        column = rows ? std::min(column, summary[i].x) : summary[i].x;
+        y = rows ? std::max(y, summary[i].y + h) : summary[i].y + h;
+        rows = true;
+    }
+    // The room on the row at y: from `from`, past whatever it falls inside, to the first box at
+    // the right.
+    const auto room = [&](int row_y, int from) {
+        int lo = from;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const keep_clear_box& b : boxes)
+                if (b.top < row_y + h && row_y < b.bottom && b.left <= lo && b.right + 4 > lo) {
+                    lo = b.right + 4;
+                    moved = true;
+                }
+        }
+        int hi = right_end;
+        for (const keep_clear_box& b : boxes)
+            if (b.top < row_y + h && row_y < b.bottom && b.left > lo) hi = std::min(hi, b.left - 4);
+        return std::pair<int, int>{lo, hi};
+    };
+    for (const std::string& note : notes) {
+        std::vector<std::string> words;
+        for (std::size_t at = 0; at < note.size();) {
+            const std::size_t end = std::min(note.find(' ', at), note.size());
+            if (end > at) words.push_back(note.substr(at, end - at));
+            at = end + 1;
+        }
+        if (boxes.empty()) {
+            out.push_back({note, column, y, size});
+            y += h;
+            continue;
+        }
+        // The note's lines share one left end, the furthest right any of its rows needs.
+        int left = column;
+        std::vector<placed_text> lines;
+        int next_y = y;
+        for (bool again = true; again;) {
+            again = false;
+            lines.clear();
+            next_y = y;
+            for (std::size_t w = 0; w < words.size() && !again;) {
+                const auto [row_lo, hi] = room(next_y, left);
+                if (row_lo > left) {
+                    left = row_lo;
+                    again = true;
+                    break;
+                }
+                std::string line = words[w];
+                if (measure(line, size).cx > hi - left) {
+                    if (next_y + 2 * h <= floor) {
+                        next_y += h;
+                        continue;
+                    }
+                    lines.push_back({line, column, next_y, size});
+                    next_y += h;
+                    ++w;
+                    continue;
+                }
+                std::size_t next = w + 1;
+                while (next < words.size() && measure(line + " " + words[next], size).cx <= hi - left)
+                    line += " " + words[next++];
+                lines.push_back({line, left, next_y, size});
+                next_y += h;
+                w = next;
+            }
+        }
+        out.insert(out.end(), lines.begin(), lines.end());
+        y = next_y;
+    }
+    return out;
+}
+

@@ -99,3 +99,17 @@ struct keep_clear_box {
 // meets, so long as it then meets no box and no other text; else it stays where it was.
 std::vector<placed_text> keep_summary_clear(std::vector<placed_text> placed, const std::vector<keep_clear_box>& boxes,
                                             int floor, const sized_text_measure& measure);
+
+// The font size of the summary's rows: 8, or 10 scaled to the page on paper.
+int summary_row_size(const page_scale& page);
+
+// The design's notes under a placed summary: from its left column, a row below its lowest text,
+// in its row font (`size`, rows `measure("H", size).cy` apart). Each note is broken at its spaces
+// into lines that fit, row by row, between its left end and the first box at the right (4 pixels
+// before it) or `right_end`. The lines of a note share one left end: the column, or 4 pixels
+// right of a text or box that one of its rows would start inside. A row with room for no word is
+// passed over while the next row stays above `floor`; after that the word is written at the
+// column. With no boxes every note is one line.
+std::vector<placed_text> place_summary_notes(const std::vector<std::string>& notes, const std::vector<placed_text>& summary,
+                                             int size, int right_end, int floor, const std::vector<keep_clear_box>& boxes,
+                                             const sized_text_measure& measure);

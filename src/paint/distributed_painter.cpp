@@ -361,7 +361,7 @@ void draw_distributed_circuit(transline& tl, const transline& saved, TForm* wind
         // where its marks clear it, and a fitted drawing is scaled down until its header does.
         if (screen && !dip && window != nullptr) {
             t.summary_bottom = filter_spec_summary_bottom(t.width / 2 - f.offset, 2 * t.button_row_height + 2, window,
-                                                          tl.param, false, 'C', false, false) +
+                                                          tl.param, false, 'C', false, false, {"ResBox"}) +
                                2;
             t.covered.push_back({0, 0, t.width, t.summary_bottom});
             if (tl.param.zoom) f = distributed_frame_of(tl, t, carry);

@@ -129,14 +129,13 @@ std::vector<placed_text> placed_summary(int x, int y, TForm* form, const param& 
     const page_scale page = page_of(print);
     // Only circuit windows draw this summary: where the design asks for a delay equaliser, it
     // states the equaliser of a circuit that carries it, or says that the circuit lacks it.
-    spec_summary s = build_spec_summary(p, transform, equaliser);
-    if (!s.title_only && !formula_env().summary_notes.empty()) {
-        int last = 0;
-        for (const summary_row& r : s.rows)
-            if (r.column == 0) last = std::max(last, r.row);
-        for (const std::string& note : formula_env().summary_notes) s.rows.push_back({0, ++last, note, false});
-    }
+    const spec_summary s = build_spec_summary(p, transform, equaliser);
     std::vector<placed_text> placed = place_spec_summary(s, x, y, align, page, measure);
+    // The design's notes follow the rows, each broken into lines that fit beside the controls
+    // and texts there (the coupled-resonator box narrows the column at the right, the substrate
+    // lines at the left).
+    const std::vector<std::string>& notes = s.title_only ? std::vector<std::string>{} : formula_env().summary_notes;
+    const int row_size = summary_row_size(page);
     if (!print && !copy && form != nullptr && form->Visible()) {
         std::vector<keep_clear_box> boxes = controls_over_drawing(*form);
         for (const char* name : boxes_to_clear)
@@ -144,6 +143,12 @@ std::vector<placed_text> placed_summary(int x, int y, TForm* form, const param& 
                 boxes.push_back({c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()});
         boxes.insert(boxes.end(), drawn.begin(), drawn.end());
         placed = keep_summary_clear(std::move(placed), boxes, form->ClientHeight() / 3, measure);
+        for (placed_text& t : place_summary_notes(notes, placed, row_size, form->ClientWidth() - 2,
+                                                  form->ClientHeight() / 2, boxes, measure))
+            placed.push_back(std::move(t));
+    } else {
+        for (placed_text& t : place_summary_notes(notes, placed, row_size, 0, 0, {}, measure))
+            placed.push_back(std::move(t));
     }
     return placed;
 }
@@ -151,10 +156,10 @@ std::vector<placed_text> placed_summary(int x, int y, TForm* form, const param& 
 }  // namespace
 
 int filter_spec_summary_bottom(int x, int y, TForm* form, const param& p, bool transform, char align, bool copy,
-                               bool print) {
+                               bool print, std::initializer_list<const char*> boxes_to_clear) {
     const sized_text_measure measure = canvas_text_measure(*drawing_canvas());
     int bottom = y;
-    for (const placed_text& t : placed_summary(x, y, form, p, transform, align, copy, print, {}, {}, measure,
+    for (const placed_text& t : placed_summary(x, y, form, p, transform, align, copy, print, boxes_to_clear, {}, measure,
                                                equaliser_shown::not_in_circuit))
         bottom = std::max(bottom, t.y + measure(t.text, t.size).cy);
     return bottom;

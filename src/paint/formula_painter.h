@@ -63,8 +63,9 @@ void draw_filter_spec_summary(int x, int y, TForm* form, const param& p, bool tr
                               const std::vector<keep_clear_box>& drawn = {},
                               equaliser_shown equaliser = equaliser_shown::not_in_circuit);
 // The lowest y the summary reaches as draw_filter_spec_summary places it (y itself when it has no
-// rows), in the canvas's current font.
+// rows), in the canvas's current font, clear of the boxes named as there (not of the texts the
+// painter writes later).
 int filter_spec_summary_bottom(int x, int y, TForm* form, const param& p, bool transform, char align, bool copy,
-                               bool print);
+                               bool print, std::initializer_list<const char*> boxes_to_clear = {});
 // The transformation lines from (x, y) in the canvas's current font.
 void draw_transform_name(const param& p, int x, int y, bool print);

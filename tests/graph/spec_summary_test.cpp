@@ -355,4 +355,60 @@ TEST(KeepSummaryClear, ATitleWithNoRoomToMoveIsWrittenSmallerBesideTheBox)
     EXPECT_EQ(crowded, placed);
 }
 
+// The design's notes under a placed summary (title at (300, 60), rows at y 84 and 94), in the
+// row font: one line each with nothing in the way; broken at spaces, greedily, before a box at
+// the right; all lines of a note started right of a text the column starts inside; a row with
+// no room for a word passed over; a second note below the first one's lines.
+TEST(SummaryNotes, NotesAreBrokenIntoTheRoomBesideTheBoxes)
+{
+    // Width: half the size per character; height: the size plus 2 (rows 10 apart at 8 points).
+    const sized_text_measure measure = [](const std::string& s, int size) {
+        return text_extent{static_cast<int>(s.size()) * size / 2, size + 2};
+    };
+    const std::vector<placed_text> summary = {{"9th Order Band Pass Butterworth", 300, 60, 18},
+                                              {"Center Frequency = 1.000 GHz", 300, 84, 8},
+                                              {"Pass Band Attenuation = 3.01 dB", 300, 94, 8}};
+    const std::string note = "Pass Band Above Is the Prototype's; the Lines Lose 1.94 dB at 1.136 GHz";
+    const std::string stop = "Stop Band Above Is the Prototype's";
+    const keep_clear_box at_right{500, 40, 800, 200};   // the resonator box: room to x 496
+    const keep_clear_box at_left{250, 100, 320, 112};   // a substrate line the column starts inside
+    const keep_clear_box first_row{310, 100, 800, 113};  // no room on the first row
+    struct row {
+        const char* name;
+        std::vector<std::string> notes;
+        std::vector<keep_clear_box> boxes;
+        std::vector<placed_text> want;
+    };
+    const row rows[] = {
+        {"nothing in the way", {note}, {}, {{note, 300, 104, 8}}},
+        {"a box at the right",
+         {note},
+         {at_right},
+         {{"Pass Band Above Is the Prototype's; the Lines", 300, 104, 8}, {"Lose 1.94 dB at 1.136 GHz", 300, 114, 8}}},
+        {"a text at the left too",
+         {note},
+         {at_right, at_left},
+         {{"Pass Band Above Is the Prototype's; the", 324, 104, 8}, {"Lines Lose 1.94 dB at 1.136 GHz", 324, 114, 8}}},
+        {"no room on the first row", {note}, {first_row}, {{note, 300, 114, 8}}},
+        {"two notes",
+         {note, stop},
+         {at_right},
+         {{"Pass Band Above Is the Prototype's; the Lines", 300, 104, 8},
+          {"Lose 1.94 dB at 1.136 GHz", 300, 114, 8},
+          {stop, 300, 124, 8}}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::vector<placed_text> got = place_summary_notes(r.notes, summary, 8, 1000, 300, r.boxes, measure);
+        EXPECT_EQ(got, r.want);
+        for (const placed_text& t : got)
+            for (const keep_clear_box& b : r.boxes) {
+                const text_extent e = measure(t.text, t.size);
+                EXPECT_FALSE(t.x < b.right && b.left < t.x + e.cx && t.y < b.bottom && b.top < t.y + e.cy) << t.text;
+            }
+    }
+    // No summary, no notes.
+    EXPECT_TRUE(place_summary_notes({note}, {}, 8, 1000, 300, {}, measure).empty());
+}
+
 }  // namespace

@@ -371,6 +371,82 @@ TEST_F(CanvasLayout, InterdigitalAndComblineResonatorsStandClearOfTheNotesAndThe
     EXPECT_GE(delivered, 5);
 }
 
+// A coupled band pass whose pass band departs from the design's shape notes under its summary
+// that the attenuation stated there is the prototype's. With "Standard Pass Band Atten" cleared
+// the summary states that attenuation, and the note (long, in the column the "Coupled Resonator
+// Parameters" box narrows) once ran under the box and into the substrate lines. The 9th-order
+// hairpin Butterworth of 300 MHz at 1 GHz on the start-up alumina with the limits cleared (its
+// pass band dips 1.9 dB inside the edge), at the window's first width and at its least: every
+// word of the note is drawn, none under the box, on another text or cut off.
+TEST_F(CanvasLayout, SummaryNotesStandClearOfTheResonatorBox) {
+    RecordingNoticeSink sink;
+    ASSERT_TRUE(click(Main->FilImp, "Distrib"));
+    ASSERT_TRUE(click(Main->HiLoPass, "Band Pass"));
+    ASSERT_TRUE(click(Main->FilType, "Butterworth"));
+    Main->Order->SetText("9");
+    Main->F1->SetText("1G");
+    Main->F2->SetText("300M");
+    const bool limits = Main->ETlimits->Checked(), standard = Main->StandardCut->Checked();
+    Main->ETlimits->SetChecked(false);
+    Main->StandardCut->SetChecked(false);
+    Application()->ProcessMessages();
+    const int index = Main->ETDistribTop->Items()->IndexOf("Hairpin");
+    ASSERT_GE(index, 0);
+    Main->ETDistribTop->SetItemIndex(index);
+    Main->ETDistribTop->OnChange(Main->ETDistribTop);
+    Application()->ProcessMessages();
+    press(Main->DrawTrans);
+    TCirTline* line = first_visible(Main->CirTlineWindows);
+    ASSERT_NE(line, nullptr) << (sink.notices.empty() ? "" : sink.notices[0].line2);
+    ASSERT_TRUE(line->ResBox->Visible());
+    const std::string note = prototype_pass_note(pass_band_departure_of(*line->WorkingBlock(), line->trn_bas()));
+    ASSERT_EQ(note.rfind("Pass Band Above Is the Prototype's; the Lines Lose ", 0), 0u) << note;
+    const auto words_of = [](const std::string& s) {
+        std::vector<std::string> w;
+        for (std::size_t at = 0; at < s.size();) {
+            const std::size_t end = std::min(s.find(' ', at), s.size());
+            if (end > at) w.push_back(s.substr(at, end - at));
+            at = end + 1;
+        }
+        return w;
+    };
+    const int width = line->ClientWidth();
+    for (const bool least : {false, true}) {
+        if (least) {
+            line->SetClientWidth(line->MinClientSize().cx);
+            Application()->ProcessMessages();
+        }
+        const std::string state = std::string("hairpin 9, attenuation stated") + (least ? " at its least width" : "");
+        // The note's lines, read in order, are the note; none meets the box.
+        const TRect box{line->ResBox->Left(), line->ResBox->Top(), line->ResBox->Left() + line->ResBox->Width(),
+                        line->ResBox->Top() + line->ResBox->Height()};
+        std::vector<std::string> drawn, lines;
+        bool in_note = false;
+        for (const canvas_audit::drawn_text& t : canvas_audit::texts_of(canvas_audit::painted(*line))) {
+            in_note = in_note || (!t.text.empty() && note.rfind(t.text, 0) == 0);
+            if (!in_note || drawn.size() >= words_of(note).size()) continue;
+            EXPECT_FALSE(canvas_audit::overlaps(t.box, box)) << state << ": \"" << t.text << "\"";
+            lines.push_back(t.text);
+            for (const std::string& w : words_of(t.text)) drawn.push_back(w);
+        }
+        EXPECT_EQ(drawn, words_of(note)) << state;
+        if (!least) {
+            audit(*line, state, true);
+            continue;
+        }
+        // At the least width the summary's rows have no room beside the substrate lines whatever
+        // the note does: there the note's own lines are held clear.
+        for (const std::string& f : canvas_audit::audit_canvas(*line, exceptions, true))
+            for (const std::string& l : lines)
+                EXPECT_EQ(f.find("\"" + l + "\""), std::string::npos) << state << ": " << f;
+    }
+    line->SetClientWidth(width);
+    line->Hide();
+    Main->ETlimits->SetChecked(limits);
+    Main->StandardCut->SetChecked(standard);
+    Application()->ProcessMessages();
+}
+
 // Every active topology as a low pass and as a band pass.
 TEST_F(CanvasLayout, EveryActiveTopology) {
     ModalScript notices;
