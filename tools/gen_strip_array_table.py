@@ -75,37 +75,31 @@ def text(rs):
     return "\n".join(lines) + "\n"
 
 
-def main(argv):
-    if len(argv) >= 2 and argv[1] == "--widths":
-        if len(argv) == 4 and argv[2] == "--write":
-            with open(argv[3], "w") as f:
-                f.write(width_text(width_rows()))
-            return 0
-        if len(argv) == 4 and argv[2] == "--check":
-            with open(argv[3]) as f:
-                committed = f.read()
-            for kind, er, h, widths, _gaps in WIDTH_CASES:
-                if width_key(kind, er, h, widths) not in committed:
-                    print("case missing from the committed table:", width_key(kind, er, h, widths))
-                    return 1
-            return 0
-        sys.stdout.write(width_text(width_rows()))
+def write_or_check(args, make_text, keys):
+    """--write FILE, --check FILE (every case's key in the committed table; the field solutions
+    are not rerun) or, with no argument, the table on standard output."""
+    if len(args) == 2 and args[0] == "--write":
+        with open(args[1], "w") as f:
+            f.write(make_text())
         return 0
-    if len(argv) == 3 and argv[1] == "--write":
-        with open(argv[2], "w") as f:
-            f.write(text(rows()))
-        return 0
-    if len(argv) == 3 and argv[1] == "--check":
-        with open(argv[2]) as f:
+    if len(args) == 2 and args[0] == "--check":
+        with open(args[1]) as f:
             committed = f.read()
-        for kind, er, h, w, gaps in CASES:
-            key = f"{{{kind}, {er}L, {h:.9g}L, {w:.9g}L, {len(gaps) + 1}, "
+        for key in keys:
             if key not in committed:
                 print("case missing from the committed table:", key)
                 return 1
         return 0
-    sys.stdout.write(text(rows()))
+    sys.stdout.write(make_text())
     return 0
+
+
+def main(argv):
+    if len(argv) >= 2 and argv[1] == "--widths":
+        return write_or_check(argv[2:], lambda: width_text(width_rows()),
+                              [width_key(kind, er, h, widths) for kind, er, h, widths, _gaps in WIDTH_CASES])
+    return write_or_check(argv[1:], lambda: text(rows()),
+                          [f"{{{kind}, {er}L, {h:.9g}L, {w:.9g}L, {len(gaps) + 1}, " for kind, er, h, w, gaps in CASES])
 
 
 if __name__ == "__main__":
