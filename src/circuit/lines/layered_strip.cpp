@@ -27,8 +27,11 @@
 
 #include "circuit/lines/spectral_quadrature.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -331,6 +334,43 @@ void fill_matrices(const spectral_stack* st, int count, long double step, int pl
     }
 }
 
+void capacitances(const layered_stack& s, long double w, long double t, const bool* air, int count,
+                  long double* c);
+
+// The solutions a wide strip is carried on from: at 10 times the stack's largest height under a
+// cover, at 16 and 24 times open above. Every wide strip on one stack asks for the same ones, and
+// a design's width searches try many wide strips one after the other (each a solution of a few
+// milliseconds, more the wider the strip), so the last few are kept by their exact inputs (every
+// significant byte of each, so a NaN or a signed zero never passes for another input).
+void reference_capacitances(const layered_stack& s, long double w, long double t, const bool* air,
+                            int count, long double* c)
+{
+    constexpr std::size_t bytes =
+        std::numeric_limits<long double>::digits == 64 ? 10 : sizeof(long double);
+    constexpr std::size_t values = 7;
+    struct kept {
+        unsigned char key[bytes * values + max_media + 1];
+        std::array<long double, max_media> c;
+    };
+    static std::array<kept, 8> store{};
+    static std::size_t used = 0, next = 0;
+    kept k{};
+    const long double in[values] = {s.er, s.h, s.gap, s.cover, s.er_up, w, t};
+    for (std::size_t i = 0; i < values; ++i) std::memcpy(k.key + bytes * i, &in[i], bytes);
+    k.key[bytes * values] = static_cast<unsigned char>(count);
+    for (int i = 0; i < count; ++i) k.key[bytes * values + 1 + static_cast<std::size_t>(i)] = air[i] ? 1 : 2;
+    for (std::size_t i = 0; i < used; ++i)
+        if (std::memcmp(store[i].key, k.key, sizeof k.key) == 0) {
+            for (int j = 0; j < count; ++j) c[j] = store[i].c[static_cast<std::size_t>(j)];
+            return;
+        }
+    capacitances(s, w, t, air, count, c);
+    for (int j = 0; j < count; ++j) k.c[static_cast<std::size_t>(j)] = c[j];
+    store[next] = k;
+    next = (next + 1) % store.size();
+    used = std::max(used, next == 0 ? store.size() : next);
+}
+
 // C/eps0 of the strip over the stack, in its media (c[0]) and, when count is 2, in air (c[1]).
 void capacitances(const layered_stack& s, long double w, long double t, const bool* air, int count,
                   long double* c)
@@ -354,15 +394,15 @@ void capacitances(const layered_stack& s, long double w, long double t, const bo
         st[static_cast<std::size_t>(i)] = spectral_stack{er, er_up, s.h, s.gap, s.cover, w / 2.0L};
     }
     if (s.cover > 0.0L && w > 10.0L * H) {
-        capacitances(s, 10.0L * H, t, air, count, c);
+        reference_capacitances(s, 10.0L * H, t, air, count, c);
         for (int i = 0; i < count; ++i) c[i] = c[i] + plate[static_cast<std::size_t>(i)] * (w - 10.0L * H);
         return;
     }
     if (s.cover == 0.0L && w > 24.0L * H) {
         const long double w1 = 24.0L * H, w2 = 16.0L * H;
         std::array<long double, max_media> c1{}, c2{};
-        capacitances(s, w1, t, air, count, c1.data());
-        capacitances(s, w2, t, air, count, c2.data());
+        reference_capacitances(s, w1, t, air, count, c1.data());
+        reference_capacitances(s, w2, t, air, count, c2.data());
         for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
             const long double B = (c1[i] - c2[i] - plate[i] * (w1 - w2)) / std::log(w1 / w2);
             c[i] = c1[i] + plate[i] * (w - w1) + B * std::log(w / w1);

@@ -90,7 +90,9 @@ long double stripline_impedance(const tsub& s, long double uH, long double tb)
 // (layered_strip.cpp). The solutions are kept by their exact inputs: a design's width searches
 // ask for the same widths again and again (the permittivity and the impedance of one width one
 // after the other, and each tuning pass of a filter repeats its sections' searches), and a
-// solution takes a few milliseconds. The store is emptied when it grows past its bound.
+// solution takes a few milliseconds. The store is emptied when it grows past its bound (some 6 MB):
+// a refusal's trials of the page's other topologies and freed widths on one substrate ask again
+// for widths some 30,000 solutions apart, which a smaller store forgets in between.
 line_quantities layered_line(const tsub& s, long double x)
 {
     layered_stack st;
@@ -100,7 +102,7 @@ line_quantities layered_line(const tsub& s, long double x)
     st.cover = s.tsubtype == 4 ? 0.0L : s.tsubh2;
     using key = std::array<long double, 6>;
     static std::map<key, line_quantities> kept;
-    constexpr std::size_t bound = 8192;
+    constexpr std::size_t bound = 32768;
     const key k{st.er, st.h, st.gap, st.cover, x, s.tsubt};
     // A NaN has no place in the ordering: such a width is solved (and refused) every time.
     bool ordered = true;

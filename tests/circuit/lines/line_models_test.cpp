@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 #include "platform/handler_guard.h"
 #include "circuit/lines/layered_strip.h"
@@ -391,6 +392,17 @@ TEST(LineModels, SolutionsAskedAgainAreEachInputsOwn)
         }
 }
 
+layered_stack stack_of(long double er, long double h, long double gap, long double cover, long double er_up)
+{
+    layered_stack st;
+    st.er = er;
+    st.h = h;
+    st.gap = gap;
+    st.cover = cover;
+    st.er_up = er_up;
+    return st;
+}
+
 // The line solves the strip in its media and in air together, on shared quadrature points:
 // each must be the very number of its own solution (a medium's constants or matrix taken for
 // the other's would move it), on thin and thick strips, under a cover and open, and on strips
@@ -409,12 +421,7 @@ TEST(LineModels, TheLinesTwoSolutionsAreEachMediumsOwn)
         {3.0L, 0.4e-3L, 0.0L, 0.8e-3L, 3.0L, 0.5e-3L, 17e-6L},          // dielectric above
     };
     for (const stack_row& r : rows) {
-        layered_stack st;
-        st.er = r.er;
-        st.h = r.h;
-        st.gap = r.gap;
-        st.cover = r.cover;
-        st.er_up = r.er_up;
+        const layered_stack st = stack_of(r.er, r.h, r.gap, r.cover, r.er_up);
         const long double c = layered_strip_capacitance(st, r.w, false, r.t);
         const long double c0 = layered_strip_capacitance(st, r.w, true, r.t);
         ASSERT_GT(c, c0) << r.er << " " << r.w;
@@ -422,6 +429,69 @@ TEST(LineModels, TheLinesTwoSolutionsAreEachMediumsOwn)
         const line_quantities q = layered_strip_line(st, r.w, r.t);
         EXPECT_EQ(q.z0, eta0 / std::sqrt(c * c0)) << r.er << " " << r.w << " " << r.t;
         EXPECT_EQ(q.eeff, c / c0) << r.er << " " << r.w << " " << r.t;
+    }
+}
+
+// A strip wider than 10 times the largest height under a cover is the solution at 10 heights
+// plus plate capacitance; open above, the solutions at 16 and 24 heights carry it on with a
+// ln w fringe. Those narrower solutions are kept between calls: stacks one field apart (and the
+// strip in its media and in air), asked in turn, must each be carried on from their own.
+TEST(LineModels, WideStripsAreCarriedOnFromTheirOwnStacksSolutions)
+{
+    struct stack_row {
+        long double er, h, gap, cover, er_up, t;
+    };
+    const stack_row covered{9.8L, 0.4e-3L, 0.2e-3L, 1e-3L, 1.0L, 5e-6L};
+    const stack_row open{3.0L, 0.3e-3L, 0.2e-3L, 0.0L, 1.0L, 5e-6L};
+    // Each base, then each base with one field changed (a thin strip among them), the base asked
+    // again between them.
+    std::vector<stack_row> rows;
+    for (const stack_row& base : {covered, open}) {
+        std::vector<stack_row> changed(6, base);
+        changed[0].er *= 1.5L;
+        changed[1].h *= 1.25L;
+        changed[2].gap *= 0.5L;
+        changed[3].er_up = 2.0L;
+        changed[4].t = 0.0L;
+        changed[5].cover = base.cover > 0.0L ? 1.2e-3L : 0.0L;
+        for (const stack_row& c : changed) {
+            rows.push_back(base);
+            rows.push_back(c);
+        }
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const stack_row& r = rows[i];
+        const layered_stack st = stack_of(r.er, r.h, r.gap, r.cover, r.er_up);
+        const long double H = std::fmax(r.h + r.gap, r.cover);
+        for (const bool air : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "row " << i << (air ? " in air" : " in its media") << " er " << r.er
+                                              << " h " << r.h << " gap " << r.gap << " cover " << r.cover << " er_up "
+                                              << r.er_up << " t " << r.t);
+            const long double er = air ? 1.0L : r.er, er_up = air ? 1.0L : r.er_up;
+            const long double plate = 1.0L / (r.h / er + r.gap) + (r.cover > 0.0L ? er_up / (r.cover - r.t) : 0.0L);
+            for (const long double times : {30.0L, 45.0L}) {
+                const long double w = times * H;
+                long double expected = 0.0L;
+                if (r.cover > 0.0L) {
+                    expected = layered_strip_capacitance(st, 10.0L * H, air, r.t) + plate * (w - 10.0L * H);
+                } else {
+                    const long double w1 = 24.0L * H, w2 = 16.0L * H;
+                    const long double c1 = layered_strip_capacitance(st, w1, air, r.t);
+                    const long double c2 = layered_strip_capacitance(st, w2, air, r.t);
+                    const long double B = (c1 - c2 - plate * (w1 - w2)) / std::log(w1 / w2);
+                    expected = c1 + plate * (w - w1) + B * std::log(w / w1);
+                }
+                ASSERT_GT(expected, 0.0L);
+                EXPECT_LT(rel(layered_strip_capacitance(st, w, air, r.t), expected), 1e-12L) << times << " heights";
+            }
+        }
+        // The pair of solutions the line models take, against the single ones.
+        const long double w = 30.0L * H;
+        const long double c = layered_strip_capacitance(st, w, false, r.t);
+        const long double c0 = layered_strip_capacitance(st, w, true, r.t);
+        const line_quantities q = layered_strip_line(st, w, r.t);
+        EXPECT_LT(rel(q.z0, eta0 / std::sqrt(c * c0)), 1e-12L) << "row " << i;
+        EXPECT_LT(rel(q.eeff, c / c0), 1e-12L) << "row " << i;
     }
 }
 
