@@ -19,6 +19,7 @@
 #include "circuit/circuit.h"
 #include "circuit/lines/coupled_array.h"
 #include "circuit/lines/coupled_design.h"
+#include "circuit/lines/geometry_check.h"
 #include "circuit/lines/line_state.h"
 #include "circuit/lines/realisation.h"
 #include "circuit/lines/realisation_band_edge.h"
@@ -363,22 +364,23 @@ TEST(CoupledBandPass, ArraysMeetTheirPassBandInAnIndependentFieldSolution)
 
 // A wide combline in stripline asks more coupling of its input strip than any gap above the
 // 5 um that can be made gives, on every strip width tried at the page's 1/4 length frequency
-// (thin strips; the default 2 f0). At 17.5 % the refusal names the 1/4 length frequency the
-// program tried that builds these entries (on strips of another width), and that entry,
-// designed again, is delivered and meets the independent reference. At 25 % no length tried
-// builds it and the refusal keeps its reason; the page's interdigital form of the same entries
-// is delivered and meets the reference (the synthesis command tries the page's other forms).
+// (thin strips; the default 2 f0). At 17.5 % a 1/4 length frequency of 7.8 GHz builds these
+// entries (on strips of another width) and, designed again, is delivered and meets the
+// independent reference, but with a 12 um end gap, under the 50 um the layouts are written with:
+// the refusal no longer names it (it once said "Choose a 1/4 Length Frequency of 7.8 GHz, Which
+// Meets These Entries") and keeps its reason. At 25 % no length tried builds it; the page's
+// interdigital form of the same entries is delivered and meets the reference (the synthesis
+// command tries the page's other forms).
 TEST(CoupledBandPass, AWideStriplineComblineNamesTheQuarterLengthThatBuildsIt)
 {
     struct row {
         long double fbw;
-        const char* hint;       // a part of the refusal
         const char* reference;  // what builds these entries, as delivered
+        long double quarter_hz; // its 1/4 length frequency, 0 the page's
     };
     const row rows[] = {
-        {0.175L, "Choose a 1/4 Length Frequency of 7.8 GHz, Which Meets These Entries.",
-         "combline, Chebyshev 0.05 dB, n 4, 3 GHz, 17.5 %, stripline 3.2 mm, 1/4 length 7.8 GHz"},
-        {0.25L, "Reduce the Band Width", "interdigital, Chebyshev 0.05 dB, n 4, 3 GHz, 25 %, stripline 3.2 mm"},
+        {0.175L, "combline, Chebyshev 0.05 dB, n 4, 3 GHz, 17.5 %, stripline 3.2 mm, 1/4 length 7.8 GHz", 7.8e9L},
+        {0.25L, "interdigital, Chebyshev 0.05 dB, n 4, 3 GHz, 25 %, stripline 3.2 mm", 0},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.reference);
@@ -389,9 +391,20 @@ TEST(CoupledBandPass, AWideStriplineComblineNamesTheQuarterLengthThatBuildsIt)
         EXPECT_TRUE(sink.notices.empty());
         const std::string why = lines_state().refusal;
         EXPECT_NE(why.find("No Gap Gives Coupling"), std::string::npos) << why;
-        EXPECT_NE(why.find(r.hint), std::string::npos) << why;
-        if (r.fbw > 0.2L) EXPECT_EQ(why.find("1/4 Length"), std::string::npos) << why;
+        EXPECT_NE(why.find("Reduce the Band Width"), std::string::npos) << why;
+        EXPECT_EQ(why.find("1/4 Length"), std::string::npos) << why;
         check_against_array_reference(array_reference(r.reference));
+        if (r.quarter_hz > 0) {
+            // The length not named: its combline's end gap cannot be made.
+            auto c = ladder_of(d, 8);
+            c->param.Tnull = static_cast<double>(two_pi * r.quarter_hz);
+            auto at = realise(*c, substrate(d.medium, d.er, d.h, d.t));
+            ASSERT_EQ(at->val, 1);
+            const calvera::layout::geometry_fault narrow = calvera::layout::first_narrow_strip(*at);
+            ASSERT_TRUE(narrow);
+            EXPECT_TRUE(narrow.gap);
+            EXPECT_LT(narrow.value, 50e-6L);
+        }
     }
 }
 
