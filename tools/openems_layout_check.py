@@ -443,7 +443,9 @@ def courant_step(mesh):
     return 1 / (C0 * math.sqrt(sum(1 / x ** 2 for x in d)))
 
 
-def simulate(row, coarse, work, refine=1.0, threads=3, across=3, mesh_only=False, thirds=True):
+def simulate(row, coarse, work, refine=1.0, threads=3, across=3, mesh_only=False, thirds=True, ref_impedance=50):
+    """One row's full wave: (f, s11, s21, seconds, cells, extras), the S-parameters referred to
+    ref_impedance at the feeds' measuring planes (None: each feed's own impedance, from its fields)."""
     from CSXCAD import ContinuousStructure
     from openEMS import openEMS
 
@@ -578,7 +580,7 @@ def simulate(row, coarse, work, refine=1.0, threads=3, across=3, mesh_only=False
     ports[0].ReadUIData(path, f)
     z_feed = np.array(np.real(ports[0].Z_ref))
     for p in ports:
-        p.CalcPort(path, f, ref_impedance=50)
+        p.CalcPort(path, f, ref_impedance=ref_impedance)
     s11 = ports[0].uf_ref / ports[0].uf_inc
     s21 = ports[1].uf_ref / ports[0].uf_inc
     return f, s11, s21, seconds, cells, {"moved": moved, "z_feed": z_feed}
