@@ -43,8 +43,32 @@ read from the full wave's fields instead; the two bound what the full wave's nar
 3 % low in impedance on this mesh, leaves uncertain).
 
 Run times here (openEMS 0.0.35, 3 threads, two runs at a time on a shared machine): tee 98 s at
-refine 1 (72x74x36), 333 s at refine 1.5 (124x102x49); end about 12 minutes at refine 1 (its
-41 um half-pieces set a time step of 1.8e-14 s).
+refine 1 (72x74x36), 333 s at refine 1.5 (124x102x49); end 736 s (mid 3 mm, 83x80x36) and 407 s
+(6 mm, 87x80x36) at refine 1 (its 41 um half-pieces set a time step of 1.8e-14 s); filter a minute.
+
+Figures (the defaults):
+
+  tee, notch: full wave 4.5312 / 4.5368 GHz (refine 1 / 1.5); ideal 3.6749, held (the program)
+  3.6970, planes and tee 4.7165: the stub's plane 1.459 / 1.466 mm short of the line's centre,
+  Hammerstad's 1.712, the program's 0.046 (its stub from the line's centre).
+  tee as a T at 2 GHz (refine 1.5): node Y 26.49 mS (held 31.40, planes 20.57, whole T 22.28,
+  ideal 33.83); at 0.5 and 1 GHz 6.08 and 12.35 mS (held 5.90, 12.36): the static charge the
+  held planes', the resonance nearly Hammerstad's; the lines end 0.548 mm short of the stub's
+  centre line (0.52 to 0.61 from 0.5 to 3 GHz) where Hammerstad and the program put 0.997.
+  end, notch: full wave 3.8402 GHz (mid 3 mm), held 3.8930, planes and tee 3.9082: the end
+  stub's plane 0.50 mm short of the line's centre, Hammerstad's 0.645, the program's 0.613.
+  filter (stub_alumina of openems_layout_check.py, the window's 1.9956 GHz drawing as its
+  held cascade reads it; tee at refine 1.5, ends at refine 1; closed-form lines / --self):
+    the program's junctions                          1.9956 GHz
+    the middle junction as the full wave has it      2.0989 / 2.0791
+    the ends as the full wave has them               1.9787 / 1.9737
+    every junction as the full wave has it           2.0813 / 2.0543
+    the same, the lines at the full wave's 111.6 ohm        / 2.0813
+    the middle junction as Hammerstad's whole T      2.2661
+  against the full wave of the whole DXF, 2.0875 / 2.0776 GHz at refine 1 / 1.5: the junctions
+  drawn alone account for the whole filter's miss (+4.3 % rebuilt, +3.9 % run whole), nearly
+  all of it the middle junction's; the full wave's narrow line (some 3 % low in impedance on
+  this mesh) takes up to 1.3 % of it (the spread of the two readings).
 """
 import argparse
 import math
@@ -268,16 +292,16 @@ def run_filter(a):
     # The program's end block (measuring plane to the line's start) and middle block (stub edge
     # to stub edge), out of its chains of the drawing's first pieces: a chain that ends on a line
     # steps back onto the feed's width there, and a junction takes its far arm from the next piece.
-    def head(x, n):
+    def head(x, n, mode):
         back = slc.shunt_step(ER, H, T, wl, wp, x, plain=True)
-        return slc.chain(ER, H, T, fp[:n], fs, wp, x, "held", True) @ np.linalg.inv(back) \
+        return slc.chain(ER, H, T, fp[:n], fs, wp, x, mode, True) @ np.linalg.inv(back) \
             @ np.linalg.inv(line(wl, None, l_line, x))
 
-    def e_held(x):
-        return line(wp, None, MEAS, x) @ head(x, 2)
+    def e_held(x, mode="held"):
+        return line(wp, None, MEAS, x) @ head(x, 2, mode)
 
-    def m_held(x):
-        return np.linalg.inv(head(x, 2) @ line(wl, None, l_line, x)) @ head(x, 4)
+    def m_held(x, mode="held"):
+        return np.linalg.inv(head(x, 2, mode) @ line(wl, None, l_line, x)) @ head(x, 4, mode)
     blocks_m, blocks_e, worst = [], [], 0.0
     e0 = None
     for i, x in enumerate(f):
@@ -298,14 +322,18 @@ def run_filter(a):
                           for q in range(2)] for p in range(2)])
 
     def s21_db(x, ends, middle, z):
-        e = at(blocks_e, x) if ends else e_held(x)
-        m = at(blocks_m, x) if middle else m_held(x)
+        e = at(blocks_e, x) if ends is True else e_held(x, ends or "held")
+        m = at(blocks_m, x) if middle is True else m_held(x, middle or "held")
         n = e @ line(wl, z, l_line, x) @ m @ line(wl, z, l_line, x) @ reversed_abcd(e)
         return 20 * math.log10(abs(s21_of(n, 50.0)))
     rows = [(False, False, None, "the program's junctions (held planes)"),
             (False, True, None, "the middle junction as the full wave has it"),
             (True, False, None, "the end junctions as the full wave has them"),
             (True, True, None, "every junction as the full wave has it")]
+    rows += [("tee", False, None, "the end junctions as Hammerstad's whole T"),
+             (False, "tee", None, "the middle junction as Hammerstad's whole T"),
+             (True, "tee", None, "the ends as the full wave has them, the middle as Hammerstad's T"),
+             (True, "planes", None, "the ends as the full wave has them, the middle as its planes")]
     if a.self:  # the blocks were taken off lines of the feed's impedance from its fields
         rows.append((True, True, z_line, "the same, the lines at the full wave's %.1f ohm" % z_line))
     for ends, middle, z, label in rows:
