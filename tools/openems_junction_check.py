@@ -55,6 +55,12 @@ Figures (the defaults):
   ideal 33.83); at 0.5 and 1 GHz 6.08 and 12.35 mS (held 5.90, 12.36): the static charge the
   held planes', the resonance nearly Hammerstad's; the lines end 0.548 mm short of the stub's
   centre line (0.52 to 0.61 from 0.5 to 3 GHz) where Hammerstad and the program put 0.997.
+  tee with a 50 ohm line (--line-width 1.2263e-3, the same stub; within the published fit's
+  impedance ratio, 1.5): notch 4.1182 GHz, Hammerstad's 4.1494 (+0.8 %), held 3.6970 (-10 %);
+  node Y at 1 / 2 / 3 GHz 12.11 / 27.25 / 57.95 mS, the whole T 10.67 / 25.50 / 57.88, held
+  12.33 / 31.59 / 92.98; the lines end 0.27 to 0.35 mm short of the stub's centre line,
+  Hammerstad's 0.39 to 0.45. The same pattern as on the narrow line, milder: Hammerstad's plane
+  sets the stub's resonance, but the junction keeps more static charge than his susceptance.
   end, notch: full wave 3.8402 GHz (mid 3 mm), held 3.8930, planes and tee 3.9082: the end
   stub's plane 0.50 mm short of the line's centre, Hammerstad's 0.645, the program's 0.613.
   filter (stub_alumina of openems_layout_check.py, the window's 1.9956 GHz drawing as its
