@@ -5,6 +5,7 @@ of them; then the whole filter rebuilt from the junctions as the full wave has t
     tools/openems_junction_check.py tee [--refine K] [--threads N] [--work DIR] [geometry options]
     tools/openems_junction_check.py end [--mid-length L] [...]
     tools/openems_junction_check.py filter TEE.npz END3.npz END6.npz FILTER.dxf LINE_Y
+                                    (END3 END6 "-": the ends keep the program's junctions)
 
 tee     a line of --line-width with one open stub --stub-width wide and --stub-length long
         hanging off it, drawn as the stub low passes are (the line's metal across the stub a
@@ -286,7 +287,9 @@ class Arg:
 
 def run_filter(a):
     Arg.line_width = a.line_width
-    dt, d3, d6 = (np.load(p) for p in (a.tee_npz, a.end3_npz, a.end6_npz))
+    dt = np.load(a.tee_npz)
+    ends_run = a.end3_npz != "-"
+    d3, d6 = (np.load(p) for p in (a.end3_npz, a.end6_npz)) if ends_run else (None, None)
     f = dt["f"]
     wl, wp = a.line_width, a.port_width
     z_line = float(dt["z_feed"]) if a.self else mcf.line(ER, H, T, wl)[0]
@@ -313,6 +316,8 @@ def run_filter(a):
     for i, x in enumerate(f):
         off = np.linalg.inv(line(wl, z_line, MEAS + a.arm, x))
         blocks_m.append(off @ abcd_from_s(dt["s11"][i], dt["s21"][i], z_line) @ off)
+        if not ends_run:  # no end runs ("-"): the ends keep the program's junctions
+            continue
         n3 = abcd_from_s(d3["s11"][i], d3["s21"][i], 50.0)
         n6 = abcd_from_s(d6["s11"][i], d6["s21"][i], 50.0)
         e, r = solve_end(n3, n6, 3e-3, 6e-3, x, e_held(x) if e0 is None else e0, z_line)
@@ -321,7 +326,8 @@ def run_filter(a):
         if x < 3e9:
             worst = max(worst, r)
     blocks_m, blocks_e = np.array(blocks_m), np.array(blocks_e)
-    print("end block solved from the two lengths: worst residual %.1e below 3 GHz (line of %.1f ohm)" % (worst, z_line))
+    if ends_run:
+        print("end block solved from the two lengths: worst residual %.1e below 3 GHz (line of %.1f ohm)" % (worst, z_line))
 
     def at(blocks, x):
         return np.array([[np.interp(x, f, blocks[:, p, q].real) + 1j * np.interp(x, f, blocks[:, p, q].imag)
@@ -333,14 +339,16 @@ def run_filter(a):
         n = e @ line(wl, z, l_line, x) @ m @ line(wl, z, l_line, x) @ reversed_abcd(e)
         return 20 * math.log10(abs(s21_of(n, 50.0)))
     rows = [(False, False, None, "the program's junctions (held planes)"),
-            (False, True, None, "the middle junction as the full wave has it"),
-            (True, False, None, "the end junctions as the full wave has them"),
-            (True, True, None, "every junction as the full wave has it")]
+            (False, True, None, "the middle junction as the full wave has it")]
+    if ends_run:
+        rows += [(True, False, None, "the end junctions as the full wave has them"),
+                 (True, True, None, "every junction as the full wave has it")]
     rows += [("tee", False, None, "the end junctions as Hammerstad's whole T"),
-             (False, "tee", None, "the middle junction as Hammerstad's whole T"),
-             (True, "tee", None, "the ends as the full wave has them, the middle as Hammerstad's T"),
-             (True, "planes", None, "the ends as the full wave has them, the middle as its planes")]
-    if a.self:  # the blocks were taken off lines of the feed's impedance from its fields
+             (False, "tee", None, "the middle junction as Hammerstad's whole T")]
+    if ends_run:
+        rows += [(True, "tee", None, "the ends as the full wave has them, the middle as Hammerstad's T"),
+                 (True, "planes", None, "the ends as the full wave has them, the middle as its planes")]
+    if a.self and ends_run:  # the blocks were taken off lines of the feed's impedance from its fields
         rows.append((True, True, z_line, "the same, the lines at the full wave's %.1f ohm" % z_line))
     for ends, middle, z, label in rows:
         f3 = first_3db_point(lambda x: s21_db(x, ends, middle, z), 3.5e9, 1500)
@@ -349,9 +357,13 @@ def run_filter(a):
 
 
 def main(argv):
+    global ER, H, T, MEAS
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("case", choices=("tee", "end", "filter"))
     ap.add_argument("files", nargs="*", help="filter: TEE.npz END3.npz END6.npz FILTER.dxf LINE_Y")
+    ap.add_argument("--er", type=float, default=ER)
+    ap.add_argument("--h", type=float, default=H)
+    ap.add_argument("--t", type=float, default=T, help="copper thickness (a sheet below h/100 in the full wave)")
     ap.add_argument("--line-width", type=float, default=92.68e-6)
     ap.add_argument("--stub-width", type=float, default=2.57145e-3)
     ap.add_argument("--stub-length", type=float, default=7.00122e-3)
@@ -368,6 +380,8 @@ def main(argv):
     ap.add_argument("--work", default=None)
     ap.add_argument("--load", default=None, help="read a run's saved npz instead of running")
     a = ap.parse_args(argv)
+    ER, H, T = a.er, a.h, a.t
+    MEAS = 4 * H
     if a.case == "filter":
         if len(a.files) != 5:
             ap.error("filter takes TEE.npz END3.npz END6.npz FILTER.dxf LINE_Y")
