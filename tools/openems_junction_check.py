@@ -45,7 +45,8 @@ read from the full wave's fields instead; the two bound what the full wave's nar
 
 Run times here (openEMS 0.0.35, 3 threads, two runs at a time on a shared machine): tee 98 s at
 refine 1 (72x74x36), 333 s at refine 1.5 (124x102x49); end 736 s (mid 3 mm, 83x80x36) and 407 s
-(6 mm, 87x80x36) at refine 1 (its 41 um half-pieces set a time step of 1.8e-14 s); filter a minute.
+(6 mm, 87x80x36) at refine 1 (its 41 um half-pieces set a time step of 1.8e-14 s), 1354 s and
+956 s at refine 1.5 (131x111x49, 137x111x49); filter a minute.
 
 Figures (the defaults):
 
@@ -62,18 +63,19 @@ Figures (the defaults):
   12.33 / 31.59 / 92.98; the lines end 0.27 to 0.35 mm short of the stub's centre line,
   Hammerstad's 0.39 to 0.45. The same pattern as on the narrow line, milder: Hammerstad's plane
   sets the stub's resonance, but the junction keeps more static charge than his susceptance.
-  end, notch: full wave 3.8402 GHz (mid 3 mm), held 3.8930, planes and tee 3.9082: the end
-  stub's plane 0.50 mm short of the line's centre, Hammerstad's 0.645, the program's 0.613.
+  end, notch: full wave 3.8402 / 3.8479 GHz (mid 3 mm, refine 1 / 1.5), held 3.8930, planes and
+  tee 3.9082: the end stub's plane 0.50 / 0.52 mm short of the line's centre, Hammerstad's
+  0.645, the program's 0.613.
   filter (stub_alumina of openems_layout_check.py, the window's 1.9956 GHz drawing as its
-  held cascade reads it; tee at refine 1.5, ends at refine 1; closed-form lines / --self):
+  held cascade reads it; every run at refine 1.5; closed-form lines / --self):
     the program's junctions                          1.9956 GHz
     the middle junction as the full wave has it      2.0989 / 2.0791
-    the ends as the full wave has them               1.9787 / 1.9737
-    every junction as the full wave has it           2.0813 / 2.0543
-    the same, the lines at the full wave's 111.6 ohm        / 2.0813
+    the ends as the full wave has them               1.9752 / 1.9704
+    every junction as the full wave has it           2.0785 / 2.0515
+    the same, the lines at the full wave's 111.6 ohm        / 2.0785
     the middle junction as Hammerstad's whole T      2.2661
   against the full wave of the whole DXF, 2.0875 / 2.0776 GHz at refine 1 / 1.5: the junctions
-  drawn alone account for the whole filter's miss (+4.3 % rebuilt, +3.9 % run whole), nearly
+  drawn alone account for the whole filter's miss (+4.2 % rebuilt, +4.1 % run whole), nearly
   all of it the middle junction's; the full wave's narrow line (some 3 % low in impedance on
   this mesh) takes up to 1.3 % of it (the spread of the two readings).
 """

@@ -86,7 +86,7 @@ the effect at +1.5 % of its 3-dB point, of the +5.3 % by which the full wave lie
 refinement takes 0.5 % off, and a first-order extrapolation of the two leaves some +2.9 %.
 tools/openems_junction_check.py runs its junctions alone: its middle one (a 2.571 mm stub on the
 93 um line) is neither the program's held planes nor Hammerstad's whole T, and the filter
-rebuilt from the junctions as the full wave has them lies at 2.054 to 2.081 GHz, on the whole
+rebuilt from the junctions as the full wave has them lies at 2.052 to 2.079 GHz, on the whole
 filter's full wave: the miss is the layout's junction, not the mesh.
 The coupled alumina band pass meets its 3-dB points (-0.54 / -0.13 %) but not the pass band:
 0.70 dB, at its upper edge (1.18 dB at 2.102 GHz where 0.46 is asked, before the run's end;
