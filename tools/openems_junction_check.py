@@ -63,6 +63,15 @@ Figures (the defaults):
   12.33 / 31.59 / 92.98; the lines end 0.27 to 0.35 mm short of the stub's centre line,
   Hammerstad's 0.39 to 0.45. The same pattern as on the narrow line, milder: Hammerstad's plane
   sets the stub's resonance, but the junction keeps more static charge than his susceptance.
+  tee of the FR4 stub low pass (--er 4.4 --h 1.6e-3 --t 0, a sheet: --line-width 92.5e-6
+  --stub-width 13.6941e-3 --stub-length 12.7216e-3; 177 s, 81x71x34): notch 2.7874 GHz, held
+  2.7913 (+0.14 %), Hammerstad's planes 5.8934 and whole T 4.7598 (d2 8.09 mm, far past the
+  metal); node Y at 1 GHz 28.47 mS, held 32.07, whole T 15.50; the lines end 4.9 to 5.0 mm short
+  of the stub's centre line (run 1.85 mm into its 13.69 mm), the program's 6.9 to 7.4 (none).
+  In that filter (as a sheet, ends held; filter --er 4.4 --h 1.6e-3 --t 0 --line-width 92.5e-6
+  --stub-width 13.6941e-3 --port-width 3.01686e-3, the FR4 DXF): held 0.9447 GHz, the middle
+  junction as the full wave has it 0.9493 / 0.9283 (+0.5 / -1.7 %), the whole T 1.3919; the
+  full wave's 92.5 um sheet reads 165.0 ohm where the closed form has 173.9.
   end, notch: full wave 3.8402 / 3.8479 GHz (mid 3 mm, refine 1 / 1.5), held 3.8930, planes and
   tee 3.9082: the end stub's plane 0.50 / 0.52 mm short of the line's centre, Hammerstad's
   0.645, the program's 0.613.
