@@ -69,6 +69,7 @@ long; "closed form" as in the next table):
 | stepped_fr4 (Butterworth 5, the same) | 1, 115x82x37 | 1.0000 | 1.0000 | 0.9553 | -4.47 % | 0.90 dB | 0.9975 (sheet 0.9513) | 1461 s |
 | stub_alumina (Butterworth 5, 2 GHz, alumina 1.27 mm, 5 um as a sheet, 1/4 Len Freq 4 GHz) | 1, 106x69x29 | 2.0000 | 2.0000 | 2.0875 | +4.38 % | 0.90 dB | 1.9826 | 694 s |
 | same, refine 1.5 | 1.5, 113x90x39 | | | 2.0776 | +3.88 % | 0.80 dB | | 1106 s |
+| stub_alumina as the window draws it now (port steps tuned in: 51 um end stubs) | 1, 108x69x31 | 2.0000 | 2.0000 | 2.0657 | +3.28 % | 0.66 dB | 1.9826 | 795 s |
 | coupled_alumina (edge-coupled Chebyshev 0.5 dB 3, 1.9025-2.1025 GHz, alumina 1.27 mm) | 1.5, 167x119x30 | 1.8867/2.1202 | 1.8875/2.1217 | 1.8765/2.1174 | -0.54/-0.13 % | 0.70 dB | 1.8886/2.1205 | 1674 s |
 
 On plain lines (tools/openems_line_check.py) this set-up is within 1 % of the field solution's
