@@ -2251,6 +2251,7 @@ TEST_F(DistributedDesigns, ChebyshevStubBandStopsMeetTheAskedBands)
         int physical_item;  // 0: ideal lines, 2: microstrip
         int order;
         const char* band;
+        bool limited = true;  // the widths fixed and the width limits applied
     };
     const row rows[] = {
         {"Spaced Stubs", 2, 3, "300M"},     {"Spaced Stubs", 2, 3, "500M"},     {"Notch Resonators", 0, 3, "100M"},
@@ -2259,6 +2260,8 @@ TEST_F(DistributedDesigns, ChebyshevStubBandStopsMeetTheAskedBands)
         // 1.184 GHz (order 5), or a 130 Ohm stub on the Min Width (order 7): both are made
         // again to a smaller ripple.
         {"Spaced Stubs", 2, 5, "300M"},     {"Spaced Stubs", 2, 7, "300M"},
+        // A 131 Ohm stub within the limits; with them cleared, the change its refusal names.
+        {"Spaced Stubs", 2, 5, "500M", false},
     };
     const auto expect_delivered_meeting = [&](int order, const std::string& name) {
         const auto windows = delivered_windows();
@@ -2275,8 +2278,8 @@ TEST_F(DistributedDesigns, ChebyshevStubBandStopsMeetTheAskedBands)
     for (const row& r : rows) {
         SCOPED_TRACE(std::string(r.topology) + " " + std::to_string(r.order) + " " + r.band);
         Main->ClearLineResults();
-        ASSERT_NO_FATAL_FAILURE(
-            synthesise("Band Stop", alumina, r.topology, true, true, 0, r.band, "Chebyshev I", r.order, r.physical_item));
+        ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", alumina, r.topology, r.limited, r.limited, 0, r.band, "Chebyshev I",
+                                           r.order, r.physical_item));
         ASSERT_NO_FATAL_FAILURE(expect_delivered_meeting(r.order, "cheby"));
     }
     // The translated band stop across 30 % on the alumina with its widths fixed and limited, and
