@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "circuit/lines/coupled_design.h"
+#include "circuit/lines/coupled_layout.h"
 #include "circuit/lines/geometry_check.h"
 #include "circuit/lines/records.h"
 #include "circuit/open_load.h"
@@ -68,8 +69,18 @@ bool narrow_strip_refused(const transline& t)
 {
     const geometry_fault g = first_narrow_strip(t);
     if (!g) return false;
-    show_notice("NOTICE!", netlist_text("A %.4g um %s Is Too Narrow to Make", static_cast<double>(g.value) * 1e6,
-                                        g.stub ? "Stub" : "Line"),
+    const std::string line1 = netlist_text("A %.4g um %s Is Too Narrow to Make", static_cast<double>(g.value) * 1e6,
+                                           g.gap ? "Gap" : g.stub ? "Stub" : "Line");
+    if (is_coupled_form(t.topology_kind)) {
+        // The narrowest strips and gaps of a coupled band pass are its tightest couplings'.
+        show_notice("NOTICE!", line1,
+                    netlist_text("The narrowest %s this layout is written with is %.4g um: reduce the band width "
+                                 "or choose another topology, or set %s and Apply Limits, and synthesize again.",
+                                 g.gap ? "gap" : "strip", static_cast<double>(g.limit) * 1e6,
+                                 g.gap ? "Min Gap" : "Min Width"));
+        return true;
+    }
+    show_notice("NOTICE!", line1,
                 netlist_text("The narrowest strip this layout is written with is %.4g um: set Min Width "
                              "and Apply Limits, or lower the line impedance, and synthesize again.",
                              static_cast<double>(g.limit) * 1e6));
@@ -110,6 +121,7 @@ bool check_sonnet_export(const transline& t)
                     "They are not written to Sonnet projects: export the DXF layout instead.");
         return true;
     }
+    if (is_coupled_form(t.topology_kind) && narrow_strip_refused(t)) return true;
     const int Ns = last_position(t);
     if (t.topology_kind == 0) {
         for (int i = 0; i <= Ns; ++i) {

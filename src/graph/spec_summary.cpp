@@ -424,7 +424,7 @@ std::vector<placed_text> shifted(std::vector<placed_text> placed, int dx, int dy
 }  // namespace
 
 std::vector<placed_text> keep_summary_clear(std::vector<placed_text> placed, const std::vector<keep_clear_box>& boxes,
-                                            int floor, const sized_text_measure& measure) {
+                                            int floor, int right_end, const sized_text_measure& measure) {
     // The boxes met, and how far left and down the summary must go to leave each of them.
     struct met {
         bool any = false;
@@ -470,14 +470,18 @@ std::vector<placed_text> keep_summary_clear(std::vector<placed_text> placed, con
     // and a shorter one at the left).
     if (after_left.min_x >= 2)
         if (auto down = moved_down(left, after_left)) return *down;
-    // Last, the title alone (the largest text, whose width meets the boxes where the rows are
-    // narrow enough) in a smaller size, down to 10 points, centred where it stood: there, or moved
-    // left to end 4 pixels before the boxes it meets, when it then meets neither a box nor the
-    // other texts and its left end stays at 2 or more.
     std::size_t title = 0;
     for (std::size_t i = 1; i < placed.size(); ++i)
         if (placed[i].size > placed[title].size) title = i;
     if (placed.empty() || placed[title].text.empty()) return placed;
+    const auto meets_a_box = [&](const placed_text& t) {
+        const keep_clear_box r = box_of(t, measure);
+        return std::any_of(boxes.begin(), boxes.end(), [&](const keep_clear_box& b) { return meet(r, b); });
+    };
+    // Then the title alone (the largest text, whose width meets the boxes where the rows are
+    // narrow enough) in a smaller size, down to 10 points, centred where it stood: there, or moved
+    // left to end 4 pixels before the boxes it meets, when it then meets neither a box nor the
+    // other texts and its left end stays at 2 or more.
     const auto clear = [&](const placed_text& t) {
         const keep_clear_box r = box_of(t, measure);
         if (r.left < 2) return false;
@@ -487,25 +491,46 @@ std::vector<placed_text> keep_summary_clear(std::vector<placed_text> placed, con
             if (i != title && !placed[i].text.empty() && meet(r, box_of(placed[i], measure))) return false;
         return true;
     };
-    const placed_text& t0 = placed[title];
-    const int centre = t0.x + measure(t0.text, t0.size).cx / 2;
-    for (int size = t0.size - 1; size >= std::min(10, t0.size - 1); --size) {
-        placed_text t = t0;
-        t.size = size;
-        t.x = centre - measure(t.text, size).cx / 2;
-        if (clear(t)) {
-            placed[title] = t;
-            return placed;
+    const auto smaller_title = [&]() -> std::optional<placed_text> {
+        const placed_text& t0 = placed[title];
+        const int centre = t0.x + measure(t0.text, t0.size).cx / 2;
+        for (int size = t0.size - 1; size >= std::min(10, t0.size - 1); --size) {
+            placed_text t = t0;
+            t.size = size;
+            t.x = centre - measure(t.text, size).cx / 2;
+            if (clear(t)) return t;
+            const keep_clear_box r = box_of(t, measure);
+            int shift = 0;
+            for (const keep_clear_box& b : boxes)
+                if (meet(r, b)) shift = std::max(shift, r.right - b.left + 4);
+            t.x -= shift;
+            if (shift > 0 && clear(t)) return t;
         }
-        const keep_clear_box r = box_of(t, measure);
-        int shift = 0;
-        for (const keep_clear_box& b : boxes)
-            if (meet(r, b)) shift = std::max(shift, r.right - b.left + 4);
-        t.x -= shift;
-        if (shift > 0 && clear(t)) {
-            placed[title] = t;
-            return placed;
+        return std::nullopt;
+    };
+    if (meets_a_box(placed[title])) {
+        const std::optional<placed_text> t = smaller_title();
+        if (!t) return placed;
+        placed[title] = *t;
+    }
+    // Last, with the title clear, the rows alone to the right, past the texts and boxes they meet
+    // (a narrow window's substrate lines under the title): each step starts every row 4 pixels
+    // past the boxes the rows meet; done when they meet none, given up when a row would end past
+    // `right_end`.
+    std::vector<placed_text> right = placed;
+    for (int step = 0; step < 8; ++step) {
+        int shift = 0, end = 0;
+        for (std::size_t i = 0; i < right.size(); ++i) {
+            if (i == title || right[i].text.empty()) continue;
+            const keep_clear_box r = box_of(right[i], measure);
+            end = std::max(end, r.right);
+            for (const keep_clear_box& b : boxes)
+                if (meet(r, b)) shift = std::max(shift, b.right + 4 - r.left);
         }
+        if (right_end > 0 && end > right_end) break;
+        if (shift == 0) return right;
+        for (std::size_t i = 0; i < right.size(); ++i)
+            if (i != title) right[i].x += shift;
     }
     return placed;
 }

@@ -94,11 +94,14 @@ struct keep_clear_box {
 // The placed summary moved clear of the boxes it meets: first to the left, so that it ends 4
 // pixels before the leftmost box it meets, when its left end then stays at 2 or more and it
 // meets no box; else down, below the boxes it meets (as often as a lower box is met, while it
-// stays above `floor`). When neither way clears it, the title alone (its largest text) is
-// written smaller, down to 10 points, centred where it stood or moved left before the boxes it
-// meets, so long as it then meets no box and no other text; else it stays where it was.
+// stays above `floor`). When neither way clears it: a title (its largest text) that meets a box
+// is written smaller, down to 10 points, centred where it stood or moved left before the boxes
+// it meets, so long as it then meets no box and no other text (else the summary stays where it
+// was); then rows that still meet a box (the texts at the left of a narrow window) move right,
+// each start 4 pixels past the boxes they meet, so long as they then meet none and end by
+// `right_end` (0: no bound); else they stay.
 std::vector<placed_text> keep_summary_clear(std::vector<placed_text> placed, const std::vector<keep_clear_box>& boxes,
-                                            int floor, const sized_text_measure& measure);
+                                            int floor, int right_end, const sized_text_measure& measure);
 
 // The font size of the summary's rows: 8, or 10 scaled to the page on paper.
 int summary_row_size(const page_scale& page);

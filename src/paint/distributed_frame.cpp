@@ -578,10 +578,19 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
         std::string row;
         if (const calvera::layout::geometry_fault n = calvera::layout::first_narrow_strip(tl)) {
             const std::string figure = length_text(n.value, tl, sig), limit = length_text(n.limit, tl, sig);
-            const std::string what = n.stub ? " Stub" : " Line";
-            row = "WARNING: A " + figure + what + " Is Narrower Than " + limit + ": Lower Its Impedance";
+            const std::string what = n.gap ? " Gap" : n.stub ? " Stub" : " Line";
             narrow_reason = "A " + figure + what + " Is Too Narrow to Make (" + limit + ")";
-            narrow_advice = "Recommend: Lower the Line Impedance, or Set Min Width and Apply Limits";
+            if (is_coupled_form(tl.topology_kind)) {
+                // A coupled band pass's narrowest strips and gaps are those of its tightest
+                // couplings: a narrower band (or another form) loosens them. The row is kept
+                // short enough for the bottom row of the window's least width.
+                row = "WARNING: A " + figure + what + " Is Narrower Than " + limit + ": Narrow the Band";
+                narrow_advice = std::string("Recommend: Reduce the Band Width or Choose Another Topology, or Set ")
+                                + (n.gap ? "Min Gap" : "Min Width") + " and Apply Limits";
+            } else {
+                row = "WARNING: A " + figure + what + " Is Narrower Than " + limit + ": Lower Its Impedance";
+                narrow_advice = "Recommend: Lower the Line Impedance, or Set Min Width and Apply Limits";
+            }
         } else if (const calvera::layout::geometry_fault o = calvera::layout::first_strip_outside_models(tl)) {
             const std::string what = o.stub ? " Stub" : " Line";
             const std::string ratio = format_value(o.value / tl.tsub.tsubh, 3, true, "");

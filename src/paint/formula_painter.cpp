@@ -142,7 +142,7 @@ std::vector<placed_text> placed_summary(int x, int y, TForm* form, const param& 
             if (const auto* c = dynamic_cast<const TControl*>(form->FindComponent(name)); c != nullptr && c->Visible())
                 boxes.push_back({c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()});
         boxes.insert(boxes.end(), drawn.begin(), drawn.end());
-        placed = keep_summary_clear(std::move(placed), boxes, form->ClientHeight() / 3, measure);
+        placed = keep_summary_clear(std::move(placed), boxes, form->ClientHeight() / 3, form->ClientWidth() - 2, measure);
         for (placed_text& t : place_summary_notes(notes, placed, row_size, form->ClientWidth() - 2,
                                                   form->ClientHeight() / 2, boxes, measure))
             placed.push_back(std::move(t));

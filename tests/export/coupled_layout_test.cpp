@@ -35,10 +35,10 @@ using namespace calvera::layout;
 
 const tsub alumina = substrate(2, 9.8L, 0.635e-3L, 0.0L);
 
-std::unique_ptr<transline> design(int topology_item, int n = 5)
+std::unique_ptr<transline> design(int topology_item, int n = 5, double fbw = 0.1)
 {
     RecordingNoticeSink sink;
-    auto ladder = coupled_fixture::chebyshev_ladder(n, 0.05, 2e9, 0.1, topology_item);
+    auto ladder = coupled_fixture::chebyshev_ladder(n, 0.05, 2e9, fbw, topology_item);
     auto t = coupled_fixture::realise(*ladder, alumina);
     EXPECT_TRUE(sink.notices.empty()) << sink.notices[0].line1;
     EXPECT_EQ(lines_state().refusal, "");
@@ -241,7 +241,75 @@ TEST(CoupledLayout, AComblinesSonnetExportIsRefusedWithItsReason)
     EXPECT_TRUE(check_sonnet_export(*t));
     ASSERT_EQ(sink.notices.size(), 1u);
     EXPECT_EQ(sink.notices[0].line1, "A Combline Filter's Resonators Are Loaded by Lumped Capacitors");
+    // Its DXF is written (its 33 um end gap within a Min Gap of 20 um that the page declares).
+    set_gap_lower_limit(20e-6L);
     EXPECT_FALSE(check_dxf_export(*t));
+    set_gap_lower_limit(0);
+}
+
+// A coupled band pass holds its strips (the coupled sections' and a hairpin's bends) and its
+// gaps to what can be etched, as the line-and-stub forms hold theirs: the page's Min Width and
+// Min Gap, or 50 um where the page sets none. Narrower, neither export writes it; the notice
+// gives the figure and the fix. Each form of Chebyshev 0.05 dB, n = 5, 2 GHz on 0.635 mm alumina
+// (10 %, the combline 5 %: at 10 % its end gap is 33 um), as designed and with one strip or gap
+// narrowed.
+TEST(CoupledLayout, StripsAndGapsNarrowerThanCanBeMadeAreRefused)
+{
+    const struct {
+        const char* what;
+        int p;                  // the segment changed (-1: none)
+        bool gap;               // its gap (else its width)
+        long double value;      // metres
+        long double min_width;  // the page's Min Width, 0 none
+        long double min_gap;    // the page's Min Gap, 0 none
+        const char* line1;      // the notice, nullptr for none
+    } cases[] = {
+        {"as designed", -1, false, 0, 0, 0, nullptr},
+        {"a 40 um coupled strip", 0, false, 40e-6L, 0, 0, "A 40 um Line Is Too Narrow to Make"},
+        {"a 50 um coupled strip", 0, false, 50e-6L, 0, 0, nullptr},
+        {"a 40 um strip of the middle section", 2, false, 40e-6L, 0, 0, "A 40 um Line Is Too Narrow to Make"},
+        {"a 30 um gap", 0, true, 30e-6L, 0, 0, "A 30 um Gap Is Too Narrow to Make"},
+        {"a 40 um strip, Min Width 30 um", 0, false, 40e-6L, 30e-6L, 0, nullptr},
+        {"a 30 um gap, Min Gap 20 um", 0, true, 30e-6L, 0, 20e-6L, nullptr},
+        {"a 30 um gap, Min Width 20 um alone", 0, true, 30e-6L, 20e-6L, 0, "A 30 um Gap Is Too Narrow to Make"},
+    };
+    for (const int item : {3, 4, 7, 8}) {
+        const auto designed = design(item, 5, item == 8 ? 0.05 : 0.1);
+        ASSERT_EQ(designed->val, 1) << item;
+        for (const auto& c : cases) {
+            for (const bool sonnet : {false, true}) {
+                if (sonnet && item == 8) continue;  // a combline is not written to Sonnet at all
+                SCOPED_TRACE(std::string(c.what) + " of form " + std::to_string(item) + (sonnet ? " (Sonnet)" : " (DXF)"));
+                auto t = std::make_unique<transline>(*designed);
+                if (c.p >= 0) (c.gap ? t->seg[c.p].segGap : t->seg[c.p].segWid) = c.value;
+                set_width_lower_limit(c.min_width);
+                set_gap_lower_limit(c.min_gap);
+                RecordingNoticeSink sink;
+                const bool refused = sonnet ? check_sonnet_export(*t) : check_dxf_export(*t);
+                set_width_lower_limit(0);
+                set_gap_lower_limit(0);
+                EXPECT_EQ(refused, c.line1 != nullptr);
+                if (c.line1 == nullptr) {
+                    EXPECT_TRUE(sink.notices.empty()) << sink.notices[0].line1;
+                    continue;
+                }
+                ASSERT_EQ(sink.notices.size(), 1u);
+                EXPECT_EQ(sink.notices[0].line1, c.line1);
+                EXPECT_NE(sink.notices[0].line2.find("reduce the band width or choose another topology, or set "
+                                                     + std::string(c.gap ? "Min Gap" : "Min Width")),
+                          std::string::npos)
+                    << sink.notices[0].line2;
+            }
+        }
+    }
+    // A hairpin's bends are strips of the layout as well.
+    auto t = design(4);
+    ASSERT_EQ(t->seg[1].iport, 0);
+    t->seg[1].segWid = 45e-6L;
+    RecordingNoticeSink sink;
+    EXPECT_TRUE(check_dxf_export(*t));
+    ASSERT_EQ(sink.notices.size(), 1u);
+    EXPECT_EQ(sink.notices[0].line1, "A 45 um Line Is Too Narrow to Make");
 }
 
 }  // namespace

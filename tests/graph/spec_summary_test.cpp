@@ -330,7 +330,7 @@ TEST(KeepSummaryClear, ATitleWithNoRoomToMoveIsWrittenSmallerBesideTheBox)
                          row{"room at the left: the whole summary moves", {box}, 100, 18, true},
                          row{"nothing met", {{900, 0, 950, 10}}, 100, 18, false}}) {
         SCOPED_TRACE(r.name);
-        const std::vector<placed_text> got = keep_summary_clear(placed, r.boxes, r.floor, measure);
+        const std::vector<placed_text> got = keep_summary_clear(placed, r.boxes, r.floor, 0, measure);
         ASSERT_EQ(got.size(), placed.size());
         EXPECT_EQ(got[0].size, r.size);
         EXPECT_EQ(got != placed, r.moved);
@@ -351,8 +351,55 @@ TEST(KeepSummaryClear, ATitleWithNoRoomToMoveIsWrittenSmallerBesideTheBox)
         }
     }
     // A box that leaves no room even at 10 points: the summary stays.
-    const std::vector<placed_text> crowded = keep_summary_clear(placed, {{310, 40, 800, 200}, left}, 100, measure);
+    const std::vector<placed_text> crowded = keep_summary_clear(placed, {{310, 40, 800, 200}, left}, 100, 0, measure);
     EXPECT_EQ(crowded, placed);
+}
+
+// A narrow window's summary: its rows, centred under the title, start inside the substrate lines
+// written at the left, and it can go neither left (off the window) nor down (the floor). The
+// rows alone move right, 4 pixels past the lines they meet, where they then meet nothing and end
+// before the window's edge; a title that meets the box at the right is written smaller first;
+// with no room before the box, or past the edge, the rows stay.
+TEST(KeepSummaryClear, RowsMeetingTheTextsAtTheLeftMoveRightOfThem)
+{
+    const sized_text_measure measure = [](const std::string& s, int size) {
+        return text_extent{static_cast<int>(s.size()) * size / 2, size + 2};
+    };
+    // Title 279 wide at 18 (110 to 389); rows 112 and 124 wide at 8, from x 104.
+    const std::vector<placed_text> placed = {{"9th Order Band Pass Butterworth", 110, 50, 18},
+                                             {"Center Frequency = 1.000 GHz", 104, 84, 8},
+                                             {"Pass Band Attenuation = 3.01 dB", 104, 104, 8}};
+    const keep_clear_box header{55, 100, 130, 112};  // "Microstrip Filter", beside the second row
+    struct row {
+        const char* name;
+        std::vector<keep_clear_box> boxes;
+        int right_end;
+        int rows_x;      // the rows' left end afterwards
+        int title_size;  // the title's size afterwards
+    };
+    for (const row& r : {row{"past the header", {header, {400, 40, 600, 200}}, 600, 134, 18},
+                         row{"a title meeting the box is smaller first", {header, {380, 40, 600, 200}}, 600, 134, 17},
+                         row{"no room before the box", {header, {250, 80, 600, 200}}, 600, 104, 18},
+                         row{"no room before the edge", {header}, 240, 104, 18},
+                         row{"nothing met", {{900, 0, 950, 10}}, 600, 104, 18}}) {
+        SCOPED_TRACE(r.name);
+        const std::vector<placed_text> got = keep_summary_clear(placed, r.boxes, 100, r.right_end, measure);
+        ASSERT_EQ(got.size(), placed.size());
+        EXPECT_EQ(got[0].size, r.title_size);
+        if (r.title_size == 18) EXPECT_EQ(got[0], placed[0]);
+        for (std::size_t i = 1; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].x, r.rows_x) << got[i].text;
+            EXPECT_EQ(got[i].y, placed[i].y) << got[i].text;
+        }
+        if (r.rows_x == 104) continue;
+        // Moved: clear of every box, and inside the window.
+        for (const placed_text& t : got) {
+            const text_extent e = measure(t.text, t.size);
+            EXPECT_LE(t.x + e.cx, r.right_end) << t.text;
+            for (const keep_clear_box& b : r.boxes)
+                EXPECT_FALSE(t.x < b.right && b.left < t.x + e.cx && t.y < b.bottom && b.top < t.y + e.cy) << t.text;
+        }
+    }
 }
 
 // The design's notes under a placed summary (title at (300, 60), rows at y 84 and 94), in the

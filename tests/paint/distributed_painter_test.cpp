@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "circuit/lines/coupled_design.h"
 #include "circuit/lines/layout_columns.h"
 #include "circuit/lines/line_state.h"
 #include "distributed_fixture.h"
@@ -747,19 +748,53 @@ TEST_F(DistributedFrameTexts, WarningBlockStandsAboveTheNotes) {
 // A strip narrower than the layouts are written with, the page setting no Min Width: one row
 // with the figure and the fix, on the bottom row left of the time stamp (under the notes where
 // the window has them), the schematic's floor where it was; a window too narrow for that row
-// takes it as a warning with its reason and recommendation.
+// takes it as a warning with its reason and recommendation. A coupled band pass (an edge coupled
+// staircase of three 0.5 mm sections, 0.2 mm gaps) is held to the same figure for its strips and
+// its gaps: a narrower band loosens its couplings.
+std::unique_ptr<transline> edge_coupled_bandpass() {
+    auto t = fixture_microstrip(2);
+    t->topology_kind = static_cast<std::int32_t>(coupled_topology::edge_coupled);
+    for (int i = 0; i <= 2; ++i) {
+        fixture_line(t->seg[i], 0.0145L, 0.0005L, 50);
+        t->seg[i].iport = 1;
+        t->seg[i].segGap = 0.0002L;
+    }
+    return t;
+}
+
 TEST_F(DistributedFrameTexts, NarrowStripsAreMarkedOnTheBottomRow) {
     struct row {
         const char* what;
+        bool coupled;
+        void (*narrow)(transline&);
         int width;
         bool notes;
+        const char* mark;    // the bottom row's mark
+        const char* reason;  // the narrow window's reason
+        const char* advice;  // the narrow window's recommendation, its first words
     };
-    const std::string mark = "WARNING: A 40.00 um Line Is Narrower Than 50.00 um: Lower Its Impedance";
-    for (const row& r : {row{"wide window", 800, false}, row{"wide window with notes", 800, true},
-                         row{"narrow window", 400, false}}) {
+    const auto line_40 = [](transline& t) { t.seg[2].segWid = 40e-6L; };
+    const auto gap_30 = [](transline& t) { t.seg[1].segGap = 30e-6L; };
+    const char* stub_mark = "WARNING: A 40.00 um Line Is Narrower Than 50.00 um: Lower Its Impedance";
+    const char* coupled_mark = "WARNING: A 40.00 um Line Is Narrower Than 50.00 um: Narrow the Band";
+    const char* gap_mark = "WARNING: A 30.00 um Gap Is Narrower Than 50.00 um: Narrow the Band";
+    const row rows[] = {
+        {"wide window", false, line_40, 800, false, stub_mark, "", ""},
+        {"wide window with notes", false, line_40, 800, true, stub_mark, "", ""},
+        {"narrow window", false, line_40, 400, false, stub_mark, "A 40.00 um Line Is Too Narrow to Make (50.00 um)",
+         "Recommend: Lower the Line Impedance"},
+        {"coupled strip", true, line_40, 800, false, coupled_mark, "", ""},
+        {"coupled strip with notes", true, line_40, 800, true, coupled_mark, "", ""},
+        {"coupled gap", true, gap_30, 800, false, gap_mark, "", ""},
+        {"coupled strip, narrow window", true, line_40, 380, false, coupled_mark,
+         "A 40.00 um Line Is Too Narrow to Make (50.00 um)", "Recommend: Reduce the Band Width or Choose Another Topology, or Set Min Width"},
+        {"coupled gap, narrow window", true, gap_30, 380, false, gap_mark,
+         "A 30.00 um Gap Is Too Narrow to Make (50.00 um)", "Recommend: Reduce the Band Width or Choose Another Topology, or Set Min Gap"},
+    };
+    for (const row& r : rows) {
         SCOPED_TRACE(r.what);
-        auto t = half_band_stub_bandpass();
-        t->seg[2].segWid = 40e-6L;
+        auto t = r.coupled ? edge_coupled_bandpass() : half_band_stub_bandpass();
+        r.narrow(*t);
         transline::set_text(t->timestamp, transline::timestamp_size, "Jan 01 2027 01:53");
         byte_guard<std::vector<std::string>> notes(
             formula_env().foot_notes, r.notes ? std::vector<std::string>{"first note"} : std::vector<std::string>{});
@@ -768,29 +803,39 @@ TEST_F(DistributedFrameTexts, NarrowStripsAreMarkedOnTheBottomRow) {
         const dist_texts texts = distributed_frame_texts(*t, f, target, false, "", sized_fixed_measure);
         const dist_item* stamp = text_item(texts.items, "Jan 01 2027 01:53");
         ASSERT_NE(stamp, nullptr);
-        const dist_item* row = text_item(texts.items, mark);
-        if (r.width < 500) {
+        const dist_item* row = text_item(texts.items, r.mark);
+        if (*r.reason != 0) {
             EXPECT_EQ(row, nullptr);
             EXPECT_NE(text_item(texts.items, "WARNING: Contains Invalid Geometries"), nullptr);
-            EXPECT_NE(text_item(texts.items, "A 40.00 um Line Is Too Narrow to Make (50.00 um)"), nullptr);
+            EXPECT_NE(text_item(texts.items, r.reason), nullptr);
             // The recommendation, wrapped to the window, in bold.
-            const dist_item* advice = nullptr;
+            std::string advice;
             for (const dist_item& it : texts.items)
-                if (it.text.rfind("Recommend: Lower the Line Impedance", 0) == 0) advice = &it;
-            ASSERT_NE(advice, nullptr);
-            EXPECT_TRUE(advice->bold);
+                if (it.bold) advice += (advice.empty() ? "" : " ") + it.text;
+            EXPECT_EQ(advice.rfind(r.advice, 0), 0u) << advice;
             continue;
         }
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->y, 600 - 20);
         EXPECT_EQ(row->y, stamp->y);
-        EXPECT_LT(10 + static_cast<int>(mark.size()) * 6, stamp->x - static_cast<int>(std::strlen("Jan 01 2027 01:53")) * 6);
+        EXPECT_LT(10 + static_cast<int>(std::strlen(r.mark)) * 6, stamp->x - static_cast<int>(std::strlen("Jan 01 2027 01:53")) * 6);
         // The schematic keeps the floor it has without the mark: above the bottom row, or above
         // the notes.
         EXPECT_EQ(t->text_bottom_y, r.notes ? 600 - 20 - 13 : 600 - 20);
         if (r.notes) EXPECT_EQ(text_item(texts.items, "first note")->y, 600 - 20 - 13);
         // Nothing else says so: the row is the mark.
         EXPECT_EQ(text_item(texts.items, "WARNING: Contains Invalid Geometries"), nullptr);
+    }
+    // Within the page's Min Width and Min Gap the coupled filter is not marked.
+    for (const auto narrow : {+line_40, +gap_30}) {
+        auto t = edge_coupled_bandpass();
+        narrow(*t);
+        byte_guard<long double> width(lines_state().width_lower_limit, 20e-6L);
+        byte_guard<long double> gap(lines_state().gap_lower_limit, 20e-6L);
+        const dist_target target = window_target();
+        const dist_frame f = distributed_frame_of(*t, target, nullptr);
+        for (const dist_item& it : distributed_frame_texts(*t, f, target, false, "", sized_fixed_measure).items)
+            EXPECT_NE(it.text.rfind("WARNING: ", 0), 0u) << it.text;
     }
 }
 

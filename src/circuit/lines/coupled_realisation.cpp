@@ -34,6 +34,7 @@
 #include "circuit/lines/coupled_array_fit.h"
 #include "circuit/lines/coupled_design.h"
 #include "circuit/lines/coupled_models.h"
+#include "circuit/lines/geometry_check.h"
 #include "circuit/lines/line_models.h"
 #include "circuit/lines/line_state.h"
 #include "circuit/lines/realisation_steps.h"
@@ -984,10 +985,12 @@ bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology
         const tsub page = t.tsub;
         t.tsub.tsubh /= 2.0L;
         t.tsub.update_line_constants();
-        const bool thinner = again(topology, z0);
+        // (a change is named only where its filter can be made: no strip or gap narrower than
+        // the layouts are written with)
+        const bool thinner = again(topology, z0) && !calvera::layout::first_narrow_strip(t);
         const ld thinner_height = t.tsub.tsubh;
         t.tsub = page;
-        const bool unfolded = again(coupled_topology::edge_coupled, z0);
+        const bool unfolded = again(coupled_topology::edge_coupled, z0) && !calvera::layout::first_narrow_strip(t);
         if (unfolded || thinner) {
             std::string hint = unfolded ? "Choose Parallel Edge Coupled, Which Meets These Entries" : "";
             if (thinner)
@@ -1036,7 +1039,7 @@ bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology
             const ld q = factor * quarter;
             if (!(q / (2.0L * pi) > 1.02L * proto.f2)) continue;
             t.param.Tnull = static_cast<double>(q);
-            const bool built = on_some_strips(true);
+            const bool built = on_some_strips(true) && !calvera::layout::first_narrow_strip(t);
             t.param.Tnull = page;
             if (built) {
                 refuse(c, reason,

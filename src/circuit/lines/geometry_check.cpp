@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "circuit/lines/coupled_layout.h"
 #include "circuit/lines/layout_columns.h"
 #include "circuit/lines/line_models.h"
 #include "circuit/lines/line_state.h"
@@ -99,14 +100,43 @@ geometry_fault first_geometry_fault(const transline& t)
     return first_geometry_fault(t, minimum);
 }
 
+namespace {
+
+// The least of a pair of page limits that is taken as made: the minimum (entered in the wrong
+// order, the smaller of the two), or where the page sets none the default, a maximum below it
+// taking its place.
+long double least_made(long double lower, long double upper)
+{
+    long double minimum = lower;
+    if (minimum > 0.0L && upper > 0.0L) minimum = std::min(minimum, upper);
+    if (!(minimum > 0.0L)) minimum = upper > 0.0L ? std::min(default_minimum_width, upper) : default_minimum_width;
+    return minimum;
+}
+
+}  // namespace
+
 geometry_fault first_narrow_strip(const transline& t)
 {
-    if (t.Ns < 0 || t.topology_kind != 0 || t.tsub.tsubtype == 0) return {};
+    if (t.Ns < 0 || t.tsub.tsubtype == 0) return {};
+    const bool coupled = is_coupled_form(t.topology_kind);
+    if (t.topology_kind != 0 && !coupled) return {};
     const line_state& st = lines_state();
-    long double minimum = st.width_lower_limit;
-    if (minimum > 0.0L && st.width_upper_limit > 0.0L) minimum = std::min(minimum, st.width_upper_limit);
-    if (!(minimum > 0.0L))
-        minimum = st.width_upper_limit > 0.0L ? std::min(default_minimum_width, st.width_upper_limit) : default_minimum_width;
+    const long double minimum = least_made(st.width_lower_limit, st.width_upper_limit);
+    if (coupled) {
+        const long double least_gap = least_made(st.gap_lower_limit, st.gap_upper_limit);
+        const int last = std::min<int>(t.Ns, transline::positions - 1);
+        for (int p = 0; p <= last; ++p) {
+            const tseg& g = t.seg[p];
+            if (g.segWid > 0.0L && short_of(g.segWid, minimum))
+                return fault(geometry_fault_kind::below_minimum_width, false, p, g.segWid, minimum);
+            if (g.iport != 0 && g.segGap > 0.0L && short_of(g.segGap, least_gap)) {
+                geometry_fault f = fault(geometry_fault_kind::below_minimum_width, false, p, g.segGap, least_gap);
+                f.gap = true;
+                return f;
+            }
+        }
+        return {};
+    }
     const int last = last_position(t);
     for (int i = 0; i <= last; ++i) {
         const tseg& g = t.seg[i];

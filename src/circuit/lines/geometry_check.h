@@ -25,6 +25,7 @@ struct geometry_fault {
     int position = -1;         // the position (junction) of the line or stub
     long double value = 0.0L;  // the width or length at fault, metres
     long double limit = 0.0L;  // what it falls short of, metres (the junctions' share, the minimum)
+    bool gap = false;          // the fault is a coupled section's gap (else a strip's)
     explicit operator bool() const { return kind != geometry_fault_kind::none; }
 };
 
@@ -42,14 +43,17 @@ geometry_fault first_geometry_fault(const transline& t, long double minimum_widt
 // The same with the page's minimum width that the realisation holds its widths to.
 geometry_fault first_geometry_fault(const transline& t);
 
-// The narrowest strip a layout is written with while the page sets no minimum width: narrower
-// strips cannot be etched on a board or held to their width on a thin-film substrate (the
-// coupled band passes hold their widths and gaps to the same figure).
+// The narrowest strip or gap a layout is written with while the page sets no minimum: narrower
+// strips cannot be etched on a board or held to their width on a thin-film substrate, and a gap
+// is cut by the same etch (its two edges undercut, and a coupled pair's coupling follows its gap
+// more closely than its width), so the coupled sections' gaps are held to the same figure.
 constexpr long double default_minimum_width = 50e-6L;
 
-// The first line or stub of a plain line-and-stub filter on a physical medium narrower than the
-// page's minimum width, or than `default_minimum_width` where the page sets none (a maximum
-// below it taking its place); none when every strip can be made.
+// The first strip narrower than the page's Min Width, or than `default_minimum_width` where the
+// page sets none (a maximum below it taking its place), on a physical medium: a line or stub of
+// a plain line-and-stub filter; a coupled band pass's strips (its coupled sections, a hairpin's
+// bends) and, `gap` set, the gaps of its coupled sections against the page's Min Gap or the
+// same default. None when every strip and gap can be made.
 geometry_fault first_narrow_strip(const transline& t);
 
 // The width-to-height range the microstrip line and end models are fitted over

@@ -274,11 +274,14 @@ tried_outcome delivered_filter(TMain& m, const TObject* sender) {
         if (w == nullptr || !w->Visible() || w->trn().val != 1) continue;
         // A change is named as meeting the design only where the pass band also keeps the
         // design's shape (within the bound the coupled forms keep their largest loss to) and
-        // the filter can be made: with the limits cleared a stub may come out a few micrometres
-        // wide, which the window marks and no board holds.
+        // the filter can be made: with the limits cleared a stub, or a coupled band pass's strip
+        // or gap, may come out a few micrometres wide, which the window marks and no board
+        // holds. A filter that cannot be made is named for nothing, not even as building the
+        // entries with less stop band.
         const bool stop_band_held = line_filter_meets_design(w->trn(), w->trn_bas());
         const bool made = !calvera::layout::first_geometry_fault(w->trn()) && !calvera::layout::first_narrow_strip(w->trn());
-        if (stop_band_held && made && pass_band_departure_db(w->trn(), w->trn_bas()) <= coupled_in_band_tolerance_db)
+        if (!made) continue;
+        if (stop_band_held && pass_band_departure_db(w->trn(), w->trn_bas()) <= coupled_in_band_tolerance_db)
             return tried_outcome::meets;
         if (!stop_band_held) out = tried_outcome::short_stop_band;
     }

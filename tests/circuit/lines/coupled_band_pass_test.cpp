@@ -19,6 +19,7 @@
 #include "circuit/circuit.h"
 #include "circuit/lines/coupled_array.h"
 #include "circuit/lines/coupled_design.h"
+#include "circuit/lines/geometry_check.h"
 #include "circuit/lines/line_state.h"
 #include "circuit/lines/realisation.h"
 #include "circuit/lines/realisation_band_edge.h"
@@ -363,22 +364,23 @@ TEST(CoupledBandPass, ArraysMeetTheirPassBandInAnIndependentFieldSolution)
 
 // A wide combline in stripline asks more coupling of its input strip than any gap above the
 // 5 um that can be made gives, on every strip width tried at the page's 1/4 length frequency
-// (thin strips; the default 2 f0). At 17.5 % the refusal names the 1/4 length frequency the
-// program tried that builds these entries (on strips of another width), and that entry,
-// designed again, is delivered and meets the independent reference. At 25 % no length tried
-// builds it and the refusal keeps its reason; the page's interdigital form of the same entries
-// is delivered and meets the reference (the synthesis command tries the page's other forms).
+// (thin strips; the default 2 f0). At 17.5 % a 1/4 length frequency of 7.8 GHz builds these
+// entries (on strips of another width) and, designed again, is delivered and meets the
+// independent reference, but with a 12 um end gap, under the 50 um the layouts are written with:
+// the refusal no longer names it (it once said "Choose a 1/4 Length Frequency of 7.8 GHz, Which
+// Meets These Entries") and keeps its reason. At 25 % no length tried builds it; the page's
+// interdigital form of the same entries is delivered and meets the reference (the synthesis
+// command tries the page's other forms).
 TEST(CoupledBandPass, AWideStriplineComblineNamesTheQuarterLengthThatBuildsIt)
 {
     struct row {
         long double fbw;
-        const char* hint;       // a part of the refusal
         const char* reference;  // what builds these entries, as delivered
+        long double quarter_hz; // its 1/4 length frequency, 0 the page's
     };
     const row rows[] = {
-        {0.175L, "Choose a 1/4 Length Frequency of 7.8 GHz, Which Meets These Entries.",
-         "combline, Chebyshev 0.05 dB, n 4, 3 GHz, 17.5 %, stripline 3.2 mm, 1/4 length 7.8 GHz"},
-        {0.25L, "Reduce the Band Width", "interdigital, Chebyshev 0.05 dB, n 4, 3 GHz, 25 %, stripline 3.2 mm"},
+        {0.175L, "combline, Chebyshev 0.05 dB, n 4, 3 GHz, 17.5 %, stripline 3.2 mm, 1/4 length 7.8 GHz", 7.8e9L},
+        {0.25L, "interdigital, Chebyshev 0.05 dB, n 4, 3 GHz, 25 %, stripline 3.2 mm", 0},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.reference);
@@ -389,9 +391,20 @@ TEST(CoupledBandPass, AWideStriplineComblineNamesTheQuarterLengthThatBuildsIt)
         EXPECT_TRUE(sink.notices.empty());
         const std::string why = lines_state().refusal;
         EXPECT_NE(why.find("No Gap Gives Coupling"), std::string::npos) << why;
-        EXPECT_NE(why.find(r.hint), std::string::npos) << why;
-        if (r.fbw > 0.2L) EXPECT_EQ(why.find("1/4 Length"), std::string::npos) << why;
+        EXPECT_NE(why.find("Reduce the Band Width"), std::string::npos) << why;
+        EXPECT_EQ(why.find("1/4 Length"), std::string::npos) << why;
         check_against_array_reference(array_reference(r.reference));
+        if (r.quarter_hz > 0) {
+            // The length not named: its combline's end gap cannot be made.
+            auto c = ladder_of(d, 8);
+            c->param.Tnull = static_cast<double>(two_pi * r.quarter_hz);
+            auto at = realise(*c, substrate(d.medium, d.er, d.h, d.t));
+            ASSERT_EQ(at->val, 1);
+            const calvera::layout::geometry_fault narrow = calvera::layout::first_narrow_strip(*at);
+            ASSERT_TRUE(narrow);
+            EXPECT_TRUE(narrow.gap);
+            EXPECT_LT(narrow.value, 50e-6L);
+        }
     }
 }
 
@@ -1133,6 +1146,52 @@ TEST(CoupledBandPass, AHairpinsArmRegionAnalysedWholeMeetsTheFieldSolution)
         EXPECT_NEAR(static_cast<double>(100.0L * (lo - p.f1) / f0), static_cast<double>(w.held[0]), 0.05);
         EXPECT_NEAR(static_cast<double>(100.0L * (hi - p.f2) / f0), static_cast<double>(w.held[1]), 0.05);
         EXPECT_NEAR(static_cast<double>(worst), static_cast<double>(w.held[2]), 0.015);
+        // What the window states of it: the whole region's edges and ripple, held at the centre
+        // as the tool takes them; on microstrip, dispersed at every frequency, the tool's figures
+        // moved as the dispersion moves the chain reference's edges (edge_reference_table.inc,
+        // dispersed - held), within the two tools' 0.05 % and the 0.03 % by which the program's
+        // dispersion meets the reference's.
+        const whole_arm_band held = hairpin_whole_pass_band(*t, p, false);
+        ASSERT_TRUE(held.valid);
+        EXPECT_NEAR(static_cast<double>(100.0L * (held.f_low - p.f1) / f0), static_cast<double>(w.held[0]), 0.05);
+        EXPECT_NEAR(static_cast<double>(100.0L * (held.f_high - p.f2) / f0), static_cast<double>(w.held[1]), 0.05);
+        // (its largest loss between the edges takes the edge loss itself, the sampled figures
+        // come near it from inside)
+        EXPECT_NEAR(static_cast<double>(held.worst_db), static_cast<double>(std::max(worst, level)), 0.002);
+        EXPECT_NEAR(static_cast<double>(held.worst_db), static_cast<double>(std::max(w.held[2], level)), 0.015);
+        long double expected[2] = {w.held[0], w.held[1]};
+        if (!row->stripline) {
+            const whole_arm_band dispersed = hairpin_whole_pass_band(*t, p, true);
+            ASSERT_TRUE(dispersed.valid);
+            for (int side = 0; side < 2; ++side) expected[side] += row->dispersed[side] - row->held[side];
+            EXPECT_NEAR(static_cast<double>(100.0L * (dispersed.f_low - p.f1) / f0), static_cast<double>(expected[0]), 0.08);
+            EXPECT_NEAR(static_cast<double>(100.0L * (dispersed.f_high - p.f2) / f0), static_cast<double>(expected[1]), 0.08);
+            EXPECT_NEAR(static_cast<double>(dispersed.worst_db),
+                        static_cast<double>(std::max(row->dispersed[2] + (w.held[2] - row->held[2]), level)), 0.03);
+        }
+        // Stated on the edges' line where the edges stand beyond 0.2 % of f0 (every row here but
+        // FR-4 0.8 mm, whose edges are within 0.1 % of the bound either way, is clear of it), with
+        // the frequencies it finds; never the chain's dispersed line, which would state edges the
+        // layout misses.
+        const std::vector<std::string> foot = coupled_pass_band_statement(*t);
+        const std::string said = "; Arms Coupled: ";
+        ASSERT_EQ(foot.size(), 2u);
+        for (const std::string& line : foot) EXPECT_EQ(line.find("Its Lines Dispersed"), std::string::npos) << line;
+        const std::size_t at = foot[1].find(said);
+        const bool stated = at != std::string::npos;
+        if (stated) {
+            // its figures, as written (four figures in GHz, two decimals in dB)
+            double lo_ghz = 0, hi_ghz = 0, down = 0;
+            ASSERT_EQ(std::sscanf(foot[1].c_str() + at + said.size(), "%lf GHz / %lf GHz, Down to %lf dB", &lo_ghz, &hi_ghz, &down), 3) << foot[1];
+            const whole_arm_band shown = row->stripline ? held : hairpin_whole_pass_band(*t, p, true);
+            EXPECT_NEAR(lo_ghz, static_cast<double>(shown.f_low / 1e9L), 0.0006);
+            EXPECT_NEAR(hi_ghz, static_cast<double>(shown.f_high / 1e9L), 0.0006);
+            EXPECT_NEAR(down, static_cast<double>(-shown.worst_db), 0.0051);
+        }
+        const long double off = std::max(std::fabs(expected[0]), std::fabs(expected[1]));
+        if (std::fabs(off - 0.2L) > 0.1L) {
+            EXPECT_EQ(stated, off > 0.2L) << off;
+        }
         ++rows;
     }
     EXPECT_EQ(rows, 5);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "circuit/lines/coupled_design.h"
 #include "circuit/lines/records.h"
 #include "design/specification.h"
+#include "export/layout_export.h"
 #include "platform/controls_layout_audit.h"
 #include "platform/forms_modal.h"
 #include "platform/qt_mirror.h"
@@ -85,6 +87,40 @@ protected:
             if (std::getenv("CALVERA_AUDIT_STATES")) std::printf("%s: %s\n", state.c_str(), f.c_str());
             found_.emplace(layout_audit::without_place(f), state);
         }
+    }
+    // The page's "Apply Limits" and "Standard Pass Band Atten", given back at the end of a test.
+    struct hairpin_page {
+        bool limits = Main->ETlimits->Checked(), standard = Main->StandardCut->Checked();
+        hairpin_page() = default;
+        hairpin_page(const hairpin_page&) = delete;
+        hairpin_page& operator=(const hairpin_page&) = delete;
+        ~hairpin_page() {
+            Main->ETlimits->SetChecked(limits);
+            Main->StandardCut->SetChecked(standard);
+            Application()->ProcessMessages();
+        }
+    };
+    // The 9th-order hairpin Butterworth of 300 MHz at 1 GHz on the start-up alumina, the limits
+    // cleared and "Standard Pass Band Atten" unticked, chosen on the page and synthesised: its
+    // window, or none where it is refused.
+    TCirTline* synthesise_hairpin_9() {
+        EXPECT_TRUE(click(Main->FilImp, "Distrib"));
+        EXPECT_TRUE(click(Main->HiLoPass, "Band Pass"));
+        EXPECT_TRUE(click(Main->FilType, "Butterworth"));
+        Main->Order->SetText("9");
+        Main->F1->SetText("1G");
+        Main->F2->SetText("300M");
+        Main->ETlimits->SetChecked(false);
+        Main->StandardCut->SetChecked(false);
+        Application()->ProcessMessages();
+        const int index = Main->ETDistribTop->Items()->IndexOf("Hairpin");
+        EXPECT_GE(index, 0);
+        if (index < 0) return nullptr;
+        Main->ETDistribTop->SetItemIndex(index);
+        Main->ETDistribTop->OnChange(Main->ETDistribTop);
+        Application()->ProcessMessages();
+        press(Main->DrawTrans);
+        return first_visible(Main->CirTlineWindows);
     }
     int audited_ = 0;
     std::map<std::string, std::string> found_;
@@ -380,23 +416,8 @@ TEST_F(CanvasLayout, InterdigitalAndComblineResonatorsStandClearOfTheNotesAndThe
 // word of the note is drawn, none under the box, on another text or cut off.
 TEST_F(CanvasLayout, SummaryNotesStandClearOfTheResonatorBox) {
     RecordingNoticeSink sink;
-    ASSERT_TRUE(click(Main->FilImp, "Distrib"));
-    ASSERT_TRUE(click(Main->HiLoPass, "Band Pass"));
-    ASSERT_TRUE(click(Main->FilType, "Butterworth"));
-    Main->Order->SetText("9");
-    Main->F1->SetText("1G");
-    Main->F2->SetText("300M");
-    const bool limits = Main->ETlimits->Checked(), standard = Main->StandardCut->Checked();
-    Main->ETlimits->SetChecked(false);
-    Main->StandardCut->SetChecked(false);
-    Application()->ProcessMessages();
-    const int index = Main->ETDistribTop->Items()->IndexOf("Hairpin");
-    ASSERT_GE(index, 0);
-    Main->ETDistribTop->SetItemIndex(index);
-    Main->ETDistribTop->OnChange(Main->ETDistribTop);
-    Application()->ProcessMessages();
-    press(Main->DrawTrans);
-    TCirTline* line = first_visible(Main->CirTlineWindows);
+    const hairpin_page page;
+    TCirTline* line = synthesise_hairpin_9();
     ASSERT_NE(line, nullptr) << (sink.notices.empty() ? "" : sink.notices[0].line2);
     ASSERT_TRUE(line->ResBox->Visible());
     const std::string note = prototype_pass_note(pass_band_departure_of(*line->WorkingBlock(), line->trn_bas()));
@@ -420,30 +441,78 @@ TEST_F(CanvasLayout, SummaryNotesStandClearOfTheResonatorBox) {
         // The note's lines, read in order, are the note; none meets the box.
         const TRect box{line->ResBox->Left(), line->ResBox->Top(), line->ResBox->Left() + line->ResBox->Width(),
                         line->ResBox->Top() + line->ResBox->Height()};
-        std::vector<std::string> drawn, lines;
+        std::vector<std::string> drawn;
         bool in_note = false;
         for (const canvas_audit::drawn_text& t : canvas_audit::texts_of(canvas_audit::painted(*line))) {
             in_note = in_note || (!t.text.empty() && note.rfind(t.text, 0) == 0);
             if (!in_note || drawn.size() >= words_of(note).size()) continue;
             EXPECT_FALSE(canvas_audit::overlaps(t.box, box)) << state << ": \"" << t.text << "\"";
-            lines.push_back(t.text);
             for (const std::string& w : words_of(t.text)) drawn.push_back(w);
         }
         EXPECT_EQ(drawn, words_of(note)) << state;
-        if (!least) {
-            audit(*line, state, true);
-            continue;
-        }
-        // At the least width the summary's rows have no room beside the substrate lines whatever
-        // the note does: there the note's own lines are held clear.
-        for (const std::string& f : canvas_audit::audit_canvas(*line, exceptions, true))
-            for (const std::string& l : lines)
-                EXPECT_EQ(f.find("\"" + l + "\""), std::string::npos) << state << ": " << f;
+        // At the least width too: the summary's rows, centred under the title, once started
+        // inside the substrate lines ("Pass Band Attenuation = 3.01 dB" over "Microstrip
+        // Filter"); they move right of them.
+        audit(*line, state, true);
     }
     line->SetClientWidth(width);
     line->Hide();
-    Main->ETlimits->SetChecked(limits);
-    Main->StandardCut->SetChecked(standard);
+    Application()->ProcessMessages();
+}
+
+// A coupled band pass with a strip narrower than can be made is marked like a line-and-stub
+// filter, and its layout is not exported. The 9th-order hairpin Butterworth of 300 MHz at 1 GHz
+// on the start-up alumina with the limits cleared has a 17 um first coupled strip: the window's
+// bottom row gives that figure against the 50 um the layouts are written with, and the fix,
+// left of the time stamp, at the window's first width and at its least, where nothing else on
+// the canvas overlaps; the DXF export refuses it with the same figure.
+TEST_F(CanvasLayout, NarrowCoupledStripsAreMarkedAtEveryWidth) {
+    RecordingNoticeSink sink;
+    const hairpin_page page;
+    TCirTline* line = synthesise_hairpin_9();
+    ASSERT_NE(line, nullptr) << (sink.notices.empty() ? "" : sink.notices[0].line2);
+    const transline& t = *line->WorkingBlock();
+    ASSERT_EQ(t.topology_kind, static_cast<std::int32_t>(coupled_topology::hairpin));
+    // The narrowest strip of the design.
+    long double narrowest = 1;
+    for (int p = 0; p <= t.Ns; ++p) narrowest = std::min(narrowest, t.seg[p].segWid);
+    ASSERT_LT(narrowest, 50e-6L);
+    ASSERT_GT(narrowest, 5e-6L);
+    const std::string lead = "WARNING: A ", tail = " um Line Is Narrower Than 50.00 um: Narrow the Band";
+    const int width = line->ClientWidth();
+    for (const bool least : {false, true}) {
+        if (least) {
+            line->SetClientWidth(line->MinClientSize().cx);
+            Application()->ProcessMessages();
+        }
+        const std::string state = std::string("hairpin 9, a narrow strip") + (least ? " at its least width" : "");
+        const canvas_audit::drawn_text* mark = nullptr;
+        const canvas_audit::drawn_text* stamp = nullptr;
+        const std::vector<canvas_audit::drawn_text> texts = canvas_audit::texts_of(canvas_audit::painted(*line));
+        for (const canvas_audit::drawn_text& d : texts) {
+            if (d.text.rfind(lead, 0) == 0) mark = &d;
+            if (d.text == std::string(t.timestamp, strnlen(t.timestamp, transline::timestamp_size))) stamp = &d;
+        }
+        ASSERT_NE(mark, nullptr) << state;
+        ASSERT_NE(stamp, nullptr) << state;
+        ASSERT_GT(mark->text.size(), lead.size() + tail.size()) << mark->text;
+        EXPECT_EQ(mark->text.substr(mark->text.size() - tail.size()), tail) << mark->text;
+        // The figure is the strip's width to its four digits.
+        const double shown = std::atof(mark->text.c_str() + lead.size()) * 1e-6;
+        EXPECT_NEAR(shown, static_cast<double>(narrowest), 1e-3 * static_cast<double>(narrowest)) << mark->text;
+        // On the bottom row, left of the time stamp.
+        EXPECT_EQ(mark->box.Top, stamp->box.Top) << state;
+        EXPECT_LT(mark->box.Right, stamp->box.Left) << state;
+        audit(*line, state, true);
+    }
+    sink.notices.clear();
+    EXPECT_TRUE(calvera::layout::check_dxf_export(*line->WorkingBlock()));
+    ASSERT_EQ(sink.notices.size(), 1u);
+    const double refused = std::atof(sink.notices[0].line1.c_str() + 2) * 1e-6;
+    EXPECT_NEAR(refused, static_cast<double>(narrowest), 1e-3 * static_cast<double>(narrowest)) << sink.notices[0].line1;
+    EXPECT_NE(sink.notices[0].line1.find(" um Line Is Too Narrow to Make"), std::string::npos) << sink.notices[0].line1;
+    line->SetClientWidth(width);
+    line->Hide();
     Application()->ProcessMessages();
 }
 

@@ -2239,7 +2239,9 @@ TEST_F(DistributedDesigns, RefusalsNameTheCombinedChangeThatMeetsTheDesign)
 // spaced stubs on the alumina, and as notch sections on ideal lines (each section the stub and
 // the line of its place in that chain). Each is delivered, meets its design by the program's own
 // check, and ngspice on its netlist as written meets scipy's Chebyshev band-stop response of
-// what was asked over the pass bands and the stated stop band. Then the refusal of a translated
+// what was asked over the pass bands and the stated stop band. Spaced stubs of order 5 and 7
+// across 30 % come out of their first design a lobe below the edges or with a stub on the Min
+// Width, and are delivered from a design of less ripple. Then the refusal of a translated
 // band stop names the spaced-stub topology, which delivers the same entries so checked.
 TEST_F(DistributedDesigns, ChebyshevStubBandStopsMeetTheAskedBands)
 {
@@ -2249,10 +2251,17 @@ TEST_F(DistributedDesigns, ChebyshevStubBandStopsMeetTheAskedBands)
         int physical_item;  // 0: ideal lines, 2: microstrip
         int order;
         const char* band;
+        bool limited = true;  // the widths fixed and the width limits applied
     };
     const row rows[] = {
         {"Spaced Stubs", 2, 3, "300M"},     {"Spaced Stubs", 2, 3, "500M"},     {"Notch Resonators", 0, 3, "100M"},
         {"Notch Resonators", 0, 5, "300M"}, {"Notch Resonators", 0, 7, "100M"},
+        // Designed to the ladder's ripple these two leave a lobe 0.08 dB below the edges at
+        // 1.184 GHz (order 5), or a 130 Ohm stub on the Min Width (order 7): both are made
+        // again to a smaller ripple.
+        {"Spaced Stubs", 2, 5, "300M"},     {"Spaced Stubs", 2, 7, "300M"},
+        // A 131 Ohm stub within the limits; with them cleared, the change its refusal names.
+        {"Spaced Stubs", 2, 5, "500M", false},
     };
     const auto expect_delivered_meeting = [&](int order, const std::string& name) {
         const auto windows = delivered_windows();
@@ -2269,8 +2278,8 @@ TEST_F(DistributedDesigns, ChebyshevStubBandStopsMeetTheAskedBands)
     for (const row& r : rows) {
         SCOPED_TRACE(std::string(r.topology) + " " + std::to_string(r.order) + " " + r.band);
         Main->ClearLineResults();
-        ASSERT_NO_FATAL_FAILURE(
-            synthesise("Band Stop", alumina, r.topology, true, true, 0, r.band, "Chebyshev I", r.order, r.physical_item));
+        ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", alumina, r.topology, r.limited, r.limited, 0, r.band, "Chebyshev I",
+                                           r.order, r.physical_item));
         ASSERT_NO_FATAL_FAILURE(expect_delivered_meeting(r.order, "cheby"));
     }
     // The translated band stop across 30 % on the alumina with its widths fixed and limited, and
@@ -2368,8 +2377,9 @@ TEST_F(DistributedDesigns, SteppedLowPassRefusalsNameThePagesChangeThatMeetsThem
 // and limited, is refused as a hairpin (its end sections narrower than the Min Width), as a
 // combline (no end gap couples it) and as a translated ladder (its lines held at the Min Width).
 // Each refusal tries the coupled forms with the changes that can build them: the hairpin with
-// Apply Limits cleared builds it short of its upper stop band, which the combline's and the
-// ladder's notes say; two orders higher it holds its stop bands, but its pass band dips far below
+// Apply Limits cleared builds it short of its upper stop band, but with a strip narrower than the
+// layouts are written with, so the combline's and the ladder's notes name it for nothing (they
+// once said it builds the entries); two orders higher it holds its stop bands, but its pass band dips far below
 // the Butterworth's (the realisation bounds only its largest loss, the edge's), so the notes say
 // that it does not meet the design. Made on the page, the hairpin with the limits cleared is
 // delivered short of its stop band, and at order 9 ngspice on its netlist as written departs
@@ -2390,13 +2400,11 @@ TEST_F(DistributedDesigns, BandPassRefusalsTryTheCoupledFormsWithTheirChanges)
          "; the Parallel Edge Coupled and Interdigital topologies build it, their stop bands short of the design; none of",
          ", nor with Apply Limits cleared and order 9, "},
         {"Combline", "No Gap Gives Coupling 1 of the Combline Filter",
-         "; the Parallel Edge Coupled and Interdigital topologies and the Hairpin topology with Apply Limits cleared build "
-         "it, their stop bands short of the design; none of",
-         ", nor the Hairpin topology with Apply Limits cleared or with Apply Limits cleared and order 9"},
+         "; the Parallel Edge Coupled and Interdigital topologies build it, their stop bands short of the design; none of",
+         ", nor the Hairpin topology with Apply Limits cleared"},
         {"Lumped Translation", "The realised pass band falls",
-         "; the Parallel Edge Coupled and Interdigital topologies and the Hairpin topology with Apply Limits cleared build "
-         "it, their stop bands short of the design; none of",
-         ", nor the Hairpin topology with Apply Limits cleared or with Apply Limits cleared and order 9"},
+         "; the Parallel Edge Coupled and Interdigital topologies build it, their stop bands short of the design; none of",
+         ", nor the Hairpin topology with Apply Limits cleared"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.topology);
@@ -2430,6 +2438,7 @@ TEST_F(DistributedDesigns, BandPassRefusalsTryTheCoupledFormsWithTheirChanges)
             ASSERT_EQ(t.val, 1);
             expect_positive_dimensions(t);
             EXPECT_EQ(line_filter_meets_design(t, w->trn_bas()), step.stop_band_held);
+            if (step.order == 7) EXPECT_TRUE(calvera::layout::first_narrow_strip(t)) << "window " << k;
             if (!step.stop_band_held) continue;
             const double departs = static_cast<double>(pass_band_departure_db(t, w->trn_bas()));
             EXPECT_GT(departs, 0.5);
@@ -2687,35 +2696,39 @@ TEST_F(DistributedDesigns, SteppedStriplineLayoutsMeetTheirDesignWithThePublishe
 
 // A wide combline in stripline (Chebyshev 0.05 dB, 4th order, 3 GHz, RT/duroid 3.2 mm, gold
 // 2.54 um, the page's 4 GHz, limits cleared) is refused for its input gap. The notice never
-// contradicts itself: at 525 MHz the refusal names the 8 GHz length that holds its pass band,
-// and the note says that designed there (as the page's other coupled forms are) it holds less
-// stop band than designed, which is why no change meets the design; at 750 MHz no length is
-// named and the note names the forms that build it short of the stop band. Each change named
-// as building it is then made on the page: it is delivered, and falls short of its stop band;
-// each change the note says does not meet it (the other coupled forms two orders higher, and at
-// 750 MHz the combline at 1/4 length frequencies of 1.5, 3 and 4 times the centre) delivers no
-// filter meeting its design.
+// contradicts itself and names no change whose filter cannot be made: at 525 MHz a combline at
+// 8 GHz would hold the pass band, but with gaps narrower than the layouts are written with, so the
+// refusal names no length (it once named 8 GHz as meeting these entries); at 750 MHz the
+// interdigital form builds the entries only with such gaps and is no longer named. The note names
+// the forms that build it short of the stop band: each is then made on the page, delivered, short
+// of its stop band, with every strip and gap one a board holds; a form built only with strips or
+// gaps no board holds is not named. Each change the note says does not meet it (the other coupled
+// forms two orders higher, the combline at 1/4 length frequencies of 1.5, 3 and 4 times the
+// centre) delivers no filter meeting its design.
 TEST_F(DistributedDesigns, AWideComblineRefusalSaysWhatItsNamedChangesHold)
 {
     const substrate_row duroid{"stripline 3.2 mm", "2.2", "3.2 mm", "2.54 um"};
     struct row {
         const char* band;
         const char* said;
-        double quarter_length;  // GHz, 0: none named
+        std::vector<const char*> named;    // the forms named as building it
+        std::vector<const char*> unmade;   // the forms that build it only with strips no board holds
     };
     const row rows[] = {
         {"525M",
-         "Choose a 1/4 Length Frequency of 8 GHz, Which Holds Their Pass Band.; the 1/4 Length Frequency of 8 GHz and the "
-         "Parallel Edge Coupled, Hairpin and Interdigital topologies build it, their stop bands short of the design; none of "
-         "the page's topologies on this substrate meets it, nor another topology at order 6 or 8, nor the Parallel Edge "
-         "Coupled, Hairpin and Interdigital topologies at order 6",
-         8.0},
-        {"750M",
          "Reduce the Band Width or Choose Another Substrate.; the Parallel Edge Coupled, Hairpin and Interdigital topologies "
          "build it, their stop bands short of the design; none of the page's topologies on this substrate meets it, nor a "
          "1/4 Length Frequency of 1.5, 3 or 4 times the centre, nor another topology at order 6 or 8, nor the Parallel Edge "
          "Coupled, Hairpin and Interdigital topologies at order 6",
-         0.0},
+         {"Parallel Edge Coupled", "Hairpin", "Interdigital"},
+         {}},
+        {"750M",
+         "Reduce the Band Width or Choose Another Substrate.; the Parallel Edge Coupled and Hairpin topologies build it, "
+         "their stop bands short of the design; none of the page's topologies on this substrate meets it, nor a 1/4 Length "
+         "Frequency of 1.5, 3 or 4 times the centre, nor another topology at order 6 or 8, nor the Parallel Edge Coupled "
+         "and Hairpin topologies at order 6",
+         {"Parallel Edge Coupled", "Hairpin"},
+         {"Interdigital"}},
     };
     const auto synthesise_wide = [&](const char* band, const char* topology, double quarter_length, int order = 4) {
         synthesise("Band Pass", duroid, topology, false, false, quarter_length, band, "Chebyshev I", order, 1, nullptr, "0.05",
@@ -2728,23 +2741,38 @@ TEST_F(DistributedDesigns, AWideComblineRefusalSaysWhatItsNamedChangesHold)
         ASSERT_NO_FATAL_FAILURE(synthesise_wide(r.band, "Combline", 4.0));
         try_refusal_changes = 0;
         ASSERT_NO_FATAL_FAILURE(expect_refused_saying(r.said));
-        struct change {
-            const char* topology;
-            double quarter_length;
-        };
-        std::vector<change> changes = {{"Parallel Edge Coupled", 4.0}, {"Hairpin", 4.0}, {"Interdigital", 4.0}};
-        if (r.quarter_length > 0) changes.push_back({"Combline", r.quarter_length});
-        for (const change& c : changes) {
-            SCOPED_TRACE(std::string(c.topology) + " at " + std::to_string(c.quarter_length) + " GHz");
+        for (const char* topology : r.named) {
+            SCOPED_TRACE(std::string(topology) + " named");
             Main->ClearLineResults();
-            ASSERT_NO_FATAL_FAILURE(synthesise_wide(r.band, c.topology, c.quarter_length));
+            ASSERT_NO_FATAL_FAILURE(synthesise_wide(r.band, topology, 4.0));
             const auto windows = delivered_windows();
             ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
             for (const auto& [k, w] : windows) {
                 ASSERT_EQ(w->trn().val, 1);
                 EXPECT_FALSE(line_filter_meets_design(w->trn(), w->trn_bas())) << "window " << k;
                 EXPECT_TRUE(stop_band_short(measure_stop_band(w->trn(), w->trn_bas()))) << "window " << k;
+                EXPECT_FALSE(calvera::layout::first_narrow_strip(w->trn())) << "window " << k;
             }
+        }
+        // The form not named: delivered with a strip or gap no board holds.
+        for (const char* topology : r.unmade) {
+            SCOPED_TRACE(std::string(topology) + " not named");
+            Main->ClearLineResults();
+            ASSERT_NO_FATAL_FAILURE(synthesise_wide(r.band, topology, 4.0));
+            const auto windows = delivered_windows();
+            ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+            for (const auto& [k, w] : windows) {
+                const calvera::layout::geometry_fault narrow = calvera::layout::first_narrow_strip(w->trn());
+                ASSERT_TRUE(narrow) << "window " << k;
+                EXPECT_LT(narrow.value, 50e-6L) << "window " << k;
+            }
+        }
+        // The combline at 8 GHz at 525 MHz: delivered, its gaps narrower than can be made.
+        if (std::string(r.band) == "525M") {
+            Main->ClearLineResults();
+            ASSERT_NO_FATAL_FAILURE(synthesise_wide(r.band, "Combline", 8.0));
+            for (const auto& [k, w] : delivered_windows())
+                EXPECT_TRUE(calvera::layout::first_narrow_strip(w->trn())) << "window " << k;
         }
         // The changes the note rules out.
         struct ruled_out {
@@ -2753,8 +2781,7 @@ TEST_F(DistributedDesigns, AWideComblineRefusalSaysWhatItsNamedChangesHold)
             int order;
         };
         std::vector<ruled_out> ruled = {{"Parallel Edge Coupled", 4.0, 6}, {"Hairpin", 4.0, 6}, {"Interdigital", 4.0, 6}};
-        if (r.quarter_length == 0)
-            for (double k : {1.5, 3.0, 4.0}) ruled.push_back({"Combline", 3.0 * k, 4});
+        for (double k : {1.5, 3.0, 4.0}) ruled.push_back({"Combline", 3.0 * k, 4});
         for (const ruled_out& c : ruled) {
             SCOPED_TRACE(std::string(c.topology) + " at " + std::to_string(c.quarter_length) + " GHz, order "
                          + std::to_string(c.order));
@@ -2799,3 +2826,49 @@ TEST_F(DistributedDesigns, ARefusalNamesOnlyAChangeWhoseFilterCanBeMade)
         EXPECT_NEAR(static_cast<double>(narrow.limit), 50e-6, 1e-9) << k;
     }
 }
+
+// The coupled changes are held to the same rule. A Butterworth band pass of order 7, 200 MHz at
+// 1 GHz, on 0.254 mm alumina as translated lumped resonators within the page's limits is refused
+// (its stub held at the Min Width, its pass band falls). With Apply Limits cleared the parallel
+// edge coupled form meets the response on paper with a strip just under 50 um, and the hairpin and
+// interdigital forms build it short of its stop band with strips and gaps of 46 um and less: none
+// of them can be made, and the refusal names none of them, as meeting the design or as building
+// it; it says they were tried.
+TEST_F(DistributedDesigns, ARefusalNamesNoCoupledChangeWhoseStripsCannotBeMade)
+{
+    const substrate_row thin{"alumina", "9.8", "0.254 mm", "2.54 um"};
+    limit_boxes_restored restored;
+    Main->ClearLineResults();
+    try_refusal_changes = 1;
+    ASSERT_NO_FATAL_FAILURE(synthesise("Band Pass", thin, "Lumped Translation", true, true, 0, "200M", "Butterworth", 7));
+    try_refusal_changes = 0;
+    EXPECT_TRUE(delivered_windows().empty());
+    ASSERT_EQ(sink_.notices.size(), 1u);
+    const std::string& why = sink_.notices[0].line2;
+    EXPECT_EQ(why.find(" meets the design"), std::string::npos) << why;
+    EXPECT_EQ(why.find(" short of the design"), std::string::npos) << why;
+    EXPECT_NE(why.find("; none of the page's topologies on this substrate meets it, nor "), std::string::npos) << why;
+    EXPECT_NE(why.find("nor the Parallel Edge Coupled, Hairpin and Interdigital topologies with Apply Limits cleared"),
+              std::string::npos)
+        << why;
+    // The changes it no longer names: delivered, every window marked for a strip or gap no board
+    // holds; the edge coupled one meets the response.
+    for (const char* topology : {"Parallel Edge Coupled", "Hairpin", "Interdigital"}) {
+        SCOPED_TRACE(topology);
+        Main->ClearLineResults();
+        ASSERT_NO_FATAL_FAILURE(synthesise("Band Pass", thin, topology, true, false, 0, "200M", "Butterworth", 7));
+        const auto windows = delivered_windows();
+        ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+        for (const auto& [k, w] : windows) {
+            const calvera::layout::geometry_fault narrow = calvera::layout::first_narrow_strip(w->trn());
+            ASSERT_TRUE(narrow) << k;
+            EXPECT_LT(narrow.value, 50e-6L) << k;
+            EXPECT_GT(narrow.value, 5e-6L) << k;
+            EXPECT_NEAR(static_cast<double>(narrow.limit), 50e-6, 1e-9) << k;
+            if (std::string(topology) == "Parallel Edge Coupled") {
+                EXPECT_TRUE(line_filter_meets_design(w->trn(), w->trn_bas())) << k;
+            }
+        }
+    }
+}
+
