@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <tuple>
 
 #include "circuit/lines/coupled_design.h"
 #include "circuit/lines/coupled_models.h"
@@ -19,39 +22,56 @@ using ld = long double;
 
 bool array_member(const tseg& s) { return s.iport == 11 || s.iport == 12; }
 
-// The cross sections solved last, with their modes: a response sweeps one array at many
-// frequencies, a design a few arrays at a time; a hairpin's arm region is a dozen cross
-// sections at once.
+// The cross sections solved, with their modes: a response sweeps one array at many
+// frequencies, a design a few arrays at a time, a hairpin's arm region is a dozen cross
+// sections at once, and a refusal's trials come back to the arrays they solved before.
 struct solved_array {
-    int kind = 0;
-    ld h = 0, er = 0, t = 0;
-    std::vector<ld> widths, gaps;
     strip_array_modes modes;
     bool ok = false;
 };
 
+struct array_key {
+    int kind = 0;
+    ld h = 0, er = 0, t = 0;
+    std::vector<ld> widths, gaps;
+    bool operator<(const array_key& o) const
+    {
+        return std::tie(kind, h, er, t, widths, gaps) < std::tie(o.kind, o.h, o.er, o.t, o.widths, o.gaps);
+    }
+};
+
 const solved_array* solved(const tsub& sub, const std::vector<ld>& widths, const std::vector<ld>& gaps)
 {
+    array_key key{sub.tsubtype, sub.tsubh, sub.tsuber, sub.tsubt, widths, gaps};
+    const auto solve_into = [&](solved_array& s) {
+        strip_array_capacitances c;
+        s.ok = strip_array_solve(sub, widths, gaps, c) && strip_array_modes_of(c, s.modes);
+    };
+    // A NaN has no place in the order: such entries are solved (and refused) every time.
+    bool ordered = std::isfinite(key.h) && std::isfinite(key.er) && std::isfinite(key.t);
+    for (ld v : widths) ordered = ordered && std::isfinite(v);
+    for (ld v : gaps) ordered = ordered && std::isfinite(v);
+    if (!ordered) {
+        thread_local solved_array unordered;
+        solve_into(unordered);
+        return &unordered;
+    }
     static std::mutex lock;
-    static std::vector<std::unique_ptr<solved_array>> recent;
+    static std::map<array_key, std::unique_ptr<solved_array>> kept;
+    static std::deque<std::map<array_key, std::unique_ptr<solved_array>>::iterator> order;  // oldest first
     const std::lock_guard<std::mutex> hold(lock);
-    for (const auto& s : recent)
-        if (s->kind == sub.tsubtype && s->h == sub.tsubh && s->er == sub.tsuber && s->t == sub.tsubt
-            && s->widths == widths && s->gaps == gaps)
-            return s.get();
+    const auto at = kept.find(key);
+    if (at != kept.end()) return at->second.get();
     auto s = std::make_unique<solved_array>();
-    s->kind = sub.tsubtype;
-    s->h = sub.tsubh;
-    s->er = sub.tsuber;
-    s->t = sub.tsubt;
-    s->widths = widths;
-    s->gaps = gaps;
-    strip_array_capacitances c;
-    s->ok = strip_array_solve(sub, widths, gaps, c) && strip_array_modes_of(c, s->modes);
-    constexpr std::size_t keep = 64;
-    if (recent.size() >= keep) recent.erase(recent.begin());
-    recent.push_back(std::move(s));
-    return recent.back().get();
+    solve_into(*s);
+    constexpr std::size_t keep = 2048;
+    if (order.size() >= keep) {
+        kept.erase(order.front());
+        order.pop_front();
+    }
+    const auto placed = kept.emplace(std::move(key), std::move(s)).first;
+    order.push_back(placed);
+    return placed->second.get();
 }
 
 // The network's complex arithmetic, plain: a response takes some thousand products per

@@ -435,13 +435,20 @@ bool strip_array_thin(long double er, long double h, bool stripline, bool air,
         first.push_back(static_cast<int>(p));
         second.push_back(static_cast<int>(p));
     }
+    // A pair of strips whose offset and widths another pair already has (the equal gaps of a
+    // uniform or symmetric array) shares that pair's entries: they are the same integrals.
     std::vector<int> index(static_cast<std::size_t>(m * m), 0);
     for (int i = 0; i < m; ++i)
         for (int k = i + 1; k < m; ++k) {
-            index[static_cast<std::size_t>(i * m + k)] = static_cast<int>(offsets.size());
-            offsets.push_back(x[static_cast<std::size_t>(k)] - x[static_cast<std::size_t>(i)]);
-            first.push_back(scale_of[static_cast<std::size_t>(i)]);
-            second.push_back(scale_of[static_cast<std::size_t>(k)]);
+            const ld delta = x[static_cast<std::size_t>(k)] - x[static_cast<std::size_t>(i)];
+            const int p = scale_of[static_cast<std::size_t>(i)], q = scale_of[static_cast<std::size_t>(k)];
+            std::size_t d = scales.size();
+            while (d < offsets.size() && !(offsets[d] == delta && first[d] == p && second[d] == q)) ++d;
+            index[static_cast<std::size_t>(i * m + k)] = static_cast<int>(d);
+            if (d < offsets.size()) continue;
+            offsets.push_back(delta);
+            first.push_back(p);
+            second.push_back(q);
         }
     std::vector<block> R;
     rest_part(md, offsets, scales, first, second, R);
@@ -456,6 +463,8 @@ bool strip_array_thin(long double er, long double h, bool stripline, bool air,
     // measure dt / t keeps no scale); of two widths, the space-domain rule (signs included).
     std::vector<block> selves;
     for (ld a : scales) selves.push_back(limit_part(0.0L, kappa / a));
+    std::vector<block> apart(offsets.size());  // per offset, taken at its first pair
+    std::vector<char> taken(offsets.size(), 0);
     for (int i = 0; i < m; ++i)
         for (int k = i; k < m; ++k) {
             const bool same = scale_of[static_cast<std::size_t>(i)] == scale_of[static_cast<std::size_t>(k)];
@@ -463,9 +472,12 @@ bool strip_array_thin(long double er, long double h, bool stripline, bool air,
                                  : index[static_cast<std::size_t>(i * m + k)];
             const ld delta = offsets[static_cast<std::size_t>(d)];
             const ld ai = half(i), ak = half(k);
-            const block lim = i == k ? selves[static_cast<std::size_t>(scale_of[static_cast<std::size_t>(i)])]
-                              : same ? limit_part(delta / ai, kappa / ai)
-                                     : apart_unequal(delta, ai, ak, kappa);
+            if (i != k && !taken[static_cast<std::size_t>(d)]) {
+                apart[static_cast<std::size_t>(d)] = same ? limit_part(delta / ai, kappa / ai) : apart_unequal(delta, ai, ak, kappa);
+                taken[static_cast<std::size_t>(d)] = 1;
+            }
+            const block& lim = i == k ? selves[static_cast<std::size_t>(scale_of[static_cast<std::size_t>(i)])]
+                                      : apart[static_cast<std::size_t>(d)];
             const block& rest = R[static_cast<std::size_t>(d)];
             for (int a = 0; a < functions; ++a)
                 for (int b = 0; b < functions; ++b) {
