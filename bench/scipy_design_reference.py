@@ -32,6 +32,11 @@ run and prints the ratios. Every case names the same work on both sides:
   hairpin_alumina/5      the field solution of the hairpin's outer coupled section on alumina
                          0.635 mm (two strips 0.26 mm wide, 0.09 mm apart): one of the
                          cross-sections the program's whole hairpin design solves
+  hairpin_statement/5    the same field solution of four strips of the alumina hairpin's arm
+                         region (0.54 and 0.57 mm strips, 0.39 and 0.51 mm apart in their
+                         sections, the U's arms 4.68 mm apart): one of the some dozen
+                         cross-sections of up to twelve strips the window's statement of that
+                         hairpin, its arm region analysed whole, solves
   stub_band_stop_fit/5   scipy.optimize.least_squares (Levenberg-Marquardt) of the stubs' and
                          lines' log impedances of a band stop at 50 ohm to the Butterworth 5's
                          attenuation, at the program's match points and from its start, to
@@ -99,6 +104,13 @@ def suspended_strip():
 
 def hairpin_section():
     return strip_array_field.capacitances(0.257e-3, [0.0896e-3], 0.635e-3, 9.8)
+
+
+def hairpin_arms():
+    # The alumina hairpin's arms of its second and third resonators with their sections'
+    # partners: widths, the sections' gaps and the arms' spacing as delivered (m).
+    return strip_array_field.capacitances([0.5405e-3, 0.5405e-3, 0.5669e-3, 0.5669e-3],
+                                          [0.3875e-3, 4.68e-3, 0.5117e-3], 0.635e-3, 9.8)
 
 
 def chain_db(elements, rs, rl):
@@ -190,6 +202,7 @@ def cases():
     table["strip_array/7"] = seven_strips
     table["interdigital_fr4/5"] = seven_strips
     table["hairpin_alumina/5"] = hairpin_section
+    table["hairpin_statement/5"] = hairpin_arms
     table["stub_band_stop_fit/5"] = stub_band_stop_fit()
     table["suspended_strip/1"] = suspended_strip
     return table

@@ -27,6 +27,9 @@
 // of seven strips of its size (capacitance matrices with the dielectric and in air), each beside
 // scipy's finite-volume field solution of that cross-section (tools/strip_array_field.py): the
 // field solution the design would need for every one of the some 34 cross-sections it solves.
+// The window's statement of the alumina hairpin of the same entries, its arm region analysed
+// whole (a dozen cross-sections of up to twelve strips), beside scipy's finite-volume solution
+// of one of them, four strips (a U's arms with their sections' partners).
 // Stub band stops: the fit of a fifth-order Butterworth band stop's stubs and lines to its
 // prototype's attenuation (design_stub_band_stop, from its own start each call) beside scipy's
 // least_squares of the same residuals from the same start.
@@ -214,6 +217,30 @@ std::function<void()> coupled(std::shared_ptr<circuit> c, std::unique_ptr<transl
     };
 }
 
+// The window's first statement of the delivered alumina hairpin, its arm region analysed whole
+// (coupled_pass_band_statement: the chain's figures, the whole region's edges and ripple with
+// its lines dispersed on the edges' line), its some dozen cross sections of up to twelve strips solved afresh
+// each call (the substrate a little thicker each time: the program keeps recent solutions).
+std::function<void()> hairpin_statement()
+{
+    std::shared_ptr<transline> t = coupled_bench::hairpin_filter(*coupled_bench::hairpin_ladder());
+    auto shift = std::make_shared<long double>(0.0L);
+    return [=] {
+        if (t->val != 1) {
+            std::fprintf(stderr, "the hairpin design was refused\n");
+            throw std::runtime_error("refused");
+        }
+        *shift += 1e-12L;
+        auto copy = std::make_unique<transline>(*t);
+        copy->tsub.tsubh *= 1.0L + *shift;
+        const std::vector<std::string> foot = coupled_pass_band_statement(*copy);
+        if (foot.size() != 2 || foot[1].find("Arms Coupled") == std::string::npos) {
+            std::fprintf(stderr, "the hairpin has no statement\n");
+            throw std::runtime_error("refused");
+        }
+    };
+}
+
 // One solution of the seven strips' cross-section, a new gap each call (the program keeps the
 // solutions of recent cross-sections).
 std::function<void()> strip_array()
@@ -298,6 +325,7 @@ std::vector<bench_case> all_cases()
     cases.push_back({"interdigital_fr4/5", coupled(coupled_bench::interdigital_ladder(), coupled_bench::interdigital_filter,
                                                    "interdigital")});
     cases.push_back({"hairpin_alumina/5", coupled(coupled_bench::hairpin_ladder(), coupled_bench::hairpin_filter, "hairpin")});
+    cases.push_back({"hairpin_statement/5", hairpin_statement()});
     cases.push_back({"strip_array/7", strip_array()});
     cases.push_back({"stub_band_stop_fit/5", stub_band_stop_fit()});
     cases.push_back({"suspended_strip/1", suspended_strip()});

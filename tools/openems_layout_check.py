@@ -69,6 +69,7 @@ long; "closed form" as in the next table):
 | stepped_fr4 (Butterworth 5, the same) | 1, 115x82x37 | 1.0000 | 1.0000 | 0.9553 | -4.47 % | 0.90 dB | 0.9975 (sheet 0.9513) | 1461 s |
 | stub_alumina (Butterworth 5, 2 GHz, alumina 1.27 mm, 5 um as a sheet, 1/4 Len Freq 4 GHz) | 1, 106x69x29 | 2.0000 | 2.0000 | 2.0875 | +4.38 % | 0.90 dB | 1.9826 | 694 s |
 | same, refine 1.5 | 1.5, 113x90x39 | | | 2.0776 | +3.88 % | 0.80 dB | | 1106 s |
+| stub_alumina as the window draws it now (port steps tuned in: 51 um end stubs) | 1, 108x69x31 | 2.0000 | 2.0000 | 2.0657 | +3.28 % | 0.66 dB | 1.9826 | 795 s |
 | coupled_alumina (edge-coupled Chebyshev 0.5 dB 3, 1.9025-2.1025 GHz, alumina 1.27 mm) | 1.5, 167x119x30 | 1.8867/2.1202 | 1.8875/2.1217 | 1.8765/2.1174 | -0.54/-0.13 % | 0.70 dB | 1.8886/2.1205 | 1674 s |
 
 On plain lines (tools/openems_line_check.py) this set-up is within 1 % of the field solution's
@@ -84,6 +85,10 @@ and their verdicts wait on a mesh that resolves the copper's sides. The alumina 
 such excuse: with its 93 um lines at refine 1 some 3 % low in impedance, the closed form puts
 the effect at +1.5 % of its 3-dB point, of the +5.3 % by which the full wave lies above it; the
 refinement takes 0.5 % off, and a first-order extrapolation of the two leaves some +2.9 %.
+tools/openems_junction_check.py runs its junctions alone: its middle one (a 2.571 mm stub on the
+93 um line) is neither the program's held planes nor Hammerstad's whole T, and the filter
+rebuilt from the junctions as the full wave has them lies at 2.052 to 2.079 GHz, on the whole
+filter's full wave: the miss is the layout's junction, not the mesh.
 The coupled alumina band pass meets its 3-dB points (-0.54 / -0.13 %) but not the pass band:
 0.70 dB, at its upper edge (1.18 dB at 2.102 GHz where 0.46 is asked, before the run's end;
 inside the band within 0.4 dB of the asked).
@@ -443,7 +448,9 @@ def courant_step(mesh):
     return 1 / (C0 * math.sqrt(sum(1 / x ** 2 for x in d)))
 
 
-def simulate(row, coarse, work, refine=1.0, threads=3, across=3, mesh_only=False, thirds=True):
+def simulate(row, coarse, work, refine=1.0, threads=3, across=3, mesh_only=False, thirds=True, ref_impedance=50):
+    """One row's full wave: (f, s11, s21, seconds, cells, extras), the S-parameters referred to
+    ref_impedance at the feeds' measuring planes (None: each feed's own impedance, from its fields)."""
     from CSXCAD import ContinuousStructure
     from openEMS import openEMS
 
@@ -578,7 +585,7 @@ def simulate(row, coarse, work, refine=1.0, threads=3, across=3, mesh_only=False
     ports[0].ReadUIData(path, f)
     z_feed = np.array(np.real(ports[0].Z_ref))
     for p in ports:
-        p.CalcPort(path, f, ref_impedance=50)
+        p.CalcPort(path, f, ref_impedance=ref_impedance)
     s11 = ports[0].uf_ref / ports[0].uf_inc
     s21 = ports[1].uf_ref / ports[0].uf_inc
     return f, s11, s21, seconds, cells, {"moved": moved, "z_feed": z_feed}

@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <complex>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "active/active_synthesis.h"
@@ -97,6 +99,19 @@ long double design_peak(const Function& g)
 {
     const long double w0 = 2.0L * M_PI * 1000.0L;
     return sampled_peak([&g](long double x) { return abs(g.evaluate(complexl(0.0L, x))); }, w0 / 100.0L, w0 * 100.0L, 5000);
+}
+
+// A design's own peak depends on nothing but its zeros, poles and gain, and every case of the
+// table asks it of the same designs: each is found once per test process.
+long double design_peak(const zpk_function& g)
+{
+    static std::map<std::pair<const active_design*, long double>, long double> found;
+    const auto key = std::make_pair(g.d, g.period);
+    const auto at = found.find(key);
+    if (at != found.end()) return at->second;
+    const long double peak = design_peak<zpk_function>(g);
+    found.emplace(key, peak);
+    return peak;
 }
 
 // The parallel form the parallel biquad was given, as a function.

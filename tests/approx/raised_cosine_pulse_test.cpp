@@ -88,6 +88,23 @@ cld cascade_at(const std::vector<section>& c, cld s)
     return v;
 }
 
+// |G(jw)| of the cascade in real arithmetic: the products of the sections' squared numerator
+// and denominator magnitudes, one quotient and one root. The bound below takes it at tens of
+// thousands of frequencies per entry, outside the band where the ideal spectrum is not zero.
+long double cascade_magnitude(const std::vector<section>& c, long double w)
+{
+    long double num = 1, den = 1;
+    for (const section& x : c) {
+        const long double nr = x.second ? x.n0 - x.n2 * w * w : x.n0;
+        const long double ni = x.n1 * w;
+        const long double dr = x.second ? x.d0 - w * w : x.d0;
+        const long double di = x.second ? x.d1 * w : w;
+        num *= nr * nr + ni * ni;
+        den *= dr * dr + di * di;
+    }
+    return std::sqrt(num / den);
+}
+
 // A dense square matrix.
 struct matrix {
     int n = 0;
@@ -116,15 +133,34 @@ matrix product(const matrix& x, const matrix& y)
     return r;
 }
 
-std::vector<long double> times_vector(const matrix& m, const std::vector<long double>& x)
+// For each row of m, one past its last non-zero element. The cascade's state matrix is lower
+// block triangular (a section is driven only by the sections before it), and so is its
+// exponential: a row's products with the exact zeros after its block add nothing to the sum.
+std::vector<std::size_t> row_ends(const matrix& m)
+{
+    const std::size_t n = static_cast<std::size_t>(m.n);
+    std::vector<std::size_t> ends(n, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = n; j > 0; --j)
+            if (m.a[i * n + j - 1] != 0) {
+                ends[i] = j;
+                break;
+            }
+    return ends;
+}
+
+// m x; with ends (row_ends of m), each row's sum stops at its end: the same sums.
+std::vector<long double> times_vector(const matrix& m, const std::vector<long double>& x,
+                                      const std::vector<std::size_t>* ends = nullptr)
 {
     const std::size_t n = static_cast<std::size_t>(m.n);
     std::vector<long double> r(x.size(), 0.0L);
     const long double* in = x.data();
     for (std::size_t i = 0; i < n; ++i) {
         const long double* row = m.a.data() + i * n;
+        const std::size_t end = ends != nullptr ? (*ends)[i] : n;
         long double sum = r[i];
-        for (std::size_t j = 0; j < n; ++j) sum += row[j] * in[j];
+        for (std::size_t j = 0; j < end; ++j) sum += row[j] * in[j];
         r[i] = sum;
     }
     return r;
@@ -238,12 +274,13 @@ long double dot(const std::vector<long double>& x, const std::vector<long double
 std::vector<long double> impulse_samples(const state_space& ss, long double T, int count)
 {
     const matrix E = exponential(ss.A, T);
+    const std::vector<std::size_t> ends = row_ends(E);
     std::vector<long double> x = ss.B;
     std::vector<long double> h;
     h.reserve(static_cast<std::size_t>(count));
     for (int k = 0; k < count; ++k) {
         h.push_back(dot(ss.C, x));
-        x = times_vector(E, x);
+        x = times_vector(E, x, &ends);
     }
     return h;
 }
@@ -354,6 +391,7 @@ long double poisson_bound(const std::vector<section>& chain, long double alpha, 
                           int n)
 {
     auto error_at = [&](long double w) {
+        if (std::fabs(w) >= 1 + alpha) return cascade_magnitude(chain, w);  // the ideal is 0 there
         const cld g = cascade_at(chain, cld(0, w));
         const cld ideal = raised_cosine_spectrum(alpha, w) * std::exp(cld(0, -w * t_peak));
         return std::abs(g - ideal);

@@ -98,10 +98,14 @@ std::vector<group> groups() {
 std::string group_log(const group& g, std::size_t& calls) {
     std::string log;
     calls = 0;
+    // Every drawing starts from a new circuit: a copy of one made once, which spares the
+    // allocation and construction of a hundred stages per drawing.
+    static const std::unique_ptr<const Actcir> blank = std::make_unique<Actcir>();
+    const auto c = std::make_unique<Actcir>();
     for (int set = 0; set < static_cast<int>(parts::count); ++set) {
         for (const std::int32_t entry : {0, 1000}) {
             for (int variant = 0; variant < 6; variant += set == 0 ? 1 : 5) {
-                auto c = std::make_unique<Actcir>();
+                *c = *blank;
                 c->nbiq = 3;
                 c->nVout = 3;
                 c->casc = 1;
@@ -130,7 +134,8 @@ std::string group_log(const group& g, std::size_t& calls) {
                 log += "set " + std::to_string(set) + " entry " + std::to_string(entry) + " variant " +
                        std::to_string(variant) + "\n";
                 for (const host_call& call : drawn) {
-                    log += call.object + " " + call.operation + " " + call.arguments + "\n";
+                    log.append(call.object).append(" ").append(call.operation).append(" ");
+                    log.append(call.arguments).append("\n");
                     ++calls;
                 }
                 log += "end " + std::to_string(x) + " " + std::to_string(y) + "\n";

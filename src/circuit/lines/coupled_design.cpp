@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "circuit/circuit.h"
+#include "circuit/lines/coupled_array.h"
 #include "circuit/lines/line_state.h"
 #include "circuit/open_load.h"
 #include "numeric/bracketed_root.h"
@@ -523,17 +525,42 @@ std::vector<std::string> coupled_pass_band_statement(const transline& t)
     // The analysis keeps working values in the record it analyses: a copy, the shown filter
     // is left as it is.
     auto copy = std::make_unique<transline>(t);
-    std::vector<std::string> lines = coupled_pass_band_statement(coupled_pass_band_of(*copy, p));
+    const coupled_pass_band band = coupled_pass_band_of(*copy, p);
+    std::vector<std::string> lines = coupled_pass_band_statement(band);
+    if (lines.empty()) return lines;
+    const long double f0 = std::sqrt(p.f1 * p.f2);
+    const auto edges_text = [&](long double lo, long double hi) {
+        return frequency_text(2.0L * pi * lo, true) + " / " + frequency_text(2.0L * pi * hi, true) + " Where "
+               + frequency_text(2.0L * pi * p.f1, true) + " / " + frequency_text(2.0L * pi * p.f2, true) + " Are Asked";
+    };
+    // A hairpin's arms couple to the arms of the U's beside them, which the chain of its
+    // sections leaves out: its band as the drawn layout gives it is the whole arm region's (on
+    // microstrip with its lines dispersed too), stated where its edges stand beyond the
+    // tolerance or its largest loss between them exceeds the chain's by more than the 0.1 dB a
+    // ripple is held to; joined to the edges' line (a row more at the foot would lift the
+    // schematic under the resonator box).
+    if (hairpin_arms_model_applies(t)) {
+        const std::string what = "; Arms Coupled: ";
+        const whole_arm_band whole = hairpin_whole_pass_band(t, p, t.tsub.tsubtype == 2);
+        if (!whole.valid) {
+            lines.back() += what + "No Band Near the Asked One";
+            return lines;
+        }
+        const bool edges_off = std::max(std::fabs(whole.f_low - p.f1), std::fabs(whole.f_high - p.f2))
+                               > dispersed_edge_tolerance * f0;
+        if (edges_off || whole.worst_db > band.worst_db + whole_arm_ripple_tolerance_db)
+            lines.back() += what + frequency_text(2.0L * pi * whole.f_low, true) + " / "
+                            + frequency_text(2.0L * pi * whole.f_high, true) + ", Down to " + db_text(-whole.worst_db)
+                            + " dB";
+        return lines;
+    }
     // Over a wide band on microstrip the lines' dispersion moves the edges from where the
     // analysis at the centre puts them (a 20 % edge-coupled filter on FR-4: its lower edge
     // 0.3 % of f0 up): stated where that is more than the tolerance.
     long double lo = 0, hi = 0;
-    if (!lines.empty() && dispersed_band_edges(t, p, lo, hi)) {
-        const long double f0 = std::sqrt(p.f1 * p.f2);
+    if (dispersed_band_edges(t, p, lo, hi)) {
         if (std::max(std::fabs(lo - p.f1), std::fabs(hi - p.f2)) > dispersed_edge_tolerance * f0)
-            lines.push_back("Its Lines Dispersed, the Band Edges Are " + frequency_text(2.0L * pi * lo, true) + " / "
-                            + frequency_text(2.0L * pi * hi, true) + " Where " + frequency_text(2.0L * pi * p.f1, true)
-                            + " / " + frequency_text(2.0L * pi * p.f2, true) + " Are Asked");
+            lines.push_back("Its Lines Dispersed, the Band Edges Are " + edges_text(lo, hi));
     }
     return lines;
 }
@@ -553,6 +580,63 @@ bool dispersed_band_edges(const transline& t, const coupled_prototype& p, long d
     // statement shows four figures).
     return outermost_crossings(loss, p.edge_db, std::max(0.5L * p.f1, p.f1 - 0.3L * span), p.f2 + 0.3L * span, 48,
                                1e-9L, f_low, f_high);
+}
+
+whole_arm_band hairpin_whole_pass_band(const transline& t, const coupled_prototype& p, bool dispersed)
+{
+    whole_arm_band r;
+    if (!hairpin_arms_model_applies(t) || !(p.f2 > p.f1) || !(p.f1 > 0.0L)) return r;
+    auto copy = std::make_unique<transline>(t);
+    const bool each_frequency = dispersed && t.tsub.tsubtype == 2;
+    const auto loss = [&](long double f) {
+        if (each_frequency) {
+            copy->param.cutfr = static_cast<double>(2.0L * pi * f);
+            copy->update_line_models();
+        }
+        complexl h, z;
+        if (!hairpin_arms_response(*copy, 2.0L * pi * f, h, z)) return std::numeric_limits<long double>::quiet_NaN();
+        // |S21|^2 = 4 (Rs / RL) |V_L / V_s|^2
+        const long double s21 = 4.0L * (static_cast<long double>(copy->rg) / static_cast<long double>(copy->rl))
+                                * (h.re * h.re + h.im * h.im);
+        return -10.0L * std::log10(s21);
+    };
+    const long double span = p.f2 - p.f1;
+    // As dispersed_band_edges: every point builds the arm region's network afresh (its cross
+    // sections kept), a coarse scan and each edge to 1e-9.
+    if (!outermost_crossings(loss, p.edge_db, std::max(0.5L * p.f1, p.f1 - 0.3L * span), p.f2 + 0.3L * span, 48, 1e-9L,
+                             r.f_low, r.f_high))
+        return r;
+    // The largest loss between the edges: the edge loss itself, or a ripple's maximum above it.
+    // The maxima stand some span / (2 n) apart: sampled at a tenth of that, each sharpened by
+    // golden-section search between its neighbours.
+    const int points = std::max(40, 20 * p.n);
+    std::vector<long double> l(static_cast<std::size_t>(points) + 1);
+    l[0] = l[static_cast<std::size_t>(points)] = p.edge_db;
+    for (int i = 1; i < points; ++i) {
+        l[static_cast<std::size_t>(i)] = loss(r.f_low + (r.f_high - r.f_low) * i / points);
+        if (!std::isfinite(l[static_cast<std::size_t>(i)])) return r;
+    }
+    long double worst = p.edge_db;
+    const long double ratio = (std::sqrt(5.0L) - 1.0L) / 2.0L;
+    for (int i = 1; i < points; ++i) {
+        if (!(l[static_cast<std::size_t>(i)] >= l[static_cast<std::size_t>(i - 1)]
+              && l[static_cast<std::size_t>(i)] >= l[static_cast<std::size_t>(i + 1)]))
+            continue;
+        long double a = r.f_low + (r.f_high - r.f_low) * (i - 1) / points;
+        long double b = r.f_low + (r.f_high - r.f_low) * (i + 1) / points;
+        worst = std::max(worst, l[static_cast<std::size_t>(i)]);
+        for (int k = 0; k < 20; ++k) {
+            const long double x1 = b - ratio * (b - a), x2 = a + ratio * (b - a);
+            const long double l1 = loss(x1), l2 = loss(x2);
+            if (!std::isfinite(l1) || !std::isfinite(l2)) return r;
+            worst = std::max({worst, l1, l2});
+            if (l1 > l2) b = x2;
+            else a = x1;
+        }
+    }
+    r.worst_db = worst;
+    r.valid = true;
+    return r;
 }
 
 long double prototype_loss_db(const coupled_prototype& p, long double W)

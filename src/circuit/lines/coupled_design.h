@@ -95,7 +95,12 @@ coupled_pass_band_fault coupled_pass_band_refusal(const coupled_pass_band& b, co
 // / Upper Edge -0.50 / -0.50 dB Where -0.50 dB Is Designed". Empty when `b` is not valid.
 std::vector<std::string> coupled_pass_band_statement(const coupled_pass_band& b);
 // The statement of the filter `t` as it stands, for its window: empty unless `t` is a realised
-// coupled band pass (`topology_kind` of a computed form, `val`) whose prototype it keeps.
+// coupled band pass (`topology_kind` of a computed form, `val`) whose prototype it keeps. A
+// hairpin's edges line goes on with its band analysed whole (hairpin_whole_pass_band, on
+// microstrip its lines dispersed): "; Arms Coupled: 4.772 GHz / 5.256 GHz, Down to -0.13 dB"
+// where those edges stand beyond dispersed_edge_tolerance or that loss exceeds the chain's by
+// whole_arm_ripple_tolerance_db; another coupled form on microstrip has a line of its dispersed
+// edges ("Its Lines Dispersed, the Band Edges Are ...") where they stand beyond the tolerance.
 std::vector<std::string> coupled_pass_band_statement(const transline& t);
 // How a delivered filter's stop band stands against its design (attenuations in dB, positive,
 // counted from the design's pass-band peak): at the design's stop edge (`has_edge`: a low or
@@ -199,3 +204,20 @@ bool dispersed_band_edges(const transline& t, const coupled_prototype& p, long d
 // How far the dispersed edges may stand from the asked ones before the window states them (of
 // the centre frequency).
 inline constexpr long double dispersed_edge_tolerance = 0.002L;
+
+// The pass band of a hairpin on stripline or microstrip with its arm region analysed whole, every
+// arm coupled to every other (hairpin_arms_response, coupled_array.h), where the chain of its
+// sections takes each section's pair alone: the band edges (hertz) where the loss crosses the
+// prototype's edge loss and the largest loss between them (dB: the edge loss, or a ripple's
+// maximum above it). `dispersed`: on microstrip the
+// line models taken at each frequency (as dispersed_band_edges), otherwise at the design centre.
+// Not valid where the model does not apply or the loss does not cross the edge loss on both
+// sides of the band.
+struct whole_arm_band {
+    bool valid = false;
+    long double f_low = 0, f_high = 0, worst_db = 0;
+};
+whole_arm_band hairpin_whole_pass_band(const transline& t, const coupled_prototype& p, bool dispersed);
+// How far the whole arm region's largest loss between its edges may exceed the chain's in the
+// band before the window states it (dB).
+inline constexpr long double whole_arm_ripple_tolerance_db = 0.1L;

@@ -658,6 +658,28 @@ std::string quarter_wave_advice(const transline& refused, const circuit& lumped,
 
 }  // namespace
 
+namespace {
+
+// The shares of the edge loss a refused Chebyshev band stop of spaced stubs is designed again to
+// ripple by, in turn.
+constexpr long double stub_band_stop_ripple_shares[] = {0.9L, 0.8L};
+
+// Whether a refusal is of the edges or the pass band, by no more than a smaller ripple can take
+// up (1 dB): a filter 7 dB below its edges has lines that cannot hold the band, and a stop band
+// short of the design only loses more with less ripple.
+bool near_pass_band_miss(const std::string& why) {
+    for (const char* lead :
+         {"The realised band edge misses the design by ", "The realised pass band falls ", "The pass band departs "}) {
+        const std::string head = lead;
+        if (why.rfind(head, 0) != 0) continue;
+        const long double miss = std::fabs(std::strtold(why.c_str() + head.size(), nullptr));
+        return miss > 0.0L && miss <= 1.0L;
+    }
+    return false;
+}
+
+}  // namespace
+
 void realize_distributed_filter(transline& out, const circuit& lumped, const circuit& partner,
                                 long double load_resistance, long double phase_velocity,
                                 long double velocity_percent, long double resistance_per_length,
@@ -690,74 +712,138 @@ void realize_distributed_filter(transline& out, const circuit& lumped, const cir
                      velocity_percent, resistance_per_length, conductance_per_length,
                      quarter_wave_frequency, default_spacing, single_stub_mode, edge_db);
     };
-    realise(lumped);
-    if (!out.val) return;
-    // A band stop of spaced stubs whose design asks for a line the substrate or the width
-    // limits do not give is refused before any tuning: the knobs move impedances by per cents.
-    if (!stub_band_stop_refusal().empty()) {
-        out.val = 0;
-        lines_state().refusal = stub_band_stop_refusal();
-        return;
-    }
-    if (out.lzmode != 0 || out.param.diplex || out.param.diplex2) edges = band_edges{};
-    // Coupled-resonator band passes are sized by their own design equations.
-    if (out.param.bpass && out.param.Tcoup) edges = band_edges{};
-    const bool plain = edges.kind == band_kind::low_pass && band_edge_applies(out, lumped);
-    const bool tunable = edges.count > 0 && !out.keep_lengths;
-    if (plain) {
-        // The lines' own shunt (and series) parts go into their neighbours: the ladder is
-        // realised again with its elements reduced, until the parts no longer change.
-        auto adjusted = std::make_unique<circuit>(lumped);
-        for (int pass = 0; pass < 6; ++pass) {
-            auto next = std::make_unique<circuit>(lumped);
-            if (!absorb_line_parts(out, lumped, *next)) break;
-            long double change = 0.0L;
-            for (int i = 1; i <= lumped.nele; ++i)
-                change = lumped.typ[i] == circuit::compound
-                             ? std::fmax(change, std::fabs(next->tc[i] / adjusted->tc[i] - 1.0L))
-                             : std::fmax(change, std::fabs(next->siz[i] / adjusted->siz[i] - 1.0L));
-            adjusted = std::move(next);
-            realise(*adjusted);
-            if (!out.val || change < 1e-12L) break;
+    // The filter realised from the ladder and tuned to its edges; false where the realisation
+    // built none, or where a band stop of spaced stubs asks for a line the substrate or the width
+    // limits do not give (refused before any tuning: the knobs move impedances by per cents).
+    std::string early_refusal;
+    bool tunable = false;
+    const auto build = [&]() -> bool {
+        early_refusal.clear();
+        realise(lumped);
+        if (!out.val) return false;
+        if (!stub_band_stop_refusal().empty()) {
+            out.val = 0;
+            early_refusal = stub_band_stop_refusal();
+            return false;
         }
-        if (!out.val) return;
-        if (tunable) {
-            // The lengths are tuned on the whole model (its junction reactances are recomputed
-            // from the new lengths and the tuning repeated while they move the edge).
-            for (int pass = 0; pass < 8; ++pass) {
-                tune_band_edge(out, edges);
-                if (out.tsub.tsubtype == 0) break;
-                out.update_line_models();
-                if (realisation_refusal(out, edges).empty() && std::fabs(band_edge_miss(out, edges)) < 1e-6L)
+        if (out.lzmode != 0 || out.param.diplex || out.param.diplex2) edges = band_edges{};
+        // Coupled-resonator band passes are sized by their own design equations.
+        if (out.param.bpass && out.param.Tcoup) edges = band_edges{};
+        const bool plain = edges.kind == band_kind::low_pass && band_edge_applies(out, lumped);
+        tunable = edges.count > 0 && !out.keep_lengths;
+        if (plain) {
+            // The lines' own shunt (and series) parts go into their neighbours: the ladder is
+            // realised again with its elements reduced, until the parts no longer change.
+            auto adjusted = std::make_unique<circuit>(lumped);
+            for (int pass = 0; pass < 6; ++pass) {
+                auto next = std::make_unique<circuit>(lumped);
+                if (!absorb_line_parts(out, lumped, *next)) break;
+                long double change = 0.0L;
+                for (int i = 1; i <= lumped.nele; ++i)
+                    change = lumped.typ[i] == circuit::compound
+                                 ? std::fmax(change, std::fabs(next->tc[i] / adjusted->tc[i] - 1.0L))
+                                 : std::fmax(change, std::fabs(next->siz[i] / adjusted->siz[i] - 1.0L));
+                adjusted = std::move(next);
+                realise(*adjusted);
+                if (!out.val || change < 1e-12L) break;
+            }
+            if (!out.val) return false;
+            if (tunable) {
+                // The lengths are tuned on the whole model (its junction reactances are recomputed
+                // from the new lengths and the tuning repeated while they move the edge).
+                for (int pass = 0; pass < 8; ++pass) {
+                    tune_band_edge(out, edges);
+                    if (out.tsub.tsubtype == 0) break;
+                    out.update_line_models();
+                    if (realisation_refusal(out, edges).empty() && std::fabs(band_edge_miss(out, edges)) < 1e-6L) break;
+                }
+            }
+        } else if (tunable && std::fabs(band_edge_miss(out, edges)) > 1e-4L) {
+            // Any other filter: the ladder (and the partner whose values it shows) is scaled in
+            // frequency, and a band's width changed about its centre, until the realised filter
+            // meets the edges; each trial is a whole realisation, widths and end corrections
+            // included.
+            const bool two =
+                width_knob_applies(lumped, edges.kind) && (own_partner || width_knob_applies(partner, edges.kind));
+            auto scaled = std::make_unique<circuit>(), scaled_partner = std::make_unique<circuit>();
+            auto realise_scaled = [&](long double centre, long double width) {
+                if (!scale_ladder(lumped, edges.kind, centre, width, *scaled)) return false;
+                if (!own_partner && !scale_ladder(partner, edges.kind, centre, width, *scaled_partner)) return false;
+                realize_once(out, *scaled, own_partner ? *scaled : *scaled_partner, load_resistance, phase_velocity,
+                             velocity_percent, resistance_per_length, conductance_per_length, quarter_wave_frequency,
+                             default_spacing, single_stub_mode, edge_db);
+                return out.val != 0;
+            };
+            auto deliverable = [&] {
+                return stub_band_stop_refusal().empty() && realisation_refusal(out, edges).empty();
+            };
+            if (!tune_band_knobs(out, edges, two, realise_scaled, deliverable) && !out.val) realise(lumped);
+            if (!out.val) return false;
+        }
+        // The pairs' resonances were found while the lines still had their first velocity factors
+        // (1 on ideal lines, where a pair of slow lines then resonated c / v times too high) and
+        // their first lengths (the comb, stub band-stop and tuning steps rescale them): the pairs as
+        // delivered give the frequencies their labels state.
+        if (out.val && coupled_topology_of(out.param) == coupled_topology::none) pair_frequencies(out);
+        return true;
+    };
+    // The filter as it came, for a design made again (a realisation leaves its widths and
+    // lengths in it).
+    const param& asked = lumped.param;
+    const bool chebyshev_band_stop =
+        asked.itype == 3 && edges.kind == band_kind::band_stop && asked.bstop && asked.Tstub && !asked.Tcoup;
+    const auto given = chebyshev_band_stop ? std::make_unique<transline>(out) : nullptr;
+    const auto refusal_of_built = [&]() {
+        if (!stub_band_stop_refusal().empty()) return stub_band_stop_refusal();
+        const std::string why = realisation_refusal(out, edges);
+        return why.empty() && chebyshev_band_stop ? band_stop_ripple_refusal(out, edges) : why;
+    };
+    bool built = build();
+    std::string why = built ? refusal_of_built() : std::string();
+    // A Chebyshev band stop of spaced stubs is designed to ripple by its edge loss on ideal
+    // lines; the realised tee junctions, open ends, port steps and dispersion lift the ripple
+    // lobes next to the edges a few hundredths of a dB beyond them (order 5 across 30 % on the
+    // start-up alumina: 0.08 dB at 1.184 GHz), or move a stub onto a width limit. Refused so,
+    // the stubs and lines are designed again to a smaller ripple, the knobs putting the edge
+    // loss back on the edges, and the first such filter the realised model passes is taken.
+    if (given && ((!built && !early_refusal.empty()) || (built && near_pass_band_miss(why)))) {
+        const auto refused = std::make_unique<transline>(out);
+        const bool refused_built = built;
+        const std::string refused_why = built ? why : early_refusal, refused_state = lines_state().refusal;
+        bool met = false;
+        {
+            struct share_back {
+                ~share_back() { stub_band_stop_ripple_share() = 1.0L; }
+            } restored;
+            for (long double share : stub_band_stop_ripple_shares) {
+                stub_band_stop_ripple_share() = share;
+                forget_stub_band_stop_start();
+                out = *given;
+                lines_state().refusal.clear();
+                if (build() && refusal_of_built().empty()) {
+                    met = true;
                     break;
+                }
             }
         }
-    } else if (tunable && std::fabs(band_edge_miss(out, edges)) > 1e-4L) {
-        // Any other filter: the ladder (and the partner whose values it shows) is scaled in
-        // frequency, and a band's width changed about its centre, until the realised filter
-        // meets the edges; each trial is a whole realisation, widths and end corrections
-        // included.
-        const bool two = width_knob_applies(lumped, edges.kind) && (own_partner || width_knob_applies(partner, edges.kind));
-        auto scaled = std::make_unique<circuit>(), scaled_partner = std::make_unique<circuit>();
-        auto realise_scaled = [&](long double centre, long double width) {
-            if (!scale_ladder(lumped, edges.kind, centre, width, *scaled)) return false;
-            if (!own_partner && !scale_ladder(partner, edges.kind, centre, width, *scaled_partner)) return false;
-            realize_once(out, *scaled, own_partner ? *scaled : *scaled_partner, load_resistance, phase_velocity,
-                         velocity_percent, resistance_per_length, conductance_per_length, quarter_wave_frequency,
-                         default_spacing, single_stub_mode, edge_db);
-            return out.val != 0;
-        };
-        auto deliverable = [&] { return stub_band_stop_refusal().empty() && realisation_refusal(out, edges).empty(); };
-        if (!tune_band_knobs(out, edges, two, realise_scaled, deliverable) && !out.val) realise(lumped);
-        if (!out.val) return;
+        if (met) {
+            built = true;
+            why.clear();
+        } else {
+            out = *refused;
+            lines_state().refusal = refused_state;
+            built = refused_built;
+            if (built)
+                why = refused_why;
+            else
+                early_refusal = refused_why;
+        }
     }
-    // The pairs' resonances were found while the lines still had their first velocity factors
-    // (1 on ideal lines, where a pair of slow lines then resonated c / v times too high) and
-    // their first lengths (the comb, stub band-stop and tuning steps rescale them): the pairs as
-    // delivered give the frequencies their labels state.
-    if (out.val && coupled_topology_of(out.param) == coupled_topology::none) pair_frequencies(out);
-    const std::string why =
-        !stub_band_stop_refusal().empty() ? stub_band_stop_refusal() : realisation_refusal(out, edges);
+    if (!built) {
+        out.val = 0;
+        if (!early_refusal.empty()) lines_state().refusal = early_refusal;
+        return;
+    }
     if (!why.empty()) {
         out.val = 0;
         // A band pass whose ladder holds the branches of stop-band zeros has no width knob: when

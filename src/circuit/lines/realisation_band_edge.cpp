@@ -1188,6 +1188,28 @@ stop_band_levels measure_stop_band(const transline& t, const transline& ladder)
     return s;
 }
 
+std::string band_stop_ripple_refusal(const transline& t, const band_edges& e) {
+    if (e.kind != band_kind::band_stop || e.count != 2 || !(e.gain[0] > 0.0L) || !(e.gain[1] > 0.0L)) return {};
+    const long double edge_db = db(std::fmin(e.gain[0], e.gain[1])), band = e.w[1] - e.w[0];
+    ideal_response response(t);
+    long double worst = 0.0L, where = 0.0L;
+    const auto sweep = [&](long double a, long double b) {
+        for (int k = 0; k <= 400; ++k) {
+            const long double w = a + (b - a) * k / 400.0L;
+            long double d = db(response(w)) - edge_db;
+            if (!std::isfinite(static_cast<double>(d))) d = -1000.0L;
+            if (d < worst) {
+                worst = d;
+                where = w;
+            }
+        }
+    };
+    sweep(std::fmax(e.w[0] - band, 0.05L * e.w[0]), e.w[0]);
+    sweep(e.w[1], e.w[1] + band);
+    if (worst >= -0.05L) return {};
+    return "The realised pass band falls " + fixed_text(-worst, 2) + " dB below its edges at " + hertz_text(where);
+}
+
 std::string realisation_refusal(transline& t, const band_edges& e)
 {
     const bool physical = t.tsub.tsubtype != 0;

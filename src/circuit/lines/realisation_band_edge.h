@@ -149,6 +149,11 @@ long double band_edge_miss(transline& t, const band_edges& e);
 // width limit the reason names it; where a low pass's series lines are longer than 30 deg at
 // the cut-off it says so and asks for a higher 1/4 Len Freq.
 std::string realisation_refusal(transline& t, const band_edges& e);
+// A band stop's two pass bands (one band width beside each edge) on 401 points each against its
+// edge loss: where the filter falls more than 0.05 dB below it, the reason as the refusal gives
+// it, else "". The refusal's own 41 points pass by the narrow ripple lobes next to the edges of
+// a Chebyshev of order 7 (0.09 dB below them at 1.172 GHz, across 30 % at 1 GHz).
+std::string band_stop_ripple_refusal(const transline& t, const band_edges& e);
 // For a band pass tuned in its centre only (no width knob), whose two edges both miss the
 // ladder's by more than 0.05 dB the same way once the band is centred: a note for the refusal
 // that says the lines narrow (or widen) the band and that a band pass with stop-band zeros is

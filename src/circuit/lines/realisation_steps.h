@@ -62,6 +62,9 @@ void size_stub_band_stop_lines(realisation_context& c);
 // Why the filter last realised from such a design is not that design (a stub or line that has
 // no width or stands at a width limit with another impedance), or "".
 const std::string& stub_band_stop_refusal();
+// The share of a Chebyshev ladder's edge loss that such a design ripples by (1 unless the
+// realisation asks for less; it sets it back).
+long double& stub_band_stop_ripple_share();
 // Widths and lengths on the substrate, shaped stubs, end and junction corrections.
 void dimension_filter(realisation_context& c);
 // The resonance frequency of every stub pair (`stubweq` of both stubs) from the pair as it now

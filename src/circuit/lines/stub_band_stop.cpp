@@ -411,8 +411,8 @@ bool design_for_ladder(const realisation_context& c, stub_band_stop_design& d, l
     const long double w1 = w0 * (root - x1 / 2.0L);
     wq = w0 * root;
     const long double theta1 = 1.5707963267948966192L * w1 / wq;
-    // A Chebyshev I ladder's edges are its ripple's.
-    const long double ripple = L.param.itype == 3 ? c.band_stop_edge_db : 0.0L;
+    // A Chebyshev I ladder's edges are its ripple's (or the share of it the realisation asks).
+    const long double ripple = L.param.itype == 3 ? c.band_stop_edge_db * stub_band_stop_ripple_share() : 0.0L;
     return design_stub_band_stop(proto, R, rs, rl, theta1, omega_c, d, ripple);
 }
 
@@ -421,6 +421,11 @@ bool design_for_ladder(const realisation_context& c, stub_band_stop_design& d, l
 const std::string& stub_band_stop_refusal()
 {
     return not_made;
+}
+
+long double& stub_band_stop_ripple_share() {
+    static long double share = 1.0L;
+    return share;
 }
 
 void place_stub_band_stop(realisation_context& c)

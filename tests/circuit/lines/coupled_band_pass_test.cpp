@@ -1146,6 +1146,52 @@ TEST(CoupledBandPass, AHairpinsArmRegionAnalysedWholeMeetsTheFieldSolution)
         EXPECT_NEAR(static_cast<double>(100.0L * (lo - p.f1) / f0), static_cast<double>(w.held[0]), 0.05);
         EXPECT_NEAR(static_cast<double>(100.0L * (hi - p.f2) / f0), static_cast<double>(w.held[1]), 0.05);
         EXPECT_NEAR(static_cast<double>(worst), static_cast<double>(w.held[2]), 0.015);
+        // What the window states of it: the whole region's edges and ripple, held at the centre
+        // as the tool takes them; on microstrip, dispersed at every frequency, the tool's figures
+        // moved as the dispersion moves the chain reference's edges (edge_reference_table.inc,
+        // dispersed - held), within the two tools' 0.05 % and the 0.03 % by which the program's
+        // dispersion meets the reference's.
+        const whole_arm_band held = hairpin_whole_pass_band(*t, p, false);
+        ASSERT_TRUE(held.valid);
+        EXPECT_NEAR(static_cast<double>(100.0L * (held.f_low - p.f1) / f0), static_cast<double>(w.held[0]), 0.05);
+        EXPECT_NEAR(static_cast<double>(100.0L * (held.f_high - p.f2) / f0), static_cast<double>(w.held[1]), 0.05);
+        // (its largest loss between the edges takes the edge loss itself, the sampled figures
+        // come near it from inside)
+        EXPECT_NEAR(static_cast<double>(held.worst_db), static_cast<double>(std::max(worst, level)), 0.002);
+        EXPECT_NEAR(static_cast<double>(held.worst_db), static_cast<double>(std::max(w.held[2], level)), 0.015);
+        long double expected[2] = {w.held[0], w.held[1]};
+        if (!row->stripline) {
+            const whole_arm_band dispersed = hairpin_whole_pass_band(*t, p, true);
+            ASSERT_TRUE(dispersed.valid);
+            for (int side = 0; side < 2; ++side) expected[side] += row->dispersed[side] - row->held[side];
+            EXPECT_NEAR(static_cast<double>(100.0L * (dispersed.f_low - p.f1) / f0), static_cast<double>(expected[0]), 0.08);
+            EXPECT_NEAR(static_cast<double>(100.0L * (dispersed.f_high - p.f2) / f0), static_cast<double>(expected[1]), 0.08);
+            EXPECT_NEAR(static_cast<double>(dispersed.worst_db),
+                        static_cast<double>(std::max(row->dispersed[2] + (w.held[2] - row->held[2]), level)), 0.03);
+        }
+        // Stated on the edges' line where the edges stand beyond 0.2 % of f0 (every row here but
+        // FR-4 0.8 mm, whose edges are within 0.1 % of the bound either way, is clear of it), with
+        // the frequencies it finds; never the chain's dispersed line, which would state edges the
+        // layout misses.
+        const std::vector<std::string> foot = coupled_pass_band_statement(*t);
+        const std::string said = "; Arms Coupled: ";
+        ASSERT_EQ(foot.size(), 2u);
+        for (const std::string& line : foot) EXPECT_EQ(line.find("Its Lines Dispersed"), std::string::npos) << line;
+        const std::size_t at = foot[1].find(said);
+        const bool stated = at != std::string::npos;
+        if (stated) {
+            // its figures, as written (four figures in GHz, two decimals in dB)
+            double lo_ghz = 0, hi_ghz = 0, down = 0;
+            ASSERT_EQ(std::sscanf(foot[1].c_str() + at + said.size(), "%lf GHz / %lf GHz, Down to %lf dB", &lo_ghz, &hi_ghz, &down), 3) << foot[1];
+            const whole_arm_band shown = row->stripline ? held : hairpin_whole_pass_band(*t, p, true);
+            EXPECT_NEAR(lo_ghz, static_cast<double>(shown.f_low / 1e9L), 0.0006);
+            EXPECT_NEAR(hi_ghz, static_cast<double>(shown.f_high / 1e9L), 0.0006);
+            EXPECT_NEAR(down, static_cast<double>(-shown.worst_db), 0.0051);
+        }
+        const long double off = std::max(std::fabs(expected[0]), std::fabs(expected[1]));
+        if (std::fabs(off - 0.2L) > 0.1L) {
+            EXPECT_EQ(stated, off > 0.2L) << off;
+        }
         ++rows;
     }
     EXPECT_EQ(rows, 5);

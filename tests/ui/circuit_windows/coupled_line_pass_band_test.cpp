@@ -49,6 +49,11 @@ struct stated {
     // frequency (hertz) and the design's level there.
     bool departs = false;
     double departure_level = 0, departure_at = 0, departure_designed = 0;
+    // A hairpin's band with its arm region analysed whole, where it misses: its edges (hertz) and
+    // its largest loss between them, after the edges' line ("; Arms Coupled: 2.289 GHz / 2.522
+    // GHz, Down to -0.50 dB").
+    bool arms = false;
+    double arms_low = 0, arms_high = 0, arms_worst = 0;
 };
 
 // The two statement lines among the texts the window paints.
@@ -76,9 +81,29 @@ stated statement_of(TCirTline& w) {
             }
             EXPECT_TRUE(s.in_band) << t.text;
         } else if (t.text.rfind("Lower / Upper Edge ", 0) == 0) {
-            s.edges = std::sscanf(t.text.c_str(), "Lower / Upper Edge %lf / %lf dB Where %lf dB Is %63s", &s.lower,
-                                  &s.upper, &s.designed_edge, tail) == 4 &&
-                      std::string(tail) == "Designed";
+            int end = 0;
+            s.edges = std::sscanf(t.text.c_str(), "Lower / Upper Edge %lf / %lf dB Where %lf dB Is %63s%n", &s.lower,
+                                  &s.upper, &s.designed_edge, tail, &end) == 4 &&
+                      std::string(tail).rfind("Designed", 0) == 0;
+            std::string rest = s.edges ? t.text.substr(static_cast<std::size_t>(end)) : std::string();
+            if (s.edges && std::string(tail) != "Designed") {
+                // the tail word ran into the whole arm region's figures
+                rest = std::string(tail).substr(8) + rest;
+            }
+            if (!rest.empty()) {
+                char unit[2][8] = {};
+                int used = 0;
+                s.arms = std::sscanf(rest.c_str(), "; Arms Coupled: %lf %7s / %lf %7s Down to %lf dB%n", &s.arms_low,
+                                     unit[0], &s.arms_high, unit[1], &s.arms_worst, &used) == 5 &&
+                         used == static_cast<int>(rest.size());
+                for (int k = 0; k < 2 && s.arms; ++k) {
+                    const std::string u(unit[k]);
+                    const double scale = u.rfind("GHz", 0) == 0 ? 1e9 : u.rfind("MHz", 0) == 0 ? 1e6 : 0;
+                    (k == 0 ? s.arms_low : s.arms_high) *= scale;
+                    s.arms = s.arms && scale > 0 && u.size() == (k == 0 ? 3u : 4u);
+                }
+                s.edges = s.arms;
+            }
             EXPECT_TRUE(s.edges) << t.text;
         }
     }
@@ -142,6 +167,8 @@ void set_design(const design_row& r) {
     ASSERT_EQ(Main->ETDistribTop->Text(), r.topology);
 }
 
+void band_of(double width, double& f1, double& f2);
+
 outcome run_design(const design_row& r, RecordingNoticeSink& sink, bool want_netlist) {
     outcome o;
     set_design(r);
@@ -160,6 +187,15 @@ outcome run_design(const design_row& r, RecordingNoticeSink& sink, bool want_net
         EXPECT_NE(w->trn().topology_kind, 0);
         const stated said = statement_of(*w);
         EXPECT_TRUE(said.in_band && said.edges);
+        // (only a hairpin's arm region is analysed whole; its band there stands near the asked one)
+        if (said.arms) {
+            EXPECT_EQ(std::string(r.topology), "Hairpin");
+            double f1 = 0, f2 = 0;
+            band_of(r.width, f1, f2);
+            EXPECT_NEAR(said.arms_low, f1, 0.02 * f0);
+            EXPECT_NEAR(said.arms_high, f2, 0.02 * f0);
+            EXPECT_LE(said.arms_worst, 0.0);
+        }
         if (first) {
             o.said = said;
             for (const std::string& finding : canvas_audit::audit_canvas(*w, {}, true))

@@ -2239,7 +2239,9 @@ TEST_F(DistributedDesigns, RefusalsNameTheCombinedChangeThatMeetsTheDesign)
 // spaced stubs on the alumina, and as notch sections on ideal lines (each section the stub and
 // the line of its place in that chain). Each is delivered, meets its design by the program's own
 // check, and ngspice on its netlist as written meets scipy's Chebyshev band-stop response of
-// what was asked over the pass bands and the stated stop band. Then the refusal of a translated
+// what was asked over the pass bands and the stated stop band. Spaced stubs of order 5 and 7
+// across 30 % come out of their first design a lobe below the edges or with a stub on the Min
+// Width, and are delivered from a design of less ripple. Then the refusal of a translated
 // band stop names the spaced-stub topology, which delivers the same entries so checked.
 TEST_F(DistributedDesigns, ChebyshevStubBandStopsMeetTheAskedBands)
 {
@@ -2249,10 +2251,17 @@ TEST_F(DistributedDesigns, ChebyshevStubBandStopsMeetTheAskedBands)
         int physical_item;  // 0: ideal lines, 2: microstrip
         int order;
         const char* band;
+        bool limited = true;  // the widths fixed and the width limits applied
     };
     const row rows[] = {
         {"Spaced Stubs", 2, 3, "300M"},     {"Spaced Stubs", 2, 3, "500M"},     {"Notch Resonators", 0, 3, "100M"},
         {"Notch Resonators", 0, 5, "300M"}, {"Notch Resonators", 0, 7, "100M"},
+        // Designed to the ladder's ripple these two leave a lobe 0.08 dB below the edges at
+        // 1.184 GHz (order 5), or a 130 Ohm stub on the Min Width (order 7): both are made
+        // again to a smaller ripple.
+        {"Spaced Stubs", 2, 5, "300M"},     {"Spaced Stubs", 2, 7, "300M"},
+        // A 131 Ohm stub within the limits; with them cleared, the change its refusal names.
+        {"Spaced Stubs", 2, 5, "500M", false},
     };
     const auto expect_delivered_meeting = [&](int order, const std::string& name) {
         const auto windows = delivered_windows();
@@ -2269,8 +2278,8 @@ TEST_F(DistributedDesigns, ChebyshevStubBandStopsMeetTheAskedBands)
     for (const row& r : rows) {
         SCOPED_TRACE(std::string(r.topology) + " " + std::to_string(r.order) + " " + r.band);
         Main->ClearLineResults();
-        ASSERT_NO_FATAL_FAILURE(
-            synthesise("Band Stop", alumina, r.topology, true, true, 0, r.band, "Chebyshev I", r.order, r.physical_item));
+        ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", alumina, r.topology, r.limited, r.limited, 0, r.band, "Chebyshev I",
+                                           r.order, r.physical_item));
         ASSERT_NO_FATAL_FAILURE(expect_delivered_meeting(r.order, "cheby"));
     }
     // The translated band stop across 30 % on the alumina with its widths fixed and limited, and
