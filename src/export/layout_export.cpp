@@ -1,6 +1,7 @@
 #include "export/layout_export.h"
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 
 #include "circuit/lines/coupled_design.h"
@@ -18,10 +19,18 @@ namespace calvera::layout {
 
 namespace {
 
-void invalid_geometry_notice()
+layout_refusal invalid_geometry()
 {
-    show_notice("NOTICE!", "One or More Segments or Stubs are Invalid",
-                "Set your desired minimumn and maximum geometries and try again.");
+    return {"NOTICE!", "One or More Segments or Stubs are Invalid",
+            "Set your desired minimumn and maximum geometries and try again."};
+}
+
+// Shows a refusal's notice; true when there was one.
+bool refused(const std::optional<layout_refusal>& r)
+{
+    if (!r) return false;
+    show_notice(r->title, r->line1, r->line2);
+    return true;
 }
 
 // The medium word of the ideal-capacitance notice; a medium the list does not name (no
@@ -50,41 +59,38 @@ bool empty_filter_refused(const transline& t)
 // A line between two stubs shorter than the pieces of it their junctions keep (between the
 // stubs' edges and the junctions' reference planes) cannot be drawn: the layout would not be
 // the analysed filter.
-bool junction_overlap_refused(const transline& t)
+std::optional<layout_refusal> junction_overlap(const transline& t)
 {
     double share = 0;
     const int i = first_overlapping_line(t, &share);
-    if (i < 0) return false;
+    if (i < 0) return std::nullopt;
     const double So = static_cast<double>(t.seg[i].So);
-    show_notice("NOTICE!", "Stubs Too Wide for the Line Between Them",
-                netlist_text("A %.4g mm line joins stubs whose junctions take %.4g mm of it: "
-                             "narrow the stubs or lengthen the line and try again.",
-                             So * 1e3, share * 1e3));
-    return true;
+    return layout_refusal{"NOTICE!", "Stubs Too Wide for the Line Between Them",
+                          netlist_text("A %.4g mm line joins stubs whose junctions take %.4g mm of it: "
+                                       "narrow the stubs or lengthen the line and try again.",
+                                       So * 1e3, share * 1e3)};
 }
 
 // A strip narrower than can be made (the page's Min Width, or the default without one) is no
 // layout to hand to a board house: the notice gives the figure and the way to a wider strip.
-bool narrow_strip_refused(const transline& t)
+std::optional<layout_refusal> narrow_strip(const transline& t)
 {
     const geometry_fault g = first_narrow_strip(t);
-    if (!g) return false;
+    if (!g) return std::nullopt;
     const std::string line1 = netlist_text("A %.4g um %s Is Too Narrow to Make", static_cast<double>(g.value) * 1e6,
                                            g.gap ? "Gap" : g.stub ? "Stub" : "Line");
     if (is_coupled_form(t.topology_kind)) {
         // The narrowest strips and gaps of a coupled band pass are its tightest couplings'.
-        show_notice("NOTICE!", line1,
-                    netlist_text("The narrowest %s this layout is written with is %.4g um: reduce the band width "
-                                 "or choose another topology, or set %s and Apply Limits, and synthesize again.",
-                                 g.gap ? "gap" : "strip", static_cast<double>(g.limit) * 1e6,
-                                 g.gap ? "Min Gap" : "Min Width"));
-        return true;
+        return layout_refusal{
+            "NOTICE!", line1,
+            netlist_text("The narrowest %s this layout is written with is %.4g um: reduce the band width "
+                         "or choose another topology, or set %s and Apply Limits, and synthesize again.",
+                         g.gap ? "gap" : "strip", static_cast<double>(g.limit) * 1e6, g.gap ? "Min Gap" : "Min Width")};
     }
-    show_notice("NOTICE!", line1,
-                netlist_text("The narrowest strip this layout is written with is %.4g um: set Min Width "
-                             "and Apply Limits, or lower the line impedance, and synthesize again.",
-                             static_cast<double>(g.limit) * 1e6));
-    return true;
+    return layout_refusal{"NOTICE!", line1,
+                          netlist_text("The narrowest strip this layout is written with is %.4g um: set Min Width "
+                                       "and Apply Limits, or lower the line impedance, and synthesize again.",
+                                       static_cast<double>(g.limit) * 1e6)};
 }
 
 }  // namespace
@@ -94,23 +100,28 @@ bool layout_dimensions_valid(const transline& t)
     const int Ns = last_position(t);
     for (int a = 0; a <= Ns; ++a) {
         const tseg& g = t.seg[a];
+        // A line of negative length cannot be drawn, whether or not it is marked present.
+        if (!g.lump && g.So < 0) return false;
         if (!g.lump && g.So > 0 && (g.segWid <= 0 || (g.iport != 0 && g.segGap <= 0))) return false;
         for (int row = 1; row <= 8; ++row) {
             const tstub& s = t.stub[row][a];
-            if (s.stubval && !s.stublump && s.stubWid <= 0) return false;
+            if (s.stubval && !s.stublump && (s.stubWid <= 0 || s.stubSo < 0)) return false;
         }
     }
     return true;
 }
 
+std::optional<layout_refusal> layout_geometry_refusal(const transline& t)
+{
+    if (!layout_dimensions_valid(t)) return invalid_geometry();
+    if (auto r = junction_overlap(t)) return r;
+    return narrow_strip(t);
+}
+
 bool check_dxf_export(const transline& t)
 {
     if (empty_filter_refused(t)) return true;
-    if (!layout_dimensions_valid(t)) {
-        invalid_geometry_notice();
-        return true;
-    }
-    return junction_overlap_refused(t) || narrow_strip_refused(t);
+    return refused(layout_geometry_refusal(t));
 }
 
 bool check_sonnet_export(const transline& t)
@@ -121,7 +132,7 @@ bool check_sonnet_export(const transline& t)
                     "They are not written to Sonnet projects: export the DXF layout instead.");
         return true;
     }
-    if (is_coupled_form(t.topology_kind) && narrow_strip_refused(t)) return true;
+    if (is_coupled_form(t.topology_kind) && refused(narrow_strip(t))) return true;
     const int Ns = last_position(t);
     if (t.topology_kind == 0) {
         for (int i = 0; i <= Ns; ++i) {
@@ -140,11 +151,7 @@ bool check_sonnet_export(const transline& t)
                 return true;
             }
         }
-        if (!layout_dimensions_valid(t)) {
-            invalid_geometry_notice();
-            return true;
-        }
-        if (junction_overlap_refused(t) || narrow_strip_refused(t)) return true;
+        if (refused(layout_geometry_refusal(t))) return true;
     }
     if (t.rg == 0 || calvera::loads::taken_as_open_load(t.rg, t.rl)) {
         show_notice("NOTICE!", "Sonnet Exports Require Finite Source and Load Resistance");

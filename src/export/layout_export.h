@@ -5,6 +5,7 @@
 // and hands the file to the writer. The pre-checks show their notices through show_notice.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "export/sonnet_project.h"
@@ -38,8 +39,19 @@ inline constexpr const char* dxf_folder_memory = "dxfdirectory.ini";
 
 // True when every physical dimension the layout writers need is positive: every distributed
 // segment with a length has a width (and a coupled one a gap), every distributed stub of rows
-// 1 to 8 a width.
+// 1 to 8 a width; and no distributed segment or stub has a negative length.
 bool layout_dimensions_valid(const transline& line);
+
+// Why a layout cannot be handed on: the notice's title and its two lines.
+struct layout_refusal {
+    std::string title, line1, line2;
+};
+
+// The refusal of a layout that cannot be drawn or made as analysed, or none: a dimension the
+// writers need is missing or a length negative, stubs too wide for the line between them, or a
+// strip or gap narrower than can be made (the figure and the way to a wider one). Every export
+// of a layout (the DXF and Sonnet files, the host's schematic and layout) refuses through it.
+std::optional<layout_refusal> layout_geometry_refusal(const transline& line);
 
 // The pre-checks: true when the export is refused (a notice has been shown). A filter without
 // positions is refused first ("There is No Filter to Export").

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "design/main_values.h"
+#include "export/layout_export.h"
 #include "export/sonnet_project.h"
 #include "host/connection.h"
 #include "host/element_frame.h"
@@ -238,6 +240,20 @@ em_grid apply_em_grid_settings(em_grid g, double buffer_x, double buffer_y, cons
     return g;
 }
 
+std::optional<calvera::layout::layout_refusal> distributed_layout_refusal(const transline& leg1, const transline& leg2,
+                                                                 const transline& leg3) {
+    // An RLGC leg (no medium) is drawn as ideal lines and has no geometry to hold.
+    const auto refusal = [](const transline& leg) -> std::optional<calvera::layout::layout_refusal> {
+        if (leg.tsub.tsubtype == 0) return std::nullopt;
+        return calvera::layout::layout_geometry_refusal(leg);
+    };
+    if (auto r = refusal(leg1)) return r;
+    if (!is_multi_leg(leg1.param)) return std::nullopt;
+    if (auto r = refusal(leg2)) return r;
+    if (plan_multiplexer(leg1, leg2, leg3).third) return refusal(leg3);
+    return std::nullopt;
+}
+
 export_result export_distributed_to_orvex(transline& leg1, transline& leg2, transline& leg3, int medium,
                                           bool simulate, const distributed_export_settings& settings,
                                           const distributed_leg_writer& write_leg) {
@@ -248,6 +264,10 @@ export_result export_distributed_to_orvex(transline& leg1, transline& leg2, tran
         const export_notice n = coupled_topology_notice();
         return export_result::not_exportable(n.title, n.line1, n.line2);
     }
+    // The host lays out what it is given: a leg whose geometry cannot be drawn or made as
+    // analysed is refused with the layout exports' reason, before the host is reached.
+    if (const std::optional<calvera::layout::layout_refusal> r = distributed_layout_refusal(leg1, leg2, leg3))
+        return export_result::not_exportable(r->title, r->line1, r->line2);
     const advanced_topology_flags advanced = screen_advanced_topology(leg1);
     const ref<project> proj = open_export_project();
     if (!proj) return export_result::no_host();

@@ -10,13 +10,16 @@
 // and, when asked, the host simulates.
 //
 // Each leg is drawn by a leg writer handed in by the caller. A design the export would draw no
-// line or stub of (a coupled-line or resonator topology of a single filter) is refused before
-// the host is reached.
+// line or stub of (a coupled-line or resonator topology of a single filter), and a leg whose
+// layout cannot be drawn or made as analysed (the layout exports' own check), are refused
+// before the host is reached.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "circuit/lines/records.h"
+#include "export/layout_export.h"
 #include "host/export_result.h"
 #include "host/export_shared.h"
 #include "host/leg_writer.h"
@@ -152,9 +155,16 @@ void set_up_distributed_extraction(project& proj, schematic& s, const transline&
 
 // ---- the export ----------------------------------------------------------------------------------
 
+// The refusal of the first leg the export would draw (leg 1; a multiplexer's legs 2 and, when it
+// is placed, 3) whose layout cannot be drawn or made as analysed, on a physical medium: the
+// layout exports' own check (calvera::layout::layout_geometry_refusal) with its notice; none otherwise.
+std::optional<calvera::layout::layout_refusal> distributed_layout_refusal(const transline& leg1, const transline& leg2,
+                                                                 const transline& leg3);
+
 // The export of legs 1 to 3 (a single filter passes leg 1 three times) on `medium` (leg 1's
 // medium kind). leg_in_error for a leg 1 marked in error, not_exportable for a single filter of
-// a coupled-line or resonator topology, both before the host is reached; no_host when no host
+// a coupled-line or resonator topology or for a leg whose layout is refused
+// (distributed_layout_refusal), all before the host is reached; no_host when no host
 // project answers; built otherwise.
 export_result export_distributed_to_orvex(transline& leg1, transline& leg2, transline& leg3, int medium,
                                           bool simulate, const distributed_export_settings& settings,

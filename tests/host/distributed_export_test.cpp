@@ -9,13 +9,16 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "circuit/lines/line_state.h"
 #include "circuit/lines/records.h"
 #include "design/design_state.h"
 #include "design/main_values.h"
+#include "export/layout_export.h"
 #include "export/layout_fixtures.h"
 #include "host/connection.h"
 #include "host/document_checks.h"
@@ -238,6 +241,99 @@ TEST(DistributedExportFrame, ResultKindsBeforeAndAfterTheHost) {
                   export_result::no_host());
         EXPECT_TRUE(bench.host.document().schematics.empty());
         EXPECT_TRUE(legs.calls.empty());
+    }
+}
+
+// A layout the host could not make or draw as analysed is refused before the host is reached,
+// with the DXF export's own notice: lines and stubs narrower than the page's Min Width (50 um
+// without one), stubs too wide for the line between them, negative lengths; on a multiplexer
+// every channel drawn. A layout within the limits (a coupled section of 0.25 mm gap included),
+// the page's own lower limit and an RLGC leg (no widths) still go through.
+TEST(DistributedExportFrame, LayoutsThatCannotBeMadeAreRefusedWithTheLayoutExportsReason) {
+    struct limits {
+        double min_width = 0;
+    };
+    struct row {
+        const char* name;
+        std::function<void(transline&)> change;  // on leg 1, or on leg 2 of a two-channel multiplexer
+        bool multiplexer;
+        limits page;
+        const char* line1;  // "" builds
+        const char* in_line2;
+    };
+    const auto coupled_section = [](transline& t, double gap, double width) {
+        t.seg[1].iport = 2;
+        t.seg[1].seglseg = 1;
+        t.seg[1].segtximp = 2;
+        t.seg[1].segGap = gap;
+        t.seg[1].segWid = width;
+    };
+    const std::vector<row> rows = {
+        {"as designed", [](transline&) {}, false, {}, "", ""},
+        {"a 30 um stub", [](transline& t) { t.stub[1][2].stubWid = 30e-6; }, false, {},
+         "A 30 um Stub Is Too Narrow to Make", "narrowest strip this layout is written with is 50 um"},
+        {"a 40 um line", [](transline& t) { t.seg[2].segWid = 40e-6; }, false, {},
+         "A 40 um Line Is Too Narrow to Make", "set Min Width and Apply Limits"},
+        {"a 30 um stub within Min Width 20 um", [](transline& t) { t.stub[1][2].stubWid = 30e-6; }, false,
+         {20e-6}, "", ""},
+        {"a 30 um stub under Min Width 40 um", [](transline& t) { t.stub[1][2].stubWid = 30e-6; }, false,
+         {40e-6}, "A 30 um Stub Is Too Narrow to Make", "written with is 40 um"},
+        {"a coupled section's 0.25 mm gap", [&](transline& t) { coupled_section(t, 0.25e-3, 0.6e-3); }, false, {}, "",
+         ""},
+        {"stubs too wide for a 0.3 mm line", [](transline& t) { t.seg[1].So = 0.3e-3; }, false, {},
+         "Stubs Too Wide for the Line Between Them", "narrow the stubs or lengthen the line"},
+        {"a negative line length", [](transline& t) { t.seg[2].So = -1e-3; }, false, {},
+         "One or More Segments or Stubs are Invalid", "minimumn and maximum geometries"},
+        {"a multiplexer as designed", [](transline&) {}, true, {}, "", ""},
+        {"a multiplexer's second channel with a 30 um stub", [](transline& t) { t.stub[1][1].stubWid = 30e-6; }, true,
+         {}, "A 30 um Stub Is Too Narrow to Make", "50 um"},
+    };
+    const line_state kept = lines_state();
+    for (const row& c : rows) {
+        set_width_lower_limit(c.page.min_width);
+        auto leg1 = band_pass_line(), leg2 = band_pass_line(), leg3 = std::make_unique<transline>();
+        if (c.multiplexer) {
+            leg1->param.diplex = leg2->param.diplex = 1;
+            c.change(*leg2);
+        } else {
+            c.change(*leg1);
+        }
+        export_bench bench;
+        leg_writer_double legs;
+        RecordingNoticeSink sink;
+        const export_result r = export_distributed_to_orvex(*leg1, *leg2, *leg3, 2, false, settings(1e9, 3e9, 4),
+                                                            legs.writer());
+        if (std::string(c.line1).empty()) {
+            EXPECT_EQ(r, export_result::built()) << c.name << ": " << r.line1 << " / " << r.line2;
+            EXPECT_EQ(legs.calls.size(), c.multiplexer ? 2u : 1u) << c.name;
+            continue;
+        }
+        EXPECT_EQ(r.kind, export_result_kind::not_exportable) << c.name;
+        EXPECT_EQ(r.title, "NOTICE!") << c.name;
+        EXPECT_EQ(r.line1, c.line1) << c.name;
+        EXPECT_NE(r.line2.find(c.in_line2), std::string::npos) << c.name << ": " << r.line2;
+        EXPECT_TRUE(bench.host.calls().empty()) << c.name;
+        EXPECT_TRUE(legs.calls.empty()) << c.name;
+        // The export itself shows nothing (the host page shows the result's notice); the DXF
+        // export of the faulty leg refuses with the same notice.
+        EXPECT_TRUE(sink.notices.empty()) << c.name;
+        EXPECT_TRUE(calvera::layout::check_dxf_export(c.multiplexer ? *leg2 : *leg1)) << c.name;
+        ASSERT_EQ(sink.notices.size(), 1u) << c.name;
+        EXPECT_EQ(sink.notices[0].line1, r.line1) << c.name;
+        EXPECT_EQ(sink.notices[0].line2, r.line2) << c.name;
+    }
+    lines_state() = kept;
+    {
+        // An RLGC leg is drawn as ideal lines: it has no widths to hold.
+        auto t = band_pass_line();
+        t->tsub.tsubtype = 0;
+        for (int i = 0; i <= t->Ns; ++i) t->seg[i].segWid = 0;
+        for (int i = 1; i <= t->Ns; ++i) t->stub[1][i].stubWid = 0;
+        export_bench bench;
+        leg_writer_double legs;
+        EXPECT_EQ(export_distributed_to_orvex(*t, *t, *t, 0, false, settings(1e9, 3e9, 4), legs.writer()),
+                  export_result::built());
+        EXPECT_EQ(legs.calls.size(), 1u);
     }
 }
 

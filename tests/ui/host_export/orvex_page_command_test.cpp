@@ -174,6 +174,9 @@ protected:
         t->param.partximp = medium;
         for (int s = 0; s < transline::positions; ++s) t->seg[s].host_element_number = 5;
         t->stub[1][1].stubval = 1;
+        // Sized, so that the host is given a layout it can make (1 mm wide, 5 mm long).
+        t->stub[1][1].stubWid = 1e-3L;
+        t->stub[1][1].stubSo = 5e-3L;
         t->param.openshuntstubs = 1;
         t->orvex_discretes.spare_flag2 = 1;
         t->orvex_discretes.cocal_ports = 1;
