@@ -87,6 +87,12 @@ std::optional<layout_refusal> narrow_strip(const transline& t)
                          "or choose another topology, or set %s and Apply Limits, and synthesize again.",
                          g.gap ? "gap" : "strip", static_cast<double>(g.limit) * 1e6, g.gap ? "Min Gap" : "Min Width")};
     }
+    if (g.gap)
+        // A notch resonator's gap: its coupling to the through line.
+        return layout_refusal{"NOTICE!", line1,
+                              netlist_text("The narrowest gap this layout is written with is %.4g um: reduce the band "
+                                           "width or the order, or lower Min Gap, and synthesize again.",
+                                           static_cast<double>(g.limit) * 1e6)};
     return layout_refusal{"NOTICE!", line1,
                           netlist_text("The narrowest strip this layout is written with is %.4g um: set Min Width "
                                        "and Apply Limits, or lower the line impedance, and synthesize again.",

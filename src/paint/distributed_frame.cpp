@@ -587,6 +587,12 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
                 row = "WARNING: A " + figure + what + " Is Narrower Than " + limit + ": Narrow the Band";
                 narrow_advice = std::string("Recommend: Reduce the Band Width or Choose Another Topology, or Set ")
                                 + (n.gap ? "Min Gap" : "Min Width") + " and Apply Limits";
+            } else if (n.gap) {
+                // A notch resonator's gap is its coupling to the through line: a narrower stop
+                // band or a lower order loosens the tightest one. (Its gap is not held to the
+                // limits: a lower Min Gap says the process makes it.)
+                row = "WARNING: A " + figure + what + " Is Narrower Than " + limit + ": Narrow the Band";
+                narrow_advice = "Recommend: Reduce the Band Width or the Order, or Lower Min Gap";
             } else {
                 row = "WARNING: A " + figure + what + " Is Narrower Than " + limit + ": Lower Its Impedance";
                 narrow_advice = "Recommend: Lower the Line Impedance, or Set Min Width and Apply Limits";

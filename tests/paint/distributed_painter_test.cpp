@@ -750,7 +750,9 @@ TEST_F(DistributedFrameTexts, WarningBlockStandsAboveTheNotes) {
 // the window has them), the schematic's floor where it was; a window too narrow for that row
 // takes it as a warning with its reason and recommendation. A coupled band pass (an edge coupled
 // staircase of three 0.5 mm sections, 0.2 mm gaps) is held to the same figure for its strips and
-// its gaps: a narrower band loosens its couplings.
+// its gaps: a narrower band loosens its couplings. The same sections as a line filter's notch
+// resonators keep the gap rule, with their own recommendation (their gaps are not held to the
+// limits).
 std::unique_ptr<transline> edge_coupled_bandpass() {
     auto t = fixture_microstrip(2);
     t->topology_kind = static_cast<std::int32_t>(coupled_topology::edge_coupled);
@@ -775,6 +777,11 @@ TEST_F(DistributedFrameTexts, NarrowStripsAreMarkedOnTheBottomRow) {
     };
     const auto line_40 = [](transline& t) { t.seg[2].segWid = 40e-6L; };
     const auto gap_30 = [](transline& t) { t.seg[1].segGap = 30e-6L; };
+    // The same sections as notch resonators of a line filter: their gaps are held alike.
+    const auto notch_gap_30 = [](transline& t) {
+        t.topology_kind = 0;
+        t.seg[1].segGap = 30e-6L;
+    };
     const char* stub_mark = "WARNING: A 40.00 um Line Is Narrower Than 50.00 um: Lower Its Impedance";
     const char* coupled_mark = "WARNING: A 40.00 um Line Is Narrower Than 50.00 um: Narrow the Band";
     const char* gap_mark = "WARNING: A 30.00 um Gap Is Narrower Than 50.00 um: Narrow the Band";
@@ -790,6 +797,9 @@ TEST_F(DistributedFrameTexts, NarrowStripsAreMarkedOnTheBottomRow) {
          "A 40.00 um Line Is Too Narrow to Make (50.00 um)", "Recommend: Reduce the Band Width or Choose Another Topology, or Set Min Width"},
         {"coupled gap, narrow window", true, gap_30, 380, false, gap_mark,
          "A 30.00 um Gap Is Too Narrow to Make (50.00 um)", "Recommend: Reduce the Band Width or Choose Another Topology, or Set Min Gap"},
+        {"notch gap", true, notch_gap_30, 800, false, gap_mark, "", ""},
+        {"notch gap, narrow window", true, notch_gap_30, 380, false, gap_mark,
+         "A 30.00 um Gap Is Too Narrow to Make (50.00 um)", "Recommend: Reduce the Band Width or the Order, or Lower Min Gap"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);

@@ -137,11 +137,19 @@ geometry_fault first_narrow_strip(const transline& t)
         }
         return {};
     }
+    const long double least_gap = least_made(st.gap_lower_limit, st.gap_upper_limit);
     const int last = last_position(t);
     for (int i = 0; i <= last; ++i) {
         const tseg& g = t.seg[i];
-        if (!g.lump && g.So > 0.0L && g.iport == 0 && g.segWid > 0.0L && short_of(g.segWid, minimum))
+        if (!g.lump && g.So > 0.0L && g.segWid > 0.0L && short_of(g.segWid, minimum))
             return fault(geometry_fault_kind::below_minimum_width, false, i, g.segWid, minimum);
+        // A coupled section of a line filter (a notch resonator beside its through line) is
+        // etched as the coupled band passes are: its gap is held to the same least gap.
+        if (!g.lump && g.So > 0.0L && g.iport != 0 && g.segGap > 0.0L && short_of(g.segGap, least_gap)) {
+            geometry_fault f = fault(geometry_fault_kind::below_minimum_width, false, i, g.segGap, least_gap);
+            f.gap = true;
+            return f;
+        }
         for (int row = 1; row < transline::stub_rows && i > 0; ++row) {
             const tstub& s = t.stub[row][i];
             if (s.stubval && !s.stublump && s.stubWid > 0.0L && short_of(s.stubWid, minimum))

@@ -51,9 +51,10 @@ constexpr long double default_minimum_width = 50e-6L;
 
 // The first strip narrower than the page's Min Width, or than `default_minimum_width` where the
 // page sets none (a maximum below it taking its place), on a physical medium: a line or stub of
-// a plain line-and-stub filter; a coupled band pass's strips (its coupled sections, a hairpin's
-// bends) and, `gap` set, the gaps of its coupled sections against the page's Min Gap or the
-// same default. None when every strip and gap can be made.
+// a line-and-stub filter, its coupled sections (notch resonators) included; a coupled band
+// pass's strips (its coupled sections, a hairpin's bends); and, `gap` set, the gaps of either's
+// coupled sections against the page's Min Gap or the same default. None when every strip and
+// gap can be made.
 geometry_fault first_narrow_strip(const transline& t);
 
 // The width-to-height range the microstrip line and end models are fitted over

@@ -2156,11 +2156,11 @@ TEST_F(DistributedDesigns, AWidthRefusalNamesTheWidthEntryThatMeetsTheDesign)
 
 
 // Refusals on the start-up alumina microstrip with its widths fixed and limited, met by no single
-// change of the page, name the change they tried that meets the design: four orders higher (a
-// notch-resonator band stop across 50 %), the widths freed together with a higher order (a
+// change of the page, name the change they tried that meets the design: another topology with
+// its widths freed (a notch-resonator band stop across 50 %, whose higher orders couple their
+// resonators through gaps of a few micrometres), the widths freed together with a higher order (a
 // translated band stop) or with a half-wave frequency the page offers once no width is fixed (a
-// translated band pass across 50 %), another topology two orders higher (a translated band stop
-// across 30 %). Each change made as a user makes it is delivered, and
+// translated band pass across 50 %). Each change made as a user makes it is delivered, and
 // ngspice on its netlist as written meets scipy's response of what was asked.
 TEST_F(DistributedDesigns, RefusalsNameTheCombinedChangeThatMeetsTheDesign)
 {
@@ -2197,14 +2197,13 @@ TEST_F(DistributedDesigns, RefusalsNameTheCombinedChangeThatMeetsTheDesign)
         const char* changed_topology;  // nullptr: the same
     };
     const row rows[] = {
-        {"Band Stop", "Notch Resonators", 7, "500M", "; order 11 meets the design", true, true, 0.0, 11, nullptr},
+        {"Band Stop", "Notch Resonators", 7, "500M", "; the Lumped Translation topology with no width fixed meets the design",
+         false, true, 0.0, 7, "Lumped Translation"},
         {"Band Stop", "Lumped Translation", 3, "500M", "; with no width fixed and order 7, it meets the design", false, true, 0.0, 7,
          nullptr},
         {"Band Pass", "Lumped Translation", 7, "500M",
          "; with Apply Limits cleared, no width fixed and 1/2 Len Freq 3 GHz, it meets the design", false, false, 3.0, 7,
          nullptr},
-        {"Band Stop", "Lumped Translation", 7, "300M", "; the Notch Resonators topology at order 9 meets the design", true, true,
-         0.0, 9, "Notch Resonators"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(std::string(r.cls) + " " + r.topology + " " + std::to_string(r.order));
@@ -2796,34 +2795,59 @@ TEST_F(DistributedDesigns, AWideComblineRefusalSaysWhatItsNamedChangesHold)
 // A refusal names only a change whose filter can be made. A Chebyshev 0.05 dB band stop of
 // order 3 across 30 % as spaced stubs on the start-up alumina (widths fixed and limited) needs a
 // 227 ohm stub; with Apply Limits cleared and order 7 the window builds it with a 201.5 ohm stub
-// 1.7 um wide, which meets the response on paper and is marked as too narrow to make. That
-// change was named; no change of the page builds the filter with strips a board holds, and the
-// refusal says so.
+// 1.7 um wide, which meets the response on paper and is marked as too narrow to make. A
+// Butterworth band stop of order 7 across 30 % as translated lumped elements is refused; the
+// notch resonators at order 9 meet the response on paper, their middle resonators coupled to the
+// through line by gaps of 29, 16 and 13.5 um (notch gaps are held to the same least gap as the
+// coupled band passes'). Both changes were named; no change of the page builds either filter
+// with strips and gaps a board holds, and the refusals say so. Each change, made as a user makes
+// it, is delivered with every window marked.
 TEST_F(DistributedDesigns, ARefusalNamesOnlyAChangeWhoseFilterCanBeMade)
 {
     const substrate_row alumina{"alumina", "9.8", "1.27 mm", "2.54 um"};
     limit_boxes_restored restored;
-    Main->ClearLineResults();
-    try_refusal_changes = 1;
-    ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", alumina, "Spaced Stubs", true, true, 0, "300M", "Chebyshev I", 3, 2,
-                                       nullptr, "0.05"));
-    try_refusal_changes = 0;
-    EXPECT_TRUE(delivered_windows().empty());
-    ASSERT_EQ(sink_.notices.size(), 1u);
-    const std::string& why = sink_.notices[0].line2;
-    EXPECT_EQ(why.find("it meets the design"), std::string::npos) << why;
-    EXPECT_NE(why.find("; none of the page's topologies on this substrate meets it, nor "), std::string::npos) << why;
-    // The change it no longer names: delivered, and every window marked for a strip no board holds.
-    Main->ClearLineResults();
-    ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", alumina, "Spaced Stubs", true, false, 0, "300M", "Chebyshev I", 7, 2,
-                                       nullptr, "0.05"));
-    const auto windows = delivered_windows();
-    ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
-    for (const auto& [k, w] : windows) {
-        const calvera::layout::geometry_fault narrow = calvera::layout::first_narrow_strip(w->trn());
-        ASSERT_TRUE(narrow) << k;
-        EXPECT_LT(narrow.value, 5e-6L) << k;
-        EXPECT_NEAR(static_cast<double>(narrow.limit), 50e-6, 1e-9) << k;
+    struct row {
+        const char* topology;
+        const char* type;
+        int order;
+        const char* ripple;
+        // the change once named, and what marks its filter: a strip under `below`, or a gap
+        const char* changed_topology;
+        bool changed_limits;
+        int changed_order;
+        bool gap;
+        long double below;
+    };
+    const row rows[] = {
+        {"Spaced Stubs", "Chebyshev I", 3, "0.05", "Spaced Stubs", false, 7, false, 5e-6L},
+        {"Lumped Translation", "Butterworth", 7, "0.5", "Notch Resonators", true, 9, true, 50e-6L},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.topology) + " " + r.type + " " + std::to_string(r.order));
+        Main->ClearLineResults();
+        try_refusal_changes = 1;
+        ASSERT_NO_FATAL_FAILURE(
+            synthesise("Band Stop", alumina, r.topology, true, true, 0, "300M", r.type, r.order, 2, nullptr, r.ripple));
+        try_refusal_changes = 0;
+        EXPECT_TRUE(delivered_windows().empty());
+        ASSERT_EQ(sink_.notices.size(), 1u);
+        const std::string& why = sink_.notices[0].line2;
+        EXPECT_EQ(why.find("meets the design"), std::string::npos) << why;
+        EXPECT_NE(why.find("; none of the page's topologies on this substrate meets it, nor "), std::string::npos) << why;
+        // The change it no longer names: delivered, and every window marked for a strip or gap no
+        // board holds.
+        Main->ClearLineResults();
+        ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", alumina, r.changed_topology, true, r.changed_limits, 0, "300M",
+                                           r.type, r.changed_order, 2, nullptr, r.ripple));
+        const auto windows = delivered_windows();
+        ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+        for (const auto& [k, w] : windows) {
+            const calvera::layout::geometry_fault narrow = calvera::layout::first_narrow_strip(w->trn());
+            ASSERT_TRUE(narrow) << k;
+            EXPECT_EQ(narrow.gap, r.gap) << k;
+            EXPECT_LT(narrow.value, r.below) << k;
+            EXPECT_NEAR(static_cast<double>(narrow.limit), 50e-6, 1e-9) << k;
+        }
     }
 }
 
