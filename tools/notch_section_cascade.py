@@ -3,7 +3,7 @@
 check of the program's analysis of such a filter (and of the pass-band figure its refusals give).
 
     tools/notch_section_cascade.py SECTIONS ER H T F1 F2 [--edge DB] [--model-at F] [--points N]
-                                   [--open-end]
+                                   [--open-end] [--at F]...
 
 SECTIONS is a text file of one line per section, in chain order: "W S L VIA CAP" (strip width,
 gap, length in metres, the resonator's via inductance in henries and its open-end capacitance in
@@ -16,7 +16,7 @@ Kirschning, Jansen and Koster's for a strip of width W instead of CAP. The pair'
 admittance is the even and odd modes' line admittances, the resonator's two ends are loaded and
 eliminated, and the two-ports are cascaded between 50 ohm.
 
-Prints the sections' mode figures, then
+Prints the sections' mode figures, the loss at each --at F (Hz), then
 
   pass S dB at F Hz
 
