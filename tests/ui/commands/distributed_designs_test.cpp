@@ -2241,7 +2241,9 @@ TEST_F(DistributedDesigns, RefusalsNameTheCombinedChangeThatMeetsTheDesign)
 // what was asked over the pass bands and the stated stop band. Spaced stubs of order 5 and 7
 // across 30 % come out of their first design a lobe below the edges or with a stub on the Min
 // Width, and are delivered from a design of less ripple. Then the refusal of a translated
-// band stop names the spaced-stub topology, which delivers the same entries so checked.
+// band stop names the spaced-stub topology, which delivers the same entries so checked; so do
+// the refusals of notch sections on the alumina (orders 3 and 5 across 30 %), whose coupled
+// microstrip sections leave the pass band 1.7 and 3.0 dB below the edge loss by 1.236 GHz.
 TEST_F(DistributedDesigns, ChebyshevStubBandStopsMeetTheAskedBands)
 {
     const substrate_row alumina{"alumina", "9.8", "1.27 mm", "2.54 um"};
@@ -2286,20 +2288,28 @@ TEST_F(DistributedDesigns, ChebyshevStubBandStopsMeetTheAskedBands)
     struct refused_row {
         const substrate_row& sub;
         bool fixed_and_limited;
+        const char* topology;
+        int order;
     };
     const substrate_row fr4{"FR4", "4.4", "1.6 mm", "35 um"};
-    for (const refused_row& r : {refused_row{alumina, true}, refused_row{fr4, false}}) {
-        SCOPED_TRACE(std::string("refused on ") + r.sub.name);
+    const refused_row refused_rows[] = {
+        {alumina, true, "Lumped Translation", 3},
+        {fr4, false, "Lumped Translation", 3},
+        {alumina, true, "Notch Resonators", 3},
+        {alumina, true, "Notch Resonators", 5},
+    };
+    for (const refused_row& r : refused_rows) {
+        SCOPED_TRACE(std::string("refused on ") + r.sub.name + " " + r.topology + " " + std::to_string(r.order));
         Main->ClearLineResults();
         try_refusal_changes = 1;
-        ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", r.sub, "Lumped Translation", r.fixed_and_limited,
-                                           r.fixed_and_limited, 0, "300M", "Chebyshev I", 3));
+        ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", r.sub, r.topology, r.fixed_and_limited, r.fixed_and_limited, 0,
+                                           "300M", "Chebyshev I", r.order));
         try_refusal_changes = 0;
         ASSERT_NO_FATAL_FAILURE(expect_refused_saying("; the Spaced Stubs topology meets the design"));
         Main->ClearLineResults();
         ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", r.sub, "Spaced Stubs", r.fixed_and_limited, r.fixed_and_limited, 0,
-                                           "300M", "Chebyshev I", 3));
-        ASSERT_NO_FATAL_FAILURE(expect_delivered_meeting(3, "named"));
+                                           "300M", "Chebyshev I", r.order));
+        ASSERT_NO_FATAL_FAILURE(expect_delivered_meeting(r.order, "named"));
     }
 }
 
