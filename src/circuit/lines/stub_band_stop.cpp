@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <deque>
+#include <map>
+
+#include "circuit/lines/exact_inputs.h"
 
 namespace {
 
@@ -161,10 +165,14 @@ long double prototype_edge_omega(const std::vector<prototype_element>& proto, lo
     return 0.5L * (below + above);
 }
 
-bool design_stub_band_stop(const std::vector<prototype_element>& proto, long double r, long double rs,
-                           long double rl, long double theta1, long double omega_c, stub_band_stop_design& out,
-                           long double ripple_db)
+namespace {
+
+// The fit of design_stub_band_stop; `written` tells whether it gave `out` a design.
+bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double r, long double rs, long double rl,
+                        long double theta1, long double omega_c, stub_band_stop_design& out, long double ripple_db,
+                        bool& written)
 {
+    written = false;
     const std::size_t n = proto.size();
     if (n < 1 || !(r > 0.0L) || !(rs > 0.0L) || !(rl > 0.0L) || !(omega_c > 0.0L)) return false;
     if (!(theta1 > 0.0L && theta1 < 1.5707963267948966192L)) return false;
@@ -377,7 +385,62 @@ bool design_stub_band_stop(const std::vector<prototype_element>& proto, long dou
     for (std::size_t i = n; i < m; ++i) out.line_z[i - n] = std::exp(p[unknown[i]]);
     out.omega_c = omega_c;
     out.worst_db = worst;
+    written = true;
     return worst < 1e-6L;
+}
+
+}  // namespace
+
+bool design_stub_band_stop(const std::vector<prototype_element>& proto, long double r, long double rs,
+                           long double rl, long double theta1, long double omega_c, stub_band_stop_design& out,
+                           long double ripple_db)
+{
+    // A realisation's knob search and a refusal's trials ask again for the chains they designed
+    // before (a thousand fits of ten thousand chains each in a band stop's refusal, four in ten
+    // of them repeats). A fit depends on its entries and on the starts the designs before it
+    // left, so it is kept by the exact bytes of both, with the design and the starts it leaves:
+    // taken again, it gives what the fit gives. The oldest are dropped past the bound.
+    std::vector<long double>& last = last_design();
+    std::vector<long double>& last_equiripple = last_equiripple_design();
+    std::vector<unsigned char> key;
+    for (long double v : {r, rs, rl, theta1, omega_c, ripple_db, static_cast<long double>(proto.size()),
+                          static_cast<long double>(last.size()), static_cast<long double>(last_equiripple.size())})
+        append_exact(key, v);
+    for (const prototype_element& e : proto) {
+        append_exact(key, e.g);
+        key.push_back(e.shunt ? 1 : 0);
+    }
+    for (long double v : last) append_exact(key, v);
+    for (long double v : last_equiripple) append_exact(key, v);
+    struct kept_fit {
+        bool ok = false, written = false;
+        stub_band_stop_design design;
+        std::vector<long double> last, last_equiripple;
+    };
+    using store = std::map<std::vector<unsigned char>, kept_fit>;
+    thread_local store kept;
+    thread_local std::deque<store::iterator> order;  // oldest first
+    const auto at = kept.find(key);
+    if (at != kept.end()) {
+        const kept_fit& k = at->second;
+        if (k.written) out = k.design;
+        last = k.last;
+        last_equiripple = k.last_equiripple;
+        return k.ok;
+    }
+    kept_fit k;
+    k.ok = fit_stub_band_stop(proto, r, rs, rl, theta1, omega_c, k.design, ripple_db, k.written);
+    if (k.written) out = k.design;
+    k.last = last;
+    k.last_equiripple = last_equiripple;
+    const bool ok = k.ok;
+    constexpr std::size_t bound = 4096;
+    if (order.size() >= bound) {
+        kept.erase(order.front());
+        order.pop_front();
+    }
+    order.push_back(kept.emplace(std::move(key), std::move(k)).first);
+    return ok;
 }
 
 void forget_stub_band_stop_start()
