@@ -18,6 +18,7 @@
 
 #include "platform/handler_guard.h"
 #include "circuit/lines/line_models.h"
+#include "circuit/lines/exact_inputs.h"
 #include "circuit/lines/layered_strip.h"
 #include "circuit/lines/kept_solutions.h"
 #include "circuit/lines/line_state.h"
@@ -28,26 +29,20 @@ namespace {
 // The microstrip formulas take long double powers; the line models ask for one width's
 // permittivity and impedance one after the other, the coupled models ask for the same single
 // strip in both modes, and a filter's tuning passes ask for the same widths again and again. The
-// last results are kept in slots chosen by their inputs, compared bit for bit (every significant
-// byte of each value: the 80 bits of the x87 format, the whole value in any other, so a NaN or the
-// sign of a zero never passes for another input).
-constexpr std::size_t significant_bytes = std::numeric_limits<long double>::digits == 64 ? 10 : sizeof(long double);
-
+// last results are kept in slots chosen by their inputs, compared bit for bit (exact_inputs.h).
 template <int N, class R>
 class kept_results {
 public:
     template <class F>
     R operator()(const std::array<long double, N>& in, F compute)
     {
-        constexpr std::size_t b = significant_bytes;
-        unsigned char key[b * N];
-        for (int i = 0; i < N; ++i) std::memcpy(key + b * i, &in[static_cast<std::size_t>(i)], b);
+        const exact_key<N> key = exact_key_of<N>(in);
         std::uint64_t h = 1469598103934665603ULL;
         for (unsigned char c : key) h = (h ^ c) * 1099511628211ULL;
         slot& s = slots_[static_cast<std::size_t>(h ^ (h >> 29)) % slots_.size()];
-        if (s.used && std::memcmp(s.key, key, sizeof key) == 0) return s.value;
+        if (s.used && s.key == key) return s.value;
         const R value = compute();
-        std::memcpy(s.key, key, sizeof key);
+        s.key = key;
         s.value = value;
         s.used = true;
         return value;
@@ -55,7 +50,7 @@ public:
 
 private:
     struct slot {
-        unsigned char key[significant_bytes * N];
+        exact_key<N> key{};
         R value{};
         bool used = false;
     };
@@ -222,16 +217,21 @@ long double microstrip_open_end_extension(long double u, long double er, long do
 {
     if (!(u > 0.0L) || !(eeff > 0.0L))
         return 0.0L;
-    const long double e81 = powl_signed(eeff, 0.81L);
-    const long double u85 = powl_signed(u, 0.8544L);
-    const long double x1 = 0.434907L * (e81 + 0.26L) / (e81 - 0.189L) * (u85 + 0.236L) / (u85 + 0.87L);
-    const long double x2 = 1.0L + powl_signed(u, 0.371L) / (2.358L * er + 1.0L);
-    const long double x3 = 1.0L + 0.5274L * std::atan(0.084L * powl_signed(u, 1.9413L / x2))
-                                      / powl_signed(eeff, 0.9236L);
-    const long double x4 = 1.0L + 0.0377L * std::atan(0.067L * powl_signed(u, 1.456L))
-                                      * (6.0L - 5.0L * expl_clamped(0.036L * (1.0L - er)));
-    const long double x5 = 1.0L - 0.218L * expl_clamped(-7.5L * u);
-    return x1 * x3 * x5 / x4;
+    // Six long double powers: every stub, open end and member of a design asks for its strip's
+    // extension at each realisation, and the tuning passes ask for the same strips again.
+    static kept_results<3, long double> kept;
+    return kept({u, er, eeff}, [&] {
+        const long double e81 = powl_signed(eeff, 0.81L);
+        const long double u85 = powl_signed(u, 0.8544L);
+        const long double x1 = 0.434907L * (e81 + 0.26L) / (e81 - 0.189L) * (u85 + 0.236L) / (u85 + 0.87L);
+        const long double x2 = 1.0L + powl_signed(u, 0.371L) / (2.358L * er + 1.0L);
+        const long double x3 = 1.0L + 0.5274L * std::atan(0.084L * powl_signed(u, 1.9413L / x2))
+                                          / powl_signed(eeff, 0.9236L);
+        const long double x4 = 1.0L + 0.0377L * std::atan(0.067L * powl_signed(u, 1.456L))
+                                          * (6.0L - 5.0L * expl_clamped(0.036L * (1.0L - er)));
+        const long double x5 = 1.0L - 0.218L * expl_clamped(-7.5L * u);
+        return x1 * x3 * x5 / x4;
+    });
 }
 
 long double wheeler_stripline_w(long double uH, long double tb, long double thin)
