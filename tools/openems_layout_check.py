@@ -79,8 +79,9 @@ port steps, the copper's thickness in both, as a sheet in brackets):
 |---|---|---|---|---|---|---|---|---|
 | stub_fr4 (Butterworth 5, 1 GHz, FR4 4.4 / 1.6 mm, 35 um, 1/4 Len Freq 3 GHz) | 1, 148x99x37 | 1.0000 | 1.0000 | 0.9591 | -4.09 % | 0.95 dB | 0.9975 (0.9452) | 1761 s |
 | stepped_fr4 (Butterworth 5, the same) | 1, 155x112x37 | 1.0000 | 1.0000 | 0.9584 | -4.16 % | 0.85 dB | 0.9975 | 2055 s |
+| stub_stripline (Butterworth 5, 1 GHz, stripline RT/duroid 5880 2.2, b 3.2 mm, 17 um, 1/4 Len Freq 3 GHz; 118 um lines, 2.17 / 10.97 mm stubs) | 1, 162x114x26 | 1.0000 | 1.0000 | 0.9701 | -2.99 % | 0.69 dB | 0.9962 (junction planes with b/4 for h: 0.9817) | 1407 s |
 
-Both miss the 2 % and 0.5 dB bounds. The set-up on plain lines of the same copper
+All three miss the 2 % and 0.5 dB bounds. The set-up on plain lines of the same copper
 (tools/openems_line_check.py --t 0.035, against tools/quasi_static_field.py, at 0.5 / 1.25 / 2.5
 GHz): the 50 ohm line (3.017 mm) carries its wave within +0.54 / +0.33 / +0.41 % of the field
 solution's effective permittivity, |S21| within 0.05 dB of 0 and |S11| at most -37.5 dB up to
@@ -101,7 +102,11 @@ resolved (cells of h/8 beside every edge, the feeds sheets) the same designs cam
 and 0.9553 GHz (next table): the copper's walls moved them by -0.4 and +0.3 %.
 tools/openems_junction_check.py's run of the FR4 stub row's middle junction alone (the 13.7 mm
 stub on the 92.5 um line, as a sheet) moves that filter by +0.5 to -1.7 %, and the stepped row
-has no stub junctions, so the rest of the miss, common to both, is not yet placed.
+has no stub junctions, so the rest of the miss, common to both, is not yet placed. The stripline
+row's set-up holds on its own lines (the 2.602 mm, 50 ohm line within 0.51 % in eeff and 0.87 %
+in impedance of the field solution, the 118 um one within 0.53 % from 1.25 GHz and 1.03 %), so
+its -3.0 % is the layout's: it lies below both readings of its junctions' planes in closed form,
+nearer the one with b/4 for h (0.9817 GHz) than the program's (b for h, 0.9962 GHz).
 
 Figures with the metal moved onto the mesh and the edges' lines in thirds (before the copper's
 walls; openEMS 0.0.35,
