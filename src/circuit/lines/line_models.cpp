@@ -13,13 +13,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <limits>
 #include <numbers>
 
 #include "platform/handler_guard.h"
 #include "circuit/lines/line_models.h"
 #include "circuit/lines/layered_strip.h"
+#include "circuit/lines/kept_solutions.h"
 #include "circuit/lines/line_state.h"
 #include "numeric/guarded.h"
 #include "numeric/special.h"
@@ -90,9 +90,11 @@ long double stripline_impedance(const tsub& s, long double uH, long double tb)
 // (layered_strip.cpp). The solutions are kept by their exact inputs: a design's width searches
 // ask for the same widths again and again (the permittivity and the impedance of one width one
 // after the other, and each tuning pass of a filter repeats its sections' searches), and a
-// solution takes a few milliseconds. The store is emptied when it grows past its bound (some 6 MB):
-// a refusal's trials of the page's other topologies and freed widths on one substrate ask again
-// for widths some 30,000 solutions apart, which a smaller store forgets in between.
+// solution takes a few milliseconds. The store forgets its least recently used half when it grows
+// past its bound (some 6 MB), and keeps far more while a command holds the solutions
+// (kept_solutions.h): a refusal's trials of the page's other topologies and orders on one
+// substrate ask again for widths hundreds of thousands of solutions apart, and the run that gives
+// the refused design back asks for the first run's widths once more.
 line_quantities layered_line(const tsub& s, long double x)
 {
     layered_stack st;
@@ -101,21 +103,17 @@ line_quantities layered_line(const tsub& s, long double x)
     st.gap = s.tsubtype == 3 ? 0.0L : s.tsubs;
     st.cover = s.tsubtype == 4 ? 0.0L : s.tsubh2;
     using key = std::array<long double, 6>;
-    static std::map<key, line_quantities> kept;
-    constexpr std::size_t bound = 32768;
+    static line_solutions::recent_store<key, line_quantities> kept(32768);
+    static const bool trimmed = (line_solutions::on_release([] { kept.trim(); }), true);
+    (void)trimmed;
     const key k{st.er, st.h, st.gap, st.cover, x, s.tsubt};
     // A NaN has no place in the ordering: such a width is solved (and refused) every time.
     bool ordered = true;
     for (long double v : k) ordered = ordered && !std::isnan(v);
-    if (ordered) {
-        const auto found = kept.find(k);
-        if (found != kept.end()) return found->second;
-    }
+    if (ordered)
+        if (const line_quantities* found = kept.find(k)) return *found;
     const line_quantities q = layered_strip_line(st, x, s.tsubt);
-    if (ordered) {
-        if (kept.size() >= bound) kept.clear();
-        kept.emplace(k, q);
-    }
+    if (ordered) kept.put(k, q);
     return q;
 }
 

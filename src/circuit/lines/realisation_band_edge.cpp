@@ -16,6 +16,7 @@
 #include "circuit/lines/realisation_band_edge.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <functional>
 #include <cmath>
@@ -794,7 +795,11 @@ bool tune_band_knobs(transline& t, const band_edges& e, bool two_knobs,
         k.ok = std::isfinite(static_cast<double>(k.f[0])) && std::isfinite(static_cast<double>(k.f[1]));
         return k;
     };
-    constexpr long double goal = 1e-7L, h = 1e-5L;
+    // A trial of a refused design's changes asks only whether the edges can be met with a filter
+    // that can be delivered, which its checks judge to 0.05 dB: the edges are then met to 1e-5 dB.
+    const bool screening = lines_state().screening_trials != 0;
+    const long double goal = screening ? 1e-5L : 1e-7L;
+    constexpr long double h = 1e-5L;
     knob_point best = at(0.0L, 0.0L);
     if (!best.ok) return false;
     if (best.size() < goal) return true;
@@ -831,7 +836,11 @@ bool tune_band_knobs(transline& t, const band_edges& e, bool two_knobs,
         // of the squared misses (at most 40 steps, inside the knobs' box).
         const long double centre_box = std::log(1.5L), width_box = std::log(4.0L);
         auto merit = [](const knob_point& k) { return k.f[0] * k.f[0] + k.f[1] * k.f[1]; };
+        constexpr int stall_steps = 5;
         auto newton = [&](knob_point b) {
+            // The misses after each step, the last stall_steps + 1 of them.
+            std::array<long double, stall_steps + 1> sizes{};
+            sizes[0] = b.size();
             for (int it = 0; it < 40 && b.size() >= goal; ++it) {
                 const knob_point dx = at(b.x + h, b.y), dy = at(b.x, b.y + h);
                 if (!dx.ok || !dy.ok) break;
@@ -858,6 +867,14 @@ bool tune_band_knobs(transline& t, const band_edges& e, bool two_knobs,
                     sy /= 2.0L;
                 }
                 if (!moved || std::fabs(b.x) > centre_box || std::fabs(b.y) > width_box) break;
+                // A trial gives up a search whose misses have shrunk by less than a tenth over its
+                // last five steps: it has settled on the floor of a valley beside the edges (on the
+                // suspended substrate some 0.4 dB off them) and would crawl there to its fortieth
+                // step; a search that meets the edges shrinks its misses tenfold a step near them.
+                sizes[static_cast<std::size_t>(it + 1) % sizes.size()] = b.size();
+                if (screening && it + 1 >= stall_steps
+                    && b.size() > 0.9L * sizes[static_cast<std::size_t>(it + 1 - stall_steps) % sizes.size()])
+                    break;
             }
             return b;
         };

@@ -117,7 +117,9 @@ bool scale_ladder(const circuit& c, band_kind k, long double centre, long double
 // `deliverable`, when given, whether the filter realised in `t` can be delivered: knobs that
 // meet the edges with a filter it refuses send the search on to further starts of the scan,
 // and are kept only when none of them is deliverable. The filter is left realised with the
-// best knobs found. False when the edges are not met.
+// best knobs found. False when the edges are not met. While a refused design's changes are tried
+// (`line_state::screening_trials`) the edges are met to 1e-5 dB and a search from a start ends
+// once its misses have shrunk by less than a tenth over five steps.
 bool tune_band_knobs(transline& t, const band_edges& e, bool two_knobs,
                      const std::function<bool(long double centre, long double width)>& realise,
                      const std::function<bool()>& deliverable = {});
