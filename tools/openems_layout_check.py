@@ -6,7 +6,8 @@
 
 The first form exports the layouts first: it runs the test that synthesises the table of designs
 through the program's "Synthesize Filter" (stub and stepped-impedance low passes on FR4 and
-alumina, an edge-coupled band pass; `DistributedDesigns.FullWaveTableLayouts` of the UI tests)
+alumina, a stub low pass on stripline, edge-coupled band passes;
+`DistributedDesigns.FullWaveTableLayouts` of the UI tests)
 with CALVERA_FULLWAVE_DIR set, which writes each delivered design's DXF file and a row of
 table.tsv. The second form simulates a table written before.
 
