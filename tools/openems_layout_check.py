@@ -6,24 +6,35 @@
 
 The first form exports the layouts first: it runs the test that synthesises the table of designs
 through the program's "Synthesize Filter" (stub and stepped-impedance low passes on FR4 and
-alumina, an edge-coupled band pass; `DistributedDesigns.FullWaveTableLayouts` of the UI tests)
+alumina, a stub low pass on stripline, edge-coupled band passes;
+`DistributedDesigns.FullWaveTableLayouts` of the UI tests)
 with CALVERA_FULLWAVE_DIR set, which writes each delivered design's DXF file and a row of
 table.tsv. The second form simulates a table written before.
 
-How long it takes (openEMS 0.0.35, 3 threads a run, on a machine shared with other work): at
-refine 1, 12 minutes for the alumina stub low pass and 25 to 28 for each FR4 low pass (their
-35 um copper has cells of 11 um through it, which sets the time step); refine 1.5 about 1.6 times
-that. The coupled band passes need refine 1.5 or more (at refine 1 lines closer than the merging
+How long it takes (openEMS 0.0.35, 3 or 4 threads a run, on a machine shared with other work):
+at refine 1, 12 minutes for the alumina stub low pass and 29 to 34 for each FR4 low pass with
+their copper's walls resolved (4 threads; 35 um copper has cells of 11 um through it, which sets
+the time step, and the cells beside its edges add some 70 % to the cells); refine 1.5 about 1.6
+times that. The coupled band passes need refine 1.5 or more (at refine 1 lines closer than the merging
 tolerance leave their metal moved by 0.1 mm) and ring for long: 28 minutes for the alumina one at refine 1.5. The whole table at
 refine 1 is some two hours run one at a time (`--only` picks rows; two runs of the tool side by
 side halve that).
 
 Every closed polyline of the DXF file is a lossless (PEC) strip on top of the substrate over a
-ground plane, as thick as the copper where that is a hundredth of the substrate's height or more,
-else a sheet; every circle a via (a PEC cylinder through the substrate). A feed
-line of the port width (the program's own 50 ohm width, from the table) twelve substrate heights
-long is added at each end of the layout, carrying an openEMS microstrip port, and the substrate
-reaches past the metal by six heights at the sides. The mesh is first built with a line at every
+ground plane, as thick as the copper where that is a hundredth of the substrate's height or more
+(a box from the substrate's top up by the copper's thickness), else a sheet; every circle a via
+(a PEC cylinder through the substrate). A table row of "physical" 1 is a stripline: the
+dielectric fills the ground planes' spacing (the row's height), a PEC plane closes it at the
+top, and the strips lie midway (the copper's thickness centred there); the heights below that
+set the cells are then the strip's height over the lower plane. A feed line of the port width
+(the program's own 50 ohm width, from the table) twelve substrate heights long is added at each
+end of the layout, carrying an openEMS microstrip port (on stripline the same port: its voltage
+is the strip's over the lower plane, its current the whole strip's), and the substrate reaches
+past the metal by six heights at the sides. Thick copper is thick in the feeds too, and the
+port's current probes are drawn round the whole strip, its top and walls included (the packaged
+port draws them round a sheet at the metal's plane). Beside every edge of thick metal the cells
+in the plane are no wider than the copper's thickness (`--wall K`: K thicknesses), and
+`--copper-cells N` puts N cells through it (default: `--across`). The mesh is first built with a line at every
 edge of the metal (lines closer than half a cell of the narrowest strip merged, two thirds of it
 with --coarse) and at least three cells (`--across N`) across every strip and every gap between
 strips, none wider than an eighth of the substrate's height beside any edge of the metal (five
@@ -59,7 +70,47 @@ against the bounds 2 % and 0.5 dB and the total time. `--threads` sets openEMS's
 (3); `--refine K` divides every cell and merging tolerance by K and multiplies the cells across
 the strips by K (the convergence check).
 
-Figures with the metal moved onto the mesh and the edges' lines in thirds (now; openEMS 0.0.35,
+Figures with thick copper drawn as boxes, in the feeds too, the ports' current probes round the
+whole strip and cells of the copper's thickness beside its edges (now; openEMS 0.0.35, 4 threads,
+two runs at a time, load 15 to 18; DXFs the window delivers today, from the UI test; "closed
+form" tools/stub_layout_cascade.py "held" with --steps, tools/stepped_layout_cascade.py with the
+port steps, the copper's thickness in both, as a sheet in brackets):
+
+| design | refine, mesh | asked 3 dB (GHz) | program | full wave | miss | pass band | closed form | time |
+|---|---|---|---|---|---|---|---|---|
+| stub_fr4 (Butterworth 5, 1 GHz, FR4 4.4 / 1.6 mm, 35 um, 1/4 Len Freq 3 GHz) | 1, 148x99x37 | 1.0000 | 1.0000 | 0.9591 | -4.09 % | 0.95 dB | 0.9975 (0.9452) | 1761 s |
+| stepped_fr4 (Butterworth 5, the same) | 1, 155x112x37 | 1.0000 | 1.0000 | 0.9584 | -4.16 % | 0.85 dB | 0.9975 | 2055 s |
+| stub_stripline (Butterworth 5, 1 GHz, stripline RT/duroid 5880 2.2, b 3.2 mm, 17 um, 1/4 Len Freq 3 GHz; 118 um lines, 2.17 / 10.97 mm stubs) | 1, 162x114x26 | 1.0000 | 1.0000 | 0.9701 | -2.99 % | 0.69 dB | 0.9962 (junction planes with b/4 for h: 0.9817) | 1407 s |
+
+All three miss the 2 % and 0.5 dB bounds. The set-up on plain lines of the same copper
+(tools/openems_line_check.py --t 0.035, against tools/quasi_static_field.py, at 0.5 / 1.25 / 2.5
+GHz): the 50 ohm line (3.017 mm) carries its wave within +0.54 / +0.33 / +0.41 % of the field
+solution's effective permittivity, |S21| within 0.05 dB of 0 and |S11| at most -37.5 dB up to
+2.5 GHz in 50 ohm (its impedance so within 2.7 % of 50; the port's own reading of it, from its
+fields, 51.7 ohm, +3.4 %, where Hammerstad-Jensen with the thickness correction gives 50.00 and
+the field solution 49.99); the 100 ohm line (0.661 mm) +1.48 / +1.31 / +0.99 %, 101.2 to 101.9
+ohm (field 99.94); the filters' 92.5 um line 161.1 / 161.9 / 162.3 ohm against the field
+solution's 162.0 (Hammerstad-Jensen 161.8; as a sheet 173.9), but its effective permittivity
++3.8 / +3.0 / +2.4 % high (2.83 where the field solution has 2.75 and a sheet 2.89): with six
+cells through the copper +2.3 / +2.1 / +1.5 %, with cells of 0.3 of its thickness beside its
+edges unchanged (+3.1 / +2.9 / +2.3 %), so it is the cells through and beside the copper's faces
+that leave the narrow thick strip some 2 to 3 % slow; as a sheet the same line is right (-0.04 /
++0.43 / -0.25 %; impedance -3 %, as the narrow sheets at refine 1). The closed forms, with the
+narrow (< 0.3 mm) strips' permittivity raised 2.9 %, put that residual at -0.78 % (stub) and
+-0.65 % (stepped) of the 3-dB point: the FR4 rows lie some 3.3 to 3.5 % below the asked cut-off
+even so, and 3.1 to 3.3 % below their closed forms with the copper. Before the walls were
+resolved (cells of h/8 beside every edge, the feeds sheets) the same designs came out at 0.9628
+and 0.9553 GHz (next table): the copper's walls moved them by -0.4 and +0.3 %.
+tools/openems_junction_check.py's run of the FR4 stub row's middle junction alone (the 13.7 mm
+stub on the 92.5 um line, as a sheet) moves that filter by +0.5 to -1.7 %, and the stepped row
+has no stub junctions, so the rest of the miss, common to both, is not yet placed. The stripline
+row's set-up holds on its own lines (the 2.602 mm, 50 ohm line within 0.51 % in eeff and 0.87 %
+in impedance of the field solution, the 118 um one within 0.53 % from 1.25 GHz and 1.03 %), so
+its -3.0 % is the layout's: it lies below both readings of its junctions' planes in closed form,
+nearer the one with b/4 for h (0.9817 GHz) than the program's (b for h, 0.9962 GHz).
+
+Figures with the metal moved onto the mesh and the edges' lines in thirds (before the copper's
+walls; openEMS 0.0.35,
 3 threads a run, two runs at a time on a machine shared with other builds, so the times are
 long; "closed form" as in the next table):
 
@@ -448,7 +499,8 @@ def courant_step(mesh):
     return 1 / (C0 * math.sqrt(sum(1 / x ** 2 for x in d)))
 
 
-def simulate(row, coarse, work, refine=1.0, threads=3, across=3, mesh_only=False, thirds=True, ref_impedance=50):
+def simulate(row, coarse, work, refine=1.0, threads=3, across=3, mesh_only=False, thirds=True, ref_impedance=50,
+             wall=1.0, copper_cells=None):
     """One row's full wave: (f, s11, s21, seconds, cells, extras), the S-parameters referred to
     ref_impedance at the feeds' measuring planes (None: each feed's own impedance, from its fields)."""
     from CSXCAD import ContinuousStructure
@@ -456,6 +508,18 @@ def simulate(row, coarse, work, refine=1.0, threads=3, across=3, mesh_only=False
 
     unit = 1e-3  # the mesh in millimetres
     er, h, w_port = float(row["er"]), float(row["h"]), float(row["widrg"])
+    # Copper of a hundredth of the strip's height over its ground or more is drawn as thick as it
+    # is (35 um on 1.6 mm FR4 widen a 93 um strip's field by about 40 um, a 300 um strip's by 40
+    # um); thinner copper is a sheet (5 um on 1.27 mm alumina: about 6 um on a 93 um strip).
+    # On stripline ("physical" 1) the dielectric fills the ground planes' spacing b (the row's
+    # height) and the strip lies midway; h is from here on the height of the strip's underside
+    # over the lower plane, which sets the cells as the substrate's height does on microstrip.
+    stripline = str(row.get("physical") or "2") == "1"
+    b = h
+    t = float(row.get("t") or 0.0)
+    thick = t >= (b / 2 if stripline else b) / 100
+    if stripline:
+        h = (b - t) / 2 if thick else b / 2
     polys, vias = read_dxf(row["dxf"], float(row["scale"]))
     edges = asked_edges(row)
     fmax = 1.6 * max(edges) if row["class"] == "Band Pass" else 2.0 * max(edges)
@@ -472,9 +536,9 @@ def simulate(row, coarse, work, refine=1.0, threads=3, across=3, mesh_only=False
 
     FDTD = openEMS(NrTS=400000, EndCriteria=1e-3 if coarse else 1e-4)
     FDTD.SetGaussExcite((fmax + fmin) / 2, (fmax - fmin) / 2)
-    # Absorbing walls all round but the ground plane: first-order walls left surface waves of the
-    # slab ringing for tens of nanoseconds.
-    FDTD.SetBoundaryCond(["PML_8", "PML_8", "PML_8", "PML_8", "PEC", "PML_8"])
+    # Absorbing walls all round but the ground plane (both planes on stripline): first-order walls
+    # left surface waves of the slab ringing for tens of nanoseconds.
+    FDTD.SetBoundaryCond(["PML_8", "PML_8", "PML_8", "PML_8", "PEC", "PEC" if stripline else "PML_8"])
     CSX = ContinuousStructure()
     FDTD.SetCSX(CSX)
     mesh = CSX.GetGrid()
@@ -499,14 +563,9 @@ def simulate(row, coarse, work, refine=1.0, threads=3, across=3, mesh_only=False
     yl += [p[1] for poly in polys for p in poly]
     feeds = [(y_in - w_port / 2, y_in + w_port / 2), (y_out - w_port / 2, y_out + w_port / 2)]
     nz = 2 if coarse else int(round(4 * refine))
-    zl = [h * k / nz for k in range(nz + 1)] + [h + 14 * h]
-    # Copper of a hundredth of the height or more is drawn as thick as it is (35 um on 1.6 mm
-    # FR4 widen a 93 um strip's field by about 40 um, a 300 um strip's by 40 um); thinner copper
-    # is a sheet (5 um on 1.27 mm alumina: about 6 um on a 93 um strip).
-    t = float(row.get("t") or 0.0)
-    thick = t >= h / 100
-    if thick:
-        zl.append(h + t)
+    zl = [h * k / nz for k in range(nz + 1)]
+    top = h + t if thick else h
+    zl += [top + (b - top) * k / nz for k in range(nz + 1)] if stripline else [top, h + 14 * h]
     # Beside every edge of the metal in the plane, cells of an eighth of the height at most (five
     # eighths with --coarse): the fringing field at a wide strip's edge varies over a
     # fraction of the height, not of its width. With a third of the width there, a 50 ohm line
@@ -516,6 +575,12 @@ def simulate(row, coarse, work, refine=1.0, threads=3, across=3, mesh_only=False
     edge = h / 8 if not coarse else h / 1.6
     if refine > 1:
         edge /= refine
+    # Thick copper's side walls carry charge and current of their own: beside its edges the cells
+    # are no wider than `wall` times the copper's thickness, so that the field round the wall is
+    # resolved (with cells of h/8 there, six times 35 um, a 0.66 mm line of that copper on FR4
+    # carried its wave as if it were nearer a sheet).
+    if thick and wall is not None:
+        edge = min(edge, wall * t / max(refine, 1.0))
     grid = []
     for d, lines in ((0, xl), (1, yl)):
         features = strip_features(polys, d) + (feeds if d == 1 else [])
@@ -545,12 +610,16 @@ def simulate(row, coarse, work, refine=1.0, threads=3, across=3, mesh_only=False
     # narrowest strip, growing from there (a narrow strip's field is held within a few widths).
     # Thick copper has `across` cells through it too: one cell leaves out the field on its sides
     # (a 93 um strip of 35 um on FR4 behaved as a sheet, 162 ohm as 174 by a field solution).
-    strip_plane = [(h - width_min, h), (h, h + width_min)] + ([(h, h + t), (h + t, h + t + width_min)] if thick else [])
-    ztol = min(tol, h / (2 * nz), t / (2 * cells_across) if thick else h)
+    strip_plane = [(h - width_min, h), (top, top + width_min)] + ([(h, top)] if thick else [])
+    if thick and copper_cells:
+        n_cu = int(round(copper_cells * max(refine, 1.0)))
+        zl += [h + t * k / n_cu for k in range(1, n_cu)]
+    ztol = min(tol, h / (2 * nz), t / (2 * max(cells_across, copper_cells or 0)) if thick else h)
     mesh.SetLines(2, [v * m for v in axis_lines(zl, strip_plane, res, 1.5, cells_across, ztol)])
 
+    r_feed = 100 if stripline else 50  # stripline: two halves in parallel (below)
     sub = CSX.AddMaterial("substrate", epsilon=er)
-    sub.AddBox([x0 * m, (min(ys) - margin) * m, 0], [x1 * m, (max(ys) + margin) * m, h * m])
+    sub.AddBox([x0 * m, (min(ys) - margin) * m, 0], [x1 * m, (max(ys) + margin) * m, b * m])
     pec = CSX.AddMetal("metal")
     for poly in polys:
         pts = np.array([[p[0] * m for p in poly], [p[1] * m for p in poly]])
@@ -559,14 +628,41 @@ def simulate(row, coarse, work, refine=1.0, threads=3, across=3, mesh_only=False
         else:
             pec.AddPolygon(pts, "z", h * m, priority=10)
     for x, y, r in vias:
-        pec.AddCylinder([x * m, y * m, 0], [x * m, y * m, h * m], r * m, priority=10)
+        pec.AddCylinder([x * m, y * m, 0], [x * m, y * m, b * m], r * m, priority=10)
     ports = [
         FDTD.AddMSLPort(1, pec, [x0 * m, p_in_lo[1] * m, h * m], [p_in_lo[0] * m, p_in_hi[1] * m, 0],
-                        "x", "z", excite=-1, FeedShift=5 * h * m, MeasPlaneShift=8 * h * m, Feed_R=50,
+                        "x", "z", excite=-1, FeedShift=5 * h * m, MeasPlaneShift=8 * h * m, Feed_R=r_feed,
                         priority=10),
         FDTD.AddMSLPort(2, pec, [x1 * m, p_out_lo[1] * m, h * m], [p_out_hi[0] * m, p_out_hi[1] * m, 0],
-                        "x", "z", MeasPlaneShift=8 * h * m, Feed_R=50, priority=10),
+                        "x", "z", MeasPlaneShift=8 * h * m, Feed_R=r_feed, priority=10),
     ]
+    if stripline:
+        # The port's source drives the strip against the lower plane only, which would launch the
+        # parallel-plate wave between the two planes (the 50 ohm line then read 58 ohm and rang
+        # on); its mirror above the strip keeps the drive even, as the layout is: each half a
+        # 100 ohm source, in parallel the 50 ohm port.
+        xs = np.array(mesh.GetLines(0))
+        x_exc = xs[int(np.argmin(np.abs(xs - (x0 + 5 * h) * m)))]
+        exc = CSX.AddExcitation("mirror_excite", exc_type=0, exc_val=[0, 0, 1])
+        exc.AddBox([x_exc, p_in_lo[1] * m, top * m], [x_exc, p_in_hi[1] * m, b * m], priority=10)
+        for k, (x_end, (ya, yb)) in enumerate(((x0, (p_in_lo[1], p_in_hi[1])), (x1, (p_out_lo[1], p_out_hi[1])))):
+            res_top = CSX.AddLumpedElement("mirror_resist_%d" % k, ny=2, caps=True, R=r_feed)
+            res_top.AddBox([x_end * m, ya * m, top * m], [x_end * m, yb * m, b * m])
+    if thick:
+        # The feeds are of the same copper as the layout: the port's sheet gets its thickness,
+        # and its current probes, sheets in the feed's cross-section at the metal's plane, are
+        # drawn round the whole strip (its top and side walls carry current too); the voltage
+        # probe and the excitation already run from the ground to the strip's underside.
+        for (xa, xb), (ya, yb) in (((x0, p_in_lo[0]), (p_in_lo[1], p_in_hi[1])),
+                                   ((p_out_hi[0], x1), (p_out_lo[1], p_out_hi[1]))):
+            pec.AddBox([xa * m, ya * m, h * m], [xb * m, yb * m, top * m], priority=10)
+        for port in ports:
+            for name in port.I_filenames:
+                for prop in CSX.GetPropertiesByName(name):
+                    for prim in prop.GetAllPrimitives():
+                        corner = np.array(prim.GetStop())
+                        corner[2] = top * m
+                        prim.SetStop(corner)
     path = os.path.join(work, row["name"])
     os.makedirs(path, exist_ok=True)
     cells = [len(mesh.GetLines(d)) for d in range(3)]
@@ -636,6 +732,8 @@ def main(argv):
                     help="the least number of cells across every strip and gap in the plane (3)")
     ap.add_argument("--on-edges", action="store_true",
                     help="mesh lines on the metal's edges instead of a third inside and two thirds outside")
+    ap.add_argument("--wall", type=float, default=1.0,
+                    help="thick copper: cells beside the metal's edges of at most this many thicknesses (1)")
     ap.add_argument("--mesh-only", action="store_true", help="print each design's mesh and time step, run nothing")
     a = ap.parse_args(argv)
     work = os.path.abspath(a.work or tempfile.mkdtemp(prefix="calvera_fullwave_"))
@@ -652,7 +750,8 @@ def main(argv):
     for row in rows:
         if only and not any(row["name"].startswith(o) for o in only):
             continue
-        result = simulate(row, a.coarse, work, a.refine, a.threads, a.across, a.mesh_only, not a.on_edges)
+        result = simulate(row, a.coarse, work, a.refine, a.threads, a.across, a.mesh_only, not a.on_edges,
+                          wall=a.wall)
         if result is None:
             continue
         f, s11, s21, seconds, cells, extra = result

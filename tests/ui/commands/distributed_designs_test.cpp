@@ -1627,7 +1627,8 @@ private:
 }  // namespace
 
 // The table of designs the full-wave check (tools/openems_layout_check.py) simulates: stub and
-// stepped-impedance low passes on FR4 and alumina and an edge-coupled band pass, through
+// stepped-impedance low passes on FR4 and alumina, a stub low pass on stripline and an
+// edge-coupled band pass, through
 // "Synthesize Filter" as a user makes them. With CALVERA_FULLWAVE_DIR naming a folder, every
 // design a window delivers unmarked and the DXF export writes goes there as a DXF layout, with
 // a row of table.tsv saying what it is (substrate, ports, the asked response and pass-band edges,
@@ -1637,6 +1638,7 @@ TEST_F(DistributedDesigns, FullWaveTableLayouts)
     const char* dir = std::getenv("CALVERA_FULLWAVE_DIR");
     const substrate_row fr4 = {"FR4", "4.4", "1.6 mm", "35 um"};
     const substrate_row alumina = {"alumina", "9.8", "1.27 mm", "5 um"};
+    const substrate_row stripline = {"RT/duroid 5880 stripline", "2.2", "3.2 mm", "17 um"};
     struct row {
         const char* name;
         const char* cls;
@@ -1648,6 +1650,7 @@ TEST_F(DistributedDesigns, FullWaveTableLayouts)
         const char* band;
         double ratio;  // the quarter-wave frequency (GHz), 0 for the page's own
         int order;
+        int physical = 2;  // the page's "Physical Type" item: 2 microstrip, 1 stripline
     };
     const row rows[] = {
         {"stub_fr4", "Low Pass", "Lumped Translation", &fr4, "Butterworth", "0.5", "1G", "500M", 3.0, 5},
@@ -1665,19 +1668,20 @@ TEST_F(DistributedDesigns, FullWaveTableLayouts)
         {"stepped_alumina", "Low Pass", "Stepped Impedance", &alumina, "Chebyshev I", "0.5", "2G", "500M", 4.0, 5},
         {"coupled_alumina", "Band Pass", "Parallel Edge Coupled", &alumina, "Chebyshev I", "0.5", "2G", "200M", 0.0, 3},
         {"coupled_fr4", "Band Pass", "Parallel Edge Coupled", &fr4, "Chebyshev I", "0.5", "2G", "200M", 0.0, 3},
+        {"stub_stripline", "Low Pass", "Lumped Translation", &stripline, "Butterworth", "0.5", "1G", "500M", 3.0, 5, 1},
     };
     std::ofstream table;
     if (dir != nullptr && *dir != 0) {
         table.open(std::string(dir) + "/table.tsv", std::ios::binary);
         ASSERT_TRUE(table) << dir;
         table << "name\tdxf\tscale\ter\th\tt\trg\trl\twidrg\twidrl\tclass\ttype\tripple\torder\tf1\tband\tprogram_3db\tline_y"
-                 "\tpass_edges\n";
+                 "\tpass_edges\tphysical\n";
     }
     int written = 0;
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
-        ASSERT_NO_FATAL_FAILURE(synthesise(r.cls, *r.sub, r.topology, false, false, r.ratio, r.band, r.type, r.order, 2,
-                                           nullptr, r.ripple, r.f1));
+        ASSERT_NO_FATAL_FAILURE(synthesise(r.cls, *r.sub, r.topology, false, false, r.ratio, r.band, r.type, r.order,
+                                           r.physical, nullptr, r.ripple, r.f1));
         const auto windows = delivered_windows();
         if (windows.empty()) {
             std::printf("%s: not delivered: %s\n", r.name, sink_.notices.empty() ? "" : sink_.notices[0].line2.c_str());
@@ -1719,9 +1723,10 @@ TEST_F(DistributedDesigns, FullWaveTableLayouts)
             // The pass band's edges the design asks (Hz): a band pass's two, a low pass's cut-off.
             constexpr double two_pi = 2.0 * 3.14159265358979323846;
             if (t.param.bpass)
-                table << '\t' << digits15(t.param.bw1 / two_pi) << ',' << digits15(t.param.bw2 / two_pi) << '\n';
+                table << '\t' << digits15(t.param.bw1 / two_pi) << ',' << digits15(t.param.bw2 / two_pi);
             else
-                table << '\t' << digits15(f1) << '\n';
+                table << '\t' << digits15(f1);
+            table << '\t' << r.physical << '\n';
             ++written;
         }
     }
