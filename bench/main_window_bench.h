@@ -18,6 +18,14 @@
 #include "ui/permanent_forms.h"
 #include "ui/program.h"
 
+// Selects `item` of the radio group; false when the group does not offer it.
+inline bool pick(TRadioGroup* group, const char* item) {
+    const int index = group->Items()->IndexOf(item);
+    if (index < 0) return false;
+    group->SetItemIndex(index);
+    return true;
+}
+
 template <class Body>
 void with_main_window(benchmark::State& state, const char* program_name, Body body) {
     int argc = 1;

@@ -25,13 +25,6 @@ void counting_synthesis(std::uint8_t copy_results) {
     ++runs;
 }
 
-bool pick(TRadioGroup* group, const char* item) {
-    const int index = group->Items()->IndexOf(item);
-    if (index < 0) return false;
-    group->SetItemIndex(index);
-    return true;
-}
-
 void BM_SetSourceSearchFromTheWindow(benchmark::State& state) {
     with_main_window(state, "bench_passive_command", [&](TMain& m) {
         RecordingNoticeSink notices;

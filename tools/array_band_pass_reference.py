@@ -110,6 +110,14 @@ CASES = [
          length=0.0158739831752,
          tuning=[0.000191225045834, 0.000272692393491, 0.000272692393491, 0.000191225045834],
          via=7.17866324689e-11, end_cap=2.79980956716e-14, f0=3e+09, fbw=0.25, edge_db=0.050005, ripple_db=0.050005),
+    # With the page's 50 um limits the 50 ohm strips' 9 um input gap is refused; the entries
+    # are built on strips of 97.7 ohm.
+    dict(name="combline, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %, er 2.2 0.787 mm, page limits",
+         form="combline", stripline=False, er=2.2, h=0.000787, w=0.000741061859059,
+         gaps=[5.40448351319e-05, 0.00123094428626, 0.00182190792707, 0.00182190792707, 0.00123094428626, 5.40448351319e-05],
+         length=0.00563687334433,
+         tuning=[3.73409184647e-13, 2.88390758673e-13, 2.83755433884e-13, 2.88390758673e-13, 3.73409184647e-13],
+         via=1.17139620996e-10, end_cap=1.36589666786e-14, f0=5e+09, fbw=0.1, edge_db=0.100010, ripple_db=0.100010),
 
 ]
 

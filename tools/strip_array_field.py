@@ -61,6 +61,62 @@ def edges(xs, ys, eps_row):
             yield i, j, i, j + 1, eps_row[j] * width / dy[j]
 
 
+def capacitance_matrix(xs, ys, eps_row, on_strip, m):
+    """eps0 times the symmetric capacitance matrix (m x m) of the metal the grid's nodes mark in
+    on_strip (the strip's index, -1 elsewhere; the box's outer nodes grounded), for the
+    cells' permittivities eps_row (one per row of cells)."""
+    nx, ny = len(xs), len(ys)
+    idx = -np.ones((nx, ny), dtype=np.int64)
+    free = np.zeros((nx, ny), dtype=bool)
+    free[1:-1, 1:-1] = True
+    free &= on_strip < 0
+    idx[free] = np.arange(free.sum())
+    n = int(free.sum())
+    rows, cols, vals = [], [], []
+    rhs = np.zeros((n, m))
+    diag = np.zeros(n)
+    # full-node coefficient assembly: couplings between neighbours
+    def add_edge(i0, j0, i1, j1, coef):
+        a = idx[i0, j0]
+        b = idx[i1, j1]
+        for p, q in ((a, b), (b, a)):
+            if p < 0:
+                continue
+            diag[p] += coef
+            if q >= 0:
+                rows.append(p)
+                cols.append(q)
+                vals.append(-coef)
+        # Dirichlet neighbours: strips at 1 V on their own excitation
+        for p, (iq, jq) in ((a, (i1, j1)), (b, (i0, j0))):
+            if p >= 0 and idx[iq, jq] < 0:
+                k = on_strip[iq, jq]
+                if k >= 0:
+                    rhs[p, k] += coef
+
+    for i0, j0, i1, j1, coef in edges(xs, ys, eps_row):
+        add_edge(i0, j0, i1, j1, coef)
+    A = sp.csr_matrix((np.concatenate([vals, diag]),
+                       (np.concatenate([rows, np.arange(n)]), np.concatenate([cols, np.arange(n)]))),
+                      shape=(n, n))
+    lu = spla.splu(A.tocsc())
+    phi = lu.solve(rhs)
+    # C_ik = eps0 (energy form): the charge on strip i for strip k at 1 V is the flux
+    # out of it, sum over its edges of coef (V_strip - V_neighbour).
+    C = np.zeros((m, m))
+    # charge by Gauss: Q_i = sum over edges leaving strip i's nodes of coef (phi_i - phi_q)
+    full = np.zeros((nx, ny, m))
+    for k in range(m):
+        full[:, :, k][on_strip == k] = 1.0
+    full[free, :] = phi
+    for i0, j0, i1, j1, coef in edges(xs, ys, eps_row):
+        for (ia, ja), (ib, jb) in (((i0, j0), (i1, j1)), ((i1, j1), (i0, j0))):
+            k = on_strip[ia, ja]
+            if k >= 0 and on_strip[ib, jb] != k:
+                C[k, :] += coef * (full[ia, ja, :] - full[ib, jb, :])
+    return EPS0 * 0.5 * (C + C.T)
+
+
 def solve(w, gaps, h, er, stripline, scale, reach=(60.0, 30.0, 4.0), fine=None):
     """C (farad per metre, m x m) with the dielectric and in air for the grid scale. w: the
     strips' width, or a list of each strip's. reach: the microstrip's box (its width beyond the
@@ -92,60 +148,12 @@ def solve(w, gaps, h, er, stripline, scale, reach=(60.0, 30.0, 4.0), fine=None):
     for eps_top, eps_bottom in ((1.0 if not stripline else er, er), (1.0, 1.0)):
         # cell permittivities: rows between ys[j] and ys[j+1]
         eps_row = np.where(ys[:-1] < h - 1e-18, eps_bottom, eps_top)
-        idx = -np.ones((nx, ny), dtype=np.int64)
         # unknowns: interior nodes, not on the grounds or the box, not on a strip
         on_strip = np.zeros((nx, ny), dtype=np.int64) - 1
         for k, a in enumerate(lefts):
             sel = (xs >= a - 1e-18) & (xs <= a + widths[k] + 1e-18)
             on_strip[sel, jh] = k
-        free = np.zeros((nx, ny), dtype=bool)
-        free[1:-1, 1:-1] = True
-        free &= on_strip < 0
-        idx[free] = np.arange(free.sum())
-        n = int(free.sum())
-        rows, cols, vals = [], [], []
-        rhs = np.zeros((n, m))
-        diag = np.zeros(n)
-        # full-node coefficient assembly: couplings between neighbours
-        def add_edge(i0, j0, i1, j1, coef):
-            a = idx[i0, j0]
-            b = idx[i1, j1]
-            for p, q in ((a, b), (b, a)):
-                if p < 0:
-                    continue
-                diag[p] += coef
-                if q >= 0:
-                    rows.append(p)
-                    cols.append(q)
-                    vals.append(-coef)
-            # Dirichlet neighbours: strips at 1 V on their own excitation
-            for p, (iq, jq) in ((a, (i1, j1)), (b, (i0, j0))):
-                if p >= 0 and idx[iq, jq] < 0:
-                    k = on_strip[iq, jq]
-                    if k >= 0:
-                        rhs[p, k] += coef
-
-        for i0, j0, i1, j1, coef in edges(xs, ys, eps_row):
-            add_edge(i0, j0, i1, j1, coef)
-        A = sp.csr_matrix((np.concatenate([vals, diag]),
-                           (np.concatenate([rows, np.arange(n)]), np.concatenate([cols, np.arange(n)]))),
-                          shape=(n, n))
-        lu = spla.splu(A.tocsc())
-        phi = lu.solve(rhs)
-        # C_ik = eps0 (energy form): the charge on strip i for strip k at 1 V is the flux
-        # out of it, sum over its edges of coef (V_strip - V_neighbour).
-        C = np.zeros((m, m))
-        # charge by Gauss: Q_i = sum over edges leaving strip i's nodes of coef (phi_i - phi_q)
-        full = np.zeros((nx, ny, m))
-        for k in range(m):
-            full[:, :, k][on_strip == k] = 1.0
-        full[free, :] = phi
-        for i0, j0, i1, j1, coef in edges(xs, ys, eps_row):
-            for (ia, ja), (ib, jb) in (((i0, j0), (i1, j1)), ((i1, j1), (i0, j0))):
-                k = on_strip[ia, ja]
-                if k >= 0 and on_strip[ib, jb] != k:
-                    C[k, :] += coef * (full[ia, ja, :] - full[ib, jb, :])
-        results.append(EPS0 * 0.5 * (C + C.T))
+        results.append(capacitance_matrix(xs, ys, eps_row, on_strip, m))
     return results
 
 

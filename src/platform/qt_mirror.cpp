@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 // ---- conversions -------------------------------------------------------------------------
 
@@ -174,6 +175,26 @@ QCursor qt_cursor(TCursor c) {
     return QCursor(cursor_shape(c));
 }
 
+// True when raising `widgets` one after another would change nothing: they are the last
+// children of one parent, in this order, and that parent's window is not made yet. Raising a
+// widget moves it to the end of its parent's children, so raising the last children in their
+// own order puts each back where it was; under a window that is not made there is nothing to
+// restack or repaint, and the z-order notices it would send are read by no view. This is how
+// every control's widget meets its siblings while a window builds its widgets (each raise
+// moving its own earlier siblings made that quadratic in a box's controls).
+bool stacked_in_order(const std::vector<QWidget*>& widgets) {
+    if (widgets.empty()) return true;
+    QWidget* parent = widgets.front()->parentWidget();
+    if (!parent || parent->testAttribute(Qt::WA_WState_Created)) return false;
+    const QObjectList& children = parent->children();
+    if (children.size() < static_cast<qsizetype>(widgets.size())) return false;
+    const qsizetype first = children.size() - static_cast<qsizetype>(widgets.size());
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+        if (children[first + static_cast<qsizetype>(i)] != widgets[i]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // ---- the view base -----------------------------------------------------------------------
@@ -206,6 +227,16 @@ void QtView::sync_all() {
                        ViewProp::ReadOnly, ViewProp::Selection, ViewProp::Cells, ViewProp::Tabs,
                        ViewProp::FormStyle, ViewProp::WindowState, ViewProp::Menu, ViewProp::Picture,
                        ViewProp::ZOrder, ViewProp::Visible}) {
+        if (p == ViewProp::Color) {
+            // The font step has just applied the colours (the text colour is the font's), and
+            // no view's own font step touches a palette or a colour: the same palette again
+            // would only be resolved against the parent's and found equal. The view's own part
+            // of the colour step still runs.
+            if (!widget_) continue;
+            SyncScope scope(syncing_, widget_);
+            update_kind(p);
+            continue;
+        }
         update(p);
     }
 }
@@ -253,10 +284,15 @@ void QtView::update(ViewProp what) {
             if (const TWinControl* parent = model_.Parent()) {
                 // Raise every sibling's widget in model order, the last ends in front. This
                 // view may still be in the making (not yet the control's view).
+                std::vector<QWidget*> order;
+                order.reserve(static_cast<std::size_t>(parent->ControlCount()));
                 for (int i = 0; i < parent->ControlCount(); ++i) {
                     const TControl* sibling = parent->Controls(i);
                     auto* v = sibling == &model_ ? this : dynamic_cast<QtView*>(sibling->View());
-                    if (v && v->widget_) v->widget_->raise();
+                    if (v && v->widget_) order.push_back(v->widget_);
+                }
+                if (!stacked_in_order(order)) {
+                    for (QWidget* w : order) w->raise();
                 }
             }
             break;
@@ -960,12 +996,23 @@ public:
     // the screen the default metrics are taken for.
     TSize measure_text(const TFont& font, const std::string& text) override {
         const QScreen* screen = QGuiApplication::primaryScreen();
-        std::string key = font.Name();
         const int style = (font.Style() & fsBold ? 1 : 0) | (font.Style() & fsItalic ? 2 : 0) |
                           (font.Style() & fsUnderline ? 4 : 0) | (font.Style() & fsStrikeOut ? 8 : 0);
-        key += '\0' + std::to_string(font_pixel_size(font)) + ' ' + std::to_string(style);
-        if (screen) key += ' ' + std::to_string(screen->logicalDotsPerInch()) + ' ' + std::to_string(screen->devicePixelRatio());
+        // The key: the face name, then fields of fixed length (the bytes of the pixel size, the
+        // style, whether there is a screen and its two figures), then the text. Most calls are
+        // answered from the store, so the key is built without formatting numbers.
+        std::string key;
+        key.reserve(font.Name().size() + 1 + 3 * sizeof(int) + 2 * sizeof(double) + text.size());
+        key += font.Name();
         key += '\0';
+        const auto append = [&key](const auto value) {
+            key.append(reinterpret_cast<const char*>(&value), sizeof value);
+        };
+        append(font_pixel_size(font));
+        append(style);
+        append(screen != nullptr ? 1 : 0);
+        append(screen != nullptr ? screen->logicalDotsPerInch() : 0.0);
+        append(screen != nullptr ? screen->devicePixelRatio() : 0.0);
         key += text;
         if (const auto found = measured_.find(key); found != measured_.end()) return found->second;
         const QFontMetrics fm(to_qfont(font));

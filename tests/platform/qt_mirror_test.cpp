@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -287,6 +288,73 @@ TEST_F(QtMirror, ZOrderFollowsTheModel) {
     EXPECT_EQ(client->childAt(50, 50), qt_widget(under));
     under->SendToBack();
     EXPECT_EQ(client->childAt(50, 50), qt_widget(over));
+}
+
+// The last children of a box's widget, as many as the box has controls, in the order the widget
+// stacks them (the last in front).
+std::vector<const QWidget*> front_children(const TWinControl* box, const QWidget* client) {
+    const QObjectList& children = client->children();
+    const auto count = std::min<qsizetype>(box->ControlCount(), children.size());
+    std::vector<const QWidget*> front;
+    for (qsizetype i = children.size() - count; i < children.size(); ++i) front.push_back(qobject_cast<const QWidget*>(children[i]));
+    return front;
+}
+
+std::vector<const QWidget*> model_views(const TWinControl* box) {
+    std::vector<const QWidget*> views;
+    for (int i = 0; i < box->ControlCount(); ++i) views.push_back(qt_widget(box->Controls(i)));
+    return views;
+}
+
+// However a box came by its controls (made before its window was, added before or after the
+// window was first shown, brought to the front, sent back, moved in from another box, or put
+// beside a widget of Qt's own that was raised over them), its widgets stack in the model's order
+// in front of any other, and where they overlap the last control is the one under the pointer.
+TEST_F(QtMirror, EveryBoxStacksItsWidgetsInTheModelsOrder) {
+    std::vector<TPanel*> panels;
+    for (const char* name : {"First", "Second", "Third", "Fourth"}) {
+        panels.push_back(form->add<TPanel>(name, form->Box, 40, 100, 120, 80));
+    }
+    const auto add_panel = [&](const char* name) { panels.push_back(form->add<TPanel>(name, form->Box, 40, 100, 120, 80)); };
+    const auto raise_own_widget = [&] {
+        auto* own = new QWidget(qt_widget(form->Box));
+        own->setGeometry(0, 0, 10, 10);
+        own->raise();
+    };
+    const struct step {
+        const char* what;
+        bool shown;  // the window is on screen (its widgets are made) after the step
+        std::function<void()> act;
+        const TControl* in_front;  // the control shown at (100, 140) of the box; nullptr: the last
+    } steps[] = {
+        {"the widgets made before the window", false, [&] { form->HandleNeeded(); }, nullptr},
+        {"a panel added before the window is made", false, [&] { add_panel("Early"); }, nullptr},
+        {"a widget of Qt's own raised before the window is made, then a panel added", false,
+         [&] { raise_own_widget(); add_panel("Beside"); }, nullptr},
+        {"first shown", true, [&] { show(); }, nullptr},
+        {"a panel added to the shown window", true, [&] { add_panel("Fifth"); }, nullptr},
+        {"the first brought to the front", true, [&] { panels[0]->BringToFront(); }, panels[0]},
+        {"the first sent back", true, [&] { panels[0]->SendToBack(); }, nullptr},
+        {"a panel moved in from the form", true, [&] {
+             auto* moved = form->add<TPanel>("Moved", form.get(), 0, 0, 60, 60);
+             moved->SetParent(form->Box);
+             moved->SetBounds(40, 100, 120, 80);
+             panels.push_back(moved);
+         }, nullptr},
+        {"a widget of Qt's own raised on the shown window, then a panel added", true,
+         [&] { raise_own_widget(); add_panel("Last"); }, nullptr},
+    };
+    for (const step& s : steps) {
+        s.act();
+        const QWidget* client = qt_widget(form->Box);
+        ASSERT_NE(client, nullptr) << s.what;
+        EXPECT_EQ(qt_widget(form.get())->testAttribute(Qt::WA_WState_Created), s.shown) << s.what;
+        EXPECT_EQ(front_children(form->Box, client), model_views(form->Box)) << s.what;
+        const QWidget* front = client->childAt(QPoint(100, 140));
+        while (front && front->parentWidget() != client) front = front->parentWidget();
+        const TControl* in_front = s.in_front ? s.in_front : form->Box->Controls(form->Box->ControlCount() - 1);
+        EXPECT_EQ(front, qt_widget(in_front)) << s.what;
+    }
 }
 
 TEST_F(QtMirror, MouseAndKeysReachTheHandlers) {

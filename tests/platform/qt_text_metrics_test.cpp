@@ -3,6 +3,7 @@
 // over a table of the program's texts, in every face and size the program draws with.
 #include "platform/controls_font.h"
 #include "platform/controls_text_metrics.h"
+#include "platform/controls_view.h"
 #include "platform/qt_mirror.h"
 #include "platform/qt_mirror_views.h"
 
@@ -79,13 +80,17 @@ const FontCase fonts[] = {
     {"Liberation Sans Narrow", -11, 0},
 };
 
+void set_font(TFont& font, const FontCase& fc) {
+    font.SetName(fc.name);
+    font.SetHeight(fc.height);
+    font.SetStyle(fc.style);
+}
+
 TEST(TextMetrics, TheGlyphTablesAgreeWithQtWithinOnePixel) {
     install_font_substitutions();
     for (const FontCase& fc : fonts) {
         TFont font;
-        font.SetName(fc.name);
-        font.SetHeight(fc.height);
-        font.SetStyle(fc.style);
+        set_font(font, fc);
         const QFontMetrics fm(to_qfont(font));
         SCOPED_TRACE(std::string(fc.name) + " " + std::to_string(fc.height) + " style " + std::to_string(fc.style) +
                      " as " + QFontInfo(to_qfont(font)).family().toStdString());
@@ -95,6 +100,28 @@ TEST(TextMetrics, TheGlyphTablesAgreeWithQtWithinOnePixel) {
             EXPECT_EQ(table.cy, fm.height()) << text;
         }
     }
+}
+
+// With the Qt mirror installed, the layout's measure of a text is Qt's own for its face, size
+// and style. Each font and text is measured once and kept: every one of them is told apart
+// from the others however they follow one another, also when asked again.
+TEST(TextMetrics, TheMirrorsMeasureIsQtsForEachFaceSizeAndStyle) {
+    install_qt_mirror();
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass is answered from the store
+        for (const char* text : texts) {
+            for (const FontCase& fc : fonts) {
+                TFont font;
+                set_font(font, fc);
+                const QFontMetrics fm(to_qfont(font));
+                const TSize measured = measure_text(font, text);
+                SCOPED_TRACE(std::string(fc.name) + " " + std::to_string(fc.height) + " style " +
+                             std::to_string(fc.style) + " '" + text + "' pass " + std::to_string(pass));
+                EXPECT_EQ(measured.cx, fm.horizontalAdvance(qstr(text)));
+                EXPECT_EQ(measured.cy, fm.height());
+            }
+        }
+    }
+    uninstall_qt_mirror();
 }
 
 TEST(TextMetrics, NamesResolveToTheFacesQtUses) {

@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <map>
 #include <utility>
 #include <vector>
 
+#include "circuit/lines/exact_inputs.h"
 #include "circuit/lines/line_models.h"
 #include "circuit/lines/strip_array.h"
 
@@ -447,10 +450,11 @@ bool newton_step_2d(long double r0, long double r1, long double a0, long double 
     return std::isfinite(dx) && std::isfinite(dy);
 }
 
-bool coupled_line_dimensions(const tsub& sub, long double Ze, long double Zo, long double f,
-                             long double& w, long double& s)
+namespace {
+
+// The Newton search of coupled_line_dimensions.
+bool search_dimensions(const tsub& sub, ld Ze, ld Zo, ld f, ld& w, ld& s)
 {
-    if (!coupled_kind_supported(sub.tsubtype) || !(Ze > Zo) || !(Zo > 0.0L)) return false;
     const ld h = sub.tsubh;
     // The residual in the logarithms of the impedances at x = (ln w/h, ln s/h).
     const auto residual = [&](ld xu, ld xg, ld& r0, ld& r1) {
@@ -511,6 +515,44 @@ bool coupled_line_dimensions(const tsub& sub, long double Ze, long double Zo, lo
         }
     }
     return false;
+}
+
+}  // namespace
+
+bool coupled_line_dimensions(const tsub& sub, long double Ze, long double Zo, long double f,
+                             long double& w, long double& s)
+{
+    if (!coupled_kind_supported(sub.tsubtype) || !(Ze > Zo) || !(Zo > 0.0L)) return false;
+    // Each tuning pass of a filter and each trial of a refusal asks again for the sections it
+    // sized before, and a search takes some twenty evaluations of the models. The answers are
+    // kept by their exact inputs (the models read nothing of the substrate but its kind, height,
+    // thickness and permittivity; the width and gap are the search's start), the oldest dropped
+    // past the bound (some 7 MB): a refusal's trials come back to a section some 20,000
+    // searches later.
+    using key = exact_key<9>;
+    struct answer {
+        bool ok = false;
+        ld w = 0, s = 0;
+    };
+    thread_local std::map<key, answer> kept;
+    thread_local std::deque<std::map<key, answer>::iterator> order;  // oldest first
+    const key k = exact_key_of<9>({static_cast<ld>(sub.tsubtype), sub.tsubh, sub.tsubt, sub.tsuber, Ze, Zo, f, w, s});
+    const auto at = kept.find(k);
+    if (at != kept.end()) {
+        if (at->second.ok) {
+            w = at->second.w;
+            s = at->second.s;
+        }
+        return at->second.ok;
+    }
+    const bool ok = search_dimensions(sub, Ze, Zo, f, w, s);
+    constexpr std::size_t bound = 32768;
+    if (order.size() >= bound) {
+        kept.erase(order.front());
+        order.pop_front();
+    }
+    order.push_back(kept.emplace(k, answer{ok, w, s}).first);
+    return ok;
 }
 
 bool coupled_array_member_modes(const tsub& sub, long double w, long double s, long double f,

@@ -52,6 +52,18 @@ std::string length_text(ld metres) { return format_value(metres, 4, false, "m");
 // The narrowest strip and gap delivered where the page's limits are "none" (metres).
 constexpr ld coupled_smallest_feature = 5e-6L;
 
+// What a strip or gap narrower than can be made asks of the entries.
+std::string narrow_fix(coupled_topology topology)
+{
+    return topology == coupled_topology::combline
+               ? "Reduce the Band Width, Raise the Quarter Length Frequency or Choose a Thicker Substrate."
+               : "Reduce the Band Width or Choose a Thicker Substrate.";
+}
+
+// A pass of an array's design whose gap closes below this (a hundredth of what can be made) is
+// not solved: the solution of the whole cross-section slows without bound as a gap closes.
+constexpr ld array_least_solved_gap = 0.01L * coupled_smallest_feature;
+
 // One trial design at the design centre fd and fractional band width fbw.
 struct coupled_trial {
     coupled_topology topology;
@@ -762,6 +774,14 @@ struct coupled_trial {
         for (int pass = 0; pass < 30; ++pass) {
             if (!design_array(fd, fbw)) return false;
             if (at_reference(pass_tolerance)) return true;
+            // A gap closing far below what can be made is refused as the delivered filter's
+            // would be, before its cross-section is solved.
+            for (int j = 0; j <= proto.n; ++j)
+                if (t().seg[j].segGap < array_least_solved_gap) {
+                    failure = "Coupled Section " + std::to_string(j + 1) + " Needs a Gap of " + length_text(t().seg[j].segGap);
+                    failure_hint = "Below the " + length_text(coupled_smallest_feature) + " That Can Be Made: " + narrow_fix(topology);
+                    return false;
+                }
             bool mixed = false;
             if (reference) {
                 const std::vector<ld> out = geometry(t()), in = geometry(*reference);
@@ -777,8 +797,15 @@ struct coupled_trial {
                     const ld gamma = den > 0.0L ? num / den : 0.0L;
                     if (std::isfinite(gamma) && std::fabs(gamma) < 10.0L) {
                         std::vector<ld> next(out.size());
-                        for (std::size_t i = 0; i < out.size(); ++i) next[i] = out[i] - gamma * (out[i] - last_out[i]);
-                        mixed = set_reference(&next);
+                        // (a mixed step that moves a gap or the length by more than a factor
+                        // e from the pass's own is not taken: from gaps closing towards
+                        // nanometres one threw them to kilometres)
+                        bool near = true;
+                        for (std::size_t i = 0; i < out.size(); ++i) {
+                            next[i] = out[i] - gamma * (out[i] - last_out[i]);
+                            near = near && std::fabs(next[i] - out[i]) <= 1.0L;
+                        }
+                        mixed = near && set_reference(&next);
                     }
                 }
                 last_out = out;
@@ -1288,9 +1315,7 @@ bool design_coupled_with(realisation_context& c, coupled_topology topology, cons
         const line_state& st = lines_state();
         // Where the page sets no lower limit, what etching makes: no strip or gap below a few
         // micrometres is delivered.
-        const std::string array_fix = topology == coupled_topology::combline
-                                          ? "Reduce the Band Width, Raise the Quarter Length Frequency or Choose a Thicker Substrate."
-                                          : "Reduce the Band Width or Choose a Thicker Substrate.";
+        const std::string array_fix = narrow_fix(topology);
         for (int p = 0; p <= t.Ns; ++p) {
             const tseg& g = t.seg[p];
             const std::string what = g.iport != 0 ? "Coupled Section " : "Line ";

@@ -13,13 +13,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <limits>
 #include <numbers>
 
 #include "platform/handler_guard.h"
 #include "circuit/lines/line_models.h"
+#include "circuit/lines/exact_inputs.h"
 #include "circuit/lines/layered_strip.h"
+#include "circuit/lines/kept_solutions.h"
 #include "circuit/lines/line_state.h"
 #include "numeric/guarded.h"
 #include "numeric/special.h"
@@ -28,26 +29,20 @@ namespace {
 // The microstrip formulas take long double powers; the line models ask for one width's
 // permittivity and impedance one after the other, the coupled models ask for the same single
 // strip in both modes, and a filter's tuning passes ask for the same widths again and again. The
-// last results are kept in slots chosen by their inputs, compared bit for bit (every significant
-// byte of each value: the 80 bits of the x87 format, the whole value in any other, so a NaN or the
-// sign of a zero never passes for another input).
-constexpr std::size_t significant_bytes = std::numeric_limits<long double>::digits == 64 ? 10 : sizeof(long double);
-
+// last results are kept in slots chosen by their inputs, compared bit for bit (exact_inputs.h).
 template <int N, class R>
 class kept_results {
 public:
     template <class F>
     R operator()(const std::array<long double, N>& in, F compute)
     {
-        constexpr std::size_t b = significant_bytes;
-        unsigned char key[b * N];
-        for (int i = 0; i < N; ++i) std::memcpy(key + b * i, &in[static_cast<std::size_t>(i)], b);
+        const exact_key<N> key = exact_key_of<N>(in);
         std::uint64_t h = 1469598103934665603ULL;
         for (unsigned char c : key) h = (h ^ c) * 1099511628211ULL;
         slot& s = slots_[static_cast<std::size_t>(h ^ (h >> 29)) % slots_.size()];
-        if (s.used && std::memcmp(s.key, key, sizeof key) == 0) return s.value;
+        if (s.used && s.key == key) return s.value;
         const R value = compute();
-        std::memcpy(s.key, key, sizeof key);
+        s.key = key;
         s.value = value;
         s.used = true;
         return value;
@@ -55,7 +50,7 @@ public:
 
 private:
     struct slot {
-        unsigned char key[significant_bytes * N];
+        exact_key<N> key{};
         R value{};
         bool used = false;
     };
@@ -90,9 +85,11 @@ long double stripline_impedance(const tsub& s, long double uH, long double tb)
 // (layered_strip.cpp). The solutions are kept by their exact inputs: a design's width searches
 // ask for the same widths again and again (the permittivity and the impedance of one width one
 // after the other, and each tuning pass of a filter repeats its sections' searches), and a
-// solution takes a few milliseconds. The store is emptied when it grows past its bound (some 6 MB):
-// a refusal's trials of the page's other topologies and freed widths on one substrate ask again
-// for widths some 30,000 solutions apart, which a smaller store forgets in between.
+// solution takes a few milliseconds. The store forgets its least recently used half when it grows
+// past its bound (some 6 MB), and keeps far more while a command holds the solutions
+// (kept_solutions.h): a refusal's trials of the page's other topologies and orders on one
+// substrate ask again for widths hundreds of thousands of solutions apart, and the run that gives
+// the refused design back asks for the first run's widths once more.
 line_quantities layered_line(const tsub& s, long double x)
 {
     layered_stack st;
@@ -101,21 +98,17 @@ line_quantities layered_line(const tsub& s, long double x)
     st.gap = s.tsubtype == 3 ? 0.0L : s.tsubs;
     st.cover = s.tsubtype == 4 ? 0.0L : s.tsubh2;
     using key = std::array<long double, 6>;
-    static std::map<key, line_quantities> kept;
-    constexpr std::size_t bound = 32768;
+    static line_solutions::recent_store<key, line_quantities> kept(32768);
+    static const bool trimmed = (line_solutions::on_release([] { kept.trim(); }), true);
+    (void)trimmed;
     const key k{st.er, st.h, st.gap, st.cover, x, s.tsubt};
     // A NaN has no place in the ordering: such a width is solved (and refused) every time.
     bool ordered = true;
     for (long double v : k) ordered = ordered && !std::isnan(v);
-    if (ordered) {
-        const auto found = kept.find(k);
-        if (found != kept.end()) return found->second;
-    }
+    if (ordered)
+        if (const line_quantities* found = kept.find(k)) return *found;
     const line_quantities q = layered_strip_line(st, x, s.tsubt);
-    if (ordered) {
-        if (kept.size() >= bound) kept.clear();
-        kept.emplace(k, q);
-    }
+    if (ordered) kept.put(k, q);
     return q;
 }
 
@@ -224,16 +217,21 @@ long double microstrip_open_end_extension(long double u, long double er, long do
 {
     if (!(u > 0.0L) || !(eeff > 0.0L))
         return 0.0L;
-    const long double e81 = powl_signed(eeff, 0.81L);
-    const long double u85 = powl_signed(u, 0.8544L);
-    const long double x1 = 0.434907L * (e81 + 0.26L) / (e81 - 0.189L) * (u85 + 0.236L) / (u85 + 0.87L);
-    const long double x2 = 1.0L + powl_signed(u, 0.371L) / (2.358L * er + 1.0L);
-    const long double x3 = 1.0L + 0.5274L * std::atan(0.084L * powl_signed(u, 1.9413L / x2))
-                                      / powl_signed(eeff, 0.9236L);
-    const long double x4 = 1.0L + 0.0377L * std::atan(0.067L * powl_signed(u, 1.456L))
-                                      * (6.0L - 5.0L * expl_clamped(0.036L * (1.0L - er)));
-    const long double x5 = 1.0L - 0.218L * expl_clamped(-7.5L * u);
-    return x1 * x3 * x5 / x4;
+    // Six long double powers: every stub, open end and member of a design asks for its strip's
+    // extension at each realisation, and the tuning passes ask for the same strips again.
+    static kept_results<3, long double> kept;
+    return kept({u, er, eeff}, [&] {
+        const long double e81 = powl_signed(eeff, 0.81L);
+        const long double u85 = powl_signed(u, 0.8544L);
+        const long double x1 = 0.434907L * (e81 + 0.26L) / (e81 - 0.189L) * (u85 + 0.236L) / (u85 + 0.87L);
+        const long double x2 = 1.0L + powl_signed(u, 0.371L) / (2.358L * er + 1.0L);
+        const long double x3 = 1.0L + 0.5274L * std::atan(0.084L * powl_signed(u, 1.9413L / x2))
+                                          / powl_signed(eeff, 0.9236L);
+        const long double x4 = 1.0L + 0.0377L * std::atan(0.067L * powl_signed(u, 1.456L))
+                                          * (6.0L - 5.0L * expl_clamped(0.036L * (1.0L - er)));
+        const long double x5 = 1.0L - 0.218L * expl_clamped(-7.5L * u);
+        return x1 * x3 * x5 / x4;
+    });
 }
 
 long double wheeler_stripline_w(long double uH, long double tb, long double thin)

@@ -19,6 +19,11 @@ struct line_state {
     // Set while a band's tuning starts from the filter without the steps onto its port lines
     // (transline::port_step_capacitance gives 0 meanwhile).
     std::uint8_t port_steps_held_off = 0;
+    // Set while a refused design's changes are tried, each only for whether it delivers a filter:
+    // a band's knob search (tune_band_knobs) then stops at a looser goal and gives up a start
+    // whose misses have stopped shrinking. What such a trial delivers is designed again in full
+    // before a refusal names it.
+    std::uint8_t screening_trials = 0;
     // Why the last realisation was not delivered ("" when it was): a line or stub without a
     // width, a series line that cannot present its element, a band edge that was not met.
     std::string refusal;

@@ -656,27 +656,9 @@ std::string quarter_wave_advice(const transline& refused, const circuit& lumped,
     return "; no 1/4 Len Freq from 1.5 to 8 times the cut-off meets it";
 }
 
-}  // namespace
-
-namespace {
-
 // The shares of the edge loss a refused Chebyshev band stop of spaced stubs is designed again to
 // ripple by, in turn.
 constexpr long double stub_band_stop_ripple_shares[] = {0.9L, 0.8L};
-
-// Whether a refusal is of the edges or the pass band, by no more than a smaller ripple can take
-// up (1 dB): a filter 7 dB below its edges has lines that cannot hold the band, and a stop band
-// short of the design only loses more with less ripple.
-bool near_pass_band_miss(const std::string& why) {
-    for (const char* lead :
-         {"The realised band edge misses the design by ", "The realised pass band falls ", "The pass band departs "}) {
-        const std::string head = lead;
-        if (why.rfind(head, 0) != 0) continue;
-        const long double miss = std::fabs(std::strtold(why.c_str() + head.size(), nullptr));
-        return miss > 0.0L && miss <= 1.0L;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -794,19 +776,21 @@ void realize_distributed_filter(transline& out, const circuit& lumped, const cir
         asked.itype == 3 && edges.kind == band_kind::band_stop && asked.bstop && asked.Tstub && !asked.Tcoup;
     const auto given = chebyshev_band_stop ? std::make_unique<transline>(out) : nullptr;
     const auto refusal_of_built = [&]() {
-        if (!stub_band_stop_refusal().empty()) return stub_band_stop_refusal();
-        const std::string why = realisation_refusal(out, edges);
-        return why.empty() && chebyshev_band_stop ? band_stop_ripple_refusal(out, edges) : why;
+        if (!stub_band_stop_refusal().empty())
+            return realisation_verdict{stub_band_stop_refusal(), realisation_miss::made, 0.0L};
+        realisation_verdict v = realisation_verdict_of(out, edges);
+        return v.reason.empty() && chebyshev_band_stop ? band_stop_ripple_verdict(out, edges) : v;
     };
     bool built = build();
-    std::string why = built ? refusal_of_built() : std::string();
+    const realisation_verdict verdict = built ? refusal_of_built() : realisation_verdict{};
+    std::string why = verdict.reason;
     // A Chebyshev band stop of spaced stubs is designed to ripple by its edge loss on ideal
     // lines; the realised tee junctions, open ends, port steps and dispersion lift the ripple
     // lobes next to the edges a few hundredths of a dB beyond them (order 5 across 30 % on the
     // start-up alumina: 0.08 dB at 1.184 GHz), or move a stub onto a width limit. Refused so,
     // the stubs and lines are designed again to a smaller ripple, the knobs putting the edge
     // loss back on the edges, and the first such filter the realised model passes is taken.
-    if (given && ((!built && !early_refusal.empty()) || (built && near_pass_band_miss(why)))) {
+    if (given && ((!built && !early_refusal.empty()) || (built && smaller_ripple_may_meet(verdict)))) {
         const auto refused = std::make_unique<transline>(out);
         const bool refused_built = built;
         const std::string refused_why = built ? why : early_refusal, refused_state = lines_state().refusal;
@@ -820,7 +804,7 @@ void realize_distributed_filter(transline& out, const circuit& lumped, const cir
                 forget_stub_band_stop_start();
                 out = *given;
                 lines_state().refusal.clear();
-                if (build() && refusal_of_built().empty()) {
+                if (build() && refusal_of_built().reason.empty()) {
                     met = true;
                     break;
                 }
@@ -854,7 +838,7 @@ void realize_distributed_filter(transline& out, const circuit& lumped, const cir
         const bool centre_only = edges.kind == band_kind::band_pass && tunable && zero_branches
                                  && !(width_knob_applies(lumped, edges.kind)
                                       && (own_partner || width_knob_applies(partner, edges.kind)));
-        const std::string note = centre_only && why.rfind("The realised band edge misses", 0) == 0
+        const std::string note = centre_only && verdict.kind == realisation_miss::band_edge
                                      ? centre_only_band_note(out, edges)
                                      : std::string();
         const std::string tried = quarter_wave_advice(out, lumped, partner, load_resistance, phase_velocity,

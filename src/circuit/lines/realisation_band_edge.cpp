@@ -16,6 +16,7 @@
 #include "circuit/lines/realisation_band_edge.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <functional>
 #include <cmath>
@@ -794,7 +795,11 @@ bool tune_band_knobs(transline& t, const band_edges& e, bool two_knobs,
         k.ok = std::isfinite(static_cast<double>(k.f[0])) && std::isfinite(static_cast<double>(k.f[1]));
         return k;
     };
-    constexpr long double goal = 1e-7L, h = 1e-5L;
+    // A trial of a refused design's changes asks only whether the edges can be met with a filter
+    // that can be delivered, which its checks judge to 0.05 dB: the edges are then met to 1e-5 dB.
+    const bool screening = lines_state().screening_trials != 0;
+    const long double goal = screening ? 1e-5L : 1e-7L;
+    constexpr long double h = 1e-5L;
     knob_point best = at(0.0L, 0.0L);
     if (!best.ok) return false;
     if (best.size() < goal) return true;
@@ -831,7 +836,11 @@ bool tune_band_knobs(transline& t, const band_edges& e, bool two_knobs,
         // of the squared misses (at most 40 steps, inside the knobs' box).
         const long double centre_box = std::log(1.5L), width_box = std::log(4.0L);
         auto merit = [](const knob_point& k) { return k.f[0] * k.f[0] + k.f[1] * k.f[1]; };
+        constexpr int stall_steps = 5;
         auto newton = [&](knob_point b) {
+            // The misses after each step, the last stall_steps + 1 of them.
+            std::array<long double, stall_steps + 1> sizes{};
+            sizes[0] = b.size();
             for (int it = 0; it < 40 && b.size() >= goal; ++it) {
                 const knob_point dx = at(b.x + h, b.y), dy = at(b.x, b.y + h);
                 if (!dx.ok || !dy.ok) break;
@@ -858,6 +867,14 @@ bool tune_band_knobs(transline& t, const band_edges& e, bool two_knobs,
                     sy /= 2.0L;
                 }
                 if (!moved || std::fabs(b.x) > centre_box || std::fabs(b.y) > width_box) break;
+                // A trial gives up a search whose misses have shrunk by less than a tenth over its
+                // last five steps: it has settled on the floor of a valley beside the edges (on the
+                // suspended substrate some 0.4 dB off them) and would crawl there to its fortieth
+                // step; a search that meets the edges shrinks its misses tenfold a step near them.
+                sizes[static_cast<std::size_t>(it + 1) % sizes.size()] = b.size();
+                if (screening && it + 1 >= stall_steps
+                    && b.size() > 0.9L * sizes[static_cast<std::size_t>(it + 1 - stall_steps) % sizes.size()])
+                    break;
             }
             return b;
         };
@@ -1188,7 +1205,7 @@ stop_band_levels measure_stop_band(const transline& t, const transline& ladder)
     return s;
 }
 
-std::string band_stop_ripple_refusal(const transline& t, const band_edges& e) {
+realisation_verdict band_stop_ripple_verdict(const transline& t, const band_edges& e) {
     if (e.kind != band_kind::band_stop || e.count != 2 || !(e.gain[0] > 0.0L) || !(e.gain[1] > 0.0L)) return {};
     const long double edge_db = db(std::fmin(e.gain[0], e.gain[1])), band = e.w[1] - e.w[0];
     ideal_response response(t);
@@ -1207,37 +1224,45 @@ std::string band_stop_ripple_refusal(const transline& t, const band_edges& e) {
     sweep(std::fmax(e.w[0] - band, 0.05L * e.w[0]), e.w[0]);
     sweep(e.w[1], e.w[1] + band);
     if (worst >= -0.05L) return {};
-    return "The realised pass band falls " + fixed_text(-worst, 2) + " dB below its edges at " + hertz_text(where);
+    return {"The realised pass band falls " + fixed_text(-worst, 2) + " dB below its edges at " + hertz_text(where),
+            realisation_miss::pass_band, -worst};
 }
 
-std::string realisation_refusal(transline& t, const band_edges& e)
+std::string band_stop_ripple_refusal(const transline& t, const band_edges& e)
 {
+    return band_stop_ripple_verdict(t, e).reason;
+}
+
+realisation_verdict realisation_verdict_of(transline& t, const band_edges& e)
+{
+    // A refusal of the filter as made (its widths, lengths or layout): no figure of its response.
+    const auto made = [](std::string why) { return realisation_verdict{std::move(why), realisation_miss::made, 0.0L}; };
     const bool physical = t.tsub.tsubtype != 0;
     const long double w = t.param.cutfr;
     for (int p = 0; p <= t.Ns && p < transline::positions; ++p) {
         const tseg& g = t.seg[p];
-        if (!g.lump && g.So < 0.0L) return "A line has a negative length";
+        if (!g.lump && g.So < 0.0L) return made("A line has a negative length");
         if (physical && present(g) && g.iport == 0 && g.So > 0.0L && !(g.segWid > 0.0L))
-            return "The " + ohms(g.Zo) + " line has no width on this substrate";
+            return made("The " + ohms(g.Zo) + " line has no width on this substrate");
         const line_state& limits = lines_state();
         const bool beyond = (limits.width_upper_limit != 0.0L && g.segWid > limits.width_upper_limit)
                             || (limits.width_lower_limit != 0.0L && g.segWid < limits.width_lower_limit);
         if (physical && present(g) && g.iport != 0 && g.So > 0.0L && g.segWid > 0.0L && !(g.segGap > 0.0L) && beyond)
-            return "The coupled section of " + ohms(g.Ze) + " / " + ohms(g.Zo) + " needs strips "
-                   + format_value(g.segWid, 4, false, "m") + " wide, beyond the Min Width or Max Width";
+            return made("The coupled section of " + ohms(g.Ze) + " / " + ohms(g.Zo) + " needs strips "
+                        + format_value(g.segWid, 4, false, "m") + " wide, beyond the Min Width or Max Width");
         if (physical && present(g) && g.iport != 0 && g.So > 0.0L && !(g.segWid > 0.0L && g.segGap > 0.0L))
-            return "The coupled section of " + ohms(g.Ze) + " / " + ohms(g.Zo)
-                   + " has no width and gap on this substrate";
+            return made("The coupled section of " + ohms(g.Ze) + " / " + ohms(g.Zo)
+                        + " has no width and gap on this substrate");
         if (g.seglseg && g.iport == 0 && g.captyp == 3 && g.indval > 0.0L && t.param.lopas
             && w * g.indval > g.Zo * (1.0L + 1e-9L))
-            return "A " + ohms(g.Zo) + " line cannot present the " + ohms(w * g.indval)
-                   + " of its inductor: try a narrower Inductor width";
+            return made("A " + ohms(g.Zo) + " line cannot present the " + ohms(w * g.indval)
+                        + " of its inductor: try a narrower Inductor width");
         for (const auto& row : t.stub) {
             const tstub& s = row[p];
             if (p == 0 || !s.stubval || s.stublump) continue;
             if (physical && !(s.stubWid > 0.0L))
-                return "The " + ohms(s.stubZo) + " stub has no width on this substrate";
-            if (!(s.stubSo > 0.0L)) return "A stub has no length";
+                return made("The " + ohms(s.stubZo) + " stub has no width on this substrate");
+            if (!(s.stubSo > 0.0L)) return made("A stub has no length");
         }
     }
     // A line between two stubs shorter than the pieces of it their junctions keep cannot be
@@ -1246,28 +1271,29 @@ std::string realisation_refusal(transline& t, const band_edges& e)
         double share = 0.0;
         const int i = calvera::layout::first_overlapping_line(t, &share);
         if (i >= 0)
-            return "The stubs are too wide for the " + ohms(t.seg[i].Zo) + " line between them: its "
-                   + format_value(t.seg[i].So, 4, false, "m") + " are less than the "
-                   + format_value(share, 4, false, "m") + " their junctions take";
+            return made("The stubs are too wide for the " + ohms(t.seg[i].Zo) + " line between them: its "
+                        + format_value(t.seg[i].So, 4, false, "m") + " are less than the "
+                        + format_value(share, 4, false, "m") + " their junctions take");
     }
     if (e.count > 0) {
         const long double miss = band_edge_miss(t, e);
         if (!(std::fabs(miss) <= 0.05L)) {
             std::string why = "The realised band edge misses the design by " + fixed_text(miss, 2) + " dB";
-            return why + width_limit_note(t) + long_line_note(t);
+            return {why + width_limit_note(t) + long_line_note(t), realisation_miss::band_edge, miss};
         }
         long double where = 0.0L;
         const long double shortfall = passband_shortfall(t, e, where);
         if (!(shortfall >= -0.05L)) {
             std::string why = "The realised pass band falls " + fixed_text(-shortfall, 2)
                               + " dB below its edges at " + hertz_text(where);
-            return why + width_limit_note(t) + long_line_note(t);
+            return {why + width_limit_note(t) + long_line_note(t), realisation_miss::pass_band, -shortfall};
         }
         const long double departs = shape_departure(t, e, where);
         if (!(std::fabs(departs) <= shape_tolerance_db)) {
             std::string why = "The pass band departs " + fixed_text(std::fabs(departs), 2) + " dB from the design at "
                               + hertz_text(where);
-            return why + width_limit_note(t) + long_line_note(t);
+            return {why + width_limit_note(t) + long_line_note(t), realisation_miss::pass_band_shape,
+                    std::fabs(departs)};
         }
         long double reached = 0.0L, wanted = 0.0L;
         bool over_band = false;
@@ -1282,7 +1308,7 @@ std::string realisation_refusal(transline& t, const band_edges& e)
                       + " where the design holds " + fixed_text(wanted, 2) + " dB"
                       + (cause.empty() ? std::string(" over its stop band") : cause);
             }
-            return why + width_limit_note(t) + long_line_note(t);
+            return {why + width_limit_note(t) + long_line_note(t), realisation_miss::stop_band, wanted - reached};
         }
         // The 3-dB point beyond a Chebyshev's or an elliptic's cut-off, where the capacitors
         // are lines too (the stepped-impedance form): lines sized at the cut-off rise in
@@ -1298,11 +1324,24 @@ std::string realisation_refusal(transline& t, const band_edges& e)
                                                   + (off > 0.0L ? " % above" : " % below") + " the design's, at "
                                                   + hertz_text(w3)
                                             : std::string("The realised filter has no 3-dB point near the design's");
-                return why + width_limit_note(t) + long_line_note(t);
+                return {why + width_limit_note(t) + long_line_note(t), realisation_miss::three_db_point, 100.0L * off};
             }
         }
     }
     return {};
+}
+
+std::string realisation_refusal(transline& t, const band_edges& e)
+{
+    return realisation_verdict_of(t, e).reason;
+}
+
+bool smaller_ripple_may_meet(const realisation_verdict& v)
+{
+    const bool response = v.kind == realisation_miss::band_edge || v.kind == realisation_miss::pass_band
+                          || v.kind == realisation_miss::pass_band_shape;
+    const long double miss = std::fabs(v.figure);
+    return response && miss > 0.0L && miss <= 1.0L;
 }
 
 std::string centre_only_band_note(transline& t, const band_edges& e)

@@ -117,7 +117,9 @@ bool scale_ladder(const circuit& c, band_kind k, long double centre, long double
 // `deliverable`, when given, whether the filter realised in `t` can be delivered: knobs that
 // meet the edges with a filter it refuses send the search on to further starts of the scan,
 // and are kept only when none of them is deliverable. The filter is left realised with the
-// best knobs found. False when the edges are not met.
+// best knobs found. False when the edges are not met. While a refused design's changes are tried
+// (`line_state::screening_trials`) the edges are met to 1e-5 dB and a search from a start ends
+// once its misses have shrunk by less than a tenth over five steps.
 bool tune_band_knobs(transline& t, const band_edges& e, bool two_knobs,
                      const std::function<bool(long double centre, long double width)>& realise,
                      const std::function<bool()>& deliverable = {});
@@ -149,11 +151,31 @@ long double band_edge_miss(transline& t, const band_edges& e);
 // width limit the reason names it; where a low pass's series lines are longer than 30 deg at
 // the cut-off it says so and asks for a higher 1/4 Len Freq.
 std::string realisation_refusal(transline& t, const band_edges& e);
+// What a refusal is of: the filter as made (a width, a length, the layout), or which part of its
+// response, with the figure its reason states.
+enum class realisation_miss { none, made, band_edge, pass_band, pass_band_shape, stop_band, three_db_point };
+struct realisation_verdict {
+    std::string reason;  // the refusal's reason, "" where the filter can be delivered
+    realisation_miss kind = realisation_miss::none;
+    // band_edge: the largest edge miss (dB, realised less ladder); pass_band: how far the pass
+    // band falls below its edges (dB); pass_band_shape: the departure from the design (dB);
+    // stop_band: how far the stop band falls short of the design there (dB); three_db_point:
+    // how far the 3-dB point lies from the design's (%, HUGE_VALL where there is none); else 0.
+    long double figure = 0.0L;
+};
+// `realisation_refusal`'s reason with what it is of and its figure.
+realisation_verdict realisation_verdict_of(transline& t, const band_edges& e);
 // A band stop's two pass bands (one band width beside each edge) on 401 points each against its
 // edge loss: where the filter falls more than 0.05 dB below it, the reason as the refusal gives
 // it, else "". The refusal's own 41 points pass by the narrow ripple lobes next to the edges of
 // a Chebyshev of order 7 (0.09 dB below them at 1.172 GHz, across 30 % at 1 GHz).
 std::string band_stop_ripple_refusal(const transline& t, const band_edges& e);
+realisation_verdict band_stop_ripple_verdict(const transline& t, const band_edges& e);
+// Whether a band stop of spaced stubs refused so is worth designing again to a smaller ripple:
+// a miss of its edges or pass band by no more than a smaller ripple can take up (1 dB). A filter
+// 7 dB below its edges has lines that cannot hold the band, a stop band short of the design
+// only loses more with less ripple, and a refusal of the filter as made is not of its ripple.
+bool smaller_ripple_may_meet(const realisation_verdict& v);
 // For a band pass tuned in its centre only (no width knob), whose two edges both miss the
 // ladder's by more than 0.05 dB the same way once the band is centred: a note for the refusal
 // that says the lines narrow (or widen) the band and that a band pass with stop-band zeros is

@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <deque>
+#include <map>
+
+#include "circuit/lines/exact_inputs.h"
 
 namespace {
 
@@ -57,19 +61,28 @@ std::vector<long double>& last_equiripple_design()
     return last;
 }
 
-// The stubs' and lines' attenuation with the impedances z (stubs first, then lines).
-long double chain_loss(const std::vector<long double>& z, std::size_t n, long double rs, long double rl,
-                       const chain_angle& a)
+// The chain k followed by its parts from..to - 1 with the impedances z (stubs first, then
+// lines). The parts in chain order: 2 i is stub i, 2 i + 1 the line after it.
+chain chain_parts(chain k, const std::vector<long double>& z, std::size_t n, const chain_angle& a,
+                  std::size_t from, std::size_t to)
 {
-    chain k;
-    for (std::size_t i = 0; i < n; ++i) {
-        k.shunt(a.t / z[i]);
-        if (i + 1 < n) {
+    for (std::size_t part = from; part < to; ++part) {
+        const std::size_t i = part / 2;
+        if (part % 2 == 0) {
+            k.shunt(a.t / z[i]);
+        } else {
             const long double u = z[n + i];
             k.then(a.cs, u * a.sn, a.sn / u, a.cs);
         }
     }
-    return k.loss_db(rs, rl);
+    return k;
+}
+
+// The stubs' and lines' attenuation with the impedances z.
+long double chain_loss(const std::vector<long double>& z, std::size_t n, long double rs, long double rl,
+                       const chain_angle& a)
+{
+    return chain_parts(chain{}, z, n, a, 0, 2 * n - 1).loss_db(rs, rl);
 }
 
 // Solves the m x m system A x = y in place (Gaussian elimination with partial pivoting).
@@ -152,10 +165,14 @@ long double prototype_edge_omega(const std::vector<prototype_element>& proto, lo
     return 0.5L * (below + above);
 }
 
-bool design_stub_band_stop(const std::vector<prototype_element>& proto, long double r, long double rs,
-                           long double rl, long double theta1, long double omega_c, stub_band_stop_design& out,
-                           long double ripple_db)
+namespace {
+
+// The fit of design_stub_band_stop; `written` tells whether it gave `out` a design.
+bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double r, long double rs, long double rl,
+                        long double theta1, long double omega_c, stub_band_stop_design& out, long double ripple_db,
+                        bool& written)
 {
+    written = false;
     const std::size_t n = proto.size();
     if (n < 1 || !(r > 0.0L) || !(rs > 0.0L) || !(rl > 0.0L) || !(omega_c > 0.0L)) return false;
     if (!(theta1 > 0.0L && theta1 < 1.5707963267948966192L)) return false;
@@ -232,6 +249,15 @@ bool design_stub_band_stop(const std::vector<prototype_element>& proto, long dou
     if (!(cost >= 0.0L)) return false;
     const std::size_t rows = theta.size();
     std::vector<long double> J(rows * count), A(count * count), y(count), q(count);
+    // Each unknown's first part in chain order, and p's chain before each part at every angle.
+    const std::size_t parts = m;
+    std::vector<std::size_t> first_part(count, parts);
+    for (std::size_t i = 0; i < m; ++i) {
+        const std::size_t part = i < n ? 2 * i : 2 * (i - n) + 1;
+        first_part[unknown[i]] = std::min(first_part[unknown[i]], part);
+    }
+    std::vector<chain> before(rows * parts);
+    std::vector<long double> z(m);
     // Levenberg-Marquardt from p on the targets as they stand.
     const auto fit = [&]() {
         long double lambda = 1e-3L;
@@ -239,11 +265,27 @@ bool design_stub_band_stop(const std::vector<prototype_element>& proto, long dou
             long double worst = 0.0L;
             for (long double v : res) worst = std::fmax(worst, std::fabs(v));
             if (worst < 1e-9L) break;
+            // The chain up to an unknown's first part is p's in its column: taken from p's
+            // chains at every angle instead of multiplied again.
+            for (std::size_t i = 0; i < m; ++i) z[i] = std::exp(p[unknown[i]]);
+            for (std::size_t k = 0; k < rows; ++k) {
+                chain* at = &before[k * parts];
+                at[0] = chain{};
+                for (std::size_t part = 0; part + 1 < parts; ++part)
+                    at[part + 1] = chain_parts(at[part], z, n, angles[k], part, part + 1);
+            }
+            trial_res.resize(rows);
             for (std::size_t i = 0; i < count; ++i) {
                 q = p;
                 const long double h = 1e-7L;
                 q[i] += h;
-                if (!(residuals(q, trial_res) >= 0.0L)) return false;
+                for (std::size_t j = 0; j < m; ++j) z[j] = std::exp(q[unknown[j]]);
+                const std::size_t from = first_part[i];
+                for (std::size_t k = 0; k < rows; ++k) {
+                    const chain c = chain_parts(before[k * parts + from], z, n, angles[k], from, parts);
+                    trial_res[k] = c.loss_db(rs, rl) - target[k];
+                    if (!std::isfinite(static_cast<double>(trial_res[k]))) return false;
+                }
                 for (std::size_t k = 0; k < rows; ++k) J[k * count + i] = (trial_res[k] - res[k]) / h;
             }
             // Levenberg-Marquardt steps, each unknown moved by at most a factor e.
@@ -343,7 +385,62 @@ bool design_stub_band_stop(const std::vector<prototype_element>& proto, long dou
     for (std::size_t i = n; i < m; ++i) out.line_z[i - n] = std::exp(p[unknown[i]]);
     out.omega_c = omega_c;
     out.worst_db = worst;
+    written = true;
     return worst < 1e-6L;
+}
+
+}  // namespace
+
+bool design_stub_band_stop(const std::vector<prototype_element>& proto, long double r, long double rs,
+                           long double rl, long double theta1, long double omega_c, stub_band_stop_design& out,
+                           long double ripple_db)
+{
+    // A realisation's knob search and a refusal's trials ask again for the chains they designed
+    // before (a thousand fits of ten thousand chains each in a band stop's refusal, four in ten
+    // of them repeats). A fit depends on its entries and on the starts the designs before it
+    // left, so it is kept by the exact bytes of both, with the design and the starts it leaves:
+    // taken again, it gives what the fit gives. The oldest are dropped past the bound.
+    std::vector<long double>& last = last_design();
+    std::vector<long double>& last_equiripple = last_equiripple_design();
+    std::vector<unsigned char> key;
+    for (long double v : {r, rs, rl, theta1, omega_c, ripple_db, static_cast<long double>(proto.size()),
+                          static_cast<long double>(last.size()), static_cast<long double>(last_equiripple.size())})
+        append_exact(key, v);
+    for (const prototype_element& e : proto) {
+        append_exact(key, e.g);
+        key.push_back(e.shunt ? 1 : 0);
+    }
+    for (long double v : last) append_exact(key, v);
+    for (long double v : last_equiripple) append_exact(key, v);
+    struct kept_fit {
+        bool ok = false, written = false;
+        stub_band_stop_design design;
+        std::vector<long double> last, last_equiripple;
+    };
+    using store = std::map<std::vector<unsigned char>, kept_fit>;
+    thread_local store kept;
+    thread_local std::deque<store::iterator> order;  // oldest first
+    const auto at = kept.find(key);
+    if (at != kept.end()) {
+        const kept_fit& k = at->second;
+        if (k.written) out = k.design;
+        last = k.last;
+        last_equiripple = k.last_equiripple;
+        return k.ok;
+    }
+    kept_fit k;
+    k.ok = fit_stub_band_stop(proto, r, rs, rl, theta1, omega_c, k.design, ripple_db, k.written);
+    if (k.written) out = k.design;
+    k.last = last;
+    k.last_equiripple = last_equiripple;
+    const bool ok = k.ok;
+    constexpr std::size_t bound = 4096;
+    if (order.size() >= bound) {
+        kept.erase(order.front());
+        order.pop_front();
+    }
+    order.push_back(kept.emplace(std::move(key), std::move(k)).first);
+    return ok;
 }
 
 void forget_stub_band_stop_start()

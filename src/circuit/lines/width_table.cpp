@@ -4,11 +4,11 @@
 
 #include <array>
 #include <cmath>
-#include <map>
 #include <utility>
 #include <memory>
 #include <numbers>
 
+#include "circuit/lines/kept_solutions.h"
 #include "circuit/lines/line_models.h"
 #include "circuit/lines/line_state.h"
 #include "numeric/guarded.h"
@@ -127,25 +127,30 @@ long double width_for_impedance(long double& Z, long double Sbas, long double& S
     const long double H = s.total_height();
     // The search's outcome is kept by the exact impedance and substrate: a filter's tuning
     // passes size the same sections again and again, and each search solves the line some
-    // forty times. The store is emptied when it grows past its bound.
-    using search_key = std::array<long double, 8>;
-    static std::map<search_key, std::pair<long double, long double>> searched;
-    constexpr std::size_t searched_bound = 8192;
+    // forty times. The store forgets its least recently used half when it grows past its bound,
+    // and keeps far more while a command holds the solutions (kept_solutions.h). A trial of a
+    // refused design's changes, which asks only whether a change delivers a filter, sizes its
+    // lines to 1e-10 of their impedance, a design to 1e-13; the tolerance is part of the key.
+    const double tolerance = lines_state().screening_trials != 0 ? 1e-10 : 1e-13;
+    using search_key = std::array<long double, 9>;
+    static line_solutions::recent_store<search_key, std::pair<long double, long double>> searched(8192);
+    static const bool trimmed = (line_solutions::on_release([] { searched.trim(); }), true);
+    (void)trimmed;
     const search_key key{Z, static_cast<long double>(kind), s.tsuber, s.tsubh, s.tsubh2, s.tsubs, s.tsubt,
-                         s.ref_height};
+                         s.ref_height, tolerance};
     bool ordered = true;  // a NaN has no place in the ordering
     for (long double v : key) ordered = ordered && !std::isnan(v);
-    const auto found = ordered ? searched.find(key) : searched.end();
-    if (found != searched.end()) {
-        x = found->second.first;
-        sqere = found->second.second;
+    const auto* found = ordered ? searched.find(key) : nullptr;
+    if (found != nullptr) {
+        x = found->first;
+        sqere = found->second;
     } else if (kind >= 1 && kind <= 6 && x > 0.0L && x < 1e300L) {
         long double s0 = sqrtl_safe(s.effective_permittivity_at(x));
         long double zc = s.line_impedance_at(x, s0);
         long double best_x = x, best_s = s0, best_err = 1e300L;
         const long double dx = 1e-6L;
         const long double limit = H / 10.0L;
-        for (int it = 0; !nearly_equal(zc, Z, 1e-13) && it < 19; ++it) {
+        for (int it = 0; !nearly_equal(zc, Z, tolerance) && it < 19; ++it) {
             long double sc = sqrtl_safe(s.effective_permittivity_at(x));
             zc = s.line_impedance_at(x, sc);
             if (std::fabs(zc - Z) < best_err) {
@@ -154,7 +159,7 @@ long double width_for_impedance(long double& Z, long double Sbas, long double& S
                 best_err = std::fabs(zc - Z);
             }
             // Met: the next step's slope would not be used.
-            if (nearly_equal(zc, Z, 1e-13)) break;
+            if (nearly_equal(zc, Z, tolerance)) break;
             long double s2 = sc;
             const long double z2 = s.line_impedance_at(x + dx, s2);
             const long double slope = (zc - z2) / dx;
@@ -166,10 +171,7 @@ long double width_for_impedance(long double& Z, long double Sbas, long double& S
         }
         x = best_x;
         sqere = best_s;
-        if (ordered) {
-            if (searched.size() >= searched_bound) searched.clear();
-            searched.emplace(key, std::pair{x, sqere});
-        }
+        if (ordered) searched.put(key, std::pair{x, sqere});
     }
     const line_state& st = lines_state();
     bool limited = false;

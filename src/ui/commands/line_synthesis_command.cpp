@@ -25,7 +25,9 @@
 
 #include "circuit/lines/coupled_design.h"
 #include "circuit/lines/geometry_check.h"
+#include "circuit/lines/kept_solutions.h"
 #include "circuit/lines/line_command.h"
+#include "circuit/lines/line_state.h"
 #include "circuit/lines/records.h"
 #include "approx/entry_checks.h"
 #include "approx/spec_checks.h"
@@ -378,7 +380,14 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
                 const std::string key = page_fingerprint(m);
                 auto& outcomes = tried_outcomes();
                 if (const auto known = outcomes.find(key); known != outcomes.end()) return known->second;
-                const tried_outcome got = delivered_filter(m, sender);
+                // The change is tried for whether it delivers a filter at all (its knob searches
+                // stop sooner); one that does is designed again in full, and that design decides.
+                tried_outcome got = tried_outcome::none;
+                {
+                    byte_guard screening(lines_state().screening_trials, std::uint8_t{1});
+                    got = delivered_filter(m, sender);
+                }
+                if (got != tried_outcome::none) got = delivered_filter(m, sender);
                 if (outcomes.size() >= 512) outcomes.clear();
                 outcomes.emplace(key, got);
                 return got;
@@ -706,6 +715,9 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
 // meets its design added to its notice (tried_change_note), unless the realisation of a low or
 // high pass named one it tried (another quarter-wave frequency or Inductor width).
 void check_line_filter_rules(TMain& m, const TObject* sender) {
+    // What the click solves of the substrate's lines is kept to its end: the changes tried for a
+    // refusal, and the run that gives the refused design back, ask for the same widths again.
+    const line_solutions_held solutions;
     if (trying_changes || !try_refusal_changes || !(bpass || bstop || lopas || hipas) || diplex || diplex2) {
         run_line_filter(m, sender);
         return;

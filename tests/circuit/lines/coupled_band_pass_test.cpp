@@ -280,6 +280,7 @@ struct array_reference_case {
     const char* name;
     design_case design;
     long double quarter_hz = 0;  // the page's 1/4 length frequency; 0 leaves the default
+    bool page_limits = false;    // designed within the panel's width and gap limits
 };
 
 const array_reference_case array_references[] = {
@@ -297,6 +298,11 @@ const array_reference_case array_references[] = {
     {"combline, Chebyshev 0.05 dB, n 4, 3 GHz, 17.5 %, stripline 3.2 mm, 1/4 length 7.8 GHz",
      {"", 1, 0.05L, 4, 3e9L, 0.175L, 1, 2.2L, 3.2e-3L, 0.0L}, 7.8e9L},
     {"interdigital, Chebyshev 0.05 dB, n 4, 3 GHz, 25 %, stripline 3.2 mm", {"", 1, 0.05L, 4, 3e9L, 0.25L, 1, 2.2L, 3.2e-3L, 0.0L}},
+    // Within the panel's limits the 50 ohm strips' 9 um input gap is refused, and on 40 ohm
+    // strips the passes of the design close that gap towards nanometres (the whole
+    // cross-section's solution there, and the mixed step that followed, took the refusal past a
+    // quarter of an hour); built on 97.7 ohm strips.
+    {"combline, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %, er 2.2 0.787 mm, page limits", {"", 1, 0.1L, 5, 5e9L, 0.10L, 2, 2.2L, 0.787e-3L, 0.0L}, 0, true},
 };
 
 const array_reference_case& array_reference(const std::string& name)
@@ -328,6 +334,8 @@ void check_against_array_reference(const array_reference_case& a)
     RecordingNoticeSink sink;
     auto c = ladder_of(d, row->combline ? 8 : 7);
     if (a.quarter_hz > 0) c->param.Tnull = static_cast<double>(two_pi * a.quarter_hz);
+    std::unique_ptr<panel_limits> limits;
+    if (a.page_limits) limits = std::make_unique<panel_limits>();
     auto t = realise(*c, substrate(d.medium, d.er, d.h, d.t));
     ASSERT_EQ(t->val, 1) << lines_state().refusal;
     ASSERT_EQ(t->Ns, d.n);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "circuit/lines/coupled_models.h"
@@ -95,6 +96,51 @@ TEST(CoupledModels, SynthesisMeetsTheIndependentSolverAndItsOwnAnalysis)
         ASSERT_TRUE(coupled_line_dimensions(sub, r.Ze, r.Zo, r.f, w2, s2)) << at;
         expect_relative(w2, w, 1e-10L, "width from a near start, " + at);
     }
+}
+
+// Sizing is asked again for the same sections by every tuning pass, and its answers are kept
+// by their inputs: asked in either order, among neighbours that differ from it in one input
+// each, every row gets the independent solver's strips and every neighbour strips with its own
+// impedances.
+TEST(CoupledModels, SynthesisAskedAgainIsEachInputsOwn)
+{
+    struct change {
+        const char* what;
+        int kind;
+        long double h, t, er, f, Ze, Zo;
+    };
+    const std::size_t rows = std::size(coupled_synthesis_rows);
+    int neighbours = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i < rows; ++i) {
+            const coupled_synthesis_row& r = coupled_synthesis_rows[pass == 0 ? i : rows - 1 - i];
+            const std::string at = "pass " + std::to_string(pass) + " kind " + std::to_string(r.kind)
+                                   + " Ze " + std::to_string(double(r.Ze)) + " Zo " + std::to_string(double(r.Zo));
+            long double w = 0, s = 0;
+            ASSERT_TRUE(coupled_line_dimensions(substrate(r.kind, r.er, r.h, r.t), r.Ze, r.Zo, r.f, w, s)) << at;
+            expect_relative(w, r.w, 1e-8L, "width, " + at);
+            expect_relative(s, r.s, 1e-8L, "gap, " + at);
+            const change changes[] = {
+                {"kind", 3 - r.kind, r.h, r.t, r.er, r.f, r.Ze, r.Zo},
+                {"height", r.kind, 1.1L * r.h, r.t, r.er, r.f, r.Ze, r.Zo},
+                {"thickness", r.kind, r.h, r.t > 0.0L ? 0.0L : 10e-6L, r.er, r.f, r.Ze, r.Zo},
+                {"permittivity", r.kind, r.h, r.t, 1.1L * r.er, r.f, r.Ze, r.Zo},
+                {"frequency", r.kind, r.h, r.t, r.er, r.f > 0.0L ? 0.0L : 3e9L, r.Ze, r.Zo},
+                {"Ze", r.kind, r.h, r.t, r.er, r.f, 1.05L * r.Ze, r.Zo},
+                {"Zo", r.kind, r.h, r.t, r.er, r.f, r.Ze, 0.95L * r.Zo},
+            };
+            for (const change& c : changes) {
+                const tsub sub = substrate(c.kind, c.er, c.h, c.t);
+                long double w2 = 0, s2 = 0;
+                ASSERT_TRUE(coupled_line_dimensions(sub, c.Ze, c.Zo, c.f, w2, s2)) << c.what << ", " << at;
+                coupled_modes m;
+                ASSERT_TRUE(coupled_line_modes(sub, w2, s2, c.f, m)) << c.what << ", " << at;
+                expect_relative(m.Ze, c.Ze, 1e-9L, std::string("Ze with a changed ") + c.what + ", " + at);
+                expect_relative(m.Zo, c.Zo, 1e-9L, std::string("Zo with a changed ") + c.what + ", " + at);
+                ++neighbours;
+            }
+        }
+    EXPECT_EQ(neighbours, 2 * 7 * static_cast<int>(rows));
 }
 
 TEST(CoupledModels, UnsupportedMediaAndImpossiblePairsAreRefused)

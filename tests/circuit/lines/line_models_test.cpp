@@ -747,6 +747,34 @@ TEST(EndEffects, MicrostripOpenEndFollowsKirschningJansenKoster)
     EXPECT_EQ(substrate(2, 4.4L, 1.6e-3L, 35e-6L).open_end_capacitance(0.0L), 0.0L);
 }
 
+// Strips of one width ratio on one dielectric differ, with their thickness, only in the line's
+// effective permittivity, and the extensions are kept by their inputs: asked in either order,
+// each strip keeps its own (tools/microstrip_closed_forms.py "open ER H T W").
+TEST(EndEffects, OpenEndsOfOneWidthRatioAreEachStripsOwn)
+{
+    struct open_case {
+        long double er, h, t, w, dl;
+    };
+    const open_case cases[] = {
+        {4.4L, 0.0016L, 3.5e-05L, 0.003L, 0.0006419702677L},
+        {4.4L, 0.0016L, 0.0L, 0.003L, 0.0006411431974L},
+        {4.4L, 0.0016L, 3.5e-05L, 0.0003906509524L, 0.0003713209564L},
+        {4.4L, 0.0016L, 0.0L, 0.0003906509524L, 0.0003698141186L},
+        {9.8L, 0.00127L, 5e-06L, 0.00127L, 0.0004030322158L},
+        {9.8L, 0.00127L, 0.0L, 0.00127L, 0.0004029116421L},
+        {9.8L, 0.00127L, 2e-05L, 0.00127L, 0.0004033058644L},
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const open_case& c = cases[pass == 0 ? i : std::size(cases) - 1 - i];
+            const tsub s = substrate(2, c.er, c.h, c.t);
+            long double sq = 0.0L;
+            s.line_impedance_at(c.w, sq);
+            EXPECT_LT(rel(c.h * microstrip_open_end_extension(c.w / c.h, c.er, sq * sq), c.dl), 1e-8L)
+                << pass << " er " << c.er << " w " << c.w << " t " << c.t;
+        }
+}
+
 TEST(EndEffects, NoMediumHasOnlyTheReferenceHeight)
 {
     tsub s = substrate(0, 9.8L, 0.635e-3L, 17.5e-6L);

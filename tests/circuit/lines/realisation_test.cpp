@@ -18,6 +18,7 @@
 #include "circuit/lines/line_controls.h"
 #include "circuit/lines/line_state.h"
 #include "circuit/lines/realisation.h"
+#include "circuit/lines/realisation_band_edge.h"
 #include "numeric/notice.h"
 #include "substrate_fixture.h"
 #include "synth/ladder_fixtures.h"
@@ -1211,6 +1212,73 @@ TEST(BandEdge, UnrealisableLinesAreRefusedWithTheirReason)
     narrow->nores = 1;
     narrow->model_switch = 1;
     EXPECT_NEAR(static_cast<double>(db_s21(*narrow, w)), -3.010299957, 1e-6);
+}
+
+// A refused Chebyshev band stop of spaced stubs is designed again to a smaller ripple where its
+// edges or pass band miss by at most 1 dB. The decision is taken on what the refusal is of and
+// the figure it carries, never on the reason's words: a reworded reason changes nothing, and
+// words that name a pass band do not make a stop-band shortfall one.
+TEST(BandEdge, ASmallerRippleIsTriedOnTheMissItselfNotOnTheReasonsWords)
+{
+    const std::string falls = "The realised pass band falls 0.08 dB below its edges at 1.1837 GHz";
+    const std::string edge = "The realised band edge misses the design by ";
+    struct row {
+        const char* what;
+        realisation_verdict verdict;
+        bool tried;
+    };
+    const row rows[] = {
+        {"pass band, as worded", {falls, realisation_miss::pass_band, 0.08L}, true},
+        {"pass band, reworded", {"Pass band 0.08 dB short of its edges", realisation_miss::pass_band, 0.08L}, true},
+        {"pass band, no words", {"", realisation_miss::pass_band, 0.08L}, true},
+        {"the words say 0.08 dB, the figure 1.5 dB", {falls, realisation_miss::pass_band, 1.5L}, false},
+        {"a band edge low", {edge + "-0.41 dB", realisation_miss::band_edge, -0.41L}, true},
+        {"a band edge far off", {edge + "-7.22 dB", realisation_miss::band_edge, -7.22L}, false},
+        {"a departure", {"Off by 0.53 dB", realisation_miss::pass_band_shape, 0.53L}, true},
+        {"at the bound", {falls, realisation_miss::pass_band, 1.0L}, true},
+        {"just past it", {falls, realisation_miss::pass_band, 1.001L}, false},
+        {"no figure", {falls, realisation_miss::pass_band, std::nanl("")}, false},
+        {"a stop band worded as a pass band", {falls, realisation_miss::stop_band, 0.08L}, false},
+        {"a 3-dB point", {falls, realisation_miss::three_db_point, 0.5L}, false},
+        {"a line that cannot be made", {"The band stop needs a 258.3 Ohm stub", realisation_miss::made, 0.0L}, false},
+        {"delivered", {"", realisation_miss::none, 0.0L}, false},
+    };
+    for (const row& r : rows) EXPECT_EQ(smaller_ripple_may_meet(r.verdict), r.tried) << r.what;
+}
+
+// The verdict carries the figure its reason states: a delivered Chebyshev low pass (stubs on
+// alumina, quarter wave at twice the cut-off) held to an edge target moved by a known amount
+// misses it by that amount, in the figure and in the words alike, and the smaller-ripple
+// decision follows the figure.
+TEST(BandEdge, ARefusalsVerdictCarriesTheMissItStates)
+{
+    const std::vector<long double> g = synth_test::chebyshev_g(5, 0.5L);
+    const long double w = 2.0L * pi * 1e9L;
+    auto t = physical_lowpass(g, edge_substrates[0], 2.0L, false);
+    ASSERT_EQ(t->val, 1) << lines_state().refusal;
+    const band_edges asked = band_edge_targets(*physical_lowpass_ladder(g, w));
+    ASSERT_EQ(asked.count, 1);
+    EXPECT_EQ(realisation_verdict_of(*t, asked).kind, realisation_miss::none);
+    // The target's loss lowered by `lower` dB: the realised edge has that much more loss.
+    for (long double lower : {0.03L, 0.3L, 0.9L, 1.5L, 7.0L}) {
+        SCOPED_TRACE(static_cast<double>(lower));
+        band_edges e = asked;
+        e.gain[0] *= std::pow(10.0L, lower / 20.0L);
+        const realisation_verdict v = realisation_verdict_of(*t, e);
+        EXPECT_EQ(v.reason, realisation_refusal(*t, e));
+        if (lower < 0.05L) {
+            EXPECT_EQ(v.kind, realisation_miss::none) << v.reason;
+            EXPECT_TRUE(v.reason.empty()) << v.reason;
+            continue;
+        }
+        ASSERT_EQ(v.kind, realisation_miss::band_edge) << v.reason;
+        EXPECT_NEAR(static_cast<double>(v.figure), -static_cast<double>(lower), 1e-3) << v.reason;
+        double said = 0.0;
+        ASSERT_EQ(std::sscanf(v.reason.c_str(), "The realised band edge misses the design by %lf dB", &said), 1)
+            << v.reason;
+        EXPECT_NEAR(said, static_cast<double>(v.figure), 0.0051) << v.reason;
+        EXPECT_EQ(smaller_ripple_may_meet(v), lower <= 1.0L) << v.reason;
+    }
 }
 
 // The open-end capacitance the realisation shortened a stub for, its via and the junction

@@ -36,6 +36,15 @@ struct strip_array_widths_row {
 };
 #include "strip_array_widths_table.inc"
 
+struct thick_strip_row {
+    const char* name;
+    long double er, h, t, w;
+    int strips;
+    long double gaps[3];
+    long double c[16], c0[16];
+};
+#include "thick_strip_table.inc"
+
 // The modes of a pair from its capacitance matrices: per strip C11 + C12 (even), C11 - C12 (odd).
 coupled_modes pair_modes(const strip_array_capacitances& c)
 {
@@ -270,6 +279,26 @@ TEST(StripArray, StripsOfUnequalWidthsMeetTheFiniteVolumeFieldSolution)
         strip_array_capacitances c;
         ASSERT_TRUE(strip_array_solve(sub, widths, gaps, c));
         expect_meets_field(c, r.c, r.c0, m, "kind " + std::to_string(r.kind) + " er " + std::to_string(double(r.er)));
+        ++rows;
+    }
+    EXPECT_EQ(rows, 3);
+}
+
+// Strips of copper or gold as thick as a good part of their gaps (the input gap of a combline on
+// FR-4 is 1.45 times its 35 um copper) against the finite-volume field solution of the metal's
+// own cross-section (tools/thick_strip_field.py), with the bounds above. The thin strips' solution
+// alone misses the nearest mutual capacitance by some 10 % there: the walls facing each other
+// across the gap carry that share of the coupling (seen: 0.16 %, 0.86 %, 1.65 %). (Strips only a
+// few times wider than they are thick are not held here: README, coupled lines on copper.)
+TEST(StripArray, ThickStripsMeetAFieldSolutionOfTheirMetal)
+{
+    int rows = 0;
+    for (const thick_strip_row& r : thick_strip_rows) {
+        const tsub sub = substrate(2, r.er, r.h, r.t);
+        const std::vector<long double> gaps(r.gaps, r.gaps + r.strips - 1);
+        strip_array_capacitances c;
+        ASSERT_TRUE(strip_array_solve(sub, r.w, gaps, c)) << r.name;
+        expect_meets_field(c, r.c, r.c0, r.strips, r.name);
         ++rows;
     }
     EXPECT_EQ(rows, 3);

@@ -78,6 +78,34 @@ TEST(StubBandStop, ThreeStubsAreTheKurodaTransformOfThePrototype)
     EXPECT_EQ(rows, 12);
 }
 
+// The designs are kept by their entries: asked in either order, between chains of the same
+// prototype at other band widths, of its dual and at another resistance (every impedance in
+// proportion), each gets Kuroda's design of its own.
+TEST(StubBandStop, DesignsAskedAgainAreEachEntriesOwn)
+{
+    const std::size_t rows = std::size(stub_band_stop_rows);
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i < rows; ++i) {
+            const stub_band_stop_row& r = stub_band_stop_rows[pass == 0 ? i : rows - 1 - i];
+            const std::vector<long double> g(r.g, r.g + 3);
+            const long double edge = r.ripple == 0.0L ? 10.0L * std::log10(2.0L) : r.ripple;
+            for (bool shunt_first : {false, true})
+                for (long double R : {50.0L, 75.0L}) {
+                    SCOPED_TRACE(testing::Message() << "pass " << pass << " ripple " << static_cast<double>(r.ripple)
+                                                    << " w " << static_cast<double>(r.w) << " shunt first "
+                                                    << shunt_first << " R " << static_cast<double>(R));
+                    const auto proto = ladder(g, shunt_first);
+                    const long double omega_c = prototype_edge_omega(proto, 1.0L, 1.0L, edge);
+                    stub_band_stop_design d;
+                    ASSERT_TRUE(design_stub_band_stop(proto, R, R, R, half_pi * (1.0L - r.w / 2.0L), omega_c, d));
+                    ASSERT_EQ(d.stub_z.size(), 3u);
+                    ASSERT_EQ(d.line_z.size(), 2u);
+                    for (int k = 0; k < 3; ++k) EXPECT_NEAR(static_cast<double>(d.stub_z[k] / (r.stub[k] * R / 50.0L)), 1.0, 1e-8) << k;
+                    for (int k = 0; k < 2; ++k) EXPECT_NEAR(static_cast<double>(d.line_z[k] / (r.line[k] * R / 50.0L)), 1.0, 1e-8) << k;
+                }
+        }
+}
+
 // Five and seven stubs meet the closed-form band-stop attenuation across the pass and stop
 // bands; an odd prototype gets a mirrored chain, an even one (whose ends are a shunt and a
 // series element) one of its own.

@@ -860,21 +860,24 @@ TEST_F(DistributedDesigns, LayoutStubCentresLieWhereTheNetlistJoinsTheStubs)
 // closed-form attenuation (up to 40 dB) beyond the edges; except the order 5 of 70 % on 1.27 mm,
 // which meets its edges that way but loses 0.60 dB more than the design at 744 MHz, beyond the
 // 0.5 dB a pass band is held to, and is refused.
+const substrate_row wide_thick_alumina = {"alumina 1.27 mm", "9.8", "1.27 mm", "5 um"};
+const substrate_row wide_alumina = {"alumina", "9.8", "0.635 mm", "5 um"};
+const substrate_row wide_fr4 = {"FR4", "4.4", "1.6 mm", "35 um"};
+struct wide_band_row {
+    const substrate_row* sub;
+    int order;
+    const char* band;
+    bool refused = false;
+    const char* type = "Butterworth";
+};
+const wide_band_row wide_band_rows[] = {{&wide_thick_alumina, 5, "500M"}, {&wide_alumina, 5, "500M"},
+                                        {&wide_fr4, 5, "500M"},           {&wide_thick_alumina, 5, "700M", true},
+                                        {&wide_fr4, 3, "700M"}};
+
 TEST_F(DistributedDesigns, WideStubResonatorBandPassesFindTheirEdges)
 {
-    const substrate_row thick_alumina = {"alumina 1.27 mm", "9.8", "1.27 mm", "5 um"};
-    const substrate_row alumina = {"alumina", "9.8", "0.635 mm", "5 um"};
-    const substrate_row fr4 = {"FR4", "4.4", "1.6 mm", "35 um"};
-    struct row {
-        const substrate_row* sub;
-        int order;
-        const char* band;
-        bool refused = false;
-    };
-    const row rows[] = {{&thick_alumina, 5, "500M"}, {&alumina, 5, "500M"}, {&fr4, 5, "500M"},
-                        {&thick_alumina, 5, "700M", true}, {&fr4, 3, "700M"}};
     const double edge_db = 10.0 * std::log10(2.0);
-    for (const row& r : rows) {
+    for (const wide_band_row& r : wide_band_rows) {
         SCOPED_TRACE(std::string(r.sub->name) + " / order " + std::to_string(r.order) + " / " + r.band);
         ASSERT_NO_FATAL_FAILURE(
             synthesise("Band Pass", *r.sub, "Shunt Stub Resonators", false, false, 0.0, r.band, "Butterworth", r.order));
@@ -904,6 +907,53 @@ TEST_F(DistributedDesigns, WideStubResonatorBandPassesFindTheirEdges)
             for (int i = 0; i <= 5; ++i)
                 for (double f : {f1 - b * (0.1 + 0.08 * i), f2 + b * (0.1 + 0.08 * i)})
                     EXPECT_GE(loss_db(*ideal, f), 0.5 * std::min(closed_form(f), 40.0)) << f;
+        }
+    }
+}
+
+// A refused design's changes are tried with the knob search of a trial (its edges met to 1e-5 dB
+// rather than 1e-7, and a start given up once its misses stop shrinking); a change is named only
+// after its full design. The trial's search must decide as the full one does, or a change that
+// works would go unnamed: the wide band passes above, whose edges are met only from a far start
+// of the knobs' scan (the searches from the nearer ones stall in a valley), and a Chebyshev of
+// order 3 over 30 %, whose searches crawl a step or two before they close on the edges (a trial
+// that gave up after one slow step refused it), designed as a trial designs them, are delivered
+// in as many windows as by the full design, at the closed-form edge loss (3.01 dB, the
+// Chebyshev's 0.5 dB ripple) within 0.05 dB at both edges; the one the full design refuses is
+// refused.
+TEST_F(DistributedDesigns, ATrialsShortKnobSearchDecidesAsTheFullDesign)
+{
+    std::vector<wide_band_row> rows(std::begin(wide_band_rows), std::end(wide_band_rows));
+    rows.push_back({&wide_alumina, 3, "300M", false, "Chebyshev I"});
+    for (const wide_band_row& r : rows) {
+        SCOPED_TRACE(std::string(r.sub->name) + " / " + r.type + " " + std::to_string(r.order) + " / " + r.band);
+        // The edges' loss: a Butterworth's 3.01 dB, the Chebyshev's ripple of 0.5 dB.
+        const bool butterworth = std::string(r.type) == "Butterworth";
+        const double edge_db = butterworth ? 10.0 * std::log10(2.0) : 0.5;
+        ASSERT_NO_FATAL_FAILURE(
+            synthesise("Band Pass", *r.sub, "Shunt Stub Resonators", false, false, 0.0, r.band, r.type, r.order));
+        const std::size_t full = delivered_windows().size();
+        EXPECT_EQ(full == 0, r.refused);
+        {
+            // The same entries designed afresh, as a trial designs them.
+            lhavetrn = 0;
+            Main->ClearLineResults();
+            byte_guard trial(lines_state().screening_trials, std::uint8_t{1});
+            ASSERT_NO_FATAL_FAILURE(
+                synthesise("Band Pass", *r.sub, "Shunt Stub Resonators", false, false, 0.0, r.band, r.type, r.order));
+        }
+        const auto windows = delivered_windows();
+        EXPECT_EQ(windows.size(), full);
+        if (windows.empty()) {
+            ASSERT_EQ(sink_.notices.size(), 1u);
+            EXPECT_EQ(sink_.notices[0].title, "No Distributed Filters Found");
+        }
+        for (const auto& [k, w] : windows) {
+            transline& t = w->trn();
+            ASSERT_EQ(t.val, 1);
+            auto ideal = ideal_lines(t);
+            const double two_pi = 2.0 * 3.14159265358979323846;
+            for (double f : {t.param.bw1 / two_pi, t.param.bw2 / two_pi}) EXPECT_NEAR(loss_db(*ideal, f), edge_db, 0.05) << f;
         }
     }
 }
@@ -2241,7 +2291,9 @@ TEST_F(DistributedDesigns, RefusalsNameTheCombinedChangeThatMeetsTheDesign)
 // what was asked over the pass bands and the stated stop band. Spaced stubs of order 5 and 7
 // across 30 % come out of their first design a lobe below the edges or with a stub on the Min
 // Width, and are delivered from a design of less ripple. Then the refusal of a translated
-// band stop names the spaced-stub topology, which delivers the same entries so checked.
+// band stop names the spaced-stub topology, which delivers the same entries so checked; so do
+// the refusals of notch sections on the alumina (orders 3 and 5 across 30 %), whose coupled
+// microstrip sections leave the pass band 1.7 and 3.0 dB below the edge loss by 1.236 GHz.
 TEST_F(DistributedDesigns, ChebyshevStubBandStopsMeetTheAskedBands)
 {
     const substrate_row alumina{"alumina", "9.8", "1.27 mm", "2.54 um"};
@@ -2286,20 +2338,28 @@ TEST_F(DistributedDesigns, ChebyshevStubBandStopsMeetTheAskedBands)
     struct refused_row {
         const substrate_row& sub;
         bool fixed_and_limited;
+        const char* topology;
+        int order;
     };
     const substrate_row fr4{"FR4", "4.4", "1.6 mm", "35 um"};
-    for (const refused_row& r : {refused_row{alumina, true}, refused_row{fr4, false}}) {
-        SCOPED_TRACE(std::string("refused on ") + r.sub.name);
+    const refused_row refused_rows[] = {
+        {alumina, true, "Lumped Translation", 3},
+        {fr4, false, "Lumped Translation", 3},
+        {alumina, true, "Notch Resonators", 3},
+        {alumina, true, "Notch Resonators", 5},
+    };
+    for (const refused_row& r : refused_rows) {
+        SCOPED_TRACE(std::string("refused on ") + r.sub.name + " " + r.topology + " " + std::to_string(r.order));
         Main->ClearLineResults();
         try_refusal_changes = 1;
-        ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", r.sub, "Lumped Translation", r.fixed_and_limited,
-                                           r.fixed_and_limited, 0, "300M", "Chebyshev I", 3));
+        ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", r.sub, r.topology, r.fixed_and_limited, r.fixed_and_limited, 0,
+                                           "300M", "Chebyshev I", r.order));
         try_refusal_changes = 0;
         ASSERT_NO_FATAL_FAILURE(expect_refused_saying("; the Spaced Stubs topology meets the design"));
         Main->ClearLineResults();
         ASSERT_NO_FATAL_FAILURE(synthesise("Band Stop", r.sub, "Spaced Stubs", r.fixed_and_limited, r.fixed_and_limited, 0,
-                                           "300M", "Chebyshev I", 3));
-        ASSERT_NO_FATAL_FAILURE(expect_delivered_meeting(3, "named"));
+                                           "300M", "Chebyshev I", r.order));
+        ASSERT_NO_FATAL_FAILURE(expect_delivered_meeting(r.order, "named"));
     }
 }
 
