@@ -82,23 +82,29 @@ function(calvera_library)
   if(A_QT)
     target_link_libraries(calvera_${A_NAME} PUBLIC Qt6::Widgets)
   endif()
-  # The sanitizer build (Debug) compiles the program's own code optimised (clang -O1, gcc -Og):
-  # its tests spend most of their time there, and the whole sanitizer suite takes about 30 %
-  # less CPU than at -O0. The test sources, whose own code runs little, stay at -O0, which
-  # compiles faster. With the fuzz targets (always in the sanitizer build made by clang) every
-  # library is instrumented for the fuzzer's coverage; the test binaries run the counters without
-  # reading them.
-  if(CALVERA_SANITIZE)
-    target_compile_options(calvera_${A_NAME} PRIVATE $<$<CONFIG:Debug>:$<IF:$<CXX_COMPILER_ID:Clang>,-O1,-Og>>)
-  endif()
-  if(CALVERA_BUILD_FUZZ)
-    target_compile_options(calvera_${A_NAME} PRIVATE -fsanitize=fuzzer-no-link)
-  endif()
-  calvera_pch(calvera_${A_NAME} SOURCES ${A_SOURCES})
+  calvera_mark_qt(calvera_${A_NAME} ${A_QT} ${A_DEPS})
+  calvera_library_options(calvera_${A_NAME})
+  calvera_pch(calvera_${A_NAME} library SOURCES ${A_SOURCES})
   if(CALVERA_LIBRARY_BATCHES)
     set_property(TARGET calvera_${A_NAME} PROPERTY CALVERA_BATCH_CANDIDATES ${A_SOURCES})
     cmake_language(EVAL CODE
       "cmake_language(DEFER CALL calvera_batches [[calvera_${A_NAME}]] src ${CALVERA_LIBRARY_BATCH_SIZE})")
+  endif()
+endfunction()
+
+# The compile options of the program's own code, beside calvera_policy's.
+# The sanitizer build (Debug) compiles the program's own code optimised (clang -O1, gcc -Og):
+# its tests spend most of their time there, and the whole sanitizer suite takes about 30 %
+# less CPU than at -O0. The test sources, whose own code runs little, stay at -O0, which
+# compiles faster. With the fuzz targets (always in the sanitizer build made by clang) every
+# library is instrumented for the fuzzer's coverage; the test binaries run the counters without
+# reading them.
+function(calvera_library_options target)
+  if(CALVERA_SANITIZE)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:$<IF:$<CXX_COMPILER_ID:Clang>,-O1,-Og>>)
+  endif()
+  if(CALVERA_BUILD_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
 endfunction()
 
@@ -111,6 +117,7 @@ function(calvera_test)
   add_executable(${exe} ${A_SOURCES})
   target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${exe} PRIVATE calvera_policy ${A_DEPS} GTest::gtest GTest::gmock)
+  calvera_mark_qt(${exe} ${A_QT} ${A_DEPS})
   set(env "")
   if(A_QT)
     set(qt_main ${PROJECT_SOURCE_DIR}/tests/support/qt_test_main.cpp)
@@ -142,7 +149,7 @@ function(calvera_test)
     # The Qt headers the window tests' support headers bring in, parsed once per binary.
     list(APPEND pch_also <QImage> <QTest> <QWidget>)
   endif()
-  calvera_pch(${exe} SOURCES ${A_SOURCES} ALSO ${pch_also})
+  calvera_pch(${exe} test SOURCES ${A_SOURCES} ALSO ${pch_also})
   calvera_test_paths(${exe})
   calvera_test_shards(${exe} "${A_NAME}" "${A_SHARDS}" "${env}" ${A_SOURCES})
   if(CALVERA_TEST_BATCHES)
@@ -519,7 +526,17 @@ endfunction()
 # out: in a precompiled header they would be seen by every source of the target, and a name
 # of one source's own could clash with them. CALVERA_PCH=OFF turns them off, which also
 # shows a source that forgot one of these includes.
-function(calvera_pch target)
+# Targets of one kind (libraries, or test binaries) that precompile the same headers and are
+# compiled with the same options share one precompiled header: a header made once instead of
+# once per target (about 3 s of CPU each for a test binary's). The test binaries use the one of
+# the first of them. A target that uses another's header depends on it, and our libraries
+# depend on each other, so theirs is made by a target of its own that depends on none of them
+# (calvera_library_pch, an object library of one empty source, compiled as calvera_library
+# compiles a library). Whether Qt is linked in is part of the kind: Qt's targets are compiled with
+# -fPIC, and GCC takes no precompiled header made with other position-independence settings. A
+# header GCC finds unusable for a source would only be parsed as text there (-Winvalid-pch,
+# which CMake adds, says so in the build log).
+function(calvera_pch target kind)
   cmake_parse_arguments(A "" "" "ALSO;SOURCES" ${ARGN})
   list(LENGTH A_SOURCES count)
   # clang (the sanitizer build) names its precompiled header by an absolute path that ccache
@@ -528,8 +545,53 @@ function(calvera_pch target)
   if(NOT CALVERA_PCH OR count LESS 8 OR CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     return()
   endif()
-  target_precompile_headers(${target} PRIVATE ${A_ALSO}
-    <algorithm> <cmath> <cstdint> <memory> <string> <utility> <vector>)
+  set(headers ${A_ALSO} <algorithm> <cmath> <cstdint> <memory> <string> <utility> <vector>)
+  get_target_property(qt ${target} CALVERA_QT)
+  string(MD5 key "${kind};${qt};${headers}")
+  get_property(owner GLOBAL PROPERTY CALVERA_PCH_OF_${key})
+  if(NOT owner AND kind STREQUAL "library")
+    set(owner calvera_library_pch)
+    if(qt)
+      set(owner calvera_library_pch_qt)
+    endif()
+    set(source ${PROJECT_BINARY_DIR}/${owner}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT
+         "// Generated by CMake: compiles the precompiled header that the libraries share.\n")
+    add_library(${owner} OBJECT ${source})
+    set_target_properties(${owner} PROPERTIES AUTOMOC OFF)
+    target_include_directories(${owner} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${owner} PRIVATE calvera_policy)
+    if(qt)
+      target_link_libraries(${owner} PRIVATE Qt6::Widgets)
+    endif()
+    calvera_library_options(${owner})
+    target_precompile_headers(${owner} PRIVATE ${headers})
+    set_property(GLOBAL PROPERTY CALVERA_PCH_OF_${key} ${owner})
+  endif()
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    target_precompile_headers(${target} PRIVATE ${headers})
+    set_property(GLOBAL PROPERTY CALVERA_PCH_OF_${key} ${target})
+  endif()
+endfunction()
+
+# Marks a target CALVERA_QT when it links Qt: when it says QT itself, or one of its
+# dependencies is so marked.
+function(calvera_mark_qt target qt)
+  foreach(dep IN LISTS ARGN)
+    if(TARGET ${dep})
+      get_target_property(dep_qt ${dep} CALVERA_QT)
+      if(dep_qt)
+        set(qt TRUE)
+      endif()
+    endif()
+  endforeach()
+  if(qt)
+    set_property(TARGET ${target} PROPERTY CALVERA_QT TRUE)
+  else()
+    set_property(TARGET ${target} PROPERTY CALVERA_QT FALSE)
+  endif()
 endfunction()
 
 # Registers the shards of a test binary with CTest. GoogleTest deals the tests out to the
