@@ -27,6 +27,7 @@
 #include "ui/host_export/orvex_page.h"
 #include "ui/main_window/result_windows.h"
 #include "../ui_test_support.h"
+#include "../../support/comma_locale.h"
 
 namespace {
 
@@ -601,13 +602,18 @@ TEST_F(OrvexPageTest, RoundTripKeepsEveryControlForEachKindAndUnit) {
             page->TaviksaveClick(nullptr);
             EXPECT_EQ(read_file(file(name)), first) << "unit " << unit << " mode " << mode;
             if (mode == 2) {
-                // ... and under a comma-decimal locale too.
-                if (std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr) {
-                    show(page);
-                    page->TaviksaveClick(nullptr);
-                    std::setlocale(LC_ALL, "C");
-                    EXPECT_EQ(read_file(file(name)), first) << "locale, unit " << unit;
+                // ... and under a comma-decimal locale too (the process's own locale given back
+                // afterwards, not "C": the suite also runs whole under a German locale).
+                bool saved_in_german = false;
+                {
+                    const calvera_test::comma_locale german(LC_ALL);
+                    if (german.active()) {
+                        show(page);
+                        page->TaviksaveClick(nullptr);
+                        saved_in_german = true;
+                    }
                 }
+                if (saved_in_german) EXPECT_EQ(read_file(file(name)), first) << "locale, unit " << unit;
             }
             delete page;
             pages_.pop_back();
