@@ -117,12 +117,9 @@ def capacitance_matrix(xs, ys, eps_row, on_strip, m):
     return EPS0 * 0.5 * (C + C.T)
 
 
-def solve(w, gaps, h, er, stripline, scale, reach=(60.0, 30.0, 4.0), fine=None):
-    """C (farad per metre, m x m) with the dielectric and in air for the grid scale. w: the
-    strips' width, or a list of each strip's. reach: the microstrip's box (its width beyond the
-    strips and its height, in heights h) and the coarsest grid spacing (in h). fine: the grid
-    spacing at the strip edges (m) on scale 1, a sixteenth of the smallest width, gap or height
-    unless given (so that cross-sections compared with each other can share it)."""
+def placement(w, gaps):
+    """The strips side by side from x = 0: (each strip's width, its left edge, the span from the
+    first edge to the last, every edge in order). w: one width for all, or a list of each's."""
     m = len(gaps) + 1
     widths = list(w) if hasattr(w, "__len__") else [w] * m
     assert len(widths) == m
@@ -130,9 +127,20 @@ def solve(w, gaps, h, er, stripline, scale, reach=(60.0, 30.0, 4.0), fine=None):
     for k, g in enumerate(gaps):
         lefts.append(lefts[-1] + widths[k] + g)
     span = lefts[-1] + widths[-1]
-    strip_edges = []
+    edges = []
     for a, wk in zip(lefts, widths):
-        strip_edges += [a, a + wk]
+        edges += [a, a + wk]
+    return widths, lefts, span, edges
+
+
+def solve(w, gaps, h, er, stripline, scale, reach=(60.0, 30.0, 4.0), fine=None):
+    """C (farad per metre, m x m) with the dielectric and in air for the grid scale. w: the
+    strips' width, or a list of each strip's. reach: the microstrip's box (its width beyond the
+    strips and its height, in heights h) and the coarsest grid spacing (in h). fine: the grid
+    spacing at the strip edges (m) on scale 1, a sixteenth of the smallest width, gap or height
+    unless given (so that cross-sections compared with each other can share it)."""
+    m = len(gaps) + 1
+    widths, lefts, span, strip_edges = placement(w, gaps)
     if fine is None:
         fine = min(min(widths), min(gaps), h) / 16.0
     far = span + reach[0] * h if not stripline else span + 16.0 * h

@@ -32,16 +32,9 @@ def solve(w, gaps, h, t, er, scale, reach=(60.0, 30.0, 4.0), fine=None):
     microstrip substrate of height h, permittivity er, for the grid scale."""
     import numpy as np
 
-    from strip_array_field import GROWTH, capacitance_matrix, graded
+    from strip_array_field import GROWTH, capacitance_matrix, graded, placement
     m = len(gaps) + 1
-    widths = list(w) if hasattr(w, "__len__") else [w] * m
-    lefts = [0.0]
-    for k, g in enumerate(gaps):
-        lefts.append(lefts[-1] + widths[k] + g)
-    span = lefts[-1] + widths[-1]
-    corners = []
-    for a, wk in zip(lefts, widths):
-        corners += [a, a + wk]
+    widths, lefts, span, corners = placement(w, gaps)
     if fine is None:
         fine = min(min(widths), min(gaps), h) / 16.0
     far = span + reach[0] * h
