@@ -514,24 +514,40 @@ namespace {
 // Walking from `from` towards `limit` (either way), the first frequency where `gain` comes back
 // to `level` or above (bisected between `points` even points: a spurious pass band of a
 // half-wave resonator filter is as narrow as the filter's own), or `limit` where it does not.
+// A step with either end within 20 dB of the level is walked again in 16 parts: on microstrip
+// the even and odd modes part an edge-coupled filter's spurious band near twice the centre into
+// single resonances a few megahertz wide at the edge loss (3.6 MHz in a 30 % Butterworth 5 on
+// the start-up alumina, between points 7.5 MHz apart), which come back between two points still
+// 15 dB down.
 template <class Gain>
 long double first_return(const Gain& gain, long double from, long double limit, long double level, bool& found,
                          int points = 64)
 {
     found = false;
-    long double before = from;
+    const long double near = level * 0.1L;  // 20 dB under the level
+    const auto bisect = [&](long double in, long double out) {
+        for (int i = 0; i < 30; ++i) {
+            const long double mid = 0.5L * (in + out);
+            (gain(mid) < level ? in : out) = mid;
+        }
+        found = true;
+        return out;
+    };
+    long double before = from, at_before = gain(from);
     for (int k = 1; k <= points; ++k) {
         const long double w = from + (limit - from) * k / points;
-        if (!(gain(w) < level)) {
-            long double in = before, out = w;
-            for (int i = 0; i < 30; ++i) {
-                const long double mid = 0.5L * (in + out);
-                (gain(mid) < level ? in : out) = mid;
+        const long double at = gain(w);
+        if (!(at < level)) return bisect(before, w);
+        if (!(at_before < near) || !(at < near)) {
+            long double in = before;
+            for (int j = 1; j < 16; ++j) {
+                const long double x = before + (w - before) * j / 16;
+                if (!(gain(x) < level)) return bisect(in, x);
+                in = x;
             }
-            found = true;
-            return out;
         }
         before = w;
+        at_before = at;
     }
     return limit;
 }
@@ -593,9 +609,11 @@ long double least_stop_attenuation(const std::function<long double(long double)>
     where = s.from;
     long double least = loss(s.from);
     if (std::isnan(static_cast<double>(least)) || s.to == s.from) return least;
+    std::vector<long double> sampled(n);
+    sampled[0] = least;
     int best = 0;
     for (int k = 1; k < n; ++k) {
-        const long double a = loss(at(k));
+        const long double a = sampled[k] = loss(at(k));
         if (std::isnan(static_cast<double>(a))) {
             where = at(k);
             return a;
@@ -606,12 +624,34 @@ long double least_stop_attenuation(const std::function<long double(long double)>
         }
     }
     where = at(best);
-    // The least between the neighbouring points, by golden sections (the top of the gain).
-    const auto [w, f] = golden_section_top([&](long double x) { return -loss(x); }, at(std::max(best - 1, 0)),
-                                           at(std::min(best + 1, n - 1)), 40);
-    if (-f < least) {
-        least = -f;
-        where = w;
+    // The least between two neighbouring points, by golden sections (the top of the gain).
+    const auto sharpen = [&](long double a, long double b) {
+        const auto [w, f] = golden_section_top([&](long double x) { return -loss(x); }, a, b, 40);
+        if (-f < least) {
+            least = -f;
+            where = w;
+        }
+    };
+    sharpen(at(std::max(best - 1, 0)), at(std::min(best + 1, n - 1)));
+    // A resonance narrower than the points' spacing (a coupled filter's spurious response on
+    // microstrip, a few megahertz wide at its peak) lies between two points that are still
+    // within 20 dB of it: each step with an end within 20 dB of the least is walked again in 16
+    // parts, and a lower part sharpened as above.
+    for (int k = 1; k < n; ++k) {
+        if (!(std::fmin(sampled[k - 1], sampled[k]) < least + 20.0L)) continue;
+        const long double a = at(k - 1), b = at(k);
+        for (int j = 1; j < 16; ++j) {
+            const long double x = a + (b - a) * j / 16, l = loss(x);
+            if (std::isnan(static_cast<double>(l))) {
+                where = x;
+                return l;
+            }
+            if (l < least) {
+                least = l;
+                where = x;
+                sharpen(a + (b - a) * (j - 1) / 16, a + (b - a) * (j + 1) / 16);
+            }
+        }
     }
     return least;
 }

@@ -222,6 +222,20 @@ protected:
         }
         return out;
     }
+    // Runs `check` on every result window the run filled (there must be one), its line valid,
+    // with what its foot states.
+    void each_window_foot(
+        const std::function<void(int, TCirTline&, transline&, const std::vector<std::string>&)>& check)
+    {
+        const auto windows = delivered_windows();
+        ASSERT_FALSE(windows.empty()) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+        for (const auto& [k, w] : windows) {
+            SCOPED_TRACE("window " + std::to_string(k));
+            transline& t = w->trn();
+            ASSERT_EQ(t.val, 1);
+            check(k, *w, t, line_filter_statement(t, w->trn_bas()));
+        }
+    }
     // Runs `check` on the line of every result window the run filled, after what each of them
     // must hold (a valid record, positive dimensions); returns how many were filled and counts
     // them into `delivered`.
@@ -2210,13 +2224,13 @@ TEST_F(DistributedDesigns, AWidthRefusalNamesTheWidthEntryThatMeetsTheDesign)
 }
 
 
-// Refusals on the start-up alumina microstrip with its widths fixed and limited, met by no single
-// change of the page, name the change they tried that meets the design: another topology with
+// Refusals on the start-up alumina microstrip with its widths fixed and limited name the change
+// they tried that meets the design, combined where no single change does: another topology with
 // its widths freed (a notch-resonator band stop across 50 %, whose higher orders couple their
 // resonators through gaps of a few micrometres), the widths freed together with a higher order (a
-// translated band stop) or with a half-wave frequency the page offers once no width is fixed (a
-// translated band pass across 50 %). Each change made as a user makes it is delivered, and
-// ngspice on its netlist as written meets scipy's response of what was asked.
+// translated band stop), or the widths freed alone (a translated band pass across 50 %). Each
+// change made as a user makes it is delivered, and ngspice on its netlist as written meets
+// scipy's response of what was asked.
 TEST_F(DistributedDesigns, RefusalsNameTheCombinedChangeThatMeetsTheDesign)
 {
     const substrate_row alumina{"alumina", "9.8", "1.27 mm", "2.54 um"};
@@ -2256,8 +2270,7 @@ TEST_F(DistributedDesigns, RefusalsNameTheCombinedChangeThatMeetsTheDesign)
          false, true, 0.0, 7, "Lumped Translation"},
         {"Band Stop", "Lumped Translation", 3, "500M", "; with no width fixed and order 7, it meets the design", false, true, 0.0, 7,
          nullptr},
-        {"Band Pass", "Lumped Translation", 7, "500M",
-         "; with Apply Limits cleared, no width fixed and 1/2 Len Freq 3 GHz, it meets the design", false, false, 3.0, 7,
+        {"Band Pass", "Lumped Translation", 7, "500M", "; with no width fixed, it meets the design", false, true, 0.0, 7,
          nullptr},
     };
     for (const row& r : rows) {
@@ -2442,10 +2455,14 @@ TEST_F(DistributedDesigns, SteppedLowPassRefusalsNameThePagesChangeThatMeetsThem
 // combline (no end gap couples it) and as a translated ladder (its lines held at the Min Width).
 // Each refusal tries the coupled forms with the changes that can build them: the hairpin with
 // Apply Limits cleared builds it short of its upper stop band, but with a strip narrower than the
-// layouts are written with, so the combline's and the ladder's notes name it for nothing (they
-// once said it builds the entries); two orders higher it holds its stop bands, but its pass band dips far below
-// the Butterworth's (the realisation bounds only its largest loss, the edge's), so the notes say
-// that it does not meet the design. Made on the page, the hairpin with the limits cleared is
+// layouts are written with, so the notes name it for nothing (they once said it builds the
+// entries); two orders higher it holds its stop bands, but its pass band dips far below the
+// Butterworth's (the realisation bounds only its largest loss, the edge's), so it is not named.
+// The edge-coupled form with the limits cleared two orders higher meets the design (its upper
+// stop band ends before the spurious resonances near twice the centre, which its reach once ran
+// into), and the notes name it: made on the page it is delivered with strips a board holds, and
+// ngspice on its netlist as written meets scipy's Butterworth 7 (its stop bands 18.6 dB where
+// 11.6 dB is asked). Made on the page, the hairpin with the limits cleared is
 // delivered short of its stop band, and at order 9 ngspice on its netlist as written departs
 // from scipy's Butterworth response inside the band by more than the 0.5 dB the program allows
 // (tools/line_band_response_check.py), as the program's own measure of the departure says.
@@ -2455,20 +2472,16 @@ TEST_F(DistributedDesigns, BandPassRefusalsTryTheCoupledFormsWithTheirChanges)
     const limit_boxes_restored restored;
     struct row {
         const char* topology;
-        const char* why;       // the refusal's own reason, at its start
-        const char* builds;    // what the note says builds it short of the stop band
-        const char* ruled;     // a change the note rules out
+        const char* why;   // the refusal's own reason, at its start
+        const char* said;  // what the note says builds it short of the stop band, and the change that meets it
     };
+    const char* const named = "; the Parallel Edge Coupled and Interdigital topologies build it, their stop bands short "
+                              "of the design; the Parallel Edge Coupled topology with Apply Limits cleared and order 9 "
+                              "meets the design";
     const row rows[] = {
-        {"Hairpin", "Coupled Section 1 Needs a Width of",
-         "; the Parallel Edge Coupled and Interdigital topologies build it, their stop bands short of the design; none of",
-         ", nor with Apply Limits cleared and order 9, "},
-        {"Combline", "No Gap Gives Coupling 1 of the Combline Filter",
-         "; the Parallel Edge Coupled and Interdigital topologies build it, their stop bands short of the design; none of",
-         ", nor the Hairpin topology with Apply Limits cleared"},
-        {"Lumped Translation", "The realised pass band falls",
-         "; the Parallel Edge Coupled and Interdigital topologies build it, their stop bands short of the design; none of",
-         ", nor the Hairpin topology with Apply Limits cleared"},
+        {"Hairpin", "Coupled Section 1 Needs a Width of", named},
+        {"Combline", "No Gap Gives Coupling 1 of the Combline Filter", named},
+        {"Lumped Translation", "The realised pass band falls", named},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.topology);
@@ -2480,9 +2493,23 @@ TEST_F(DistributedDesigns, BandPassRefusalsTryTheCoupledFormsWithTheirChanges)
         ASSERT_EQ(sink_.notices.size(), 1u);
         const std::string& why = sink_.notices[0].line2;
         EXPECT_EQ(why.rfind(r.why, 0), 0u) << why;
-        EXPECT_NE(why.find(r.builds), std::string::npos) << why;
-        EXPECT_NE(why.find(r.ruled), std::string::npos) << why;
-        EXPECT_EQ(why.find(" meets the design"), std::string::npos) << why;
+        ASSERT_NO_FATAL_FAILURE(expect_refused_saying(r.said));
+    }
+    // The change named, made on the page: the edge-coupled form two orders higher with its limits
+    // cleared is delivered, meets its design, and ngspice on its netlist as written meets scipy's
+    // Butterworth 7 that was asked over its pass band and the stop bands it states.
+    Main->ClearLineResults();
+    ASSERT_NO_FATAL_FAILURE(synthesise("Band Pass", alumina, "Parallel Edge Coupled", true, false, 0, "300M", "Butterworth", 9));
+    const auto changed = delivered_windows();
+    ASSERT_FALSE(changed.empty()) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+    for (const auto& [k, w] : changed) {
+        transline& t = w->trn();
+        ASSERT_EQ(t.val, 1);
+        expect_positive_dimensions(t);
+        EXPECT_TRUE(line_filter_meets_design(t, w->trn_bas()));
+        EXPECT_FALSE(calvera::layout::first_narrow_strip(t)) << "window " << k;
+        ASSERT_NO_FATAL_FAILURE(expect_netlist_meets_asked_band(t, line_filter_statement(t, w->trn_bas()), "bandpass",
+                                                                "butter", 7, "edge" + std::to_string(k)));
     }
     // The hairpin as the page leaves it, then with its limits cleared, then two orders higher.
     const struct {
@@ -2589,6 +2616,80 @@ TEST_F(DistributedDesigns, ACoupledBandPassStatesWhereItsPassBandDepartsFromTheD
             // What the summary states of the pass band is the prototype's.
             EXPECT_EQ(note.rfind("Pass Band Above Is the Prototype's; the Lines Lose ", 0), 0u) << note;
         }
+    }
+}
+
+// A coupled band pass on microstrip states each stop band it holds over a reach that ends before
+// the lines come back, and the least it holds there is the netlist's. The even and odd modes part
+// an edge-coupled filter's spurious band near twice the centre into single resonances 3.6 MHz wide
+// at the edge loss (the Butterworth 5 across 300 MHz on the start-up alumina, at 1.941 GHz), narrower
+// than the steps the reach and its least were searched at: the Butterworth's foot said "6.54 dB From
+// 1.196 GHz to 1.970 GHz" where ngspice on its netlist as written passes 0.01 dB at 1.941 GHz, and
+// the Chebyshev's reach ran into its spurious band ("0.00 dB From 1.196 GHz to 1.968 GHz"). Each
+// stated reach's least is held to ngspice's least there (tools/line_band_response_check.py, 0.1 dB)
+// and, with "Where", the design's to scipy's; the upper reach holds at least 1 dB beyond the edge
+// loss, so it is a stop band. The hairpin and the interdigital, whose spurious bands lie beyond
+// or are wide, keep their reaches.
+TEST_F(DistributedDesigns, CoupledBandPassStopBandsEndBeforeTheirSpuriousResonances)
+{
+    const substrate_row alumina{"alumina", "9.8", "1.27 mm", "2.54 um"};
+    const limit_boxes_restored restored;
+    const struct {
+        const char *topology, *type, *scipy_type, *band;
+        int order;
+        double edge_db;
+    } rows[] = {
+        {"Parallel Edge Coupled", "Butterworth", "butter", "300M", 5, 3.0103},
+        {"Parallel Edge Coupled", "Chebyshev I", "cheby1", "300M", 5, 0.5},
+        {"Parallel Edge Coupled", "Chebyshev I", "cheby1", "500M", 3, 0.5},
+        {"Hairpin", "Chebyshev I", "cheby1", "100M", 7, 0.5},
+        {"Interdigital", "Butterworth", "butter", "300M", 5, 3.0103},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.topology) + " " + r.type + " " + std::to_string(r.order) + " " + r.band);
+        Main->ClearLineResults();
+        ASSERT_NO_FATAL_FAILURE(synthesise("Band Pass", alumina, r.topology, true, true, 0, r.band, r.type, r.order));
+        each_window_foot([&](int k, TCirTline&, transline& t, const std::vector<std::string>& foot) {
+            // "Stop Bands Hold 6.54 dB From 50.00 MHz to 836.1 MHz Where 8.57 dB Is Designed, 6.54 dB From 1.196
+            // GHz to 1.904 GHz Where 8.57 dB Is Designed": the stated least of each reach, and the design's.
+            std::vector<std::pair<double, double>> stated;
+            for (const std::string& line : foot) {
+                if (line.rfind("Stop Band", 0) != 0) continue;
+                for (std::size_t at = line.find(" dB From "); at != std::string::npos; at = line.find(" dB From ", at + 1)) {
+                    const std::string head = line.substr(0, at);
+                    const double least = std::stod(head.substr(head.find_last_of(' ') + 1));
+                    const std::size_t where = line.find(" Where ", at), next = line.find(" dB From ", at + 1);
+                    const double designed = where != std::string::npos && (next == std::string::npos || where < next)
+                                                ? std::stod(line.substr(where + 7))
+                                                : NAN;
+                    stated.emplace_back(least, designed);
+                }
+            }
+            ASSERT_EQ(stated.size(), 2u) << foot.back();
+            const std::string text = netlist_against_asked_band(t, foot, "bandpass", r.scipy_type, r.order,
+                                                                "reach" + std::to_string(k), false);
+            std::vector<std::pair<double, double>> measured;
+            for (std::size_t at = text.find("reach "); at != std::string::npos; at = text.find("reach ", at + 1)) {
+                double a = 0, b = 0, netlist = 0, design = 0, f_n = 0, f_d = 0;
+                ASSERT_EQ(std::sscanf(text.c_str() + at, "reach %lf .. %lf Hz: netlist least %lf dB at %lf Hz, design least %lf dB at %lf",
+                                      &a, &b, &netlist, &f_n, &design, &f_d),
+                          6)
+                    << text;
+                measured.emplace_back(netlist, design);
+            }
+            ASSERT_EQ(measured.size(), stated.size()) << text;
+            // The tool takes each reach inside its ends as written to four figures, where the
+            // skirts of a 10 % Chebyshev 7 are already 1.3 dB deeper: a stated least is never
+            // above the netlist's (or the design's) there, and not far below it.
+            for (std::size_t i = 0; i < stated.size(); ++i) {
+                EXPECT_LE(stated[i].first, measured[i].first + 0.1) << foot.back() << "\n" << text;
+                EXPECT_GE(stated[i].first, measured[i].first - 2.0) << foot.back() << "\n" << text;
+                if (std::isnan(stated[i].second)) continue;
+                EXPECT_LE(stated[i].second, measured[i].second + 0.1) << foot.back() << "\n" << text;
+                EXPECT_GE(stated[i].second, measured[i].second - 2.0) << foot.back() << "\n" << text;
+            }
+            EXPECT_GT(measured[1].first, r.edge_db + 1.0) << foot.back() << "\n" << text;
+        });
     }
 }
 

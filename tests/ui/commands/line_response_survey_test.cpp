@@ -9,13 +9,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "circuit/lines/coupled_design.h"
 #include "circuit/lines/records.h"
+#include "export/distributed_netlist.h"
 #include "numeric/notice.h"
 #include "platform/handler_guard.h"
+#include "support/ngspice_run.h"
 #include "ui/circuit_windows/line_window.h"
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/result_windows.h"
@@ -50,6 +53,10 @@ TEST_F(LineResponseSurvey, DISABLED_Grid)
     // A part of the grid: the rows whose class, type, order and band ("Band Stop|Chebyshev I|")
     // begin with the text of SURVEY_ROWS.
     const char* only = std::getenv("SURVEY_ROWS");
+    // With SURVEY_NETLISTS naming a folder, each delivered window's netlist as written goes
+    // there (its file name the row's last field), for the script to run ngspice on.
+    const char* netlists = std::getenv("SURVEY_NETLISTS");
+    int written = 0;
     for (const char* cls : classes) {
         const bool band_kind = std::string(cls) == "Band Pass" || std::string(cls) == "Band Stop";
         for (const char* type : types)
@@ -106,6 +113,16 @@ TEST_F(LineResponseSurvey, DISABLED_Grid)
                             row += "|" + losses + "|";
                             const std::vector<std::string> said = line_filter_statement(t, w->trn_bas());
                             for (std::size_t i = 0; i < said.size(); ++i) row += (i ? " ; " : "") + field(said[i]);
+                            if (netlists != nullptr) {
+                                distributed_netlist_range range;
+                                range.Minf = 2 * M_PI * 2e7;
+                                range.Maxf = 2 * M_PI * 5e9;
+                                const std::string name = std::string(netlists) + "/" + std::to_string(++written) + ".cir";
+                                auto net = std::make_unique<transline>(t);
+                                std::ofstream(name, std::ios::binary)
+                                    << calvera::testing::netlist_text_of(write_distributed_netlist(*net, range));
+                                row += "|" + name;
+                            }
                             std::printf("%s\n", row.c_str());
                         }
                         if (delivered == 0) {
