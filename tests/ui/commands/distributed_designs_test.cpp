@@ -2228,9 +2228,10 @@ TEST_F(DistributedDesigns, AWidthRefusalNamesTheWidthEntryThatMeetsTheDesign)
 // they tried that meets the design, combined where no single change does: another topology with
 // its widths freed (a notch-resonator band stop across 50 %, whose higher orders couple their
 // resonators through gaps of a few micrometres), the widths freed together with a higher order (a
-// translated band stop), or the widths freed alone (a translated band pass across 50 %). Each
-// change made as a user makes it is delivered, and ngspice on its netlist as written meets
-// scipy's response of what was asked.
+// translated band stop), the widths freed alone (a translated or shunt-stub band pass across
+// 50 %), or the limits cleared with a higher order in another topology (a translated band pass
+// across 10 %, met by the edge-coupled form at order 9). Each change made as a user makes it is
+// delivered, and ngspice on its netlist as written meets scipy's response of what was asked.
 TEST_F(DistributedDesigns, RefusalsNameTheCombinedChangeThatMeetsTheDesign)
 {
     const substrate_row alumina{"alumina", "9.8", "1.27 mm", "2.54 um"};
@@ -2272,6 +2273,11 @@ TEST_F(DistributedDesigns, RefusalsNameTheCombinedChangeThatMeetsTheDesign)
          nullptr},
         {"Band Pass", "Lumped Translation", 7, "500M", "; with no width fixed, it meets the design", false, true, 0.0, 7,
          nullptr},
+        {"Band Pass", "Shunt Stub Resonators", 7, "500M", "; with no width fixed, it meets the design", false, true, 0.0, 7,
+         nullptr},
+        {"Band Pass", "Lumped Translation", 7, "100M",
+         "; the Parallel Edge Coupled topology with Apply Limits cleared and order 9 meets the design", true, false, 0.0, 9,
+         "Parallel Edge Coupled"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(std::string(r.cls) + " " + r.topology + " " + std::to_string(r.order));
