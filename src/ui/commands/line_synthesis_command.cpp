@@ -328,9 +328,10 @@ named_length named_quarter_length(const std::string& why) {
 // reason. A 1/4 length frequency `why` names as building the entries is tried first: where it
 // meets the design the note is empty (the refusal says what works); the changes that build the
 // entries with less stop band than designed (that length, the page's other topologies) are named
-// as such before the rest. The page is given back its entries, and the windows of the changes
-// close.
-std::string tried_change_note(TMain& m, const TObject* sender, const std::string& why) {
+// as such before the rest; `named_length_unbuilt` says whether that length, designed on the page,
+// is refused. The page is given back its entries, and the windows of the changes close.
+std::string tried_change_note(TMain& m, const TObject* sender, const std::string& why, bool& named_length_unbuilt) {
+    named_length_unbuilt = false;
     const tried_entries kept = entries_of(m);
     const std::string caption = m.ETnulltxt->Caption();
     const long double centre = cutfr;
@@ -674,6 +675,7 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
         lhavetrn = 0;
         close_live_circuit_windows(m, circuit_family::distributed);
     }
+    named_length_unbuilt = !named_unbuilt.empty();
     if (named_meets) return {};
     // What builds the entries short of the stop band leads what the changes found.
     std::vector<std::string> builders;
@@ -735,7 +737,8 @@ void check_line_filter_rules(TMain& m, const TObject* sender) {
                        && (why.find(" meets the design") != std::string::npos
                            || why.find(", Which Meets These Entries") != std::string::npos);
     if (refusal.held && !why.empty() && !named && !any_line_window_visible(m)) {
-        const std::string note = tried_change_note(m, sender, why);
+        bool length_unbuilt = false;
+        const std::string note = tried_change_note(m, sender, why, length_unbuilt);
         // The realisation named a 1/4 length for the pass band it judges; where the page's own
         // trial of it holds less stop band than designed the note says so, and the reason says
         // what that length holds rather than that it meets the entries.
@@ -746,6 +749,18 @@ void check_line_filter_rules(TMain& m, const TObject* sender) {
             && (note[lead.size()] == ' ' || note[lead.size()] == ',')) {
             const std::size_t at = refusal.held->line2.find(meets_tail);
             if (at != std::string::npos) refusal.held->line2.replace(at, meets_tail.size(), ", Which Holds Their Pass Band");
+        }
+        // Where the page's own design at that length is refused (a combline whose couplings the
+        // length builds, but whose pass band then loses more than designed), the reason names it
+        // for nothing: the hint goes, and the note says that length does not meet the entries.
+        if (!length.said.empty() && length_unbuilt) {
+            std::string& line = refusal.held->line2;
+            const std::string hint = "Choose a 1/4 Length Frequency of " + length.said + meets_tail + ".";
+            if (const std::size_t at = line.find(hint); at != std::string::npos) {
+                std::size_t from = at;
+                while (from > 0 && line[from - 1] == ' ') --from;
+                line.erase(from, at + hint.size() - from);
+            }
         }
         refusal.held->line2 += note;
         refusal.held->has_line2 = true;

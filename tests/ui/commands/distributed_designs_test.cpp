@@ -2964,6 +2964,52 @@ TEST_F(DistributedDesigns, AWideComblineRefusalSaysWhatItsNamedChangesHold)
     }
 }
 
+// A combline refused for a gap names the 1/4 length frequency whose couplings its strips build;
+// the page then designs that length, and where the page refuses it the reason no longer names it.
+// The Chebyshev 0.5 dB band pass of order 3 across 300 MHz on the start-up alumina at a 1/4
+// Length Frequency of 1.5 GHz needs a 10.91 um gap; at 2.4 GHz the gaps can be made but the
+// combline loses 1.20 dB in its pass band, and the refusal once said "Choose a 1/4 Length Frequency
+// of 2.4 GHz, Which Meets These Entries" beside "none of the page's topologies on this substrate
+// meets it, nor the 1/4 Length Frequency of 2.4 GHz". The Chebyshev 0.05 dB combline of order 5
+// across 10 % at 2 GHz on 0.635 mm alumina (0.1 um copper), refused at the page's 4 GHz for its
+// gap, keeps its hint of 3.2 GHz, which the page builds.
+TEST_F(DistributedDesigns, AComblineLengthThePageRefusesIsNotNamedAsMeetingTheEntries)
+{
+    const limit_boxes_restored restored;
+    const struct {
+        substrate_row sub;
+        const char *type, *ripple, *centre, *band;
+        int order;
+        double quarter_length;  // GHz, the page's entry
+        const char* named;      // the length the realisation names
+        bool page_builds;       // the page delivers a filter at that length
+    } rows[] = {
+        {{"alumina", "9.8", "1.27 mm", "2.54 um"}, "Chebyshev I", "0.5", "1G", "300M", 3, 1.5, "2.4 GHz", false},
+        {{"alumina", "9.8", "0.635 mm", "0.1 um"}, "Chebyshev I", "0.05", "2G", "200M", 5, 4.0, "3.2 GHz", true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.centre) + " " + r.band);
+        Main->ClearLineResults();
+        try_refusal_changes = 1;
+        ASSERT_NO_FATAL_FAILURE(synthesise("Band Pass", r.sub, "Combline", true, true, r.quarter_length, r.band, r.type,
+                                           r.order, 2, nullptr, r.ripple, r.centre));
+        try_refusal_changes = 0;
+        EXPECT_TRUE(delivered_windows().empty());
+        ASSERT_EQ(sink_.notices.size(), 1u);
+        const std::string& why = sink_.notices[0].line2;
+        EXPECT_EQ(why.rfind("Coupled Section 1 Needs a Gap of ", 0), 0u) << why;
+        const std::string hint = std::string("Choose a 1/4 Length Frequency of ") + r.named + ", Which ";
+        EXPECT_EQ(why.find(hint) != std::string::npos, r.page_builds) << why;
+        EXPECT_EQ(why.find(std::string(", nor the 1/4 Length Frequency of ") + r.named) != std::string::npos, !r.page_builds)
+            << why;
+        // The named length made on the page.
+        Main->ClearLineResults();
+        ASSERT_NO_FATAL_FAILURE(synthesise("Band Pass", r.sub, "Combline", true, true, std::stod(r.named), r.band, r.type,
+                                           r.order, 2, nullptr, r.ripple, r.centre));
+        EXPECT_EQ(!delivered_windows().empty(), r.page_builds) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+    }
+}
+
 // A refusal names only a change whose filter can be made. A Chebyshev 0.05 dB band stop of
 // order 3 across 30 % as spaced stubs on the start-up alumina (widths fixed and limited) needs a
 // 227 ohm stub; with Apply Limits cleared and order 7 the window builds it with a 201.5 ohm stub
