@@ -311,6 +311,41 @@ named_length named_quarter_length(const std::string& why) {
     return n;
 }
 
+// The quarter-wave frequency a low or high pass's realisation names as meeting the design, with
+// the widths freed or not ("; with no width fixed, 1/4 Len Freq 2 GHz meets the design", "; 1/4
+// Len Freq 4 GHz meets the design"): the clause as the reason gives it, the frequency as the
+// page's entry takes it ("2G"), and whether the widths are freed; empty where it names none.
+struct named_quarter_wave {
+    std::string clause, typed;
+    bool free_widths = false;
+};
+named_quarter_wave named_low_pass_quarter_wave(const std::string& why) {
+    static const std::string freed = "; with no width fixed, 1/4 Len Freq ", plain = "; 1/4 Len Freq ",
+                             tail = " meets the design";
+    named_quarter_wave n;
+    std::size_t at = why.find(freed), from = 0;
+    if (at != std::string::npos) {
+        n.free_widths = true;
+        from = at + freed.size();
+    } else if ((at = why.find(plain)) != std::string::npos) {
+        from = at + plain.size();
+    } else {
+        return {};
+    }
+    const std::size_t to = why.find(tail, from);
+    if (to == std::string::npos) return {};
+    // "2 GHz", "750 MHz", "6.283e+09 Rad/Sec": the number and its unit's prefix.
+    const std::string value = why.substr(from, to - from);
+    const std::size_t space = value.find(' ');
+    if (space == std::string::npos || space == 0) return {};
+    const std::string unit = value.substr(space + 1);
+    const std::string prefix = unit == "GHz" ? "G" : unit == "MHz" ? "M" : unit == "kHz" ? "k" : "";
+    if (prefix.empty() && unit != "Hz" && unit != "Rad/Sec") return {};
+    n.clause = why.substr(at, to + tail.size() - at);
+    n.typed = value.substr(0, space) + prefix;
+    return n;
+}
+
 // For a design refused with every variant dropped, the entries of the page run again one
 // change at a time: where the reason is a width, the width limits cleared ("Apply Limits") and
 // the fixed widths freed ("Capacitor", "Inductor"); each other topology the page offers that it
@@ -330,8 +365,9 @@ named_length named_quarter_length(const std::string& why) {
 // entries with less stop band than designed (that length, the page's other topologies) are named
 // as such before the rest; `named_length_unbuilt` says whether that length, designed on the page,
 // is refused. The page is given back its entries, and the windows of the changes close.
-std::string tried_change_note(TMain& m, const TObject* sender, const std::string& why, bool& named_length_unbuilt) {
-    named_length_unbuilt = false;
+std::string tried_change_note(TMain& m, const TObject* sender, const std::string& why, bool& named_length_unbuilt,
+                              bool& named_quarter_wave_fails) {
+    named_length_unbuilt = named_quarter_wave_fails = false;
     const tried_entries kept = entries_of(m);
     const std::string caption = m.ETnulltxt->Caption();
     const long double centre = cutfr;
@@ -410,6 +446,23 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
                     short_length = change;
                 } else {
                     named_unbuilt = change;
+                }
+                put_entries(m, kept);
+            }
+            // The quarter-wave frequency a low or high pass's realisation names: it judged the
+            // pass band and let a stop band through at half its depth in dB, the page's filters
+            // are held to the whole of it.
+            const named_quarter_wave advised = named_low_pass_quarter_wave(why);
+            if (named.said.empty() && !advised.clause.empty()) {
+                tried_entries e = kept;
+                if (advised.free_widths) e.fixed_capacitor = e.fixed_inductor = false;
+                e.set_alias = true;
+                e.null_text = advised.typed;
+                if (outcome(e) == tried_outcome::meets) {
+                    named_meets = true;
+                    found = advised.clause;
+                } else {
+                    named_quarter_wave_fails = true;
                 }
                 put_entries(m, kept);
             }
@@ -651,6 +704,7 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
         } catch (...) {
             found.clear();
             named_meets = false;
+            named_quarter_wave_fails = false;
             named_unbuilt.clear();
             short_length.clear();
             short_topologies.clear();
@@ -732,13 +786,23 @@ void check_line_filter_rules(TMain& m, const TObject* sender) {
     const std::string why = dropped != nullptr ? dropped : "";
     // A low or high pass whose realisation named a change it tried already says what works;
     // one whose own trials found nothing ("; no 1/4 Len Freq from 1.5 to 8 times the cut-off
-    // meets it") has the page's changes tried too.
-    const bool named = (lopas || hipas)
+    // meets it") has the page's changes tried too. A quarter-wave frequency it names is tried on
+    // the page first: the realisation delivers a stop band held to half its depth, the page names
+    // only a filter that meets the design.
+    const bool advised = (lopas || hipas) && !named_low_pass_quarter_wave(why).clause.empty();
+    const bool named = (lopas || hipas) && !advised
                        && (why.find(" meets the design") != std::string::npos
                            || why.find(", Which Meets These Entries") != std::string::npos);
     if (refusal.held && !why.empty() && !named && !any_line_window_visible(m)) {
-        bool length_unbuilt = false;
-        const std::string note = tried_change_note(m, sender, why, length_unbuilt);
+        bool length_unbuilt = false, quarter_wave_fails = false;
+        const std::string note = tried_change_note(m, sender, why, length_unbuilt, quarter_wave_fails);
+        // A quarter-wave frequency whose filter does not meet the design is not named: the note
+        // says what the page's other changes do.
+        if (quarter_wave_fails) {
+            const std::string clause = named_low_pass_quarter_wave(why).clause;
+            if (const std::size_t at = refusal.held->line2.find(clause); at != std::string::npos)
+                refusal.held->line2.erase(at, clause.size());
+        }
         // The realisation named a 1/4 length for the pass band it judges; where the page's own
         // trial of it holds less stop band than designed the note says so, and the reason says
         // what that length holds rather than that it meets the entries.

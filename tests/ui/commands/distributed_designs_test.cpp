@@ -2389,8 +2389,9 @@ TEST_F(DistributedDesigns, ChebyshevStubBandStopsMeetTheAskedBands)
 
 // Chebyshev 0.5 dB stepped-impedance low passes at 1 GHz on the start-up alumina (widths fixed
 // and limited), refused for their 3-dB point, whose own trials of the Inductor width found
-// nothing: the page's changes are tried after those, and the refusal names the one that meets
-// the design. Made as a user makes it, that change is delivered, meets its design by the
+// nothing, or for their stop band, whose own trial of the widths freed at a 1/4 Len Freq of 2 GHz
+// delivers a filter short of its stop band: the page's changes are tried after those, and the
+// refusal names the one that meets the design. Made as a user makes it, that change is delivered, meets its design by the
 // program's check, and ngspice on its netlist as written meets the asked Chebyshev response
 // (closed form): within 0.06 dB of the ripple from 0.05 to 1 GHz, and from the stop edge at
 // 1.5 GHz to 2 GHz no more than 0.06 dB under the asked loss at 1.5 GHz.
@@ -2408,6 +2409,7 @@ TEST_F(DistributedDesigns, SteppedLowPassRefusalsNameThePagesChangeThatMeetsThem
          "; no narrower Inductor width down to 0.01 heights meets it; the Lumped Translation topology at order 7 meets the "
          "design",
          7},
+        {7, "where the design has 12.11 dB; the Lumped Translation topology meets the design", 7},
     };
     constexpr double two_pi = 2.0 * 3.14159265358979323846;
     for (const row& r : rows) {
@@ -2454,6 +2456,14 @@ TEST_F(DistributedDesigns, SteppedLowPassRefusalsNameThePagesChangeThatMeetsThem
         }
         EXPECT_GE(meeting, 1);
     }
+    // The order 7's realisation found its stepped lines delivered with no width fixed at a 1/4 Len
+    // Freq of 2 GHz, which its refusal once named as meeting the design: made on the page, that
+    // filter holds 16.73 dB at its stop edge where 22.71 dB is designed.
+    Main->ClearLineResults();
+    ASSERT_NO_FATAL_FAILURE(synthesise("Low Pass", alumina, "Stepped Impedance", false, true, 2.0, "500M", "Chebyshev I", 7));
+    const auto advised = delivered_windows();
+    ASSERT_FALSE(advised.empty()) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+    for (const auto& [k, w] : advised) EXPECT_FALSE(line_filter_meets_design(w->trn(), w->trn_bas())) << "window " << k;
 }
 
 // A Butterworth band pass of order 7 across 300 MHz at 1 GHz on the start-up alumina, widths fixed
