@@ -621,11 +621,15 @@ void TCirTline::draw(bool print, bool copy) {
     TScrollBar* const bar = box != nullptr ? calvera::ui::panel_scroll_bar(this) : nullptr;
     // A coupled band pass is not its prototype's response, and a line filter's stop band may
     // fall short of its ladder's: the lines at the foot of the view say where they stand
-    // against the design.
+    // against the design. The windows of the runs nobody sees (the changes tried for a refused
+    // design, closed unseen) are drawn without them: their figures analyse a coupled band pass's
+    // whole pass band, and they change no record (the painter keeps only where it drew).
+    const bool noted = unseen_line_runs == 0 || print || copy;
     byte_guard<std::vector<std::string>> notes(formula_env().foot_notes,
-                                               Working != nullptr ? line_filter_statement(*Working, trn_bas())
-                                                                  : std::vector<std::string>{});
-    byte_guard<std::vector<std::string>> summary(formula_env().summary_notes, prototype_stop_notes());
+                                               noted && Working != nullptr ? line_filter_statement(*Working, trn_bas())
+                                                                           : std::vector<std::string>{});
+    byte_guard<std::vector<std::string>> summary(formula_env().summary_notes,
+                                                 noted ? prototype_stop_notes() : std::vector<std::string>{});
     draw_distributed_circuit(*Working, *Reference, this, bar != nullptr ? bar : ScrollBar, print, copy, nullptr,
                              nullptr, box != nullptr ? box->Canvas() : nullptr);
     if (box != nullptr) box->Invalidate();

@@ -412,6 +412,8 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
         trying_changes = true;
         on_scope_exit done([] { trying_changes = false; });
         try {
+            // The windows of the changes close unseen: they draw no notes at their foot.
+            byte_guard unseen(unseen_line_runs, std::uint8_t{1});
             const auto outcome = [&](const tried_entries& e) {
                 put_entries(m, e);
                 const std::string key = page_fingerprint(m);

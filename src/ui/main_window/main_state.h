@@ -21,6 +21,8 @@ inline constinit std::uint8_t automatic_rerun = 0;  // an edit re-runs a synthes
 // does). Always set in the program; the tests of other behaviour of refused designs clear it, as
 // the changes take seconds per refusal.
 inline constinit std::uint8_t try_refusal_changes = 1;
+// Set while those changes are tried: their line windows, closed unseen, draw no notes at their foot.
+inline constinit std::uint8_t unseen_line_runs = 0;
 
 // The "Enable Hints" option (options-file key "helpoption").
 inline constinit std::uint8_t hints_enabled = 0;

@@ -54,6 +54,7 @@
 #include "distributed_page_fixture.h"
 #include "../circuit_windows/lumped_window_fixture.h"
 #include "../ui_test_support.h"
+#include "../canvas_audit_support.h"
 
 namespace {
 
@@ -2875,6 +2876,24 @@ TEST_F(DistributedDesigns, SteppedStriplineLayoutsMeetTheirDesignWithThePublishe
     EXPECT_GE(checked, 2);
 }
 
+// The window paints its statement at its foot, every line of it among the texts it draws; drawn
+// as the windows of a run nobody sees (the changes tried for a refusal, closed unseen), none.
+void expect_foot_statement_painted(TCirTline& w)
+{
+    const std::vector<std::string> said = line_filter_statement(*w.WorkingBlock(), w.trn_bas());
+    ASSERT_FALSE(said.empty());
+    const auto drawn = [&] {
+        std::vector<std::string> texts;
+        for (const canvas_audit::drawn_text& t : canvas_audit::texts_of(canvas_audit::painted(w))) texts.push_back(t.text);
+        return texts;
+    };
+    const std::vector<std::string> seen = drawn();
+    for (const std::string& line : said) EXPECT_NE(std::find(seen.begin(), seen.end(), line), seen.end()) << line;
+    byte_guard unseen(unseen_line_runs, std::uint8_t{1});
+    const std::vector<std::string> hidden = drawn();
+    for (const std::string& line : said) EXPECT_EQ(std::find(hidden.begin(), hidden.end(), line), hidden.end()) << line;
+}
+
 // A wide combline in stripline (Chebyshev 0.05 dB, 4th order, 3 GHz, RT/duroid 3.2 mm, gold
 // 2.54 um, the page's 4 GHz, limits cleared) is refused for its input gap. The notice never
 // contradicts itself and names no change whose filter cannot be made: at 525 MHz a combline at
@@ -2885,7 +2904,8 @@ TEST_F(DistributedDesigns, SteppedStriplineLayoutsMeetTheirDesignWithThePublishe
 // of its stop band, with every strip and gap one a board holds; a form built only with strips or
 // gaps no board holds is not named. Each change the note says does not meet it (the other coupled
 // forms two orders higher, the combline at 1/4 length frequencies of 1.5, 3 and 4 times the
-// centre) delivers no filter meeting its design.
+// centre) delivers no filter meeting its design. Each named form made after the refusal states at
+// its foot where it stands, as the windows the refusal's trials drew unseen did not.
 TEST_F(DistributedDesigns, AWideComblineRefusalSaysWhatItsNamedChangesHold)
 {
     const substrate_row duroid{"stripline 3.2 mm", "2.2", "3.2 mm", "2.54 um"};
@@ -2922,6 +2942,7 @@ TEST_F(DistributedDesigns, AWideComblineRefusalSaysWhatItsNamedChangesHold)
         ASSERT_NO_FATAL_FAILURE(synthesise_wide(r.band, "Combline", 4.0));
         try_refusal_changes = 0;
         ASSERT_NO_FATAL_FAILURE(expect_refused_saying(r.said));
+        EXPECT_EQ(unseen_line_runs, 0);
         for (const char* topology : r.named) {
             SCOPED_TRACE(std::string(topology) + " named");
             Main->ClearLineResults();
@@ -2933,6 +2954,8 @@ TEST_F(DistributedDesigns, AWideComblineRefusalSaysWhatItsNamedChangesHold)
                 EXPECT_FALSE(line_filter_meets_design(w->trn(), w->trn_bas())) << "window " << k;
                 EXPECT_TRUE(stop_band_short(measure_stop_band(w->trn(), w->trn_bas()))) << "window " << k;
                 EXPECT_FALSE(calvera::layout::first_narrow_strip(w->trn())) << "window " << k;
+                // Shown after the refusal's trials, it states where it stands at its foot.
+                ASSERT_NO_FATAL_FAILURE(expect_foot_statement_painted(*w));
             }
         }
         // The form not named: delivered with a strip or gap no board holds.
@@ -3123,4 +3146,3 @@ TEST_F(DistributedDesigns, ARefusalNamesNoCoupledChangeWhoseStripsCannotBeMade)
         }
     }
 }
-
