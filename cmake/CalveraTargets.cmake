@@ -102,6 +102,14 @@ endfunction()
 function(calvera_library_options target)
   if(CALVERA_SANITIZE)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:$<IF:$<CXX_COMPILER_ID:Clang>,-O1,-Og>>)
+    # Under the undefined-behaviour checks even a one-line accessor (std::array's operator[],
+    # an element of a fixed matrix) costs clang's inliner more than its default threshold, and
+    # the hot loops of the field solutions called it out of line: at 500 the sanitizer suite
+    # takes 13 % less CPU time (the line tests a third less) for 4 % more compile time of
+    # the libraries. Inlining changes no result (no contraction, no fast-math).
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      target_compile_options(${target} PRIVATE "SHELL:-mllvm -inline-threshold=500")
+    endif()
   endif()
   if(CALVERA_BUILD_FUZZ)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
