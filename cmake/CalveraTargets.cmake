@@ -102,6 +102,14 @@ endfunction()
 function(calvera_library_options target)
   if(CALVERA_SANITIZE)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:$<IF:$<CXX_COMPILER_ID:Clang>,-O1,-Og>>)
+    # Under the undefined-behaviour checks even a one-line accessor (std::array's operator[],
+    # an element of a fixed matrix) costs clang's inliner more than its default threshold, and
+    # the hot loops of the field solutions called it out of line: at 500 the sanitizer suite
+    # takes 13 % less CPU time (the line tests a third less) for 4 % more compile time of
+    # the libraries. Inlining changes no result (no contraction, no fast-math).
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      target_compile_options(${target} PRIVATE "SHELL:-mllvm -inline-threshold=500")
+    endif()
   endif()
   if(CALVERA_BUILD_FUZZ)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
@@ -148,6 +156,29 @@ function(calvera_test)
   if(A_QT)
     # The Qt headers the window tests' support headers bring in, parsed once per binary.
     list(APPEND pch_also <QImage> <QTest> <QWidget>)
+  endif()
+  # In the sanitizer build the test sources are compiled without optimisation, and clang does not
+  # inline small header functions (element access, complex arithmetic) under the undefined-
+  # behaviour checks, not even into the optimised libraries. Of the copies of such a function the
+  # linker keeps the first it meets, which would be a test object's unoptimised one, and the
+  # libraries' own loops would call it. So the libraries the test names are linked whole ahead
+  # of the test objects, and their optimised copies are kept (the sanitizer suite's CPU time
+  # about 6 % lower; that of the active, host and file tests 10 to 40 %). The normal build,
+  # whose tests are optimised too, gains nothing from it.
+  if(CALVERA_SANITIZE)
+    set(ahead "")
+    foreach(dep IN LISTS A_DEPS)
+      if(TARGET ${dep})
+        get_target_property(type ${dep} TYPE)
+        if(type STREQUAL "STATIC_LIBRARY")
+          list(APPEND ahead "$<TARGET_FILE:${dep}>")
+        endif()
+      endif()
+    endforeach()
+    if(ahead)
+      list(JOIN ahead " " ahead_text)
+      target_link_options(${exe} PRIVATE "SHELL:-Wl,--whole-archive ${ahead_text} -Wl,--no-whole-archive")
+    endif()
   endif()
   calvera_pch(${exe} test SOURCES ${A_SOURCES} ALSO ${pch_also})
   calvera_test_paths(${exe})

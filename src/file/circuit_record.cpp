@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdlib>
 #include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "design/design_state.h"
 #include "file/param_record.h"
@@ -468,8 +470,14 @@ bool slot_selected(std::span<const circuit> table, std::span<const std::uint8_t>
 
 constexpr std::string_view raw_prefix = "cir_raw";
 
+// Whether the row is one of the group's, by name. The names of each group are gathered once:
+// a check of what a record carries asks about every field and entry, two dozen groups each.
 bool in_group(std::span<const row> group, const row& f) {
-    return std::any_of(group.begin(), group.end(), [&](const row& g) { return g.name == f.name; });
+    static std::unordered_map<const row*, std::unordered_set<std::string_view>> names;
+    auto [it, fresh] = names.try_emplace(group.data());
+    if (fresh)
+        for (const row& g : group) it->second.insert(g.name);
+    return it->second.contains(f.name);
 }
 
 // Whether the writer's groups, gates and loops reach entry `entry` of the row.

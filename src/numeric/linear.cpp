@@ -174,7 +174,7 @@ void clear_to(V& v, int count, const char* operation)
     }
     v.n = count;
     v.valid = 0;
-    for (int i = 0; i <= count; ++i) v.e[i] = typename V::scalar_type();
+    zero_slots(v.e, count + 1);
 }
 
 }  // namespace

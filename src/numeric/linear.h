@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "numeric/capacity.h"
 #include "numeric/complexl.h"
@@ -19,6 +21,25 @@
 struct polyl;
 struct polysl;
 struct polycl;
+
+// Whether a value-initialised T is all zero bytes, so that slots can be zeroed by memset: the
+// real and complex scalars (+0 in every IEEE and x87 format is all zero bits). A compiled
+// element-by-element loop stores and reloads every 80-bit slot; a nodal matrix of 13 x 13
+// complex slots is cleared per stage and per frequency of an analysis.
+template <class T>
+inline constexpr bool zero_fill_by_bytes =
+    std::is_trivially_copyable_v<T> && (std::is_arithmetic_v<T> || std::is_same_v<T, complexl>);
+
+// Slots [first, first + count) of a T array set to T().
+template <class T>
+void zero_slots(T* first, int count)
+{
+    if constexpr (zero_fill_by_bytes<T>) {
+        if (count > 0) std::memset(static_cast<void*>(first), 0, sizeof(T) * static_cast<std::size_t>(count));
+    } else {
+        for (int i = 0; i < count; ++i) first[i] = T();
+    }
+}
 
 template <class T, int N>
 struct fixed_vector {
@@ -73,8 +94,7 @@ struct fixed_matrix {
         n = order;
         aux = 0;
         valid = 0;
-        for (int i = 0; i <= order; ++i)
-            for (int j = 0; j <= order; ++j) e[i][j] = T();
+        for (int i = 0; i <= order; ++i) zero_slots(e[i], order + 1);
     }
 };
 
@@ -173,7 +193,7 @@ void fixed_vector<T, N>::clear()
 {
     n = 0;
     valid = 0;
-    for (T& x : e) x = T();
+    zero_slots(e, N);
 }
 
 template <class T, int N>
@@ -183,8 +203,7 @@ void fixed_matrix<T, N>::clear()
     aux = 0;
     valid = 0;
     symmetric = 0;
-    for (auto& row : e)
-        for (T& x : row) x = T();
+    zero_slots(&e[0][0], N * N);
 }
 
 // Solves A x = b by Gauss elimination with partial pivoting (orders 1 and 2 directly). A and b

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <type_traits>
 
 namespace {
 
@@ -349,6 +350,87 @@ TEST(Matrices, ClearsKeepOrResetSymmetric)
     m.clear(13);
     EXPECT_EQ(m.n, 0);
     EXPECT_EQ(capacity_refusal_count(), before + 1);
+}
+
+// Every slot a clear reaches is +0 (not -0, not a left-over NaN), whatever it held, in every
+// scalar kind of vector and matrix; clear(order) reaches exactly rows and columns 0..order.
+template <class T>
+bool positive_zero(const T& x)
+{
+    if constexpr (std::is_same_v<T, complexl>)
+        return x.re == 0.0L && x.im == 0.0L && !std::signbit(x.re) && !std::signbit(x.im);
+    else
+        return x == 0.0L && !std::signbit(x);
+}
+
+template <class T>
+T marker(int i, int j)
+{
+    const long double v = i == j ? -0.0L : (i + j) % 3 == 0 ? NAN : 1.0L + i + 100.0L * j;
+    if constexpr (std::is_same_v<T, complexl>)
+        return complexl(v, -v);
+    else
+        return v;
+}
+
+template <class M>
+void expect_matrix_clears()
+{
+    constexpr int N = M::capacity;
+    const auto m = std::make_unique<M>();
+    const auto fill = [&m] {
+        for (int i = 0; i < N; ++i)
+            for (int j = 0; j < N; ++j) (*m)(i, j) = marker<typename M::scalar_type>(i, j);
+    };
+    fill();
+    m->clear();
+    int wrong = 0;
+    for (int i = 0; i < N; ++i)
+        for (int j = 0; j < N; ++j) wrong += !positive_zero((*m)(i, j));
+    EXPECT_EQ(wrong, 0) << N;
+
+    fill();
+    const int order = N / 2;
+    m->clear(order);
+    wrong = 0;
+    for (int i = 0; i < N; ++i)
+        for (int j = 0; j < N; ++j) {
+            const auto& x = (*m)(i, j);
+            if (i <= order && j <= order)
+                wrong += !positive_zero(x);
+            else if (i != j && (i + j) % 3 != 0)  // untouched: still its marker
+                wrong += !(x == marker<typename M::scalar_type>(i, j));
+        }
+    EXPECT_EQ(wrong, 0) << N;
+}
+
+template <class V>
+void expect_vector_clears()
+{
+    constexpr int N = V::capacity;
+    const auto v = std::make_unique<V>();
+    for (int i = 0; i < N; ++i) (*v)[i] = marker<typename V::scalar_type>(i, 0);
+    v->clear();
+    int wrong = 0;
+    for (int i = 0; i < N; ++i) wrong += !positive_zero((*v)[i]);
+    EXPECT_EQ(wrong, 0) << N;
+}
+
+TEST(Matrices, ClearsLeavePositiveZeroInEverySlotTheyReach)
+{
+    expect_matrix_clears<matrixsl>();
+    expect_matrix_clears<matrixscl>();
+    expect_matrix_clears<matrixl>();
+    expect_matrix_clears<matrixcl>();
+    expect_vector_clears<vectorsl>();
+    expect_vector_clears<vectorscl>();
+    expect_vector_clears<vectorl>();
+    expect_vector_clears<vectorcl>();
+    vectorscl v;
+    for (int i = 0; i < vectorscl::capacity; ++i) v[i] = complexl(-0.0L, NAN);
+    v.clear(5);
+    for (int i = 0; i <= 5; ++i) EXPECT_TRUE(positive_zero(v[i])) << i;
+    EXPECT_TRUE(std::isnan(static_cast<double>(v[6].im)));  // past the count: untouched
 }
 
 // ---------------------------------------------------------------------------------------
