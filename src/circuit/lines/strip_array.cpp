@@ -358,7 +358,10 @@ bool thin_widths(const tsub& sub, ld w, ld& wd, ld& wa)
 // thickness", IEEE Trans. MTT-26, 1978; as given in Gupta, Garg, Bahl and Bhartia, "Microstrip
 // Lines and Slotlines", 2nd ed., 1996, section 8.3), taken edge by edge: in the even mode a
 // close neighbour's wall screens the fringe that the single strip's wall throws to that side.
-// The walls' own capacitance across the gap is the plate term of strip_array_solve.
+// The capacitances in air take dt with er = 1 (Jansen's pair takes the substrate's for both,
+// which puts the narrow strips' even-mode permittivity 1.3 % low against the metal's field
+// solution, where this is within 0.2 %). The walls' own capacitance across the gap is the
+// plate term of strip_array_solve.
 ld edge_increment(ld dw, ld t, ld h, ld er, const std::vector<ld>& gaps, std::size_t i)
 {
     const auto side = [&](bool open, ld s) {
