@@ -128,13 +128,20 @@ CASES = [
 ]
 
 # Delivered arrays of strips with metal thickness (t, m), microstrip only: the FR-4 combline
-# on 35 um copper at a 1/4 length of 10 GHz (the page's thin strips give it no end gap).
+# on 35 um copper at a 1/4 length of 10 GHz (the page's thin strips give it no end gap), and the
+# interdigital filter of the same entries on the same copper.
 THICK_CASES = [
     dict(name="combline, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %, FR-4 1.6 mm, 35 um copper, 1/4 length 10 GHz",
          form="combline", stripline=False, er=4.4, h=0.0016, t=35e-6, w=0.00301686038273,
          gaps=[5.22243539195e-05, 0.00226334797546, 0.0034566608318, 0.0034566608318, 0.00226334797546, 5.22243539195e-05],
          length=0.00412421272549,
          tuning=[5.83886580219e-13, 4.50553176752e-13, 4.43490788129e-13, 4.50553176752e-13, 5.83886580219e-13],
+         via=1.26696672066e-10, end_cap=7.79265877018e-14, f0=5e+09, fbw=0.1, edge_db=0.100010, ripple_db=0.100010),
+    dict(name="interdigital, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %, FR-4 1.6 mm, 35 um copper",
+         form="interdigital", stripline=False, er=4.4, h=0.0016, t=35e-6, w=0.00301686038273,
+         gaps=[0.000522552386267, 0.00299548895175, 0.0039295261191, 0.0039295261191, 0.00299548895175, 0.000522552386267],
+         length=0.00690839970476,
+         tuning=[0.000277442089854, 0.000135588541036, 0.000114665162503, 0.000135588541036, 0.000277442089854],
          via=1.26696672066e-10, end_cap=7.79265877018e-14, f0=5e+09, fbw=0.1, edge_db=0.100010, ripple_db=0.100010),
 ]
 

@@ -385,16 +385,20 @@ TEST(CoupledBandPass, ArraysMeetTheirPassBandInAnIndependentFieldSolution)
 // Arrays of strips with metal thickness against the field solution of their metal's own
 // cross-section (tools/array_band_pass_reference.py --thick), with the bounds above: the FR-4
 // combline on 35 um copper, whose 52 um input gap is a gap and a half of its metal, at the 1/4
-// length that builds it (the page's thin strips give it no end gap at all). Its edges held at
-// the centre are -0.16 / -0.15 % of f0 and its loss between them 0.13 dB; dispersed at every
-// frequency its upper edge stands at -0.24 %, beyond the 0.2 % of the thin arrays, and is held
-// here to 0.25 % (README, coupled lines on copper: the inner resonators' self capacitance in
-// air is 0.3 % high, which lowers the band by 0.15 %).
+// length that builds it (the page's thin strips give it no end gap at all), and the
+// interdigital filter of the same entries on the same copper. Held at the centre their edges
+// are -0.16 / -0.15 % and -0.11 / -0.15 % of f0, their loss between them 0.13 and 0.11 dB;
+// dispersed at every frequency their upper edges stand at -0.245 % and -0.255 %, beyond the
+// 0.2 % of the thin arrays (the same interdigital on thin strips: -0.13 %), and are held here to
+// 0.27 % (README, coupled lines on copper: the resonators' self capacitance in air is 0.3 % high
+// beside neighbours 1.4 to 2.2 heights away, which lowers the band by some 0.15 %).
 TEST(CoupledBandPass, ArraysOfThickStripsMeetTheirPassBandInTheFieldSolutionOfTheirMetal)
 {
     const array_reference_case thick[] = {
         {"combline, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %, FR-4 1.6 mm, 35 um copper, 1/4 length 10 GHz",
-         {"", 1, 0.1L, 5, 5e9L, 0.10L, 2, 4.4L, 1.6e-3L, 35e-6L}, 10e9L, false, 0.25L},
+         {"", 1, 0.1L, 5, 5e9L, 0.10L, 2, 4.4L, 1.6e-3L, 35e-6L}, 10e9L, false, 0.27L},
+        {"interdigital, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %, FR-4 1.6 mm, 35 um copper",
+         {"", 1, 0.1L, 5, 5e9L, 0.10L, 2, 4.4L, 1.6e-3L, 35e-6L}, 0, false, 0.27L},
     };
     ASSERT_EQ(std::size(thick_array_reference_rows), std::size(thick));
     for (const array_reference_case& a : thick) check_against_array_reference(a);
