@@ -13,10 +13,16 @@ frequency and with the dispersion held at the centre (as a SPICE line, which can
 The geometry, vias, end capacitances and tuning elements are the program's delivered figures
 for each case (CASES, thin strips, 50 ohm terminations); nothing else of the program is used.
 
+Strips of finite thickness (THICK_CASES, a case's "t"): the capacitance matrices from the
+finite-volume solution of the metal's own cross-section (tools/thick_strip_field.py); its grids
+of half the spacing move the FR-4 combline's edges by less than 0.01 % of f0.
+
 Usage: array_band_pass_reference.py               (prints the figures)
        array_band_pass_reference.py --write FILE  (the C++ table of the cases and figures)
        array_band_pass_reference.py --check FILE  (the field solutions take minutes: checks that
                                                    FILE holds every case of the list)
+       array_band_pass_reference.py --thick [--write FILE | --check FILE]  (the same for the
+                                                   strips of finite thickness)
 """
 import math
 import sys
@@ -121,6 +127,35 @@ CASES = [
 
 ]
 
+# Delivered arrays of strips with metal thickness (t, m), microstrip only: the FR-4 combline
+# on 35 um copper at a 1/4 length of 10 GHz (the page's thin strips give it no end gap), and the
+# interdigital filter of the same entries on the same copper.
+THICK_CASES = [
+    dict(name="combline, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %, FR-4 1.6 mm, 35 um copper, 1/4 length 10 GHz",
+         form="combline", stripline=False, er=4.4, h=0.0016, t=35e-6, w=0.00301686038273,
+         gaps=[5.22243539195e-05, 0.00226334797546, 0.0034566608318, 0.0034566608318, 0.00226334797546, 5.22243539195e-05],
+         length=0.00412421272549,
+         tuning=[5.83886580219e-13, 4.50553176752e-13, 4.43490788129e-13, 4.50553176752e-13, 5.83886580219e-13],
+         via=1.26696672066e-10, end_cap=7.79265877018e-14, f0=5e+09, fbw=0.1, edge_db=0.100010, ripple_db=0.100010),
+    dict(name="interdigital, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %, FR-4 1.6 mm, 35 um copper",
+         form="interdigital", stripline=False, er=4.4, h=0.0016, t=35e-6, w=0.00301686038273,
+         gaps=[0.000522552386267, 0.00299548895175, 0.0039295261191, 0.0039295261191, 0.00299548895175, 0.000522552386267],
+         length=0.00690839970476,
+         tuning=[0.000277442089854, 0.000135588541036, 0.000114665162503, 0.000135588541036, 0.000277442089854],
+         via=1.26696672066e-10, end_cap=7.79265877018e-14, f0=5e+09, fbw=0.1, edge_db=0.100010, ripple_db=0.100010),
+]
+
+
+def matrices(w, gaps, h, er, stripline, t):
+    """(C, C0) of the cross-section: thin strips, or strips of thickness t on microstrip."""
+    if t > 0.0:
+        import thick_strip_field as thick
+        assert not stripline
+        return thick.capacitances(w, gaps, h, t, er, reach=REACH)
+    import strip_array_field as field
+    return field.capacitances(w, gaps, h, er, stripline=stripline, reach=REACH)
+
+
 def dispersion_term(w, h, er, f):
     import coupled_line_formulas as cf
     u = w / h
@@ -129,26 +164,34 @@ def dispersion_term(w, h, er, f):
     return (ef - e0) / (er - ef)
 
 
+def alternate_form(case):
+    """The interdigital array (strips grounded at alternate ends), whose extension stubs are
+    the single strip's."""
+    return case["form"] == "interdigital"
+
+
 def response(case, frozen=False):
     import numpy as np
 
-    import strip_array_field as field
     er, w = case["er"], case["w"]
     stripline = case["stripline"]
+    t = case.get("t", 0.0)
     # the field solution's h: the strips' height over the ground below
     h = case["h"] / 2.0 if stripline else case["h"]
-    c, c0 = field.capacitances(w, case["gaps"], h, er, stripline=stripline, reach=REACH)
+    c, c0 = matrices(w, case["gaps"], h, er, stripline, t)
     m = c.shape[0]
     lam, vec = np.linalg.eig(np.linalg.solve(c0, c))
     lam = lam.real
-    # single strip (far apart)
-    cs, cs0 = field.capacitances(w, [60.0 * h], h, er, stripline=stripline, reach=REACH)
-    c1, c10 = cs[0, 0], cs0[0, 0]
-    z1 = 1.0 / (C_LIGHT * math.sqrt(c1 * c10))
-    e1 = c1 / c10
+    # the interdigital's extension stubs: the single strip (far apart)
+    z1 = e1 = None
+    if alternate_form(case):
+        cs, cs0 = matrices(w, [60.0 * h], h, er, stripline, t)
+        c1, c10 = cs[0, 0], cs0[0, 0]
+        z1 = 1.0 / (C_LIGHT * math.sqrt(c1 * c10))
+        e1 = c1 / c10
     L = np.linalg.inv(c0) / C_LIGHT ** 2
     Linv = np.linalg.inv(L)
-    alternate = case["form"] == "interdigital"
+    alternate = alternate_form(case)
     far = [alternate and k % 2 == 1 for k in range(m)]
 
     def dispersion(f):
@@ -265,11 +308,30 @@ def check_table(cases, path):
     return 1 if missing else 0
 
 
+def thick_table(rows):
+    """The table of THICK_CASES: each row the thin table's with the metal's thickness."""
+    lines = table(rows).splitlines()
+    out = ["// Written by tools/array_band_pass_reference.py --thick --write: the delivered arrays of",
+           "// strips with metal thickness and their response from the finite-volume field solution of",
+           "// the metal's cross-section (edges in % of f0 from the asked ones, largest loss between the",
+           "// edges and at the asked edges in dB), dispersed at every frequency and held at the centre.",
+           "const thick_array_reference_row thick_array_reference_rows[] = {"]
+    body = lines[5:-1]
+    for k, (case, _, _) in enumerate(rows):
+        first, second, third = body[3 * k:3 * k + 3]
+        out += ["    {" + first.strip(), "     " + second.strip(), "     " + third.strip() + f" {case['t']!r}L}},"]
+    out.append("};")
+    return "\n".join(out) + "\n"
+
+
 def main(argv):
+    thick = "--thick" in argv
+    argv = [a for a in argv if a != "--thick"]
+    cases = THICK_CASES if thick else CASES
     if len(argv) == 3 and argv[1] == "--check":
-        return check_table(CASES, argv[2])
+        return check_table(cases, argv[2])
     rows = []
-    for case in CASES:
+    for case in cases:
         disp, held = band_edges(case, False), band_edges(case, True)
         rows.append((case, disp, held))
         print(case["name"], file=sys.stderr if len(argv) == 3 else sys.stdout)
@@ -279,7 +341,7 @@ def main(argv):
                   file=sys.stderr if len(argv) == 3 else sys.stdout)
     if len(argv) == 3 and argv[1] == "--write":
         with open(argv[2], "w") as f:
-            f.write(table(rows))
+            f.write(thick_table(rows) if thick else table(rows))
     return 0
 
 

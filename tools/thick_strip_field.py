@@ -91,21 +91,19 @@ def hammerstad_jensen(w, h, t, er):
 
 # Cross-sections of delivered coupled filters on copper, where the gap comes near the metal's
 # thickness: (name, er, h, t, w, gaps), metres. The combline's input line and first two
-# resonators on FR-4 (the end gap 1.45 t), a thick thin-film array on alumina and a PTFE pair.
+# resonators on FR-4 (the end gap 1.45 t), a thick thin-film array on alumina and a PTFE pair;
+# strips only a few times wider than their metal is thick beside a close neighbour (the first
+# section of the FR-4 hairpin on 35 um copper, narrow strips on 0.8 mm FR-4), heavy and light
+# copper at gaps of 0.1 h and 0.05 h, and thin gold on alumina at gaps of 0.08 h and 1 h.
 CASES = [
     ("combline end, FR-4 1.6 mm, 35 um copper", 4.4, 1.6e-3, 35e-6, 3.01686e-3, [50.7364e-6, 2.25713e-3]),
     ("combline end, alumina 0.635 mm, 10 um gold", 9.8, 0.635e-3, 10e-6, 0.6166e-3, [55.37e-6, 1.1182e-3]),
     ("pair, PTFE 0.787 mm, 17.5 um copper", 2.2, 0.787e-3, 17.5e-6, 2.426e-3, [0.1e-3]),
-]
-# Not in the table, which the program's solution meets within the bounds of its thin arrays: a
-# strip only a few times wider than its metal is thick, beside a close neighbour. The first
-# section of the FR-4 hairpin on 35 um copper (w 267.9 um, s 94.16 um) solved here gives
-# C11 6.8466e-11 and C12 -4.0280e-11 F/m with the dielectric, 2.7349e-11 and -1.7836e-11 in air
-# (grids (1, 0.5) and (0.5, 0.25) within 0.1 %); the program's thin strips of the single strip's
-# equivalent widths with the walls between them give the self capacitances 0.45 % and 1.7 %
-# higher, the pair's even mode 1.9 % lower in impedance and 1.7 % lower in permittivity.
-OPEN_CASES = [
     ("hairpin first section, FR-4 1.6 mm, 35 um copper", 4.4, 1.6e-3, 35e-6, 0.2679e-3, [94.16e-6]),
+    ("pair, FR-4 1.6 mm, 70 um copper, gap 0.1 h", 4.4, 1.6e-3, 70e-6, 1.0e-3, [0.16e-3]),
+    ("pair, FR-4 1.6 mm, 18 um copper, gap 0.05 h", 4.4, 1.6e-3, 18e-6, 0.5e-3, [80e-6]),
+    ("three strips, alumina 0.635 mm, 5 um gold, gaps 0.08 h and 1 h", 9.8, 0.635e-3, 5e-6, 0.15e-3, [50e-6, 0.635e-3]),
+    ("pair, FR-4 0.8 mm, 35 um copper, narrow strips", 4.4, 0.8e-3, 35e-6, 0.3e-3, [0.1e-3]),
 ]
 
 
@@ -158,7 +156,7 @@ def main(argv):
         return 1 if missing else 0
     if len(argv) == 3 and argv[1] == "--write":
         import multiprocessing
-        with multiprocessing.Pool(len(CASES)) as pool:
+        with multiprocessing.Pool(min(len(CASES), 4)) as pool:
             rows = pool.map(solved_case, CASES)
         with open(argv[2], "w") as f:
             f.write(table(rows))

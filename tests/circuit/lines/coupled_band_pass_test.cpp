@@ -275,12 +275,19 @@ struct array_reference_row {
     long double dispersed[4], held[4];  // lower and upper edge, loss between them, at the asked edges
 };
 #include "array_reference_table.inc"
+// The same for strips of metal thickness t (m), solved with their metal's cross-section.
+struct thick_array_reference_row {
+    array_reference_row row;
+    long double t;
+};
+#include "array_thick_reference_table.inc"
 
 struct array_reference_case {
     const char* name;
     design_case design;
     long double quarter_hz = 0;  // the page's 1/4 length frequency; 0 leaves the default
     bool page_limits = false;    // designed within the panel's width and gap limits
+    long double dispersed_upper = 0.2L;  // the bound on the dispersed upper edge (% of f0)
 };
 
 const array_reference_case array_references[] = {
@@ -320,11 +327,16 @@ const array_reference_case& array_reference(const std::string& name)
 void check_against_array_reference(const array_reference_case& a)
 {
     SCOPED_TRACE(a.name);
-    const array_reference_row* row = nullptr;
-    for (const array_reference_row& r : array_reference_rows)
-        if (std::string(r.name) == a.name) row = &r;
-    ASSERT_NE(row, nullptr);
     const design_case& d = a.design;
+    const array_reference_row* row = nullptr;
+    if (d.t == 0.0L) {
+        for (const array_reference_row& r : array_reference_rows)
+            if (std::string(r.name) == a.name) row = &r;
+    } else {
+        for (const thick_array_reference_row& r : thick_array_reference_rows)
+            if (std::string(r.row.name) == a.name && r.t == d.t) row = &r.row;
+    }
+    ASSERT_NE(row, nullptr);
     ASSERT_EQ(row->n, d.n);
     ASSERT_EQ(row->stripline, d.medium == 1 ? 1 : 0);
     ASSERT_NEAR(static_cast<double>(row->er), static_cast<double>(d.er), 1e-12);
@@ -352,7 +364,7 @@ void check_against_array_reference(const array_reference_case& a)
     for (const long double* figures : {row->dispersed, row->held}) {
         SCOPED_TRACE(figures == row->held ? "dispersion held at the centre" : "dispersed");
         EXPECT_LE(std::fabs(figures[0]), 0.2L);
-        EXPECT_LE(std::fabs(figures[1]), 0.2L);
+        EXPECT_LE(std::fabs(figures[1]), figures == row->dispersed ? a.dispersed_upper : 0.2L);
         EXPECT_LE(figures[2], p.passband_db + 0.1L);
     }
     const coupled_pass_band band = coupled_pass_band_of(*t, p);
@@ -368,6 +380,28 @@ TEST(CoupledBandPass, ArraysMeetTheirPassBandInAnIndependentFieldSolution)
 {
     ASSERT_EQ(std::size(array_reference_rows), std::size(array_references));
     for (const array_reference_case& a : array_references) check_against_array_reference(a);
+}
+
+// Arrays of strips with metal thickness against the field solution of their metal's own
+// cross-section (tools/array_band_pass_reference.py --thick), with the bounds above: the FR-4
+// combline on 35 um copper, whose 52 um input gap is a gap and a half of its metal, at the 1/4
+// length that builds it (the page's thin strips give it no end gap at all), and the
+// interdigital filter of the same entries on the same copper. Held at the centre their edges
+// are -0.16 / -0.15 % and -0.11 / -0.15 % of f0, their loss between them 0.13 and 0.11 dB;
+// dispersed at every frequency their upper edges stand at -0.245 % and -0.255 %, beyond the
+// 0.2 % of the thin arrays (the same interdigital on thin strips: -0.13 %), and are held here to
+// 0.27 % (README, coupled lines on copper: the resonators' self capacitance in air is 0.3 % high
+// beside neighbours 1.4 to 2.2 heights away, which lowers the band by some 0.15 %).
+TEST(CoupledBandPass, ArraysOfThickStripsMeetTheirPassBandInTheFieldSolutionOfTheirMetal)
+{
+    const array_reference_case thick[] = {
+        {"combline, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %, FR-4 1.6 mm, 35 um copper, 1/4 length 10 GHz",
+         {"", 1, 0.1L, 5, 5e9L, 0.10L, 2, 4.4L, 1.6e-3L, 35e-6L}, 10e9L, false, 0.27L},
+        {"interdigital, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %, FR-4 1.6 mm, 35 um copper",
+         {"", 1, 0.1L, 5, 5e9L, 0.10L, 2, 4.4L, 1.6e-3L, 35e-6L}, 0, false, 0.27L},
+    };
+    ASSERT_EQ(std::size(thick_array_reference_rows), std::size(thick));
+    for (const array_reference_case& a : thick) check_against_array_reference(a);
 }
 
 // A wide combline in stripline asks more coupling of its input strip than any gap above the

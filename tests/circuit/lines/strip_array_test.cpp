@@ -45,11 +45,12 @@ struct thick_strip_row {
 };
 #include "thick_strip_table.inc"
 
-// The modes of a pair from its capacitance matrices: per strip C11 + C12 (even), C11 - C12 (odd).
-coupled_modes pair_modes(const strip_array_capacitances& c)
+// The modes of a pair from its capacitance matrices: per strip C11 + C12 (even), C11 - C12 (odd);
+// of strips i and i + 1 of an array, from strip i's row.
+coupled_modes pair_modes(const strip_array_capacitances& c, int i = 0)
 {
-    const long double ce = c.at(0, 0) + c.at(0, 1), co = c.at(0, 0) - c.at(0, 1);
-    const long double ce0 = c.air(0, 0) + c.air(0, 1), co0 = c.air(0, 0) - c.air(0, 1);
+    const long double ce = c.at(i, i) + c.at(i, i + 1), co = c.at(i, i) - c.at(i, i + 1);
+    const long double ce0 = c.air(i, i) + c.air(i, i + 1), co0 = c.air(i, i) - c.air(i, i + 1);
     coupled_modes m;
     m.Ze = 1.0L / (light_speed * std::sqrt(ce * ce0));
     m.Zo = 1.0L / (light_speed * std::sqrt(co * co0));
@@ -285,23 +286,75 @@ TEST(StripArray, StripsOfUnequalWidthsMeetTheFiniteVolumeFieldSolution)
 }
 
 // Strips of copper or gold as thick as a good part of their gaps (the input gap of a combline on
-// FR-4 is 1.45 times its 35 um copper) against the finite-volume field solution of the metal's
-// own cross-section (tools/thick_strip_field.py), with the bounds above. The thin strips' solution
-// alone misses the nearest mutual capacitance by some 10 % there: the walls facing each other
-// across the gap carry that share of the coupling (seen: 0.16 %, 0.86 %, 1.65 %). (Strips only a
-// few times wider than they are thick are not held here: README, coupled lines on copper.)
+// FR-4 is 1.45 times its 35 um copper), strips only a few times wider than their metal is thick
+// beside a close neighbour (a hairpin's first section on FR-4: 268 um strips, 94 um gap, 35 um
+// copper), heavy and light copper at gaps of 0.05 h to 1 h, against the finite-volume field
+// solution of the metal's own cross-section (tools/thick_strip_field.py). Each neighbouring
+// pair's even and odd modes (per strip C_ii +- C_i,i+1 of the array, the field solution's alike)
+// within 1 % in impedance and in effective permittivity; the self capacitances within 0.8 %, the
+// nearest mutual ones within 2 %, the next within 8 %. Seen: modes 0.70 % (odd impedance) and
+// 0.64 %, self 0.68 % (in air), mutual 1.3 % and 2.1 %. The thin strips' solution alone misses
+// the nearest mutual capacitance by some 10 % where the gap is near the thickness (the walls
+// across the gap carry that share); the single strip's widths at every edge put the narrow
+// strips' even modes 2.2 % low in impedance and 1.9 % in permittivity.
 TEST(StripArray, ThickStripsMeetAFieldSolutionOfTheirMetal)
 {
     int rows = 0;
     for (const thick_strip_row& r : thick_strip_rows) {
         const tsub sub = substrate(2, r.er, r.h, r.t);
-        const std::vector<long double> gaps(r.gaps, r.gaps + r.strips - 1);
+        const int m = r.strips;
+        const std::vector<long double> gaps(r.gaps, r.gaps + m - 1);
         strip_array_capacitances c;
         ASSERT_TRUE(strip_array_solve(sub, r.w, gaps, c)) << r.name;
-        expect_meets_field(c, r.c, r.c0, r.strips, r.name);
+        for (int air = 0; air < 2; ++air)
+            for (int i = 0; i < m; ++i)
+                for (int k = i; k < m; ++k) {
+                    const long double* want = air ? r.c0 : r.c;
+                    const long double got = air ? c.air(i, k) : c.at(i, k), expected = want[i * m + k];
+                    const std::string at = std::string(r.name) + (air ? " air" : "") + " C" + std::to_string(i) + std::to_string(k);
+                    const long double bound = k == i ? 0.008L : k == i + 1 ? 0.02L : 0.08L;
+                    EXPECT_NEAR(double(got / expected - 1), 0.0, double(bound)) << at;
+                }
+        strip_array_capacitances field;
+        field.m = m;
+        field.c.assign(r.c, r.c + m * m);
+        field.c0.assign(r.c0, r.c0 + m * m);
+        for (int i = 0; i + 1 < m; ++i) {
+            const coupled_modes got = pair_modes(c, i), want = pair_modes(field, i);
+            const std::string at = std::string(r.name) + " pair " + std::to_string(i);
+            EXPECT_NEAR(double(got.Ze / want.Ze - 1), 0.0, 0.01) << at;
+            EXPECT_NEAR(double(got.Zo / want.Zo - 1), 0.0, 0.01) << at;
+            EXPECT_NEAR(double(got.ee / want.ee - 1), 0.0, 0.01) << at;
+            EXPECT_NEAR(double(got.eo / want.eo - 1), 0.0, 0.01) << at;
+        }
         ++rows;
     }
-    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(rows, 8);
+}
+
+// A strip's thickness is what it adds: with none the array is the thin strips' solution itself,
+// and a hair of metal moves it by no more than that hair's share.
+TEST(StripArray, AHairOfMetalLeavesTheThinStripsWhereTheyWere)
+{
+    const std::vector<long double> gaps = {0.1e-3L, 0.5e-3L};
+    for (const long double t : {0.0L, 1e-9L}) {
+        const tsub sub = substrate(2, 4.4L, 1.6e-3L, t);
+        strip_array_capacitances c;
+        ASSERT_TRUE(strip_array_solve(sub, 1.0e-3L, gaps, c));
+        std::vector<long double> thin, thin0;
+        ASSERT_TRUE(strip_array_thin(4.4L, 1.6e-3L, false, false, 1.0e-3L, gaps, thin));
+        ASSERT_TRUE(strip_array_thin(4.4L, 1.6e-3L, false, true, 1.0e-3L, gaps, thin0));
+        constexpr long double eps0 = 1.0L / (eta0 * light_speed);
+        for (std::size_t k = 0; k < thin.size(); ++k) {
+            if (t == 0.0L) {
+                EXPECT_EQ(c.c[k], eps0 * thin[k]) << k;
+                EXPECT_EQ(c.c0[k], eps0 * thin0[k]) << k;
+            } else {
+                EXPECT_NEAR(double(c.c[k] / (eps0 * thin[k]) - 1), 0.0, 1e-4) << k;
+                EXPECT_NEAR(double(c.c0[k] / (eps0 * thin0[k]) - 1), 0.0, 1e-4) << k;
+            }
+        }
+    }
 }
 
 // The entries between strips of two widths are taken apart from those of one width (in the

@@ -282,7 +282,7 @@ std::string band_deck(const std::vector<std::string>& lines, double f1, double f
 // the junctions at their ends, 0.50 dB now that its sections and bends are fitted to the pass
 // band), the same hairpin at 2 % (refused at 1.06 dB before, its outer resonators detuned by the
 // junctions), the fourth-order hairpin of 20 %, which its even-order prototype leaves unsymmetric
-// end for end and so outside the fit, stated at 0.85 dB,
+// end for end and so outside the fit, stated at 0.83 dB,
 // the edge-coupled form of the design, and forms of other orders and widths on stripline and microstrip. `textbook` is the worst
 // in-band loss of the textbook design (J-inverters, Kirschning-Jansen microstrip or ideal TEM
 // lines for stripline, centre and width trimmed to the edges) from
@@ -324,7 +324,7 @@ TEST_F(CoupledLinePassBand, TheStatementIsWhatNgspiceFindsOnTheWindowsNetlist) {
         // of their strips: -0.52 and -0.56 dB with the closed form's).
         {{true, 5, 0.05, "Parallel Edge Coupled", 2}, -0.51, 0.0, {}},
         {{true, 7, 0.1, "Parallel Edge Coupled", 2}, -0.55, 0.0, {}},
-        {{true, 4, 0.2, "Hairpin", 2}, -0.85, 0.0, {}},
+        {{true, 4, 0.2, "Hairpin", 2}, -0.83, 0.0, {}},
         {{true, 7, 0.1, "Hairpin", 2}, -0.50, 0.0, {}},
     };
     const bool spice = !calvera::testing::find_ngspice().empty();
