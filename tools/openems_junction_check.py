@@ -122,6 +122,7 @@ the narrow line taken off as the closed form's / as the full wave's own:
     the same, refine 1.5                                   0.536 nH, 0.360 pF (closed form's line)
     the same, six cells through the copper                 0.524 / 0.415 nH, 0.378 / 0.366 pF
   end steps (onto 3.378 mm, 36.5 : 1), refine 1             0.161 / 0.009 nH, 0.067 / 0.062 pF
+    the same, six cells through the copper                 0.129 / 0.023 nH, 0.069 / 0.063 pF
   Hammerstad's capacitance 0.347 and 0.080 pF; the planar waveguide's inductance (Oliner's
   H-plane step on Wheeler's equivalent widths) 1.18 and 0.47 nH; Gupta, Garg and Bahl's fit,
   beyond its range, 23.4 and 2.5 nH.
@@ -133,6 +134,9 @@ the narrow line taken off as the closed form's / as the full wave's own:
     every step as the full wave has it                      0.9663 / 0.9782
     Hammerstad's steps, the lines as the full wave has them        / 0.9887
     every step and line as the full wave has them                  / 0.9698 (--self 0.9648)
+  six cells through the copper (the line's runs of six cells): every step 0.9661 / 0.9761, every
+  step and line 0.9685 (--self 0.9642); the full wave's line taken on the step runs' own mesh
+  (openems_line_check.py --f 1.5e9): every step 0.9782, every step and line 0.9697;
   against the whole DXF's full wave, 0.9584 GHz; the ends alone (ends --mid-length 12.0189e-3):
   full wave 1.7108 GHz, closed form 1.7768, rebuilt 1.7141 (closed form's line) and 1.7217
   (full wave's line). So the steps' series inductance, which Hammerstad's capacitance leaves
@@ -145,7 +149,8 @@ Hammerstad's steps alone, stepped gives 0.9975 GHz, tools/stepped_layout_cascade
 
 Run times (3 threads, nice 5, two runs at a time, load 15 to 21): steps 418 s (middle, 99x84x37)
 and 333 s (end, 100x70x37) at refine 1, 780 s at refine 1.5 (107x105x48), 1063 s with six cells
-through the copper (99x84x46); ends 486 s (117x78x37); read-steps and stepped a few seconds.
+through the copper (99x84x46) and 917 s for the end's (100x70x46); ends 486 s (117x78x37);
+read-steps and stepped a few seconds.
 """
 import argparse
 import math
