@@ -95,6 +95,13 @@ Figures (the defaults):
   --stub-width 13.6941e-3 --port-width 3.01686e-3, the FR4 DXF): held 0.9447 GHz, the middle
   junction as the full wave has it 0.9493 / 0.9283 (+0.5 / -1.7 %), the whole T 1.3919; the
   full wave's 92.5 um sheet reads 165.0 ohm where the closed form has 173.9.
+  The same tee with its 35 um copper as boxes (--t 35e-6 --line-width 9.24921e-5 --fmax 4e9;
+  535 s, 102x67x37): notch 2.9363 GHz (only 15 dB deep), held 2.7937; node Y at 1 GHz 30.28 mS,
+  held 32.15; the lines end 4.85 mm short of the stub's centre line, the program's 6.98. In the
+  FR4 stub low pass with its 35 um copper (filter ... --t 35e-6, ends held): held 0.9975 GHz, the
+  middle junction as the full wave has it 0.9662 / 0.9552 (closed form's line / --self, the
+  feed's 157.9 ohm), about the whole DXF's 0.9591: with the copper, the middle junction takes
+  the stub row's miss.
   end, notch: full wave 3.8402 / 3.8479 GHz (mid 3 mm, refine 1 / 1.5), held 3.8930, planes and
   tee 3.9082: the end stub's plane 0.50 / 0.52 mm short of the line's centre, Hammerstad's
   0.645, the program's 0.613.
@@ -123,6 +130,7 @@ the narrow line taken off as the closed form's / as the full wave's own:
     the same, six cells through the copper                 0.524 / 0.415 nH, 0.378 / 0.366 pF
   end steps (onto 3.378 mm, 36.5 : 1), refine 1             0.161 / 0.009 nH, 0.067 / 0.062 pF
     the same, six cells through the copper                 0.129 / 0.023 nH, 0.069 / 0.063 pF
+    the same, refine 1.5                                   0.149 nH, 0.063 pF (closed form's line)
   Hammerstad's capacitance 0.347 and 0.080 pF; the planar waveguide's inductance (Oliner's
   H-plane step on Wheeler's equivalent widths) 1.18 and 0.47 nH; Gupta, Garg and Bahl's fit,
   beyond its range, 23.4 and 2.5 nH.
@@ -134,6 +142,8 @@ the narrow line taken off as the closed form's / as the full wave's own:
     every step as the full wave has it                      0.9663 / 0.9782
     Hammerstad's steps, the lines as the full wave has them        / 0.9887
     every step and line as the full wave has them                  / 0.9698 (--self 0.9648)
+  refine 1.5 (both steps; closed form's line): every step 0.9676 (--self 0.9628), against 0.9663
+  (0.9611) at refine 1;
   six cells through the copper (the line's runs of six cells): every step 0.9661 / 0.9761, every
   step and line 0.9685 (--self 0.9642); the full wave's line taken on the step runs' own mesh
   (openems_line_check.py --f 1.5e9): every step 0.9782, every step and line 0.9697;
@@ -149,7 +159,8 @@ Hammerstad's steps alone, stepped gives 0.9975 GHz, tools/stepped_layout_cascade
 
 Run times (3 threads, nice 5, two runs at a time, load 15 to 21): steps 418 s (middle, 99x84x37)
 and 333 s (end, 100x70x37) at refine 1, 780 s at refine 1.5 (107x105x48), 1063 s with six cells
-through the copper (99x84x46) and 917 s for the end's (100x70x46); ends 486 s (117x78x37);
+through the copper (99x84x46) and 917 s for the end's (100x70x46); the end's at refine 1.5
+1272 s (107x89x48); ends 486 s (117x78x37);
 read-steps and stepped a few seconds.
 """
 import argparse
