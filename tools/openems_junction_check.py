@@ -1,11 +1,16 @@
 #!/usr/bin/python3
-"""Full wave of the stub low pass's junctions, one at a time, against the closed-form readings
-of them; then the whole filter rebuilt from the junctions as the full wave has them.
+"""Full wave of the stub low pass's junctions and of the stepped low pass's width steps, one at a
+time, against the closed-form readings of them; then the whole filter rebuilt from the pieces
+as the full wave has them.
 
     tools/openems_junction_check.py tee [--refine K] [--threads N] [--work DIR] [geometry options]
     tools/openems_junction_check.py end [--mid-length L] [...]
     tools/openems_junction_check.py filter TEE.npz END3.npz END6.npz FILTER.dxf LINE_Y
                                     (END3 END6 "-": the ends keep the program's junctions)
+    tools/openems_junction_check.py steps [--wide-width W --wide-length L --arm A] [...]
+    tools/openems_junction_check.py ends --wide-width W --wide-length L --mid-length L [...]
+    tools/openems_junction_check.py read-steps STEPS.npz [--line-runs A.npz,B.npz] [--self] [...]
+    tools/openems_junction_check.py stepped MID.npz END.npz FILTER.dxf [ENDS.npz] [--line-runs ...]
 
 tee     a line of --line-width with one open stub --stub-width wide and --stub-length long
         hanging off it, drawn as the stub low passes are (the line's metal across the stub a
@@ -23,6 +28,24 @@ filter  the whole low pass as the chain  E . line . M . line . E~  (E~ the end r
         lengths of line between, least squares at each frequency), the lines the closed form's
         of the drawn lengths; printed with the program's (held) junctions swapped in one at a
         time, so that each junction's share of the whole filter's 3-dB point shows.
+steps   one wide section of a stepped low pass between two of its narrow lines: --arm of the
+        line of --line-width, the section --wide-width by --wide-length, --arm of the line; the
+        feeds carry the line's own width and the S-parameters are referred to each feed's own
+        impedance, as for tee. The defaults are the middle section of the FR4 stepped low pass
+        below (give --er 4.4 --h 1.6e-3 --t 35e-6 --line-width 9.24921e-5).
+ends    the stepped low pass without its middle section: the 50 ohm feed (--port-width) onto the
+        end section, --mid-length of the narrow line, the end section, the feed; referred to 50
+        ohm. Its own 3-dB point checks the rebuild's ends (the port step and the end sections).
+read-steps  a steps run read as the wide section's line (Hammerstad-Jensen, Kirschning-Jansen)
+        between two steps, each a series inductance on the narrow side and a shunt capacitance
+        at the step's plane, the arms' lines taken off up to the steps: the closed form's narrow
+        line, or (--line-runs, the lone line's two runs of tools/openems_line_check.py on the
+        same copper mesh) the full wave's own; beside Hammerstad's step capacitance.
+stepped the five-section stepped low pass FILTER.dxf rebuilt: its port steps Hammerstad's, the
+        middle section's steps and the end sections' steps on the narrow side as the steps runs
+        MID and END have them, the sections' lines the closed form's, the narrow lines the closed
+        form's or (--line-runs) the full wave's; with ENDS (an ends run at the filter's line
+        length) also the ends alone beside their full wave.
 
 The defaults are the 2 GHz Butterworth 5 stub low pass on 1.27 mm alumina (9.8, 5 um copper as
 a sheet) at 1/4 Len Freq 4 GHz as the window delivers it: 92.68 um lines (114 ohm), a 2.571 mm
@@ -72,6 +95,13 @@ Figures (the defaults):
   --stub-width 13.6941e-3 --port-width 3.01686e-3, the FR4 DXF): held 0.9447 GHz, the middle
   junction as the full wave has it 0.9493 / 0.9283 (+0.5 / -1.7 %), the whole T 1.3919; the
   full wave's 92.5 um sheet reads 165.0 ohm where the closed form has 173.9.
+  The same tee with its 35 um copper as boxes (--t 35e-6 --line-width 9.24921e-5 --fmax 4e9;
+  535 s, 102x67x37): notch 2.9363 GHz (only 15 dB deep), held 2.7937; node Y at 1 GHz 30.28 mS,
+  held 32.15; the lines end 4.85 mm short of the stub's centre line, the program's 6.98. In the
+  FR4 stub low pass with its 35 um copper (filter ... --t 35e-6, ends held): held 0.9975 GHz, the
+  middle junction as the full wave has it 0.9662 / 0.9552 (closed form's line / --self, the
+  feed's 157.9 ohm), about the whole DXF's 0.9591: with the copper, the middle junction takes
+  the stub row's miss.
   end, notch: full wave 3.8402 / 3.8479 GHz (mid 3 mm, refine 1 / 1.5), held 3.8930, planes and
   tee 3.9082: the end stub's plane 0.50 / 0.52 mm short of the line's centre, Hammerstad's
   0.645, the program's 0.613.
@@ -87,6 +117,51 @@ Figures (the defaults):
   drawn alone account for the whole filter's miss (+4.2 % rebuilt, +4.1 % run whole), nearly
   all of it the middle junction's; the full wave's narrow line (some 3 % low in impedance on
   this mesh) takes up to 1.3 % of it (the spread of the two readings).
+
+Figures of the stepped low pass (the FR4 Butterworth 5 at 1 GHz, 1/4 Len Freq 3 GHz, 4.4 / 1.6
+mm, 35 um copper as boxes: sections 3.378 x 10.870, 0.0925 x 12.019, 17.523 x 10.076 mm, 3.017 mm
+feeds; --er 4.4 --h 1.6e-3 --t 35e-6 --line-width 9.24921e-5 --port-width 3.01686038e-3 --fmax
+3e9; the lone line's runs those of tools/openems_line_check.py --t 0.035 --w 0.0925 at three and
+six cells through the copper). At 1 GHz, series inductance and shunt capacitance of each step,
+the narrow line taken off as the closed form's / as the full wave's own:
+
+  middle steps (onto 17.523 mm, 190 : 1), refine 1          0.558 / 0.406 nH, 0.366 / 0.363 pF
+    the same, refine 1.5                                   0.536 nH, 0.360 pF (closed form's line)
+    the same, six cells through the copper                 0.524 / 0.415 nH, 0.378 / 0.366 pF
+  end steps (onto 3.378 mm, 36.5 : 1), refine 1             0.161 / 0.009 nH, 0.067 / 0.062 pF
+    the same, six cells through the copper                 0.129 / 0.023 nH, 0.069 / 0.063 pF
+    the same, refine 1.5                                   0.149 nH, 0.063 pF (closed form's line)
+  Hammerstad's capacitance 0.347 and 0.080 pF; the planar waveguide's inductance (Oliner's
+  H-plane step on Wheeler's equivalent widths) 1.18 and 0.47 nH; Gupta, Garg and Bahl's fit,
+  beyond its range, 23.4 and 2.5 nH.
+
+  stepped (closed form's line taken off / the full wave's)   3 dB
+    Hammerstad's steps, the closed form's lines             0.9975 GHz
+    the middle section's steps as the full wave has them    0.9747 / 0.9805
+    the end sections' steps as the full wave has them       0.9885 / 0.9950
+    every step as the full wave has it                      0.9663 / 0.9782
+    Hammerstad's steps, the lines as the full wave has them        / 0.9887
+    every step and line as the full wave has them                  / 0.9698 (--self 0.9648)
+  refine 1.5 (both steps; closed form's line): every step 0.9676 (--self 0.9628), against 0.9663
+  (0.9611) at refine 1;
+  six cells through the copper (the line's runs of six cells): every step 0.9661 / 0.9761, every
+  step and line 0.9685 (--self 0.9642); the full wave's line taken on the step runs' own mesh
+  (openems_line_check.py --f 1.5e9): every step 0.9782, every step and line 0.9697;
+  against the whole DXF's full wave, 0.9584 GHz; the ends alone (ends --mid-length 12.0189e-3):
+  full wave 1.7108 GHz, closed form 1.7768, rebuilt 1.7141 (closed form's line) and 1.7217
+  (full wave's line). So the steps' series inductance, which Hammerstad's capacitance leaves
+  out, takes about -2 % of the cut-off, the full wave's slow narrow line -0.9 %, and -0.7 to
+  -1.2 % stays between the rebuild and the whole run.
+
+Sanity check: fed with step runs synthesised from the closed form with a known step (0.5 nH,
+Hammerstad's capacitance + 0.1 pF), read-steps gives both back to 1e-10; synthesised with
+Hammerstad's steps alone, stepped gives 0.9975 GHz, tools/stepped_layout_cascade.py's figure.
+
+Run times (3 threads, nice 5, two runs at a time, load 15 to 21): steps 418 s (middle, 99x84x37)
+and 333 s (end, 100x70x37) at refine 1, 780 s at refine 1.5 (107x105x48), 1063 s with six cells
+through the copper (99x84x46) and 917 s for the end's (100x70x46); the end's at refine 1.5
+1272 s (107x89x48); ends 486 s (117x78x37);
+read-steps and stepped a few seconds.
 """
 import argparse
 import math
@@ -142,6 +217,25 @@ def end_polys(a):
 
     x_line1 = ws + mid
     return one(0.0, 1) + [[(ws, -yl), (ws, yl), (x_line1, yl), (x_line1, -yl)]] + one(x_line1 + ws, -1)
+
+
+def step_pair_polys(a):
+    """A wide section of the stepped low pass between two of its narrow lines: --arm of the
+    line, the section --wide-width by --wide-length, --arm of the line, on one centre line."""
+    wl, ww, lw, arm = a.line_width, a.wide_width, a.wide_length, a.arm
+    return [[(0, -wl / 2), (0, wl / 2), (arm, wl / 2), (arm, -wl / 2)],
+            [(arm, -ww / 2), (arm, ww / 2), (arm + lw, ww / 2), (arm + lw, -ww / 2)],
+            [(arm + lw, -wl / 2), (arm + lw, wl / 2), (2 * arm + lw, wl / 2), (2 * arm + lw, -wl / 2)]]
+
+
+def end_pair_polys(a):
+    """The stepped low pass without its middle section: the port's feed (--port-width) onto the
+    end section (--wide-width by --wide-length), --mid-length of the narrow line, the same end
+    section, the feed."""
+    wl, ww, lw, mid = a.line_width, a.wide_width, a.wide_length, a.mid_length
+    return [[(0, -ww / 2), (0, ww / 2), (lw, ww / 2), (lw, -ww / 2)],
+            [(lw, -wl / 2), (lw, wl / 2), (lw + mid, wl / 2), (lw + mid, -wl / 2)],
+            [(lw + mid, -ww / 2), (lw + mid, ww / 2), (2 * lw + mid, ww / 2), (2 * lw + mid, -ww / 2)]]
 
 
 def abcd_from_s(s11, s21, z):
@@ -367,10 +461,219 @@ def run_filter(a):
     return 0
 
 
+def run_piece(a):
+    """steps / ends: draw the piece, run it full wave, save f, S11, S21 and the feed's impedance."""
+    work = os.path.abspath(a.work or tempfile.mkdtemp(prefix="calvera_junction_"))
+    os.makedirs(work, exist_ok=True)
+    name = "%s_w%.4g_l%.4g%s_r%g" % (a.case, a.wide_width * 1e3, a.wide_length * 1e3,
+                                     "_mid%.4g" % (a.mid_length * 1e3) if a.case == "ends" else "", a.refine)
+    dxf = os.path.join(work, name + ".dxf")
+    write_dxf(dxf, step_pair_polys(a) if a.case == "steps" else end_pair_polys(a))
+    wp = a.line_width if a.case == "steps" else a.port_width
+    row = {"name": name, "dxf": dxf, "scale": "1", "er": str(ER), "h": str(H), "t": str(T),
+           "widrg": str(wp), "class": "Through", "f1": str(a.fmax / 2), "line_y": "0"}
+    got = fw.simulate(row, False, work, a.refine, a.threads, 3, a.mesh_only, not a.on_edges,
+                      None if a.case == "steps" else 50, copper_cells=a.copper_cells)
+    if got is None:
+        return 0
+    f, s11, s21, seconds, cells, extra = got
+    out = os.path.join(work, name + ".npz")
+    np.savez(out, f=f, s11=s11, s21=s21, z_feed=extra["z_feed"], seconds=seconds)
+    print("%s: mesh %dx%dx%d, metal moved %.1f um, feed impedance %.1f ohm from its fields (closed form %.1f), "
+          "%.0f s, %d threads; saved %s" % (name, cells[0], cells[1], cells[2], 1e6 * extra["moved"],
+                                            float(np.median(extra["z_feed"])), mcf.line(ER, H, T, wp)[0], seconds,
+                                            a.threads, out), flush=True)
+    return 0
+
+
+class NarrowLine:
+    """The narrow line between the sections, either the closed form's (Hammerstad-Jensen with the
+    copper, Kirschning-Jansen's dispersion) or the full wave's own on the same copper mesh: its
+    permittivity from two lengths of the lone line (tools/openems_line_check.py's runs), its
+    impedance from the feed's fields."""
+
+    def __init__(self, width, runs=None):
+        self.width, self.f = width, None
+        if runs:
+            import openems_line_check as olc
+            (p1, l1), (p2, l2) = runs
+            d1, d2 = np.load(p1), np.load(p2)
+            m1 = olc.chain(d1["s11"], d1["s21"], d1["s21"], d1["s11"])
+            m2 = olc.chain(d2["s11"], d2["s21"], d2["s21"], d2["s11"])
+            self.f = d1["f"]
+            self.ee = olc.eeff_from_two(self.f, m1, m2, l2 - l1)
+            self.z = np.real(d1["z_feed"])
+
+    def eeff(self, x):
+        if self.f is None:
+            return slc.arm(ER, H, T, self.width, x)[1]
+        return float(np.interp(x, self.f, self.ee))
+
+    def impedance(self, x):
+        if self.f is None:
+            return mcf.line(ER, H, T, self.width)[0]
+        return float(np.interp(x, self.f, self.z))
+
+    def abcd(self, length, x, z=None):
+        return mcf.abcd_line(z or self.impedance(x), 2 * math.pi * x * math.sqrt(self.eeff(x)) / C0 * length)
+
+
+def series(l, x):
+    return np.array([[1, 2j * math.pi * x * l], [0, 1]])
+
+
+def shunt(c, x):
+    return np.array([[1, 0], [2j * math.pi * x * c, 1]])
+
+
+def wide_line(w, length, x):
+    z, e = slc.arm(ER, H, T, w, x)
+    return mcf.abcd_line(z, 2 * math.pi * x * math.sqrt(e) / C0 * length)
+
+
+def step_block(l_ex, c, x):
+    """From the narrow line onto the wide section: a series inductance on the narrow side, then
+    the shunt capacitance at the step."""
+    return series(l_ex, x) @ shunt(c, x)
+
+
+def pair_model(ww, lw, l_ex, c, x):
+    s = step_block(l_ex, c, x)
+    return s @ wide_line(ww, lw, x) @ reversed_abcd(s)
+
+
+def fit_steps(core, ww, lw, x, guess):
+    """The step's series inductance and shunt capacitance that make step . wide line . step~ the
+    measured block (lossless and symmetric: two real figures from two)."""
+    from scipy.optimize import least_squares
+    zw = slc.arm(ER, H, T, ww, x)[0]
+
+    def miss(v):
+        m = pair_model(ww, lw, v[0] * 1e-9, v[1] * 1e-12, x)
+        d = np.array([m[0, 0] - core[0, 0], (m[0, 1] - core[0, 1]) / zw, (m[1, 0] - core[1, 0]) * zw])
+        return np.concatenate([d.real, d.imag])
+    sol = least_squares(miss, [guess[0] * 1e9, guess[1] * 1e12], xtol=1e-15, ftol=1e-15)
+    return sol.x[0] * 1e-9, sol.x[1] * 1e-12, float(np.max(np.abs(sol.fun)))
+
+
+def pair_core(d, i, narrow, arm, self_z):
+    """The measured block between the two steps: the arms' lines (the feed's stretch to the
+    measuring plane and the arm) taken off both sides."""
+    x = float(d["f"][i])
+    z = float(np.real(d["z_feed"][i])) if self_z else narrow.impedance(x)
+    off = np.linalg.inv(narrow.abcd(MEAS + arm, x, z))
+    return off @ abcd_from_s(d["s11"][i], d["s21"][i], z) @ off
+
+
+def read_steps(a):
+    """The step pair's block read as the wide section's line between two steps, each a series
+    inductance on the narrow side and a shunt capacitance, against Hammerstad's capacitance."""
+    d = np.load(a.files[0])
+    narrow = NarrowLine(a.line_width, line_runs(a))
+    ww, lw, wl = a.wide_width, a.wide_length, a.line_width
+    c_h = slc.step_capacitance(ER, H, T, ww, wl)
+    print("steps %.4f mm -> %.4f mm (%.1f : 1), section %.4f mm long; narrow line %s; Hammerstad's step C %.4f pF"
+          % (wl * 1e3, ww * 1e3, ww / wl, lw * 1e3, "as the full wave has it" if narrow.f is not None else
+             "the closed form's", c_h * 1e12))
+    guess = (0.0, c_h)
+    for x in (0.25e9, 0.5e9, 0.75e9, 1e9, 1.25e9, 1.5e9, 2e9):
+        i = int(np.argmin(np.abs(d["f"] - x)))
+        x = float(d["f"][i])
+        core = pair_core(d, i, narrow, a.arm, a.self)
+        l_ex, c, r = fit_steps(core, ww, lw, x, guess)
+        guess = (l_ex, c)
+        print("  %.3f GHz: series L %.4f nH, shunt C %.4f pF (Hammerstad %.4f, %+.0f %%), fit residual %.1e"
+              % (x / 1e9, l_ex * 1e9, c * 1e12, c_h * 1e12, 100 * (c / c_h - 1) if c_h else 0.0, r))
+    return 0
+
+
+def line_runs(a):
+    if not a.line_runs:
+        return None
+    p1, p2 = a.line_runs.split(",")
+    l1, l2 = (float(v) * 1e-3 for v in a.line_lengths.split(","))
+    return ((p1, l1), (p2, l2))
+
+
+def run_stepped(a):
+    """The stepped low pass rebuilt from its pieces: the end sections' and the middle section's
+    steps as the step pairs' full waves have them, the lines between as the closed form's or the
+    full wave's own; beside the closed form's steps (Hammerstad's capacitance)."""
+    from stepped_layout_cascade import strips
+    d_mid, d_end = np.load(a.files[0]), np.load(a.files[1])
+    secs = strips(a.files[2], 1.0)
+    if len(secs) != 5:
+        raise SystemExit("stepped: a five-section stepped low pass is expected")
+    (_, l1, w1), (_, ln, wn), (_, l2, w2) = secs[0], secs[1], secs[2]
+    wp = a.port_width
+    cf_line = NarrowLine(wn)
+    fw_line = NarrowLine(wn, line_runs(a))
+    f = d_mid["f"]
+    use = np.where(f <= a.fmax)[0]
+    steps = {}
+    for key, d, ww, lw in (("mid", d_mid, w2, l2), ("end", d_end, w1, l1)):
+        c_h = slc.step_capacitance(ER, H, T, ww, wn)
+        out, guess = [], (0.0, c_h)
+        for i in use:
+            l_ex, c, _ = fit_steps(pair_core(d, i, fw_line if fw_line.f is not None else cf_line, a.arm, a.self),
+                                   ww, lw, float(f[i]), guess)
+            guess = (l_ex, c)
+            out.append((l_ex, c))
+        steps[key] = np.array(out)
+        k = int(np.argmin(np.abs(f[use] - 1e9)))
+        print("%s step %.4f -> %.4f mm: at %.3f GHz series L %.4f nH, shunt C %.4f pF (Hammerstad %.4f pF)"
+              % (key, wn * 1e3, ww * 1e3, f[use][k] / 1e9, steps[key][k, 0] * 1e9, steps[key][k, 1] * 1e12, c_h * 1e12))
+    c_port = slc.step_capacitance(ER, H, T, w1, wp)
+
+    def s21_db(x, mid, end, narrow):
+        def step(key, measured, ww):
+            if measured:
+                l_ex = np.interp(x, f[use], steps[key][:, 0])
+                c = np.interp(x, f[use], steps[key][:, 1])
+                return step_block(l_ex, c, x)
+            return shunt(slc.step_capacitance(ER, H, T, ww, wn), x)
+        s1, s2 = step("end", end, w1), step("mid", mid, w2)
+        n = narrow.abcd(ln, x)
+        half = shunt(c_port, x) @ wide_line(w1, l1, x) @ reversed_abcd(s1) @ n @ s2
+        m = half @ wide_line(w2, l2, x) @ reversed_abcd(half)
+        return 20 * math.log10(abs(s21_of(m, 50.0)))
+    rows = [(False, False, cf_line, "closed form: Hammerstad's steps, the closed form's lines"),
+            (True, False, cf_line, "the middle section's steps as the full wave has them"),
+            (False, True, cf_line, "the end sections' steps as the full wave has them"),
+            (True, True, cf_line, "every step as the full wave has it")]
+    if fw_line.f is not None:
+        rows += [(False, False, fw_line, "Hammerstad's steps, the lines as the full wave has them"),
+                 (True, True, fw_line, "every step and line as the full wave has them")]
+    for mid, end, narrow, label in rows:
+        f3 = first_3db_point(lambda x: s21_db(x, mid, end, narrow), a.fmax, 600)
+        print("%-62s 3 dB at %.4f GHz" % (label, f3 / 1e9))
+    if len(a.files) > 3:  # the ends' own full wave (ends, at the filter's line length), beside its rebuilds
+        d_e = np.load(a.files[3])
+        fe, se = d_e["f"], np.abs(d_e["s21"])
+
+        def ends_s21(x, end, narrow):
+            s1 = (step_block(np.interp(x, f[use], steps["end"][:, 0]), np.interp(x, f[use], steps["end"][:, 1]), x)
+                  if end else shunt(slc.step_capacitance(ER, H, T, w1, wn), x))
+            feed = mcf.abcd_line(mcf.line(ER, H, T, wp)[0], 2 * math.pi * x * math.sqrt(slc.arm(ER, H, T, wp, x)[1])
+                                 / C0 * MEAS)
+            half = feed @ shunt(c_port, x) @ wide_line(w1, l1, x) @ reversed_abcd(s1)
+            return s21_of(half @ narrow.abcd(ln, x) @ reversed_abcd(half), 50.0)
+        k_fw = first_3db_point(lambda x: 20 * math.log10(float(np.interp(x, fe, se))), a.fmax, 600)
+        print("the ends alone (feed, end section, the line, end section, feed): full wave 3 dB at %.4f GHz" % (k_fw / 1e9))
+        for end, narrow, label in ((False, cf_line, "Hammerstad's steps, the closed form's line"),
+                                   (True, cf_line, "the end steps as the full wave has them"),
+                                   (True, fw_line, "the same, the line as the full wave has it")):
+            if narrow is fw_line and fw_line.f is None:
+                continue
+            k = first_3db_point(lambda x: 20 * math.log10(abs(ends_s21(x, end, narrow))), a.fmax, 600)
+            print("  rebuilt, %-50s 3 dB at %.4f GHz (%+.2f %%)" % (label, k / 1e9, 100 * (k / k_fw - 1)))
+    return 0
+
+
 def main(argv):
     global ER, H, T, MEAS
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("case", choices=("tee", "end", "filter"))
+    ap.add_argument("case", choices=("tee", "end", "filter", "steps", "ends", "read-steps", "stepped"))
     ap.add_argument("files", nargs="*", help="filter: TEE.npz END3.npz END6.npz FILTER.dxf LINE_Y")
     ap.add_argument("--er", type=float, default=ER)
     ap.add_argument("--h", type=float, default=H)
@@ -384,15 +687,28 @@ def main(argv):
     ap.add_argument("--arm", type=float, default=2e-3, help="tee: the line's length each side of the stub")
     ap.add_argument("--mid-length", type=float, default=3e-3, help="end: the line between the two ends")
     ap.add_argument("--fmax", type=float, default=6e9)
+    ap.add_argument("--wide-width", type=float, default=17.52271758e-3, help="steps / ends: the section's width")
+    ap.add_argument("--wide-length", type=float, default=10.0759040e-3, help="steps / ends: the section's length")
+    ap.add_argument("--copper-cells", type=int, default=None, help="steps / ends: cells through thick copper")
+    ap.add_argument("--line-runs", default=None,
+                    help="read-steps / stepped: the lone narrow line's two npz runs (openems_line_check.py), A,B")
+    ap.add_argument("--line-lengths", default="10,25", help="their lengths (mm)")
     ap.add_argument("--refine", type=float, default=1.0)
     ap.add_argument("--threads", type=int, default=3)
     ap.add_argument("--on-edges", action="store_true")
     ap.add_argument("--self", action="store_true", help="take the narrow line at the feed's impedance from its fields")
     ap.add_argument("--work", default=None)
+    ap.add_argument("--mesh-only", action="store_true", help="steps / ends: print the mesh, run nothing")
     ap.add_argument("--load", default=None, help="read a run's saved npz instead of running")
     a = ap.parse_args(argv)
     ER, H, T = a.er, a.h, a.t
     MEAS = 4 * H
+    if a.case in ("steps", "ends"):
+        return run_piece(a)
+    if a.case == "read-steps":
+        return read_steps(a)
+    if a.case == "stepped":
+        return run_stepped(a)
     if a.case == "filter":
         if len(a.files) != 5:
             ap.error("filter takes TEE.npz END3.npz END6.npz FILTER.dxf LINE_Y")

@@ -102,8 +102,12 @@ even so, and 3.1 to 3.3 % below their closed forms with the copper. Before the w
 resolved (cells of h/8 beside every edge, the feeds sheets) the same designs came out at 0.9628
 and 0.9553 GHz (next table): the copper's walls moved them by -0.4 and +0.3 %.
 tools/openems_junction_check.py's run of the FR4 stub row's middle junction alone (the 13.7 mm
-stub on the 92.5 um line, as a sheet) moves that filter by +0.5 to -1.7 %, and the stepped row
-has no stub junctions, so the rest of the miss, common to both, is not yet placed. The stripline
+stub on the 92.5 um line, as a sheet) moves that filter by +0.5 to -1.7 %. The stepped row's
+pieces run alone (tools/openems_junction_check.py steps / ends / stepped) place its miss: its
+narrow-to-wide steps carry a series inductance (0.41 nH each at the middle section's 190 : 1
+steps) that Hammerstad's capacitance leaves out, about -2 % of the cut-off, the full wave's slow
+narrow line -0.9 %, and the filter rebuilt from the pieces (0.9648 to 0.9698 GHz) lies 0.7 to
+1.2 % above the whole run; the drawing itself is about 2.2 to 2.7 % below its analysis. The stripline
 row's set-up holds on its own lines (the 2.602 mm, 50 ohm line within 0.51 % in eeff and 0.87 %
 in impedance of the field solution, the 118 um one within 0.53 % from 1.25 GHz and 1.03 %), so
 its -3.0 % is the layout's: it lies below both readings of its junctions' planes in closed form,

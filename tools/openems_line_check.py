@@ -49,12 +49,21 @@ solution with the copper:
 | FR4, 35 um, 92.5 um (field 161.98 ohm, 2.746; as a sheet 173.9, 2.890) | +3.77 / +3.01 / +2.43 % | -0.57 / -0.07 / +0.17 % |
 | the same, --wall 0.3 | +3.07 / +2.93 / +2.28 % | -1.36 / -0.17 / +0.05 % |
 | the same, --copper-cells 6 | +2.30 / +2.13 / +1.47 % | -0.20 / +0.25 / +0.49 % |
+| the same, --copper-cells 12 | +1.51 / +1.68 / +0.99 % | -0.12 / +0.28 / +0.53 % |
 | the same, --across 6 | +1.89 / +2.11 / +1.41 % | -0.58 / +0.25 / +0.45 % |
 | the same 92.5 um as a sheet | -0.04 / +0.43 / -0.25 % | -3.32 / -2.81 / -2.57 % |
 | stripline RT/duroid 5880, b 3.2 mm, 17 um, 2.602 mm (field 50.00 ohm) | +0.51 / -0.03 / +0.13 % | +0.87 / +0.39 / +0.35 % |
 | the same stripline, 118 um (field 161.86 ohm) | -1.80 / +0.53 / -0.28 % | -0.82 / -0.81 / -1.03 % |
 
-Each FR4 line takes two runs of 2 to 3 minutes, the 92.5 um line at --copper-cells 6 two of 5;
+The narrow thick line's excess over the field solution halves with each doubling of the cells
+through the copper (at 1.25 GHz +3.0, +2.1, +1.7 % with 3, 6, 12), so it is the mesh's, and
+its limit lies within about 1 % of the field solution (which lies 0.6 % above Hammerstad-Jensen
+with the thickness correction here). With --f 1.5e9 (the step runs' mesh of
+tools/openems_junction_check.py) the same line at three cells reads +4.0 / +3.6 / +2.6 % at 0.3 /
+0.75 / 1.5 GHz.
+
+Each FR4 line takes two runs of 2 to 3 minutes, the 92.5 um line at --copper-cells 6 two of 5,
+at 12 two of 10 and 14 (3 threads);
 a stripline line two of 2 to 3. The 50 ohm FR4 line's |S21| lies within 0.05 dB of 0 and its
 |S11| at or below -37.5 dB in 50 ohm up to 2.5 GHz (so the line is within 2.7 % of 50 ohm),
 where the port's own reading from its fields is 3.4 % high. The narrow thick microstrip is

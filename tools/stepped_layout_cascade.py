@@ -12,7 +12,9 @@ each change of width (the 50 ohm ports of PORT_WIDTH included) Hammerstad's step
 (u + 0.8) pF per mm of h, times 1 - W2/W1). Prints the 3-dB points of |S21| between 50 ohm with
 ideal junctions and with the step capacitances, and, for comparison only, with Gupta, Garg and
 Bahl's step inductance (Ls/h = 40.5 (r - 1) - 75 log r + 0.2 (r - 1)^2 nH/m, r = W1/W2, split by
-the lines' inductances per length), whose fit ends at r = 5. Lengths in metres, frequencies Hz.
+the lines' inductances per length), whose fit ends at r = 5, and with the planar waveguide's
+(Oliner's H-plane step between the strips' equivalent parallel-plate guides of Wheeler's widths,
+(mu0 h / pi) ln csc(pi We2 / (2 We1)), split alike). Lengths in metres, frequencies Hz.
 """
 import argparse
 import math
@@ -61,7 +63,21 @@ def step_l(h, w1, w2):
     return h * (40.5 * (r - 1) - 75 * math.log10(r) + 0.2 * (r - 1) ** 2) * 1e-9
 
 
+def step_l_planar(er, h, t, w1, w2):
+    """The planar waveguide's step inductance: each strip the parallel-plate guide of Wheeler's
+    equivalent width We = eta0 h / (Z0 sqrt(eeff)) under magnetic side walls, and the H-plane
+    step between two such guides Oliner's reactance X / Z01 = (2 We1 / lambda1) ln csc(pi We2 /
+    (2 We1)) of the wider one, i.e. the inductance (mu0 h / pi) ln csc(pi We2 / (2 We1))."""
+    we = []
+    for w in (w1, w2):
+        z, ee = m.line(er, h, t, w)
+        we.append(376.730313668 * h / (z * math.sqrt(ee)))
+    a, b = max(we), min(we)
+    return 4e-7 * h * math.log(1 / math.sin(math.pi * b / (2 * a)))
+
+
 def s21_db(er, h, t, secs, f, with_c, with_l):
+    """with_l: False, True (Gupta, Garg and Bahl's step inductance) or "planar" (step_l_planar)."""
     w = 2 * math.pi * f
     a = np.eye(2, dtype=complex)
     for i, (_, length, width) in enumerate(secs):
@@ -75,7 +91,7 @@ def s21_db(er, h, t, secs, f, with_c, with_l):
                 continue
             z2, e2 = m.line(er, h, t, w2)
             lw1, lw2 = z * math.sqrt(ee0) / C0, z2 * math.sqrt(e2) / C0
-            ls = step_l(h, width, w2) if with_l else 0.0
+            ls = (step_l_planar(er, h, t, width, w2) if with_l == "planar" else step_l(h, width, w2)) if with_l else 0.0
             c = step_c(er, h, t, width, w2) if with_c else 0.0
             for mat in (np.array([[1, 1j * w * ls * lw1 / (lw1 + lw2)], [0, 1]]), np.array([[1, 0], [1j * w * c, 1]]),
                         np.array([[1, 1j * w * ls * lw2 / (lw1 + lw2)], [0, 1]])):
@@ -135,7 +151,8 @@ def main(argv):
         print("strip at %.4f mm: %.4f mm long, %.4f mm wide, %.2f ohm, W/h %.3f" % (x * 1e3, length * 1e3, width * 1e3, z, width / a.h))
     secs = [(0.0, 0.0, a.port_width)] + secs + [(1.0, 0.0, a.port_width)]
     for label, c, l in (("ideal junctions", False, False), ("Hammerstad step capacitance", True, False),
-                        ("and Gupta step inductance (outside its fit beyond W1/W2 = 5)", True, True)):
+                        ("and Gupta step inductance (outside its fit beyond W1/W2 = 5)", True, True),
+                        ("and the planar waveguide's step inductance", True, "planar")):
         print("3 dB, %s: %.4f GHz" % (label, three_db(a.er, a.h, a.t, secs, c, l, a.fmax) / 1e9))
     return 0
 
