@@ -29,10 +29,12 @@ struct chain {
     }
     void shunt(long double susceptance) { then(1, 0, susceptance, 1); }
     void series(long double reactance) { then(1, reactance, 0, 1); }
-    long double loss_db(long double rs, long double rl) const
+    long double loss_db(long double rs, long double rl) const { return loss_db(rs, rl, 2.0L * std::sqrt(rs * rl)); }
+    // The same with 2 sqrt(rs rl) given, for a fit that takes it once.
+    long double loss_db(long double rs, long double rl, long double two_root) const
     {
         const long double re = a * rl + d * rs, im = b + c * rs * rl;
-        const long double s21 = 2.0L * std::sqrt(rs * rl) / std::hypot(re, im);
+        const long double s21 = two_root / std::hypot(re, im);
         return -20.0L * std::log10(s21);
     }
 };
@@ -78,11 +80,11 @@ chain chain_parts(chain k, const std::vector<long double>& z, std::size_t n, con
     return k;
 }
 
-// The stubs' and lines' attenuation with the impedances z.
+// The stubs' and lines' attenuation with the impedances z (two_root = 2 sqrt(rs rl)).
 long double chain_loss(const std::vector<long double>& z, std::size_t n, long double rs, long double rl,
-                       const chain_angle& a)
+                       long double two_root, const chain_angle& a)
 {
-    return chain_parts(chain{}, z, n, a, 0, 2 * n - 1).loss_db(rs, rl);
+    return chain_parts(chain{}, z, n, a, 0, 2 * n - 1).loss_db(rs, rl, two_root);
 }
 
 // Solves the m x m system A x = y in place (Gaussian elimination with partial pivoting).
@@ -131,7 +133,7 @@ long double stub_band_stop_loss_db(const stub_band_stop_design& d, long double r
 {
     std::vector<long double> z = d.stub_z;
     z.insert(z.end(), d.line_z.begin(), d.line_z.end());
-    return chain_loss(z, d.stub_z.size(), rs, rl, angle_of(theta));
+    return chain_loss(z, d.stub_z.size(), rs, rl, 2.0L * std::sqrt(rs * rl), angle_of(theta));
 }
 
 long double prototype_edge_omega(const std::vector<prototype_element>& proto, long double rs, long double rl,
@@ -224,13 +226,14 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
     std::vector<long double> p(count);
     for (std::size_t i = 0; i < n; ++i) p[unknown[i]] = std::log(r * t1 / (omega_c * proto[i].g));
     for (std::size_t i = n; i < m; ++i) p[unknown[i]] = std::log(r);
+    const long double two_root = 2.0L * std::sqrt(rs * rl);
     auto residuals = [&](const std::vector<long double>& q, std::vector<long double>& res) {
         std::vector<long double> z(m);
         for (std::size_t i = 0; i < m; ++i) z[i] = std::exp(q[unknown[i]]);
         res.resize(theta.size());
         long double cost = 0.0L;
         for (std::size_t k = 0; k < theta.size(); ++k) {
-            res[k] = chain_loss(z, n, rs, rl, angles[k]) - target[k];
+            res[k] = chain_loss(z, n, rs, rl, two_root, angles[k]) - target[k];
             if (!std::isfinite(static_cast<double>(res[k]))) return -1.0L;
             cost += res[k] * res[k];
         }
@@ -248,7 +251,9 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
     }
     if (!(cost >= 0.0L)) return false;
     const std::size_t rows = theta.size();
-    std::vector<long double> J(rows * count), A(count * count), y(count), q(count);
+    // J by columns (an unknown's derivatives at every point one after the other); JtJ and Jtr
+    // are the normal equations' matrix and right side, the same for every step of one Jacobian.
+    std::vector<long double> J(rows * count), JtJ(count * count), Jtr(count), A(count * count), y(count), q(count);
     // Each unknown's first part in chain order, and p's chain before each part at every angle.
     const std::size_t parts = m;
     std::vector<std::size_t> first_part(count, parts);
@@ -276,31 +281,43 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
             }
             trial_res.resize(rows);
             for (std::size_t i = 0; i < count; ++i) {
-                q = p;
+                // Only the impedances of unknown i move; the others stay p's.
                 const long double h = 1e-7L;
-                q[i] += h;
-                for (std::size_t j = 0; j < m; ++j) z[j] = std::exp(q[unknown[j]]);
+                const long double moved_z = std::exp(p[i] + h);
+                for (std::size_t j = 0; j < m; ++j)
+                    if (unknown[j] == i) z[j] = moved_z;
                 const std::size_t from = first_part[i];
                 for (std::size_t k = 0; k < rows; ++k) {
                     const chain c = chain_parts(before[k * parts + from], z, n, angles[k], from, parts);
-                    trial_res[k] = c.loss_db(rs, rl) - target[k];
+                    trial_res[k] = c.loss_db(rs, rl, two_root) - target[k];
                     if (!std::isfinite(static_cast<double>(trial_res[k]))) return false;
                 }
-                for (std::size_t k = 0; k < rows; ++k) J[k * count + i] = (trial_res[k] - res[k]) / h;
+                long double* column = &J[i * rows];
+                for (std::size_t k = 0; k < rows; ++k) column[k] = (trial_res[k] - res[k]) / h;
+                const long double back = std::exp(p[i]);
+                for (std::size_t j = 0; j < m; ++j)
+                    if (unknown[j] == i) z[j] = back;
+            }
+            // The normal equations, taken once for all the steps below (symmetric: each product
+            // is the same either way round, and summed in the same order).
+            for (std::size_t i = 0; i < count; ++i) {
+                const long double* ci = &J[i * rows];
+                long double r = 0.0L;
+                for (std::size_t k = 0; k < rows; ++k) r -= ci[k] * res[k];
+                Jtr[i] = r;
+                for (std::size_t j = i; j < count; ++j) {
+                    const long double* cj = &J[j * rows];
+                    long double s = 0.0L;
+                    for (std::size_t k = 0; k < rows; ++k) s += ci[k] * cj[k];
+                    JtJ[i * count + j] = JtJ[j * count + i] = s;
+                }
             }
             // Levenberg-Marquardt steps, each unknown moved by at most a factor e.
             bool moved = false;
             for (int tries = 0; tries < 30 && !moved; ++tries) {
-                for (std::size_t i = 0; i < count; ++i) {
-                    y[i] = 0.0L;
-                    for (std::size_t k = 0; k < rows; ++k) y[i] -= J[k * count + i] * res[k];
-                    for (std::size_t j = 0; j < count; ++j) {
-                        long double s = 0.0L;
-                        for (std::size_t k = 0; k < rows; ++k) s += J[k * count + i] * J[k * count + j];
-                        A[i * count + j] = s;
-                    }
-                    A[i * count + i] *= 1.0L + lambda;
-                }
+                A = JtJ;
+                y = Jtr;
+                for (std::size_t i = 0; i < count; ++i) A[i * count + i] *= 1.0L + lambda;
                 if (!solve(A, y, count)) {
                     lambda *= 10.0L;
                     continue;
