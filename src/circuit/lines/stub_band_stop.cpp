@@ -63,20 +63,25 @@ std::vector<long double>& last_equiripple_design()
     return last;
 }
 
-// The chain k followed by its parts from..to - 1 with the impedances z (stubs first, then
-// lines). The parts in chain order: 2 i is stub i, 2 i + 1 the line after it.
+// The chain k followed by its part `part` with the impedances z (stubs first, then lines).
+// The parts in chain order: 2 i is stub i, 2 i + 1 the line after it.
+inline void chain_part(chain& k, const std::vector<long double>& z, std::size_t n, const chain_angle& a,
+                       std::size_t part)
+{
+    const std::size_t i = part / 2;
+    if (part % 2 == 0) {
+        k.shunt(a.t / z[i]);
+    } else {
+        const long double u = z[n + i];
+        k.then(a.cs, u * a.sn, a.sn / u, a.cs);
+    }
+}
+
+// The chain k followed by its parts from..to - 1.
 chain chain_parts(chain k, const std::vector<long double>& z, std::size_t n, const chain_angle& a,
                   std::size_t from, std::size_t to)
 {
-    for (std::size_t part = from; part < to; ++part) {
-        const std::size_t i = part / 2;
-        if (part % 2 == 0) {
-            k.shunt(a.t / z[i]);
-        } else {
-            const long double u = z[n + i];
-            k.then(a.cs, u * a.sn, a.sn / u, a.cs);
-        }
-    }
+    for (std::size_t part = from; part < to; ++part) chain_part(k, z, n, a, part);
     return k;
 }
 
@@ -227,41 +232,49 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
     for (std::size_t i = 0; i < n; ++i) p[unknown[i]] = std::log(r * t1 / (omega_c * proto[i].g));
     for (std::size_t i = n; i < m; ++i) p[unknown[i]] = std::log(r);
     const long double two_root = 2.0L * std::sqrt(rs * rl);
-    auto residuals = [&](const std::vector<long double>& q, std::vector<long double>& res) {
-        std::vector<long double> z(m);
-        for (std::size_t i = 0; i < m; ++i) z[i] = std::exp(q[unknown[i]]);
-        res.resize(theta.size());
+    const std::size_t rows = theta.size(), parts = m;
+    // The residuals of the impedances exp(q) at every point, and the chain before each part
+    // at every angle as they leave it (p's chains start the Jacobian's columns).
+    std::vector<long double> zq(m);
+    auto residuals = [&](const std::vector<long double>& q, std::vector<long double>& res, std::vector<chain>& chains) {
+        for (std::size_t i = 0; i < m; ++i) zq[i] = std::exp(q[unknown[i]]);
+        res.resize(rows);
         long double cost = 0.0L;
-        for (std::size_t k = 0; k < theta.size(); ++k) {
-            res[k] = chain_loss(z, n, rs, rl, two_root, angles[k]) - target[k];
+        for (std::size_t k = 0; k < rows; ++k) {
+            chain* at = &chains[k * parts];
+            chain c;
+            for (std::size_t part = 0; part < parts; ++part) {
+                at[part] = c;
+                chain_part(c, zq, n, angles[k], part);
+            }
+            res[k] = c.loss_db(rs, rl, two_root) - target[k];
             if (!std::isfinite(static_cast<double>(res[k]))) return -1.0L;
             cost += res[k] * res[k];
         }
         return cost;
     };
     std::vector<long double> res, trial_res;
-    long double cost = residuals(p, res);
+    std::vector<chain> before(rows * parts), trial_before(rows * parts);
+    long double cost = residuals(p, res, before);
     if (last.size() == count) {
-        const long double warm = residuals(last, trial_res);
+        const long double warm = residuals(last, trial_res, trial_before);
         if (warm >= 0.0L && (!(cost >= 0.0L) || warm < cost)) {
             p = last;
             res = trial_res;
+            before.swap(trial_before);
             cost = warm;
         }
     }
     if (!(cost >= 0.0L)) return false;
-    const std::size_t rows = theta.size();
     // J by columns (an unknown's derivatives at every point one after the other); JtJ and Jtr
     // are the normal equations' matrix and right side, the same for every step of one Jacobian.
     std::vector<long double> J(rows * count), JtJ(count * count), Jtr(count), A(count * count), y(count), q(count);
-    // Each unknown's first part in chain order, and p's chain before each part at every angle.
-    const std::size_t parts = m;
+    // Each unknown's first part in chain order.
     std::vector<std::size_t> first_part(count, parts);
     for (std::size_t i = 0; i < m; ++i) {
         const std::size_t part = i < n ? 2 * i : 2 * (i - n) + 1;
         first_part[unknown[i]] = std::min(first_part[unknown[i]], part);
     }
-    std::vector<chain> before(rows * parts);
     std::vector<long double> z(m);
     // Levenberg-Marquardt from p on the targets as they stand.
     const auto fit = [&]() {
@@ -271,14 +284,8 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
             for (long double v : res) worst = std::fmax(worst, std::fabs(v));
             if (worst < 1e-9L) break;
             // The chain up to an unknown's first part is p's in its column: taken from p's
-            // chains at every angle instead of multiplied again.
+            // chains at every angle (as p's residuals left them) instead of multiplied again.
             for (std::size_t i = 0; i < m; ++i) z[i] = std::exp(p[unknown[i]]);
-            for (std::size_t k = 0; k < rows; ++k) {
-                chain* at = &before[k * parts];
-                at[0] = chain{};
-                for (std::size_t part = 0; part + 1 < parts; ++part)
-                    at[part + 1] = chain_parts(at[part], z, n, angles[k], part, part + 1);
-            }
             trial_res.resize(rows);
             for (std::size_t i = 0; i < count; ++i) {
                 // Only the impedances of unknown i move; the others stay p's.
@@ -323,10 +330,11 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
                     continue;
                 }
                 for (std::size_t i = 0; i < count; ++i) q[i] = p[i] + std::fmax(std::fmin(y[i], 1.0L), -1.0L);
-                const long double c2 = residuals(q, trial_res);
+                const long double c2 = residuals(q, trial_res, trial_before);
                 if (c2 >= 0.0L && c2 < cost) {
                     p = q;
                     res = trial_res;
+                    before.swap(trial_before);
                     cost = c2;
                     lambda = std::fmax(lambda / 4.0L, 1e-12L);
                     moved = true;
@@ -371,14 +379,14 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
         const std::vector<long double> prototype_target = target, prototype_p = p;
         aim_at(static_cast<long double>(n - 1));
         p = last_equiripple;
-        cost = residuals(p, res);
+        cost = residuals(p, res, before);
         done = cost >= 0.0L && fit() && worst_of() < 1e-6L;
         if (done) {
             worst = worst_of();
         } else {
             target = prototype_target;
             p = prototype_p;
-            cost = residuals(p, res);
+            cost = residuals(p, res, before);
             if (!(cost >= 0.0L)) return false;
         }
     }
@@ -389,7 +397,7 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
         if (equiripple) {
             for (int step = 1; step <= 4; ++step) {
                 aim_at(static_cast<long double>(n - 1) * step / 4.0L);
-                cost = residuals(p, res);
+                cost = residuals(p, res, before);
                 if (!(cost >= 0.0L) || !fit()) return false;
             }
             worst = worst_of();
