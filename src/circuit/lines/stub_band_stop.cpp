@@ -276,13 +276,22 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
         first_part[unknown[i]] = std::min(first_part[unknown[i]], part);
     }
     std::vector<long double> z(m);
-    // Levenberg-Marquardt from p on the targets as they stand.
+    // Levenberg-Marquardt from p on the targets as they stand, at most `steps` steps.
+    constexpr int steps = 400;
+    std::vector<long double> cost_at(steps);
     const auto fit = [&]() {
         long double lambda = 1e-3L;
-        for (int it = 0; it < 400; ++it) {
+        for (int it = 0; it < steps; ++it) {
             long double worst = 0.0L;
             for (long double v : res) worst = std::fmax(worst, std::fabs(v));
             if (worst < 1e-9L) break;
+            // A fit that has stalled far from its targets ends there: its cost fell by less
+            // than 1e-4 of itself over the last 50 steps while some point is still more than
+            // 10 dB off. Such fits otherwise creep on to the last step and stay tens of dB off;
+            // a fit that crosses a plateau on its way to the targets falls faster (the slowest
+            // seen, 0.4 % in 50 steps, StubBandStop.AFitThatCrossesAPlateauMeetsItsTargets).
+            cost_at[static_cast<std::size_t>(it)] = cost;
+            if (it >= 50 && worst > 10.0L && cost > 0.9999L * cost_at[static_cast<std::size_t>(it - 50)]) break;
             // The chain up to an unknown's first part is p's in its column: taken from p's
             // chains at every angle (as p's residuals left them) instead of multiplied again.
             for (std::size_t i = 0; i < m; ++i) z[i] = std::exp(p[unknown[i]]);
