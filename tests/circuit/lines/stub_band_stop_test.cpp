@@ -224,9 +224,10 @@ double ladder_db(const std::vector<prototype_element>& proto, double rs, double 
 }
 
 // Seven stubs between 50 and 75 Ohm from the 0.1 dB Chebyshev prototype with its last element
-// half as large again: from the inverters' start the fit lingers for a hundred steps some 7 dB off (its
-// cost falls by less than 1 % in 50 steps there) before it finds the design. It is not taken
-// for a fit that has stalled: the design meets the prototype's attenuation across both bands.
+// half as large again: from the inverters' start the fit lingers for over a hundred steps with
+// points more than 10 dB off, its cost falling by less than 1 % in 50 steps, before it finds the
+// design. It is not taken for a fit that has stalled: the design meets the prototype's
+// attenuation (its ladder's, computed here in complex double) across both bands.
 TEST(StubBandStop, AFitThatCrossesAPlateauMeetsItsTargets)
 {
     auto g = chebyshev(7, 0.1L);
