@@ -29,10 +29,12 @@ struct chain {
     }
     void shunt(long double susceptance) { then(1, 0, susceptance, 1); }
     void series(long double reactance) { then(1, reactance, 0, 1); }
-    long double loss_db(long double rs, long double rl) const
+    long double loss_db(long double rs, long double rl) const { return loss_db(rs, rl, 2.0L * std::sqrt(rs * rl)); }
+    // The same with 2 sqrt(rs rl) given, for a fit that takes it once.
+    long double loss_db(long double rs, long double rl, long double two_root) const
     {
         const long double re = a * rl + d * rs, im = b + c * rs * rl;
-        const long double s21 = 2.0L * std::sqrt(rs * rl) / std::hypot(re, im);
+        const long double s21 = two_root / std::hypot(re, im);
         return -20.0L * std::log10(s21);
     }
 };
@@ -61,28 +63,33 @@ std::vector<long double>& last_equiripple_design()
     return last;
 }
 
-// The chain k followed by its parts from..to - 1 with the impedances z (stubs first, then
-// lines). The parts in chain order: 2 i is stub i, 2 i + 1 the line after it.
+// The chain k followed by its part `part` with the impedances z (stubs first, then lines).
+// The parts in chain order: 2 i is stub i, 2 i + 1 the line after it.
+inline void chain_part(chain& k, const std::vector<long double>& z, std::size_t n, const chain_angle& a,
+                       std::size_t part)
+{
+    const std::size_t i = part / 2;
+    if (part % 2 == 0) {
+        k.shunt(a.t / z[i]);
+    } else {
+        const long double u = z[n + i];
+        k.then(a.cs, u * a.sn, a.sn / u, a.cs);
+    }
+}
+
+// The chain k followed by its parts from..to - 1.
 chain chain_parts(chain k, const std::vector<long double>& z, std::size_t n, const chain_angle& a,
                   std::size_t from, std::size_t to)
 {
-    for (std::size_t part = from; part < to; ++part) {
-        const std::size_t i = part / 2;
-        if (part % 2 == 0) {
-            k.shunt(a.t / z[i]);
-        } else {
-            const long double u = z[n + i];
-            k.then(a.cs, u * a.sn, a.sn / u, a.cs);
-        }
-    }
+    for (std::size_t part = from; part < to; ++part) chain_part(k, z, n, a, part);
     return k;
 }
 
-// The stubs' and lines' attenuation with the impedances z.
+// The stubs' and lines' attenuation with the impedances z (two_root = 2 sqrt(rs rl)).
 long double chain_loss(const std::vector<long double>& z, std::size_t n, long double rs, long double rl,
-                       const chain_angle& a)
+                       long double two_root, const chain_angle& a)
 {
-    return chain_parts(chain{}, z, n, a, 0, 2 * n - 1).loss_db(rs, rl);
+    return chain_parts(chain{}, z, n, a, 0, 2 * n - 1).loss_db(rs, rl, two_root);
 }
 
 // Solves the m x m system A x = y in place (Gaussian elimination with partial pivoting).
@@ -131,7 +138,7 @@ long double stub_band_stop_loss_db(const stub_band_stop_design& d, long double r
 {
     std::vector<long double> z = d.stub_z;
     z.insert(z.end(), d.line_z.begin(), d.line_z.end());
-    return chain_loss(z, d.stub_z.size(), rs, rl, angle_of(theta));
+    return chain_loss(z, d.stub_z.size(), rs, rl, 2.0L * std::sqrt(rs * rl), angle_of(theta));
 }
 
 long double prototype_edge_omega(const std::vector<prototype_element>& proto, long double rs, long double rl,
@@ -224,92 +231,119 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
     std::vector<long double> p(count);
     for (std::size_t i = 0; i < n; ++i) p[unknown[i]] = std::log(r * t1 / (omega_c * proto[i].g));
     for (std::size_t i = n; i < m; ++i) p[unknown[i]] = std::log(r);
-    auto residuals = [&](const std::vector<long double>& q, std::vector<long double>& res) {
-        std::vector<long double> z(m);
-        for (std::size_t i = 0; i < m; ++i) z[i] = std::exp(q[unknown[i]]);
-        res.resize(theta.size());
+    const long double two_root = 2.0L * std::sqrt(rs * rl);
+    const std::size_t rows = theta.size(), parts = m;
+    // The residuals of the impedances exp(q) at every point, and the chain before each part
+    // at every angle as they leave it (p's chains start the Jacobian's columns).
+    std::vector<long double> zq(m);
+    auto residuals = [&](const std::vector<long double>& q, std::vector<long double>& res, std::vector<chain>& chains) {
+        for (std::size_t i = 0; i < m; ++i) zq[i] = std::exp(q[unknown[i]]);
+        res.resize(rows);
         long double cost = 0.0L;
-        for (std::size_t k = 0; k < theta.size(); ++k) {
-            res[k] = chain_loss(z, n, rs, rl, angles[k]) - target[k];
+        for (std::size_t k = 0; k < rows; ++k) {
+            chain* at = &chains[k * parts];
+            chain c;
+            for (std::size_t part = 0; part < parts; ++part) {
+                at[part] = c;
+                chain_part(c, zq, n, angles[k], part);
+            }
+            res[k] = c.loss_db(rs, rl, two_root) - target[k];
             if (!std::isfinite(static_cast<double>(res[k]))) return -1.0L;
             cost += res[k] * res[k];
         }
         return cost;
     };
     std::vector<long double> res, trial_res;
-    long double cost = residuals(p, res);
+    std::vector<chain> before(rows * parts), trial_before(rows * parts);
+    long double cost = residuals(p, res, before);
     if (last.size() == count) {
-        const long double warm = residuals(last, trial_res);
+        const long double warm = residuals(last, trial_res, trial_before);
         if (warm >= 0.0L && (!(cost >= 0.0L) || warm < cost)) {
             p = last;
             res = trial_res;
+            before.swap(trial_before);
             cost = warm;
         }
     }
     if (!(cost >= 0.0L)) return false;
-    const std::size_t rows = theta.size();
-    std::vector<long double> J(rows * count), A(count * count), y(count), q(count);
-    // Each unknown's first part in chain order, and p's chain before each part at every angle.
-    const std::size_t parts = m;
+    // J by columns (an unknown's derivatives at every point one after the other); JtJ and Jtr
+    // are the normal equations' matrix and right side, the same for every step of one Jacobian.
+    std::vector<long double> J(rows * count), JtJ(count * count), Jtr(count), A(count * count), y(count), q(count);
+    // Each unknown's first part in chain order.
     std::vector<std::size_t> first_part(count, parts);
     for (std::size_t i = 0; i < m; ++i) {
         const std::size_t part = i < n ? 2 * i : 2 * (i - n) + 1;
         first_part[unknown[i]] = std::min(first_part[unknown[i]], part);
     }
-    std::vector<chain> before(rows * parts);
     std::vector<long double> z(m);
-    // Levenberg-Marquardt from p on the targets as they stand.
+    // Levenberg-Marquardt from p on the targets as they stand, at most `steps` steps.
+    constexpr int steps = 400;
+    std::vector<long double> cost_at(steps);
     const auto fit = [&]() {
         long double lambda = 1e-3L;
-        for (int it = 0; it < 400; ++it) {
+        for (int it = 0; it < steps; ++it) {
             long double worst = 0.0L;
             for (long double v : res) worst = std::fmax(worst, std::fabs(v));
             if (worst < 1e-9L) break;
+            // A fit that has stalled far from its targets ends there: its cost fell by less
+            // than 1e-4 of itself over the last 50 steps while some point is still more than
+            // 10 dB off. Such fits otherwise creep on to the last step and stay tens of dB off;
+            // a fit that crosses a plateau on its way to the targets falls faster (the slowest
+            // seen, 0.4 % in 50 steps, StubBandStop.AFitThatCrossesAPlateauMeetsItsTargets).
+            cost_at[static_cast<std::size_t>(it)] = cost;
+            if (it >= 50 && worst > 10.0L && cost > 0.9999L * cost_at[static_cast<std::size_t>(it - 50)]) break;
             // The chain up to an unknown's first part is p's in its column: taken from p's
-            // chains at every angle instead of multiplied again.
+            // chains at every angle (as p's residuals left them) instead of multiplied again.
             for (std::size_t i = 0; i < m; ++i) z[i] = std::exp(p[unknown[i]]);
-            for (std::size_t k = 0; k < rows; ++k) {
-                chain* at = &before[k * parts];
-                at[0] = chain{};
-                for (std::size_t part = 0; part + 1 < parts; ++part)
-                    at[part + 1] = chain_parts(at[part], z, n, angles[k], part, part + 1);
-            }
             trial_res.resize(rows);
             for (std::size_t i = 0; i < count; ++i) {
-                q = p;
+                // Only the impedances of unknown i move; the others stay p's.
                 const long double h = 1e-7L;
-                q[i] += h;
-                for (std::size_t j = 0; j < m; ++j) z[j] = std::exp(q[unknown[j]]);
+                const long double moved_z = std::exp(p[i] + h);
+                for (std::size_t j = 0; j < m; ++j)
+                    if (unknown[j] == i) z[j] = moved_z;
                 const std::size_t from = first_part[i];
                 for (std::size_t k = 0; k < rows; ++k) {
                     const chain c = chain_parts(before[k * parts + from], z, n, angles[k], from, parts);
-                    trial_res[k] = c.loss_db(rs, rl) - target[k];
+                    trial_res[k] = c.loss_db(rs, rl, two_root) - target[k];
                     if (!std::isfinite(static_cast<double>(trial_res[k]))) return false;
                 }
-                for (std::size_t k = 0; k < rows; ++k) J[k * count + i] = (trial_res[k] - res[k]) / h;
+                long double* column = &J[i * rows];
+                for (std::size_t k = 0; k < rows; ++k) column[k] = (trial_res[k] - res[k]) / h;
+                const long double back = std::exp(p[i]);
+                for (std::size_t j = 0; j < m; ++j)
+                    if (unknown[j] == i) z[j] = back;
+            }
+            // The normal equations, taken once for all the steps below (symmetric: each product
+            // is the same either way round, and summed in the same order).
+            for (std::size_t i = 0; i < count; ++i) {
+                const long double* ci = &J[i * rows];
+                long double r = 0.0L;
+                for (std::size_t k = 0; k < rows; ++k) r -= ci[k] * res[k];
+                Jtr[i] = r;
+                for (std::size_t j = i; j < count; ++j) {
+                    const long double* cj = &J[j * rows];
+                    long double s = 0.0L;
+                    for (std::size_t k = 0; k < rows; ++k) s += ci[k] * cj[k];
+                    JtJ[i * count + j] = JtJ[j * count + i] = s;
+                }
             }
             // Levenberg-Marquardt steps, each unknown moved by at most a factor e.
             bool moved = false;
             for (int tries = 0; tries < 30 && !moved; ++tries) {
-                for (std::size_t i = 0; i < count; ++i) {
-                    y[i] = 0.0L;
-                    for (std::size_t k = 0; k < rows; ++k) y[i] -= J[k * count + i] * res[k];
-                    for (std::size_t j = 0; j < count; ++j) {
-                        long double s = 0.0L;
-                        for (std::size_t k = 0; k < rows; ++k) s += J[k * count + i] * J[k * count + j];
-                        A[i * count + j] = s;
-                    }
-                    A[i * count + i] *= 1.0L + lambda;
-                }
+                A = JtJ;
+                y = Jtr;
+                for (std::size_t i = 0; i < count; ++i) A[i * count + i] *= 1.0L + lambda;
                 if (!solve(A, y, count)) {
                     lambda *= 10.0L;
                     continue;
                 }
                 for (std::size_t i = 0; i < count; ++i) q[i] = p[i] + std::fmax(std::fmin(y[i], 1.0L), -1.0L);
-                const long double c2 = residuals(q, trial_res);
+                const long double c2 = residuals(q, trial_res, trial_before);
                 if (c2 >= 0.0L && c2 < cost) {
                     p = q;
                     res = trial_res;
+                    before.swap(trial_before);
                     cost = c2;
                     lambda = std::fmax(lambda / 4.0L, 1e-12L);
                     moved = true;
@@ -354,14 +388,14 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
         const std::vector<long double> prototype_target = target, prototype_p = p;
         aim_at(static_cast<long double>(n - 1));
         p = last_equiripple;
-        cost = residuals(p, res);
+        cost = residuals(p, res, before);
         done = cost >= 0.0L && fit() && worst_of() < 1e-6L;
         if (done) {
             worst = worst_of();
         } else {
             target = prototype_target;
             p = prototype_p;
-            cost = residuals(p, res);
+            cost = residuals(p, res, before);
             if (!(cost >= 0.0L)) return false;
         }
     }
@@ -372,7 +406,7 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
         if (equiripple) {
             for (int step = 1; step <= 4; ++step) {
                 aim_at(static_cast<long double>(n - 1) * step / 4.0L);
-                cost = residuals(p, res);
+                cost = residuals(p, res, before);
                 if (!(cost >= 0.0L) || !fit()) return false;
             }
             worst = worst_of();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <vector>
 
 #include "circuit/lines/stub_band_stop.h"
@@ -201,6 +202,49 @@ TEST(StubBandStop, ChebyshevChainsShareTheSelectivityWithTheirLines)
         EXPECT_GT(static_cast<double>(held), static_cast<double>(r.lumped_db));
         if (has_plain) EXPECT_LT(static_cast<double>(plain_held), static_cast<double>(r.lumped_db));
     }
+}
+
+// The prototype ladder's attenuation between the resistances rs and rl at Omega, from its
+// chain matrix in complex double arithmetic (apart from the program's own chain).
+double ladder_db(const std::vector<prototype_element>& proto, double rs, double rl, double omega)
+{
+    using cplx = std::complex<double>;
+    cplx a = 1.0, b = 0.0, c = 0.0, d = 1.0;
+    for (const prototype_element& e : proto) {
+        const cplx x(0.0, omega * static_cast<double>(e.g));
+        if (e.shunt) {
+            a += b * x;
+            c += d * x;
+        } else {
+            b += a * x;
+            d += c * x;
+        }
+    }
+    return 20.0 * std::log10(std::abs(a * rl + b + c * rs * rl + d * rs) / (2.0 * std::sqrt(rs * rl)));
+}
+
+// Seven stubs between 50 and 75 Ohm from the 0.1 dB Chebyshev prototype with its last element
+// half as large again: from the inverters' start the fit lingers for over a hundred steps with
+// points more than 10 dB off, its cost falling by less than 1 % in 50 steps, before it finds the
+// design. It is not taken for a fit that has stalled: the design meets the prototype's
+// attenuation (its ladder's, computed here in complex double) across both bands.
+TEST(StubBandStop, AFitThatCrossesAPlateauMeetsItsTargets)
+{
+    auto g = chebyshev(7, 0.1L);
+    g.back() *= 1.5L;
+    const auto proto = ladder(g, true);
+    const long double theta1 = half_pi * 0.75L;
+    forget_stub_band_stop_start();
+    stub_band_stop_design d;
+    ASSERT_TRUE(design_stub_band_stop(proto, 50.0L, 50.0L, 75.0L, theta1, 1.0L, d));
+    double worst = 0.0;
+    for (int k = 1; k < 400; ++k) {
+        const long double theta = half_pi * k / 400.0L;
+        const double want = ladder_db(proto, 1.0, 1.5, static_cast<double>(std::tan(theta) / std::tan(theta1)));
+        if (want > 80.0) continue;
+        worst = std::fmax(worst, std::fabs(static_cast<double>(stub_band_stop_loss_db(d, 50.0L, 75.0L, theta)) - want));
+    }
+    EXPECT_LT(worst, 1e-6);
 }
 
 TEST(StubBandStop, RefusesWhatHasNoDesign)
