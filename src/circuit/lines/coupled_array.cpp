@@ -133,14 +133,18 @@ bool solve(std::vector<cx>& a, int n, std::vector<cx>& b, int r)
 // attenuated by alpha (per metre): currents into the line, I_near = Y11 V_near + Y12 V_far and
 // I_far = Y12 V_near + Y11 V_far (m x m each, row-major); from each mode's sqrt(e) (its speed)
 // and c sqrt(e_static) (its admittance), which do not change with the frequency.
+// `uu`, when given: the products U_ip U_kp at ((i m + k) m + p), k >= i.
 void modal_blocks_of_roots(const std::vector<ld>& u, const std::vector<ld>& root_e, const std::vector<ld>& y_mode,
-                           int m, ld length, ld alpha, ld w, std::vector<cx>& y11, std::vector<cx>& y12)
+                           int m, ld length, ld alpha, ld w, std::vector<cx>& y11, std::vector<cx>& y12,
+                           const std::vector<ld>* uu = nullptr)
 {
     // Y11 = y coth(gamma l), Y12 = -y csch(gamma l) per mode, y = c sqrt(e) (static).
     thread_local std::vector<cx> d11, d12;
     d11.resize(static_cast<std::size_t>(m));
     d12.resize(static_cast<std::size_t>(m));
-    const ld mag = std::exp(-alpha * length);
+    // (e^0 is 1 exactly: a loss-free line takes no exponential.)
+    const ld x = -alpha * length;
+    const ld mag = x == 0.0L ? 1.0L : std::exp(x);
     for (int k = 0; k < m; ++k) {
         const ld beta = w * root_e[static_cast<std::size_t>(k)] / light_speed;
         const ld yk = y_mode[static_cast<std::size_t>(k)];
@@ -156,11 +160,20 @@ void modal_blocks_of_roots(const std::vector<ld>& u, const std::vector<ld>& root
     for (int i = 0; i < m; ++i)
         for (int k = i; k < m; ++k) {
             ld ar = 0, ai = 0, br = 0, bi = 0;
-            for (int p = 0; p < m; ++p) {
-                const ld uu = u[static_cast<std::size_t>(i * m + p)] * u[static_cast<std::size_t>(k * m + p)];
-                const cx& x = d11[static_cast<std::size_t>(p)];
-                const cx& z = d12[static_cast<std::size_t>(p)];
-                ar += uu * x.re, ai += uu * x.im, br += uu * z.re, bi += uu * z.im;
+            if (uu != nullptr) {
+                const ld* q = uu->data() + static_cast<std::size_t>((i * m + k) * m);
+                for (int p = 0; p < m; ++p) {
+                    const cx& a = d11[static_cast<std::size_t>(p)];
+                    const cx& z = d12[static_cast<std::size_t>(p)];
+                    ar += q[p] * a.re, ai += q[p] * a.im, br += q[p] * z.re, bi += q[p] * z.im;
+                }
+            } else {
+                for (int p = 0; p < m; ++p) {
+                    const ld v = u[static_cast<std::size_t>(i * m + p)] * u[static_cast<std::size_t>(k * m + p)];
+                    const cx& a = d11[static_cast<std::size_t>(p)];
+                    const cx& z = d12[static_cast<std::size_t>(p)];
+                    ar += v * a.re, ai += v * a.im, br += v * z.re, bi += v * z.im;
+                }
             }
             y11[static_cast<std::size_t>(i * m + k)] = y11[static_cast<std::size_t>(k * m + i)] = cx{ar, ai};
             y12[static_cast<std::size_t>(i * m + k)] = y12[static_cast<std::size_t>(k * m + i)] = cx{br, bi};
@@ -245,7 +258,7 @@ namespace {
 struct line_at_rest {
     bool ok = false;
     array_filter_line line;
-    std::vector<ld> root_e, y_mode;
+    std::vector<ld> root_e, y_mode, uu;  // uu as modal_blocks_of_roots takes it
 };
 
 void line_inputs(const transline& t, std::vector<unsigned char>& key)
@@ -281,7 +294,17 @@ const line_at_rest& line_of(const transline& t)
     if (held && key == last) return kept;
     held = false;
     kept.ok = array_filter_line_of(t, kept.line);
-    if (kept.ok) mode_roots(kept.line.e, kept.line.e_static, kept.line.m, kept.root_e, kept.y_mode);
+    if (kept.ok) {
+        const int m = kept.line.m;
+        const std::vector<ld>& u = kept.line.u;
+        mode_roots(kept.line.e, kept.line.e_static, m, kept.root_e, kept.y_mode);
+        kept.uu.assign(static_cast<std::size_t>(m * m * m), 0.0L);
+        for (int i = 0; i < m; ++i)
+            for (int k = i; k < m; ++k)
+                for (int p = 0; p < m; ++p)
+                    kept.uu[static_cast<std::size_t>((i * m + k) * m + p)] =
+                        u[static_cast<std::size_t>(i * m + p)] * u[static_cast<std::size_t>(k * m + p)];
+    }
     last.swap(key);
     held = true;
     return kept;
@@ -304,7 +327,7 @@ bool nodes_of(const transline& t, long double w, bool ideal, std::vector<cx>& y)
         alpha /= (t.Ns + 1);
     }
     thread_local std::vector<cx> y11, y12, ygg, ygn, x;
-    modal_blocks_of_roots(line.u, rest.root_e, rest.y_mode, m, length, alpha, w, y11, y12);
+    modal_blocks_of_roots(line.u, rest.root_e, rest.y_mode, m, length, alpha, w, y11, y12, &rest.uu);
     // Each strip's node end: the near end, or for an interdigital's odd strips the far end.
     const bool alternate = line.alternate;
     const auto far_node = [&](int k) { return alternate && k % 2 == 1; };
