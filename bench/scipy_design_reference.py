@@ -37,6 +37,11 @@ run and prints the ratios. Every case names the same work on both sides:
                          sections, the U's arms 4.68 mm apart): one of the some dozen
                          cross-sections of up to twelve strips the window's statement of that
                          hairpin, its arm region analysed whole, solves
+  interdigital_sweep/500 the nodal analysis of a seven-strip interdigital array (its modes from
+                         the field solution above, taken once) at 500 frequencies from 4 to
+                         6 GHz, written here anew in numpy with batched solves: the modal
+                         blocks, the vias folded in by a Schur complement, the terminations and
+                         the transfer, as the program's 500-point sweep of the delivered filter
   stub_band_stop_fit/5   scipy.optimize.least_squares (Levenberg-Marquardt) of the stubs' and
                          lines' log impedances of a band stop at 50 ohm to the Butterworth 5's
                          attenuation, at the program's match points and from its start, to
@@ -175,6 +180,42 @@ def stub_band_stop_fit():
     return fit
 
 
+def interdigital_sweep():
+    from scipy import linalg
+    c, c0 = seven_strips()
+    m = c.shape[0]
+    r = np.linalg.cholesky(c0)
+    a = linalg.solve_triangular(r, linalg.solve_triangular(r, c, lower=True).T, lower=True)
+    e, q = np.linalg.eigh(0.5 * (a + a.T))
+    u = r @ q
+    light = 299792458.0
+    w = 2 * np.pi * (4e9 + 4e6 * np.arange(500))
+    length = light / (4 * 5e9 * np.sqrt(e.mean()))
+    via = 0.25e-9
+    y_mode = light * np.sqrt(e)
+    far = np.arange(m) % 2 == 1
+    same = far[:, None] == far[None, :]
+    eye = np.eye(m)
+
+    def sweep():
+        e1 = np.exp(-1j * np.outer(w, np.sqrt(e)) * length / light)
+        e2 = e1 * e1
+        d11 = y_mode * (1 + e2) / (1 - e2)
+        d12 = -2 * y_mode * e1 / (1 - e2)
+        y11 = np.einsum('ip,fp,kp->fik', u, d11, u)
+        y12 = np.einsum('ip,fp,kp->fik', u, d12, u)
+        ynn = np.where(same, y11, y12)
+        ygn = np.where(same, y12, y11)
+        ygg = ynn - 1j / (w * via)[:, None, None] * eye
+        y = ynn - np.transpose(ygn, (0, 2, 1)) @ np.linalg.solve(ygg, ygn)
+        y[:, m - 1, m - 1] += 1 / 50.0
+        b = np.zeros((len(w), m, 1), complex)
+        b[:, 0, 0] = 1
+        v = np.linalg.solve(y, b)[:, :, 0]
+        return v[:, m - 1] / (50.0 + v[:, 0])
+    return sweep
+
+
 def cases():
     table = {}
     for n in ORDERS:
@@ -203,6 +244,7 @@ def cases():
     table["interdigital_fr4/5"] = seven_strips
     table["hairpin_alumina/5"] = hairpin_section
     table["hairpin_statement/5"] = hairpin_arms
+    table["interdigital_sweep/500"] = interdigital_sweep()
     table["stub_band_stop_fit/5"] = stub_band_stop_fit()
     table["suspended_strip/1"] = suspended_strip
     return table

@@ -27,6 +27,8 @@
 // of seven strips of its size (capacitance matrices with the dielectric and in air), each beside
 // scipy's finite-volume field solution of that cross-section (tools/strip_array_field.py): the
 // field solution the design would need for every one of the some 34 cross-sections it solves.
+// The delivered interdigital's 500-point response beside numpy's nodal analysis of a seven-strip
+// array at the same frequencies, written anew (batched solves, in double).
 // The window's statement of the alumina hairpin of the same entries, its arm region analysed
 // whole (a dozen cross-sections of up to twelve strips), beside scipy's finite-volume solution
 // of one of them, four strips (a U's arms with their sections' partners).
@@ -217,6 +219,26 @@ std::function<void()> coupled(std::shared_ptr<circuit> c, std::unique_ptr<transl
     };
 }
 
+// The delivered interdigital band pass on FR-4 at 500 frequencies from 4 to 6 GHz: the nodal
+// analysis of its whole cross-section (the strips' modal blocks, the vias folded in, the
+// tuning stubs and the terminations) at each, as a response sweep or an edge search runs it.
+std::function<void()> interdigital_sweep()
+{
+    std::shared_ptr<transline> t = coupled_bench::interdigital_filter(*coupled_bench::interdigital_ladder());
+    if (t->val != 1) {
+        std::fprintf(stderr, "the interdigital design was refused\n");
+        throw std::runtime_error("refused");
+    }
+    return [=] {
+        long double sum = 0.0L;
+        for (int k = 0; k < 500; ++k) sum += abs(t->transfer_at(2.0L * 3.14159265358979L * (4e9L + 4e6L * k)));
+        if (!(sum > 0.0L)) {
+            std::fprintf(stderr, "the interdigital sweep has no response\n");
+            throw std::runtime_error("refused");
+        }
+    };
+}
+
 // The window's first statement of the delivered alumina hairpin, its arm region analysed whole
 // (coupled_pass_band_statement: the chain's figures, the whole region's edges and ripple with
 // its lines dispersed on the edges' line), its some dozen cross sections of up to twelve strips solved afresh
@@ -326,6 +348,7 @@ std::vector<bench_case> all_cases()
                                                    "interdigital")});
     cases.push_back({"hairpin_alumina/5", coupled(coupled_bench::hairpin_ladder(), coupled_bench::hairpin_filter, "hairpin")});
     cases.push_back({"hairpin_statement/5", hairpin_statement()});
+    cases.push_back({"interdigital_sweep/500", interdigital_sweep()});
     cases.push_back({"strip_array/7", strip_array()});
     cases.push_back({"stub_band_stop_fit/5", stub_band_stop_fit()});
     cases.push_back({"suspended_strip/1", suspended_strip()});

@@ -12,6 +12,7 @@
 
 #include "circuit/lines/coupled_design.h"
 #include "circuit/lines/coupled_models.h"
+#include "circuit/lines/exact_inputs.h"
 #include "circuit/lines/line_models.h"
 #include "circuit/lines/strip_array.h"
 #include "numeric/constants.h"
@@ -94,8 +95,8 @@ inline cx to_cx(complexl z) { return {z.re, z.im}; }
 inline complexl to_complexl(cx z) { return complexl(z.re, z.im); }
 
 // Gaussian elimination with partial pivoting: solves a x = b for the columns of b (n x r,
-// row-major), a n x n; false when singular.
-bool solve(std::vector<cx> a, int n, std::vector<cx>& b, int r)
+// row-major), a n x n (overwritten by its factors); false when singular.
+bool solve(std::vector<cx>& a, int n, std::vector<cx>& b, int r)
 {
     for (int k = 0; k < n; ++k) {
         int p = k;
@@ -130,17 +131,23 @@ bool solve(std::vector<cx> a, int n, std::vector<cx>& b, int r)
 
 // The admittance blocks of a multi-conductor line of m strips and `length` at w, every mode
 // attenuated by alpha (per metre): currents into the line, I_near = Y11 V_near + Y12 V_far and
-// I_far = Y12 V_near + Y11 V_far (m x m each, row-major); U and the permittivities as
-// array_filter_line holds them.
-void modal_blocks(const std::vector<ld>& u, const std::vector<ld>& e, const std::vector<ld>& e_static, int m,
-                  ld length, ld alpha, ld w, std::vector<cx>& y11, std::vector<cx>& y12)
+// I_far = Y12 V_near + Y11 V_far (m x m each, row-major); from each mode's sqrt(e) (its speed)
+// and c sqrt(e_static) (its admittance), which do not change with the frequency.
+// `uu`, when given: the products U_ip U_kp at ((i m + k) m + p), k >= i.
+void modal_blocks_of_roots(const std::vector<ld>& u, const std::vector<ld>& root_e, const std::vector<ld>& y_mode,
+                           int m, ld length, ld alpha, ld w, std::vector<cx>& y11, std::vector<cx>& y12,
+                           const std::vector<ld>* uu = nullptr)
 {
     // Y11 = y coth(gamma l), Y12 = -y csch(gamma l) per mode, y = c sqrt(e) (static).
-    std::vector<cx> d11(static_cast<std::size_t>(m)), d12(static_cast<std::size_t>(m));
-    const ld mag = std::exp(-alpha * length);
+    thread_local std::vector<cx> d11, d12;
+    d11.resize(static_cast<std::size_t>(m));
+    d12.resize(static_cast<std::size_t>(m));
+    // (e^0 is 1 exactly: a loss-free line takes no exponential.)
+    const ld x = -alpha * length;
+    const ld mag = x == 0.0L ? 1.0L : std::exp(x);
     for (int k = 0; k < m; ++k) {
-        const ld beta = w * std::sqrt(e[static_cast<std::size_t>(k)]) / light_speed;
-        const ld yk = light_speed * std::sqrt(e_static[static_cast<std::size_t>(k)]);
+        const ld beta = w * root_e[static_cast<std::size_t>(k)] / light_speed;
+        const ld yk = y_mode[static_cast<std::size_t>(k)];
         // e^-x, x = (alpha + j beta) l
         const cx e1{mag * std::cos(beta * length), -mag * std::sin(beta * length)};
         const cx e2 = e1 * e1;
@@ -153,15 +160,45 @@ void modal_blocks(const std::vector<ld>& u, const std::vector<ld>& e, const std:
     for (int i = 0; i < m; ++i)
         for (int k = i; k < m; ++k) {
             ld ar = 0, ai = 0, br = 0, bi = 0;
-            for (int p = 0; p < m; ++p) {
-                const ld uu = u[static_cast<std::size_t>(i * m + p)] * u[static_cast<std::size_t>(k * m + p)];
-                const cx& x = d11[static_cast<std::size_t>(p)];
-                const cx& z = d12[static_cast<std::size_t>(p)];
-                ar += uu * x.re, ai += uu * x.im, br += uu * z.re, bi += uu * z.im;
+            if (uu != nullptr) {
+                const ld* q = uu->data() + static_cast<std::size_t>((i * m + k) * m);
+                for (int p = 0; p < m; ++p) {
+                    const cx& a = d11[static_cast<std::size_t>(p)];
+                    const cx& z = d12[static_cast<std::size_t>(p)];
+                    ar += q[p] * a.re, ai += q[p] * a.im, br += q[p] * z.re, bi += q[p] * z.im;
+                }
+            } else {
+                for (int p = 0; p < m; ++p) {
+                    const ld v = u[static_cast<std::size_t>(i * m + p)] * u[static_cast<std::size_t>(k * m + p)];
+                    const cx& a = d11[static_cast<std::size_t>(p)];
+                    const cx& z = d12[static_cast<std::size_t>(p)];
+                    ar += v * a.re, ai += v * a.im, br += v * z.re, bi += v * z.im;
+                }
             }
             y11[static_cast<std::size_t>(i * m + k)] = y11[static_cast<std::size_t>(k * m + i)] = cx{ar, ai};
             y12[static_cast<std::size_t>(i * m + k)] = y12[static_cast<std::size_t>(k * m + i)] = cx{br, bi};
         }
+}
+
+// Each mode's sqrt(e) and c sqrt(e_static).
+void mode_roots(const std::vector<ld>& e, const std::vector<ld>& e_static, int m, std::vector<ld>& root_e,
+                std::vector<ld>& y_mode)
+{
+    root_e.resize(static_cast<std::size_t>(m));
+    y_mode.resize(static_cast<std::size_t>(m));
+    for (int k = 0; k < m; ++k) {
+        root_e[static_cast<std::size_t>(k)] = std::sqrt(e[static_cast<std::size_t>(k)]);
+        y_mode[static_cast<std::size_t>(k)] = light_speed * std::sqrt(e_static[static_cast<std::size_t>(k)]);
+    }
+}
+
+// The same blocks from U and the permittivities as array_filter_line holds them.
+void modal_blocks(const std::vector<ld>& u, const std::vector<ld>& e, const std::vector<ld>& e_static, int m,
+                  ld length, ld alpha, ld w, std::vector<cx>& y11, std::vector<cx>& y12)
+{
+    thread_local std::vector<ld> root_e, y_mode;
+    mode_roots(e, e_static, m, root_e, y_mode);
+    modal_blocks_of_roots(u, root_e, y_mode, m, length, alpha, w, y11, y12);
 }
 
 // The nodal matrix of the array's strips (array_filter_nodes) in the plain arithmetic.
@@ -214,13 +251,72 @@ bool array_filter_line_of(const transline& t, array_filter_line& out)
 
 namespace {
 
+// The frequency-independent part of the analysis, kept for the last record asked (a sweep asks
+// the same filter at every frequency): the array's line (its cross-section's modes, their
+// dispersion at the design frequency) and each mode's roots. The key holds every significant
+// byte of what array_filter_line_of reads of the record.
+struct line_at_rest {
+    bool ok = false;
+    array_filter_line line;
+    std::vector<ld> root_e, y_mode, uu;  // uu as modal_blocks_of_roots takes it
+};
+
+void line_inputs(const transline& t, std::vector<unsigned char>& key)
+{
+    key.clear();
+    const auto add = [&](long double v) { append_exact(key, v); };
+    add(t.topology_kind);
+    add(t.tsub.tsubtype);
+    add(t.tsub.tsubh);
+    add(t.tsub.tsuber);
+    add(t.tsub.tsubt);
+    add(t.Ns);
+    add(t.nores);
+    add(t.param.cutfr);
+    if (t.Ns < 0 || t.Ns + 1 >= transline::positions) return;
+    add(t.seg[0].viaind);
+    add(t.seg[0].cap);
+    for (int j = 0; j <= t.Ns; ++j) {
+        const tseg& g = t.seg[j];
+        add(g.iport);
+        add(g.segWid);
+        add(g.So);
+        add(g.segGap);
+    }
+}
+
+const line_at_rest& line_of(const transline& t)
+{
+    thread_local std::vector<unsigned char> key, last;
+    thread_local line_at_rest kept;
+    thread_local bool held = false;
+    line_inputs(t, key);
+    if (held && key == last) return kept;
+    held = false;
+    kept.ok = array_filter_line_of(t, kept.line);
+    if (kept.ok) {
+        const int m = kept.line.m;
+        const std::vector<ld>& u = kept.line.u;
+        mode_roots(kept.line.e, kept.line.e_static, m, kept.root_e, kept.y_mode);
+        kept.uu.assign(static_cast<std::size_t>(m * m * m), 0.0L);
+        for (int i = 0; i < m; ++i)
+            for (int k = i; k < m; ++k)
+                for (int p = 0; p < m; ++p)
+                    kept.uu[static_cast<std::size_t>((i * m + k) * m + p)] =
+                        u[static_cast<std::size_t>(i * m + p)] * u[static_cast<std::size_t>(k * m + p)];
+    }
+    last.swap(key);
+    held = true;
+    return kept;
+}
+
 bool nodes_of(const transline& t, long double w, bool ideal, std::vector<cx>& y)
 {
-    array_filter_line line;
-    if (!array_filter_line_of(t, line)) return false;
+    const line_at_rest& rest = line_of(t);
+    if (!rest.ok) return false;
+    const array_filter_line& line = rest.line;
     const int m = line.m;
     const ld length = line.length;
-    const std::vector<ld>& e = line.e;
     // Attenuation: the mean of the members' two modes (per metre).
     ld alpha = 0.0L;
     if (!ideal) {
@@ -230,8 +326,8 @@ bool nodes_of(const transline& t, long double w, bool ideal, std::vector<cx>& y)
         }
         alpha /= (t.Ns + 1);
     }
-    std::vector<cx> y11, y12;
-    modal_blocks(line.u, e, line.e_static, m, length, alpha, w, y11, y12);
+    thread_local std::vector<cx> y11, y12, ygg, ygn, x;
+    modal_blocks_of_roots(line.u, rest.root_e, rest.y_mode, m, length, alpha, w, y11, y12, &rest.uu);
     // Each strip's node end: the near end, or for an interdigital's odd strips the far end.
     const bool alternate = line.alternate;
     const auto far_node = [&](int k) { return alternate && k % 2 == 1; };
@@ -245,14 +341,15 @@ bool nodes_of(const transline& t, long double w, bool ideal, std::vector<cx>& y)
     // The grounded ends through the vias (each strip's own; the members hold two shares).
     const ld via = line.via;
     if (via > 0.0L && w != 0.0L) {
-        std::vector<cx> ygg(static_cast<std::size_t>(m * m)), ygn(static_cast<std::size_t>(m * m));
+        ygg.resize(static_cast<std::size_t>(m * m));
+        ygn.resize(static_cast<std::size_t>(m * m));
         for (int i = 0; i < m; ++i)
             for (int k = 0; k < m; ++k) {
                 ygg[static_cast<std::size_t>(i * m + k)] = entry(i, !far_node(i), k, !far_node(k));
                 ygn[static_cast<std::size_t>(i * m + k)] = entry(i, !far_node(i), k, far_node(k));
             }
         for (int i = 0; i < m; ++i) ygg[static_cast<std::size_t>(i * m + i)].im -= 1.0L / (w * via);
-        std::vector<cx> x = ygn;
+        x = ygn;
         if (!solve(ygg, m, x, m)) return false;
         // Y_nn - Y_ng Y_gg^-1 Y_gn, Y_ng = Y_gn^T
         for (int i = 0; i < m; ++i)
@@ -287,7 +384,7 @@ bool array_filter_response(transline& t, long double w, complexl& transfer, comp
         for (int j = 0; j <= t.Ns; ++j)
             if (t.seg[j].Ao != 0.0L || t.seg[j].Ae != 0.0L) ideal = false;
     }
-    std::vector<cx> y;
+    thread_local std::vector<cx> y, b;
     if (!nodes_of(t, w, ideal, y)) return false;
     const int m = t.Ns + 2;
     for (int k = 1; k + 1 < m; ++k) {
@@ -304,7 +401,7 @@ bool array_filter_response(transline& t, long double w, complexl& transfer, comp
     if (abs(zs) == 0.0L || abs(zl) == 0.0L) return false;
     y[static_cast<std::size_t>((m - 1) * m + m - 1)] = y[static_cast<std::size_t>((m - 1) * m + m - 1)] + reciprocal(to_cx(zl));
     // Input impedance: the load on, the source off; then the source's division.
-    std::vector<cx> b(static_cast<std::size_t>(m));
+    b.assign(static_cast<std::size_t>(m), cx{});
     b[0] = cx{1.0L, 0.0L};
     if (!solve(y, m, b, 1)) return false;
     input = to_complexl(b[0]);

@@ -777,7 +777,8 @@ long double realised_three_db_point(transline& t, const band_edges& e)
 {
     if (!(e.w3 > 0.0L) || !(e.peak > 0.0L)) return 0.0L;
     const long double level = db(e.peak) - 10.0L * std::log10(2.0L);
-    auto below = [&](long double w) { return db(ideal_gain(t, w)) < level; };
+    const ideal_response gain(t);
+    auto below = [&](long double w) { return db(gain(w)) < level; };
     // From the cut-off up in steps of 1 % of the ladder's 3-dB point, then bisection.
     long double lo = e.w[0], hi = 0.0L;
     if (below(lo)) return 0.0L;
@@ -993,10 +994,11 @@ long double passband_shortfall(transline& t, const band_edges& e, long double& w
     const long double edge_db = db(level);
     long double worst = 0.0L;
     where = 0.0L;
+    const ideal_response gain(t);
     auto sweep = [&](long double a, long double b) {
         for (int k = 0; k <= 40; ++k) {
             const long double w = a + (b - a) * k / 40.0L;
-            const long double d = db(ideal_gain(t, w)) - edge_db;
+            const long double d = db(gain(w)) - edge_db;
             if (!(d >= worst)) {
                 worst = std::isfinite(static_cast<double>(d)) ? d : -1000.0L;
                 where = w;
@@ -1033,8 +1035,9 @@ long double shape_departure(transline& t, const band_edges& e, long double& wher
     where = 0.0L;
     // `loss_only`: only where the filter loses more than the design (a high pass whose lines pass
     // more than its ladder near the edge still holds what was asked).
+    const ideal_response gain(t);
     auto compare = [&](long double w, long double designed, bool loss_only = false) {
-        long double got = db(ideal_gain(t, w));
+        long double got = db(gain(w));
         if (!std::isfinite(static_cast<double>(got))) got = -1000.0L;
         const long double d = got - designed;
         if (loss_only && d > 0.0L) return;

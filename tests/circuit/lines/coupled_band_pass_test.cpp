@@ -404,6 +404,86 @@ TEST(CoupledBandPass, ArraysOfThickStripsMeetTheirPassBandInTheFieldSolutionOfTh
     for (const array_reference_case& a : thick) check_against_array_reference(a);
 }
 
+// A response sweep keeps the array's line (its cross-section's modes and their dispersion) for
+// the record it asked last. Each neighbour of a delivered interdigital and combline, one input
+// of that line changed, is analysed after the other filter (its response differs from its
+// filter's: the change is seen); then the filter right after it and it right after the filter
+// each give their own response again.
+TEST(CoupledBandPass, ArraysAskedAgainAreEachRecordsOwn)
+{
+    struct neighbour {
+        const char* what;
+        std::function<void(transline&)> change;
+        bool combline_only = false;  // an interdigital's open ends carry no capacitance
+    };
+    const auto each_member = [](transline& t, const std::function<void(tseg&)>& f) {
+        for (int j = 0; j <= t.Ns; ++j) f(t.seg[j]);
+    };
+    const auto restack = [](transline& t, const std::function<void(tsub&)>& f) {
+        f(t.tsub);
+        t.tsub.update_line_constants();
+    };
+    const std::vector<neighbour> neighbours = {
+        {"strip width", [&](transline& t) { each_member(t, [](tseg& g) { g.segWid *= 1.02L; }); }},
+        {"one gap", [](transline& t) { t.seg[2].segGap *= 1.05L; }},
+        {"the last gap", [](transline& t) { t.seg[t.Ns].segGap *= 1.05L; }},
+        {"strip length", [&](transline& t) { each_member(t, [](tseg& g) { g.So *= 1.01L; }); }},
+        {"via", [](transline& t) { t.seg[0].viaind += 0.2e-9L; }},
+        {"open-end capacitance", [](transline& t) { t.seg[0].cap += 0.05e-12L; }, true},
+        {"ends off", [](transline& t) { t.nores = t.nores ? 0 : 1; }},
+        {"design frequency (dispersion)", [](transline& t) { t.param.cutfr *= 1.3; }},
+        {"permittivity", [&](transline& t) { restack(t, [](tsub& s) { s.set_permittivity(s.tsuber * 1.05L); }); }},
+        {"substrate height", [&](transline& t) { restack(t, [](tsub& s) { s.tsubh *= 1.05L; }); }},
+        {"strip thickness", [&](transline& t) { restack(t, [](tsub& s) { s.tsubt += 35e-6L; }); }},
+        {"stripline", [&](transline& t) { restack(t, [](tsub& s) { s.tsubtype = 1; }); }},
+    };
+    std::vector<std::unique_ptr<transline>> filters;
+    for (const char* name : {"interdigital, Chebyshev 0.1 dB, n 5, 5 GHz, 10 %, FR-4 1.6 mm",
+                             "combline, Chebyshev 0.1 dB, n 5, 2 GHz, 5 %, FR-4 1.6 mm"}) {
+        const design_case& d = array_reference(name).design;
+        RecordingNoticeSink sink;
+        auto t = realise(*ladder_of(d, std::string(name).rfind("combline", 0) == 0 ? 8 : 7),
+                         substrate(d.medium, d.er, d.h, d.t));
+        ASSERT_EQ(t->val, 1) << name << ": " << lines_state().refusal;
+        ASSERT_TRUE(array_filter_model_applies(*t)) << name;
+        filters.push_back(std::move(t));
+    }
+    // Through the pass band and both skirts: the whole cross-section's transfer.
+    const auto response = [](transline& t) {
+        const long double w0 = static_cast<long double>(t.param.cutfr);
+        std::vector<complexl> out;
+        for (const long double k : {0.9L, 0.97L, 1.0L, 1.02L, 1.1L}) {
+            complexl h, z;
+            EXPECT_TRUE(array_filter_response(t, k * w0, h, z)) << k;
+            out.push_back(h);
+        }
+        return out;
+    };
+    const auto apart = [](const std::vector<complexl>& a, const std::vector<complexl>& b) {
+        long double most = 0.0L;
+        for (std::size_t i = 0; i < a.size(); ++i) most = std::fmax(most, abs(a[i] - b[i]) / std::fmax(abs(b[i]), 1e-6L));
+        return most;
+    };
+    for (std::size_t f = 0; f < filters.size(); ++f) {
+        transline& own = *filters[f];
+        transline& other = *filters[1 - f];
+        const std::vector<complexl> own_response = response(own);
+        for (const neighbour& n : neighbours) {
+            if (n.combline_only && f == 0) continue;
+            SCOPED_TRACE(std::string(f == 0 ? "interdigital, " : "combline, ") + n.what);
+            auto changed = std::make_unique<transline>(own);
+            n.change(*changed);
+            ASSERT_TRUE(array_filter_model_applies(*changed));
+            response(other);
+            const std::vector<complexl> fresh = response(*changed);
+            EXPECT_GE(apart(fresh, own_response), 1e-6L);
+            // The filter right after its neighbour, the neighbour right after its filter.
+            EXPECT_LE(apart(response(own), own_response), 1e-12L);
+            EXPECT_LE(apart(response(*changed), fresh), 1e-12L);
+        }
+    }
+}
+
 // A wide combline in stripline asks more coupling of its input strip than any gap above the
 // 5 um that can be made gives, on every strip width tried at the page's 1/4 length frequency
 // (thin strips; the default 2 f0). At 17.5 % a 1/4 length frequency of 7.8 GHz builds these
