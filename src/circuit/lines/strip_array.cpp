@@ -148,33 +148,49 @@ block limit_part(ld delta, ld kappa)
 // delta + ak v - ai u, E = ak v - ai u (Frullani's integral of cos(D t) - cos(E t) e^(-kappa t)).
 // Gauss-Chebyshev rule in both variables: the logarithm is analytic over both strips, and its
 // nearest singularity stands one gap beyond the edges.
+// The logarithms and the sums over the rule's 16,384 nodes per pair are taken in double: in
+// 80 bits they were the array solution's largest cost wherever strips differ in width, which is
+// every array with metal thickness (an outer strip gains less width than an inner one); each
+// entry stays within 4e-15 of its block's largest, the constant functions' own within 3e-14.
 block apart_unequal(ld delta, ld ai, ld ak, ld kappa)
 {
     constexpr int N = 128;
-    std::array<ld, N> x{};
-    for (int j = 0; j < N; ++j) x[static_cast<std::size_t>(j)] = std::cos((2.0L * j + 1.0L) * pi / (2.0L * N));
-    // T_m at the nodes
-    std::array<std::array<ld, N>, functions> T{};
-    for (int j = 0; j < N; ++j) {
-        T[0][static_cast<std::size_t>(j)] = 1.0L;
-        T[1][static_cast<std::size_t>(j)] = x[static_cast<std::size_t>(j)];
-        for (int m = 2; m < functions; ++m)
-            T[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)] =
-                2.0L * x[static_cast<std::size_t>(j)] * T[static_cast<std::size_t>(m - 1)][static_cast<std::size_t>(j)]
-                - T[static_cast<std::size_t>(m - 2)][static_cast<std::size_t>(j)];
-    }
-    // P[m][l] = sum_j T_m(u_j) ln D(u_j, v_l); the constant functions' compensated sum apart.
-    std::array<std::array<ld, N>, functions> P{};
+    static const auto nodes = [] {
+        std::array<double, N> x{};
+        for (int j = 0; j < N; ++j) x[static_cast<std::size_t>(j)] = static_cast<double>(std::cos((2.0L * j + 1.0L) * pi / (2.0L * N)));
+        return x;
+    }();
+    static const auto T = [] {
+        std::array<std::array<double, N>, functions> t{};
+        for (int j = 0; j < N; ++j) {
+            const double xj = nodes[static_cast<std::size_t>(j)];
+            t[0][static_cast<std::size_t>(j)] = 1.0;
+            t[1][static_cast<std::size_t>(j)] = xj;
+            for (int m = 2; m < functions; ++m)
+                t[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)] =
+                    2.0 * xj * t[static_cast<std::size_t>(m - 1)][static_cast<std::size_t>(j)] - t[static_cast<std::size_t>(m - 2)][static_cast<std::size_t>(j)];
+        }
+        return t;
+    }();
+    const double d = static_cast<double>(delta), a_i = static_cast<double>(ai), a_k = static_cast<double>(ak);
+    const double kk = static_cast<double>(kappa * kappa);
+    std::array<std::array<double, N>, functions> P{};
+    std::array<double, N> ln{};
     ld constant = 0.0L;
     for (int l = 0; l < N; ++l) {
-        const ld v = ak * x[static_cast<std::size_t>(l)];
+        const double v = a_k * nodes[static_cast<std::size_t>(l)];
+        double row = 0.0;
         for (int j = 0; j < N; ++j) {
-            const ld u = ai * x[static_cast<std::size_t>(j)];
-            const ld ln = std::log(delta + v - u);
-            for (int m = 0; m < functions; ++m)
-                P[static_cast<std::size_t>(m)][static_cast<std::size_t>(l)] += T[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)] * ln;
-            const ld e = v - u;
-            constant += 0.5L * std::log(kappa * kappa + e * e) - ln;
+            const double u = a_i * nodes[static_cast<std::size_t>(j)], e = v - u;
+            const double g = std::log(d + e);
+            ln[static_cast<std::size_t>(j)] = g;
+            row += 0.5 * std::log(kk + e * e) - g;
+        }
+        constant += row;
+        for (int m = 0; m < functions; ++m) {
+            double s = 0.0;
+            for (int j = 0; j < N; ++j) s += T[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)] * ln[static_cast<std::size_t>(j)];
+            P[static_cast<std::size_t>(m)][static_cast<std::size_t>(l)] = s;
         }
     }
     block I{};
@@ -183,7 +199,7 @@ block apart_unequal(ld delta, ld ai, ld ak, ld kappa)
         for (int n = 0; n < functions; ++n) {
             ld v = 0.0L;
             for (int l = 0; l < N; ++l)
-                v += P[static_cast<std::size_t>(m)][static_cast<std::size_t>(l)] * T[static_cast<std::size_t>(n)][static_cast<std::size_t>(l)];
+                v += static_cast<ld>(P[static_cast<std::size_t>(m)][static_cast<std::size_t>(l)]) * T[static_cast<std::size_t>(n)][static_cast<std::size_t>(l)];
             I[static_cast<std::size_t>(m)][static_cast<std::size_t>(n)] = -v * scale;
         }
     I[0][0] = constant * scale;
