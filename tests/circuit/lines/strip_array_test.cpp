@@ -59,6 +59,16 @@ coupled_modes pair_modes(const strip_array_capacitances& c, int i = 0)
     return m;
 }
 
+// A pair's modes against a reference's: impedances and effective permittivities, each relative.
+void expect_modes_near(const coupled_modes& got, const coupled_modes& want, double impedance_bound,
+                       double permittivity_bound, const std::string& at)
+{
+    EXPECT_NEAR(double(got.Ze / want.Ze - 1), 0.0, impedance_bound) << at;
+    EXPECT_NEAR(double(got.Zo / want.Zo - 1), 0.0, impedance_bound) << at;
+    EXPECT_NEAR(double(got.ee / want.ee - 1), 0.0, permittivity_bound) << at;
+    EXPECT_NEAR(double(got.eo / want.eo - 1), 0.0, permittivity_bound) << at;
+}
+
 struct pair_case {
     int kind;
     long double er, u, g;  // w/h, s/h (stripline: h the ground spacing)
@@ -101,10 +111,7 @@ TEST(StripArray, TwoThinStripsOnMicrostripMeetKirschningJansen)
                 const coupled_modes m = pair_modes(c);
                 const std::string at = "er " + std::to_string(double(er)) + " w/h " + std::to_string(double(u))
                                        + " s/h " + std::to_string(double(g));
-                EXPECT_NEAR(double(m.Ze / kj.Ze - 1), 0.0, 0.01) << at;
-                EXPECT_NEAR(double(m.Zo / kj.Zo - 1), 0.0, 0.01) << at;
-                EXPECT_NEAR(double(m.ee / kj.ee - 1), 0.0, 0.006) << at;
-                EXPECT_NEAR(double(m.eo / kj.eo - 1), 0.0, 0.006) << at;
+                expect_modes_near(m, kj, 0.01, 0.006, at);
                 ++rows;
             }
     EXPECT_EQ(rows, 27);
@@ -320,12 +327,8 @@ TEST(StripArray, ThickStripsMeetAFieldSolutionOfTheirMetal)
         field.c.assign(r.c, r.c + m * m);
         field.c0.assign(r.c0, r.c0 + m * m);
         for (int i = 0; i + 1 < m; ++i) {
-            const coupled_modes got = pair_modes(c, i), want = pair_modes(field, i);
-            const std::string at = std::string(r.name) + " pair " + std::to_string(i);
-            EXPECT_NEAR(double(got.Ze / want.Ze - 1), 0.0, 0.01) << at;
-            EXPECT_NEAR(double(got.Zo / want.Zo - 1), 0.0, 0.01) << at;
-            EXPECT_NEAR(double(got.ee / want.ee - 1), 0.0, 0.01) << at;
-            EXPECT_NEAR(double(got.eo / want.eo - 1), 0.0, 0.01) << at;
+            expect_modes_near(pair_modes(c, i), pair_modes(field, i), 0.01, 0.01,
+                              std::string(r.name) + " pair " + std::to_string(i));
         }
         ++rows;
     }
