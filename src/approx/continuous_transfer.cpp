@@ -54,11 +54,6 @@ void reset_figures(polyml& m)
 
 // ---- time stamps ---------------------------------------------------------------------------------
 
-std::time_t transfer_time_now()
-{
-    return transfer_clock != nullptr ? transfer_clock() : std::time(nullptr);
-}
-
 // ---- band edges and limits -----------------------------------------------------------------------
 
 bool direct_entry_mode()

@@ -38,13 +38,8 @@ void install_transfer_drivers();
 
 // ---- clock of the time stamps ------------------------------------------------------------------
 
-// The clock of the time stamps; null: the C library's time(). Tests pin it.
-using transfer_clock_fn = std::time_t (*)();
-inline constinit transfer_clock_fn transfer_clock = nullptr;
-
-std::time_t transfer_time_now();
-
-// The stamp text itself: transfer_time_stamp (numeric/time_stamp.h).
+// The clock (transfer_clock, transfer_time_now) and the stamp text itself (transfer_time_stamp):
+// numeric/time_stamp.h.
 
 // Copies the text into a fixed character field, cut to fit, always terminated.
 template <std::size_t N>

@@ -32,7 +32,7 @@ void compute_distributed_freq_response(transline& line, transline& partner1, tra
         record.val = 0;
         return;
     }
-    copy_text(record.timestamp, sizeof record.timestamp, transfer_time_stamp(std::time(nullptr)).c_str());
+    copy_text(record.timestamp, sizeof record.timestamp, transfer_time_stamp(transfer_time_now()).c_str());
     if (record.val) return;
 
     record.ny = 7;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+std::time_t transfer_time_now() { return transfer_clock != nullptr ? transfer_clock() : std::time(nullptr); }
+
 std::string transfer_time_stamp(std::time_t t)
 {
     static constexpr const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};

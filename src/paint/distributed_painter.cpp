@@ -143,7 +143,7 @@ std::vector<dist_item> fitted_schematic(transline& tl, const transline& saved, d
     std::vector<dist_item> items;
     int lifted = 0;
     for (int walk = 0; walk < 3; ++walk) {
-        int note_rows = 0;
+        int note_rows = 0, warning_rows = 0;
         if (!t.print) {
             // The foot rows alone set text_bottom_y, which the frame's texts set again later.
             // Rows a narrow window's warning adds raise the schematic with it, so it keeps the
@@ -156,14 +156,17 @@ std::vector<dist_item> fitted_schematic(transline& tl, const transline& saved, d
             lifted = foot.lift;
             f.note_raise = 0;
             note_rows = foot.note_rows;
+            warning_rows = foot.lift;
         }
         items = distributed_schematic_items(tl, saved, f, t, drawing_measure(), marks);
         if (t.print) break;
-        // The notes' rows raise the schematic only by what its lowest marks (the stubs drawn
-        // downwards already end above them) reach into them: raised further, the marks above the
-        // rails would meet the controls over the drawing.
-        if (note_rows > 0) {
-            const int raise = std::clamp(marks(items).bottom() - f.floor_y, 0, note_rows);
+        // The notes' rows, and the rows a narrow window's warning adds, raise the schematic only
+        // by what its lowest marks (the stubs drawn downwards already end above them; the line
+        // labels under the rails do not) reach into them: raised further, the marks above the
+        // rails would meet the controls over the drawing. (Whether the warning wraps follows the
+        // time stamp's width beside it, so it changes with the date.)
+        if (note_rows + warning_rows > 0) {
+            const int raise = std::clamp(marks(items).bottom() - f.floor_y, 0, note_rows + warning_rows);
             if (raise > 0) {
                 f.t -= raise;
                 lifted += raise;

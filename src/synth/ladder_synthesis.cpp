@@ -24,6 +24,7 @@
 #include "design/specification.h"
 #include "numeric/notice.h"
 #include "numeric/polyml.h"
+#include "numeric/time_stamp.h"
 #include "synth/coupled_resonator_variants.h"
 #include "synth/response_check.h"
 #include "synth/synthesis_controls.h"
@@ -419,7 +420,7 @@ void synthesis_run::set_up_tail()
     const std::uint8_t lres = cir_.lres;
     saved_rg_ = dist ? cir_.param.TRg : cir_.param.prg;
     saved_rl_ = dist ? cir_.param.TRl : cir_.param.prl;
-    now_ = std::time(nullptr);
+    now_ = transfer_time_now();
     // 15.
     if (ro.val) {
         dual_.lzig = lzig;

@@ -267,7 +267,7 @@ void clean_up_positions(realisation_context& c)
     move_series_segments(t);
     orient_stubs(t);
     transline::set_text(t.timestamp, transline::timestamp_size,
-                        transfer_time_stamp(std::time(nullptr)));
+                        transfer_time_stamp(transfer_time_now()));
     fold_lattices(c);
     set_stub_constants(c);
 }
@@ -503,7 +503,7 @@ void realize_once(transline& out, const circuit& lumped, const circuit& partner,
             return;
         }
         transline::set_text(out.timestamp, transline::timestamp_size,
-                            transfer_time_stamp(std::time(nullptr)));
+                            transfer_time_stamp(transfer_time_now()));
         out.stubs_equal = 0;
         return;
     }

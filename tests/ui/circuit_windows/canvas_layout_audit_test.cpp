@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@
 #include "circuit/lines/records.h"
 #include "design/specification.h"
 #include "export/layout_export.h"
+#include "numeric/time_stamp.h"
+#include "paint/graphics_form.h"
 #include "platform/controls_layout_audit.h"
 #include "platform/forms_modal.h"
 #include "platform/qt_mirror.h"
@@ -59,13 +62,45 @@ const std::vector<CanvasException> exceptions = {
      "the series amplitude equaliser has no design yet: its placeholder capacitor reads 0 beside its lead"},
 };
 
+// A window's foot sets its rows beside the time stamp, whose width follows the date: the clock is
+// pinned to the time of the widest stamp text (some states also at the narrowest), so that every
+// run audits the same layouts, the tightest among them.
+struct stamp_times {
+    std::time_t widest = 0, narrowest = 0;
+};
+stamp_times extreme_stamp_times() {
+    TCanvas& canvas = *drawing_canvas();
+    const int size = canvas.Font()->Size();
+    canvas.Font()->SetSize(8);  // the size of the foot's rows
+    stamp_times out;
+    int most = -1, least = 1 << 30;
+    const std::time_t from = 1798761600;  // 2027-01-01 00:00 UTC: a year of days, hours and minutes
+    for (int hour = 0; hour < 366 * 24; ++hour)
+        for (const int minute : {0, 11, 48}) {
+            const std::time_t t = from + hour * 3600 + minute * 60;
+            const int w = canvas.TextWidth(transfer_time_stamp(t));
+            if (w > most) most = w, out.widest = t;
+            if (w < least) least = w, out.narrowest = t;
+        }
+    canvas.Font()->SetSize(size);
+    return out;
+}
+std::time_t pinned_time = 0;
+std::time_t pinned_clock() { return pinned_time; }
+
 class CanvasLayout : public ShownMainWindowTest {
 protected:
     void SetUp() override {
         topology_ = active_impl_code;
+        clock_ = transfer_clock;
         ShownMainWindowTest::SetUp();
+        static const stamp_times extremes = extreme_stamp_times();
+        stamps_ = extremes;
+        pinned_time = stamps_.widest;
+        transfer_clock = &pinned_clock;
     }
     void TearDown() override {
+        transfer_clock = clock_;
         EXPECT_EQ(layout_audit::listed(found_), "") << "findings over " << audited_ << " states";
         ShownMainWindowTest::TearDown();
         // The active topology is program-wide and outlives the windows: the next test of this
@@ -124,6 +159,8 @@ protected:
     }
     int audited_ = 0;
     std::map<std::string, std::string> found_;
+    stamp_times stamps_;
+    transfer_clock_fn clock_ = nullptr;
     std::int32_t topology_ = 0;
 };
 
@@ -582,36 +619,43 @@ TEST_F(CanvasLayout, FrequencyResponseAtItsWidths) {
 TEST_F(CanvasLayout, DistributedWindowAtItsSmallestAndLargestSizes) {
     ModalScript notices;
     ASSERT_TRUE(click(Main->FilImp, "Distrib"));
-    for (const bool band : {false, true}) {
-        if (band) {
-            ASSERT_TRUE(click(Main->HiLoPass, "Band Pass"));
-            layout_audit::choose_realisable_distributed_band_pass();
-        }
-        press(Main->DrawTrans);
-        TCirTline* line = first_visible(Main->CirTlineWindows);
-        ASSERT_NE(line, nullptr);
-        const int least = std::max(line->MinClientSize().cy, 430);
-        EXPECT_EQ(line->MinClientSize().cy, 430) << "the user sizes the window no lower";
-        // No narrower than a lumped or active window: the tool row, the view checks and the
-        // digits stand side by side.
-        const int narrowest = std::max(line->MinClientSize().cx, 1);
-        EXPECT_EQ(line->MinClientSize().cx, 560) << "the user sizes the window no narrower";
-        const int width = line->ClientWidth();
-        for (const bool fit : {false, true}) {
-            line->Zoom->SetChecked(fit);
-            Application()->ProcessMessages();
-            for (const auto& [w, h] : std::vector<std::pair<int, int>>{
-                     {narrowest, least}, {width, least}, {1500, least}, {narrowest, 900}, {1500, 900}}) {
-                line->SetClientWidth(w);
-                line->SetClientHeight(h);
+    // A warning row that fits beside a narrow stamp wraps into rows of its own beside a wide one
+    // (the band pass's narrow line at the least width). The second round's low pass has the
+    // band pass's entries.
+    for (const auto& [stamp, stamp_name] : std::vector<std::pair<std::time_t, std::string>>{
+             {stamps_.widest, ""}, {stamps_.narrowest, " (narrowest stamp)"}}) {
+        pinned_time = stamp;
+        for (const bool band : {false, true}) {
+            ASSERT_TRUE(click(Main->HiLoPass, band ? "Band Pass" : "Low Pass"));
+            if (band) layout_audit::choose_realisable_distributed_band_pass();
+            press(Main->DrawTrans);
+            TCirTline* line = first_visible(Main->CirTlineWindows);
+            ASSERT_NE(line, nullptr);
+            EXPECT_STREQ(line->trn().timestamp, transfer_time_stamp(stamp).c_str());
+            const int least = std::max(line->MinClientSize().cy, 430);
+            EXPECT_EQ(line->MinClientSize().cy, 430) << "the user sizes the window no lower";
+            // No narrower than a lumped or active window: the tool row, the view checks and the
+            // digits stand side by side.
+            const int narrowest = std::max(line->MinClientSize().cx, 1);
+            EXPECT_EQ(line->MinClientSize().cx, 560) << "the user sizes the window no narrower";
+            const int width = line->ClientWidth();
+            for (const bool fit : {false, true}) {
+                line->Zoom->SetChecked(fit);
                 Application()->ProcessMessages();
-                audit(*line, std::string(band ? "band pass" : "low pass") + (fit ? " fitted " : " ") +
-                                 std::to_string(w) + " x " + std::to_string(h),
-                      true);
+                for (const auto& [w, h] : std::vector<std::pair<int, int>>{
+                         {narrowest, least}, {width, least}, {1500, least}, {narrowest, 900}, {1500, 900}}) {
+                    line->SetClientWidth(w);
+                    line->SetClientHeight(h);
+                    Application()->ProcessMessages();
+                    audit(*line,
+                          std::string(band ? "band pass" : "low pass") + (fit ? " fitted " : " ") +
+                              std::to_string(w) + " x " + std::to_string(h) + stamp_name,
+                          true);
+                }
             }
+            line->Hide();
+            Application()->ProcessMessages();
         }
-        line->Hide();
-        Application()->ProcessMessages();
     }
 }
 
