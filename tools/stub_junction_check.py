@@ -122,8 +122,9 @@ def read_netlist(path):
     return models, lines, resistors
 
 
-def check(medium, er, h, t, f, path):
-    models, lines, resistors = read_netlist(path)
+def chain_of(lines, resistors):
+    """The main line's nodes from the source resistor's far node to the load resistor's node,
+    and for each node the (previous node, line model) it is reached by (None at the start)."""
     edges = collections.defaultdict(list)
     for a, b, model in lines:
         edges[a].append((b, model))
@@ -142,6 +143,12 @@ def check(medium, er, h, t, f, path):
     while previous[chain[-1]] is not None:
         chain.append(previous[chain[-1]][0])
     chain.reverse()
+    return chain, previous
+
+
+def check(medium, er, h, t, f, path):
+    models, lines, resistors = read_netlist(path)
+    chain, previous = chain_of(lines, resistors)
     on_chain = set(chain)
     chain_models = [previous[chain[k]][1] for k in range(1, len(chain))]
 

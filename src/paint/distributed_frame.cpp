@@ -572,7 +572,8 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
     // left of the time stamp, which the schematic already keeps clear of (under the notes
     // where the window has them). A window too narrow for it takes it as a warning's rows.
     // A microstrip strip outside the width-to-height range the line and end models are fitted
-    // over is said the same way: its figures are the models' extrapolation.
+    // over, or a step outside the range of the step model, is said the same way: its figures
+    // are the models' extrapolation.
     std::string narrow_reason, narrow_advice;
     if (!warning && kind != 0) {
         std::string row;
@@ -605,11 +606,34 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
                             + ") Lies Outside the Line Model's W/h 0.01 to 100: Its Figures Are Extrapolated";
             narrow_advice = "Recommend: Use Another Dielectric Height or Change Geometry Limits";
         } else if (const calvera::layout::geometry_fault o = calvera::layout::first_step_outside_model(tl)) {
-            // A stripline step between strips the step model does not hold for: a strip
-            // narrower than 0.35 of the ground-plane spacing, or one so wide that its guide
-            // reaches half a wavelength.
+            // A step between strips the step model does not hold for: on microstrip one past
+            // the model's width ratio; on stripline a strip narrower than 0.35 of the
+            // ground-plane spacing, or one so wide that its guide reaches half a wavelength.
             const std::string figure = length_text(o.value, tl, sig), limit = length_text(o.limit, tl, sig);
-            if (o.value < o.limit) {
+            if (tl.tsub.tsubtype == 2) {
+                // A microstrip step wider than the step model's ratio: its capacitance is the
+                // model's extrapolation, and the current-spreading inductance it leaves out
+                // grows. A Min Width of the widest strip's hundredth holds every step inside (with
+                // a Max Width that leaves the wide strips as they are).
+                const long double narrow = o.limit / calvera::layout::microstrip_step_largest_ratio;
+                std::ostringstream figure_text;  // "189.4": one decimal, never an exponent
+                figure_text.imbue(std::locale::classic());
+                figure_text << std::fixed << std::setprecision(1) << static_cast<double>(o.value / narrow);
+                const std::string ratio = figure_text.str();
+                row = "WARNING: A Step of W1/W2 " + ratio + " Is Outside the Step Model (W1/W2 up to 100)";
+                narrow_reason = "A Step of " + figure + " onto " + length_text(narrow, tl, sig) + " (W1/W2 " + ratio
+                                + ") Lies Outside the Microstrip Step Model's W1/W2 up to 100: Its Figures Are Extrapolated";
+                // The limits, each rounded up to three digits: the least width, and the widest
+                // strip kept as it is.
+                const calvera::layout::step_width_limits limits = calvera::layout::microstrip_step_width_limits(tl);
+                auto three_digits_up = [](long double x) {
+                    const long double unit = std::pow(10.0L, std::floor(std::log10(x)) - 2.0L);
+                    return std::ceil(x / unit * (1.0L - 1e-12L)) * unit;
+                };
+                narrow_advice = "Recommend: Set Min Width to " + length_text(three_digits_up(limits.least), tl, sig)
+                                + " and Max Width to " + length_text(three_digits_up(limits.widest), tl, sig)
+                                + " or More, and Apply Limits; or Take the Step Figures as the Model's Extrapolation";
+            } else if (o.value < o.limit) {
                 std::ostringstream figure_text;  // "0.0369": three digits, never an exponent here
                 figure_text.imbue(std::locale::classic());
                 figure_text << std::setprecision(3) << static_cast<double>(o.value / tl.tsub.tsubh);

@@ -915,6 +915,72 @@ TEST_F(DistributedFrameTexts, StriplineStepsOutsideTheStepModelAreMarked) {
     }
 }
 
+// A microstrip step wider than 100 : 1 is said on the bottom row with the largest such step's
+// width ratio: a step of exactly 100 : 1 is inside, one of 100.5 : 1 is not, of three steps
+// past it the widest is named, and a step onto a port line counts. A window too narrow for the
+// row takes the reason with both widths and a recommendation of the limits that hold the steps.
+TEST_F(DistributedFrameTexts, MicrostripStepsOutsideTheStepModelAreMarked) {
+    struct row {
+        const char* what;
+        long double widths[5];  // metres
+        long double port;       // the source's port line
+        const char* ratio;      // "" for none
+    };
+    const row rows[] = {
+        {"100 : 1", {0.6e-3L, 0.1e-3L, 10e-3L, 0.1e-3L, 0.6e-3L}, 0.6e-3L, ""},
+        {"100.5 : 1", {0.6e-3L, 0.1e-3L, 10.05e-3L, 0.1e-3L, 0.6e-3L}, 0.6e-3L, "100.5"},
+        {"the widest of three", {0.6e-3L, 0.1e-3L, 15e-3L, 0.12e-3L, 12.6e-3L}, 0.6e-3L, "150.0"},
+        {"onto the port line", {0.1e-3L, 2e-3L, 0.2e-3L, 2e-3L, 0.6e-3L}, 12e-3L, "120.0"},
+    };
+    byte_guard<long double> least(lines_state().width_lower_limit, 1e-6L);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        auto t = stepped_lowpass();
+        for (int i = 0; i <= 4; ++i) {
+            t->seg[i].segWid = r.widths[i];
+            t->seg[i].sqere = std::sqrt(6.5L);
+        }
+        t->Widrg = r.port;
+        t->Widrl = r.widths[4];
+        for (int i = 1; i <= 4; ++i) t->update_junction_capacitance(i);
+        const dist_target target = window_target();
+        const dist_frame f = distributed_frame_of(*t, target, nullptr);
+        const dist_texts texts = distributed_frame_texts(*t, f, target, false, "", sized_fixed_measure);
+        const dist_item* mark = nullptr;
+        for (const dist_item& it : texts.items)
+            if (it.text.rfind("WARNING: ", 0) == 0) mark = &it;
+        if (*r.ratio == 0) {
+            EXPECT_EQ(mark, nullptr) << mark->text;
+            continue;
+        }
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->text, std::string("WARNING: A Step of W1/W2 ") + r.ratio + " Is Outside the Step Model (W1/W2 up to 100)");
+        EXPECT_EQ(mark->y, 600 - 20);
+    }
+    // The 100.5 : 1 step in a narrow window: 10.05 mm onto 100 um; a Min Width of 100.5 um and
+    // a Max Width of 10.05 mm hold it, each rounded up to three digits.
+    auto t = stepped_lowpass();
+    const long double widths[] = {0.6e-3L, 0.1e-3L, 10.05e-3L, 0.1e-3L, 0.6e-3L};
+    for (int i = 0; i <= 4; ++i) {
+        t->seg[i].segWid = widths[i];
+        t->seg[i].sqere = std::sqrt(6.5L);
+    }
+    for (int i = 1; i <= 4; ++i) t->update_junction_capacitance(i);
+    const dist_target target = window_target(380);
+    const dist_frame f = distributed_frame_of(*t, target, nullptr);
+    const dist_texts texts = distributed_frame_texts(*t, f, target, false, "", sized_fixed_measure);
+    EXPECT_NE(text_item(texts.items, "WARNING: Contains Invalid Geometries"), nullptr);
+    std::string said, advice;
+    for (const dist_item& it : texts.items)
+        if (it.text.rfind("WARNING: ", 0) != 0 && it.align == 'L' && it.x == 10) (it.bold ? advice : said) += it.text + " ";
+    EXPECT_NE(said.find("A Step of 10.05 mm onto 100.0 um (W1/W2 100.5) Lies Outside the Microstrip Step Model's W1/W2 up "
+                        "to 100: Its Figures Are Extrapolated "),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(advice, "Recommend: Set Min Width to 101.0 um and Max Width to 10.10 mm or More, and Apply Limits; or Take "
+                      "the Step Figures as the Model's Extrapolation ");
+}
+
 TEST_F(DistributedFrameTexts, LayoutFitUsesTheClientWidth) {
     // A long flat layout in a tall window: the fitted unit comes from the width, so the layout
     // stays inside the window.

@@ -185,9 +185,76 @@ geometry_fault first_strip_outside_models(const transline& t)
     return {};
 }
 
+namespace {
+
+// Calls `step` (wider width, narrower width, position) for every microstrip step analysed by
+// the step model: the port steps and every junction between two plain strips that carries a
+// step capacitance.
+template <class F>
+void each_microstrip_step(const transline& t, F step)
+{
+    if (t.tsub.tsubtype != 2 || t.Ns < 0 || t.Ns > transline::positions - 2) return;
+    auto call = [&](long double w1, long double w2, int position) {
+        const long double narrow = std::fmin(w1, w2);
+        if (narrow > 0.0L) step(std::fmax(w1, w2), narrow, position);
+    };
+    if (const tseg source = t.port_step(false); source.capj > 0.0L) call(t.Widrg, source.segWid, 0);
+    int c = -1;
+    for (int d = 0; d <= t.Ns; ++d) {
+        if (!(t.seg[d].So > 0.0L) || t.seg[d].seglfat) continue;
+        if (c >= 0 && t.seg[d].capj > 0.0L && t.seg[c].plain_strip() && t.seg[d].plain_strip())
+            call(t.seg[c].segWid, t.seg[d].segWid, d);
+        c = d;
+    }
+    if (const tseg load = t.port_step(true); load.capj > 0.0L) call(load.segWid, t.Widrl, t.Ns + 1);
+}
+
+bool beyond_step_ratio(long double wide, long double narrow)
+{
+    return short_of(microstrip_step_largest_ratio * narrow, wide);
+}
+
+// The microstrip step of the largest width ratio beyond microstrip_step_largest_ratio.
+geometry_fault worst_microstrip_step(const transline& t)
+{
+    geometry_fault worst;
+    long double ratio = 0.0L;
+    each_microstrip_step(t, [&](long double wide, long double narrow, int position) {
+        if (!beyond_step_ratio(wide, narrow) || !(wide / narrow > ratio)) return;
+        ratio = wide / narrow;
+        worst = fault(geometry_fault_kind::below_minimum_width, false, position, wide,
+                      microstrip_step_largest_ratio * narrow);
+    });
+    return worst;
+}
+
+}  // namespace
+
+step_width_limits microstrip_step_width_limits(const transline& t)
+{
+    step_width_limits out;
+    each_microstrip_step(t, [&](long double wide, long double narrow, int) {
+        if (beyond_step_ratio(wide, narrow))
+            out.least = std::fmax(out.least, wide / microstrip_step_largest_ratio);
+    });
+    if (!(out.least > 0.0L)) return out;
+    const int last = last_position(t);
+    for (int i = 0; i <= last; ++i) {
+        const tseg& g = t.seg[i];
+        if (!g.lump && g.So > 0.0L) out.widest = std::fmax(out.widest, g.segWid);
+        for (int row = 1; row < transline::stub_rows && i > 0; ++row) {
+            const tstub& s = t.stub[row][i];
+            if (s.stubval && !s.stublump) out.widest = std::fmax(out.widest, s.stubWid);
+        }
+    }
+    return out;
+}
+
 geometry_fault first_step_outside_model(const transline& t)
 {
-    if (t.tsub.tsubtype != 1 || t.Ns < 0 || t.Ns > transline::positions - 2) return {};
+    if (t.Ns < 0 || t.Ns > transline::positions - 2) return {};
+    if (t.tsub.tsubtype == 2) return worst_microstrip_step(t);
+    if (t.tsub.tsubtype != 1) return {};
     const tsub& sub = t.tsub;
     const long double f = t.param.cutfr / (2.0L * pi), b = sub.tsubh;
     auto outside = [&](long double w1, long double w2, int position) -> geometry_fault {

@@ -553,6 +553,103 @@ TEST_F(CanvasLayout, NarrowCoupledStripsAreMarkedAtEveryWidth) {
     Application()->ProcessMessages();
 }
 
+// A microstrip stepped low pass with a step past the step model's 100 : 1 is marked at every
+// width: the FR4 Butterworth 5 at 1 GHz (4.4 / 1.6 mm, 35 um, 1/4 Len Freq 3 GHz, widths and
+// limits free), whose 17.52 mm section meets its 92.49 um lines. Beside the widest time stamp
+// the row stands left of it at a width that holds it, and at the least width it takes its own
+// rows (the reason and the recommendation); nothing on the canvas overlaps.
+TEST_F(CanvasLayout, MicrostripStepsOutsideTheStepModelAreMarkedAtEveryWidth) {
+    RecordingNoticeSink sink;
+    struct page_restored {
+        int physical = Main->PhysType->ItemIndex();
+        std::string er = Main->ETVo->Text(), height = Main->Diel_Height->Text(), copper = Main->Strip_Thick->Text(),
+                    quarter = Main->ETnull->Text(), order = Main->Order->Text(), f1 = Main->F1->Text();
+        bool limits = Main->ETlimits->Checked(), capacitor = Main->ETfixwid->Checked(),
+             inductor = Main->ETfixres->Checked(), alias = Main->ETSetAlias->Checked();
+        ~page_restored() {
+            Main->PhysType->SetItemIndex(physical);
+            Main->RefreshControls();
+            Main->ETVo->SetText(er);
+            Main->Diel_Height->SetText(height);
+            Main->Strip_Thick->SetText(copper);
+            Main->ETlimits->SetChecked(limits);
+            Main->ETfixwid->SetChecked(capacitor);
+            Main->ETfixres->SetChecked(inductor);
+            Main->RefreshControls();
+            Main->ETSetAlias->SetChecked(alias);
+            Main->RefreshControls();
+            Main->ETnull->SetText(quarter);
+            Main->Order->SetText(order);
+            Main->F1->SetText(f1);
+            Main->RefreshControls();
+            Application()->ProcessMessages();
+        }
+    } restored;
+    ASSERT_TRUE(click(Main->FilImp, "Distrib"));
+    ASSERT_TRUE(click(Main->HiLoPass, "Low Pass"));
+    ASSERT_TRUE(click(Main->FilType, "Butterworth"));
+    Main->Order->SetText("5");
+    Main->F1->SetText("1G");
+    Main->PhysType->SetItemIndex(2);
+    Main->RefreshControls();
+    Main->ETVo->SetText("4.4");
+    Main->Diel_Height->SetText("1.6 mm");
+    Main->Strip_Thick->SetText("35 um");
+    Main->ETlimits->SetChecked(false);
+    Main->ETfixwid->SetChecked(false);
+    Main->ETfixres->SetChecked(false);
+    Main->RefreshControls();
+    const int index = Main->ETDistribTop->Items()->IndexOf("Stepped Impedance");
+    ASSERT_GE(index, 0);
+    Main->ETDistribTop->SetItemIndex(index);
+    Main->ETDistribTop->OnChange(Main->ETDistribTop);
+    Main->ETSetAlias->SetChecked(true);
+    Main->RefreshControls();
+    Main->ETnull->SetText("3G");
+    Main->RefreshControls();
+    Application()->ProcessMessages();
+    press(Main->DrawTrans);
+    TCirTline* line = first_visible(Main->CirTlineWindows);
+    ASSERT_NE(line, nullptr) << (sink.notices.empty() ? "" : sink.notices[0].line2);
+    const transline& t = *line->WorkingBlock();
+    const std::string stamp_text(t.timestamp, strnlen(t.timestamp, transline::timestamp_size));
+    EXPECT_EQ(stamp_text, transfer_time_stamp(stamps_.widest));
+    const std::string row = "WARNING: A Step of W1/W2 189.5 Is Outside the Step Model (W1/W2 up to 100)";
+    const int width = line->ClientWidth();
+    for (const int client : {900, width, line->MinClientSize().cx}) {
+        line->SetClientWidth(client);
+        Application()->ProcessMessages();
+        const std::string state = "FR4 stepped Butterworth 5, " + std::to_string(client) + " wide";
+        const canvas_audit::drawn_text* mark = nullptr;
+        const canvas_audit::drawn_text* stamp = nullptr;
+        std::string reason, advice;
+        const std::vector<canvas_audit::drawn_text> texts = canvas_audit::texts_of(canvas_audit::painted(*line));
+        for (const canvas_audit::drawn_text& d : texts) {
+            if (d.text == row) mark = &d;
+            if (d.text == stamp_text) stamp = &d;
+            if (d.text.rfind("A Step of ", 0) == 0) reason = d.text;
+            if (d.text.rfind("Recommend: Set Min Width to ", 0) == 0) advice = d.text;
+        }
+        ASSERT_NE(stamp, nullptr) << state;
+        if (mark != nullptr) {
+            // On the bottom row, left of the time stamp.
+            EXPECT_EQ(mark->box.Top, stamp->box.Top) << state;
+            EXPECT_LT(mark->box.Right, stamp->box.Left) << state;
+            EXPECT_EQ(reason, "") << state;
+        } else {
+            EXPECT_NE(reason, "") << state;
+            EXPECT_NE(advice, "") << state;
+        }
+        // The window's first width holds the row; its least takes the rows of their own.
+        if (client == 900) EXPECT_NE(mark, nullptr) << state;
+        if (client == line->MinClientSize().cx) EXPECT_EQ(mark, nullptr) << state;
+        audit(*line, state, true);
+    }
+    line->SetClientWidth(width);
+    line->Hide();
+    Application()->ProcessMessages();
+}
+
 // Every active topology as a low pass and as a band pass.
 TEST_F(CanvasLayout, EveryActiveTopology) {
     ModalScript notices;

@@ -974,11 +974,12 @@ TEST_F(DistributedDesigns, ATrialsShortKnobSearchDecidesAsTheFullDesign)
 }
 
 
-// The warning line of the filter's window and the reason drawn after it ("" when unmarked).
-std::pair<std::string, std::string> window_warning(transline& t)
+// The warning line of the filter's window (`width` wide) and the reason drawn after it (""
+// when unmarked).
+std::pair<std::string, std::string> window_warning(transline& t, int width = 1200)
 {
     dist_target target;
-    target.width = 1200;
+    target.width = width;
     target.height = 700;
     target.button_row_height = 30;
     auto copy = std::make_unique<transline>(t);
@@ -1849,6 +1850,177 @@ TEST_F(DistributedDesigns, SteppedLayoutsMeetTheirDesignAsDrawn)
         }
     }
     EXPECT_GE(checked, 3);
+}
+
+// Microstrip steps beyond the 100 : 1 the step model is trusted to are said on the window with
+// the largest one's width ratio. The ratios are worked out afresh by
+// tools/microstrip_step_ratio_check.py from each netlist as written (Hammerstad and Jensen's
+// widths of its lines' impedances, the 50 ohm port lines included): the FR4 Butterworth 5 at
+// 1 GHz (1/4 Len Freq 3 GHz) steps 17.5 mm onto its 92.5 um lines, 189 : 1, the RT/duroid 5880
+// Chebyshev 0.5 dB 5 (0.787 mm, 1/4 Len Freq 4 GHz) 22.9 mm onto 146 um, 157 : 1 (its first
+// step past the range, 103 : 1, is not the one named), and both are marked with that figure;
+// the FR4 Chebyshev steps 69 : 1 and is not. A marked design's recommendation (a Min Width of a
+// hundredth of its widest strip and a Max Width that keeps its widest, rounded up, with Apply
+// Limits), made on the page as a user makes it, is delivered with every step inside the range
+// and unmarked: the FR4 design at once (98 : 1), the RT/duroid one after the refusal it meets
+// with those limits names 1/4 Len Freq 3 GHz (43 : 1). (A lower 1/4 Len Freq alone is no such
+// change: the FR4 Butterworth at 2 GHz is refused for inductor lines too long.)
+TEST_F(DistributedDesigns, MicrostripStepsOutsideTheStepModelAreSaidWithTheirRatio)
+{
+    const substrate_row fr4 = {"FR4", "4.4", "1.6 mm", "35 um"};
+    const substrate_row duroid = {"RT/duroid 5880", "2.2", "0.787 mm", "35 um"};
+    struct restore {
+        std::string min = Main->WidMin->Text(), max = Main->WidMax->Text();
+        ~restore()
+        {
+            Main->WidMin->SetText(min);
+            Main->WidMax->SetText(max);
+        }
+    } restored;
+    limit_boxes_restored boxes;
+    calvera::testing::temp_folder folder;
+    ASSERT_FALSE(folder.path().empty());
+    int written = 0;
+    // The largest step ratio of the window's netlist, and the least width that holds every step.
+    auto outside_ratio = [&](transline& t, double& ratio, double& least, double& widest) {
+        const std::string net = folder.file("stepped" + std::to_string(++written) + ".cir");
+        distributed_netlist_range range;
+        range.Minf = 2 * 3.14159265358979323846 * 1e8;
+        range.Maxf = 2 * 3.14159265358979323846 * 5e9;
+        std::ofstream(net, std::ios::binary) << calvera::testing::netlist_text_of(write_distributed_netlist(t, range));
+        const std::string out = folder.file("ratio.out"), err = folder.file("ratio.err");
+        ASSERT_EQ(calvera::testing::run_program({"/usr/bin/python3", CALVERA_MICROSTRIP_STEP_RATIO, digits15(t.tsub.tsuber),
+                                                 digits15(t.tsub.tsubh), digits15(t.tsub.tsubt), net},
+                                                out, err),
+                  0)
+            << calvera::testing::read_all(err);
+        const std::string said = calvera::testing::read_all(out);
+        const std::size_t at = said.find(" ratio ");
+        ASSERT_NE(at, std::string::npos) << said;
+        double wide = 0, narrow = 0;
+        ASSERT_EQ(std::sscanf(said.c_str() + at, " ratio %lf wide %lf narrow %lf least %lf widest %lf", &ratio, &wide,
+                              &narrow, &least, &widest),
+                  5)
+            << said;
+    };
+    // The recommendation of a window too narrow for the row, in bold.
+    auto advice_of = [](transline& t) {
+        dist_target target;
+        target.width = 400;
+        target.height = 700;
+        target.button_row_height = 30;
+        auto copy = std::make_unique<transline>(t);
+        const dist_frame f = distributed_frame_of(*copy, target, nullptr);
+        std::string advice;
+        for (const dist_item& it : distributed_frame_texts(*copy, f, target, false, std::string(),
+                                                          [](const std::string& text, int) {
+                                                              return text_extent{static_cast<int>(text.size()) * 6, 12};
+                                                          })
+                                       .items)
+            if (it.bold) advice += (advice.empty() ? "" : " ") + it.text;
+        return advice;
+    };
+    struct row {
+        const substrate_row* sub;
+        const char* type;
+        double quarter_wave;  // GHz
+        bool marked;          // its first window
+    };
+    const row rows[] = {
+        {&fr4, "Butterworth", 3.0, true},
+        {&fr4, "Chebyshev I", 3.0, false},
+        {&duroid, "Chebyshev I", 4.0, true},
+    };
+    const std::string head = "WARNING: A Step of W1/W2 ";
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.sub->name) + " " + r.type);
+        ASSERT_NO_FATAL_FAILURE(synthesise("Low Pass", *r.sub, "Stepped Impedance", false, false, r.quarter_wave, "500M",
+                                           r.type, 5, 2, nullptr, "0.5", "1G"));
+        const auto windows = delivered_windows();
+        ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+        std::string advice, named_min, named_max;  // the first window's limits
+        for (const auto& [k, w] : windows) {
+            SCOPED_TRACE("window " + std::to_string(k));
+            transline& t = w->trn();
+            ASSERT_EQ(t.val, 1);
+            double ratio = 0, least = 0, widest = 0;
+            ASSERT_NO_FATAL_FAILURE(outside_ratio(t, ratio, least, widest));
+            const auto [warning, reason] = window_warning(t);
+            // A line too narrow to make is said first (and its Min Width mends both).
+            if (calvera::layout::first_narrow_strip(t)) {
+                EXPECT_NE(warning.find(" Is Narrower Than "), std::string::npos) << warning;
+                continue;
+            }
+            if (k == windows.front().first) EXPECT_EQ(ratio > 100, r.marked) << ratio;
+            if (!(ratio > 100)) {
+                EXPECT_EQ(warning, "");
+                continue;
+            }
+            ASSERT_EQ(warning.rfind(head, 0), 0u) << warning;
+            EXPECT_NE(warning.find(" Is Outside the Step Model (W1/W2 up to 100)"), std::string::npos) << warning;
+            const double shown = std::atof(warning.c_str() + head.size());
+            EXPECT_NEAR(shown, ratio, 0.01 * ratio) << warning;
+            // Too narrow a window gives the reason with both widths and what the figures are,
+            // and the recommendation: a Min Width of the widest strip's hundredth and a Max Width
+            // that keeps the widest strip, each rounded up to three digits.
+            const std::string why = window_warning(t, 400).second;
+            EXPECT_NE(why.find("(W1/W2 " + warning.substr(head.size(), warning.find(' ', head.size()) - head.size())
+                                  + ") Lies Outside the Microstrip Step Model's W1/W2 up to 100: Its Figures Are Extrapolated"),
+                      std::string::npos)
+                << why;
+            advice = advice_of(t);
+            const std::string lead = "Recommend: Set Min Width to ", middle = " and Max Width to ",
+                              tail = " or More, and Apply Limits; or Take the Step Figures as the Model's Extrapolation";
+            ASSERT_EQ(advice.rfind(lead, 0), 0u) << advice;
+            const std::size_t mid = advice.find(middle), end = advice.find(tail);
+            ASSERT_NE(mid, std::string::npos) << advice;
+            ASSERT_NE(end, std::string::npos) << advice;
+            EXPECT_EQ(end + tail.size(), advice.size()) << advice;
+            const std::string least_text = advice.substr(lead.size(), mid - lead.size());
+            const std::string widest_text = advice.substr(mid + middle.size(), end - mid - middle.size());
+            const double minimum = static_cast<double>(parse_value(least_text));
+            const double maximum = static_cast<double>(parse_value(widest_text));
+            EXPECT_GE(minimum, least * (1 - 0.01)) << least_text;
+            EXPECT_LE(minimum, least * 1.02) << least_text;
+            EXPECT_GE(maximum, widest * (1 - 0.01)) << widest_text;
+            EXPECT_LE(maximum, widest * 1.02) << widest_text;
+            if (k == windows.front().first) {
+                named_min = least_text;
+                named_max = widest_text;
+            }
+        }
+        if (!r.marked) continue;
+        ASSERT_NE(named_min, "");
+        // The recommendation made on the page: every step inside the range, nothing said.
+        Main->WidMin->SetText(named_min);
+        Main->WidMax->SetText(named_max);
+        ASSERT_NO_FATAL_FAILURE(synthesise("Low Pass", *r.sub, "Stepped Impedance", false, true, r.quarter_wave, "500M",
+                                           r.type, 5, 2, nullptr, "0.5", "1G"));
+        if (delivered_windows().empty() && !sink_.notices.empty()) {
+            // Refused with the strips held there: the refusal names the 1/4 Len Freq that meets
+            // the design with them, and that is taken as the user takes it.
+            const std::string why = sink_.notices[0].line2;
+            const std::size_t at = why.find("; 1/4 Len Freq ");
+            ASSERT_NE(at, std::string::npos) << why;
+            const double named_frequency = std::atof(why.c_str() + at + std::strlen("; 1/4 Len Freq "));
+            EXPECT_LT(named_frequency, r.quarter_wave) << why;
+            ASSERT_NO_FATAL_FAILURE(synthesise("Low Pass", *r.sub, "Stepped Impedance", false, true, named_frequency, "500M",
+                                               r.type, 5, 2, nullptr, "0.5", "1G"));
+        }
+        const auto followed = delivered_windows();
+        ASSERT_GE(followed.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+        for (const auto& [k, w] : followed) {
+            SCOPED_TRACE("followed, window " + std::to_string(k));
+            transline& t = w->trn();
+            ASSERT_EQ(t.val, 1);
+            double ratio = 0, least = 0, widest = 0;
+            ASSERT_NO_FATAL_FAILURE(outside_ratio(t, ratio, least, widest));
+            EXPECT_LE(ratio, 100.0);
+            EXPECT_EQ(window_warning(t).first, "");
+            std::printf("%s followed (Min Width %s, Max Width %s): window %d steps at most %.4g : 1\n", r.sub->name,
+                        named_min.c_str(), named_max.c_str(), k, ratio);
+        }
+    }
 }
 
 // Stub low passes as their DXF files draw them, analysed in closed form by
