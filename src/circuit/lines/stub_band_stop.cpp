@@ -37,6 +37,12 @@ struct chain {
         const long double s21 = two_root / std::hypot(re, im);
         return -20.0L * std::log10(s21);
     }
+    // |a rl + d rs + j (b + c rs rl)|^2, the attenuation's growth with it 10 log10 of its ratio.
+    long double norm(long double rs, long double rl) const
+    {
+        const long double re = a * rl + d * rs, im = b + c * rs * rl;
+        return re * re + im * im;
+    }
 };
 
 // The last design of `design_stub_band_stop`, its start when it fits better; one realisation's.
@@ -232,21 +238,23 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
     for (std::size_t i = 0; i < n; ++i) p[unknown[i]] = std::log(r * t1 / (omega_c * proto[i].g));
     for (std::size_t i = n; i < m; ++i) p[unknown[i]] = std::log(r);
     const long double two_root = 2.0L * std::sqrt(rs * rl);
-    const std::size_t rows = theta.size(), parts = m;
+    const std::size_t rows = theta.size(), parts = m, kept = parts + 1;
     // The residuals of the impedances exp(q) at every point, and the chain before each part
-    // at every angle as they leave it (p's chains start the Jacobian's columns).
+    // and the whole chain at every angle as they leave it (p's chains start the Jacobian's
+    // columns, its whole chains their differences).
     std::vector<long double> zq(m);
     auto residuals = [&](const std::vector<long double>& q, std::vector<long double>& res, std::vector<chain>& chains) {
         for (std::size_t i = 0; i < m; ++i) zq[i] = std::exp(q[unknown[i]]);
         res.resize(rows);
         long double cost = 0.0L;
         for (std::size_t k = 0; k < rows; ++k) {
-            chain* at = &chains[k * parts];
+            chain* at = &chains[k * kept];
             chain c;
             for (std::size_t part = 0; part < parts; ++part) {
                 at[part] = c;
                 chain_part(c, zq, n, angles[k], part);
             }
+            at[parts] = c;
             res[k] = c.loss_db(rs, rl, two_root) - target[k];
             if (!std::isfinite(static_cast<double>(res[k]))) return -1.0L;
             cost += res[k] * res[k];
@@ -254,7 +262,7 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
         return cost;
     };
     std::vector<long double> res, trial_res;
-    std::vector<chain> before(rows * parts), trial_before(rows * parts);
+    std::vector<chain> before(rows * kept), trial_before(rows * kept);
     long double cost = residuals(p, res, before);
     if (last.size() == count) {
         const long double warm = residuals(last, trial_res, trial_before);
@@ -295,21 +303,25 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
             // The chain up to an unknown's first part is p's in its column: taken from p's
             // chains at every angle (as p's residuals left them) instead of multiplied again.
             for (std::size_t i = 0; i < m; ++i) z[i] = std::exp(p[unknown[i]]);
-            trial_res.resize(rows);
             for (std::size_t i = 0; i < count; ++i) {
                 // Only the impedances of unknown i move; the others stay p's.
                 const long double h = 1e-7L;
                 const long double moved_z = std::exp(p[i] + h);
                 for (std::size_t j = 0; j < m; ++j)
                     if (unknown[j] == i) z[j] = moved_z;
+                // The moved attenuation less p's at a point is 10 log10 of the ratio of the two
+                // chains' |...|^2, without the two logarithms: the ratio's excess over 1 is some
+                // 1e-7 with the error of the two 80-bit chains, a part in 1e11 of it or less,
+                // so its logarithm in double loses nothing the difference of the attenuations
+                // (two 80-bit figures of up to 60 dB, 1e-10 of it) kept.
                 const std::size_t from = first_part[i];
-                for (std::size_t k = 0; k < rows; ++k) {
-                    const chain c = chain_parts(before[k * parts + from], z, n, angles[k], from, parts);
-                    trial_res[k] = c.loss_db(rs, rl, two_root) - target[k];
-                    if (!std::isfinite(static_cast<double>(trial_res[k]))) return false;
-                }
                 long double* column = &J[i * rows];
-                for (std::size_t k = 0; k < rows; ++k) column[k] = (trial_res[k] - res[k]) / h;
+                for (std::size_t k = 0; k < rows; ++k) {
+                    const chain c = chain_parts(before[k * kept + from], z, n, angles[k], from, parts);
+                    const long double moved = c.norm(rs, rl), at_p = before[k * kept + parts].norm(rs, rl);
+                    if (!(moved > 0.0L) || !std::isfinite(moved)) return false;
+                    column[k] = 4.3429448190325182765L * std::log1p(static_cast<double>((moved - at_p) / at_p)) / h;
+                }
                 const long double back = std::exp(p[i]);
                 for (std::size_t j = 0; j < m; ++j)
                     if (unknown[j] == i) z[j] = back;
