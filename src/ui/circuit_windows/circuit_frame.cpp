@@ -603,6 +603,9 @@ void TCirFrame::export_touchstone(int code) {
     circuit_response_source source;
     if (!response_source(source)) return;
     const long double r = two_port_reference(source.options);
+    // The frequencies are the graphs': the page's range, read from its edits as the response
+    // commands read them when none has been yet.
+    if (Main != nullptr) take_unread_graph_limits(*Main);
     response_grid grid = circuit_window_range(source.shown).grid;
     // A logarithmic range from 0 has no first point: the design's own range instead.
     if (grid.logarithmic && !(grid.minf > 0)) grid = design_band_grid(source.shown, grid, freq_decades);

@@ -312,6 +312,25 @@ TEST_P(TouchstoneDesigns, FilesHoldTheTwoPortNgspiceFindsOnTheNetlist) {
 INSTANTIATE_TEST_SUITE_P(Rows, TouchstoneDesigns, ::testing::ValuesIn(rows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The frequencies of a file written before any graph of this start: the page's range, as the
+// graphs take it (a fresh start shows the range edits' texts without having read them). They
+// came from the design's own band instead, so the same export gave other frequencies before a
+// response was first shown than after it.
+TEST_F(TouchstoneExportTest, AFileWrittenBeforeAnyGraphHasThePagesRange) {
+    const design_row d = {"Butterworth", "Butterworth", "Low Pass", "5", "1e9", nullptr, "50", "50", 50, false};
+    design(d);
+    TCirDraw* w = Main->CirDrawWindows[1].get();
+    ASSERT_TRUE(w != nullptr && w->Visible());
+    type_text(m->Minf, "200 MHz");
+    type_text(m->Maxf, "5 GHz");
+    // As a fresh start leaves them: the edits' texts unread.
+    minf = maxf = 0;
+    const read_file f = parse(exported(w, "Touchstone S", folder_.file("fresh.s2p")));
+    ASSERT_GE(f.hertz.size(), 2u);
+    EXPECT_NEAR(f.hertz.front(), 200e6, 1e-6 * 200e6);
+    EXPECT_NEAR(f.hertz.back(), 5e9, 1e-6 * 5e9);
+}
+
 }  // namespace touchstone_export_test_file
 
 namespace touchstone_export_test_file {
