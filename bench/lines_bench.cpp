@@ -9,7 +9,9 @@
 // change of the digits). The interdigital band pass of 5 resonators (Chebyshev 0.1 dB, 5 GHz,
 // 10 %) on FR-4 1.6 mm designed against its whole cross-section and fitted to its response
 // (the window's realisation, goal: under 0.5 s, so that the page stays interactive; about 34
-// cross-sections solved), one such cross-section of seven strips (goal: under 10 ms), and a
+// cross-sections solved), one such cross-section of seven strips (goal: under 10 ms), the same
+// cross-section asked again (the kept solution, goal: under 50 us: the thin strips' matrices are
+// kept, their widths with the metal's thickness found again), and a
 // 500-point sweep of the delivered array (goal: under 15 ms). bench_versus_scipy times the
 // design and the cross-section beside scipy's field solution of the same cross-section.
 
@@ -221,6 +223,17 @@ void BM_StripArraySevenStrips(benchmark::State& state)
     }
 }
 
+// The same cross-section asked again, as a design's band-edge checks, its refusal's trials and a
+// second window of it ask: the kept solution's answer.
+void BM_StripArraySevenStripsAgain(benchmark::State& state)
+{
+    const tsub s = fr4();
+    const std::vector<long double> gaps = coupled_bench::seven_strip_gaps();
+    strip_array_capacitances c;
+    strip_array_solve(s, coupled_bench::seven_strip_width, gaps, c);
+    for (auto _ : state) benchmark::DoNotOptimize(strip_array_solve(s, coupled_bench::seven_strip_width, gaps, c));
+}
+
 void BM_InterdigitalSweep(benchmark::State& state)
 {
     const auto c = interdigital_ladder();
@@ -241,6 +254,7 @@ BENCHMARK(BM_DistributedNetlist)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WidthTableSuspended)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InterdigitalOnFr4)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_StripArraySevenStrips)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StripArraySevenStripsAgain)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InterdigitalSweep)->Unit(benchmark::kMillisecond);
 
 }  // namespace

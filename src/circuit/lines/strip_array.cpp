@@ -24,7 +24,10 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <mutex>
 
+#include "circuit/lines/exact_inputs.h"
+#include "circuit/lines/kept_solutions.h"
 #include "circuit/lines/line_models.h"
 #include "circuit/lines/spectral_quadrature.h"
 #include "numeric/bracketed_root.h"
@@ -138,6 +141,63 @@ block limit_part(ld delta, ld kappa)
     return I;
 }
 
+constexpr int rule_nodes = 128;
+
+// The Gauss-Chebyshev nodes cos((2 j + 1) pi / (2 N)) in double, and whether they stand exactly
+// in pairs x_(N-1-j) = -x_j (then the logarithms below repeat exactly under the mirror).
+struct chebyshev_rule {
+    std::array<double, rule_nodes> x{};
+    std::array<std::array<double, rule_nodes>, functions> T{};  // T_m(x_j)
+    std::array<std::array<double, functions>, rule_nodes> Tt{};  // the same, node by node
+    bool mirrored = true;
+};
+
+const chebyshev_rule& chebyshev()
+{
+    static const chebyshev_rule rule = [] {
+        chebyshev_rule r;
+        constexpr int N = rule_nodes;
+        for (int j = 0; j < N; ++j) r.x[static_cast<std::size_t>(j)] = static_cast<double>(std::cos((2.0L * j + 1.0L) * pi / (2.0L * N)));
+        for (int j = 0; j < N; ++j) {
+            const auto J = static_cast<std::size_t>(j);
+            const double xj = r.x[J];
+            r.T[0][J] = 1.0;
+            r.T[1][J] = xj;
+            for (int m = 2; m < functions; ++m)
+                r.T[static_cast<std::size_t>(m)][J] = 2.0 * xj * r.T[static_cast<std::size_t>(m - 1)][J] - r.T[static_cast<std::size_t>(m - 2)][J];
+            for (int m = 0; m < functions; ++m) r.Tt[J][static_cast<std::size_t>(m)] = r.T[static_cast<std::size_t>(m)][J];
+            r.mirrored = r.mirrored && r.x[static_cast<std::size_t>(N - 1 - j)] == -xj;
+        }
+        return r;
+    }();
+    return rule;
+}
+
+// The compensation's half logarithms 0.5 ln(kappa^2 + E^2), E = ak x_l - ai x_j, over the rule's
+// nodes ([l][j], N x N) between strips of half widths ai and ak. They do not depend on the
+// offset: an array's pairs of the same two widths share one table, and a pair of the two widths
+// the other way round reads it transposed (its E at (l, j) is exactly the negative of this E at
+// (j, l)). With the nodes in exact pairs the lower half of the rows is the upper half mirrored.
+void compensation_logs(ld ai, ld ak, ld kappa, double* h)
+{
+    constexpr int N = rule_nodes;
+    const chebyshev_rule& rule = chebyshev();
+    const double a_i = static_cast<double>(ai), a_k = static_cast<double>(ak);
+    const double kk = static_cast<double>(kappa * kappa);
+    // With the nodes in exact pairs E at (N-1-l, N-1-j) is exactly -E at (l, j).
+    const int rows = rule.mirrored ? N / 2 : N;
+    for (int l = 0; l < rows; ++l) {
+        const double v = a_k * rule.x[static_cast<std::size_t>(l)];
+        for (int j = 0; j < N; ++j) {
+            const double u = a_i * rule.x[static_cast<std::size_t>(j)], e = v - u;
+            h[static_cast<std::size_t>(l * N + j)] = 0.5 * std::log(kk + e * e);
+        }
+    }
+    for (int l = rows; l < N; ++l)
+        for (int j = 0; j < N; ++j)
+            h[static_cast<std::size_t>(l * N + j)] = h[static_cast<std::size_t>((N - 1 - l) * N + N - 1 - j)];
+}
+
 // The g_inf part of the Galerkin entries (signs s_mn included) between strips of unequal half
 // widths ai (left, functions m) and ak (right, functions n), centres delta apart, all over the
 // reference half width, taken in the space domain: there the kernel of g_inf is the logarithm,
@@ -152,56 +212,65 @@ block limit_part(ld delta, ld kappa)
 // 80 bits they were the array solution's largest cost wherever strips differ in width, which is
 // every array with metal thickness (an outer strip gains less width than an inner one); each
 // entry stays within 4e-15 of its block's largest, the constant functions' own within 3e-14.
-block apart_unequal(ld delta, ld ai, ld ak, ld kappa)
+// `half_logs` the compensation's table of ai and ak (compensation_logs), read transposed when
+// `transposed` (the table of ak and ai).
+block apart_unequal(ld delta, ld ai, ld ak, const double* half_logs, bool transposed)
 {
-    constexpr int N = 128;
-    static const auto nodes = [] {
-        std::array<double, N> x{};
-        for (int j = 0; j < N; ++j) x[static_cast<std::size_t>(j)] = static_cast<double>(std::cos((2.0L * j + 1.0L) * pi / (2.0L * N)));
-        return x;
-    }();
-    static const auto T = [] {
-        std::array<std::array<double, N>, functions> t{};
-        for (int j = 0; j < N; ++j) {
-            const double xj = nodes[static_cast<std::size_t>(j)];
-            t[0][static_cast<std::size_t>(j)] = 1.0;
-            t[1][static_cast<std::size_t>(j)] = xj;
-            for (int m = 2; m < functions; ++m)
-                t[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)] =
-                    2.0 * xj * t[static_cast<std::size_t>(m - 1)][static_cast<std::size_t>(j)] - t[static_cast<std::size_t>(m - 2)][static_cast<std::size_t>(j)];
-        }
-        return t;
-    }();
+    constexpr int N = rule_nodes;
+    const chebyshev_rule& rule = chebyshev();
     const double d = static_cast<double>(delta), a_i = static_cast<double>(ai), a_k = static_cast<double>(ak);
-    const double kk = static_cast<double>(kappa * kappa);
     std::array<std::array<double, N>, functions> P{};
     std::array<double, N> ln{};
     ld constant = 0.0L;
     for (int l = 0; l < N; ++l) {
-        const double v = a_k * nodes[static_cast<std::size_t>(l)];
-        double row = 0.0;
+        const double v = a_k * rule.x[static_cast<std::size_t>(l)];
         for (int j = 0; j < N; ++j) {
-            const double u = a_i * nodes[static_cast<std::size_t>(j)], e = v - u;
-            const double g = std::log(d + e);
-            ln[static_cast<std::size_t>(j)] = g;
-            row += 0.5 * std::log(kk + e * e) - g;
+            const double u = a_i * rule.x[static_cast<std::size_t>(j)], e = v - u;
+            ln[static_cast<std::size_t>(j)] = std::log(d + e);
         }
+        double row = 0.0;
+        for (int j = 0; j < N; ++j)
+            row += half_logs[static_cast<std::size_t>(transposed ? j * N + l : l * N + j)] - ln[static_cast<std::size_t>(j)];
         constant += row;
-        for (int m = 0; m < functions; ++m) {
-            double s = 0.0;
-            for (int j = 0; j < N; ++j) s += T[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)] * ln[static_cast<std::size_t>(j)];
-            P[static_cast<std::size_t>(m)][static_cast<std::size_t>(l)] = s;
+        // Each function's sum in the nodes' order, the ten of them side by side (in registers).
+        static_assert(functions == 10);
+        double s0 = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0, s5 = 0, s6 = 0, s7 = 0, s8 = 0, s9 = 0;
+        for (int j = 0; j < N; ++j) {
+            const double g = ln[static_cast<std::size_t>(j)];
+            const std::array<double, functions>& t = rule.Tt[static_cast<std::size_t>(j)];
+            s0 += t[0] * g;
+            s1 += t[1] * g;
+            s2 += t[2] * g;
+            s3 += t[3] * g;
+            s4 += t[4] * g;
+            s5 += t[5] * g;
+            s6 += t[6] * g;
+            s7 += t[7] * g;
+            s8 += t[8] * g;
+            s9 += t[9] * g;
         }
+        const std::array<double, functions> s{s0, s1, s2, s3, s4, s5, s6, s7, s8, s9};
+        for (int m = 0; m < functions; ++m) P[static_cast<std::size_t>(m)][static_cast<std::size_t>(l)] = s[static_cast<std::size_t>(m)];
     }
     block I{};
     const ld scale = 1.0L / (static_cast<ld>(N) * N);
-    for (int m = 0; m < functions; ++m)
-        for (int n = 0; n < functions; ++n) {
-            ld v = 0.0L;
-            for (int l = 0; l < N; ++l)
-                v += static_cast<ld>(P[static_cast<std::size_t>(m)][static_cast<std::size_t>(l)]) * T[static_cast<std::size_t>(n)][static_cast<std::size_t>(l)];
-            I[static_cast<std::size_t>(m)][static_cast<std::size_t>(n)] = -v * scale;
+    // Each entry's sum in the nodes' order, two at a time.
+    static_assert(functions % 2 == 0);
+    for (int m = 0; m < functions; ++m) {
+        const std::array<double, N>& pm = P[static_cast<std::size_t>(m)];
+        for (int n = 0; n < functions; n += 2) {
+            const std::array<double, N>& t0 = rule.T[static_cast<std::size_t>(n)];
+            const std::array<double, N>& t1 = rule.T[static_cast<std::size_t>(n + 1)];
+            ld v0 = 0.0L, v1 = 0.0L;
+            for (int l = 0; l < N; ++l) {
+                const ld x = pm[static_cast<std::size_t>(l)];
+                v0 += x * t0[static_cast<std::size_t>(l)];
+                v1 += x * t1[static_cast<std::size_t>(l)];
+            }
+            I[static_cast<std::size_t>(m)][static_cast<std::size_t>(n)] = -v0 * scale;
+            I[static_cast<std::size_t>(m)][static_cast<std::size_t>(n + 1)] = -v1 * scale;
         }
+    }
     I[0][0] = constant * scale;
     return I;
 }
@@ -220,6 +289,57 @@ struct medium {
     }
 };
 
+// The pairs of charge functions (m, n) whose products a pair of scales sums: all of them between
+// two widths, m <= n on one width; those of m + n even first, then the odd ones, each part's
+// length even (a padding entry, m = n = -1, completes the one width's odd part).
+struct function_pair {
+    int m, n;
+};
+constexpr int two_width_even = functions * functions / 2;
+constexpr int one_width_even = functions * (functions + 2) / 4;  // 30 of the 55 with m <= n
+constexpr int one_width_odd = (functions * (functions + 1) / 2 - one_width_even + 1) / 2 * 2;
+std::vector<function_pair> function_pairs(bool one_width)
+{
+    std::vector<function_pair> out;
+    for (int parity = 0; parity < 2; ++parity) {
+        for (int m = 0; m < functions; ++m)
+            for (int n = one_width ? m : 0; n < functions; ++n)
+                if ((m + n) % 2 == parity) out.push_back({m, n});
+        if (out.size() % 2 == 1) out.push_back({-1, -1});
+    }
+    return out;
+}
+const std::vector<function_pair>& entries_of(bool one_width)
+{
+    static const std::vector<function_pair> one = function_pairs(true), two = function_pairs(false);
+    return one_width ? one : two;
+}
+
+// Each (m, n)'s place in the list of entries_of(one_width), or the list's length where it has none.
+using place_table = std::array<std::array<int, functions>, functions>;
+const place_table& places_of(bool one_width)
+{
+    static const auto make = [](bool one) {
+        const std::vector<function_pair>& entries = entries_of(one);
+        place_table at{};
+        for (auto& row : at) row.fill(static_cast<int>(entries.size()));
+        for (std::size_t e = 0; e < entries.size(); ++e)
+            if (entries[e].m >= 0) at[static_cast<std::size_t>(entries[e].m)][static_cast<std::size_t>(entries[e].n)] = static_cast<int>(e);
+        return at;
+    };
+    static const place_table one = make(true), two = make(false);
+    return one_width ? one : two;
+}
+
+// b += c x over the even part and s x over the odd part of an offset's sums (each entry's own
+// running sum, node after node).
+template <int even, int odd>
+void add_products(double* __restrict b, const double* __restrict x, double c, double s)
+{
+    for (int k = 0; k < even; ++k) b[k] += c * x[k];
+    for (int k = even; k < even + odd; ++k) b[k] += s * x[k];
+}
+
 // The numerical part of the entries between strips an offset delta apart (delta >= 0), for
 // every offset at once: R[d][m][n] = int J_m J_n T(delta_d t) r/t (+ g_inf J0^2 e^(-kappa t)/t
 // for m = n = 0), T as for m + n.
@@ -237,15 +357,45 @@ void rest_part(const medium& md, const std::vector<ld>& offsets, const std::vect
     const ld width = std::fmin(pi / (2.0L * smax), std::fmin(pi / std::fmax(dmax, 1e-9L), t_end / 6.0L));
     const ld t_first = 1e-4L * std::fmin(width, md.a / md.h);
     // The sums in double: they run over every node and offset, and the integrals need no more.
-    using dblock = std::array<std::array<double, functions>, functions>;
-    std::vector<dblock> sums(offsets.size(), dblock{});
-    std::vector<std::array<ld, functions>> j(scales.size());
-    // the products J_m(scale_p t) J_n(scale_q t), m <= n, per pair of scales in use
+    // The products J_m(scale_p t) J_n(scale_q t) are taken once per pair of scales in use, the
+    // left one's first or, where only the other order is in use, the other's: J_m(b t) J_n(a t) is
+    // the product of a and b with m and n swapped, the same bits, and an offset between strips of
+    // widths b and a sums it into its block transposed. One width: J_m J_n is symmetric in m and n,
+    // and only m <= n is summed. Each pair's products stand in the order `entries` lists, those of
+    // m + n even (summed with the cosine) first and then the odd ones (the sine), so that each
+    // offset's sums run over two contiguous rows.
     const std::size_t ns = scales.size();
-    std::vector<std::array<double, functions * functions>> jj(ns * ns);
+    std::vector<std::array<ld, functions>> j(ns);
+    struct pair_products {
+        bool one_width = false;
+        std::vector<double> x;  // the products in the order of entries_of(one_width)
+    };
+    std::vector<pair_products> jj(ns * ns);
     std::vector<char> used(ns * ns, 0);
-    for (std::size_t d = 0; d < offsets.size(); ++d)
-        used[static_cast<std::size_t>(first[d]) * ns + static_cast<std::size_t>(second[d])] = 1;
+    std::vector<std::size_t> pair_of(offsets.size());  // the offset's products in jj
+    std::vector<char> transposed(offsets.size(), 0);
+    for (std::size_t d = 0; d < offsets.size(); ++d) {
+        const auto p = static_cast<std::size_t>(first[d]), q = static_cast<std::size_t>(second[d]);
+        used[p * ns + q] = 1;
+    }
+    for (std::size_t d = 0; d < offsets.size(); ++d) {
+        const auto p = static_cast<std::size_t>(first[d]), q = static_cast<std::size_t>(second[d]);
+        // the other order's products where those are taken (the lower scale's index first)
+        const bool swap = used[q * ns + p] && q < p;
+        pair_of[d] = swap ? q * ns + p : p * ns + q;
+        transposed[d] = swap;
+    }
+    for (std::size_t p = 0; p < ns; ++p)
+        for (std::size_t q = 0; q < ns; ++q)
+            if (used[p * ns + q] && !(used[q * ns + p] && q < p)) {
+                jj[p * ns + q].one_width = p == q;
+                // and the slot past the list
+                jj[p * ns + q].x.assign((p == q ? entries_of(true).size() : entries_of(false).size()) + 1, 0.0);
+            } else {
+                used[p * ns + q] = 0;
+            }
+    std::vector<std::vector<double>> sums(offsets.size());
+    for (std::size_t d = 0; d < offsets.size(); ++d) sums[d].assign(jj[pair_of[d]].x.size() - 1, 0.0);
     const auto node = [&](ld t, ld wt) {
         for (std::size_t p = 0; p < ns; ++p) bessel_row(scales[p] * t, j[p]);
         const double r = static_cast<double>(md.rest(t) * wt / t);
@@ -253,23 +403,39 @@ void rest_part(const medium& md, const std::vector<ld>& offsets, const std::vect
         for (std::size_t p = 0; p < ns; ++p)
             for (std::size_t q = 0; q < ns; ++q) {
                 if (!used[p * ns + q]) continue;
-                std::array<double, functions * functions>& x = jj[p * ns + q];
-                for (int m = 0; m < functions; ++m)
-                    for (int n = p == q ? m : 0; n < functions; ++n)
-                        x[static_cast<std::size_t>(m * functions + n)] =
-                            static_cast<double>(j[p][static_cast<std::size_t>(m)] * j[q][static_cast<std::size_t>(n)]);
+                pair_products& pp = jj[p * ns + q];
+                const std::array<ld, functions>& jp = j[p];
+                const std::array<ld, functions>& jq = j[q];
+                // Five of one strip's functions held at a time: an 80-bit load costs more than the
+                // product. The products a width does not sum go to the slot past the list.
+                const place_table& at = places_of(pp.one_width);
+                double* x = pp.x.data();
+                static_assert(functions % 5 == 0);
+                for (int n0 = 0; n0 < functions; n0 += 5) {
+                    const auto N0 = static_cast<std::size_t>(n0);
+                    const ld q0 = jq[N0], q1 = jq[N0 + 1], q2 = jq[N0 + 2], q3 = jq[N0 + 3], q4 = jq[N0 + 4];
+                    for (int m = 0; m < functions; ++m) {
+                        const ld a = jp[static_cast<std::size_t>(m)];
+                        const std::array<int, functions>& row = at[static_cast<std::size_t>(m)];
+                        x[row[N0]] = static_cast<double>(a * q0);
+                        x[row[N0 + 1]] = static_cast<double>(a * q1);
+                        x[row[N0 + 2]] = static_cast<double>(a * q2);
+                        x[row[N0 + 3]] = static_cast<double>(a * q3);
+                        x[row[N0 + 4]] = static_cast<double>(a * q4);
+                    }
+                }
             }
         const double td = static_cast<double>(t);
         for (std::size_t d = 0; d < offsets.size(); ++d) {
             const double arg = static_cast<double>(offsets[d]) * td;
             const double c = std::cos(arg) * r, s = std::sin(arg) * r;
-            dblock& b = sums[d];
-            const std::array<double, functions * functions>& x =
-                jj[static_cast<std::size_t>(first[d]) * ns + static_cast<std::size_t>(second[d])];
-            for (int m = 0; m < functions; ++m)
-                for (int n = first[d] == second[d] ? m : 0; n < functions; ++n)
-                    b[m][n] += ((m + n) % 2 == 0 ? c : s) * x[static_cast<std::size_t>(m * functions + n)];
-            b[0][0] += comp * x[0];
+            const pair_products& pp = jj[pair_of[d]];
+            double* b = sums[d].data();
+            if (pp.one_width)
+                add_products<one_width_even, one_width_odd>(b, pp.x.data(), c, s);
+            else
+                add_products<two_width_even, two_width_even>(b, pp.x.data(), c, s);
+            b[0] += comp * pp.x[0];  // the entry of m = n = 0 leads the list
         }
     };
     panel(0.0L, t_first, node);
@@ -279,12 +445,23 @@ void rest_part(const medium& md, const std::vector<ld>& offsets, const std::vect
         panel(lo, hi, node);
         lo = hi;
     }
-    // One width: J_m J_n is symmetric in m and n, and only m <= n was summed.
     R.assign(offsets.size(), block{});
-    for (std::size_t d = 0; d < offsets.size(); ++d)
-        for (int m = 0; m < functions; ++m)
-            for (int n = 0; n < functions; ++n)
-                R[d][m][n] = first[d] == second[d] ? sums[d][std::min(m, n)][std::max(m, n)] : sums[d][m][n];
+    for (std::size_t d = 0; d < offsets.size(); ++d) {
+        const bool one = jj[pair_of[d]].one_width;
+        const std::vector<function_pair>& entries = entries_of(one);
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            const int m = entries[e].m, n = entries[e].n;
+            if (m < 0) continue;  // padding
+            const double v = sums[d][e];
+            if (one) {
+                R[d][m][n] = R[d][n][m] = v;
+            } else if (transposed[d]) {
+                R[d][n][m] = v;
+            } else {
+                R[d][m][n] = v;
+            }
+        }
+    }
 }
 
 // Cholesky of the n x n symmetric `a` in place (lower triangle); false when not positive definite.
@@ -439,16 +616,13 @@ bool strip_array_thin(long double er, long double h, bool stripline, bool air, l
     return strip_array_thin(er, h, stripline, air, std::vector<long double>(gaps.size() + 1, w), gaps, c_over_eps0);
 }
 
-bool strip_array_thin(long double er, long double h, bool stripline, bool air,
-                      const std::vector<long double>& widths, const std::vector<long double>& gaps,
-                      std::vector<long double>& c_over_eps0)
+namespace {
+
+// The solution of strip_array_thin for inputs it has checked.
+bool thin_solution(ld er, ld h, bool stripline, bool air, const std::vector<ld>& widths, const std::vector<ld>& gaps,
+                   std::vector<ld>& c_over_eps0)
 {
     const int m = static_cast<int>(gaps.size()) + 1;
-    if (static_cast<int>(widths.size()) != m || !(h > 0.0L) || !(er >= 1.0L) || !std::isfinite(h)) return false;
-    for (ld w : widths)
-        if (!(w > 0.0L) || !std::isfinite(w)) return false;
-    for (ld s : gaps)
-        if (!(s > 0.0L) || !std::isfinite(s)) return false;
     // The first strip's half width is the unit; the strips' own half widths over it.
     medium md{air ? 1.0L : er, h, widths[0] / 2.0L, stripline};
     std::vector<ld> scales;
@@ -504,15 +678,35 @@ bool strip_array_thin(long double er, long double h, bool stripline, bool air,
     for (ld a : scales) selves.push_back(limit_part(0.0L, kappa / a));
     std::vector<block> apart(offsets.size());  // per offset, taken at its first pair
     std::vector<char> taken(offsets.size(), 0);
+    // The compensation's tables per pair of widths, the left one's scale first (compensation_logs),
+    // in one buffer kept for the thread: a table is 128 KiB.
+    constexpr std::size_t table = static_cast<std::size_t>(rule_nodes * rule_nodes);
+    thread_local std::vector<double> tables;
+    std::vector<int> compensation(scales.size() * scales.size(), -1);  // its table's place in `tables`
+    int tables_used = 0;
+    const auto unequal = [&](ld delta, int p, int q) {
+        const ld ai = scales[static_cast<std::size_t>(p)], ak = scales[static_cast<std::size_t>(q)];
+        const std::size_t here = static_cast<std::size_t>(p) * scales.size() + static_cast<std::size_t>(q);
+        const std::size_t there = static_cast<std::size_t>(q) * scales.size() + static_cast<std::size_t>(p);
+        if (compensation[here] < 0 && compensation[there] >= 0)
+            return apart_unequal(delta, ai, ak, tables.data() + static_cast<std::size_t>(compensation[there]) * table, true);
+        if (compensation[here] < 0) {
+            compensation[here] = tables_used++;
+            if (tables.size() < static_cast<std::size_t>(tables_used) * table) tables.resize(static_cast<std::size_t>(tables_used) * table);
+            compensation_logs(ai, ak, kappa, tables.data() + static_cast<std::size_t>(compensation[here]) * table);
+        }
+        return apart_unequal(delta, ai, ak, tables.data() + static_cast<std::size_t>(compensation[here]) * table, false);
+    };
     for (int i = 0; i < m; ++i)
         for (int k = i; k < m; ++k) {
             const bool same = scale_of[static_cast<std::size_t>(i)] == scale_of[static_cast<std::size_t>(k)];
             const int d = i == k ? self_index[static_cast<std::size_t>(scale_of[static_cast<std::size_t>(i)])]
                                  : index[static_cast<std::size_t>(i * m + k)];
             const ld delta = offsets[static_cast<std::size_t>(d)];
-            const ld ai = half(i), ak = half(k);
+            const ld ai = half(i);
             if (i != k && !taken[static_cast<std::size_t>(d)]) {
-                apart[static_cast<std::size_t>(d)] = same ? limit_part(delta / ai, kappa / ai) : apart_unequal(delta, ai, ak, kappa);
+                apart[static_cast<std::size_t>(d)] = same ? limit_part(delta / ai, kappa / ai)
+                                                    : unequal(delta, scale_of[static_cast<std::size_t>(i)], scale_of[static_cast<std::size_t>(k)]);
                 taken[static_cast<std::size_t>(d)] = 1;
             }
             const block& lim = i == k ? selves[static_cast<std::size_t>(scale_of[static_cast<std::size_t>(i)])]
@@ -528,6 +722,11 @@ bool strip_array_thin(long double er, long double h, bool stripline, bool air,
                     M[static_cast<std::size_t>((k * functions + b) * n + i * functions + a)] = v;
                 }
         }
+    // The buffer of the compensation's tables back to a few tables' size after a wide array.
+    if (tables.size() > 16 * table) {
+        tables.clear();
+        tables.shrink_to_fit();
+    }
     if (!cholesky(M, n)) return false;
     c_over_eps0.assign(static_cast<std::size_t>(m * m), 0.0L);
     std::vector<ld> rhs(static_cast<std::size_t>(n));
@@ -544,6 +743,69 @@ bool strip_array_thin(long double er, long double h, bool stripline, bool air,
             c_over_eps0[static_cast<std::size_t>(i * m + k)] = c_over_eps0[static_cast<std::size_t>(k * m + i)] = mean;
         }
     return true;
+}
+
+// The solutions kept by the exact bytes of their inputs: a design's band-edge checks and its
+// refusal's trials solve the cross-sections of their trials again, a coupled pair is solved
+// for its field correction and again as an array, and a second window of a design solves what
+// the first did. What the store answers is what the solution computes again, bit for bit. It
+// keeps its most recently used 4096 (some 4 MB for arrays of seven strips) and, while a command
+// holds the line solutions, what that command solves (kept_solutions.h).
+struct thin_solved {
+    bool ok = false;
+    std::vector<ld> c;
+};
+
+std::mutex thin_lock;
+
+line_solutions::recent_store<std::vector<unsigned char>, thin_solved>& thin_store()
+{
+    static line_solutions::recent_store<std::vector<unsigned char>, thin_solved> kept(4096);
+    static const bool trimmed = (line_solutions::on_release([] {
+                                     const std::lock_guard<std::mutex> hold(thin_lock);
+                                     kept.trim();
+                                 }),
+                                 true);
+    (void)trimmed;
+    return kept;
+}
+
+}  // namespace
+
+bool strip_array_thin(long double er, long double h, bool stripline, bool air,
+                      const std::vector<long double>& widths, const std::vector<long double>& gaps,
+                      std::vector<long double>& c_over_eps0)
+{
+    const int m = static_cast<int>(gaps.size()) + 1;
+    if (static_cast<int>(widths.size()) != m || !(h > 0.0L) || !(er >= 1.0L) || !std::isfinite(h)) return false;
+    for (ld w : widths)
+        if (!(w > 0.0L) || !std::isfinite(w)) return false;
+    for (ld s : gaps)
+        if (!(s > 0.0L) || !std::isfinite(s)) return false;
+    // In air the solution reads no permittivity.
+    std::vector<unsigned char> key;
+    key.reserve(static_cast<std::size_t>(2 * m + 2) * significant_bytes + 1);
+    key.push_back(static_cast<unsigned char>((stripline ? 1 : 0) | (air ? 2 : 0)));
+    append_exact(key, air ? 1.0L : er);
+    append_exact(key, h);
+    for (ld w : widths) append_exact(key, w);
+    for (ld s : gaps) append_exact(key, s);
+    {
+        const std::lock_guard<std::mutex> hold(thin_lock);
+        if (const thin_solved* found = thin_store().find(key)) {
+            if (found->ok) c_over_eps0 = found->c;
+            return found->ok;
+        }
+    }
+    thin_solved solved;
+    solved.ok = thin_solution(er, h, stripline, air, widths, gaps, solved.c);
+    if (!solved.ok) solved.c.clear();
+    {
+        const std::lock_guard<std::mutex> hold(thin_lock);
+        thin_store().put(key, solved);
+    }
+    if (solved.ok) c_over_eps0 = std::move(solved.c);
+    return solved.ok;
 }
 
 bool strip_array_solve(const tsub& sub, long double w, const std::vector<long double>& gaps,

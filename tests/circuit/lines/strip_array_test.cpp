@@ -402,3 +402,83 @@ TEST(StripArray, AStripOfAnotherWidthJoinsItsNeighboursSmoothly)
 }
 
 }  // namespace
+
+// Strips of two widths in turn: each pair of widths meets the other way round further along the
+// array, where the solution takes the same integrals turned about. Every strip made a hair wider
+// than the next of its width (each its own width, so no pair of widths meets twice) must leave
+// the matrices where they were, and the array turned about must give the reversed matrices, on
+// either medium.
+TEST(StripArray, AnArrayOfTwoWidthsInTurnMeetsTheSameArrayOfWidthsAllApart)
+{
+    const std::vector<long double> widths = {1.1e-3L, 0.45e-3L, 1.1e-3L, 0.45e-3L, 1.1e-3L, 0.45e-3L};
+    const std::vector<long double> gaps = {0.2e-3L, 0.35e-3L, 0.15e-3L, 0.5e-3L, 0.25e-3L};
+    const int m = static_cast<int>(widths.size());
+    std::vector<long double> apart = widths;
+    for (int i = 0; i < m; ++i) apart[static_cast<std::size_t>(i)] *= 1.0L + 1e-9L * i;
+    for (bool stripline : {false, true})
+        for (bool air : {false, true}) {
+            std::vector<long double> ahead, distinct, back;
+            ASSERT_TRUE(strip_array_thin(6.15L, 0.8e-3L, stripline, air, widths, gaps, ahead));
+            ASSERT_TRUE(strip_array_thin(6.15L, 0.8e-3L, stripline, air, apart, gaps, distinct));
+            ASSERT_TRUE(strip_array_thin(6.15L, 0.8e-3L, stripline, air, {widths.rbegin(), widths.rend()},
+                                         {gaps.rbegin(), gaps.rend()}, back));
+            for (int i = 0; i < m; ++i)
+                for (int k = 0; k < m; ++k) {
+                    const long double scale = ahead[static_cast<std::size_t>(i * m + i)];
+                    const long double at = ahead[static_cast<std::size_t>(i * m + k)];
+                    EXPECT_NEAR(double((distinct[static_cast<std::size_t>(i * m + k)] - at) / scale), 0.0, 1e-7)
+                        << stripline << air << " " << i << k;
+                    EXPECT_NEAR(double((back[static_cast<std::size_t>((m - 1 - i) * m + m - 1 - k)] - at) / scale), 0.0, 1e-12)
+                        << stripline << air << " " << i << k;
+                }
+        }
+}
+
+// A solution asked again is the one solved before, and one input changed is another cross-
+// section: each change below moves the matrix well past the solution's accuracy, except the
+// permittivity in air, which the solution in air does not read.
+TEST(StripArray, EachCrossSectionIsAnsweredForItsOwnInputs)
+{
+    struct input {
+        long double er, h;
+        bool stripline, air;
+        std::vector<long double> widths, gaps;
+    };
+    const input base{3.38L, 0.51e-3L, false, false, {0.9e-3L, 0.7e-3L, 0.9e-3L}, {0.3e-3L, 0.3e-3L}};
+    const auto solve = [](const input& in) {
+        std::vector<long double> c;
+        EXPECT_TRUE(strip_array_thin(in.er, in.h, in.stripline, in.air, in.widths, in.gaps, c));
+        return c;
+    };
+    const std::vector<long double> first = solve(base);
+    ASSERT_EQ(first.size(), 9u);
+    struct change {
+        const char* name;
+        input in;
+        bool same;
+    };
+    input er = base, h = base, stripline = base, air = base, air_er = base, width = base, gap = base;
+    er.er = 3.55L;
+    h.h = 0.53e-3L;
+    stripline.stripline = true;
+    air.air = true;
+    air_er.air = true;
+    air_er.er = 10.2L;
+    width.widths[2] = 0.95e-3L;
+    gap.gaps[1] = 0.32e-3L;
+    const change changes[] = {{"again", base, true},         {"permittivity", er, false}, {"height", h, false},
+                              {"stripline", stripline, false}, {"air", air, false},         {"width", width, false},
+                              {"gap", gap, false}};
+    for (const change& c : changes) {
+        const std::vector<long double> got = solve(c.in);
+        ASSERT_EQ(got.size(), first.size()) << c.name;
+        long double largest = 0.0L;
+        for (std::size_t k = 0; k < got.size(); ++k) largest = std::fmax(largest, std::fabs(got[k] / first[k] - 1.0L));
+        if (c.same)
+            EXPECT_EQ(largest, 0.0L) << c.name;
+        else
+            EXPECT_GT(double(largest), 1e-4) << c.name;
+    }
+    // in air the permittivity is not read: the same solution bit for bit
+    EXPECT_EQ(solve(air_er), solve(air));
+}
