@@ -31,7 +31,9 @@ void on_release(void (*trim)());
 template <class Key, class Value>
 class recent_store {
 public:
-    explicit recent_store(std::size_t bound) : bound_(bound) {}
+    // `held` the bound while a command holds the solutions: a store of large values (a strip
+    // array's matrices, some kilobytes) keeps fewer than held_bound.
+    explicit recent_store(std::size_t bound, std::size_t held = held_bound) : bound_(bound), held_bound_(held) {}
 
     // The kept value of `k`, or null; a value found counts as used now.
     const Value* find(const Key& k)
@@ -48,7 +50,7 @@ public:
             at->second = entry{v, ++clock_};
             return;
         }
-        const std::size_t limit = held() ? std::max(bound_, held_bound) : bound_;
+        const std::size_t limit = held() ? std::max(bound_, held_bound_) : bound_;
         if (kept_.size() >= limit) keep_recent(limit - limit / 2);
         kept_.emplace(k, entry{v, ++clock_});
     }
@@ -84,7 +86,7 @@ private:
         std::uint64_t used;
     };
     std::map<Key, entry> kept_;
-    std::size_t bound_;
+    std::size_t bound_, held_bound_;
     std::uint64_t clock_ = 0;
 };
 

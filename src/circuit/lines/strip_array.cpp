@@ -750,7 +750,7 @@ bool thin_solution(ld er, ld h, bool stripline, bool air, const std::vector<ld>&
 // for its field correction and again as an array, and a second window of a design solves what
 // the first did. What the store answers is what the solution computes again, bit for bit. It
 // keeps its most recently used 4096 (some 4 MB for arrays of seven strips) and, while a command
-// holds the line solutions, what that command solves (kept_solutions.h).
+// holds the line solutions, up to 32768 of what that command solves (kept_solutions.h).
 struct thin_solved {
     bool ok = false;
     std::vector<ld> c;
@@ -760,7 +760,8 @@ std::mutex thin_lock;
 
 line_solutions::recent_store<std::vector<unsigned char>, thin_solved>& thin_store()
 {
-    static line_solutions::recent_store<std::vector<unsigned char>, thin_solved> kept(4096);
+    // Held, up to 32768 (a seven-strip array's matrix and key are about a kilobyte: some 40 MB).
+    static line_solutions::recent_store<std::vector<unsigned char>, thin_solved> kept(4096, 32768);
     static const bool trimmed = (line_solutions::on_release([] {
                                      const std::lock_guard<std::mutex> hold(thin_lock);
                                      kept.trim();
