@@ -20,6 +20,16 @@
 
 namespace {
 
+// A ratio of widths in the C locale's digits: `precision` decimals when `fixed`, else that many
+// significant digits (no exponent at the ratios a step mark shows).
+std::string ratio_text(long double x, int precision, bool fixed) {
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    if (fixed) text << std::fixed;
+    text << std::setprecision(precision) << static_cast<double>(x);
+    return text.str();
+}
+
 int last_position(const transline& tl) { return std::min(tl.Ns, transline::positions - 2); }
 
 // The first position carries stubs of rows 1 and 2 pointing opposite ways and no row-5 stub.
@@ -616,10 +626,7 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
                 // grows. A Min Width of the widest strip's hundredth holds every step inside (with
                 // a Max Width that leaves the wide strips as they are).
                 const long double narrow = o.limit / calvera::layout::microstrip_step_largest_ratio;
-                std::ostringstream figure_text;  // "189.4": one decimal, never an exponent
-                figure_text.imbue(std::locale::classic());
-                figure_text << std::fixed << std::setprecision(1) << static_cast<double>(o.value / narrow);
-                const std::string ratio = figure_text.str();
+                const std::string ratio = ratio_text(o.value / narrow, 1, true);  // "189.4"
                 row = "WARNING: A Step of W1/W2 " + ratio + " Is Outside the Step Model (W1/W2 up to 100)";
                 narrow_reason = "A Step of " + figure + " onto " + length_text(narrow, tl, sig) + " (W1/W2 " + ratio
                                 + ") Lies Outside the Microstrip Step Model's W1/W2 up to 100: Its Figures Are Extrapolated";
@@ -634,10 +641,7 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
                                 + " and Max Width to " + length_text(three_digits_up(limits.widest), tl, sig)
                                 + " or More, and Apply Limits; or Take the Step Figures as the Model's Extrapolation";
             } else if (o.value < o.limit) {
-                std::ostringstream figure_text;  // "0.0369": three digits, never an exponent here
-                figure_text.imbue(std::locale::classic());
-                figure_text << std::setprecision(3) << static_cast<double>(o.value / tl.tsub.tsubh);
-                const std::string ratio = figure_text.str();
+                const std::string ratio = ratio_text(o.value / tl.tsub.tsubh, 3, false);  // "0.0369"
                 row = "WARNING: A Step at a Line of W/b " + ratio + " Is Outside the Step Model (W/b 0.35 Up)";
                 narrow_reason = "A Step at a " + figure + " Line (W/b " + ratio
                                 + ") Lies Outside the Stripline Step Model's W/b 0.35 and Up: Its Figures Are Extrapolated";
