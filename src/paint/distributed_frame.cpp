@@ -414,27 +414,14 @@ std::string substrate_title(int kind) {
 }
 
 std::string geometry_advice(const transline& tl) {
-    const param& p = tl.param;
     if (is_diplexer(tl)) return {};
-    const double r = p.cutfr != 0 ? p.bw / p.cutfr : 0;
-    const bool all_pole = p.itype < 4 || p.itype == 12;
-    if (p.bpass) {
-        if (!tl.rescheck && r < 1 && all_pole) return "Recommend: Select Coupled Resonators or Change Geometry Limits";
-        if (p.Tcoup && r > 1 && all_pole) return "Recommend: Do Not Use Coupled Lines or Change Geometry Limits";
-        if (!all_pole) return "Recommend: Select An All Pole Filter or Change Geometry Limits";
-    }
-    if (p.bstop) {
-        if (all_pole) {
-            if (!p.Tcoup && r < 0.4) return "Recommend: Use Coupled Lines or Change Geometry Limits";
-            if (p.Tcoup && r > 0.2) return "Recommend: Do Not Use Coupled Lines or Change Geometry Limits";
-            return {};
-        }
-        return "Recommend: Select An All Pole Filter or Change Geometry Limits";
-    }
-    if (p.hipas && p.Tcoup) return "Recommend: Do Not Use Coupled Lines or Change Geometry Limits";
-    if (3 * p.cutfr < p.Tnull && !tl.rescheck)
-        return "Recommend: Reduce 1/4 Length Frequency or Change Geometry Limits";
-    return "Recommend: Use a Different Er or Change Geometry Limits";
+    // The change the synthesis command tried for this window's design, found to deliver a filter
+    // that meets it and can be made, or that none it tried does. A design it tried nothing for
+    // (one read from a file, or run again by an edit) names no change: only the command's
+    // trials tell which change of the page's entries mends it.
+    const std::string& tried = formula_env().narrow_advice;
+    if (!tried.empty()) return tried;
+    return untried_geometry_advice;
 }
 
 namespace {

@@ -246,7 +246,12 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
 // Why the filter cannot be laid out as analysed (the first geometry fault, lengths in the
 // filter's unit), or empty.
 std::string geometry_fault_text(const transline& tl);
-// The recommendation under the geometry warning; empty when no rule holds.
+// What the geometry warning says of a change for a design the synthesis command tried none
+// for: that none was tried, and where the changes are tried.
+inline constexpr const char* untried_geometry_advice = "No Change Tried Here: Synthesize Filter on the Page Tries Them";
+// The recommendation under the geometry warning: the change the synthesis command tried for the
+// window's design (formula_environment::narrow_advice), or untried_geometry_advice; empty for a
+// diplexer.
 std::string geometry_advice(const transline& tl);
 // The medium's title line: "Stripline Filter", "Microstrip Filter", ...
 std::string substrate_title(int kind);

@@ -449,33 +449,25 @@ TEST_F(StubTexts, WithoutAReferenceLengthNothingIsDrawnOrTouched) {
 
 // ---- the frame ----
 
+// The recommendation under the geometry warning names a change only where the synthesis command
+// tried it for the window's design (or says none it tried works); a design it tried nothing for
+// names none, whatever its class, form or coupling: once each of these was told to select
+// coupled resonators, use or drop coupled lines, an all-pole type, another 1/4 length frequency
+// or another Er, none of which anything had tried.
 TEST(DistributedFrame, RecommendationRows) {
     struct row {
         int order;
         bool bpass, bstop, hipas, tcoup, rescheck;
         int itype;
         double bw, tnull;
-        const char* text;
     } rows[] = {
-        {1, true, false, false, false, false, 2, 0.5, 0,
-         "Recommend: Select Coupled Resonators or Change Geometry Limits"},
-        {2, true, false, false, true, false, 2, 1.5, 0,
-         "Recommend: Do Not Use Coupled Lines or Change Geometry Limits"},
-        {3, true, false, false, false, false, 5, 0.5, 0,
-         "Recommend: Select An All Pole Filter or Change Geometry Limits"},
-        {4, false, true, false, false, false, 12, 0.3, 0, "Recommend: Use Coupled Lines or Change Geometry Limits"},
-        {5, false, true, false, true, false, 2, 0.3, 0,
-         "Recommend: Do Not Use Coupled Lines or Change Geometry Limits"},
-        {5, false, true, false, true, false, 2, 0.2, 0, ""},
-        {6, false, true, false, false, false, 7, 0.3, 0,
-         "Recommend: Select An All Pole Filter or Change Geometry Limits"},
-        {7, false, false, true, true, false, 2, 0.3, 0,
-         "Recommend: Do Not Use Coupled Lines or Change Geometry Limits"},
-        {8, false, false, false, false, false, 2, 0.3, 4,
-         "Recommend: Reduce 1/4 Length Frequency or Change Geometry Limits"},
-        {9, false, false, false, false, true, 2, 0.3, 4, "Recommend: Use a Different Er or Change Geometry Limits"},
-        {9, true, false, false, false, true, 2, 1.5, 0, "Recommend: Use a Different Er or Change Geometry Limits"},
+        {1, true, false, false, false, false, 2, 0.5, 0},  {2, true, false, false, true, false, 2, 1.5, 0},
+        {3, true, false, false, false, false, 5, 0.5, 0},  {4, false, true, false, false, false, 12, 0.3, 0},
+        {5, false, true, false, true, false, 2, 0.3, 0},   {5, false, true, false, true, false, 2, 0.2, 0},
+        {7, false, false, true, true, false, 2, 0.3, 0},   {8, false, false, false, false, false, 2, 0.3, 4},
+        {9, false, false, false, false, true, 2, 0.3, 4},
     };
+    const std::string tried = "Recommend: Set the Order to 7, Which Meets These Entries and Can Be Made";
     for (const row& r : rows) {
         transline t;
         t.param.bpass = r.bpass;
@@ -487,7 +479,9 @@ TEST(DistributedFrame, RecommendationRows) {
         t.param.cutfr = 1;
         t.param.bw = r.bw;
         t.param.Tnull = r.tnull;
-        EXPECT_EQ(geometry_advice(t), r.text) << r.order;
+        EXPECT_EQ(geometry_advice(t), untried_geometry_advice) << r.order;
+        byte_guard<std::string> held(formula_env().narrow_advice, tried);
+        EXPECT_EQ(geometry_advice(t), tried) << r.order;
     }
     transline d;
     d.param.diplex = 1;
@@ -595,7 +589,7 @@ TEST_F(DistributedFrameTexts, BottomTextsWarningAndAnnotations) {
     EXPECT_NE(text_item(texts.items, "ERROR"), nullptr);
     EXPECT_NE(text_item(texts.items, "Microstrip Filter"), nullptr);
     EXPECT_NE(text_item(texts.items, "WARNING: Contains Invalid Geometries"), nullptr);
-    const dist_item* advice = text_item(texts.items, "Recommend: Select Coupled Resonators or Change Geometry Limits");
+    const dist_item* advice = text_item(texts.items, untried_geometry_advice);
     ASSERT_NE(advice, nullptr);
     EXPECT_TRUE(advice->bold);
     EXPECT_EQ(advice->y, 600 - 20);
@@ -686,7 +680,7 @@ TEST_F(DistributedFrameTexts, GeometryFaultsAreMarkedWithTheirReason) {
         EXPECT_EQ(warning->text, r.warning);
         const bool medium = t->tsub.tsubtype != 0;
         const dist_item* advice =
-            text_item(texts.items, "Recommend: Select Coupled Resonators or Change Geometry Limits");
+            text_item(texts.items, untried_geometry_advice);
         EXPECT_EQ(advice != nullptr, medium);
         if (advice != nullptr) {
             EXPECT_EQ(advice->y, 600 - 20);
@@ -1093,7 +1087,7 @@ TEST_F(DistributedPainter, GeometryWarningStaysInsideTheWindowAndClearOfItsNeigh
     t->param.bw = 0.5;
     t->seg[1].So = 0.0005L;  // a 0.5 mm line between 0.8 mm stubs
     const std::string reason = geometry_fault_text(*t);
-    const std::string advice = "Recommend: Select Coupled Resonators or Change Geometry Limits";
+    const std::string advice = untried_geometry_advice;
     ASSERT_EQ(reason.rfind("Stubs Too Wide for the Line Between Them (", 0), 0u) << reason;
     const auto meets = [](const TRect& a, const TRect& b) {
         return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;

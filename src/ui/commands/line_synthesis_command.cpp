@@ -767,28 +767,33 @@ std::string tried_change_note(TMain& m, const TObject* sender, const std::string
     return none;
 }
 
-// The first window of the run whose design is delivered but has a strip or gap narrower than
-// can be made (and no other geometry fault, which the window says instead), or none.
+// Whether a delivered design cannot be made as it stands: a strip or gap narrower than can be
+// made, or a geometry fault (a width below the page's minimum, stubs wider than their line).
+bool unmade_design(const transline& t) {
+    return t.val == 1 && (calvera::layout::first_narrow_strip(t) || calvera::layout::first_geometry_fault(t));
+}
+
+// The first window of the run whose design is delivered but cannot be made, or none.
 TCirTline* narrow_strip_window(TMain& m) {
     for (int s = first_line_slot; s <= last_line_slot; ++s) {
         TCirTline* w = m.CirTlineWindows[static_cast<std::size_t>(s)].get();
-        if (w == nullptr || !w->Visible() || w->trn().val != 1) continue;
-        if (calvera::layout::first_narrow_strip(w->trn()) && !calvera::layout::first_geometry_fault(w->trn())) return w;
+        if (w != nullptr && w->Visible() && unmade_design(w->trn())) return w;
     }
     return nullptr;
 }
 
-// For a delivered design whose window marks a strip (or gap) too narrow to make, the entries of
-// the page run again one change at a time, shown nowhere: "Apply Limits" with the Min Width (or
-// Min Gap) at least the figure the strip falls short of; each other topology the page offers
-// that it computes (the Combline, whose gap search takes longest, only where it is chosen); two
-// orders higher (not for a coupled form: a higher order tightens its couplings); the quarter- or
-// half-wave frequency at 1.5, 3 and 4 times the centre or cut-off; and the limits applied with
-// two orders higher and with those frequencies. The advice the windows give is the first change
+// For a delivered design whose window marks a strip (or gap) too narrow to make, or a geometry
+// fault, the entries of the page run again one change at a time, shown nowhere: for a narrow
+// strip "Apply Limits" with the Min Width (or Min Gap) at least the figure the strip falls short
+// of; each other topology the page offers
+// that it computes (the Combline, whose gap search takes longest, last of all changes, where
+// nothing cheaper worked); two orders higher (not for a coupled form: a higher order tightens
+// its couplings); the quarter- or half-wave frequency at 1.5, 3 and 4 times the centre or
+// cut-off; and the limits applied with two orders higher and with those frequencies. The advice the windows give is the first change
 // that delivers a filter meeting its design that can be made, or says none of them does; a
 // window of the run that already holds such a filter is named instead. `least` is the figure,
-// in metres; `gap` whether it is a gap's. The page is given back its entries, and its design is
-// shown again as it was.
+// in metres (0 for a geometry fault: no limits are tried); `gap` whether it is a gap's. The page
+// is given back its entries, and its design is shown again as it was.
 std::string narrow_strip_advice(TMain& m, const TObject* sender, long double least, bool gap) {
     for (int s = first_line_slot; s <= last_line_slot; ++s) {
         TCirTline* w = m.CirTlineWindows[static_cast<std::size_t>(s)].get();
@@ -823,13 +828,13 @@ std::string narrow_strip_advice(TMain& m, const TObject* sender, long double lea
             if (!(parse_value(entry) >= least * (1.0L - 1e-9L))) entry = least_typed;
             const std::string limits_said = std::string(gap ? "Min Gap " : "Min Width ") + least_said + " and Apply Limits";
             const std::string limits_set = std::string(gap ? "Min Gap to " : "Min Width to ") + least_said + " and Apply Limits";
-            const bool limits = shown(m.ETlimits) && !kept.limits;
+            const bool limits = shown(m.ETlimits) && !kept.limits && least > 0.0L;
             limits_tried = limits;
             if (limits) {
                 tried.push_back(limits_said);
                 if (meets(limited)) found = "Set " + limits_set;
             }
-            // The page's other topologies as it stands.
+            // The page's other topologies as it stands (the Combline last of all).
             for (int k = 0; k < m.ETDistribTop->Items()->Count() && found.empty(); ++k) {
                 const std::string name = m.ETDistribTop->Items()->Strings(k);
                 if (k == kept.topology || !line_topology_computed(name)) continue;
@@ -869,6 +874,17 @@ std::string narrow_strip_advice(TMain& m, const TObject* sender, long double lea
                                 + (with_limits ? ", " + limits_set : "");
                 }
                 if (found.empty() && !with_limits) tried.push_back("a " + caption + " of 1.5, 3 or 4" + multiple_of);
+            }
+            // The Combline last, only where nothing cheaper worked: its gap search takes longest.
+            for (int k = 0; k < m.ETDistribTop->Items()->Count() && found.empty(); ++k) {
+                const std::string name = m.ETDistribTop->Items()->Strings(k);
+                if (k == kept.topology || name != coupled_topology_name(coupled_topology::combline)
+                    || !line_topology_computed(name))
+                    continue;
+                tried_entries e = kept;
+                e.topology = k;
+                e.topology_text = name;
+                if (meets(e)) found = "Choose the " + name + " Topology";
             }
         } catch (...) {
             failed = true;
@@ -964,19 +980,22 @@ void check_line_filter_rules(TMain& m, const TObject* sender) {
         refusal.held->has_line2 = true;
     }
     refusal.release();
-    // A delivered design marked for a strip too narrow to make: its windows name the change
-    // that delivers one meeting the design that can be made, or say none of those tried does.
+    // A delivered design marked for a strip too narrow to make, or for a geometry fault: its
+    // windows name the change that delivers one meeting the design that can be made, or say none
+    // of those tried does.
     // An edit's re-run for the open windows tries none (an edit runs the design once); the
     // windows then recommend nothing until the command is given.
     // The advice is the window's own: a window that takes another design (an edit's re-run, a
     // design file) drops it, and the windows of the current design drawn again keep theirs.
     if (lhavetrn && !automatic_rerun)
         if (TCirTline* w = narrow_strip_window(m); w != nullptr && w->NarrowAdvice.empty()) {
+            // A geometry fault leads: the window says it rather than a narrow strip.
+            const bool fault = static_cast<bool>(calvera::layout::first_geometry_fault(w->trn()));
             const calvera::layout::geometry_fault n = calvera::layout::first_narrow_strip(w->trn());
-            const std::string advice = narrow_strip_advice(m, sender, n.limit, n.gap);
+            const std::string advice = narrow_strip_advice(m, sender, fault ? 0.0L : n.limit, !fault && n.gap);
             each_line_window(m, [&advice](TCirTline& v) {
                 if (!v.Visible()) return;
-                if (v.trn().val == 1 && calvera::layout::first_narrow_strip(v.trn())) v.NarrowAdvice = advice;
+                if (unmade_design(v.trn())) v.NarrowAdvice = advice;
                 v.RefreshViews(0);
             });
         }

@@ -3415,7 +3415,10 @@ TEST_F(DistributedDesigns, ANarrowStripsAdviceNamesOnlyAChangeThatWorks)
     };
     const row rows[] = {
         {"Band Pass", "Lumped Translation", 0, "",
-         {{"Lumped Translation", true, 5, 0}, {"Interdigital", false, 5, 0}, {"Lumped Translation", false, 7, 0}},
+         {{"Lumped Translation", true, 5, 0},
+          {"Interdigital", false, 5, 0},
+          {"Combline", false, 5, 0},
+          {"Lumped Translation", false, 7, 0}},
          0},
         {"Low Pass", "Stepped Impedance", 4, "",
          {{"Stepped Impedance", true, 5, 4}, {"Stepped Impedance", false, 7, 4}, {"Stepped Impedance", false, 5, 1.5}},
@@ -3466,6 +3469,24 @@ TEST_F(DistributedDesigns, ANarrowStripsAdviceNamesOnlyAChangeThatWorks)
             const std::string reopened_advice = window_advice(w.trn(), w.NarrowAdvice);
             EXPECT_EQ(reopened_advice.find("Which Meets These Entries"), std::string::npos) << reopened_advice;
             EXPECT_EQ(reopened_advice.find(none), std::string::npos) << reopened_advice;
+            // Read under the limits the program starts with (Apply Limits ticked; a design file
+            // carries no limits of its own), its 17.5 um line is a geometry fault: the window
+            // says so, and names no change, the command having tried none for it (once it named
+            // coupled resonators, which nothing had tried).
+            Main->ETlimits->SetChecked(true);
+            Main->RefreshControls();
+            ASSERT_TRUE(Main->read_design_file(path));
+            Application()->ProcessMessages();
+            const auto limited = delivered_windows();
+            ASSERT_GE(limited.size(), 1u);
+            TCirTline& l = *limited.front().second;
+            const calvera::layout::geometry_fault g = calvera::layout::first_geometry_fault(l.trn());
+            ASSERT_TRUE(g);
+            EXPECT_EQ(g.kind, calvera::layout::geometry_fault_kind::below_minimum_width);
+            EXPECT_EQ(l.NarrowAdvice, "");
+            EXPECT_EQ(window_advice(l.trn(), l.NarrowAdvice), std::string(untried_geometry_advice));
+            Main->ETlimits->SetChecked(false);
+            Main->RefreshControls();
             Main->ClearLineResults();
             try_refusal_changes = 1;
             ASSERT_NO_FATAL_FAILURE(synthesise(r.cls, alumina, r.topology, false, false, r.quarter_wave, "500M"));
