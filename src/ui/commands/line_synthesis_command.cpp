@@ -989,10 +989,10 @@ void check_line_filter_rules(TMain& m, const TObject* sender) {
     // design file) drops it, and the windows of the current design drawn again keep theirs.
     if (lhavetrn && !automatic_rerun)
         if (TCirTline* w = narrow_strip_window(m); w != nullptr && w->NarrowAdvice.empty()) {
-            // A geometry fault leads: the window says it rather than a narrow strip.
-            const bool fault = static_cast<bool>(calvera::layout::first_geometry_fault(w->trn()));
+            // A geometry fault without a narrow strip (stubs wider than their line, a width under
+            // limits already applied) has no limits tried.
             const calvera::layout::geometry_fault n = calvera::layout::first_narrow_strip(w->trn());
-            const std::string advice = narrow_strip_advice(m, sender, fault ? 0.0L : n.limit, !fault && n.gap);
+            const std::string advice = narrow_strip_advice(m, sender, n ? n.limit : 0.0L, n && n.gap);
             each_line_window(m, [&advice](TCirTline& v) {
                 if (!v.Visible()) return;
                 if (unmade_design(v.trn())) v.NarrowAdvice = advice;

@@ -371,6 +371,7 @@ bool ShowDistributedResult(TCirTline* window, bool no_repaint, int caption_numbe
         // A design whose realisation was refused leaves no window, also not one from an
         // earlier run: the variant is dropped with its reason.
         if (!w.RealisationRefusal.empty()) {
+            if (refused_realisation_probe != nullptr) refused_realisation_probe(w.trn());
             dropped_variant_reason = w.RealisationRefusal;
             dropped_variant_change = w.RealisationChange;
             dropped_variant_series = cir[variant].ori[1] == circuit::series;

@@ -46,6 +46,11 @@ void ShowLumpedResult(TCirDraw* window, bool no_repaint, int caption_number, int
 // and raise bytes come back on every way out.
 bool ShowDistributedResult(TCirTline* window, bool no_repaint, int caption_number, int variant, int slot,
                            bool was_visible, bool* placed);
+// Called, where set, with the working block of a variant whose realisation was refused (its
+// lines and stubs as realised, `val` 0) before its window goes: the tests write its netlist to
+// check the refusal's reason against a circuit simulator. Unset in the program.
+struct transline;
+inline void (*refused_realisation_probe)(const transline& refused) = nullptr;
 
 // The "X Coupled" box after a set-up: a circuit shown only cross-coupled fixes the box on; a
 // cross-coupled tubular circuit offers the tubular and resonator views; a cross-coupled circuit

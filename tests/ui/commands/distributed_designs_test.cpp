@@ -50,6 +50,7 @@
 #include "platform/handler_guard.h"
 #include "support/ngspice_run.h"
 #include "synth/passive_run.h"
+#include "ui/commands/passive_command_windows.h"
 #include "ui/commands/design_file_commands.h"
 #include "ui/circuit_windows/line_window.h"
 #include "ui/main_window/main_state.h"
@@ -3614,4 +3615,100 @@ TEST_F(DistributedDesigns, AQuarterWaveFrequencyARefusalNamesIsCarriedAsData)
     Main->DrawTrans->Click();
     Application()->ProcessMessages();
     EXPECT_FALSE(delivered_windows().empty()) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+}
+
+// Chebyshev 0.5 dB band stops of notch resonators on the start-up alumina (widths fixed and
+// limited) are refused for a pass band below their edge loss. The miss is the circuit's, not the
+// check's: ngspice on the refused filter's netlist as written (the realisation before the
+// refusal) gives the loss the program analyses, within 0.01 dB over both pass bands (0.05 f1 ..
+// f1, f2 .. f2 + (f2 - f1)), and its largest there stands the stated figure above the 0.5 dB
+// edge loss (within 0.05 dB: the simulator's grid), where the asked response (closed form, as
+// scipy's lp2bs of cheb1ap gives it) holds 0.5 dB or less. Measured: 2.18 dB at 1.232 GHz for
+// order 3 across 300 MHz, 3.49 dB for order 5, 0.94 dB at 921 MHz for order 3 across 100 MHz.
+TEST_F(DistributedDesigns, NotchBandStopRefusalsMissInTheSimulatorToo)
+{
+    const substrate_row alumina{"alumina", "9.8", "1.27 mm", "2.54 um"};
+    static std::unique_ptr<transline> refused;
+    struct probe_cleared {
+        ~probe_cleared()
+        {
+            refused_realisation_probe = nullptr;
+            refused.reset();
+        }
+    } cleared;
+    refused_realisation_probe = [](const transline& r) {
+        if (!refused) refused = std::make_unique<transline>(r);
+    };
+    struct row {
+        int order;
+        const char* band;
+    };
+    for (const row& r : {row{3, "300M"}, row{5, "300M"}, row{3, "100M"}}) {
+        SCOPED_TRACE(std::to_string(r.order) + " " + r.band);
+        refused.reset();
+        Main->ClearLineResults();
+        ASSERT_NO_FATAL_FAILURE(
+            synthesise("Band Stop", alumina, "Notch Resonators", true, true, 0, r.band, "Chebyshev I", r.order));
+        EXPECT_TRUE(delivered_windows().empty());
+        ASSERT_EQ(sink_.notices.size(), 1u);
+        const std::string& why = sink_.notices[0].line2;
+        double below = 0, at = 0;
+        char unit[8] = {};
+        ASSERT_EQ(std::sscanf(why.c_str(), "The realised pass band falls %lf dB below its edges at %lf %7[A-Za-z]", &below, &at,
+                              unit),
+                  3)
+            << why;
+        ASSERT_TRUE(refused);
+        transline& t = *refused;
+        t.val = 1;
+        const double f1 = t.param.bw1 / (2 * M_PI), f2 = t.param.bw2 / (2 * M_PI);
+        std::vector<std::pair<double, double>> losses;
+        ASSERT_NO_FATAL_FAILURE(netlist_loss_db(t, 0.05 * f1, f2 + 1.5 * (f2 - f1), losses));
+        auto analysed = std::make_unique<transline>(t);
+        double worst = -1e9, worst_at = 0, apart = 0;
+        for (const auto& [f, loss] : losses) {
+            if (!((f >= 0.05 * f1 && f <= f1) || (f >= f2 && f <= f2 + (f2 - f1)))) continue;
+            apart = std::max(apart, std::fabs(loss - static_cast<double>(filter_loss_db(*analysed, f))));
+            if (loss > worst) {
+                worst = loss;
+                worst_at = f;
+            }
+        }
+        std::printf("order %d across %s: ngspice %.4f dB at %.5g Hz, %.4f dB from the analysis; stated %.2f dB below at %g %s\n",
+                    r.order, r.band, worst, worst_at, apart, below, at, unit);
+        EXPECT_LT(apart, 0.01);
+        EXPECT_NEAR(worst - 0.5, below, 0.05);
+        EXPECT_LE(band_stop_db(r.order, 0.5, f1, f2, worst_at), 0.5 + 1e-9);
+    }
+    // The change a refusal names, made on the page, is delivered, and ngspice on its netlist as
+    // written meets scipy's response of what was asked: the spaced stubs with the limits cleared
+    // for order 5 across 500 MHz. (The spaced stubs as the page stands, named across 300 MHz, are
+    // held so by ChebyshevStubBandStopsMeetTheAskedBands.)
+    struct named_row {
+        int order;
+        const char* said;
+        bool limited;
+    };
+    for (const named_row& r : {named_row{5, "; the Spaced Stubs topology with Apply Limits cleared meets the design", false}}) {
+        SCOPED_TRACE("named for order " + std::to_string(r.order));
+        Main->ClearLineResults();
+        try_refusal_changes = 1;
+        ASSERT_NO_FATAL_FAILURE(
+            synthesise("Band Stop", alumina, "Notch Resonators", true, true, 0, "500M", "Chebyshev I", r.order));
+        try_refusal_changes = 0;
+        ASSERT_NO_FATAL_FAILURE(expect_refused_saying(r.said));
+        Main->ClearLineResults();
+        ASSERT_NO_FATAL_FAILURE(
+            synthesise("Band Stop", alumina, "Spaced Stubs", true, r.limited, 0, "500M", "Chebyshev I", r.order));
+        const auto windows = delivered_windows();
+        ASSERT_GE(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+        for (const auto& [k, w] : windows) {
+            transline& d = w->trn();
+            ASSERT_EQ(d.val, 1);
+            expect_positive_dimensions(d);
+            EXPECT_TRUE(line_filter_meets_design(d, w->trn_bas()));
+            ASSERT_NO_FATAL_FAILURE(expect_netlist_meets_asked_band(d, line_filter_statement(d, w->trn_bas()), "bandstop",
+                                                                    "cheby1", r.order, "notch named " + std::to_string(k)));
+        }
+    }
 }
