@@ -1011,6 +1011,14 @@ bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology
     if (topology == coupled_topology::hairpin && kind != 0 && first.find("Bends Are Too Long") != std::string::npos) {
         for (ld scale : {1.25L, 1.5625L, 1.953125L})
             if (again(topology, scale * z0)) return true;
+        // A run judged only by what it delivers names no change (the hint's designs are not made).
+        if (lines_state().outcome_trials) {
+            lines_state().refusal = first;
+            lines_state().refusal_change = first_change;
+            c.refused = true;
+            c.out.topology_kind = 0;
+            return false;
+        }
         // A substrate of half the height, its arms then half as far apart.
         const tsub page = t.tsub;
         t.tsub.tsubh /= 2.0L;
@@ -1049,7 +1057,7 @@ bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology
         return false;
     };
     if (on_some_strips(false)) return true;
-    if (topology == coupled_topology::combline) {
+    if (topology == coupled_topology::combline && !lines_state().outcome_trials) {
         // A combline's couplings follow its resonators' electrical length: a shorter or longer
         // resonator (another 1/4 length frequency, the page's entry, above the band; the wide
         // bands need short ones, up to 2.5 times the page's) may build what no strip width does
@@ -1193,8 +1201,10 @@ bool realize_coupled_with(realisation_context& c, coupled_topology topology, con
     k.refusal_after = lines_state().refusal;
     k.refusal_change_after = lines_state().refusal_change;
     const bool delivered = k.delivered;
-    // Each holds two records of half a megabyte.
-    constexpr std::size_t bound = 24;
+    // Each holds two records of half a megabyte. A refused combline's click designs some 36 (its
+    // strips, and its 1/4 length frequencies for the hint); the trials of the page's changes
+    // design more before the run that gives the refusal back asks for the click's again.
+    constexpr std::size_t bound = 64;
     const std::lock_guard<std::mutex> hold(store.lock);
     store.kept.push_front(std::move(k));
     if (store.kept.size() > bound) store.kept.pop_back();

@@ -39,6 +39,10 @@ struct line_state {
     // whose misses have stopped shrinking. What such a trial delivers is designed again in full
     // before a refusal names it.
     std::uint8_t screening_trials = 0;
+    // Set while a run of the page's changes is judged only by the filters it delivers: a refused
+    // realisation then names no change of its own (the trial designs behind its hint are not
+    // made) and gives its reason alone; what it delivers is as without the flag.
+    std::uint8_t outcome_trials = 0;
     // Why the last realisation was not delivered ("" when it was): a line or stub without a
     // width, a series line that cannot present its element, a band edge that was not met.
     std::string refusal;

@@ -550,7 +550,8 @@ std::string quarter_wave_advice(const transline& refused, const circuit& lumped,
                                 bool single_stub_mode, const std::string& why, named_line_change& named)
 {
     const param& p = refused.param;
-    if (trying_quarter_waves || !(p.lopas || p.hipas) || p.Tstub || refused.double_quarter_freq || p.Tcoup
+    if (trying_quarter_waves || lines_state().outcome_trials || !(p.lopas || p.hipas) || p.Tstub
+        || refused.double_quarter_freq || p.Tcoup
         || refused.lzmode != 0 || p.diplex || p.diplex2 || refused.keep_lengths)
         return {};
     // A response missed, or a line or stub the substrate cannot make (the quarter-wave frequency

@@ -323,6 +323,8 @@ tried_outcome tried_entries_outcome(TMain& m, const TObject* sender, const tried
     auto& outcomes = tried_outcomes();
     if (const auto known = outcomes.find(key); known != outcomes.end()) return known->second;
     tried_outcome got = tried_outcome::none;
+    // Only the filters delivered are judged: a refused realisation names no change of its own.
+    byte_guard judged(lines_state().outcome_trials, std::uint8_t{1});
     {
         byte_guard screening(lines_state().screening_trials, std::uint8_t{1});
         got = delivered_filter(m, sender);

@@ -712,6 +712,37 @@ TEST(CoupledBandPass, AHairpinWithTooLongBendsNamesWhatBuildsIt)
     check_delivered(thinner, 4, "Hairpin");
 }
 
+// A run judged only by what it delivers (the trials of a refused design's changes, with
+// `outcome_trials` set) makes none of the designs behind a hint, and delivers what it delivers
+// without the flag: the hairpin of 10 % above, built only on the narrower strips tried, is
+// delivered; the one of 20 % is refused for its bends, naming neither the unfolded form nor the
+// thinner substrate (whose designs are not made). The flag is put back after the run.
+TEST(CoupledBandPass, ARunJudgedByWhatItDeliversNamesNoChange)
+{
+    const design_case d = {"Chebyshev 0.05 dB, 5th order, 5 GHz, 20 %, FR-4 1.6 mm", 1, 0.05L, 5, 5e9L, 0.20L, 2, 4.4L, 1.6e-3L, 35e-6L};
+    design_case narrower = d;
+    narrower.fbw = 0.10L;
+    struct flag_set {
+        flag_set() { lines_state().outcome_trials = 1; }
+        ~flag_set() { lines_state().outcome_trials = 0; }
+    };
+    RecordingNoticeSink sink;
+    {
+        const flag_set judged;
+        auto t = realise(*ladder_of(narrower, 4), substrate(d.medium, d.er, d.h, d.t));
+        EXPECT_EQ(t->val, 1) << lines_state().refusal;
+    }
+    {
+        const flag_set judged;
+        auto t = realise(*ladder_of(d, 4), substrate(d.medium, d.er, d.h, d.t));
+        EXPECT_NE(t->val, 1);
+        const std::string& why = lines_state().refusal;
+        EXPECT_EQ(why.rfind("The Hairpin Bends Are Too Long for Their Resonators.", 0), 0u) << why;
+        EXPECT_EQ(why.find("Which Meets These Entries"), std::string::npos) << why;
+        EXPECT_EQ(why.find("800 um"), std::string::npos) << why;
+    }
+}
+
 // The statement a delivered coupled band pass carries into its window and the bounds beyond
 // which it is refused (0.5 dB above the prototype's largest loss inside the band, 1 dB above its
 // edge loss at either edge), as levels to two decimals.

@@ -3268,6 +3268,55 @@ TEST_F(DistributedDesigns, AComblineLengthThePageRefusesIsNotNamedAsMeetingTheEn
     }
 }
 
+// The page's changes are each judged by the filters their run delivers, and the runs are made
+// with `outcome_trials` set: a refused realisation then makes none of the designs behind a hint of
+// its own. A stepped low pass of order 3 on the start-up alumina (widths fixed and limited),
+// refused with "no narrower Inductor width down to 0.01 heights meets it", is refused with the
+// flag for the same figure, naming nothing; a Combline over 300 MHz at 1 GHz, whose refusal names
+// a 1/4 Length Frequency of 2.4 GHz (the refusal tests above), is refused for its gap, naming
+// none. (That the flag delivers what is delivered without it is held on the realisation's own
+// hairpins.)
+TEST_F(DistributedDesigns, ARunJudgedByItsFiltersNamesNoChangeOfItsOwn)
+{
+    const limit_boxes_restored restored;
+    const substrate_row alumina{"alumina", "9.8", "1.27 mm", "2.54 um"};
+    const struct {
+        const char *cls, *topology;
+        double quarter_length;
+        const char* band;
+        int order;
+        const char* reason;  // how the refusal with the flag starts
+        const char* hint;    // what the refusal without the flag names, where it is run here
+    } rows[] = {
+        {"Low Pass", "Stepped Impedance", 0, "500M", 3, "The realised",
+         "; no narrower Inductor width down to 0.01 heights meets it"},
+        {"Band Pass", "Combline", 1.5, "300M", 3, "Coupled Section 1 Needs a Gap of 10.98 um. Below the Minimum Gap of 50 um",
+         nullptr},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.topology);
+        const auto refusal = [&](bool judged) {
+            lhavetrn = 0;
+            Main->ClearLineResults();
+            byte_guard flag(lines_state().outcome_trials, std::uint8_t{judged ? 1 : 0});
+            synthesise(r.cls, alumina, r.topology, true, true, r.quarter_length, r.band, "Chebyshev I", r.order);
+            EXPECT_TRUE(delivered_windows().empty());
+            return sink_.notices.empty() ? std::string() : sink_.notices[0].line2;
+        };
+        // With the flag first: its designs are made, not found among those of the run without it.
+        const std::string judged = refusal(true);
+        EXPECT_EQ(judged.rfind(r.reason, 0), 0u) << judged;
+        for (const char* named : {"meets the design", "meets it", "Which Meets These Entries", "Choose a 1/4 Length"})
+            EXPECT_EQ(judged.find(named), std::string::npos) << judged;
+        if (r.hint == nullptr) continue;
+        const std::string reason = refusal(false);
+        EXPECT_NE(reason.find(r.hint), std::string::npos) << reason;
+        // The same figure leads both reasons.
+        const std::size_t figure = std::min(reason.find(". "), reason.find(';'));
+        EXPECT_EQ(judged.substr(0, figure), reason.substr(0, figure)) << judged << "\n" << reason;
+    }
+}
+
 // A refusal names only a change whose filter can be made. A Chebyshev 0.05 dB band stop of
 // order 3 across 30 % as spaced stubs on the start-up alumina (widths fixed and limited) needs a
 // 227 ohm stub; with Apply Limits cleared and order 7 the window builds it with a 201.5 ohm stub
