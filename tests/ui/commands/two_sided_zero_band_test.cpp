@@ -218,38 +218,50 @@ protected:
         ASSERT_DOUBLE_EQ(bw2, zero_band_w2);
         gs.val = 0;
     }
-    // The load voltage of result window s's netlist as written, its sweep card replaced by each
-    // of the given ones (and its transient left out: only the AC result is read): (w, |v|).
-    static std::vector<std::pair<double, double>> window_response(int s, const std::vector<std::string>& sweeps) {
-        std::vector<std::pair<double, double>> rows;
+    // The load voltage of result window s's netlist as written, its sweep card replaced by the
+    // given ones (and its transient left out: only the AC results are read), all of them in one
+    // ngspice run: (w, |v|) for each sweep in turn, empty where it gave nothing.
+    static std::vector<std::vector<std::pair<double, double>>> window_responses(int s,
+                                                                                const std::vector<std::string>& sweeps) {
+        std::vector<std::vector<std::pair<double, double>>> runs(sweeps.size());
         TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(s)].get();
-        if (w == nullptr || !w->Visible()) return rows;
+        if (w == nullptr || !w->Visible()) return runs;
         w->NetList->Click();
         Application()->ProcessMessages();
-        for (const std::string& sweep : sweeps) {
-            std::string text;
-            for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) {
-                const std::string line = w->DataNet->Lines()->Strings(i);
-                text += (line.rfind(".AC ", 0) == 0 ? sweep : line) + "\n";
-            }
-            const calvera::testing::batch_run run = calvera::testing::run_ac_sweep(text);
-            EXPECT_EQ(run.status, 0) << run.log << text;
-            const calvera::testing::raw_plot* ac = run.plot("AC");
-            const std::size_t at = text.find(".SAVE V(");
-            if (ac == nullptr || at == std::string::npos) {
-                ADD_FAILURE() << "no AC result\n" << text;
-                continue;
-            }
-            const auto* f = ac->vector("frequency");
-            const auto* v = ac->vector("v(" + std::to_string(std::stoi(text.substr(at + 8))) + ")");
-            if (!(f && v)) {
-                ADD_FAILURE() << text;
+        std::string cards, text;
+        for (const std::string& sweep : sweeps) cards += sweep + "\n";
+        for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) {
+            const std::string line = w->DataNet->Lines()->Strings(i);
+            text += line.rfind(".AC ", 0) == 0 ? cards : line + "\n";
+        }
+        const calvera::testing::batch_run run = calvera::testing::run_ac_sweep(text);
+        EXPECT_EQ(run.status, 0) << run.log << text;
+        const std::size_t at = text.find(".SAVE V(");
+        // The raw file holds the last analysis first.
+        std::vector<const calvera::testing::raw_plot*> plots;
+        for (const calvera::testing::raw_plot& p : run.plots)
+            if (p.name.rfind("AC", 0) == 0) plots.insert(plots.begin(), &p);
+        if (plots.size() != sweeps.size() || at == std::string::npos) {
+            ADD_FAILURE() << plots.size() << " AC results of " << sweeps.size() << "\n" << text;
+            return runs;
+        }
+        const std::string load = "v(" + std::to_string(std::stoi(text.substr(at + 8))) + ")";
+        for (std::size_t k = 0; k < sweeps.size(); ++k) {
+            const auto* f = plots[k]->vector("frequency");
+            const auto* v = plots[k]->vector(load);
+            // Each result is its sweep's: it starts at the sweep's first frequency.
+            std::istringstream card(sweeps[k]);
+            std::string word;
+            double start = 0;
+            card >> word >> word >> word >> start;
+            if (!(f && v) || f->empty() || !(std::fabs((*f)[0].real() / start - 1) < 1e-12)) {
+                ADD_FAILURE() << sweeps[k] << "\n" << text;
                 continue;
             }
             for (std::size_t i = 0; i < f->size(); ++i)
-                rows.emplace_back(2 * M_PI * (*f)[i].real(), std::abs((*v)[i]));
+                runs[k].emplace_back(2 * M_PI * (*f)[i].real(), std::abs((*v)[i]));
         }
-        return rows;
+        return runs;
     }
 };
 
@@ -379,8 +391,16 @@ protected:
             SCOPED_TRACE("window " + std::to_string(s));
             EXPECT_EQ(stated_legs(build_spec_summary(cir[s].param, false)), view);
             if (!have_ngspice) continue;
-            const auto response = window_response(
-                s, {".AC DEC 5000 0.00159154943091895 1.59154943091895", std::string(above), std::string(below)});
+            // The pass-band edges of the ladder where the independent checker puts those of G(s),
+            // and for the Hourglass on the asked 3.01 dB: swept in the same run.
+            char edges_sweep[96];
+            std::snprintf(edges_sweep, sizeof edges_sweep, ".AC LIN 3 %.17g 0.159154943091895",
+                          std::stod(t.lower_edge) / (2 * M_PI));
+            const auto runs = window_responses(
+                s, {".AC DEC 5000 0.00159154943091895 1.59154943091895", std::string(above), std::string(below),
+                    std::string(edges_sweep)});
+            std::vector<std::pair<double, double>> response;
+            for (std::size_t k = 0; k < 3; ++k) response.insert(response.end(), runs[k].begin(), runs[k].end());
             double lowest[2] = {HUGE_VAL, HUGE_VAL};
             int points[2] = {0, 0};
             bool edge_seen[2] = {false, false};
@@ -398,12 +418,7 @@ protected:
             EXPECT_TRUE(edge_seen[1]);
             EXPECT_NEAR(lowest[0], ref.least[0], 0.01);
             EXPECT_NEAR(lowest[1], ref.least[1], 0.01);
-            // The pass-band edges of the ladder where the independent checker puts those of G(s),
-            // and for the Hourglass on the asked 3.01 dB.
-            char edges_sweep[96];
-            std::snprintf(edges_sweep, sizeof edges_sweep, ".AC LIN 3 %.17g 0.159154943091895",
-                          std::stod(t.lower_edge) / (2 * M_PI));
-            const auto at_edges = window_response(s, {edges_sweep});
+            const auto& at_edges = runs[3];
             ASSERT_GE(at_edges.size(), 2u);
             EXPECT_NEAR(at_edges.front().first, std::stod(t.lower_edge), 1e-9);
             EXPECT_NEAR(at_edges.back().first, 1.0, 1e-9);
@@ -642,15 +657,28 @@ TEST_F(TwoSidedPassEdgeTest, NarrowBandsHoldBothEdges) {
                         const double level = netlist_level(s);
                         std::printf("[ narrow ladders ] %s window %d: source %.9g, load %.9g ohm (circuit %.9Lg / %.9Lg)\n",
                                     name.c_str(), s, netlist_resistor(s, true), netlist_resistor(s, false), cir[s].rg, cir[s].rl);
-                        auto response_of = [&](const std::vector<std::string>& sweeps) {
-                            auto rows = window_response(s, sweeps);
-                            for (auto& row : rows) row.second *= level;
-                            return rows;
-                        };
-                        char edges_sweep[96];
+                        // The sweeps below, all in one ngspice run: the edges, the first ladder's
+                        // band, and for the leg rows each leg (the edges themselves swept too).
+                        char edges_sweep[96], band_sweep[96], above[96], below[96];
                         std::snprintf(edges_sweep, sizeof edges_sweep, ".AC LIN 3 %.17g 0.159154943091895",
                                       std::stod(lower_edge) / (2 * M_PI));
-                        const auto at_edges = response_of({edges_sweep});
+                        std::snprintf(band_sweep, sizeof band_sweep, ".AC LIN 600 %.17g %.17g",
+                                      0.8 * std::stod(lower_edge) / (2 * M_PI), 1.25 / (2 * M_PI));
+                        std::vector<std::string> sweeps = {edges_sweep};
+                        if (windows == 1) sweeps.emplace_back(band_sweep);
+                        const std::size_t legs_from = sweeps.size();
+                        if (leg_row) {
+                            std::snprintf(above, sizeof above, ".AC LIN 2 %.17g %.17g", ref.edge[0] / (2 * M_PI),
+                                          ref.edge[0] * (1 + 1e-10) / (2 * M_PI));
+                            std::snprintf(below, sizeof below, ".AC LIN 2 %.17g %.17g",
+                                          ref.edge[1] * (1 - 1e-10) / (2 * M_PI), ref.edge[1] / (2 * M_PI));
+                            sweeps.insert(sweeps.end(), {".AC DEC 4000 0.0159154943091895 1.59154943091895",
+                                                         std::string(above), std::string(below)});
+                        }
+                        auto runs = window_responses(s, sweeps);
+                        for (auto& run : runs)
+                            for (auto& row : run) row.second *= level;
+                        const auto& at_edges = runs[0];
                         ASSERT_GE(at_edges.size(), 2u);
                         const double edge_db[2] = {-20 * std::log10(at_edges.front().second / 0.5),
                                                    -20 * std::log10(at_edges.back().second / 0.5)};
@@ -660,10 +688,7 @@ TEST_F(TwoSidedPassEdgeTest, NarrowBandsHoldBothEdges) {
                         EXPECT_NEAR(edge_db[1], half_power_db, 1e-4);
                         if (windows == 1) {
                             // The first ladder's whole response about the band against G(s).
-                            char band_sweep[96];
-                            std::snprintf(band_sweep, sizeof band_sweep, ".AC LIN 600 %.17g %.17g",
-                                          0.8 * std::stod(lower_edge) / (2 * M_PI), 1.25 / (2 * M_PI));
-                            const double misfit = ladder_misfit_db(gs, response_of({band_sweep}), lower_edge);
+                            const double misfit = ladder_misfit_db(gs, runs[1], lower_edge);
                             std::printf("[ narrow ladders ] %s window %d: ngspice within %.3g dB of G\n", name.c_str(),
                                         s, misfit);
                             EXPECT_GE(misfit, 0);
@@ -672,13 +697,9 @@ TEST_F(TwoSidedPassEdgeTest, NarrowBandsHoldBothEdges) {
                         if (!leg_row) continue;
                         // Each leg's least attenuation from its edge, as the generator finds it on G(s)
                         // (the edges themselves swept too: the least of a steep leg lies there).
-                        char above[96], below[96];
-                        std::snprintf(above, sizeof above, ".AC LIN 2 %.17g %.17g", ref.edge[0] / (2 * M_PI),
-                                      ref.edge[0] * (1 + 1e-10) / (2 * M_PI));
-                        std::snprintf(below, sizeof below, ".AC LIN 2 %.17g %.17g", ref.edge[1] * (1 - 1e-10) / (2 * M_PI),
-                                      ref.edge[1] / (2 * M_PI));
-                        const auto response =
-                            response_of({".AC DEC 4000 0.0159154943091895 1.59154943091895", std::string(above), std::string(below)});
+                        std::vector<std::pair<double, double>> response;
+                        for (std::size_t k = legs_from; k < runs.size(); ++k)
+                            response.insert(response.end(), runs[k].begin(), runs[k].end());
                         double lowest[2] = {HUGE_VAL, HUGE_VAL};
                         for (const auto& [wr, v] : response) {
                             const int leg = wr >= ref.edge[0] * (1 - 1e-12) ? 0 : wr <= ref.edge[1] * (1 + 1e-12) ? 1 : -1;
@@ -805,8 +826,9 @@ TEST_F(TwoSidedPassEdgeTest, NarrowBandsBetweenOtherEndsAndReopenedFollowTheirDe
                 char edges_sweep[96];
                 std::snprintf(edges_sweep, sizeof edges_sweep, ".AC LIN 3 %.17g 0.159154943091895",
                               std::stod(r.lower_edge) / (2 * M_PI));
-                auto band = window_response(s, {band_sweep});
-                const auto at_edges = window_response(s, {edges_sweep});
+                auto runs = window_responses(s, {band_sweep, edges_sweep});
+                auto& band = runs[0];
+                const auto& at_edges = runs[1];
                 double peak = 0;
                 for (const auto& row : band) peak = std::max(peak, row.second);
                 if (band.size() < 600u || at_edges.size() < 2u || !(peak > 0)) {
