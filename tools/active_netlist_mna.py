@@ -165,4 +165,5 @@ def main():
         print(analyse(path, fmin, fmax))
 
 
-main()
+if __name__ == "__main__":
+    main()

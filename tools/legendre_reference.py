@@ -135,6 +135,8 @@ def ladders(n):
 
 
 def main(argv):
+    # argv as sys.argv gives it: the script's path, then its arguments.
+    argv = argv[1:]
     if len(argv) == 2 and argv[0] == "--ladders":
         for g in ladders(int(argv[1])):
             print(" ".join("%.10g" % v for v in g))
@@ -175,4 +177,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(main(sys.argv))

@@ -1,6 +1,7 @@
 #pragma once
 // scipy's step and impulse responses of an analog design (tools/analog_time_responses.py, whose
-// path the test passes in), on an even grid from 0 to tmax, and the design at s = j w_ref.
+// path the test passes in, run in one interpreter for the shard: the binary defines
+// CALVERA_SERVE_REFERENCE), on an even grid from 0 to tmax, and the design at s = j w_ref.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include "numeric/complexl.h"
 #include "support/ngspice_run.h"
+#include "support/reference_server.h"
 
 namespace analog_time_reference {
 
@@ -22,15 +24,16 @@ struct scipy_run {
 inline scipy_run run_scipy(const char* script, const std::string& design, double tmax, int n, double w_ref)
 {
     scipy_run s;
-    calvera::testing::temp_folder dir;
-    const std::string out = dir.file("out.txt"), err = dir.file("err.txt");
+    // The script, loaded once for the shard (every caller in a binary passes the same one).
+    static calvera::testing::reference_server server(script);
+    static const std::string served = script;
+    EXPECT_EQ(served, script);
     char span[40], at[40];
     std::snprintf(span, sizeof span, "%.17g", tmax);
     std::snprintf(at, sizeof at, "%.17g", w_ref);
-    const int status =
-        calvera::testing::run_program({"/usr/bin/python3", script, design, span, std::to_string(n), at}, out, err);
-    EXPECT_EQ(status, 0) << calvera::testing::read_all(err);
-    std::istringstream lines(calvera::testing::read_all(out));
+    const calvera::testing::reference_answer answer = server.ask({design, span, std::to_string(n), at});
+    EXPECT_EQ(answer.status, 0);
+    std::istringstream lines(answer.out);
     std::string tag;
     double re = 0, im = 0;
     lines >> tag >> re >> im;

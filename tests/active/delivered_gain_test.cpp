@@ -28,6 +28,7 @@
 #include "ladder_design_fixture.h"
 #include "peak_support.h"
 #include "support/ngspice_run.h"
+#include "support/reference_server.h"
 
 namespace {
 
@@ -84,15 +85,16 @@ struct spot {
 };
 
 // The spots' netlists read back by the independent nodal analysis (tools/active_netlist_mna.py),
-// all in one run: each peak is 20 log10 of its gain within 0.01 dB. The netlists and the run's
-// files in `dir` are removed.
-void expect_independent_peaks(const std::vector<spot>& spots, const std::string& dir)
+// all in one run: each peak is 20 log10 of its gain within 0.01 dB. The netlists are removed.
+void expect_independent_peaks(const std::vector<spot>& spots)
 {
-    std::vector<std::string> args = {"/usr/bin/python3", CALVERA_ACTIVE_MNA, "1", "1e6"};
+    // The analysis, loaded once for the shard.
+    static calvera::testing::reference_server mna(CALVERA_ACTIVE_MNA);
+    std::vector<std::string> args = {"1", "1e6"};
     for (const spot& s : spots) args.push_back(s.path);
-    const std::string out = dir + "/mna.out", err = dir + "/mna.err";
-    ASSERT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
-    std::istringstream lines(calvera::testing::read_all(out));
+    const calvera::testing::reference_answer answer = mna.ask(args);
+    ASSERT_EQ(answer.status, 0);
+    std::istringstream lines(answer.out);
     std::string line;
     std::size_t k = 0;
     while (std::getline(lines, line) && k < spots.size()) {
@@ -106,8 +108,6 @@ void expect_independent_peaks(const std::vector<spot>& spots, const std::string&
         ++k;
     }
     EXPECT_EQ(k, spots.size());
-    std::remove(out.c_str());
-    std::remove(err.c_str());
 }
 
 class DeliveredGain : public ::testing::TestWithParam<int> {};
@@ -169,7 +169,7 @@ TEST_P(DeliveredGain, IsTheRequestOrTheRunIsRefusedWithItsNotice)
     EXPECT_GE(built, 40) << topology_names[code];
 
     // The spot check by the independent nodal analysis, all netlists in one run.
-    if (!spots.empty()) expect_independent_peaks(spots, dir);
+    if (!spots.empty()) expect_independent_peaks(spots);
     rmdir(dir);
 }
 
@@ -231,7 +231,7 @@ TEST(MfbEnhancement, NotchStagesAreBuiltWithoutItAndTheRestKeepIt)
         for (const std::string& line : write_active_netlist(*a, netlist_graph_range{})) out << line << "\n";
         spots.push_back({id, path, 10.0L});
     }
-    expect_independent_peaks(spots, dir);
+    expect_independent_peaks(spots);
     rmdir(dir);
 }
 

@@ -3,7 +3,8 @@
 // tools/analog_time_responses.py), times the circuit's level read against scipy's response at
 // one frequency. These circuits have no stage formulas of their own; their record must be as
 // X, not the band-limited inverse
-// transform of the sampled response (7e-4 of the step, 1.3 % of the impulse's peak).
+// transform of the sampled response (7e-4 of the step, 1.3 % of the impulse's peak). scipy runs
+// in the shard's one interpreter (CALVERA_SERVE_REFERENCE).
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -24,6 +24,7 @@
 #include "export/active_netlist.h"
 #include "numeric/notice.h"
 #include "support/ngspice_run.h"
+#include "support/reference_server.h"
 #include "ui/dialogs/error_box.h"
 #include "ui/main_window/result_windows.h"
 #include "../main_window/passing_notice_sink.h"
@@ -154,15 +155,16 @@ TEST_F(GainSign, TheRequestedSignIsBuiltOrRefusedWithTheBoxThatGivesIt)
             // The netlist as written, by the independent nodal analysis: peak and sign.
             a.number_parts();
             a.param.sigdig = 17;
-            const std::string path = dir.file("circuit.cir"), out = dir.file("mna.out"), err = dir.file("mna.err");
+            const std::string path = dir.file("circuit.cir");
             {
                 std::ofstream f(path);
                 for (const std::string& line : write_active_netlist(a, netlist_graph_range{})) f << line << "\n";
             }
-            ASSERT_EQ(calvera::testing::run_program({"/usr/bin/python3", CALVERA_ACTIVE_MNA, "10", "1e5", path}, out, err),
-                      0)
-                << calvera::testing::read_all(err);
-            std::istringstream line(calvera::testing::read_all(out));
+            // The analysis, loaded once for the shard.
+            static calvera::testing::reference_server mna(CALVERA_ACTIVE_MNA);
+            const calvera::testing::reference_answer answer = mna.ask({"10", "1e5", path});
+            ASSERT_EQ(answer.status, 0);
+            std::istringstream line(answer.out);
             std::string name;
             double db = 0, low = 0, high = 0, re = 0, im = 0;
             line >> name >> db >> low >> high >> re >> im;

@@ -23,6 +23,7 @@
 #include "../spec_edits_support.h"
 #include "lumped_design_support.h"
 #include "support/ngspice_run.h"
+#include "support/reference_server.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/commands/passive_command.h"
 #include "ui/main_window/main_window.h"
@@ -35,14 +36,14 @@ constexpr const char* sweep_args[] = {"400", "0.01", "10"};
 
 // The generator's attenuation (dB) on the sweep's grid: pairs (w, A).
 std::vector<std::pair<double, double>> reference(const std::vector<std::string>& mode) {
-    calvera::testing::temp_folder folder;
-    const std::string out = folder.file("ref.out"), err = folder.file("ref.err");
-    std::vector<std::string> args = {"/usr/bin/python3", CALVERA_LEGENDRE_REFERENCE};
-    args.insert(args.end(), mode.begin(), mode.end());
+    // The generator, loaded once for the shard.
+    static calvera::testing::reference_server server(CALVERA_LEGENDRE_REFERENCE);
+    std::vector<std::string> args = mode;
     args.insert(args.end(), std::begin(sweep_args), std::end(sweep_args));
-    EXPECT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
+    const calvera::testing::reference_answer answer = server.ask(args);
+    EXPECT_EQ(answer.status, 0);
     std::vector<std::pair<double, double>> rows;
-    std::istringstream in(calvera::testing::read_all(out));
+    std::istringstream in(answer.out);
     double w = 0, a = 0;
     while (in >> w >> a) rows.emplace_back(w, a);
     return rows;

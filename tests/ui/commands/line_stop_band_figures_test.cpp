@@ -16,6 +16,7 @@
 
 #include "circuit/lines/coupled_design.h"
 #include "support/ngspice_run.h"
+#include "support/reference_server.h"
 #include "ui/circuit_windows/line_window.h"
 #include "ui/main_window/main_state.h"
 #include "ui/main_window/main_window.h"
@@ -384,9 +385,12 @@ TEST_F(LineStopBandFigures, RemainingFormsStateTheirBandsAsNgspiceAndScipyFindTh
             std::ofstream(net, std::ios::binary) << line_window_netlist(*w, ".AC LIN 2 1e9 1.000001e9");
             args[2] = net;
             args[3] = std::string(r.cls) == "Band Pass" ? "bandpass" : "bandstop";
-            const std::string out = folder.file("band.out"), err = folder.file("band.err");
-            ASSERT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
-            const std::string text = calvera::testing::read_all(out);
+            // The check, loaded once for the shard (its arguments follow the interpreter and script).
+            static calvera::testing::reference_server check(CALVERA_BAND_RESPONSE_CHECK);
+            const calvera::testing::reference_answer answer =
+                check.ask(std::vector<std::string>(args.begin() + 2, args.end()));
+            ASSERT_EQ(answer.status, 0);
+            const std::string& text = answer.out;
             std::printf("%s window %zu against scipy:\n%s", r.topology, k, text.c_str());
             double edge = 0, shape = 0, stop = 0;
             ASSERT_EQ(std::sscanf(text.c_str(), "edge %lf", &edge), 1) << text;

@@ -22,6 +22,7 @@
 #include "../commands/lumped_design_support.h"
 #include "../main_window/refresh_test_support.h"
 #include "support/ngspice_run.h"
+#include "support/reference_server.h"
 #include "ui/circuit_windows/line_window.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/commands/passive_command.h"
@@ -175,11 +176,12 @@ protected:
     }
     // The independent check on the written files; its exit status and one entry per goal.
     int check(const std::pair<fs::path, fs::path>& files, std::vector<checked_goal>& goals) {
-        const std::string out = folder_.file("check.out"), err = folder_.file("check.err");
-        const int status = calvera::testing::run_program({"/usr/bin/python3", CALVERA_HOST_GOAL_CHECK, "--touch", "0.001",
-                                                          files.first.string(), files.second.string()},
-                                                         out, err);
-        const std::string text = calvera::testing::read_all(out);
+        // The check, loaded once for the shard.
+        static calvera::testing::reference_server server(CALVERA_HOST_GOAL_CHECK);
+        const calvera::testing::reference_answer answer =
+            server.ask({"--touch", "0.001", files.first.string(), files.second.string()});
+        const int status = answer.status;
+        const std::string& text = answer.out;
         std::istringstream in(text);
         std::string line;
         while (std::getline(in, line)) {
@@ -188,7 +190,8 @@ protected:
             const std::size_t level = line.find(" level ");
             goals.push_back({line, std::stod(line.substr(at + 7)), std::stod(line.substr(level + 7))});
         }
-        if (status != 0) ADD_FAILURE() << text << calvera::testing::read_all(err);
+        // The check's error stream is the test's own.
+        if (status != 0) ADD_FAILURE() << text;
         return status;
     }
     calvera::testing::temp_folder folder_;
