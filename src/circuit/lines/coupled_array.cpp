@@ -401,7 +401,9 @@ bool nodes_of(const transline& t, long double w, bool ideal, std::vector<cx>& y)
 // frequencies again, and every graph asks the transfer and the input impedance one after the
 // other. What the store answers is what the network computes again, bit for bit. It keeps its
 // most recently used 16384 (some 5 MB for arrays of seven strips) and, while a command holds
-// the line solutions, up to 65536 (some 20 MB; kept_solutions.h).
+// the line solutions, up to held_bound (kept_solutions.h): a band-pass design's trials ask
+// again for some half of the responses they compute, most of them more than 65536 responses
+// after the first time (the band-pass page's trials of one command keep some 130 MB).
 struct analysed_response {
     bool written = false, ok = false;  // the outputs set; the transfer finite
     complexl transfer, input;
@@ -411,7 +413,7 @@ std::mutex response_lock;
 
 line_solutions::recent_store<std::vector<unsigned char>, analysed_response>& response_store()
 {
-    static line_solutions::recent_store<std::vector<unsigned char>, analysed_response> kept(16384, 65536);
+    static line_solutions::recent_store<std::vector<unsigned char>, analysed_response> kept(16384);
     static auto& registered = line_solutions::trimmed_on_release(kept, response_lock);
     return registered;
 }

@@ -11,13 +11,22 @@
 //
 // The values are those of pure functions of the keys: what a store answers is bit for bit what
 // the function would compute again.
+//
+// A key of bytes (exact_inputs.h) is found by its hash: two such keys are the same key exactly
+// when their bytes are, as in an ordered map, and a lookup reads the one key instead of some
+// twenty on the way down a tree of long keys that share their first bytes. Other keys stay in
+// their order.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace line_solutions {
@@ -29,6 +38,22 @@ constexpr std::size_t held_bound = std::size_t{1} << 19;
 bool held();
 // Registers a store's trim, run when the last hold ends (each store registers itself once).
 void on_release(std::function<void()> trim);
+
+// Whether Key is a key of bytes, and the hash of its bytes.
+template <class Key>
+struct byte_key : std::false_type {};
+template <std::size_t N>
+struct byte_key<std::array<unsigned char, N>> : std::true_type {};
+template <>
+struct byte_key<std::vector<unsigned char>> : std::true_type {};
+
+struct byte_hash {
+    template <class Key>
+    std::size_t operator()(const Key& k) const
+    {
+        return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(k.data()), k.size()));
+    }
+};
 
 template <class Key, class Value>
 class recent_store {
@@ -87,7 +112,7 @@ private:
         Value value;
         std::uint64_t used;
     };
-    std::map<Key, entry> kept_;
+    std::conditional_t<byte_key<Key>::value, std::unordered_map<Key, entry, byte_hash>, std::map<Key, entry>> kept_;
     std::size_t bound_, held_bound_;
     std::uint64_t clock_ = 0;
 };

@@ -24,6 +24,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <mutex>
 
 #include "circuit/lines/exact_inputs.h"
@@ -679,9 +680,17 @@ bool thin_solution(ld er, ld h, bool stripline, bool air, const std::vector<ld>&
     std::vector<block> apart(offsets.size());  // per offset, taken at its first pair
     std::vector<char> taken(offsets.size(), 0);
     // The compensation's tables per pair of widths, the left one's scale first (compensation_logs),
-    // in one buffer kept for the thread: a table is 128 KiB.
+    // in one buffer kept for the thread: a table is 128 KiB. A pair of widths takes one table
+    // whichever order it is asked in, so the buffer is made room for that many at once, left
+    // unset (compensation_logs writes every entry of a table before it is read).
     constexpr std::size_t table = static_cast<std::size_t>(rule_nodes * rule_nodes);
-    thread_local std::vector<double> tables;
+    thread_local std::unique_ptr<double[]> tables;
+    thread_local std::size_t tables_held = 0;  // the tables the buffer has room for
+    const std::size_t tables_needed = scales.size() * (scales.size() - 1) / 2;
+    if (tables_needed > tables_held) {
+        tables = std::make_unique_for_overwrite<double[]>(tables_needed * table);
+        tables_held = tables_needed;
+    }
     std::vector<int> compensation(scales.size() * scales.size(), -1);  // its table's place in `tables`
     int tables_used = 0;
     const auto unequal = [&](ld delta, int p, int q) {
@@ -689,13 +698,12 @@ bool thin_solution(ld er, ld h, bool stripline, bool air, const std::vector<ld>&
         const std::size_t here = static_cast<std::size_t>(p) * scales.size() + static_cast<std::size_t>(q);
         const std::size_t there = static_cast<std::size_t>(q) * scales.size() + static_cast<std::size_t>(p);
         if (compensation[here] < 0 && compensation[there] >= 0)
-            return apart_unequal(delta, ai, ak, tables.data() + static_cast<std::size_t>(compensation[there]) * table, true);
+            return apart_unequal(delta, ai, ak, tables.get() + static_cast<std::size_t>(compensation[there]) * table, true);
         if (compensation[here] < 0) {
             compensation[here] = tables_used++;
-            if (tables.size() < static_cast<std::size_t>(tables_used) * table) tables.resize(static_cast<std::size_t>(tables_used) * table);
-            compensation_logs(ai, ak, kappa, tables.data() + static_cast<std::size_t>(compensation[here]) * table);
+            compensation_logs(ai, ak, kappa, tables.get() + static_cast<std::size_t>(compensation[here]) * table);
         }
-        return apart_unequal(delta, ai, ak, tables.data() + static_cast<std::size_t>(compensation[here]) * table, false);
+        return apart_unequal(delta, ai, ak, tables.get() + static_cast<std::size_t>(compensation[here]) * table, false);
     };
     for (int i = 0; i < m; ++i)
         for (int k = i; k < m; ++k) {
@@ -723,9 +731,9 @@ bool thin_solution(ld er, ld h, bool stripline, bool air, const std::vector<ld>&
                 }
         }
     // The buffer of the compensation's tables back to a few tables' size after a wide array.
-    if (tables.size() > 16 * table) {
-        tables.clear();
-        tables.shrink_to_fit();
+    if (tables_held > 16) {
+        tables.reset();
+        tables_held = 0;
     }
     if (!cholesky(M, n)) return false;
     c_over_eps0.assign(static_cast<std::size_t>(m * m), 0.0L);
