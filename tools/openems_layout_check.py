@@ -134,8 +134,13 @@ line and 29 % off at the 118 um line). The row above is the layout drawn with b 
 | design | refine, mesh | asked 3 dB (GHz) | program | full wave | miss | pass band | closed form | time |
 |---|---|---|---|---|---|---|---|---|
 | stub_stripline, planes with b/4 for h (118 um lines, 2.172 / 10.97 mm stubs, 16.57 / 16.82 mm long) | 1, 162x113x26 | 1.0000 | 1.0000 | 0.9847 | -1.53 % | 0.33 dB | 0.9964 (1.0115) | 1221 s |
+| stub_stripline_chebyshev (Chebyshev 0.5 dB 5, the same; 354 um lines, 9.30 / 14.22 mm stubs) | 1, 150x91x26 | 1.0593 | 1.0561 | 1.0026 | -5.35 % | 2.40 dB | 1.0515 (1.0749) | 1039 s, stopped |
 
-It meets both bounds (|S11| at most -2.7 dB in the band, at its edge). The move, +1.50 % from the
+The Butterworth meets both bounds (|S11| at most -2.7 dB in the band, at its edge). The
+Chebyshev's run ended at the 400 000 steps the tool allows with its field energy still at -21 dB
+(the Butterworth's fell to -41 dB, the end criterion, at 337 000): its figures are of a truncated
+ringing response (|S11| -4.0 dB in the band) and want a longer run; its lines (W/b 0.11) lie
+under the guide's range and the window marks it as the junction model's extrapolation. The move, +1.50 % from the
 drawing with b for h (0.9701), is the closed form's between the two readings of the old drawing
 (+1.48 %: 0.9817 with b/4 against 0.9962 with b) carried onto the new one: the full wave lies
 1.2 % below the closed form of its own planes in both drawings. Its high-impedance lines (W/b

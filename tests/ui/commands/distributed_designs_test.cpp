@@ -1762,6 +1762,8 @@ TEST_F(DistributedDesigns, FullWaveTableLayouts)
         {"coupled_alumina", "Band Pass", "Parallel Edge Coupled", &alumina, "Chebyshev I", "0.5", "2G", "200M", 0.0, 3},
         {"coupled_fr4", "Band Pass", "Parallel Edge Coupled", &fr4, "Chebyshev I", "0.5", "2G", "200M", 0.0, 3},
         {"stub_stripline", "Low Pass", "Lumped Translation", &stripline, "Butterworth", "0.5", "1G", "500M", 3.0, 5, 1},
+        // Its 354 um lines (W/b 0.11) lie under the stripline junction's range: marked.
+        {"stub_stripline_chebyshev", "Low Pass", "Lumped Translation", &stripline, "Chebyshev I", "0.5", "1G", "500M", 3.0, 5, 1},
         // The same with its strips held to the stripline junction's parallel-plate range (0.35 b
         // up; the stubs lie far below the half-wavelength guide's limit): not delivered, for a
         // 1.12 mm line (79.7 ohm) cannot present its 80.9 ohm inductor (nor at 1/4 Len Freq 2 GHz).
