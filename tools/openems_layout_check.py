@@ -122,6 +122,33 @@ in impedance of the field solution, the 118 um one within 0.53 % from 1.25 GHz a
 its -3.0 % is the layout's: it lies below both readings of its junctions' planes in closed form,
 nearer the one with b/4 for h (0.9817 GHz) than the program's (b for h, 0.9962 GHz).
 
+The stripline junction's planes (now): the program reads Hammerstad's shifts in the strips'
+parallel-plate guide, b/4 for h (a strip midway between planes b apart is two guides of b/2 in
+parallel, Z = eta0 b / (4 D sqrt(er)): Altschuler and Oliner's equivalent width, D = W + (2 b /
+pi) ln 2 for a thin strip, which tools/tee_junction_reference.py "stripline" finds within 1.2 %
+of the thin strip's exact conformal map from W/b 0.35 up, 0.04 % at the 2.602 mm, 50 ohm port
+line and 29 % off at the 118 um line). The row above is the layout drawn with b for h. Redrawn
+(openEMS 0.0.35, 3 threads, beside builds and test runs; closed form tools/stub_layout_cascade.py
+--stripline --steps "held", --tee-height 4, the program's reading, and in brackets 1):
+
+| design | refine, mesh | asked 3 dB (GHz) | program | full wave | miss | pass band | closed form | time |
+|---|---|---|---|---|---|---|---|---|
+| stub_stripline, planes with b/4 for h (118 um lines, 2.172 / 10.97 mm stubs, 16.57 / 16.82 mm long) | 1, 162x113x26 | 1.0000 | 1.0000 | 0.9847 | -1.53 % | 0.33 dB | 0.9964 (1.0115) | 1221 s |
+| stub_stripline_chebyshev (Chebyshev 0.5 dB 5, the same; 354 um lines, 9.30 / 14.22 mm stubs) | 1, 150x91x26 | 1.0593 | 1.0561 | 1.0026 | -5.35 % | 2.40 dB | 1.0515 (1.0749) | 1039 s, stopped |
+
+The Butterworth meets both bounds (|S11| at most -2.7 dB in the band, at its edge). The
+Chebyshev's run ended at the 400 000 steps the tool allows with its field energy still at -21 dB
+(the Butterworth's fell to -41 dB, the end criterion, at 337 000): its figures are of a truncated
+ringing response (|S11| -4.0 dB in the band) and want a longer run; its lines (W/b 0.11) lie
+under the guide's range and the window marks it as the junction model's extrapolation. The move, +1.50 % from the
+drawing with b for h (0.9701), is the closed form's between the two readings of the old drawing
+(+1.48 %: 0.9817 with b/4 against 0.9962 with b) carried onto the new one: the full wave lies
+1.2 % below the closed form of its own planes in both drawings. Its high-impedance lines (W/b
+0.037) lie under the guide's W/b 0.35, and the window marks the design as the junction model's
+extrapolation (first_junction_outside_model, the microstrip mark's helper); held inside it (Min
+Width 1.12 mm, Max Width 20 mm, Apply Limits) no stub low pass of these impedances is made (a
+1.12 mm line, 79.7 ohm, cannot present its 80.9 ohm inductor, at 1/4 Len Freq 3 or 2 GHz).
+
 Figures with the metal moved onto the mesh and the edges' lines in thirds (before the copper's
 walls; openEMS 0.0.35,
 3 threads a run, two runs at a time on a machine shared with other builds, so the times are

@@ -26,7 +26,8 @@ node; a stub is a line with one node on the chain. The metal a junction takes al
 the widest stub there (a pair of stubs joined by a line of no length is one junction). A line of
 the chain needs at least the pieces of it its two junctions keep inside their metal: half the
 junction's width less the main arm's reference-plane shift of Hammerstad's T-junction model at
-F hertz (tools/tee_junction_reference.py), held to 0 .. half the width, each arm's impedance
+F hertz (tools/tee_junction_reference.py; on stripline with H / 4 for h, the strips' parallel-plate
+guide), held to 0 .. half the width, each arm's impedance
 sqrt(L/C) and effective permittivity (c sqrt(LC))^2 as the netlist writes them (a port line's
 from the closed form of the source or load resistance). Prints, per netlist, one line:
 
@@ -191,7 +192,10 @@ def check(medium, er, h, t, f, path):
         return zz, e
 
     chain_lines = [(models[m]["LEN"],) + z_e(m) for m in chain_models]
-    shares, _ = line_shares(chain_lines, group, junction, (port(resistors["RG"][2]), port(resistors["RL"][2])), h, f)
+    # The shifts are read in each arm's parallel-plate guide: on stripline two guides of H / 2 in
+    # parallel, Z = eta0 H / (4 D sqrt(er)), so H / 4 for h (tools/tee_junction_reference.py).
+    guide_h = h / 4 if medium == "sl" else h
+    shares, _ = line_shares(chain_lines, group, junction, (port(resistors["RG"][2]), port(resistors["RL"][2])), guide_h, f)
     tightest = first = None
     for k, model in enumerate(chain_models):
         length = models[model]["LEN"]

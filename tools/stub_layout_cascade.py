@@ -45,11 +45,12 @@ every strip a TEM line of Wheeler's Z0 (tools/stripline_closed_forms.py) and vel
 c / sqrt(er); each stub's open end extended by Altschuler and Oliner's b ln 2 / pi of a thin strip
 (the fringe of one edge over the parallel-plate capacitance); Hammerstad's planes in the
 parallel-plate form they are written in, with stripline's equivalent width, Z = eta0 H / (4 D
-sqrt(er)), would take H / 4 for h in the formulas above (Oliner's parallel-plate model of the
-strip, D = W + (2 H / pi) ln 2 for a thin wide strip): --tee-height K takes H / K for h, and the
-default, K 1, reads them with H for h, as the program lays its stripline junctions out (the two
-readings move the drawn stub low passes' 3-dB points by up to 2.6 %, which only a field solution
-of the junction can settle); with --steps a step at a junction is Cohn's edge
+sqrt(er)), take H / 4 for h in the formulas above (Oliner's parallel-plate model of the strip,
+D = W + (2 H / pi) ln 2 for a thin wide strip), as the program lays its stripline junctions out:
+--tee-height K takes H / K for h (default 4; K 1, H for h, is how the program read them before,
+and the two readings move the drawn stub low passes' 3-dB points by up to 2.6 %: the full wave
+of the stub low pass on 3.2 mm, tools/openems_layout_check.py, lies nearer the quarter one);
+with --steps a step at a junction is Cohn's edge
 fringe of the width difference, Cf |W1 - W2| with Cf = 4 eps ln 2 / pi, and a step between two
 strips with no stub there (a feed onto the line's first strip) that capacitance between the two
 halves of Altschuler and Oliner's series inductance (mu0 H / 4 pi) ln csc(pi D2 / (2 D1)), split
@@ -256,9 +257,9 @@ def main(argv):
     ap.add_argument("--steps", action="store_true",
                     help="Hammerstad's step capacitance at every change of the main line's width, ports included")
     ap.add_argument("--stripline", action="store_true", help="symmetric stripline, H the ground planes' spacing")
-    ap.add_argument("--tee-height", type=float, default=1.0,
-                    help="with --stripline, the junction's formulas take H / K for h (default 1; 4 is stripline's "
-                         "parallel-plate width)")
+    ap.add_argument("--tee-height", type=float, default=4.0,
+                    help="with --stripline, the junction's formulas take H / K for h (default 4, stripline's "
+                         "parallel-plate guide; 1 the earlier reading, H for h)")
     ap.add_argument("--port-steps", action="store_true",
                     help="print only the step capacitances (F) where the feeds' width meets the first and the last "
                          "strip of the line, at a junction or not")

@@ -19,6 +19,18 @@ range of impedance ratios the planes would leave the junction's metal).
 
     tee_junction_reference.py shifts H ZA EA ZB EB Z2 E2 F     prints da db d2 (metres)
     tee_junction_reference.py table                            the unit-test table (C++ rows)
+    tee_junction_reference.py stripline B ER WA WB W2 F        the same on symmetric stripline
+
+On stripline (ground planes B apart, a thin strip midway) the formulas above are read in the
+strips' parallel-plate guide. The strip of width W is, for its impedance, a parallel-plate line of
+width D and height B / 2 on each side, the two in parallel: Z = eta0 B / (4 D sqrt(er)), so h is
+B / 4 and fp = 0.4 Z / (B / 4) is the guide's own cut-off c / (2 D sqrt(er)). D comes here from
+the thin strip's exact conformal map (Z = eta0 / (4 sqrt(er)) K(k) / K(k'), k = sech(pi W / 2B):
+D = B K(k') / K(k)), and is printed beside Altschuler and Oliner's thin wide-strip form
+D = W + (2 B / pi) ln 2, which it approaches from W = 0.35 B up (the range the guide's reading
+holds for; below it the edges' fringes interact and D is no longer W plus two edge fringes).
+The "stripline" form prints, per arm, the two widths and the impedance, then da db d2 with B / 4
+for h and, for comparison, with B for h.
 """
 import math
 import sys
@@ -73,6 +85,29 @@ def line_shares(chain, groups, junction, ports, h, f):
     return out, pieces
 
 
+def stripline_guide_width(b, w):
+    """The parallel-plate width D of a thin strip W wide midway between planes b apart, from the
+    exact conformal map, and Altschuler and Oliner's wide-strip D = W + (2 b / pi) ln 2."""
+    from scipy.special import ellipk
+    k = 1.0 / math.cosh(math.pi * w / (2 * b))
+    kp = math.tanh(math.pi * w / (2 * b))
+    exact = b * ellipk(kp * kp) / ellipk(k * k)
+    return exact, w + 2 * b / math.pi * math.log(2)
+
+
+def stripline(b, er, wa, wb, w2, f):
+    arms = []
+    for w in (wa, wb, w2):
+        d, oliner = stripline_guide_width(b, w)
+        z = ETA0 * b / (4 * d * math.sqrt(er))
+        arms.append((z, er))
+        print("W %.6g m (W/b %.4g): D %.6g m exact, %.6g m Oliner (%+.2f %%), Z %.4f ohm"
+              % (w, w / b, d, oliner, 100 * (oliner / d - 1), z))
+    args = [v for arm in arms for v in arm]
+    for k in (4, 1):
+        print("h = b/%d: da db d2 %.9g %.9g %.9g" % ((k,) + shifts(b / k, *args, f)))
+
+
 def table():
     # (h, Za, ea, Zb, eb, Z2, e2, f): equal arms, a wide low stub on narrow high lines (beyond the
     # fitted range), a narrow stub on wide lines, unequal arms, and the frequency terms.
@@ -92,6 +127,9 @@ def table():
 def main(argv):
     if argv and argv[0] == "shifts" and len(argv) == 9:
         print("%.17g %.17g %.17g" % shifts(*[float(v) for v in argv[1:]]))
+        return 0
+    if argv and argv[0] == "stripline" and len(argv) == 7:
+        stripline(*[float(v) for v in argv[1:]])
         return 0
     if argv == ["table"]:
         table()

@@ -433,25 +433,46 @@ long double three_digits(long double x, bool up) {
     return up ? std::ceil(x / unit * (1.0L - 1e-12L)) * unit : std::floor(x / unit * (1.0L + 1e-12L)) * unit;
 }
 
-// A microstrip stub's junction with its line whose strips lie outside the width-to-height
-// range of the junction models: the warning's row, its reason and the recommendation, which
+// A stub's junction with its line whose strips lie outside the range of its junction model
+// (first_junction_outside_model): the warning's row, its reason and the recommendation, which
 // says what the drawn lengths are and names the range as widths. It names no change to make:
 // the page's width limits hold a synthesis inside the range, and a full-wave run of the FR4 stub
 // low pass so made meets its design, but on 1.27 mm alumina every such layout tried lay further
-// from it than the one outside the range. False when every junction lies inside.
+// from it than the one outside the range; on stripline the range's least width, 0.35 of the
+// ground planes' spacing, is wider than the high-impedance lines of a stub low pass. Microstrip
+// names W/h and the fitted range, stripline W/b and the parallel-plate model's. False when every
+// junction lies inside.
 bool junction_mark(const transline& tl, int sig, std::string& row, std::string& reason, std::string& advice) {
     const calvera::layout::geometry_fault j = calvera::layout::first_junction_outside_model(tl);
     if (!j) return false;
     const long double h = tl.tsub.tsubh;
     const std::string what = j.stub ? " Stub" : " Line";
+    const std::string extrapolated = ": Its Reference Planes, and So Its Drawn Lengths, Are Extrapolated";
+    const std::string take = "Recommend: Take the Drawn Lengths as the Model's Extrapolation; ";
+    if (tl.tsub.tsubtype == 1) {
+        const std::string width = length_text(j.value, tl, sig);
+        if (j.value < j.limit) {
+            const std::string ratio = ratio_text(j.value / h, 3, false);  // "0.0369"
+            row = "WARNING: A Junction's" + what + " of W/b " + ratio + " Is Outside the Junction Model (W/b 0.35 Up)";
+            reason = "A Junction's " + width + what + " (W/b " + ratio +
+                     ") Lies Outside the Stripline Junction Model's W/b 0.35 and Up" + extrapolated;
+            advice = take + "It Holds for Strips of " + length_text(three_digits(j.limit, true), tl, sig) + " and Wider";
+        } else {
+            const std::string limit = length_text(three_digits(j.limit, false), tl, sig);
+            row = "WARNING: A Junction's " + width + what + " Is Outside the Junction Model (Up to " + limit + ")";
+            reason = "A Junction's " + width + what + " Lies Outside the Stripline Junction Model (Widths up to " + limit +
+                     ")" + extrapolated;
+            advice = take + "It Holds for Strips up to " + limit;
+        }
+        return true;
+    }
     const std::string ratio = ratio_text(j.value / h, 3, false);  // "0.0578"
     const std::string range = "W/h " + ratio_text(calvera::layout::junction_least_ratio, 3, false) + " to " +
                               ratio_text(calvera::layout::junction_largest_ratio, 3, false);
     row = "WARNING: A Junction's" + what + " of W/h " + ratio + " Is Outside the Junction Model (" + range + ")";
     reason = "A Junction's " + length_text(j.value, tl, sig) + what + " (W/h " + ratio +
-             ") Lies Outside the Microstrip Junction Model's " + range +
-             ": Its Reference Planes, and So Its Drawn Lengths, Are Extrapolated";
-    advice = "Recommend: Take the Drawn Lengths as the Model's Extrapolation; It Is Fitted for Strips of " +
+             ") Lies Outside the Microstrip Junction Model's " + range + extrapolated;
+    advice = take + "It Is Fitted for Strips of " +
              length_text(three_digits(calvera::layout::junction_least_ratio * h, true), tl, sig) + " to " +
              length_text(three_digits(calvera::layout::junction_largest_ratio * h, false), tl, sig);
     return true;

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "platform/handler_guard.h"
+#include "circuit/lines/geometry_check.h"
 #include "circuit/lines/line_models.h"
 #include "circuit/lines/line_state.h"
 #include "circuit/lines/width_table.h"
@@ -170,10 +171,8 @@ bool tsub::stripline_step_model_holds(long double w1, long double w2, long doubl
 {
     if (tsubtype != 1 || !(tsubh > 0.0L))
         return true;
-    const long double b = tsubh;
-    const long double d1 = std::fmax(w1, w2) + 2.0L * b / pi * logl_safe(2.0L);
-    const long double wavelength = f > 0.0L ? light_speed / (f * sqrt_er) : 0.0L;
-    return std::fmin(w1, w2) >= 0.35L * b && (!(wavelength > 0.0L) || d1 < 0.5L * wavelength);
+    const calvera::layout::planar_width_range range = calvera::layout::stripline_planar_range(*this, f);
+    return std::fmin(w1, w2) >= range.least && std::fmax(w1, w2) < range.widest;
 }
 
 bool tseg::plain_strip() const

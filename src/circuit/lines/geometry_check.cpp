@@ -250,12 +250,29 @@ step_width_limits microstrip_step_width_limits(const transline& t)
     return out;
 }
 
+planar_width_range stripline_planar_range(const tsub& s, long double f)
+{
+    const long double b = s.tsubh;
+    planar_width_range r;
+    r.least = 0.35L * b;
+    r.widest = f > 0.0L && s.sqrt_er > 0.0L
+                   ? 0.5L * light_speed / (f * s.sqrt_er) - 2.0L * b / pi * std::log(2.0L)
+                   : HUGE_VALL;
+    return r;
+}
+
 geometry_fault first_junction_outside_model(const transline& t)
 {
-    if (t.Ns < 0 || t.topology_kind != 0 || t.tsub.tsubtype != 2) return {};
+    const int medium = t.tsub.tsubtype;
+    if (t.Ns < 0 || t.topology_kind != 0 || (medium != 2 && medium != 1)) return {};
     const long double h = t.tsub.tsubh;
     if (!(h > 0.0L)) return {};
-    const long double lo = junction_least_ratio * h, hi = junction_largest_ratio * h;
+    long double lo = junction_least_ratio * h, hi = junction_largest_ratio * h;
+    if (medium == 1) {
+        const planar_width_range r = stripline_planar_range(t.tsub, t.param.cutfr / (2.0L * pi));
+        lo = r.least;
+        hi = r.widest;
+    }
     geometry_fault worst;
     long double furthest = 0.0L;  // how far outside, as the log of width over limit
     auto check = [&](long double w, bool stub, int position) {
@@ -284,14 +301,14 @@ geometry_fault first_step_outside_model(const transline& t)
     if (t.tsub.tsubtype == 2) return worst_microstrip_step(t);
     if (t.tsub.tsubtype != 1) return {};
     const tsub& sub = t.tsub;
-    const long double f = t.param.cutfr / (2.0L * pi), b = sub.tsubh;
+    const long double f = t.param.cutfr / (2.0L * pi);
+    const planar_width_range range = stripline_planar_range(sub, f);
     auto outside = [&](long double w1, long double w2, int position) -> geometry_fault {
         if (!(w1 > 0.0L) || !(w2 > 0.0L) || sub.stripline_step_model_holds(w1, w2, f)) return {};
         const long double narrow = std::fmin(w1, w2);
-        if (narrow < 0.35L * b)
-            return fault(geometry_fault_kind::below_minimum_width, false, position, narrow, 0.35L * b);
-        return fault(geometry_fault_kind::below_minimum_width, false, position, std::fmax(w1, w2),
-                     0.5L * light_speed / (f * sub.sqrt_er) - 2.0L * b / pi * std::log(2.0L));
+        if (narrow < range.least)
+            return fault(geometry_fault_kind::below_minimum_width, false, position, narrow, range.least);
+        return fault(geometry_fault_kind::below_minimum_width, false, position, std::fmax(w1, w2), range.widest);
     };
     if (t.port_step_inductance(false) > 0.0L)
         if (geometry_fault g = outside(t.Widrg, t.seg[0].segWid, 0)) return g;

@@ -124,11 +124,26 @@ step_width_limits microstrip_step_width_limits(const transline& t);
 constexpr long double junction_least_ratio = 0.2L;
 constexpr long double junction_largest_ratio = 6.0L;
 
-// The junction of a plain line-and-stub filter on microstrip (tsubtype 2) one of whose strips (a
-// main arm, a port line included, or the widest stub on the line there) lies furthest outside
-// junction_least_ratio .. junction_largest_ratio heights: `value` its width, `limit` the width
-// at the nearer end of the range, `stub` set for the stub, `position` the junction. None on other
-// media, or when every junction's strips lie inside the range.
+// The widths of strip a symmetric stripline's parallel-plate model holds for at f hertz (f 0: no
+// upper bound): Altschuler and Oliner's equivalent width of a thin strip, D = W + (2 b / pi) ln 2,
+// which puts the strip's edge fringes as the planar guide's, from 0.35 of the ground planes'
+// spacing b up (Cohn's wide-strip range, where the two edges' fringes no longer interact), to the
+// width whose guide reaches half a wavelength, where its first higher mode starts. The stripline
+// step's figures and the stripline junction's reference planes are both read in that guide.
+struct planar_width_range {
+    long double least = 0.0L;
+    long double widest = 0.0L;
+};
+planar_width_range stripline_planar_range(const tsub& s, long double f);
+
+// The junction of a plain line-and-stub filter one of whose strips (a main arm, a port line
+// included, or the widest stub on the line there) lies furthest outside the range its junction
+// model holds for: on microstrip (tsubtype 2) junction_least_ratio .. junction_largest_ratio
+// heights; on stripline (tsubtype 1) stripline_planar_range at the design's frequency, whose
+// parallel-plate guide the junction's reference planes are read in (layout_columns.h). `value`
+// the strip's width, `limit` the width at the nearer end of the range, `stub` set for the stub,
+// `position` the junction. None on other media, or when every junction's strips lie inside the
+// range.
 geometry_fault first_junction_outside_model(const transline& t);
 
 }  // namespace calvera::layout

@@ -71,6 +71,17 @@ inline double arm_width_after(const transline& t, int i)
     return static_cast<double>(t.Widrl);
 }
 
+// The height Hammerstad's shifts take for h on the filter's medium. They are written for the
+// planar waveguide of an arm, a parallel-plate line of height h and width D = eta0 h / (Z sqrt(e))
+// whose first higher mode sets fp = 0.4 Z / h GHz (h in mm). A symmetric stripline is two such
+// guides of b / 2 in parallel, Z = eta0 b / (4 D sqrt(er)): its parallel-plate model (Oliner's,
+// D = W + (2 b / pi) ln 2 for a thin wide strip) takes b / 4 for h, and its cut-off
+// c / (2 D sqrt(er)) is then the same 0.4 Z / h.
+inline long double junction_planar_height(const tsub& s)
+{
+    return s.tsubtype == 1 ? s.total_height() / 4.0L : s.total_height();
+}
+
 // Hammerstad's reference planes of the junction at i for a stub `stub_width` wide, each arm's
 // impedance and permittivity from its drawn width on the substrate, at the design's cut-off.
 // Not valid without a physical medium or a width.
@@ -85,7 +96,7 @@ inline tee_shifts junction_tee(const transline& t, int i, double stub_width)
         arm[k].z = t.tsub.line_impedance_at(w[k], q);
         arm[k].eeff = q * q;
     }
-    return hammerstad_tee_shifts(t.tsub.total_height(), arm[0], arm[1], arm[2],
+    return hammerstad_tee_shifts(junction_planar_height(t.tsub), arm[0], arm[1], arm[2],
                                  t.param.cutfr / (2.0L * 3.14159265358979323846L));
 }
 

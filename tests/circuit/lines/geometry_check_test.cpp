@@ -3,6 +3,7 @@
 // value and what it falls short of).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -246,9 +247,58 @@ TEST(GeometryCheck, NamesTheJunctionStripFurthestOutsideTheJunctionModel)
              t.seg[0].So = 0;
              t.Widrg = 7 * h;
          }, true, false, 1, 7 * h, 6 * h},
-        {"stripline", [&](transline& t) {
-             t.tsub.tsubtype = 1;
+        {"covered microstrip", [&](transline& t) {
+             t.tsub.tsubtype = 3;
              t.seg[1].segWid = 0.05L * h;
+         }, false, false, -1, 0, 0},
+    };
+    expect_outside_rows(rows, first_junction_outside_model);
+}
+
+// On stripline the junction's planes are read in the strips' parallel-plate guide, which holds
+// from 0.35 of the ground planes' spacing b (Altschuler and Oliner's thin-strip equivalent
+// width, Cohn's wide-strip range) to the width whose guide, W + (2 b / pi) ln 2, reaches half a
+// wavelength at the design's frequency. The sized band pass (1.1 mm lines over b = 0.508 mm, W/b
+// 2.17) lies inside; just inside and just outside 0.35 b; the stub low pass on 3.2 mm RT/duroid
+// 5880 (118 um lines, W/b 0.037, on a 10.97 mm stub between 2.17 mm stubs and 2.60 mm ports);
+// a 10 mm stub over b = 0.508 mm at 10 GHz, er 2.2 (its guide past half of 20.2 mm).
+TEST(GeometryCheck, NamesTheStriplineJunctionStripOutsideTheParallelPlateModel)
+{
+    using calvera::layout::first_junction_outside_model;
+    const long double b = 0.508e-3L, two_pi = 6.283185307179586476925L, c = 299792458.0L;
+    auto stripline = [](transline& t, long double spacing, long double er) {
+        t.tsub.tsubtype = 1;
+        t.tsub.tsubh = spacing;
+        t.tsub.set_permittivity(er);
+    };
+    const long double widest = 0.5L * c / (10e9L * std::sqrt(2.2L)) - 2.0L * b / 3.14159265358979323846L * std::log(2.0L);
+    const outside_row rows[] = {
+        {"as sized", [&](transline& t) { stripline(t, b, 3.38L); }, false, false, -1, 0, 0},
+        {"a line just inside", [&](transline& t) {
+             stripline(t, b, 3.38L);
+             t.seg[2].segWid = 0.351L * b;
+         }, false, false, -1, 0, 0},
+        {"a line just outside", [&](transline& t) {
+             stripline(t, b, 3.38L);
+             t.seg[2].segWid = 0.349L * b;
+         }, true, false, 2, 0.349L * b, 0.35L * b},
+        {"the stub low pass on 3.2 mm", [&](transline& t) {
+             stripline(t, 3.2e-3L, 2.2L);
+             t.Widrg = t.Widrl = 2.602e-3L;
+             t.seg[0].segWid = t.seg[3].segWid = 2.602e-3L;
+             t.seg[1].segWid = t.seg[2].segWid = 118e-6L;
+             t.stub[1][1].stubWid = t.stub[1][3].stubWid = 2.172e-3L;
+             t.stub[1][2].stubWid = 10.97e-3L;
+         }, true, false, 1, 118e-6L, 0.35L * 3.2e-3L},
+        {"a stub wider than the guide's half wavelength", [&](transline& t) {
+             stripline(t, b, 2.2L);
+             t.param.cutfr = two_pi * 10e9L;
+             t.stub[1][3].stubWid = 10e-3L;
+         }, true, true, 3, 10e-3L, widest},
+        {"the same stub at 5 GHz", [&](transline& t) {
+             stripline(t, b, 2.2L);
+             t.param.cutfr = two_pi * 5e9L;
+             t.stub[1][3].stubWid = 10e-3L;
          }, false, false, -1, 0, 0},
     };
     expect_outside_rows(rows, first_junction_outside_model);

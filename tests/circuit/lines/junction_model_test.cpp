@@ -79,4 +79,45 @@ TEST(JunctionModel, ALinesShareFollowsItsJunctionsPlanes)
     EXPECT_NEAR(calvera::layout::junction_share(*t, 1), half_widths, 1e-15);
 }
 
+// On stripline the planes are read in the strips' parallel-plate guide: h is a quarter of the
+// ground planes' spacing b (Z = eta0 b / (4 D sqrt(er)) for the guide of width D). The pieces of
+// metal each arm keeps against tools/tee_junction_reference.py "stripline", whose guide widths
+// come from the thin strip's exact conformal map: equal 2 mm arms over b = 1 mm (W/b 2, where D
+// is Altschuler and Oliner's W + (2 b / pi) ln 2), and the end junction of the stub low pass on
+// 3.2 mm RT/duroid 5880 at 1 GHz (a 2.60 mm port line and a 118 um line on a 2.17 mm stub).
+// Read with b for h the shifts are four times these: the pieces 0.463 mm and none in the first
+// row, 0.415 mm and none in the second.
+TEST(JunctionModel, StriplinePlanesLieInTheStripsParallelPlateGuide)
+{
+    const struct {
+        const char* what;
+        double b, f, port, line, stub;  // metres, hertz
+        double before, after, side;     // pieces: the port side's, the line side's, the stub's
+        double da, db, d2;              // the shifts, for the tolerance
+    } rows[] = {
+        {"equal 2 mm arms, W/b 2", 1e-3, 1e6, 2e-3, 2e-3, 2e-3, 1e-3 - 0.000134269901, 1e-3 - 0.000134269901,
+         1e-3 - 0.000753553046, 0.000134269901, 0.000134269901, 0.000753553046},
+        {"the stub low pass's end junction", 3.2e-3, 1e9, 2.602e-3, 118e-6, 2.172e-3, 1.086e-3 - 0.000175232159,
+         1.086e-3 - 0.000593594516, 1.301e-3 - 0.00103127456, 0.000175232159, 0.000593594516, 0.00103127456},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        auto t = layout_fixtures::stub_band_pass();
+        t->tsub.tsubtype = 1;
+        t->tsub.tsubh = r.b;
+        t->tsub.tsubt = 0;
+        t->tsub.set_permittivity(2.2L);
+        t->param.cutfr = 2 * layout_fixtures::pi * r.f;
+        t->Widrg = r.port;
+        t->seg[0].So = 0;  // the first stub on the port line
+        for (int i = 1; i <= 3; ++i) t->seg[i].segWid = r.line;
+        t->stub[1][1].stubWid = r.stub;
+        const double L = static_cast<double>(t->stub[1][1].stubSo);
+        // The guide's widths agree within 1 % (the line models against the conformal map).
+        EXPECT_NEAR(calvera::layout::junction_arm_piece(*t, 1, false), r.before, 0.01 * r.da);
+        EXPECT_NEAR(calvera::layout::junction_arm_piece(*t, 1, true), r.after, 0.01 * r.db);
+        EXPECT_NEAR(L - calvera::layout::drawn_stub_length(*t, 1, t->stub[1][1]), r.side, 0.01 * r.d2);
+    }
+}
+
 }  // namespace

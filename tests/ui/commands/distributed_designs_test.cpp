@@ -1095,6 +1095,7 @@ TEST_F(DistributedDesigns, StubsWiderThanTheirLineAreMarkedWhereTheDesignIsShown
     std::vector<delivered> designs;
     std::vector<std::string> args = {"/usr/bin/python3", CALVERA_STUB_JUNCTION_CHECK};
     int marked = 0;
+    int junction_marks[2] = {0, 0};  // windows marked for a junction outside its model: microstrip, stripline
     for (const row& r : rows) {
         const std::string trace = std::string(r.cls) + " / " + r.topology + " / " + r.sub->name;
         SCOPED_TRACE(trace);
@@ -1143,21 +1144,32 @@ TEST_F(DistributedDesigns, StubsWiderThanTheirLineAreMarkedWhereTheDesignIsShown
                 EXPECT_NEAR(shown, ratio, 5e-3 * ratio) << warning;
                 EXPECT_LT(ratio, 0.35);
             } else if (const calvera::layout::geometry_fault j = calvera::layout::first_junction_outside_model(t)) {
-                // A microstrip junction with a strip outside the junction models' W/h 0.2 to 6:
-                // the row names that strip's W/h to three digits.
-                ASSERT_EQ(r.physical, 2);
-                const std::string head = std::string("WARNING: A Junction's ") + (j.stub ? "Stub" : "Line") + " of W/h ";
+                // A junction with a strip outside its model's range: on microstrip W/h 0.2 to 6,
+                // on stripline W/b 0.35 up (the strips' parallel-plate guide; the stub low passes'
+                // high-impedance lines lie under it). The row names that strip's W/h or W/b to
+                // three digits.
+                const bool strip = r.physical == 1;
+                const std::string head =
+                    std::string("WARNING: A Junction's ") + (j.stub ? "Stub" : "Line") + (strip ? " of W/b " : " of W/h ");
                 ASSERT_EQ(warning.rfind(head, 0), 0u) << warning;
-                EXPECT_NE(warning.find(" Is Outside the Junction Model (W/h 0.2 to 6)"), std::string::npos) << warning;
+                EXPECT_NE(warning.find(strip ? " Is Outside the Junction Model (W/b 0.35 Up)"
+                                             : " Is Outside the Junction Model (W/h 0.2 to 6)"),
+                          std::string::npos)
+                    << warning;
                 const double shown = std::atof(warning.c_str() + head.size());
                 const double ratio = static_cast<double>(j.value / t.tsub.tsubh);
                 EXPECT_NEAR(shown, ratio, 5e-3 * ratio) << warning;
-                EXPECT_TRUE(ratio < 0.2 || ratio > 6) << ratio;
+                if (strip)
+                    EXPECT_LT(ratio, 0.35);
+                else
+                    EXPECT_TRUE(ratio < 0.2 || ratio > 6) << ratio;
                 // Too narrow a window gives the strip's width and what the drawn lengths are.
                 const std::string why = window_warning(t, 400).second;
-                EXPECT_NE(why.find(") Lies Outside the Microstrip Junction Model's W/h 0.2 to 6: Its Reference Planes"),
+                EXPECT_NE(why.find(strip ? ") Lies Outside the Stripline Junction Model's W/b 0.35 and Up: Its Reference Planes"
+                                         : ") Lies Outside the Microstrip Junction Model's W/h 0.2 to 6: Its Reference Planes"),
                           std::string::npos)
                     << why;
+                ++junction_marks[strip];
             } else {
                 EXPECT_EQ(warning, "");
             }
@@ -1200,6 +1212,9 @@ TEST_F(DistributedDesigns, StubsWiderThanTheirLineAreMarkedWhereTheDesignIsShown
         }
     }
     EXPECT_EQ(marked, 0);
+    // The stripline stub low passes' high-impedance lines lie under 0.35 b: those windows say so.
+    EXPECT_GT(junction_marks[1], 0);
+    std::printf("junction marks: %d microstrip, %d stripline\n", junction_marks[0], junction_marks[1]);
     const std::string out = folder.file("check.out"), err = folder.file("check.err");
     ASSERT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
     std::istringstream lines(calvera::testing::read_all(out));
@@ -1228,15 +1243,21 @@ TEST_F(DistributedDesigns, StubsWiderThanTheirLineAreMarkedWhereTheDesignIsShown
             EXPECT_NEAR(d.line, length, 1e-9 * length);
             EXPECT_NEAR(d.share, share, 0.015 * share);
         } else if (length > 0) {
-            // The line with the least room: the program's share of the line of that length.
+            // The line with the least room: the program's share of the line of that length (of
+            // several lines that long, as the band passes' equal lines between their resonators,
+            // the one with the least room: the largest share).
             bool found = false;
-            for (const auto& [So, program_share] : d.shares)
+            double program_share = 0;
+            for (const auto& [So, line_share] : d.shares)
                 if (std::fabs(So - length) <= 1e-9 * length) {
+                    program_share = found ? std::max(program_share, line_share) : line_share;
                     found = true;
-                    EXPECT_NEAR(program_share, share, 0.015 * share + 1e-9) << So;
-                    worst_share = std::max(worst_share, std::fabs(program_share - share) / share);
                 }
             EXPECT_TRUE(found) << length;
+            if (found) {
+                EXPECT_NEAR(program_share, share, 0.015 * share + 1e-9) << length;
+                worst_share = std::max(worst_share, std::fabs(program_share - share) / share);
+            }
         }
     }
     EXPECT_EQ(n, designs.size());
@@ -1742,6 +1763,12 @@ TEST_F(DistributedDesigns, FullWaveTableLayouts)
         {"coupled_alumina", "Band Pass", "Parallel Edge Coupled", &alumina, "Chebyshev I", "0.5", "2G", "200M", 0.0, 3},
         {"coupled_fr4", "Band Pass", "Parallel Edge Coupled", &fr4, "Chebyshev I", "0.5", "2G", "200M", 0.0, 3},
         {"stub_stripline", "Low Pass", "Lumped Translation", &stripline, "Butterworth", "0.5", "1G", "500M", 3.0, 5, 1},
+        // Its 354 um lines (W/b 0.11) lie under the stripline junction's range: marked.
+        {"stub_stripline_chebyshev", "Low Pass", "Lumped Translation", &stripline, "Chebyshev I", "0.5", "1G", "500M", 3.0, 5, 1},
+        // The same with its strips held to the stripline junction's parallel-plate range (0.35 b
+        // up; the stubs lie far below the half-wavelength guide's limit): not delivered, for a
+        // 1.12 mm line (79.7 ohm) cannot present its 80.9 ohm inductor (nor at 1/4 Len Freq 2 GHz).
+        {"stub_stripline_limited", "Low Pass", "Lumped Translation", &stripline, "Butterworth", "0.5", "1G", "500M", 3.0, 5, 1, "1.12 mm", "20 mm"},
         // The stub low passes with their strips held to the junction models' W/h 0.2 to 6 (Min
         // Width, Max Width, Apply Limits); on alumina at 1/4 Len Freq 4 GHz its lines held at the
         // Min Width miss the pass band, and the refusal names 6 GHz.
@@ -2086,9 +2113,11 @@ TEST_F(DistributedDesigns, MicrostripStepsOutsideTheStepModelAreSaidWithTheirRat
 // the halves of Altschuler and Oliner's series inductance. The window's port steps are the
 // thin-strip fringe's within 4 % (its fringe is the 17 um strip's: 2.6 % more) and the tee's
 // inductance within 1 %; the drawn chain with them lies within 1 % of the window where the port
-// lines run into the end stubs' junctions (measured -0.4 % and -0.5 %) and within 1.5 % where
-// they step onto first series lines (-0.9 %), the junctions' planes read as the program lays
-// them out (Hammerstad's formulas with b for h).
+// lines run into the end stubs' junctions (measured -0.4 % and -0.4 %) and within 1.5 % where
+// they step onto first series lines (-0.8 %), the junctions' planes read as the program lays
+// them out (Hammerstad's formulas in the strips' parallel-plate guide, b / 4 for h). Read with
+// b for h, as the layout did before, the Butterworth and Chebyshev drawn now lie 1.2 and 1.8 %
+// above the window.
 TEST_F(DistributedDesigns, StubLayoutsMeetTheirDesignAsDrawn)
 {
     using calvera::testing::run_program;
