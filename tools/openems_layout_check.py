@@ -149,6 +149,32 @@ extrapolation (first_junction_outside_model, the microstrip mark's helper); held
 Width 1.12 mm, Max Width 20 mm, Apply Limits) no stub low pass of these impedances is made (a
 1.12 mm line, 79.7 ohm, cannot present its 80.9 ohm inductor, at 1/4 Len Freq 3 or 2 GHz).
 
+The stepped FR4 low pass with its strips held to the junction models' W/h 0.2 to 6 (Min Width
+320 um, Max Width 9.6 mm, Apply Limits; the set-up of the first table, two runs at a time at 3
+and 2 threads, load 13 to 38; "closed form" tools/stepped_layout_cascade.py with the port steps
+and the copper, Hammerstad's step capacitance alone, in brackets with the planar waveguide's step
+inductance and then with Gupta, Garg and Bahl's, past its fit):
+
+| design | refine, mesh | asked 3 dB (GHz) | program | full wave | miss | pass band | closed form | time |
+|---|---|---|---|---|---|---|---|---|
+| stepped_fr4_limited_w1 (stepped_fr4 with Min Width 320 um, Max Width 9.6 mm, Apply Limits; 3.120 / 0.320 / 9.600 mm sections, steps 9.75 : 1 and 30 : 1) | 1, 161x90x37 | 1.0000 | 1.0000 | 0.9800 | -2.00 % | 0.50 dB | 0.9978 (0.9652, 0.9293) | 1971 s |
+| stepped_fr4_limited_w2 (its second window: 2.061 / 9.600 / 0.320 mm sections) | 1, 163x99x37 | 1.0000 | 1.0000 | 0.9816 | -1.84 % | 0.41 dB | 0.9977 (0.9632, 0.8886) | 2438 s |
+
+Held there the stepped low pass comes to its bounds, where unlimited (strips of W/h 0.058 to
+10.95, steps of 190 : 1 and 36.5 : 1) it lay at -4.16 % and 0.85 dB: the second window meets both,
+the first lies on them (-2.0006 % and 0.496 dB; the verdict "misses" by 0.0006 % of the cut-off;
+|S11| -18.3 dB at 0.2 GHz, -20.5 dB at 0.5 GHz). The published step models that carry the step's
+series inductance do not close what is left: Gupta, Garg and Bahl's fit (W1/W2 up to 5, W2 = h),
+far outside its range at these steps, puts the first window 5.2 % below its full wave; the planar
+waveguide's (Oliner's H-plane step on Wheeler's equivalent widths; no stated range) 1.5 % below
+it, and the unlimited one 1.9 % below, where its steps run alone (tools/openems_junction_check.py)
+carry about half that inductance (0.41 to 0.56 nH against 1.18 at 190 : 1, 0.01 to 0.16 against
+0.47 at 36.5 : 1); Hammerstad's capacitance alone lies 1.8 % above the first window's full wave
+and 4.1 % above the unlimited one's. Neither inductance is in the program's analysis. The
+stepped Chebyshev row (stepped_fr4_chebyshev_w1: 14.88 / 0.332 / 22.98 mm sections, W/h up to
+14.4, steps of 45 and 69 : 1; closed form 1.0684 GHz, 0.9706 with the planar inductance; asked
+1.0593) has no run on this mesh: it was stopped short for the machine's time.
+
 Figures with the metal moved onto the mesh and the edges' lines in thirds (before the copper's
 walls; openEMS 0.0.35,
 3 threads a run, two runs at a time on a machine shared with other builds, so the times are

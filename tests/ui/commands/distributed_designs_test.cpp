@@ -1774,6 +1774,9 @@ TEST_F(DistributedDesigns, FullWaveTableLayouts)
         // Min Width miss the pass band, and the refusal names 6 GHz.
         {"stub_fr4_limited", "Low Pass", "Lumped Translation", &fr4, "Butterworth", "0.5", "1G", "500M", 3.0, 5, 2, "320 um", "9.6 mm"},
         {"stub_alumina_limited", "Low Pass", "Lumped Translation", &alumina, "Butterworth", "0.05", "2G", "500M", 6.0, 5, 2, "254 um", "7.62 mm"},
+        // The stepped low pass on FR4 with its strips held to the same W/h 0.2 to 6 (its two
+        // windows -2.00 % and -1.84 % full wave, 0.50 and 0.41 dB; unlimited -4.16 %, 0.85 dB).
+        {"stepped_fr4_limited", "Low Pass", "Stepped Impedance", &fr4, "Butterworth", "0.5", "1G", "500M", 3.0, 5, 2, "320 um", "9.6 mm"},
     };
     width_limits_restored restored;
     limit_boxes_restored boxes;
