@@ -836,16 +836,19 @@ std::string narrow_strip_advice(TMain& m, const TObject* sender, long double lea
                 tried.push_back(limits_said);
                 if (meets(limited)) found = "Set " + limits_set;
             }
-            // The page's other topologies as it stands (the Combline last of all).
-            for (int k = 0; k < m.ETDistribTop->Items()->Count() && found.empty(); ++k) {
-                const std::string name = m.ETDistribTop->Items()->Strings(k);
-                if (k == kept.topology || !line_topology_computed(name)) continue;
-                if (name == coupled_topology_name(coupled_topology::combline)) continue;
-                tried_entries e = kept;
-                e.topology = k;
-                e.topology_text = name;
-                if (meets(e)) found = "Choose the " + name + " Topology";
-            }
+            // The page's other topologies as it stands, the Combline (`last`) or all but it.
+            const std::string combline = coupled_topology_name(coupled_topology::combline);
+            const auto other_topologies = [&](bool last) {
+                for (int k = 0; k < m.ETDistribTop->Items()->Count() && found.empty(); ++k) {
+                    const std::string name = m.ETDistribTop->Items()->Strings(k);
+                    if (k == kept.topology || !line_topology_computed(name) || (name == combline) != last) continue;
+                    tried_entries e = kept;
+                    e.topology = k;
+                    e.topology_text = name;
+                    if (meets(e)) found = "Choose the " + name + " Topology";
+                }
+            };
+            other_topologies(false);
             // Two orders higher, as the page stands and with the limits applied.
             if (found.empty() && order > 0 && !coupled) {
                 for (const bool with_limits : {false, true}) {
@@ -878,16 +881,7 @@ std::string narrow_strip_advice(TMain& m, const TObject* sender, long double lea
                 if (found.empty() && !with_limits) tried.push_back("a " + caption + " of 1.5, 3 or 4" + multiple_of);
             }
             // The Combline last, only where nothing cheaper worked: its gap search takes longest.
-            for (int k = 0; k < m.ETDistribTop->Items()->Count() && found.empty(); ++k) {
-                const std::string name = m.ETDistribTop->Items()->Strings(k);
-                if (k == kept.topology || name != coupled_topology_name(coupled_topology::combline)
-                    || !line_topology_computed(name))
-                    continue;
-                tried_entries e = kept;
-                e.topology = k;
-                e.topology_text = name;
-                if (meets(e)) found = "Choose the " + name + " Topology";
-            }
+            other_topologies(true);
         } catch (...) {
             failed = true;
         }
