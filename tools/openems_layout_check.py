@@ -159,6 +159,7 @@ inductance and then with Gupta, Garg and Bahl's, past its fit):
 |---|---|---|---|---|---|---|---|---|
 | stepped_fr4_limited_w1 (stepped_fr4 with Min Width 320 um, Max Width 9.6 mm, Apply Limits; 3.120 / 0.320 / 9.600 mm sections, steps 9.75 : 1 and 30 : 1) | 1, 161x90x37 | 1.0000 | 1.0000 | 0.9800 | -2.00 % | 0.50 dB | 0.9978 (0.9652, 0.9293) | 1971 s |
 | stepped_fr4_limited_w2 (its second window: 2.061 / 9.600 / 0.320 mm sections) | 1, 163x99x37 | 1.0000 | 1.0000 | 0.9816 | -1.84 % | 0.41 dB | 0.9977 (0.9632, 0.8886) | 2438 s |
+| stepped_fr4_chebyshev_w1 (Chebyshev 0.5 dB 5, 1 GHz, FR4, 1/4 Len Freq 3 GHz, no limits: 14.88 / 0.332 / 22.98 mm sections, W/h up to 14.4, steps of 45 and 69 : 1) | 1, 144x119x37 | 1.0593 | 1.0713 | 1.0083 | -4.81 % | 2.12 dB | 1.0684 (0.9706, 0.7590) | 1364 s |
 
 Held there the stepped low pass comes to its bounds, where unlimited (strips of W/h 0.058 to
 10.95, steps of 190 : 1 and 36.5 : 1) it lay at -4.16 % and 0.85 dB: the second window meets both,
@@ -171,9 +172,9 @@ it, and the unlimited one 1.9 % below, where its steps run alone (tools/openems_
 carry about half that inductance (0.41 to 0.56 nH against 1.18 at 190 : 1, 0.01 to 0.16 against
 0.47 at 36.5 : 1); Hammerstad's capacitance alone lies 1.8 % above the first window's full wave
 and 4.1 % above the unlimited one's. Neither inductance is in the program's analysis. The
-stepped Chebyshev row (stepped_fr4_chebyshev_w1: 14.88 / 0.332 / 22.98 mm sections, W/h up to
-14.4, steps of 45 and 69 : 1; closed form 1.0684 GHz, 0.9706 with the planar inductance; asked
-1.0593) has no run on this mesh: it was stopped short for the machine's time.
+stepped Chebyshev, delivered unmarked (its steps under 100 : 1, its wide strips past W/h 6),
+misses both bounds by far (-4.81 %, 2.12 dB; |S11| -3.5 dB at worst in its band): Hammerstad's
+capacitance alone lies 6.0 % above its full wave, the planar waveguide's inductance 3.7 % below.
 
 Figures with the metal moved onto the mesh and the edges' lines in thirds (before the copper's
 walls; openEMS 0.0.35,
