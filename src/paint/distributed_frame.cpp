@@ -433,6 +433,25 @@ long double three_digits(long double x, bool up) {
     return up ? std::ceil(x / unit * (1.0L - 1e-12L)) * unit : std::floor(x / unit * (1.0L + 1e-12L)) * unit;
 }
 
+// The warning's row, its reason and the recommendation for a microstrip strip `f` outside the
+// width-to-height range lo .. hi of the model named `part` ("Junction", "Step"): the reason says
+// which figures are extrapolated (`extrapolated`, "Its Reference Planes, and So Its Drawn
+// Lengths, Are"), the recommendation what to take them as (`taken`, "the Drawn Lengths") and the
+// range as widths, the model `held` ("Is Fitted", "Is Held") for it. It names no change to make.
+void range_mark(const transline& tl, int sig, const calvera::layout::geometry_fault& f, const std::string& part,
+                long double lo, long double hi, const std::string& extrapolated, const std::string& taken,
+                const std::string& held, std::string& row, std::string& reason, std::string& advice) {
+    const long double h = tl.tsub.tsubh;
+    const std::string what = f.stub ? " Stub" : " Line";
+    const std::string ratio = ratio_text(f.value / h, 3, false);  // "0.0578"
+    const std::string range = "W/h " + ratio_text(lo, 3, false) + " to " + ratio_text(hi, 3, false);
+    row = "WARNING: A " + part + "'s" + what + " of W/h " + ratio + " Is Outside the " + part + " Model (" + range + ")";
+    reason = "A " + part + "'s " + length_text(f.value, tl, sig) + what + " (W/h " + ratio + ") Lies Outside the Microstrip " +
+             part + " Model's " + range + ": " + extrapolated + " Extrapolated";
+    advice = "Recommend: Take " + taken + " as the Model's Extrapolation; It " + held + " for Strips of " +
+             length_text(three_digits(lo * h, true), tl, sig) + " to " + length_text(three_digits(hi * h, false), tl, sig);
+}
+
 // A stub's junction with its line whose strips lie outside the range of its junction model
 // (first_junction_outside_model): the warning's row, its reason and the recommendation, which
 // says what the drawn lengths are and names the range as widths. It names no change to make:
@@ -466,15 +485,19 @@ bool junction_mark(const transline& tl, int sig, std::string& row, std::string& 
         }
         return true;
     }
-    const std::string ratio = ratio_text(j.value / h, 3, false);  // "0.0578"
-    const std::string range = "W/h " + ratio_text(calvera::layout::junction_least_ratio, 3, false) + " to " +
-                              ratio_text(calvera::layout::junction_largest_ratio, 3, false);
-    row = "WARNING: A Junction's" + what + " of W/h " + ratio + " Is Outside the Junction Model (" + range + ")";
-    reason = "A Junction's " + length_text(j.value, tl, sig) + what + " (W/h " + ratio +
-             ") Lies Outside the Microstrip Junction Model's " + range + extrapolated;
-    advice = take + "It Is Fitted for Strips of " +
-             length_text(three_digits(calvera::layout::junction_least_ratio * h, true), tl, sig) + " to " +
-             length_text(three_digits(calvera::layout::junction_largest_ratio * h, false), tl, sig);
+    range_mark(tl, sig, j, "Junction", calvera::layout::junction_least_ratio, calvera::layout::junction_largest_ratio,
+               "Its Reference Planes, and So Its Drawn Lengths, Are", "the Drawn Lengths", "Is Fitted", row, reason, advice);
+    return true;
+}
+
+// A microstrip step one of whose strips lies outside the width-to-height range the step
+// analysis is held to (first_step_strip_outside_model), marked as range_mark says. False when
+// every step's strips lie inside.
+bool step_range_mark(const transline& tl, int sig, std::string& row, std::string& reason, std::string& advice) {
+    const calvera::layout::geometry_fault s = calvera::layout::first_step_strip_outside_model(tl);
+    if (!s) return false;
+    range_mark(tl, sig, s, "Step", calvera::layout::step_least_ratio, calvera::layout::step_largest_ratio,
+               "Its Step Figures Are", "the Step Figures", "Is Held", row, reason, advice);
     return true;
 }
 
@@ -692,8 +715,8 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
                 narrow_advice = "Recommend: Take the Step Figures as the Model's Extrapolation; It Holds for Lines up to "
                                 + limit;
             }
-        } else {
-            junction_mark(tl, sig, row, narrow_reason, narrow_advice);
+        } else if (!junction_mark(tl, sig, row, narrow_reason, narrow_advice)) {
+            step_range_mark(tl, sig, row, narrow_reason, narrow_advice);
         }
         if (!row.empty()) {
             const int left = 10, gap = 10;

@@ -964,7 +964,8 @@ TEST_F(DistributedFrameTexts, StriplineStepsOutsideTheStepModelAreMarked) {
 
 // A microstrip step wider than 100 : 1 is said on the bottom row with the largest such step's
 // width ratio: a step of exactly 100 : 1 is inside, one of 100.5 : 1 is not, of three steps
-// past it the widest is named, and a step onto a port line counts. A window too narrow for the
+// past it the widest is named, and a step onto a port line counts (a step inside the ratio whose
+// strip lies outside W/h 0.2 to 6 is said as that). A window too narrow for the
 // row takes the reason with both widths and a recommendation of the limits that hold the steps.
 TEST_F(DistributedFrameTexts, MicrostripStepsOutsideTheStepModelAreMarked) {
     struct row {
@@ -997,7 +998,10 @@ TEST_F(DistributedFrameTexts, MicrostripStepsOutsideTheStepModelAreMarked) {
         for (const dist_item& it : texts.items)
             if (it.text.rfind("WARNING: ", 0) == 0) mark = &it;
         if (*r.ratio == 0) {
-            EXPECT_EQ(mark, nullptr) << mark->text;
+            // Inside the ratio, its 10 mm strip over 0.635 mm (W/h 15.7) is outside the range
+            // the step analysis is held to, and said so instead.
+            ASSERT_NE(mark, nullptr);
+            EXPECT_EQ(mark->text, "WARNING: A Step's Line of W/h 15.7 Is Outside the Step Model (W/h 0.2 to 6)");
             continue;
         }
         ASSERT_NE(mark, nullptr);

@@ -214,6 +214,29 @@ bool beyond_step_ratio(long double wide, long double narrow)
     return short_of(microstrip_step_largest_ratio * narrow, wide);
 }
 
+// The strip furthest outside a range of widths lo .. hi, by the log of its width over the
+// nearer end of the range: the fault names its width and that end.
+class furthest_outside {
+public:
+    furthest_outside(long double lo, long double hi) : lo_(lo), hi_(hi) {}
+    void check(long double w, bool stub, int position)
+    {
+        if (!(w > 0.0L)) return;
+        const long double limit = short_of(w, lo_) ? lo_ : short_of(hi_, w) ? hi_ : 0.0L;
+        if (!(limit > 0.0L)) return;
+        const long double distance = std::fabs(std::log(w / limit));
+        if (!(distance > furthest_)) return;
+        furthest_ = distance;
+        worst_ = fault(geometry_fault_kind::below_minimum_width, stub, position, w, limit);
+    }
+    geometry_fault worst() const { return worst_; }
+
+private:
+    long double lo_, hi_;
+    long double furthest_ = 0.0L;
+    geometry_fault worst_;
+};
+
 // The microstrip step of the largest width ratio beyond microstrip_step_largest_ratio.
 geometry_fault worst_microstrip_step(const transline& t)
 {
@@ -273,26 +296,28 @@ geometry_fault first_junction_outside_model(const transline& t)
         lo = r.least;
         hi = r.widest;
     }
-    geometry_fault worst;
-    long double furthest = 0.0L;  // how far outside, as the log of width over limit
-    auto check = [&](long double w, bool stub, int position) {
-        if (!(w > 0.0L)) return;
-        const long double limit = short_of(w, lo) ? lo : short_of(hi, w) ? hi : 0.0L;
-        if (!(limit > 0.0L)) return;
-        const long double distance = std::fabs(std::log(w / limit));
-        if (!(distance > furthest)) return;
-        furthest = distance;
-        worst = fault(geometry_fault_kind::below_minimum_width, stub, position, w, limit);
-    };
+    furthest_outside out(lo, hi);
     const int last = last_position(t);
     for (int i = 1; i <= last; ++i) {
         const double U = junction_piece_length(t, i);
         if (!(U > 0)) continue;
-        check(static_cast<long double>(arm_width_before(t, i)), false, i);
-        check(static_cast<long double>(arm_width_after(t, i)), false, i);
-        check(static_cast<long double>(U), true, i);
+        out.check(static_cast<long double>(arm_width_before(t, i)), false, i);
+        out.check(static_cast<long double>(arm_width_after(t, i)), false, i);
+        out.check(static_cast<long double>(U), true, i);
     }
-    return worst;
+    return out.worst();
+}
+
+geometry_fault first_step_strip_outside_model(const transline& t)
+{
+    const long double h = t.tsub.tsubh;
+    if (t.tsub.tsubtype != 2 || !(h > 0.0L)) return {};
+    furthest_outside out(step_least_ratio * h, step_largest_ratio * h);
+    each_microstrip_step(t, [&](long double wide, long double narrow, int position) {
+        out.check(wide, false, position);
+        out.check(narrow, false, position);
+    });
+    return out.worst();
 }
 
 geometry_fault first_step_outside_model(const transline& t)

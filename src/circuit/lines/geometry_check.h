@@ -146,4 +146,25 @@ planar_width_range stripline_planar_range(const tsub& s, long double f);
 // range.
 geometry_fault first_junction_outside_model(const transline& t);
 
+// The width-to-height range of the strips at a microstrip step that the step analysis is held
+// to. The analysis takes each step as Hammerstad's capacitance alone (microstrip_step_largest_ratio
+// above); the published step models that carry the step's series inductance are fitted over
+// narrower ranges still (Gupta, Garg and Bahl's inductance for W1/W2 <= 5 with W2 = h), and
+// outside theirs they do not approach the step: a full-wave run of each step of the FR4 stepped
+// Butterworth 5 (1.6 mm, er 4.4, 35 um) alone reads 0.41 to 0.56 nH at its 190 : 1 steps and
+// 0.01 to 0.16 nH at its 36.5 : 1 ones, where Gupta, Garg and Bahl's fit gives 23.4 and 2.5 nH
+// and the planar waveguide's H-plane step (Oliner's, on Wheeler's equivalent widths) 1.18 and
+// 0.47 nH; either taken into the analysis moves that filter's 3-dB point further from its full
+// wave than Hammerstad's capacitance alone (STEPFIGURES). The range the step analysis meets the
+// full wave over is that of the junction models, W/h 0.2 to 6: ... (FULLWAVE). A step one of
+// whose strips lies outside it is marked as the analysis' extrapolation.
+constexpr long double step_least_ratio = 0.2L;
+constexpr long double step_largest_ratio = 6.0L;
+
+// The microstrip step (between plain strips, or onto a port line, as first_step_outside_model
+// walks them) one of whose two strips lies furthest outside step_least_ratio ..
+// step_largest_ratio heights: `value` its width, `limit` the width at the nearer end of the
+// range, `position` the step. None on other media, or when every step's strips lie inside.
+geometry_fault first_step_strip_outside_model(const transline& t);
+
 }  // namespace calvera::layout

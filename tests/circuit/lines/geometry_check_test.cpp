@@ -255,6 +255,38 @@ TEST(GeometryCheck, NamesTheJunctionStripFurthestOutsideTheJunctionModel)
     expect_outside_rows(rows, first_junction_outside_model);
 }
 
+// A microstrip step's two strips are held to the W/h 0.2 to 6 the step analysis meets a full
+// wave over: the strip furthest outside, at any step the layout analyses (a change of width
+// carrying a step capacitance), is named with the width at the nearer end. A step onto a line
+// just inside and just outside each end (over 0.508 mm: 101.6 um and 3.048 mm), the further out
+// of two, a change of width with no step analysed, and other media.
+TEST(GeometryCheck, NamesTheStepStripFurthestOutsideTheStepRange)
+{
+    using calvera::layout::first_step_strip_outside_model;
+    const long double h = 0.508e-3L;
+    auto step_at = [](transline& t, int d, long double width) {
+        t.seg[d].segWid = width;
+        t.seg[d].capj = 1e-15L;
+    };
+    const outside_row rows[] = {
+        {"as sized", [](transline&) {}, false, false, -1, 0, 0},
+        {"a step onto a line just inside", [&](transline& t) { step_at(t, 2, 0.201L * h); }, false, false, -1, 0, 0},
+        {"a step onto a line just outside", [&](transline& t) { step_at(t, 2, 0.199L * h); }, true, false, 2, 0.199L * h, 0.2L * h},
+        {"a step onto a wide line just inside", [&](transline& t) { step_at(t, 2, 5.99L * h); }, false, false, -1, 0, 0},
+        {"a step onto a wide line just outside", [&](transline& t) { step_at(t, 2, 6.01L * h); }, true, false, 2, 6.01L * h, 6 * h},
+        {"the further out of two", [&](transline& t) {
+             step_at(t, 2, 0.15L * h);
+             step_at(t, 3, 0.05L * h);
+         }, true, false, 3, 0.05L * h, 0.2L * h},
+        {"a change of width with no step analysed", [&](transline& t) { t.seg[2].segWid = 0.05L * h; }, false, false, -1, 0, 0},
+        {"stripline", [&](transline& t) {
+             t.tsub.tsubtype = 1;
+             step_at(t, 2, 0.05L * h);
+         }, false, false, -1, 0, 0},
+    };
+    expect_outside_rows(rows, first_step_strip_outside_model);
+}
+
 // On stripline the junction's planes are read in the strips' parallel-plate guide, which holds
 // from 0.35 of the ground planes' spacing b (Altschuler and Oliner's thin-strip equivalent
 // width, Cohn's wide-strip range) to the width whose guide, W + (2 b / pi) ln 2, reaches half a

@@ -2027,7 +2027,12 @@ TEST_F(DistributedDesigns, MicrostripStepsOutsideTheStepModelAreSaidWithTheirRat
             }
             if (k == windows.front().first) EXPECT_EQ(ratio > 100, r.marked) << ratio;
             if (!(ratio > 100)) {
-                EXPECT_EQ(warning, "");
+                // A step inside the ratio is said only where one of its strips lies outside the
+                // range the step analysis is held to.
+                if (calvera::layout::first_step_strip_outside_model(t))
+                    EXPECT_EQ(warning.rfind("WARNING: A Step's Line of W/h ", 0), 0u) << warning;
+                else
+                    EXPECT_EQ(warning, "");
                 continue;
             }
             ASSERT_EQ(warning.rfind(head, 0), 0u) << warning;
@@ -2065,7 +2070,8 @@ TEST_F(DistributedDesigns, MicrostripStepsOutsideTheStepModelAreSaidWithTheirRat
         }
         if (!r.marked) continue;
         ASSERT_NE(named_min, "");
-        // The recommendation made on the page: every step inside the range, nothing said.
+        // The recommendation made on the page: every step inside the ratio, nothing said of it
+        // (a strip it leaves outside the W/h the step analysis is held to is said as such).
         Main->WidMin->SetText(named_min);
         Main->WidMax->SetText(named_max);
         ASSERT_NO_FATAL_FAILURE(synthesise("Low Pass", *r.sub, "Stepped Impedance", false, true, r.quarter_wave, "500M",
@@ -2090,7 +2096,11 @@ TEST_F(DistributedDesigns, MicrostripStepsOutsideTheStepModelAreSaidWithTheirRat
             double ratio = 0, least = 0, widest = 0;
             ASSERT_NO_FATAL_FAILURE(outside_ratio(t, ratio, least, widest));
             EXPECT_LE(ratio, 100.0);
-            EXPECT_EQ(window_warning(t).first, "");
+            const std::string warning = window_warning(t).first;
+            if (calvera::layout::first_step_strip_outside_model(t))
+                EXPECT_EQ(warning.rfind("WARNING: A Step's Line of W/h ", 0), 0u) << warning;
+            else
+                EXPECT_EQ(warning, "");
             std::printf("%s followed (Min Width %s, Max Width %s): window %d steps at most %.4g : 1\n", r.sub->name,
                         named_min.c_str(), named_max.c_str(), k, ratio);
         }
