@@ -407,13 +407,21 @@ TEST_F(CanvasLayout, LumpedCoupledResonatorViewKeepsTheTitleClear) {
     }
 }
 
-// Every distributed band-pass topology the page offers.
+// Every distributed band-pass topology the page offers, drawn in each of three bands where the
+// design delivers it: the page's default band pass of 20 %, one of 50 % that other topologies can
+// realise, and one of 10 %. Every topology is drawn in one band at least but the miniature hairpin
+// and the ring resonator, which these three refuse. The states the design refuses show a notice
+// and no window, so nothing of theirs is drawn to audit here (the combline's refusal at 20 % is
+// read by InterdigitalAndComblineResonatorsStandClearOfTheNotesAndTheFoot); a topology the page
+// gains is tried in every band.
 TEST_F(CanvasLayout, EveryDistributedBandPass) {
     ModalScript notices;
     ASSERT_TRUE(click(Main->FilImp, "Distrib"));
     ASSERT_TRUE(click(Main->HiLoPass, "Band Pass"));
-    // The page's default band pass of 20 %, one of 50 % that other topologies can realise, and
-    // one of 10 %.
+    const std::map<std::string, std::vector<int>> refused_in = {
+        {"Lumped Translation", {0, 2}},   {"Inductor Translation", {0, 2}}, {"Shunt Stub Resonators", {0, 2}},
+        {"Parallel Edge Coupled", {1}},   {"Hairpin", {1}},                 {"Miniature Hairpin", {0, 1, 2}},
+        {"Ring Resonator", {0, 1, 2}},    {"Interdigital", {}},             {"Combline", {0, 1}}};
     int windows = 0, noted = 0;
     for (const int band : {0, 1, 2}) {
         if (band == 1) layout_audit::choose_realisable_distributed_band_pass();
@@ -422,14 +430,19 @@ TEST_F(CanvasLayout, EveryDistributedBandPass) {
             Application()->ProcessMessages();
         }
         for (const std::string& topology : Main->ETDistribTop->Items()->items()) {
+            const auto known = refused_in.find(topology);
+            const bool refused = known != refused_in.end() && std::ranges::count(known->second, band) > 0;
+            if (refused) continue;
             Main->ETDistribTop->SetItemIndex(Main->ETDistribTop->Items()->IndexOf(topology));
             Main->ETDistribTop->OnChange(Main->ETDistribTop);
             Application()->ProcessMessages();
             press(Main->DrawTrans);
             TCirTline* line = first_visible(Main->CirTlineWindows);
+            const std::string state = topology + (band == 1 ? " 50 %" : band == 2 ? " 10 %" : "");
+            // A topology the table knows is delivered where it is not listed as refused.
+            if (known != refused_in.end()) { EXPECT_NE(line, nullptr) << state << " is refused"; }
             if (line == nullptr) continue;  // a topology the design refuses shows its notice
             ++windows;
-            const std::string state = topology + (band == 1 ? " 50 %" : band == 2 ? " 10 %" : "");
             audit(*line, state, true);
             // A window that states where its bands stand takes rows at its foot: at the least
             // height the user can give it the statement and the drawing still keep clear.
