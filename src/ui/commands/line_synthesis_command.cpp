@@ -274,9 +274,12 @@ std::string page_fingerprint(const TMain& m) {
 // design (the pass band is checked before a filter is delivered), or one meeting its design.
 enum class tried_outcome { none, short_stop_band, meets };
 
-// What the page's entries, as a fingerprint, gave when tried.
-std::map<std::string, tried_outcome>& tried_outcomes() {
-    static std::map<std::string, tried_outcome> outcomes;
+// What the page's entries, as a fingerprint, gave when tried: the most recently used 1024 (some
+// 3 kB each), the least recently used half forgotten when they are more. A refused design's
+// click tries some fifty; the entries a user or a session of refusals comes back to are found
+// however many were tried in between, where emptying the whole store at its bound lost them.
+line_solutions::recent_store<std::string, tried_outcome>& tried_outcomes() {
+    static line_solutions::recent_store<std::string, tried_outcome> outcomes(1024, 1024);
     return outcomes;
 }
 
@@ -321,7 +324,7 @@ tried_outcome tried_entries_outcome(TMain& m, const TObject* sender, const tried
     put_entries(m, e);
     const std::string key = page_fingerprint(m);
     auto& outcomes = tried_outcomes();
-    if (const auto known = outcomes.find(key); known != outcomes.end()) return known->second;
+    if (const tried_outcome* known = outcomes.find(key)) return *known;
     tried_outcome got = tried_outcome::none;
     // Only the filters delivered are judged: a refused realisation names no change of its own.
     byte_guard judged(lines_state().outcome_trials, std::uint8_t{1});
@@ -330,8 +333,7 @@ tried_outcome tried_entries_outcome(TMain& m, const TObject* sender, const tried
         got = delivered_filter(m, sender);
     }
     if (got != tried_outcome::none) got = delivered_filter(m, sender);
-    if (outcomes.size() >= 512) outcomes.clear();
-    outcomes.emplace(key, got);
+    outcomes.put(key, got);
     return got;
 }
 
