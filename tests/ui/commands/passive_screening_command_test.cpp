@@ -1292,7 +1292,7 @@ std::vector<std::pair<double, double>> ngspice_load_voltage(std::string text, co
     }
     text.replace(card, text.find('\n', card) - card, sweep);
     const std::size_t at = text.find(".SAVE V(");
-    const calvera::testing::batch_run run = calvera::testing::run_ac_sweep(text);
+    const calvera::testing::batch_run run = calvera::testing::run_ac_sweep(text, calvera::testing::raw_values::binary);
     EXPECT_EQ(run.status, 0) << run.log << text;
     const calvera::testing::raw_plot* ac = run.plot("AC");
     const auto* f = ac != nullptr ? ac->vector("frequency") : nullptr;
