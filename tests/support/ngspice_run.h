@@ -353,7 +353,10 @@ inline batch_run run_netlist(const std::string& netlist, bool printed, raw_value
     return result;
 }
 
-inline batch_run run_as_written(const std::string& netlist) { return run_netlist(netlist, true); }
+inline batch_run run_as_written(const std::string& netlist, raw_values values = raw_values::text)
+{
+    return run_netlist(netlist, true, values);
+}
 
 // The lines of an ngspice log that report a fault: an error, a warning, something unknown,
 // unparsed or not found. Empty for a clean run.

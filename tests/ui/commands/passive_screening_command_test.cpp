@@ -864,7 +864,7 @@ struct two_sided_check_case {
 // sample) is |g| within 0.01 dB wherever |g| is above -40 dB of its peak. `level`, when given,
 // receives the fit: |V(load)| / |g| (the netlist's source has unit amplitude).
 void netlist_follows_the_design(const std::string& text, const poly2l& g, double* level_out = nullptr) {
-    const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
+    const calvera::testing::batch_run run = calvera::testing::run_as_written(text, calvera::testing::raw_values::binary);
     ASSERT_EQ(run.status, 0) << run.log << text;
     const calvera::testing::raw_plot* ac = run.plot("AC");
     ASSERT_NE(ac, nullptr);
