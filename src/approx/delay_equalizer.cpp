@@ -41,7 +41,7 @@ struct term {
     long double value, d_a, d_b;
 };
 
-term pair_delay(long double a, long double b, long double w)
+[[gnu::always_inline]] inline term pair_delay(long double a, long double b, long double w)
 {
     term t{0, 0, 0};
     for (const long double sign : {-1.0L, 1.0L}) {
@@ -55,7 +55,7 @@ term pair_delay(long double a, long double b, long double w)
 }
 
 // The delay alone, the same sums as pair_delay's value.
-long double pair_delay_value(long double a, long double b, long double w)
+[[gnu::always_inline]] inline long double pair_delay_value(long double a, long double b, long double w)
 {
     long double value = 0;
     for (const long double sign : {-1.0L, 1.0L}) {
@@ -66,7 +66,7 @@ long double pair_delay_value(long double a, long double b, long double w)
     return value;
 }
 
-term single_delay(long double a, long double w)
+[[gnu::always_inline]] inline term single_delay(long double a, long double w)
 {
     const long double d = a * a + w * w;
     return {2 * a / d, 2 * (w * w - a * a) / (d * d), 0};
@@ -85,8 +85,9 @@ struct problem {
 
     long double damping(long double u) const { return a_min + std::exp(std::clamp(u, -60.0L, 12.0L)); }
 
-    // Centred residuals (delay less its mean) and, when J is given, their Jacobian (row-major,
-    // samples x parameters).
+    // Centred residuals (delay less its mean) and, when J is given, their Jacobian by columns
+    // (parameter j's derivatives at the samples in J[j * samples ...]: the sums over the samples
+    // read each column in order).
     long double evaluate(const std::vector<long double>& p, std::vector<long double>& r,
                          std::vector<long double>* J) const
     {
@@ -106,14 +107,14 @@ struct problem {
                 }
                 const term d = pair_delay(a_min + e[k], p[2 * k + 1], x[i]);
                 t += d.value;
-                (*J)[static_cast<std::size_t>(i) * m + 2 * k] = d.d_a * e[k];
-                (*J)[static_cast<std::size_t>(i) * m + 2 * k + 1] = d.d_b;
+                (*J)[static_cast<std::size_t>(2 * k) * n + i] = d.d_a * e[k];
+                (*J)[static_cast<std::size_t>(2 * k + 1) * n + i] = d.d_b;
             }
             if (first) {
                 const long double ef = e[second];
                 const term d = single_delay(a_min + ef, x[i]);
                 t += d.value;
-                if (J != nullptr) (*J)[static_cast<std::size_t>(i) * m + 2 * second] = d.d_a * ef;
+                if (J != nullptr) (*J)[static_cast<std::size_t>(2 * second) * n + i] = d.d_a * ef;
             }
             r[i] = t;
         }
@@ -127,10 +128,11 @@ struct problem {
         }
         if (J != nullptr) {
             for (int j = 0; j < m; ++j) {
+                long double* column = &(*J)[static_cast<std::size_t>(j) * n];
                 long double cm = 0;
-                for (int i = 0; i < n; ++i) cm += (*J)[static_cast<std::size_t>(i) * m + j];
+                for (int i = 0; i < n; ++i) cm += column[i];
                 cm /= n;
-                for (int i = 0; i < n; ++i) (*J)[static_cast<std::size_t>(i) * m + j] -= cm;
+                for (int i = 0; i < n; ++i) column[i] -= cm;
             }
         }
         return cost;
@@ -178,33 +180,42 @@ long double descend(const problem& pr, std::vector<long double>& p)
     constexpr int step_limit = 400;
     std::vector<long double> A(static_cast<std::size_t>(m) * m), g(m);
     for (int step = 0; step < step_limit; ++step) {
-        // The normal equations J^T J and -J^T r. Every sum runs over the samples in order; four
-        // sums at a time keep the adder busy.
+        // The normal equations J^T J and -J^T r. Every sum runs over the samples in order, down
+        // the columns of J; four sums at a time keep the adder busy: for column j, -J^T r with
+        // the up to three entries of row j that the groups of four after them leave (sums past
+        // those are made and not kept), then the groups.
+        const auto column = [&J, n](int j) { return &J[static_cast<std::size_t>(j) * n]; };
         for (int j = 0; j < m; ++j) {
-            long double s = 0;
-            for (int i = 0; i < n; ++i) s += J[static_cast<std::size_t>(i) * m + j] * r[i];
-            g[j] = -s;
-            int k = j;
-            for (; k + 3 < m; k += 4) {
+            const long double* cj = column(j);
+            const auto four_sums = [cj, n](const long double* c0, const long double* c1, const long double* c2,
+                                           const long double* c3, long double (&sum)[4]) {
                 long double a0 = 0, a1 = 0, a2 = 0, a3 = 0;
                 for (int i = 0; i < n; ++i) {
-                    const long double* row = &J[static_cast<std::size_t>(i) * m];
-                    const long double v = row[j];
-                    a0 += v * row[k];
-                    a1 += v * row[k + 1];
-                    a2 += v * row[k + 2];
-                    a3 += v * row[k + 3];
+                    const long double v = cj[i];
+                    a0 += v * c0[i];
+                    a1 += v * c1[i];
+                    a2 += v * c2[i];
+                    a3 += v * c3[i];
                 }
-                A[j * m + k] = A[k * m + j] = a0;
-                A[j * m + k + 1] = A[(k + 1) * m + j] = a1;
-                A[j * m + k + 2] = A[(k + 2) * m + j] = a2;
-                A[j * m + k + 3] = A[(k + 3) * m + j] = a3;
+                sum[0] = a0;
+                sum[1] = a1;
+                sum[2] = a2;
+                sum[3] = a3;
+            };
+            const int left = (m - j) % 4;
+            long double sum[4];
+            if (left == 0) {
+                long double s = 0;
+                for (int i = 0; i < n; ++i) s += cj[i] * r[i];
+                g[j] = -s;
+            } else {
+                four_sums(r.data(), cj, column(std::min(j + 1, m - 1)), column(std::min(j + 2, m - 1)), sum);
+                g[j] = -sum[0];
+                for (int q = 0; q < left; ++q) A[j * m + j + q] = A[(j + q) * m + j] = sum[q + 1];
             }
-            for (; k < m; ++k) {
-                long double a = 0;
-                for (int i = 0; i < n; ++i)
-                    a += J[static_cast<std::size_t>(i) * m + j] * J[static_cast<std::size_t>(i) * m + k];
-                A[j * m + k] = A[k * m + j] = a;
+            for (int k = j + left; k + 3 < m; k += 4) {
+                four_sums(column(k), column(k + 1), column(k + 2), column(k + 3), sum);
+                for (int q = 0; q < 4; ++q) A[j * m + k + q] = A[(k + q) * m + j] = sum[q];
             }
         }
         bool improved = false;

@@ -240,8 +240,10 @@ struct raw_plot {
     }
 };
 
-// Reads the ASCII raw file ngspice writes with -r (SPICE_ASCIIRAWFILE set): every plot in it.
-inline std::vector<raw_plot> read_ascii_raw(const std::string& text)
+// Reads the raw file ngspice writes with -r: every plot in it, its values as text (ASCII, with
+// SPICE_ASCIIRAWFILE set) or as the doubles of the run (binary: per point and variable the real
+// part, and the imaginary part in a complex plot).
+inline std::vector<raw_plot> read_raw(const std::string& text)
 {
     std::vector<raw_plot> plots;
     std::istringstream in(text);
@@ -288,6 +290,16 @@ inline std::vector<raw_plot> read_ascii_raw(const std::string& text)
                 }
             }
             p = nullptr;
+        } else if (p && line.rfind("Binary:", 0) == 0) {
+            std::vector<double> point(nvars * (complex ? 2 : 1));
+            for (std::size_t k = 0; k < npoints; ++k) {
+                if (!in.read(reinterpret_cast<char*>(point.data()), static_cast<std::streamsize>(point.size() * sizeof(double))))
+                    return plots;
+                for (std::size_t i = 0; i < nvars; ++i)
+                    p->values[i].emplace_back(complex ? std::complex<double>(point[2 * i], point[2 * i + 1])
+                                                      : std::complex<double>(point[i], 0));
+            }
+            p = nullptr;
         }
     }
     return plots;
@@ -307,10 +319,14 @@ struct batch_run {
     }
 };
 
+// How the raw file of a run holds its values: as text, or as the run's own doubles (no digits
+// printed by ngspice and read back; a long sweep is written and read in a fraction of the time).
+enum class raw_values { text, binary };
+
 // The netlist run by ngspice in a private folder: once with -b as written when `printed`
 // (status and log from that run, the raw file from a second run with -r), else once with -r
 // (status, log and raw file from it).
-inline batch_run run_netlist(const std::string& netlist, bool printed)
+inline batch_run run_netlist(const std::string& netlist, bool printed, raw_values values = raw_values::text)
 {
     batch_run result;
     const std::string program = find_ngspice();
@@ -328,16 +344,19 @@ inline batch_run run_netlist(const std::string& netlist, bool printed)
         f << netlist;
     }
     const std::vector<std::string> raw_run = {program, "-b", "-r", raw, cir};
-    result.status = printed ? run_program({program, "-b", cir}, out, err)
-                            : run_program(raw_run, out, err, {"SPICE_ASCIIRAWFILE=1"});
+    const std::vector<std::string> raw_environment = {values == raw_values::text ? "SPICE_ASCIIRAWFILE=1" : "SPICE_ASCIIRAWFILE=0"};
+    result.status = printed ? run_program({program, "-b", cir}, out, err) : run_program(raw_run, out, err, raw_environment);
     result.log = read_all(err) + read_all(out);
     if (result.status == timed_out) result.log = "ngspice timed out (killed)\n" + result.log;
-    if (printed) run_program(raw_run, "/dev/null", "/dev/null", {"SPICE_ASCIIRAWFILE=1"});
-    result.plots = read_ascii_raw(read_all(raw));
+    if (printed) run_program(raw_run, "/dev/null", "/dev/null", raw_environment);
+    result.plots = read_raw(read_all(raw));
     return result;
 }
 
-inline batch_run run_as_written(const std::string& netlist) { return run_netlist(netlist, true); }
+inline batch_run run_as_written(const std::string& netlist, raw_values values = raw_values::text)
+{
+    return run_netlist(netlist, true, values);
+}
 
 // The lines of an ngspice log that report a fault: an error, a warning, something unknown,
 // unparsed or not found. Empty for a clean run.
@@ -380,13 +399,13 @@ inline bool is_transient_card(const std::string& line)
     return false;
 }
 
-inline batch_run run_ac_sweep(const std::string& netlist)
+inline batch_run run_ac_sweep(const std::string& netlist, raw_values values = raw_values::text)
 {
     std::string deck;
     std::istringstream lines(netlist);
     for (std::string line; std::getline(lines, line);)
         if (!is_transient_card(line)) deck += line + "\n";
-    return run_netlist(deck, false);
+    return run_netlist(deck, false, values);
 }
 
 // ---- several runs in one process -------------------------------------------------------

@@ -864,7 +864,7 @@ struct two_sided_check_case {
 // sample) is |g| within 0.01 dB wherever |g| is above -40 dB of its peak. `level`, when given,
 // receives the fit: |V(load)| / |g| (the netlist's source has unit amplitude).
 void netlist_follows_the_design(const std::string& text, const poly2l& g, double* level_out = nullptr) {
-    const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
+    const calvera::testing::batch_run run = calvera::testing::run_as_written(text, calvera::testing::raw_values::binary);
     ASSERT_EQ(run.status, 0) << run.log << text;
     const calvera::testing::raw_plot* ac = run.plot("AC");
     ASSERT_NE(ac, nullptr);
@@ -1292,7 +1292,7 @@ std::vector<std::pair<double, double>> ngspice_load_voltage(std::string text, co
     }
     text.replace(card, text.find('\n', card) - card, sweep);
     const std::size_t at = text.find(".SAVE V(");
-    const calvera::testing::batch_run run = calvera::testing::run_ac_sweep(text);
+    const calvera::testing::batch_run run = calvera::testing::run_ac_sweep(text, calvera::testing::raw_values::binary);
     EXPECT_EQ(run.status, 0) << run.log << text;
     const calvera::testing::raw_plot* ac = run.plot("AC");
     const auto* f = ac != nullptr ? ac->vector("frequency") : nullptr;
