@@ -644,7 +644,6 @@ function(calvera_test_shards exe name shards env)
   # A shard's own limit sits below CTest's, so that the runner still names the test that
   # was running when it struck.
   math(EXPR inner_limit "${CALVERA_TEST_SHARD_TIMEOUT} - 20")
-  math(EXPR cost "(${sources} + ${shards} - 1) / ${shards}")
   math(EXPR last "${shards} - 1")
   foreach(index RANGE ${last})
     math(EXPR number "${index} + 1")
@@ -652,9 +651,10 @@ function(calvera_test_shards exe name shards env)
     add_test(NAME "${test}"
       COMMAND ${PROJECT_SOURCE_DIR}/cmake/run_test_shard.sh ${index} ${shards} ${inner_limit}
               $<TARGET_FILE:${exe}>)
+    # No COST: a test's COST stands in CTest's order before the times the folder's last runs
+    # measured (Testing/Temporary/CTestCostData.txt), by which CTest starts the longest first.
     set_tests_properties("${test}" PROPERTIES
-      ENVIRONMENT "${env}" TIMEOUT ${CALVERA_TEST_SHARD_TIMEOUT} LABELS "${name};gtest"
-      COST ${cost})
+      ENVIRONMENT "${env}" TIMEOUT ${CALVERA_TEST_SHARD_TIMEOUT} LABELS "${name};gtest")
   endforeach()
 endfunction()
 

@@ -140,10 +140,14 @@ def analyse(path, fmin, fmax):
     try:
         mag = lambda f: abs(net.response(G, C, b, f))
         fs = np.logspace(math.log10(fmin), math.log10(fmax), 4000)
-        # Every frequency of the sweep in one batched solve.
+        # The frequencies of the sweep in batched solves of a few hundred each (each system is
+        # solved on its own, whatever the batch: the batch only keeps the arrays small).
         w = 2.0 * math.pi * fs
-        A = G[None, :, :] + 1j * w[:, None, None] * C[None, :, :]
-        x = np.linalg.solve(A, np.broadcast_to(b, (len(fs), len(b)))[..., None])[..., 0]
+        x = np.empty((len(fs), len(b)), dtype=complex)
+        for lo in range(0, len(fs), 250):
+            part = w[lo:lo + 250]
+            A = G[None, :, :] + 1j * part[:, None, None] * C[None, :, :]
+            x[lo:lo + 250] = np.linalg.solve(A, np.broadcast_to(b, (len(part), len(b)))[..., None])[..., 0]
         vs = np.abs(x[:, net.index[net.out]])
     except np.linalg.LinAlgError:
         return "%s singular" % path

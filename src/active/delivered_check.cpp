@@ -55,6 +55,26 @@ long double frequency_at(const sweep_range& r, int i, int points = sweep_points)
     return r.lo * powl(r.hi / r.lo, static_cast<long double>(i) / (points - 1));
 }
 
+// The frequencies of a sweep of `points` over r. One circuit's checks sweep the same ranges
+// several times (its design and its response for the shape, the design's and the circuit's
+// peaks), and a frequency costs a powl: the last few grids are kept, each the same numbers
+// frequency_at gives.
+std::vector<long double> sweep_of(const sweep_range& r, int points)
+{
+    struct grid {
+        long double lo, hi;
+        std::vector<long double> x;
+    };
+    thread_local std::vector<grid> kept;
+    for (const grid& g : kept)
+        if (g.lo == r.lo && g.hi == r.hi && static_cast<int>(g.x.size()) == points) return g.x;
+    grid g{r.lo, r.hi, std::vector<long double>(static_cast<std::size_t>(points))};
+    for (int i = 0; i < points; ++i) g.x[static_cast<std::size_t>(i)] = frequency_at(r, i, points);
+    if (kept.size() >= 4) kept.erase(kept.begin());
+    kept.push_back(g);
+    return g.x;
+}
+
 // The larger of v and the maximum of mag on [a, b] by golden-section search.
 long double refine(const std::function<long double(long double)>& mag, long double a, long double b, long double v)
 {
@@ -89,10 +109,10 @@ bool usable(long double v, bool switched)
 long double peak_magnitude(const std::function<long double(long double)>& mag, const param& p, double period)
 {
     const sweep_range r = range_of(p, period, 2.0L);
-    std::vector<long double> x(peak_points), v(peak_points);
+    const std::vector<long double> x = sweep_of(r, peak_points);
+    std::vector<long double> v(peak_points);
     long double best = 0.0L;
     for (int i = 0; i < peak_points; ++i) {
-        x[i] = frequency_at(r, i, peak_points);
         v[i] = mag(x[i]);
         if (std::isnan(static_cast<double>(v[i]))) return v[i];
         best = std::max(best, v[i]);
@@ -160,9 +180,9 @@ int check_delivered_circuit(Actcir& a, long double gain, const polyml& design, b
         return design.evaluate(period > 0.0 ? exp(complexl(0.0L, x * static_cast<long double>(period))) : complexl(0.0L, x));
     };
     const sweep_range r = range_of(a.param, period);
+    const std::vector<long double> xs = sweep_of(r, sweep_points);
     long double top = -1.0L, x_top = r.lo;
-    for (int i = 0; i < sweep_points; ++i) {
-        const long double x = frequency_at(r, i);
+    for (const long double x : xs) {
         const long double m = abs(design_at(x));
         if (m > top) {
             top = m;
@@ -174,8 +194,7 @@ int check_delivered_circuit(Actcir& a, long double gain, const polyml& design, b
     const complexl k = a.response_at(x_top, &valid) / g_top;
     if (!valid || !(top > 0.0L) || !(abs(k) > 0.0L)) return active_response_off;
     long double worst = 0.0L;
-    for (int i = 0; i < sweep_points; ++i) {
-        const long double x = frequency_at(r, i);
+    for (const long double x : xs) {
         const complexl d = a.response_at(x, &valid) - k * design_at(x);
         worst = std::max(worst, abs(d));
     }
