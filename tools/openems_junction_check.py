@@ -102,6 +102,13 @@ Figures (the defaults):
   middle junction as the full wave has it 0.9662 / 0.9552 (closed form's line / --self, the
   feed's 157.9 ohm), about the whole DXF's 0.9591: with the copper, the middle junction takes
   the stub row's miss.
+  tee of the limited alumina low pass (--line-width 254e-6 --stub-width 5.7367e-3 --stub-length
+  6.3706e-3; 157 s at refine 1.5, 130x97x46, 201 s at refine 2, 137x123x59): notch 5.7514 /
+  5.7556 GHz, held 3.7990, planes and tee 5.9376 (d2 2.54 mm short of the line's centre,
+  Hammerstad's 2.72); node Y at 1 / 2 / 3 GHz 19.19 / 36.57 / 52.51 mS (refine 1.5), 19.40 / 36.96
+  / 53.08 (refine 2), held 19.42 / 47.86 / 127.55, whole T 12.52 / 25.30 / 39.36. In the filter
+  (filter tee_r2.npz - - DXF LINE_Y, ends held): the middle junction as the full wave has it
+  2.1283 / 2.1164 GHz (closed-form line / --self), held 1.9747, the whole T 2.4401.
   end, notch: full wave 3.8402 / 3.8479 GHz (mid 3 mm, refine 1 / 1.5), held 3.8930, planes and
   tee 3.9082: the end stub's plane 0.50 / 0.52 mm short of the line's centre, Hammerstad's
   0.645, the program's 0.613.

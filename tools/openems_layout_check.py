@@ -84,12 +84,37 @@ port steps, the copper's thickness in both, as a sheet in brackets):
 | stub_fr4_limited (stub_fr4 with Min Width 320 um, Max Width 9.6 mm, Apply Limits: the junction models' W/h 0.2 to 6; 0.32 mm lines, 2.08 / 9.60 mm stubs) | 1, 139x94x37 | 1.0000 | 1.0000 | 0.9993 | -0.07 % | 0.29 dB | 0.9974 | 1561 s |
 | stub_alumina_limited (stub_alumina with Min Width 254 um, Max Width 7.62 mm, 1/4 Len Freq 6 GHz; 254 um lines, 0.53 / 5.74 mm stubs) | 1, 95x65x26 | 2.0000 | 2.0000 | 2.1356 | +6.78 % | 1.18 dB | 1.9747 | 76 s |
 | same, refine 1.5 | 1.5, 101x85x35 | | | 2.1142 | +5.71 % | 1.00 dB | | 174 s |
+| same, refine 2 | 2, 158x107x45 | | | 2.0980 | +4.90 % | 0.85 dB | | 392 s |
+| same, refine 2.5 | 2.5, 170x127x58 | | | 2.0910 | +4.55 % | 0.79 dB | | 671 s |
+| the same at 1/4 Len Freq 5 GHz (a row of the UI test's table for the run; 254 um lines, 0.254 / 4.055 mm stubs, 7.93 / 7.07 mm long) | 2, 161x108x45 | 2.0000 | 2.0000 | 2.1097 | +5.48 % | 1.01 dB | 1.9781 | 594 s |
 
 The FR4 stub row meets both bounds with its strips held inside the junction models' W/h 0.2 to 6;
 the alumina one lies further off than unlimited, and so do the other limits tried on it (127 um /
 2.54 mm: 2.0812 GHz, +4.06 %, 0.90 dB, 375 s; 254 um / 2.6 mm: 2.1049 GHz, +5.25 %, 1.40 dB, 170 s;
 50 um / 1.27 mm, its inductor-first window, 50 um lines on 1.27 mm stubs: 1.9607 GHz, -1.96 %,
-0.66 dB, 353 s): on alumina the miss grows with the stub's width.
+0.66 dB, 353 s): on alumina the miss grew with the stub's width at refine 1, but at refine 2
+the narrower 4.06 mm stub of the row above lies further off than the 5.74 mm one.
+The limited alumina row converges from above (steps of -1.07, -0.81, -0.35 % of the cut-off from
+refine 1 to 1.5, 2 and 2.5, two runs at a time at 3 threads, load 8 to 14): an error falling as
+1 / refine^2 puts it at 2.079 GHz (+3.9 %), as 1 / refine at 2.063 (+3.1 %), both past 2 %, the
+pass band 0.7 to 0.8 dB; with a narrower middle stub (1/4 Len Freq 5 GHz) it lies further off. Its middle junction run alone (tools/openems_junction_check.py tee
+--line-width 254e-6 --stub-width 5.7367e-3 --stub-length 6.3706e-3, refine 2, 137x123x59, 201 s;
+at refine 1.5, 130x97x46, 157 s, its notch 5.7514 GHz and node admittance at 2 GHz 36.57 mS)
+takes the miss: the filter rebuilt with that junction as the full wave has it and the ends held
+lies at 2.1283 / 2.1164 GHz (closed-form line / --self), against 1.9747 held and 2.0980 for the
+whole DXF at the same refinement. The 5.74 mm stub, 6.37 mm long, is no line of its length: its
+notch lies at 5.756 GHz where the held planes put it at 3.799 and Hammerstad's planes at 5.938
+(+3.2 %), while its node admittance at 0.5 / 1 GHz is the held planes' static charge (9.84 /
+19.40 mS, held 9.33 / 19.42, Hammerstad's planes 4.43 / 8.99, his whole T 6.27 / 12.52), rising
+nearly in proportion to the frequency (2 GHz 36.96 mS, held 47.86, whole T 25.30; 3 GHz 53.08,
+held 127.55): the whole metal's charge, the resonance of a stub cut at Hammerstad's plane. A
+planar circuit of the stub and its junction piece (tools/stub_planar_segment.py, Okoshi's
+rectangle widened by the microstrip fringe, the arms' ports the line's drawn width) puts the
+notch at 4.876 GHz and the filter at 2.0042 GHz; its figures follow the ports' width, which the
+published reading does not fix (3 times the line: 2.1177 GHz, the FR4 limited row then 1.0113
+and the unlimited alumina row 2.0523), so it is no model of this junction either.
+The window now marks these alumina rows as the junction model's extrapolation (a microstrip stub
+junction past er 4.4, the highest its drawn junctions meet a full wave on), naming no change.
 
 All three miss the 2 % and 0.5 dB bounds. The set-up on plain lines of the same copper
 (tools/openems_line_check.py --t 0.035, against tools/quasi_static_field.py, at 0.5 / 1.25 / 2.5

@@ -188,8 +188,10 @@ def shunt_step(er, h, t, w1, w2, f, plain=False):
             @ np.array([[1, 1j * w * ls * z2 / (z1 + z2)], [0, 1]]))
 
 
-def chain(er, h, t, pieces, stubs, port_width, f, mode, steps=False):
-    """The ABCD matrix from the left feed's end of the layout to the right one's."""
+def chain(er, h, t, pieces, stubs, port_width, f, mode, steps=False, block=None):
+    """The ABCD matrix from the left feed's end of the layout to the right one's. `block`, where
+    given, may take a junction's place: block(wa, wb, stub, f) is its ABCD matrix between the
+    junction piece's two edges, or None to keep the reading of `mode`."""
     a = np.eye(2, dtype=complex)
     junctions = {(s[0], s[1]): s for s in stubs}
     for k, (x0, x1, w) in enumerate(pieces):
@@ -206,6 +208,12 @@ def chain(er, h, t, pieces, stubs, port_width, f, mode, steps=False):
         wb = pieces[k + 1][2] if k + 1 < len(pieces) else port_width
         w2, ls = s[3], s[2]
         wline = max(wa, wb)
+        own = block(wa, wb, s, f) if block is not None else None
+        if own is not None:
+            if steps and wa != wb:
+                raise ValueError("a junction block between arms of two widths takes no steps here")
+            a = a @ own
+            continue
         if mode == "ideal":
             da = db = d2 = 0.0
             ta = tb = 1.0

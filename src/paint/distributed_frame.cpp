@@ -459,11 +459,24 @@ void range_mark(const transline& tl, int sig, const calvera::layout::geometry_fa
 // low pass so made meets its design, but on 1.27 mm alumina every such layout tried lay further
 // from it than the one outside the range; on stripline the range's least width, 0.35 of the
 // ground planes' spacing, is wider than the high-impedance lines of a stub low pass. Microstrip
-// names W/h and the fitted range, stripline W/b and the parallel-plate model's. False when every
-// junction lies inside.
+// names W/h and the fitted range, stripline W/b and the parallel-plate model's. A microstrip
+// filter whose strips lie inside, on a substrate past the permittivity the drawn junctions are
+// known to meet a full wave on (first_junction_past_checked_permittivity), is marked for that,
+// naming no change either: on 1.27 mm alumina no widths, limits or quarter-wave frequency tried
+// met. False when every junction lies inside both.
 bool junction_mark(const transline& tl, int sig, std::string& row, std::string& reason, std::string& advice) {
     const calvera::layout::geometry_fault j = calvera::layout::first_junction_outside_model(tl);
-    if (!j) return false;
+    if (!j) {
+        const calvera::layout::geometry_fault p = calvera::layout::first_junction_past_checked_permittivity(tl);
+        if (!p) return false;
+        const std::string er = ratio_text(p.value, 3, false), checked = ratio_text(p.limit, 3, false);
+        row = "WARNING: A Junction on er " + er + " Is Outside the Junction Model (er up to " + checked + ")";
+        reason = "A Stub's Junction on a Substrate of er " + er + " Lies Past the er up to " + checked +
+                 " the Drawn Junctions Are Checked For: Their Reference Planes, and So Their Drawn Lengths, Are Extrapolated";
+        advice = "Recommend: Take the Drawn Lengths as the Model's Extrapolation; They Are Checked on Substrates of er up to " +
+                 checked;
+        return true;
+    }
     const long double h = tl.tsub.tsubh;
     const std::string what = j.stub ? " Stub" : " Line";
     const std::string extrapolated = ": Its Reference Planes, and So Its Drawn Lengths, Are Extrapolated";

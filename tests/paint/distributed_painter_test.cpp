@@ -662,6 +662,9 @@ TEST_F(DistributedFrameTexts, GeometryFaultsAreMarkedWithTheirReason) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
         auto t = half_band_stub_bandpass();
+        // On FR4's permittivity, where its drawn junctions are checked: on the fixture's alumina
+        // the window marks them as the junction model's extrapolation.
+        t->tsub.set_permittivity(4.4L);
         t->layout = r.layout ? 1 : 0;
         r.change(*t);
         const dist_target target = window_target();

@@ -308,6 +308,20 @@ geometry_fault first_junction_outside_model(const transline& t)
     return out.worst();
 }
 
+geometry_fault first_junction_past_checked_permittivity(const transline& t)
+{
+    if (t.Ns < 0 || t.topology_kind != 0 || t.tsub.tsubtype != 2) return {};
+    const long double er = t.tsub.tsuber;
+    if (!short_of(junction_checked_permittivity, er)) return {};
+    const int last = last_position(t);
+    for (int i = 1; i <= last; ++i) {
+        const tstub* P = primary_stub(t, i);
+        if (P != nullptr && !P->stublump && junction_piece_length(t, i) > 0)
+            return fault(geometry_fault_kind::below_minimum_width, true, i, er, junction_checked_permittivity);
+    }
+    return {};
+}
+
 geometry_fault first_step_strip_outside_model(const transline& t)
 {
     const long double h = t.tsub.tsubh;

@@ -146,6 +146,25 @@ planar_width_range stripline_planar_range(const tsub& s, long double f);
 // range.
 geometry_fault first_junction_outside_model(const transline& t);
 
+// The highest substrate permittivity on which a microstrip stub filter's junctions, drawn at
+// the held planes (layout_columns.h), are known to meet a full wave: a full-wave run of the FR4
+// (4.4) Butterworth 5 stub low pass held to W/h 0.2 to 6 meets its design (-0.07 %), but on
+// 1.27 mm alumina (9.8) no stub low pass tried does, whatever its widths: held to 254 um lines
+// (W/h 0.2) on 5.74 and 4.06 mm stubs +4.9 and +5.5 % at the finest mesh run (+3.1 to +3.9 % for
+// the first, extrapolated), 127 um on 2.54 mm +4.1 % and the unlimited 93 um on 2.57 mm +3.3 % at
+// the coarsest. Run
+// alone, the 5.74 mm stub's junction takes the miss: it holds the static charge of the held
+// planes but resonates at Hammerstad's, 52 % above the held planes' notch; neither Hammerstad's
+// whole T nor a planar-circuit reading of the stub meets it. Past this permittivity the drawn
+// lengths are the model's extrapolation.
+constexpr long double junction_checked_permittivity = 4.4L;
+
+// The first junction of a plain microstrip line-and-stub filter (tsubtype 2) on a substrate of
+// permittivity above junction_checked_permittivity: `value` the substrate's permittivity,
+// `limit` junction_checked_permittivity, `position` the junction. None on other media, on
+// substrates up to that permittivity, or without a stub junction.
+geometry_fault first_junction_past_checked_permittivity(const transline& t);
+
 // The width-to-height range of the strips at a microstrip step that the step analysis is held
 // to. The analysis takes each step as Hammerstad's capacitance alone (microstrip_step_largest_ratio
 // above); the published step models that carry the step's series inductance are fitted over

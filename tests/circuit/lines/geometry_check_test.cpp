@@ -255,6 +255,36 @@ TEST(GeometryCheck, NamesTheJunctionStripFurthestOutsideTheJunctionModel)
     expect_outside_rows(rows, first_junction_outside_model);
 }
 
+// A microstrip stub filter's junctions are drawn at planes known to meet a full wave on
+// substrates up to er 4.4 (FR4), not on alumina: the first junction of one on a higher
+// permittivity is named with it. The sized band pass (er 3.38), at 4.4 and just past it, on
+// alumina, and neither stripline, covered microstrip nor a filter without a stub junction on
+// alumina.
+TEST(GeometryCheck, NamesTheJunctionPastTheCheckedPermittivity)
+{
+    using calvera::layout::first_junction_past_checked_permittivity;
+    auto on = [](long double er) { return [er](transline& t) { t.tsub.set_permittivity(er); }; };
+    const outside_row rows[] = {
+        {"as sized", [](transline&) {}, false, false, -1, 0, 0},
+        {"FR4", on(4.4L), false, false, -1, 0, 0},
+        {"just past FR4", on(4.41L), true, true, 1, 4.41L, 4.4L},
+        {"alumina", on(9.8L), true, true, 1, 9.8L, 4.4L},
+        {"alumina stripline", [](transline& t) {
+             t.tsub.set_permittivity(9.8L);
+             t.tsub.tsubtype = 1;
+         }, false, false, -1, 0, 0},
+        {"alumina covered microstrip", [](transline& t) {
+             t.tsub.set_permittivity(9.8L);
+             t.tsub.tsubtype = 3;
+         }, false, false, -1, 0, 0},
+        {"alumina, no stubs", [](transline& t) {
+             t.tsub.set_permittivity(9.8L);
+             for (int i = 1; i <= 3; ++i) t.stub[1][i].stubval = 0;
+         }, false, false, -1, 0, 0},
+    };
+    expect_outside_rows(rows, first_junction_past_checked_permittivity);
+}
+
 // A microstrip step's two strips are held to the W/h 0.2 to 6 the step analysis meets a full
 // wave over: the strip furthest outside, at any step the layout analyses (a change of width
 // carrying a step capacitance), is named with the width at the nearer end. A step onto a line

@@ -1170,6 +1170,10 @@ TEST_F(DistributedDesigns, StubsWiderThanTheirLineAreMarkedWhereTheDesignIsShown
                           std::string::npos)
                     << why;
                 ++junction_marks[strip];
+            } else if (calvera::layout::first_junction_past_checked_permittivity(t)) {
+                // Inside the range on alumina: past the permittivity the drawn junctions are
+                // known to meet a full wave on.
+                EXPECT_EQ(warning, "WARNING: A Junction on er 9.8 Is Outside the Junction Model (er up to 4.4)");
             } else {
                 EXPECT_EQ(warning, "");
             }
@@ -1326,7 +1330,10 @@ TEST_F(DistributedDesigns, StubsJustInsideTheirLineExportAndJustOutsideAreRefuse
         EXPECT_FALSE(g) << static_cast<int>(g.kind);
         EXPECT_FALSE(refused);
         EXPECT_EQ(why, "");
-        EXPECT_EQ(warning, "");
+        // On alumina the window marks the junctions past the permittivity they are checked for.
+        EXPECT_EQ(warning, calvera::layout::first_junction_past_checked_permittivity(*t)
+                               ? "WARNING: A Junction on er 9.8 Is Outside the Junction Model (er up to 4.4)"
+                               : "");
         calvera::testing::temp_folder folder;
         const std::string dxf = folder.file("near.dxf"), out = folder.file("near.out"), err = folder.file("near.err");
         std::ofstream(dxf, std::ios::binary) << calvera::layout::write_dxf_layout(*t);
