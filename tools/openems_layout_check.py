@@ -16,7 +16,8 @@ at refine 1, 12 minutes for the alumina stub low pass and 29 to 34 for each FR4 
 their copper's walls resolved (4 threads; 35 um copper has cells of 11 um through it, which sets
 the time step, and the cells beside its edges add some 70 % to the cells); refine 1.5 about 1.6
 times that. The coupled band passes need refine 1.5 or more (at refine 1 lines closer than the merging
-tolerance leave their metal moved by 0.1 mm) and ring for long: 28 minutes for the alumina one at refine 1.5. The whole table at
+tolerance leave their metal moved by 0.1 mm) and ring for long: 28 minutes for the alumina one at refine 1.5 to -40 dB of field energy, 52 to the
+-60 dB a band pass now runs to (load 30 to 44). The whole table at
 refine 1 is some two hours run one at a time (`--only` picks rows; two runs of the tool side by
 side halve that).
 
@@ -235,6 +236,50 @@ filter's full wave: the miss is the layout's junction, not the mesh.
 The coupled alumina band pass meets its 3-dB points (-0.54 / -0.13 %) but not the pass band:
 0.70 dB, at its upper edge (1.18 dB at 2.102 GHz where 0.46 is asked, before the run's end;
 inside the band within 0.4 dB of the asked).
+
+The coupled alumina band pass's miss of the pass band was most of it the run's end. Runs end
+when the field energy has fallen by 40 dB from its peak; the peak is the broadband pulse's, and
+this 10 % band's resonators still ring there (16.7 ns at refine 1.5; the field energy falls some
+2 dB a nanosecond to there, 1.3 after it): the closed form of its DXF
+(tools/coupled_layout_cascade.py, 0.12 dB from the asked response whole) cut at 16.7 ns departs
+0.46 dB, at the band's lower edge (16 ns: 0.56 dB; 20 ns: 0.24; 24 ns: 0.13; 30 ns: 0.11). A
+band pass's run now goes on to -60 dB (--end-db; 29.9 ns here, which at refine 2 takes
+--max-steps 500000). Today (openEMS
+0.0.35, 3 threads, two runs at a time, load 15 to 30; the DXF the window delivers today, its
+sections 14.34 / 14.20 mm long, 0.948 / 1.173 mm wide, gaps 0.499 / 1.512 mm; "pass band" the
+worst departure over 1.9025 to 2.1025 GHz, printed with --profile; "whole" the probes' signals
+carried on past their cut by the damped sinusoids a matrix pencil fits to their last 5 ns, 16 of
+them (tools/openems_tail_fit.py): on the closed form's own signal cut at 12 ns that returns its
+whole response to 0.001 dB, and the full wave's whole figures agree within 0.03 dB cut at 12, 14
+or 16.5 ns, 12 or 16 sinusoids; the program's analysis, losses included, departs 0.045 dB from
+the asked over the band):
+
+| design | refine, mesh | end | asked 3 dB (GHz) | program | full wave | miss | pass band | time |
+|---|---|---|---|---|---|---|---|---|
+| coupled_alumina_w1 | 1.5, 167x119x30 | -40 dB, 16.7 ns | 1.8867/2.1202 | 1.8875/2.1217 | 1.8774/2.1186 | -0.49/-0.08 % | 0.60 dB | 1080 s to 16.9 ns |
+| same | 1.5, 167x119x30 | -60 dB, 29.9 ns | | | 1.8773/2.1179 | -0.49/-0.11 % | 0.46 dB | 3132 s to 30.3 ns, load 30 to 44 |
+| same | 1.5, 167x119x30 | whole (cut at 16.5 ns) | | | 1.8775/2.1178 | -0.48/-0.11 % | 0.46 dB | |
+| same | 2, 197x150x39 | cut at 16 ns (-35 dB) | | | 1.8803/2.1206 | -0.34/+0.02 % | 0.49 dB | 3090 s, stopped |
+| same | 2, 197x150x39 | whole (cut at 16 ns) | | | 1.8805/2.1190 | -0.33/-0.05 % | 0.32 dB | |
+| same | 2, 197x150x39 | whole (cut at 12 ns) | | | 1.8805/2.1190 | -0.33/-0.05 % | 0.32 dB (12 sinusoids 0.36) | |
+
+Whole, it meets both bounds at refine 1.5 and 2. What is left lies at the band's edges: at the
+upper one the full wave's skirt 5.6 MHz (refine 1.5) and 3.6 MHz (2) below the asked, its 0.5-dB
+points 1.8971/2.0969 and 1.8997/2.0989 GHz where the closed form has 1.9011/2.1025 (refine 1.5:
+0.97 dB at 2.1025 GHz where 0.50 is asked, +0.47 dB; refine 2: +0.30 dB); inside the lower edge
+its loss stays 0.25 to 0.33 dB above the asked where that dips to 0 (1.91 to 1.93 GHz); from 1.95
+to 2.03 GHz within 0.12 dB. Refining from 1.5 to 2 moves the full wave by as much as is left
+(+0.16 % and +0.05 % at the 3-dB points, -0.13 dB in the pass band), toward the closed form: not
+converged to that level. Fitted to the closed form of the DXF, the full wave acts as if every
+section's open ends were 12 % (refine 1.5) and 8 % (2) more capacitive than the single strip's
+(Kirschning, Jansen and Koster's, the program's) with the odd mode's impedance 0.5 and 0.35 %
+lower (rms 0.16 and 0.14 dB from 1.87 to 2.135 GHz): both shrink with the mesh, and the field
+solution (tools/coupled_field_solver.py) holds the sections' modes within 0.4 % in impedance and
+0.5 % in the odd mode's permittivity of the program's formulas, so no model of the program is
+shown wrong by more than the mesh's own step. The 0.5 dB bound is a tight one at a Chebyshev band
+pass's edges: its skirt there rises 0.08 dB a MHz, so 0.5 dB is an edge 6 MHz (0.3 %) off, and 1 %
+in either mode's effective permittivity takes the closed form's worst departure from 0.13 dB to
+0.27 to 0.54 dB.
 
 Figures with the metal's edges on mesh lines, or inside cells where lines had been merged
 (before the two changes above; narrow strips and thick copper resolved, three cells across
@@ -592,7 +637,7 @@ def courant_step(mesh):
 
 
 def simulate(row, coarse, work, refine=1.0, threads=3, across=3, mesh_only=False, thirds=True, ref_impedance=50,
-             wall=1.0, copper_cells=None):
+             wall=1.0, copper_cells=None, max_steps=400000, end_db=None):
     """One row's full wave: (f, s11, s21, seconds, cells, extras), the S-parameters referred to
     ref_impedance at the feeds' measuring planes (None: each feed's own impedance, from its fields)."""
     from CSXCAD import ContinuousStructure
@@ -626,7 +671,15 @@ def simulate(row, coarse, work, refine=1.0, threads=3, across=3, mesh_only=False
     ys = [p[1] for poly in polys for p in poly]
     margin = 14 * h  # six heights of slab beside the metal, then the absorbing wall's cells
 
-    FDTD = openEMS(NrTS=400000, EndCriteria=1e-3 if coarse else 1e-4)
+    # The run ends when the field energy has fallen by end_db from its peak: 40 dB (30 coarse), a
+    # band pass 60. The peak is the whole broadband pulse's, most of it reflected or passed at once,
+    # so -40 dB comes while a narrow band's resonators still ring: the coupled alumina band pass
+    # (10 %, order 3) reached it at 16.7 ns, where the closed form of its DXF cut there departs
+    # 0.46 dB from the asked response at its band's lower edge, 0.12 dB whole; it reached -60 dB
+    # at 29.9 ns (refine 1.5), where its full wave agrees with its signals' fitted tails.
+    if end_db is None:
+        end_db = 30.0 if coarse else 60.0 if row["class"] == "Band Pass" else 40.0
+    FDTD = openEMS(NrTS=max_steps, EndCriteria=10 ** (-end_db / 10))
     FDTD.SetGaussExcite((fmax + fmin) / 2, (fmax - fmin) / 2)
     # Absorbing walls all round but the ground plane (both planes on stripline): first-order walls
     # left surface waves of the slab ringing for tens of nanoseconds.
@@ -811,6 +864,25 @@ def judge(row, f, s11, s21):
     return found, edges, miss, departure, worst_s11
 
 
+def print_profile(row, f, s11, s21, step=5e6):
+    """The full-wave loss beside the asked one, every `step` Hz over the pass band (a low pass's
+    0.1 to 1 of its cut-off) and a tenth of the band beyond each edge."""
+    if row["class"] == "Band Pass":
+        lo, hi = band_pass_edges(row)
+    else:
+        lo, hi = 0.1 * float(row["f1"]), float(row["f1"])
+    reach = 0.1 * (hi - lo)
+    loss = -20 * np.log10(np.abs(s21))
+    for x in np.arange(lo - reach, hi + reach + step / 2, step):
+        if x < f[0] or x > f[-1]:
+            continue
+        got = float(np.interp(x, f, loss))
+        want = asked_db(row, x)
+        print("  %.4f GHz%s loss %.3f dB, asked %.3f dB, %+.3f dB; S11 %.1f dB"
+              % (x / 1e9, " " if lo <= x <= hi else "*", got, want, got - want,
+                 float(np.interp(x, f, 20 * np.log10(np.abs(s11))))))
+
+
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--build", default=os.path.join(os.path.dirname(__file__), "..", "build"))
@@ -827,6 +899,12 @@ def main(argv):
     ap.add_argument("--wall", type=float, default=1.0,
                     help="thick copper: cells beside the metal's edges of at most this many thicknesses (1)")
     ap.add_argument("--mesh-only", action="store_true", help="print each design's mesh and time step, run nothing")
+    ap.add_argument("--max-steps", type=int, default=400000,
+                    help="time steps at most (400000); the run ends sooner when its field energy has fallen by --end-db")
+    ap.add_argument("--end-db", type=float, default=None,
+                    help="end the run when the field energy has fallen by this many dB (40, a band pass 60, --coarse 30)")
+    ap.add_argument("--profile", action="store_true",
+                    help="also print the full-wave loss against the asked one over the pass band and just beyond it")
     a = ap.parse_args(argv)
     work = os.path.abspath(a.work or tempfile.mkdtemp(prefix="calvera_fullwave_"))
     os.makedirs(work, exist_ok=True)
@@ -843,7 +921,7 @@ def main(argv):
         if only and not any(row["name"].startswith(o) for o in only):
             continue
         result = simulate(row, a.coarse, work, a.refine, a.threads, a.across, a.mesh_only, not a.on_edges,
-                          wall=a.wall)
+                          wall=a.wall, max_steps=a.max_steps, end_db=a.end_db)
         if result is None:
             continue
         f, s11, s21, seconds, cells, extra = result
@@ -858,6 +936,8 @@ def main(argv):
                  departure, worst_s11, cells[0], cells[1], cells[2], 1e6 * extra["moved"], seconds, a.threads,
                  "meets" if ok else "misses"),
               flush=True)
+        if a.profile:
+            print_profile(row, f, s11, s21)
     if a.mesh_only:
         return 0
     print("verdict %s; %.0f s in all" % ("all meet 2 % and 0.5 dB" if ok_all else "some miss", time.time() - total))
