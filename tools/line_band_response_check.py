@@ -63,7 +63,9 @@ def main():
     f = np.array([r[0] for r in rows])
     got = np.array([-20 * math.log10(2 * abs(r[1])) for r in rows])
     _, h = signal.freqs(b, a, 2 * np.pi * f)
-    design = -20 * np.log10(np.abs(h) / np.max(np.abs(h)))
+    # A band stop's transmission zero on a point of the grid is an infinite loss there, as it is.
+    with np.errstate(divide="ignore"):
+        design = -20 * np.log10(np.abs(h) / np.max(np.abs(h)))
     inside = (f >= f1) & (f <= f2)
     pass_mask = inside if kind == "bandpass" else (((f >= 0.05 * f1) & (f < f1)) | ((f > f2) & (f <= f2 + band)))
     stop_mask = (design >= edge + 3.0) & (~inside if kind == "bandpass" else inside)

@@ -107,20 +107,28 @@ def local_tops(g, grid, p, e, grid_d=None):
     return tops
 
 
-def generalised_k2(x, x1, x2, above, below, n_inf, n_0):
-    """|K(jw)|^2 at X = w^2 of the equiripple band function with those transmission zeros."""
+def generalised_k2(x1, x2, above, below, n_inf, n_0):
+    """|K(jw)|^2 as a function of X = w^2, of the equiripple band function with those transmission
+    zeros (each zero's place on the band's scale taken once for all the points asked)."""
     tmap = lambda v: (2 * v - x1 - x2) / (x2 - x1)
-    t = mp.mpc(tmap(x))
-    theta = n_inf * mp.acosh(t)
-    for xk, m in [(mp.mpf(0), n_0)] + [(z, 2) for z in above + below]:
-        if m == 0:
-            continue
-        tk = tmap(xk)
-        theta += m * mp.acosh((t - 1 / tk) / (1 - t / tk))
-    return mp.re((1 + mp.cosh(theta)) / 2)
+    zeros = [(tmap(xk), m) for xk, m in [(mp.mpf(0), n_0)] + [(z, 2) for z in above + below] if m != 0]
+    zeros = [(tk, 1 / tk, m) for tk, m in zeros]
+
+    def k2(x):
+        t = mp.mpc(tmap(x))
+        theta = n_inf * mp.acosh(t)
+        for tk, inverse, m in zeros:
+            theta += m * mp.acosh((t - inverse) / (1 - t / tk))
+        return mp.re((1 + mp.cosh(theta)) / 2)
+
+    return k2
 
 
-def golden_minimum(f, a, b, steps=120):
+def golden_minimum(f, a, b, steps=64):
+    """The least of f over a .. b by golden section: after 64 steps the bracket is 0.618^64 = 4e-14
+    of the lobe's width (at most 18.4, a log-frequency span of 10^8), and a minimum's value errs by
+    the square of that, some 1e-24 or less, below the 1e-20 the zeros are solved to (the designs
+    of the tests move by at most 2e-24 dB against 120 steps)."""
     g = (mp.sqrt(5) - 1) / 2
     c, d = b - g * (b - a), a + g * (b - a)
     fc, fd = f(c), f(d)
@@ -175,7 +183,7 @@ def equiripple_design(n_lp, n_hp, r_lp, r_hp, ripple, w1, w2):
 
     def residuals(*y):
         above, below = unpack(y)
-        k2 = lambda x: generalised_k2(x, x1, x2, above, below, n_inf, n_0)
+        k2 = generalised_k2(x1, x2, above, below, n_inf, n_0)
         hi_edge, lo_edge = mp.log(k2(xe_hi)), mp.log(k2(xe_lo))
         return ([v - hi_edge for v in lobe_levels(k2, above, True, n_inf)] +
                 [v - lo_edge for v in lobe_levels(k2, below, False, n_0)])
@@ -192,7 +200,8 @@ def equiripple_design(n_lp, n_hp, r_lp, r_hp, ripple, w1, w2):
         y = []
     above, below = unpack(y)
     eps2 = mp.mpf(10) ** (mp.mpf(ripple) / 10) - 1
-    att = lambda x: 10 * mp.log10(1 + eps2 * generalised_k2(x, x1, x2, above, below, n_inf, n_0))
+    k2 = generalised_k2(x1, x2, above, below, n_inf, n_0)
+    att = lambda x: 10 * mp.log10(1 + eps2 * k2(x))
     return (e_hi, e_lo), (att(xe_hi), att(xe_lo)), (above, below), (n_inf, n_0)
 
 

@@ -49,6 +49,7 @@
 #include "platform/atomic_file.h"
 #include "platform/handler_guard.h"
 #include "support/ngspice_run.h"
+#include "support/reference_server.h"
 #include "synth/passive_run.h"
 #include "ui/commands/passive_command_windows.h"
 #include "ui/commands/design_file_commands.h"
@@ -2392,8 +2393,7 @@ std::string netlist_against_asked_band(transline& t, const std::vector<std::stri
 {
     const double two_pi = 2.0 * 3.14159265358979323846;
     const double f1 = t.param.bw1 / two_pi, f2 = t.param.bw2 / two_pi;
-    std::vector<std::string> args = {"/usr/bin/python3", CALVERA_BAND_RESPONSE_CHECK, "", kind, type, std::to_string(order),
-                                     digits15(f1), digits15(f2), "0.5"};
+    std::vector<std::string> args = {"", kind, type, std::to_string(order), digits15(f1), digits15(f2), "0.5"};
     const auto hertz = [](double v, const char* unit) {
         return v * (std::strcmp(unit, "GHz") == 0 ? 1e9 : std::strcmp(unit, "MHz") == 0 ? 1e6 : 1e3);
     };
@@ -2418,13 +2418,14 @@ std::string netlist_against_asked_band(transline& t, const std::vector<std::stri
     distributed_netlist_range range;
     range.Minf = two_pi * 2e7;
     range.Maxf = two_pi * 5e9;
-    args[2] = folder.file(name + ".cir");
-    std::ofstream(args[2], std::ios::binary) << calvera::testing::netlist_text_of(write_distributed_netlist(t, range));
-    const std::string out = folder.file("band.out"), err = folder.file("band.err");
-    const int ran = calvera::testing::run_program(args, out, err);
-    EXPECT_EQ(ran, 0) << calvera::testing::read_all(err);
-    if (ran != 0) return {};
-    const std::string text = calvera::testing::read_all(out);
+    args[0] = folder.file(name + ".cir");
+    std::ofstream(args[0], std::ios::binary) << calvera::testing::netlist_text_of(write_distributed_netlist(t, range));
+    // The checker, loaded once for the shard (its error stream goes to the test's).
+    static calvera::testing::reference_server checker(CALVERA_BAND_RESPONSE_CHECK);
+    const calvera::testing::reference_answer answer = checker.ask(args);
+    EXPECT_EQ(answer.status, 0);
+    if (answer.status != 0) return {};
+    const std::string& text = answer.out;
     std::printf("%s against scipy:\n%s", name.c_str(), text.c_str());
     return text;
 }
