@@ -487,31 +487,42 @@ std::vector<std::string> line_filter_statement(const transline& t, const transli
 
 namespace {
 
-// The outermost crossings of `level` by the loss function (dB at f hertz) over [lo, hi], scanned
-// at `points` steps: below it the pass band, above it the stop bands. Each crossing between two
-// scanned points (the loss is smooth there) to `tolerance` of the frequency.
+// The outermost crossings of `level` by the loss function (dB at f hertz) over [lo, hi], on a
+// grid of `points` steps: below it the pass band, above it the stop bands. The grid is read from
+// each end inwards up to its first point at or below the level (what lies between those two
+// points decides neither crossing, and each point analyses the whole filter). Each crossing
+// between its two grid points (the loss is smooth there) to `tolerance` of the frequency.
 template <class Loss>
 bool outermost_crossings(const Loss& loss, long double level, long double lo, long double hi, int points,
                          long double tolerance, long double& f_low, long double& f_high)
 {
-    std::vector<long double> f(static_cast<std::size_t>(points) + 1), l(f.size());
-    for (int i = 0; i <= points; ++i) {
-        f[i] = lo + (hi - lo) * i / points;
-        l[i] = loss(f[i]);
-        if (!std::isfinite(l[i])) return false;
-    }
-    const auto refine = [&](long double a, long double b, long double fa, long double fb) {
-        return bracketed_root([&](long double x) { return loss(x) - level; }, a, b, fa - level, fb - level, tolerance,
-                              1e-12L, 60);
+    std::vector<long double> l(static_cast<std::size_t>(points) + 1);
+    const auto f = [&](int i) { return lo + (hi - lo) * i / points; };
+    const auto read = [&](int i) {
+        l[i] = loss(f(i));
+        return std::isfinite(l[i]);
     };
+    if (!read(0) || !read(points)) return false;
     if (l[0] <= level || l[points] <= level) return false;
     int i = 0;
-    while (i < points && l[i + 1] > level) ++i;
-    if (i == points) return false;
-    f_low = refine(f[i], f[i + 1], l[i], l[i + 1]);
+    while (i + 1 < points) {
+        if (!read(i + 1)) return false;
+        if (l[i + 1] <= level) break;
+        ++i;
+    }
+    if (i + 1 == points) return false;
     int k = points;
-    while (k > 0 && l[k - 1] > level) --k;
-    f_high = refine(f[k - 1], f[k], l[k - 1], l[k]);
+    while (k - 1 > i + 1) {
+        if (!read(k - 1)) return false;
+        if (l[k - 1] <= level) break;
+        --k;
+    }
+    const auto refine = [&](int a, int b) {
+        return bracketed_root([&](long double x) { return loss(x) - level; }, f(a), f(b), l[a] - level, l[b] - level,
+                              tolerance, 1e-12L, 60);
+    };
+    f_low = refine(i, i + 1);
+    f_high = refine(k - 1, k);
     return f_high > f_low;
 }
 
