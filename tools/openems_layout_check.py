@@ -184,13 +184,14 @@ inductance and then with Gupta, Garg and Bahl's, past its fit):
 | design | refine, mesh | asked 3 dB (GHz) | program | full wave | miss | pass band | closed form | time |
 |---|---|---|---|---|---|---|---|---|
 | stepped_fr4_limited_w1 (stepped_fr4 with Min Width 320 um, Max Width 9.6 mm, Apply Limits; 3.120 / 0.320 / 9.600 mm sections, steps 9.75 : 1 and 30 : 1) | 1, 161x90x37 | 1.0000 | 1.0000 | 0.9800 | -2.00 % | 0.50 dB | 0.9978 (0.9652, 0.9293) | 1971 s |
+| stepped_fr4_limited_w1, refine 1.5 (2 threads, load 15 to 45; ended at -40 dB) | 1.5, 190x118x48 | | | 0.9822 | -1.78 % | 0.46 dB | | 2958 s |
 | stepped_fr4_limited_w2 (its second window: 2.061 / 9.600 / 0.320 mm sections) | 1, 163x99x37 | 1.0000 | 1.0000 | 0.9816 | -1.84 % | 0.41 dB | 0.9977 (0.9632, 0.8886) | 2438 s |
 | stepped_fr4_chebyshev_w1 (Chebyshev 0.5 dB 5, 1 GHz, FR4, 1/4 Len Freq 3 GHz, no limits: 14.88 / 0.332 / 22.98 mm sections, W/h up to 14.4, steps of 45 and 69 : 1) | 1, 144x119x37 | 1.0593 | 1.0713 | 1.0083 | -4.81 % | 2.12 dB | 1.0684 (0.9706, 0.7590) | 1364 s |
 
 Held there the stepped low pass comes to its bounds, where unlimited (strips of W/h 0.058 to
 10.95, steps of 190 : 1 and 36.5 : 1) it lay at -4.16 % and 0.85 dB: the second window meets both,
-the first lies on them (-2.0006 % and 0.496 dB; the verdict "misses" by 0.0006 % of the cut-off;
-|S11| -18.3 dB at 0.2 GHz, -20.5 dB at 0.5 GHz). The published step models that carry the step's
+the first lies on them at refine 1 (-2.0006 % and 0.496 dB; the verdict "misses" by 0.0006 % of the cut-off;
+|S11| -18.3 dB at 0.2 GHz, -20.5 dB at 0.5 GHz) and inside them at refine 1.5 (-1.78 %, 0.46 dB). The published step models that carry the step's
 series inductance do not close what is left: Gupta, Garg and Bahl's fit (W1/W2 up to 5, W2 = h),
 far outside its range at these steps, puts the first window 5.2 % below its full wave; the planar
 waveguide's (Oliner's H-plane step on Wheeler's equivalent widths; no stated range) 1.5 % below

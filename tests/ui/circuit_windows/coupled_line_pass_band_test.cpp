@@ -417,6 +417,10 @@ TEST_F(CoupledLinePassBand, TheStatementIsWhatNgspiceFindsOnTheWindowsNetlist) {
 // every order and width.
 TEST_F(CoupledLinePassBand, EveryCoupledFormIsShownWithItsDeviationOrRefused) {
     ModalScript modal;
+    // A refusal is read for its reason here and a shown form for its statement: the page's
+    // changes a refusal tries, and the advice a shown form's narrow strips are given, are the
+    // refusal tests' (DistributedDesigns), so they are not tried.
+    const byte_guard no_changes(try_refusal_changes, std::uint8_t{0});
     const bool full = std::getenv("CALVERA_COUPLED_SCAN") != nullptr;
     const std::vector<int> orders = {3, 4, 5, 6, 7};
     const std::vector<double> widths = {0.02, 0.05, 0.1, 0.2};

@@ -34,6 +34,7 @@
 #include "host/guid.h"
 #include "numeric/notice.h"
 #include "platform/forms_modal.h"
+#include "platform/handler_guard.h"
 #include "support/ngspice_run.h"
 #include "ui/circuit_windows/active_window.h"
 #include "ui/circuit_windows/circuit_window_common.h"
@@ -682,6 +683,9 @@ class LineBandPassNetlists : public NetlistNgspice, public ::testing::WithParamI
 // own line analysis of the same circuit (windows that show the same netlist run once).
 TEST_P(LineBandPassNetlists, RunAsWrittenAndMeetTheWindowsAnalysis) {
     const line_band_pass_case& c = GetParam();
+    // The netlists are read here: the changes the page tries for a window's narrow strips (its
+    // advice) are the refusal tests' (DistributedDesigns), so they are not tried.
+    const byte_guard no_changes(try_refusal_changes, std::uint8_t{0});
     const bool alumina = std::string(c.substrate) == "alumina";
     const bool stripline = std::string(c.substrate) == "duroid";
     const bool suspended = std::string(c.substrate) == "suspended";

@@ -17,6 +17,7 @@
 #include "circuit/lines/records.h"
 #include "export/layout_export.h"
 #include "numeric/notice.h"
+#include "platform/handler_guard.h"
 #include "platform/forms_modal.h"
 #include "ui/circuit_windows/line_window.h"
 #include "ui/main_window/main_state.h"
@@ -181,6 +182,9 @@ std::vector<coupled_outcome> coupled_outcomes() {
 }
 
 TEST_F(DistributedBandPassTest, CoupledSectionsGetWidthsAndGapsOrARefusalOnEveryBandAndMedium) {
+    // A refusal is read for its reason: the page's changes it tries are the refusal tests'
+    // (DistributedDesigns), so they are not tried here.
+    const byte_guard no_changes(try_refusal_changes, std::uint8_t{0});
     open();
     for (const coupled_outcome& k : coupled_outcomes()) {
         SCOPED_TRACE(std::string(k.topology) + ", " + k.band + ", medium " + std::to_string(k.medium));
