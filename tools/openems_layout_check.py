@@ -83,13 +83,17 @@ port steps, the copper's thickness in both, as a sheet in brackets):
 | stepped_fr4 (Butterworth 5, the same) | 1, 155x112x37 | 1.0000 | 1.0000 | 0.9584 | -4.16 % | 0.85 dB | 0.9975 | 2055 s |
 | stub_stripline (Butterworth 5, 1 GHz, stripline RT/duroid 5880 2.2, b 3.2 mm, 17 um, 1/4 Len Freq 3 GHz; 118 um lines, 2.17 / 10.97 mm stubs) | 1, 162x114x26 | 1.0000 | 1.0000 | 0.9701 | -2.99 % | 0.69 dB | 0.9962 (junction planes with b/4 for h: 0.9817) | 1407 s |
 | stub_fr4_limited (stub_fr4 with Min Width 320 um, Max Width 9.6 mm, Apply Limits: the junction models' W/h 0.2 to 6; 0.32 mm lines, 2.08 / 9.60 mm stubs) | 1, 139x94x37 | 1.0000 | 1.0000 | 0.9993 | -0.07 % | 0.29 dB | 0.9974 | 1561 s |
+| stub_fr4_limited_w2 (its second window, a series line first: 2.061 mm / 61.8 ohm end lines, 0.32 mm lines, both stubs 9.6 mm (W/h 6) and 15.33 mm long) | 1, 150x93x37 | 1.0000 | 1.0000 | 0.9547 | -4.53 % | 1.08 dB | 0.9973 | 916 s |
 | stub_alumina_limited (stub_alumina with Min Width 254 um, Max Width 7.62 mm, 1/4 Len Freq 6 GHz; 254 um lines, 0.53 / 5.74 mm stubs) | 1, 95x65x26 | 2.0000 | 2.0000 | 2.1356 | +6.78 % | 1.18 dB | 1.9747 | 76 s |
 | same, refine 1.5 | 1.5, 101x85x35 | | | 2.1142 | +5.71 % | 1.00 dB | | 174 s |
 | same, refine 2 | 2, 158x107x45 | | | 2.0980 | +4.90 % | 0.85 dB | | 392 s |
 | same, refine 2.5 | 2.5, 170x127x58 | | | 2.0910 | +4.55 % | 0.79 dB | | 671 s |
 | the same at 1/4 Len Freq 5 GHz (a row of the UI test's table for the run; 254 um lines, 0.254 / 4.055 mm stubs, 7.93 / 7.07 mm long) | 2, 161x108x45 | 2.0000 | 2.0000 | 2.1097 | +5.48 % | 1.01 dB | 1.9781 | 594 s |
 
-The FR4 stub row meets both bounds with its strips held inside the junction models' W/h 0.2 to 6;
+The FR4 stub row's first window meets both bounds with its strips held inside the junction
+models' W/h 0.2 to 6; its second (a series line first, its two stubs at the range's top, W/h 6,
+on 61.8 and 124.1 ohm arms) lies 4.5 % below, where the closed form of its held planes puts it
+at -0.27 %: the window delivers it unmarked, and what its wide junctions lack is not found yet;
 the alumina one lies further off than unlimited, and so do the other limits tried on it (127 um /
 2.54 mm: 2.0812 GHz, +4.06 %, 0.90 dB, 375 s; 254 um / 2.6 mm: 2.1049 GHz, +5.25 %, 1.40 dB, 170 s;
 50 um / 1.27 mm, its inductor-first window, 50 um lines on 1.27 mm stubs: 1.9607 GHz, -1.96 %,
@@ -281,6 +285,11 @@ shown wrong by more than the mesh's own step. The 0.5 dB bound is a tight one at
 pass's edges: its skirt there rises 0.08 dB a MHz, so 0.5 dB is an edge 6 MHz (0.3 %) off, and 1 %
 in either mode's effective permittivity takes the closed form's worst departure from 0.13 dB to
 0.27 to 0.54 dB.
+
+The FR4 band pass (coupled_fr4_w1) is not settled this way: its 35 um copper sets a time step of
+1.47e-14 s, so the 30 ns it rings for are some two million steps (about three hours at refine
+1.5 here); stopped at 4.6 ns (-11 dB), its tails fitted from a cut at 3.5 and at 4.5 ns disagree
+by 4 % at the lower 3-dB point and give no upper one.
 
 Figures with the metal's edges on mesh lines, or inside cells where lines had been merged
 (before the two changes above; narrow strips and thick copper resolved, three cells across
