@@ -11,6 +11,10 @@ as the full wave has them.
     tools/openems_junction_check.py ends --wide-width W --wide-length L --mid-length L [...]
     tools/openems_junction_check.py read-steps STEPS.npz [--line-runs A.npz,B.npz] [--self] [...]
     tools/openems_junction_check.py stepped MID.npz END.npz FILTER.dxf [ENDS.npz] [--line-runs ...]
+    tools/openems_junction_check.py pair --port-width WA --line-width WB --stub-width W --stub-length L
+                                    --mid-length L [...]
+    tools/openems_junction_check.py read-pairs PAIR1.npz PAIR2.npz FILTER.dxf LINE_Y --line-lengths L1,L2
+                                    --port-width WA --line-width WB [--feed-width W]
 
 tee     a line of --line-width with one open stub --stub-width wide and --stub-length long
         hanging off it, drawn as the stub low passes are (the line's metal across the stub a
@@ -46,6 +50,17 @@ stepped the five-section stepped low pass FILTER.dxf rebuilt: its port steps Ham
         MID and END have them, the sections' lines the closed form's, the narrow lines the closed
         form's or (--line-runs) the full wave's; with ENDS (an ends run at the filter's line
         length) also the ends alone beside their full wave.
+pair    two junctions of unequal arms facing each other, as a series-first stub low pass draws its
+        inner ones: --arm of the wider arm's line (--port-width, the feeds' width), the junction's
+        metal --stub-width along the line and as high as that arm, its stub --stub-length below,
+        --mid-length of the narrower arm's line (--line-width), the junction mirrored, --arm;
+        referred to the wider line's closed-form impedance. Run it at two mid lengths, one the
+        filter's own, for read-pairs.
+read-pairs  the junction's block (the wider arm's measuring plane to the narrower line's start)
+        solved from the two pair runs as filter solves the ends; its node admittance beside the
+        closed form's readings; the series-first filter FILTER.dxf (--feed-width its 50 ohm feeds)
+        rebuilt with its junctions each way and as the full wave has them, and with the pair of
+        the filter's own mid length as the full wave has it between the closed form's ends.
 
 The defaults are the 2 GHz Butterworth 5 stub low pass on 1.27 mm alumina (9.8, 5 um copper as
 a sheet) at 1/4 Len Freq 4 GHz as the window delivers it: 92.68 um lines (114 ohm), a 2.571 mm
@@ -160,8 +175,32 @@ the narrow line taken off as the closed form's / as the full wave's own:
   out, takes about -2 % of the cut-off, the full wave's slow narrow line -0.9 %, and -0.7 to
   -1.2 % stays between the rebuild and the whole run.
 
-Sanity check: fed with step runs synthesised from the closed form with a known step (0.5 nH,
-Hammerstad's capacitance + 0.1 pF), read-steps gives both back to 1e-10; synthesised with
+Figures of the series-first FR4 stub low pass held to W/h 0.2 to 6 (stub_fr4_limited_w2 of
+tools/openems_layout_check.py: 2.061 mm end lines from 3.017 mm feeds, its 9.6 mm stubs 15.33 mm
+long under junction metal 9.6 by 2.061 mm, 16.24 mm of 0.32 mm line between; pair --er 4.4 --h
+1.6e-3 --t 35e-6 --port-width 2.0605303e-3 --line-width 0.32e-3 --stub-width 9.6e-3
+--stub-length 15.332585e-3 --fmax 3e9, mid lengths 16.2372694 and 8 mm; refine 1, 130x81x37 and
+124x81x37, 1081 and 1126 s, two runs at a time on 3 cores; the feeds read 62.0 ohm from their
+fields, the closed form 61.8):
+  the block solved from the two lengths: residual under 4e-3 to 1.5 GHz (0.2 past 2.4 GHz, where
+  |S21| is under -30 dB); node admittance at 0.25 / 0.5 / 0.75 / 1 / 1.25 GHz 7.51 / 14.45 /
+  23.28 / 30.63 / 39.98 mS, held 6.76 / 13.90 / 21.88 / 31.42 / 43.73, Hammerstad's planes 5.04 /
+  10.26 / 15.83 / 22.01 / 29.14, his whole T 5.98 / 12.10 / 18.51 / 25.44 / 33.17: the junction
+  keeps more static charge than the held planes give it (0.48 pF more at 0.25 GHz, as much as
+  1.6 mm more of its stub), and Hammerstad's readings less still.
+  read-pairs (3 dB)                                            closed form of the drawing 0.9973 GHz
+    rebuilt, the junctions held / planes / Hammerstad's T       0.9973 / 1.1541 / 1.0921
+    rebuilt, the junctions as the full wave has them            0.9601
+    the pair of the filter's mid length, its own full wave     0.9600
+  against the whole DXF's full wave, 0.9547 GHz at refine 1 (0.9584 at 1.5): the two junctions
+  take -3.7 % of the -4.3 % between the held planes and the full wave, the ends (the feeds'
+  steps onto the end lines, the end lines) the rest; neither of Hammerstad's readings of the
+  unequal-armed junction comes near it (+15 % and +9 % above the design).
+
+Sanity check: fed with pair runs synthesised from the closed form's held junctions (with a
+0.3 pF shunt on the narrow side), read-pairs' two full-wave rows give the held reading's 0.9973
+GHz (0.9780 with the shunt) to 1e-4; fed with step runs synthesised from the closed form with a
+known step (0.5 nH, Hammerstad's capacitance + 0.1 pF), read-steps gives both back to 1e-10; synthesised with
 Hammerstad's steps alone, stepped gives 0.9975 GHz, tools/stepped_layout_cascade.py's figure.
 
 Run times (3 threads, nice 5, two runs at a time, load 15 to 21): steps 418 s (middle, 99x84x37)
@@ -224,6 +263,23 @@ def end_polys(a):
 
     x_line1 = ws + mid
     return one(0.0, 1) + [[(ws, -yl), (ws, yl), (x_line1, yl), (x_line1, -yl)]] + one(x_line1 + ws, -1)
+
+
+def pair_polys(a):
+    """Two junctions of unequal arms facing each other, as a series-first stub low pass draws its
+    inner junctions: --arm of the wider arm's line (--port-width, the feeds' width too), the
+    junction's metal --stub-width along the line and as high as that arm, the stub below it,
+    --mid-length of the narrower arm's line (--line-width), the same junction mirrored, --arm."""
+    wa, wb, ws, ls, arm, mid = a.port_width, a.line_width, a.stub_width, a.stub_length, a.arm, a.mid_length
+    ya, yb = wa / 2, wb / 2
+
+    def one(x0):
+        return [[(x0, -ya), (x0, ya), (x0 + ws, ya), (x0 + ws, -ya)],
+                [(x0, -ya - ls), (x0, -ya), (x0 + ws, -ya), (x0 + ws, -ya - ls)]]
+    x1 = arm + ws
+    x2 = x1 + mid
+    return ([[(0, -ya), (0, ya), (arm, ya), (arm, -ya)]] + one(arm) + [[(x1, -yb), (x1, yb), (x2, yb), (x2, -yb)]]
+            + one(x2) + [[(x2 + ws, -ya), (x2 + ws, ya), (x2 + ws + arm, ya), (x2 + ws + arm, -ya)]])
 
 
 def step_pair_polys(a):
@@ -371,8 +427,9 @@ def run_case(a):
     return 0
 
 
-def solve_end(n1, n2, l1, l2, f, e0, z_line):
-    """The end's block E with E line(l1) E~ = n1 and E line(l2) E~ = n2, least squares from e0."""
+def solve_end(n1, n2, l1, l2, f, e0, z_line, z_scale=50.0):
+    """The end's block E with E line(l1) E~ = n1 and E line(l2) E~ = n2, least squares from e0
+    (the blocks' B and C scaled by z_scale)."""
     from scipy.optimize import least_squares
     lines = (line(Arg.line_width, z_line, l1, f), line(Arg.line_width, z_line, l2, f))
 
@@ -385,7 +442,7 @@ def solve_end(n1, n2, l1, l2, f, e0, z_line):
         out = []
         for n, ln in zip((n1, n2), lines):
             m = e @ ln @ reversed_abcd(e)
-            out += [m[0, 0] - n[0, 0], (m[0, 1] - n[0, 1]) / 50, (m[1, 0] - n[1, 0]) * 50]
+            out += [m[0, 0] - n[0, 0], (m[0, 1] - n[0, 1]) / z_scale, (m[1, 0] - n[1, 0]) * z_scale]
         out = np.array(out)
         return np.concatenate([out.real, out.imag])
     v0 = [e0[0, 0].real, e0[0, 0].imag, e0[0, 1].real, e0[0, 1].imag, e0[1, 0].real, e0[1, 0].imag]
@@ -472,15 +529,21 @@ def run_piece(a):
     """steps / ends: draw the piece, run it full wave, save f, S11, S21 and the feed's impedance."""
     work = os.path.abspath(a.work or tempfile.mkdtemp(prefix="calvera_junction_"))
     os.makedirs(work, exist_ok=True)
-    name = "%s_w%.4g_l%.4g%s_r%g" % (a.case, a.wide_width * 1e3, a.wide_length * 1e3,
-                                     "_mid%.4g" % (a.mid_length * 1e3) if a.case == "ends" else "", a.refine)
+    if a.case == "pair":
+        name = "pair_s%.4g_mid%.4g_r%g" % (a.stub_width * 1e3, a.mid_length * 1e3, a.refine)
+    else:
+        name = "%s_w%.4g_l%.4g%s_r%g" % (a.case, a.wide_width * 1e3, a.wide_length * 1e3,
+                                         "_mid%.4g" % (a.mid_length * 1e3) if a.case == "ends" else "", a.refine)
     dxf = os.path.join(work, name + ".dxf")
-    write_dxf(dxf, step_pair_polys(a) if a.case == "steps" else end_pair_polys(a))
+    write_dxf(dxf, {"steps": step_pair_polys, "ends": end_pair_polys, "pair": pair_polys}[a.case](a))
     wp = a.line_width if a.case == "steps" else a.port_width
     row = {"name": name, "dxf": dxf, "scale": "1", "er": str(ER), "h": str(H), "t": str(T),
            "widrg": str(wp), "class": "Through", "f1": str(a.fmax / 2), "line_y": "0"}
-    got = fw.simulate(row, False, work, a.refine, a.threads, 3, a.mesh_only, not a.on_edges,
-                      None if a.case == "steps" else 50, copper_cells=a.copper_cells)
+    # A pair is referred to its feeds' closed-form impedance (the wider arm's line), as a numpy
+    # scalar: given a plain float, openEMS 0.0.35's CalcPort reads time-domain totals it never kept.
+    ref = None if a.case == "steps" else np.float64(mcf.line(ER, H, T, wp)[0]) if a.case == "pair" else 50
+    got = fw.simulate(row, False, work, a.refine, a.threads, 3, a.mesh_only, not a.on_edges, ref,
+                      copper_cells=a.copper_cells)
     if got is None:
         return 0
     f, s11, s21, seconds, cells, extra = got
@@ -490,6 +553,89 @@ def run_piece(a):
           "%.0f s, %d threads; saved %s" % (name, cells[0], cells[1], cells[2], 1e6 * extra["moved"],
                                             float(np.median(extra["z_feed"])), mcf.line(ER, H, T, wp)[0], seconds,
                                             a.threads, out), flush=True)
+    return 0
+
+
+def held_junction(wa, wb, stub, x, mode="held"):
+    """A junction's chain matrix between its metal's edges as tools/stub_layout_cascade.py reads
+    it (steps included), arm a of wa onto arm b of wb."""
+    x0, x1 = stub[0], stub[1]
+    pieces = [(x0 - 1e-9, x0, wa), (x0, x1, max(wa, wb)), (x1, x1 + 1e-9, wb)]
+    a = slc.chain(ER, H, T, pieces, [stub], wa, x, mode, True)
+    # Off the chain: the two zero-length arms' lines, and the step it closes on back to wa.
+    return (np.linalg.inv(line(wa, None, 1e-9, x)) @ a @ np.linalg.inv(slc.shunt_step(ER, H, T, wb, wa, x, plain=True))
+            @ np.linalg.inv(line(wb, None, 1e-9, x)))
+
+
+def read_pairs(a):
+    """Two pair runs (mid lengths L1, L2 of the narrower line): the junction's block from the
+    wider arm's measuring plane to the narrower line's start, solved as for the ends (the same
+    block on both lengths, least squares at each frequency); the junction alone as the full wave
+    has it, beside the closed form's readings; then the series-first stub low pass FILTER.dxf
+    rebuilt with it."""
+    d1, d2 = np.load(a.files[0]), np.load(a.files[1])
+    l1, l2 = (float(v) * 1e-3 for v in a.line_lengths.split(","))
+    dxf, line_y = a.files[2], float(a.files[3])
+    wa, wb, wp = a.port_width, a.line_width, a.feed_width
+    Arg.line_width = wb
+    pieces, stubs, _ = slc.layout(dxf, 1.0, line_y, wp)
+    if len(pieces) != 5 or len(stubs) != 2:
+        raise SystemExit("read-pairs: a series-first stub low pass of two stubs is expected")
+    s0 = stubs[0]
+    stub = (0.0, s0[1] - s0[0], s0[2], s0[3], s0[4])
+    z_a = mcf.line(ER, H, T, wa)[0]
+    f = d1["f"]
+    lead = MEAS + a.arm
+    blocks, worst, e0 = [], 0.0, None
+    for i, x in enumerate(f):
+        n1 = abcd_from_s(d1["s11"][i], d1["s21"][i], z_a)
+        n2 = abcd_from_s(d2["s11"][i], d2["s21"][i], z_a)
+        guess = line(wa, None, lead, x) @ held_junction(wa, wb, stub, x) if e0 is None else e0
+        e, r = solve_end(n1, n2, l1, l2, x, guess, None, z_a)
+        e0 = e
+        blocks.append(np.linalg.inv(line(wa, None, lead, x)) @ e)
+        if x < 1.5e9:  # past it the stop band's |S21| falls under -20 dB, where the runs' noise tells
+            worst = max(worst, r)
+    blocks = np.array(blocks)
+    print("junction block solved from the two lengths (%.3f, %.3f mm): worst residual %.1e below 1.5 GHz"
+          % (l1 * 1e3, l2 * 1e3, worst))
+
+    def at(x):
+        return np.array([[np.interp(x, f, blocks[:, p, q].real) + 1j * np.interp(x, f, blocks[:, p, q].imag)
+                          for q in range(2)] for p in range(2)])
+    # The junction as a shunt admittance at its node: with the arms' lines taken off to the
+    # stub's centre line, C of the chain matrix.
+    ws = stub[1]
+    print("the junction's node admittance (arms' lines to the stub's centre line taken off), mS:")
+    for x in (0.25e9, 0.5e9, 0.75e9, 1e9, 1.25e9):
+        def node(j):
+            core = np.linalg.inv(line(wa, None, ws / 2, x)) @ j @ np.linalg.inv(line(wb, None, ws / 2, x))
+            return 1e3 * core[1, 0].imag
+        print("  %.2f GHz: full wave %.2f; %s" % (x / 1e9, node(at(x)), "; ".join(
+            "%s %.2f" % (m, node(held_junction(wa, wb, stub, x, m))) for m in slc.MODES)))
+    l_end, l_mid = pieces[0][1] - pieces[0][0], pieces[2][1] - pieces[2][0]
+
+    def filt(x, j):
+        return (slc.shunt_step(ER, H, T, wp, wa, x, plain=True) @ line(wa, None, l_end, x) @ j
+                @ line(wb, None, l_mid, x) @ reversed_abcd(j) @ line(wa, None, l_end, x)
+                @ slc.shunt_step(ER, H, T, wa, wp, x, plain=True))
+
+    def f3(fn):
+        return first_3db_point(lambda x: 20 * math.log10(abs(s21_of(fn(x), 50.0))), 2.5e9, 1500)
+    whole = f3(lambda x: slc.chain(ER, H, T, pieces, stubs, wp, x, "held", True))
+    print("%-60s 3 dB at %.4f GHz" % ("the closed form of the drawing (held planes, steps)", whole / 1e9))
+    for m in slc.MODES:
+        print("%-60s 3 dB at %.4f GHz" % ("rebuilt, the junctions %s" % m, f3(lambda x: filt(x, held_junction(wa, wb, stub, x, m))) / 1e9))
+    print("%-60s 3 dB at %.4f GHz" % ("rebuilt, the junctions as the full wave has them", f3(lambda x: filt(x, at(x))) / 1e9))
+    if abs(l1 - l_mid) < 1e-6:  # the first run has the filter's own line between its junctions
+        def middle(x):
+            def s_at(v):
+                return np.interp(x, f, v.real) + 1j * np.interp(x, f, v.imag)
+            n = abcd_from_s(s_at(d1["s11"]), s_at(d1["s21"]), z_a)
+            off = np.linalg.inv(line(wa, None, lead, x))
+            return (slc.shunt_step(ER, H, T, wp, wa, x, plain=True) @ line(wa, None, l_end, x) @ off @ n @ off
+                    @ line(wa, None, l_end, x) @ slc.shunt_step(ER, H, T, wa, wp, x, plain=True))
+        print("%-60s 3 dB at %.4f GHz" % ("the pair's own full wave between the closed form's ends", f3(middle) / 1e9))
     return 0
 
 
@@ -680,7 +826,8 @@ def run_stepped(a):
 def main(argv):
     global ER, H, T, MEAS
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("case", choices=("tee", "end", "filter", "steps", "ends", "read-steps", "stepped"))
+    ap.add_argument("case", choices=("tee", "end", "filter", "steps", "ends", "pair", "read-pairs", "read-steps",
+                                     "stepped"))
     ap.add_argument("files", nargs="*", help="filter: TEE.npz END3.npz END6.npz FILTER.dxf LINE_Y")
     ap.add_argument("--er", type=float, default=ER)
     ap.add_argument("--h", type=float, default=H)
@@ -691,6 +838,7 @@ def main(argv):
     ap.add_argument("--end-stub-width", type=float, default=81.53e-6)
     ap.add_argument("--end-stub-length", type=float, default=7.78108e-3)
     ap.add_argument("--port-width", type=float, default=1.2263068e-3)
+    ap.add_argument("--feed-width", type=float, default=3.01686038e-3, help="read-pairs: the filter's 50 ohm feeds")
     ap.add_argument("--arm", type=float, default=2e-3, help="tee: the line's length each side of the stub")
     ap.add_argument("--mid-length", type=float, default=3e-3, help="end: the line between the two ends")
     ap.add_argument("--fmax", type=float, default=6e9)
@@ -710,8 +858,10 @@ def main(argv):
     a = ap.parse_args(argv)
     ER, H, T = a.er, a.h, a.t
     MEAS = 4 * H
-    if a.case in ("steps", "ends"):
+    if a.case in ("steps", "ends", "pair"):
         return run_piece(a)
+    if a.case == "read-pairs":
+        return read_pairs(a)
     if a.case == "read-steps":
         return read_steps(a)
     if a.case == "stepped":

@@ -11,6 +11,7 @@
 
 #include "circuit/lines/coupled_layout.h"
 #include "circuit/lines/geometry_check.h"
+#include "circuit/lines/layout_columns.h"
 #include "numeric/number_text.h"
 #include "paint/distributed_layout.h"
 #include "paint/formula_painter.h"
@@ -463,12 +464,31 @@ void range_mark(const transline& tl, int sig, const calvera::layout::geometry_fa
 // filter whose strips lie inside, on a substrate past the permittivity the drawn junctions are
 // known to meet a full wave on (first_junction_past_checked_permittivity), is marked for that,
 // naming no change either: on 1.27 mm alumina no widths, limits or quarter-wave frequency tried
-// met. False when every junction lies inside both.
-bool junction_mark(const transline& tl, int sig, std::string& row, std::string& reason, std::string& advice) {
+// met. One inside both whose arms differ under a wider stub (first_unequal_arm_junction) is
+// marked as outside the junctions checked, and the recommendation is the one the synthesis
+// command tried (another window of its run drawn inside the models, or that none is): `tried`
+// says so. False when every junction lies inside all three.
+bool junction_mark(const transline& tl, int sig, std::string& row, std::string& reason, std::string& advice,
+                   bool& tried) {
+    tried = false;
     const calvera::layout::geometry_fault j = calvera::layout::first_junction_outside_model(tl);
     if (!j) {
         const calvera::layout::geometry_fault p = calvera::layout::first_junction_past_checked_permittivity(tl);
-        if (!p) return false;
+        if (!p) {
+            const calvera::layout::geometry_fault u = calvera::layout::first_unequal_arm_junction(tl);
+            if (!u) return false;
+            const std::string stub = length_text(u.value, tl, sig);
+            const long double other = std::fmin(calvera::layout::arm_width_before(tl, u.position),
+                                                calvera::layout::arm_width_after(tl, u.position));
+            row = "WARNING: A " + stub + " Stub on Unequal Arms Is Outside the Checked Junctions";
+            reason = "A " + stub + " Stub Wider Than Its Junction's " + length_text(u.limit, tl, sig) + " Arm, the Other " +
+                     length_text(other, tl, sig) +
+                     ", Lies Outside the Junctions Checked: Its Reference Planes, and So Its Drawn Lengths, Are Extrapolated";
+            advice = formula_env().narrow_advice;
+            tried = !advice.empty();
+            if (!tried) advice = untried_geometry_advice;
+            return true;
+        }
         const std::string er = ratio_text(p.value, 3, false), checked = ratio_text(p.limit, 3, false);
         row = "WARNING: A Junction on er " + er + " Is Outside the Junction Model (er up to " + checked + ")";
         reason = "A Stub's Junction on a Substrate of er " + er + " Lies Past the er up to " + checked +
@@ -728,9 +748,10 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
                 narrow_advice = "Recommend: Take the Step Figures as the Model's Extrapolation; It Holds for Lines up to "
                                 + limit;
             }
-        } else if (!junction_mark(tl, sig, row, narrow_reason, narrow_advice)) {
+        } else if (!junction_mark(tl, sig, row, narrow_reason, narrow_advice, tried_advice)) {
             step_range_mark(tl, sig, row, narrow_reason, narrow_advice);
         }
+        tried_advice = tried_advice && !f.advice_left_out;
         if (!row.empty()) {
             const int left = 10, gap = 10;
             int room = W - gap - left;

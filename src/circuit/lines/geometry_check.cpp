@@ -322,6 +322,29 @@ geometry_fault first_junction_past_checked_permittivity(const transline& t)
     return {};
 }
 
+geometry_fault first_unequal_arm_junction(const transline& t)
+{
+    if (t.Ns < 0 || t.topology_kind != 0 || t.tsub.tsubtype != 2) return {};
+    const int last = last_position(t);
+    for (int i = 1; i <= last; ++i) {
+        const tstub* P = primary_stub(t, i);
+        const double U = junction_piece_length(t, i);
+        if (P == nullptr || P->stublump || !(U > 0)) continue;
+        const long double a = arm_width_before(t, i), b = arm_width_after(t, i);
+        const long double wide = std::fmax(a, b), narrow = std::fmin(a, b);
+        if (!(narrow > 0.0L) || !short_of(1.01L * narrow, wide) || !short_of(wide, static_cast<long double>(U))) continue;
+        return fault(geometry_fault_kind::below_minimum_width, true, i, U, wide);
+    }
+    return {};
+}
+
+bool drawn_within_models(const transline& t)
+{
+    return !first_strip_outside_models(t) && !first_step_outside_model(t) && !first_junction_outside_model(t)
+           && !first_junction_past_checked_permittivity(t) && !first_unequal_arm_junction(t)
+           && !first_step_strip_outside_model(t);
+}
+
 geometry_fault first_step_strip_outside_model(const transline& t)
 {
     const long double h = t.tsub.tsubh;

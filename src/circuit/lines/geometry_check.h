@@ -165,6 +165,33 @@ constexpr long double junction_checked_permittivity = 4.4L;
 // substrates up to that permittivity, or without a stub junction.
 geometry_fault first_junction_past_checked_permittivity(const transline& t);
 
+// The junctions of a microstrip stub filter known to meet a full wave at the held planes
+// (layout_columns.h) are those whose two main arms are of one width, whatever the stub (the FR4
+// Butterworth 5 stub low pass held to W/h 0.2 to 6, shunt first: a 9.6 mm stub between 320 um
+// arms), and those whose arms differ under a stub no wider than the wider arm (its end stubs,
+// 2.08 mm, on the 3.02 mm feed and a 320 um arm): -0.07 % full wave. A junction whose arms
+// differ and whose stub is wider than the wider arm is drawn as that arm's metal across the
+// stub's whole width, the narrower arm leaving it through a step: the same filter series first
+// (9.6 mm stubs between a 2.06 mm end line and the 320 um line) lies 4.5 % below its design full
+// wave (4.2 % at the finer mesh) where the closed form of its drawing puts it at -0.3 %. Its two
+// junctions run alone, facing each other over that line, take -3.7 % of it: they hold more
+// static charge than the held planes give them (0.48 pF more at 0.25 GHz, some 1.6 mm more of
+// the stub), and Hammerstad's planes and whole T, written for arms of near one impedance, lie
+// further off the other way (the filter at +15 and +9 %). Such a junction's drawn lengths are
+// the model's extrapolation.
+
+// The first junction of a plain microstrip line-and-stub filter (tsubtype 2) whose main arms
+// differ in width by more than 1 % and whose stub piece is wider than the wider arm: `value` the
+// stub piece's width, `limit` the wider arm's, `position` the junction. None on other media or
+// where every junction is of the kinds above.
+geometry_fault first_unequal_arm_junction(const transline& t);
+
+// Whether a design's strips, steps and junctions all lie inside the models the window holds its
+// drawing to: none of first_strip_outside_models, first_step_outside_model,
+// first_junction_outside_model, first_junction_past_checked_permittivity,
+// first_unequal_arm_junction and first_step_strip_outside_model names one.
+bool drawn_within_models(const transline& t);
+
 // The width-to-height range of the strips at a microstrip step that the step analysis is held
 // to. The analysis takes each step as Hammerstad's capacitance alone (microstrip_step_largest_ratio
 // above); the published step models that carry the step's series inductance are fitted over

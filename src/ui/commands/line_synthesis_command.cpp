@@ -786,6 +786,20 @@ TCirTline* narrow_strip_window(TMain& m) {
     return nullptr;
 }
 
+// The advice for a window marking a junction outside the checked kinds: the first window of the
+// run whose filter meets its design, can be made and is drawn inside the models (the other
+// window of a stub low pass, its first element the other kind), or that none is.
+std::string checked_junction_advice(TMain& m) {
+    for (int s = first_line_slot; s <= last_line_slot; ++s) {
+        TCirTline* w = m.CirTlineWindows[static_cast<std::size_t>(s)].get();
+        if (w != nullptr && w->Visible() && w->trn().val == 1 && calvera::layout::drawn_within_models(w->trn())
+            && window_outcome(*w) == tried_outcome::meets)
+            return "Recommend: Take " + w->Caption() + ", Whose Junctions Are Checked and Which Meets These Entries";
+    }
+    return "Recommend: None of This Run's Windows Is Drawn With Checked Junctions; Take the Drawn Lengths as the "
+           "Model's Extrapolation";
+}
+
 // For a delivered design whose window marks a strip (or gap) too narrow to make, or a geometry
 // fault, the entries of the page run again one change at a time, shown nowhere: for a narrow
 // strip "Apply Limits" with the Min Width (or Min Gap) at least the figure the strip falls short
@@ -997,6 +1011,17 @@ void check_line_filter_rules(TMain& m, const TObject* sender) {
                 v.RefreshViews(0);
             });
         }
+    // A delivered design whose window marks a junction of unequal arms under a wider stub
+    // (first_unequal_arm_junction): the mark names another window of the run that holds a filter
+    // meeting its design that can be made and is drawn inside the models, or says none does.
+    if (lhavetrn && !automatic_rerun)
+        each_line_window(m, [&m](TCirTline& v) {
+            if (!v.Visible() || v.trn().val != 1 || !v.NarrowAdvice.empty() || unmade_design(v.trn())
+                || !calvera::layout::first_unequal_arm_junction(v.trn()))
+                return;
+            v.NarrowAdvice = checked_junction_advice(m);
+            v.RefreshViews(0);
+        });
 }
 
 // ---- the matching branch ----------------------------------------------------------------------

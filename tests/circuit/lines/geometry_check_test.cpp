@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -283,6 +284,56 @@ TEST(GeometryCheck, NamesTheJunctionPastTheCheckedPermittivity)
          }, false, false, -1, 0, 0},
     };
     expect_outside_rows(rows, first_junction_past_checked_permittivity);
+}
+
+// The junctions drawn at the held planes are checked full wave where both arms are of one width,
+// or where the stub is no wider than the wider arm: a junction whose arms differ by more than 1 %
+// under a wider stub is named with the stub's width and the wider arm's. The sized band pass
+// (1.1 mm lines, 2 mm stubs) and its first line narrowed to 320 um; just inside and just outside
+// the stub's and the arms' limits; the FR4 stub low pass held to W/h 0.2 to 6 as its two windows
+// draw it (series first: 9.6 mm stubs between 2.06 mm and 320 um; shunt first: a 2.08 mm stub on
+// a 3.02 mm line and 320 um, a 9.6 mm stub between 320 um arms); other media.
+TEST(GeometryCheck, NamesTheJunctionOfUnequalArmsUnderAWiderStub)
+{
+    using calvera::layout::first_unequal_arm_junction;
+    auto widths = [](std::initializer_list<double> lines) {
+        return [lines](transline& t) {
+            int i = 0;
+            for (const double w : lines) t.seg[i++].segWid = w;
+        };
+    };
+    auto fr4 = [](transline& t, std::initializer_list<double> lines, std::initializer_list<double> stubs) {
+        t.tsub.tsubh = 1.6e-3L;
+        t.tsub.set_permittivity(4.4L);
+        int i = 0;
+        for (const double w : lines) t.seg[i++].segWid = w;
+        i = 1;
+        for (const double w : stubs) t.stub[1][i++].stubWid = w;
+    };
+    const outside_row rows[] = {
+        {"as sized", [](transline&) {}, false, false, -1, 0, 0},
+        {"a 320 um arm on the 2 mm stub", widths({1.1 * mm, 0.32 * mm}), true, true, 1, 2 * mm, 1.1 * mm},
+        {"the stub no wider than the wider arm", widths({2.0 * mm, 0.32 * mm, 0.32 * mm, 0.32 * mm}), false, false, -1, 0, 0},
+        {"the stub just wider than the wider arm", widths({1.99 * mm, 0.32 * mm, 0.32 * mm, 0.32 * mm}), true, true, 1,
+         2 * mm, 1.99 * mm},
+        {"arms just within 1 %", widths({1.1 * mm, 1.1 * 1.0099 * mm, 1.1 * mm}), false, false, -1, 0, 0},
+        {"arms just past 1 %", widths({1.1 * mm, 1.1 * 1.0101 * mm}), true, true, 1, 2 * mm, 1.1 * 1.0101 * mm},
+        {"FR4, series first", [&](transline& t) {
+             fr4(t, {2.06 * mm, 0.32 * mm, 0.32 * mm, 0.32 * mm}, {9.6 * mm, 0.32 * mm, 0.32 * mm});
+         }, true, true, 1, 9.6 * mm, 2.06 * mm},
+        {"FR4, shunt first", [&](transline& t) {
+             fr4(t, {3.02 * mm, 0.32 * mm, 0.32 * mm, 0.32 * mm}, {2.08 * mm, 9.6 * mm, 0.32 * mm});
+         }, false, false, -1, 0, 0},
+        {"stripline", [&](transline& t) {
+             t.tsub.tsubtype = 1;
+             t.seg[1].segWid = 0.32 * mm;
+         }, false, false, -1, 0, 0},
+        {"covered microstrip", [&](transline& t) {
+             t.tsub.tsubtype = 3;
+             t.seg[1].segWid = 0.32 * mm;
+         }, false, false, -1, 0, 0},
+    };
+    expect_outside_rows(rows, first_unequal_arm_junction);
 }
 
 // A microstrip step's two strips are held to the W/h 0.2 to 6 the step analysis meets a full

@@ -1855,6 +1855,58 @@ TEST_F(DistributedDesigns, FullWaveTableLayouts)
     if (table.is_open()) std::printf("%d layouts written to %s\n", written, dir);
 }
 
+// The FR4 Butterworth 5 stub low pass at 1 GHz held to W/h 0.2 to 6 (Min Width 320 um, Max
+// Width 9.6 mm, Apply Limits; 1/4 Len Freq 3 GHz), as the synthesis command delivers it: its
+// series-first window draws its 9.6 mm stubs between a 2.06 mm end line and the 320 um line, a
+// junction of unequal arms under a wider stub, which lies -4.5 % below its design full wave
+// (tools/openems_layout_check.py); it is marked, and the recommendation names the shunt-first
+// window, whose junctions are of the kinds checked (-0.07 % full wave), which is unmarked. Read
+// back from a window that tried nothing (the same design run with no trials), the mark names
+// no change.
+TEST_F(DistributedDesigns, AJunctionOfUnequalArmsUnderAWiderStubNamesTheCheckedWindow)
+{
+    const substrate_row fr4 = {"FR4", "4.4", "1.6 mm", "35 um"};
+    width_limits_restored restored;
+    limit_boxes_restored boxes;
+    Main->WidMin->SetText("320 um");
+    Main->WidMax->SetText("9.6 mm");
+    for (const bool tried : {true, false}) {
+        SCOPED_TRACE(tried ? "the command's trials" : "no trials");
+        Main->ClearLineResults();
+        try_refusal_changes = tried ? 1 : 0;
+        ASSERT_NO_FATAL_FAILURE(synthesise("Low Pass", fr4, "Lumped Translation", false, true, 3.0, "500M", "Butterworth", 5,
+                                           2, nullptr, "0.5", "1G"));
+        try_refusal_changes = 0;
+        const auto windows = delivered_windows();
+        ASSERT_EQ(windows.size(), 2u);
+        TCirTline* checked = nullptr;
+        TCirTline* marked = nullptr;
+        for (const auto& [k, w] : windows) {
+            ASSERT_EQ(w->trn().val, 1) << k;
+            (calvera::layout::first_unequal_arm_junction(w->trn()) ? marked : checked) = w;
+        }
+        ASSERT_NE(checked, nullptr);
+        ASSERT_NE(marked, nullptr);
+        EXPECT_TRUE(calvera::layout::drawn_within_models(checked->trn()));
+        EXPECT_EQ(window_warning(checked->trn()).first, "");
+        const calvera::layout::geometry_fault u = calvera::layout::first_unequal_arm_junction(marked->trn());
+        EXPECT_NEAR(static_cast<double>(u.value), 9.6e-3, 1e-6);
+        EXPECT_NEAR(static_cast<double>(u.limit), 2.06e-3, 0.01e-3);
+        EXPECT_EQ(window_warning(marked->trn()).first,
+                  "WARNING: A 9.600 mm Stub on Unequal Arms Is Outside the Checked Junctions");
+        const std::string why = window_warning(marked->trn(), 400).second;
+        EXPECT_EQ(why.rfind("A 9.600 mm Stub Wider Than Its Junction's 2.06", 0), 0u) << why;
+        EXPECT_NE(why.find("Arm, the Other 320.0 um, Lies Outside the Junctions Checked: Its Reference Planes"), std::string::npos)
+            << why;
+        EXPECT_EQ(checked->NarrowAdvice, "");
+        const std::string advice = window_advice(marked->trn(), marked->NarrowAdvice);
+        if (tried)
+            EXPECT_EQ(advice, "Recommend: Take " + checked->Caption() + ", Whose Junctions Are Checked and Which Meets These Entries");
+        else
+            EXPECT_EQ(advice, std::string(untried_geometry_advice));
+    }
+}
+
 // Stepped-impedance low passes as their DXF files draw them, analysed in closed form by
 // tools/stepped_layout_cascade.py (ezdxf reads the strips; Hammerstad-Jensen lines with
 // Kirschning-Jansen dispersion and Hammerstad's step capacitances, written afresh): the chain of
