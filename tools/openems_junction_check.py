@@ -191,7 +191,8 @@ fields, the closed form 61.8):
   read-pairs (3 dB)                                            closed form of the drawing 0.9973 GHz
     rebuilt, the junctions held / planes / Hammerstad's T       0.9973 / 1.1541 / 1.0921
     rebuilt, the junctions as the full wave has them            0.9601
-    the pair of the filter's mid length, its own full wave     0.9600
+    the pair of the filter's mid length, its own full wave     0.9600 (refine 1.25, 138x94x45,
+                                                                1664 s: 0.9609)
   against the whole DXF's full wave, 0.9547 GHz at refine 1 (0.9584 at 1.5): the two junctions
   take -3.7 % of the -4.3 % between the held planes and the full wave, the ends (the feeds'
   steps onto the end lines, the end lines) the rest; neither of Hammerstad's readings of the

@@ -96,10 +96,11 @@ on 61.8 and 124.1 ohm arms) lies 4.5 % below, where the closed form of its held 
 at -0.27 %. Its two junctions (unequal arms, 2.061 and 0.32 mm, under a stub wider than either)
 run alone facing each other over the filter's 0.32 mm line (tools/openems_junction_check.py
 pair / read-pairs, refine 1, 130x81x37 and 124x81x37, 1081 and 1126 s) put the filter, its ends
-held, at 0.9600 GHz: they take -3.7 % of the miss, and neither of Hammerstad's readings of them
-comes near (1.1541, 1.0921 GHz); the window marks such a junction and names its first window
-(shunt first, whose junctions are of the kinds checked), which meets; the alumina one lies further off than unlimited, and so do the other limits tried on it (127 um /
-2.54 mm: 2.0812 GHz, +4.06 %, 0.90 dB, 375 s; 254 um / 2.6 mm: 2.1049 GHz, +5.25 %, 1.40 dB, 170 s;
+held, at 0.9600 GHz (0.9609 at refine 1.25, 138x94x45, 1664 s): they take -3.7 % of the miss,
+and neither of Hammerstad's readings of them comes near (1.1541, 1.0921 GHz); the window marks
+such a junction and names its first window (shunt first, whose junctions are of the kinds
+checked), which meets. The alumina one lies further off than unlimited, and so do the other
+limits tried on it (127 um / 2.54 mm: 2.0812 GHz, +4.06 %, 0.90 dB, 375 s; 254 um / 2.6 mm: 2.1049 GHz, +5.25 %, 1.40 dB, 170 s;
 50 um / 1.27 mm, its inductor-first window, 50 um lines on 1.27 mm stubs: 1.9607 GHz, -1.96 %,
 0.66 dB, 353 s): on alumina the miss grew with the stub's width at refine 1, but at refine 2
 the narrower 4.06 mm stub of the row above lies further off than the 5.74 mm one.
