@@ -83,7 +83,9 @@ port steps, the copper's thickness in both, as a sheet in brackets):
 | stepped_fr4 (Butterworth 5, the same) | 1, 155x112x37 | 1.0000 | 1.0000 | 0.9584 | -4.16 % | 0.85 dB | 0.9975 | 2055 s |
 | stub_stripline (Butterworth 5, 1 GHz, stripline RT/duroid 5880 2.2, b 3.2 mm, 17 um, 1/4 Len Freq 3 GHz; 118 um lines, 2.17 / 10.97 mm stubs) | 1, 162x114x26 | 1.0000 | 1.0000 | 0.9701 | -2.99 % | 0.69 dB | 0.9962 (junction planes with b/4 for h: 0.9817) | 1407 s |
 | stub_fr4_limited (stub_fr4 with Min Width 320 um, Max Width 9.6 mm, Apply Limits: the junction models' W/h 0.2 to 6; 0.32 mm lines, 2.08 / 9.60 mm stubs) | 1, 139x94x37 | 1.0000 | 1.0000 | 0.9993 | -0.07 % | 0.29 dB | 0.9974 | 1561 s |
+| same, refine 1.25 (3 threads, two runs at a time) | 1.25, 151x109x45 | | | 0.9975 | -0.25 % | 0.27 dB | | 2807 s |
 | stub_fr4_limited_w2 (its second window, a series line first: 2.061 mm / 61.8 ohm end lines, 0.32 mm lines, both stubs 9.6 mm (W/h 6) and 15.33 mm long) | 1, 150x93x37 | 1.0000 | 1.0000 | 0.9547 | -4.53 % | 1.08 dB | 0.9973 | 916 s |
+| same, refine 1.5 (8 threads) | 1.5, 173x117x48 | | | 0.9584 | -4.16 % | 0.99 dB | | 2061 s |
 | stub_alumina_limited (stub_alumina with Min Width 254 um, Max Width 7.62 mm, 1/4 Len Freq 6 GHz; 254 um lines, 0.53 / 5.74 mm stubs) | 1, 95x65x26 | 2.0000 | 2.0000 | 2.1356 | +6.78 % | 1.18 dB | 1.9747 | 76 s |
 | same, refine 1.5 | 1.5, 101x85x35 | | | 2.1142 | +5.71 % | 1.00 dB | | 174 s |
 | same, refine 2 | 2, 158x107x45 | | | 2.0980 | +4.90 % | 0.85 dB | | 392 s |

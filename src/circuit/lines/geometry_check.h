@@ -169,7 +169,7 @@ geometry_fault first_junction_past_checked_permittivity(const transline& t);
 // (layout_columns.h) are those whose two main arms are of one width, whatever the stub (the FR4
 // Butterworth 5 stub low pass held to W/h 0.2 to 6, shunt first: a 9.6 mm stub between 320 um
 // arms), and those whose arms differ under a stub no wider than the wider arm (its end stubs,
-// 2.08 mm, on the 3.02 mm feed and a 320 um arm): -0.07 % full wave. A junction whose arms
+// 2.08 mm, on the 3.02 mm feed and a 320 um arm): -0.07 % full wave, -0.25 % at the finer mesh. A junction whose arms
 // differ and whose stub is wider than the wider arm is drawn as that arm's metal across the
 // stub's whole width, the narrower arm leaving it through a step: the same filter series first
 // (9.6 mm stubs between a 2.06 mm end line and the 320 um line) lies 4.5 % below its design full
