@@ -1103,17 +1103,20 @@ bool realize_coupled_band_pass(realisation_context& c, coupled_topology topology
 
 namespace {
 
-// The inputs of one design (realize_coupled_with) and its outcome. The record is compared
-// byte for byte: two records of the same bytes are the same design (a NaN or a signed zero
-// compares as what it is), and two of the same values in other bytes (the unused bytes of an
-// 80-bit field) only design again.
+// The inputs of one design (realize_coupled_with) and its outcome: everything the design reads,
+// its record, prototype and resonator impedance, the caller's line defaults, the page's limits and
+// the program-wide flags the line models read (the port lines are sized to 1e-10 of their impedance
+// in a refused design's trials, to 1e-13 otherwise). The record is compared byte for byte: two
+// records of the same bytes are the same design (a NaN or a signed zero compares as what it is),
+// and two of the same values in other bytes (the unused bytes of an 80-bit field) only design again.
 struct kept_design {
     coupled_topology topology{};
     coupled_prototype proto;
     ld zr = 0;
     std::array<ld, 4> defaults{};  // phase velocity, velocity per cent, R and G per length
     std::array<ld, 4> limits{};    // width upper and lower, gap upper and lower
-    std::array<std::uint8_t, 2> flags{};
+    // the edge solver's two, a trial's port line sizing and the band knobs' port steps held off
+    std::array<std::uint8_t, 4> flags{};
     std::string refusal;           // as the design found it, kept where it delivers
     bool refused_before = false;
     std::unique_ptr<transline> in, out;
@@ -1149,7 +1152,7 @@ kept_design inputs_of(const realisation_context& c, coupled_topology topology, c
     k.defaults = {c.phase_velocity, c.velocity_percent, c.resistance_per_length, c.conductance_per_length};
     const line_state& st = lines_state();
     k.limits = {st.width_upper_limit, st.width_lower_limit, st.gap_upper_limit, st.gap_lower_limit};
-    k.flags = {st.line_constants_busy, st.cover_fallback_active};
+    k.flags = {st.line_constants_busy, st.cover_fallback_active, st.screening_trials, st.port_steps_held_off};
     k.refusal = st.refusal;
     k.refused_before = c.refused;
     return k;

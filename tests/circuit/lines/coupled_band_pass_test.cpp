@@ -24,6 +24,7 @@
 #include "circuit/lines/realisation.h"
 #include "circuit/lines/realisation_band_edge.h"
 #include "numeric/notice.h"
+#include "platform/handler_guard.h"
 #include "substrate_fixture.h"
 
 namespace {
@@ -1121,7 +1122,9 @@ TEST(CoupledBandPass, ACoupledSectionWithoutDimensionsOnASubstrateIsRefused)
 // The coupled designs are kept by their exact inputs: designs one input apart, asked in turn and
 // again, each get what a fresh design of their own inputs gives (the page's gap limit, the
 // substrate's height and the lines' velocity on lines without a medium each change the filter or
-// refuse it). A store keyed without one of them hands the other design's filter back.
+// refuse it; a refused design's trial, which sizes its port lines to 1e-10 of their impedance
+// where a design sizes them to 1e-13, gives other port widths). A store keyed without one of them
+// hands the other design's filter back.
 TEST(CoupledBandPass, DesignsAskedAgainAreEachInputsOwn)
 {
     struct entries {
@@ -1130,28 +1133,40 @@ TEST(CoupledBandPass, DesignsAskedAgainAreEachInputsOwn)
         int item;
         long double gap_upper;  // metres, 0 none
         long double velocity;   // per cent of the speed of light
+        std::size_t record;     // the row whose record the design starts from
+        bool screening = false;  // as a refused design's trial of a change
     };
     design_case thinner = designs[3];
     thinner.h = 3.0e-3L;
     const entries table[] = {
-        {"edge coupled, stripline 3.2 mm", designs[3], 3, 0.0L, 100.0L},
-        {"the same, gaps up to 0.1 mm", designs[3], 3, 0.1e-3L, 100.0L},
-        {"the same on 3.0 mm", thinner, 3, 0.0L, 100.0L},
-        {"edge coupled, no medium", designs[5], 3, 0.0L, 100.0L},
-        {"the same at 70 % of c", designs[5], 3, 0.0L, 70.0L},
+        {"edge coupled, stripline 3.2 mm", designs[3], 3, 0.0L, 100.0L, 0},
+        {"the same, gaps up to 0.1 mm", designs[3], 3, 0.1e-3L, 100.0L, 0},
+        {"the same on 3.0 mm", thinner, 3, 0.0L, 100.0L, 2},
+        {"edge coupled, no medium", designs[5], 3, 0.0L, 100.0L, 3},
+        {"the same at 70 % of c", designs[5], 3, 0.0L, 70.0L, 3},
+        {"edge coupled, stripline 3.2 mm, as a trial", designs[3], 3, 0.0L, 100.0L, 0, true},
     };
+    // The records the designs start from, each made once: the store compares a record by all its
+    // bytes (the unused ones of its 80-bit fields too, which a substrate copied in from another
+    // record leaves as they happen to be), so the rows of one substrate start from one record.
+    std::vector<std::unique_ptr<transline>> records;
+    for (const entries& e : table) {
+        records.push_back(std::make_unique<transline>());
+        records.back()->tsub = substrate(e.design.medium, e.design.er, e.design.h, e.design.t);
+    }
     struct outcome {
         int val = 0, ns = 0;
         std::string refusal;
-        std::vector<long double> figures;  // each section's width, gap, length and mode impedances
+        // each section's width, gap, length and mode impedances, then the port lines' widths
+        std::vector<long double> figures;
         bool operator==(const outcome&) const = default;
     };
-    const auto design = [](const entries& e) {
+    const auto design = [&records](const entries& e) {
         RecordingNoticeSink sink;
         set_gap_upper_limit(e.gap_upper);
+        const byte_guard trial(lines_state().screening_trials, std::uint8_t{e.screening ? 1 : 0});
         auto c = ladder_of(e.design, e.item);
-        auto t = std::make_unique<transline>();
-        t->tsub = substrate(e.design.medium, e.design.er, e.design.h, e.design.t);
+        auto t = std::make_unique<transline>(*records[e.record]);
         const long double c0 = 299792458.0L;
         realize_distributed_filter_with(*t, *c, 50.0L, c0 * e.velocity / 100.0L, e.velocity, 0, 0,
                                         2.0L * c->param.cutfr, 0, false);
@@ -1164,6 +1179,7 @@ TEST(CoupledBandPass, DesignsAskedAgainAreEachInputsOwn)
             const tseg& g = t->seg[q];
             o.figures.insert(o.figures.end(), {g.segWid, g.segGap, g.So, g.Ze, g.Zo});
         }
+        o.figures.insert(o.figures.end(), {t->Widrg, t->Widrl});
         return o;
     };
     std::vector<outcome> fresh;
@@ -1180,6 +1196,8 @@ TEST(CoupledBandPass, DesignsAskedAgainAreEachInputsOwn)
     EXPECT_EQ(fresh[3].val, 1) << fresh[3].refusal;
     EXPECT_EQ(fresh[4].val, 1) << fresh[4].refusal;
     EXPECT_NE(fresh[4].figures, fresh[3].figures);
+    EXPECT_EQ(fresh[5].val, 1) << fresh[5].refusal;
+    EXPECT_NE(fresh[5].figures, fresh[0].figures);
     forget_coupled_designs();
     for (int pass = 0; pass < 2; ++pass)
         for (std::size_t i = 0; i < std::size(table); ++i) {

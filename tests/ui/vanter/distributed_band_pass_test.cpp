@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "circuit/lines/coupled_design.h"
+#include "circuit/lines/line_state.h"
 #include "circuit/lines/records.h"
 #include "export/layout_export.h"
 #include "numeric/notice.h"
@@ -182,13 +183,16 @@ std::vector<coupled_outcome> coupled_outcomes() {
 }
 
 TEST_F(DistributedBandPassTest, CoupledSectionsGetWidthsAndGapsOrARefusalOnEveryBandAndMedium) {
-    // A refusal is read for its reason: the page's changes it tries are the refusal tests'
-    // (DistributedDesigns), so they are not tried here.
+    // A refusal is read for its reason: the page's changes it tries, and the designs behind a
+    // hint of its own (a combline's other 1/4 length frequencies, some thirty designs each), are
+    // the refusal tests' (DistributedDesigns), so they are not made here. Neither refused
+    // combline's search names a frequency: its notice is the same either way.
     const byte_guard no_changes(try_refusal_changes, std::uint8_t{0});
     open();
     for (const coupled_outcome& k : coupled_outcomes()) {
         SCOPED_TRACE(std::string(k.topology) + ", " + k.band + ", medium " + std::to_string(k.medium));
         if (k.refusal != nullptr) {
+            const byte_guard reason_alone(lines_state().outcome_trials, std::uint8_t{1});
             Main->PhysType->SetItemIndex(k.medium);
             panel().TopoTrnSelect->SetItemIndex(index_of_text(panel().TopoTrnSelect, k.topology));
             panel().BandPassRequire->SetCells(1, 2, k.band);
