@@ -1,6 +1,8 @@
 // What the layout audits of the main window and of the other forms share.
 #pragma once
 
+#include <QWidget>
+
 #include <cctype>
 #include <map>
 #include <sstream>
@@ -10,10 +12,25 @@
 #include "platform/controls_layout_audit.h"
 #include "platform/controls_std.h"
 #include "platform/forms.h"
+#include "platform/qt_mirror.h"
 #include "ui/main_window/main_window.h"
 #include "ui/permanent_forms.h"
 
 namespace layout_audit {
+
+// While it lives the form's window is not painted: an audit that reads where the controls lie,
+// what a press reaches and the metrics of their captions, never their pixels, would otherwise
+// paint the whole window after every click. Painting is back when it ends.
+class unpainted_window {
+public:
+    explicit unpainted_window(TControl& form) : window_(qt_widget(&form)->window()) { window_->setUpdatesEnabled(false); }
+    ~unpainted_window() { window_->setUpdatesEnabled(true); }
+    unpainted_window(const unpainted_window&) = delete;
+    unpainted_window& operator=(const unpainted_window&) = delete;
+
+private:
+    QWidget* window_;
+};
 
 // Overlaps the circuit windows (lumped, distributed, active) and their views in the design panel
 // make on purpose, with the reason.

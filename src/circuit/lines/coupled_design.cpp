@@ -441,7 +441,9 @@ std::vector<std::string> statement_of(const transline& t, const transline& ladde
 // The statements made last, by the exact bytes of both records and of the page's width limits
 // (the port leads name them): the window states its foot on every paint, and each statement
 // analyses the filter at some thousand frequencies. Two records of the same values in other
-// bytes (the unused bytes of an 80-bit field) are only stated again.
+// bytes (the unused bytes of an 80-bit field) are only stated again. The records are kept with
+// the marks of their last drawing cleared (drawing_marks_cleared): no statement reads them, and
+// every paint, resize and scroll writes them afresh after the statement is taken.
 struct kept_statement {
     std::unique_ptr<transline> t, ladder;
     long double limits[2] = {};
@@ -449,6 +451,30 @@ struct kept_statement {
 };
 
 bool same_bytes(const void* a, const void* b, std::size_t n) { return std::memcmp(a, b, n) == 0; }
+
+// A copy of r with what the distributed painter and the window's mouse handling write into it
+// cleared: where the stubs, the tuning capacitors, the rails, ports and junctions were drawn,
+// the unit and font of the drawing, and the selection.
+std::unique_ptr<transline> drawing_marks_cleared(const transline& r)
+{
+    auto out = std::make_unique<transline>(r);
+    transline& t = *out;
+    for (auto& row : t.stub)
+        for (tstub& s : row) s.draw_x = s.draw_y = s.label_lines = 0;
+    for (auto& row : t.dstub)
+        for (tstub& s : row) s.draw_x = s.draw_y = s.label_lines = 0;
+    for (tseg& g : t.seg) g.cap_x = g.cap_y = g.bcap_x = g.bcap_y = 0;
+    for (tseg& g : t.dseg) g.cap_x = g.cap_y = g.bcap_x = g.bcap_y = 0;
+    t.draw_unit = t.draw_font_size = 0;
+    t.top_rail_y = t.bottom_rail_y = 0;
+    t.src_x = t.src_y = t.load_x = t.load_y = t.bal_y = 0;
+    for (std::int32_t& x : t.pos_x) x = 0;
+    t.text_bottom_y = 0;
+    t.mean_stub_len = 0;
+    t.sel_pos = t.sel_row = t.sel_seg = t.sel_part = 0;
+    t.sel_rg = t.sel_xbrg = t.sel_rl = 0;
+    return out;
+}
 
 }  // namespace
 
@@ -458,9 +484,10 @@ std::vector<std::string> line_filter_statement(const transline& t, const transli
     static std::list<kept_statement> kept;  // the last used at the front
     const line_state& st = lines_state();
     const long double limits[2] = {st.width_upper_limit, st.width_lower_limit};
+    std::unique_ptr<transline> key_t = drawing_marks_cleared(t), key_ladder = drawing_marks_cleared(ladder);
     const auto same = [&](const kept_statement& k) {
         return same_bytes(&k.limits[0], &limits[0], 10) && same_bytes(&k.limits[1], &limits[1], 10)
-               && same_bytes(k.t.get(), &t, sizeof t) && same_bytes(k.ladder.get(), &ladder, sizeof ladder);
+               && same_bytes(k.t.get(), key_t.get(), sizeof t) && same_bytes(k.ladder.get(), key_ladder.get(), sizeof ladder);
     };
     {
         const std::lock_guard<std::mutex> hold(lock);
@@ -471,8 +498,8 @@ std::vector<std::string> line_filter_statement(const transline& t, const transli
             }
     }
     kept_statement k;
-    k.t = std::make_unique<transline>(t);
-    k.ladder = std::make_unique<transline>(ladder);
+    k.t = std::move(key_t);
+    k.ladder = std::move(key_ladder);
     k.limits[0] = limits[0];
     k.limits[1] = limits[1];
     k.lines = statement_of(t, ladder);

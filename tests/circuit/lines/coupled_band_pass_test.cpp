@@ -1243,6 +1243,18 @@ TEST(CoupledBandPass, StatementsAskedAgainAreEachFiltersOwn)
             SCOPED_TRACE(std::string(table[i].name) + ", pass " + std::to_string(pass));
             EXPECT_EQ(line_filter_statement(table[i].t, table[i].ladder), first[i]);
         }
+    // A paint writes into the record where it drew the stubs, capacitors, rails and junctions
+    // and what is selected; no statement reads those marks: the filter as drawn is stated as
+    // delivered, and the others keep their own.
+    auto drawn = std::make_unique<transline>(*filter);
+    drawn->draw_unit = 17;
+    drawn->top_rail_y = 120;
+    drawn->pos_x[1] = 240;
+    drawn->stub[1][0].draw_x = 33;
+    drawn->seg[1].cap_x = 5;
+    drawn->sel_seg = 2;
+    EXPECT_EQ(line_filter_statement(*drawn, *no_ladder), first[0]);
+    EXPECT_EQ(line_filter_statement(*longer, *no_ladder), first[1]);
 }
 
 // The hairpin's arm region analysed whole (coupled_array.h): every arm coupled to every other,

@@ -1,13 +1,16 @@
 // A result window closed from its title bar comes back: on every page, for every topology the
-// page offers for a low pass and a band pass, "Synthesize Filter" shows a result window, the
-// windows are closed as the window manager closes them (a close event on the top-level widget),
-// and the next "Synthesize Filter" shows a result window again. One program start for the whole run.
+// page offers for a low pass and a band pass that its start-up entries deliver, "Synthesize
+// Filter" shows a result window, the windows are closed as the window manager closes them (a
+// close event on the top-level widget), and the next "Synthesize Filter" shows a result window
+// again. One program start for the whole run.
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -95,6 +98,15 @@ TEST_F(ClosedWindowResynthesis, EveryTopologyOfEveryPageComesBackAfterItsWindowI
          [m](int i) { pick(m->IIRFIR, i == 0 ? "IIR" : "FIR"); },
          [](int i) { return std::string(i == 0 ? "IIR" : "FIR"); }},
     };
+    // The topologies the start-up entries refuse, by page and class (their reasons are the
+    // refusal tests'): they show no window to close, so they are not designed only to be passed
+    // over. Every other topology shows its window; one refused fails the test.
+    const std::map<std::pair<std::string, std::string>, std::vector<std::string>> refused = {
+        {{"Distrib", "Low Pass"}, {"Spaced Stubs"}},
+        {{"Distrib", "Band Pass"},
+         {"Lumped Translation", "Inductor Translation", "Shunt Stub Resonators", "Miniature Hairpin", "Ring Resonator",
+          "Combline"}},
+        {{"Active", "Band Pass"}, {"GIC Ladder"}}};
     int came_back = 0;
     for (const page_run& p : pages) {
         for (const char* cls : {"Low Pass", "Band Pass"}) {
@@ -104,14 +116,16 @@ TEST_F(ClosedWindowResynthesis, EveryTopologyOfEveryPageComesBackAfterItsWindowI
                 p.choose(t);
                 const std::string name = p.topology_name(t);
                 if (name.find("---") != std::string::npos) continue;
+                if (const auto known = refused.find({p.page, cls});
+                    known != refused.end() && std::ranges::count(known->second, name) > 0)
+                    continue;
                 SCOPED_TRACE(std::string(p.page) + ", " + cls + ", " + name);
                 sink.notices.clear();
                 (Main->*p.command)->Click();
                 Application()->ProcessMessages();
                 TForm* w = p.shown();
-                // A topology the start-up entries refuse says why and has no window to close.
                 if (w == nullptr) {
-                    EXPECT_FALSE(sink.notices.empty()) << "no window and no notice";
+                    ADD_FAILURE() << "refused: " << (sink.notices.empty() ? "no notice" : sink.notices[0].line2);
                     continue;
                 }
                 // Every result window of the run goes (a ladder shows several variants).

@@ -102,6 +102,7 @@ protected:
 TEST_F(ActiveDesignBox, EveryTopologyShowsItsOptionsInsideTheBox) {
     ModalScript notices;  // notices a choice raises are closed, as a user would
     ASSERT_TRUE(click(Main->FilImp, "Active"));
+    const layout_audit::unpainted_window unpainted(*Main);
     const std::vector<std::string> topologies = {"Thomas 1", "Thomas 2", "Akerberg",  "Sallen && Key", "MFB",
                                                  "Leap Frog", "Parallel", "GIC Biquad", "GIC Ladder"};
     std::set<std::string> topologies_seen;

@@ -136,6 +136,7 @@ protected:
 
 TEST_F(MainWindowLayout, EveryReachableStateIsReadable) {
     ModalScript notices;  // notices a choice raises are closed, as a user would
+    const layout_audit::unpainted_window unpainted(*Main);
     for (const char* implementation : {"Lumped", "Distrib", "Active", "SwCap", "Digital"}) {
         ASSERT_TRUE(click(Main->FilImp, implementation));
         // The pages behind the other tabs of the implementation, each chosen as a user would.
