@@ -10,6 +10,7 @@
 #include "approx/prototype_from_k.h"
 #include "approx/prototype_roots.h"
 #include "approx/spectral.h"
+#include "circuit/lines/exact_inputs.h"
 #include "design/design_state.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
@@ -609,6 +610,10 @@ precise power_misfit(const polyp& e, const polyp& n, const polyp& f, const preci
     return worst;
 }
 
+// E and F of the rebuilt narrow band from K's numerator kn and G's denominator den between rg
+// and rl, and whether they hold |E|^2 = t |N|^2 + |F|^2 (precise_narrow_band_reflection).
+bool reflection_of(const polyl& kn, const polyl& den, long double rg, long double rl, polyp& e, polyp& f);
+
 }  // namespace
 
 bool precise_narrow_band_reflection(polyp& e, polyp& f)
@@ -620,6 +625,39 @@ bool precise_narrow_band_reflection(polyp& e, polyp& f)
     const polyl& den = gsproto.den;
     const int n = den.or;
     if (n < 2 || 2 * n > polyp::max_order || den.co[n] == 0.0L || kn.or != n) return false;
+    // The windows and the ladders of one design ask for the pair again and again (seven times
+    // a design for the narrow bands): the last pair is kept by the exact bytes of everything it
+    // is made from (K's numerator, G, the terminations) and given again for the same ones.
+    static std::vector<unsigned char> last_key;
+    static polyp last_e, last_f;
+    static bool last_ok = false;
+    std::vector<unsigned char> key;
+    const polyl* const made_from[] = {&kn, &den, &gsproto.num};
+    for (const polyl* q : made_from) {
+        append_exact(key, static_cast<long double>(q->or));
+        for (int i = 0; i <= q->or; ++i) append_exact(key, q->co[i]);
+    }
+    append_exact(key, rg);
+    append_exact(key, rl);
+    if (key == last_key) {
+        e = last_e;
+        f = last_f;
+        return last_ok;
+    }
+    last_key.clear();
+    const bool ok = reflection_of(kn, den, rg, rl, e, f);
+    last_key = std::move(key);
+    last_e = e;
+    last_f = f;
+    last_ok = ok;
+    return ok;
+}
+
+namespace {
+
+bool reflection_of(const polyl& kn, const polyl& den, long double rg, long double rl, polyp& e, polyp& f)
+{
+    const int n = den.or;
     e = monic(polyp(den));
     const polyp num = polyp(gsproto.num) / precise(den.co[n]);
     const precise r = precise(rg) / precise(rl);
@@ -645,6 +683,8 @@ bool precise_narrow_band_reflection(polyp& e, polyp& f)
     }
     return power_misfit(e, num, f, t) <= 1e-9L;
 }
+
+}  // namespace
 
 bool precise_narrow_band_impedance(const poly2l& z, poly2p& out)
 {

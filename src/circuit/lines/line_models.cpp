@@ -169,12 +169,14 @@ long double microstrip_air_impedance(long double u)
 long double microstrip_zero_thickness_permittivity(long double u, long double er)
 {
     static kept_results<2, long double> kept;
+    // b is the substrate's alone: its power taken once for each permittivity.
+    static kept_results<1, long double> kept_b;
     return kept({u, er}, [&] {
         const long double u2 = u * u;
         const long double u4 = u2 * u2;
         const long double a = 1.0L + logl_safe((u4 + u2 / 2704.0L) / (u4 + 0.432L)) / 49.0L
                               + logl_safe(1.0L + u * u2 / 5929.741L) / 18.7L;
-        const long double b = 0.564L * powl_signed((er - 0.9L) / (er + 3.0L), 0.053L);
+        const long double b = kept_b({er}, [&] { return 0.564L * powl_signed((er - 0.9L) / (er + 3.0L), 0.053L); });
         return ((er + 1.0L) + (er - 1.0L) * powl_signed(1.0L + 10.0L / u, -a * b)) / 2.0L;
     });
 }

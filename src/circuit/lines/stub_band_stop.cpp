@@ -171,9 +171,13 @@ long double prototype_edge_omega(const std::vector<prototype_element>& proto, lo
         below /= 1.02L;
     }
     if (!(below > 1e-4L)) return 0.0L;
+    // The halving ends where it no longer moves either end: the ends then stay as they are to
+    // the last of the 200 steps (each step takes the same mid point of the same two ends).
     for (int it = 0; it < 200; ++it) {
         const long double mid = 0.5L * (below + above);
-        (loss(mid) > lowest + edge_db ? above : below) = mid;
+        long double& end = loss(mid) > lowest + edge_db ? above : below;
+        if (end == mid) break;
+        end = mid;
     }
     return 0.5L * (below + above);
 }
@@ -298,10 +302,12 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
     };
     std::vector<part_entry> entries(rows * parts);
     std::vector<long double> norm_at_p(rows);
-    // Levenberg-Marquardt from p on the targets as they stand, at most `steps` steps.
+    // Levenberg-Marquardt from p on the targets as they stand, at most `steps` steps; a fit
+    // still more than 10 dB off its targets at step `far_off_from` ends there (the callers
+    // below say where a fit that far off by then meets nothing its caller keeps).
     constexpr int steps = 400;
     std::vector<long double> cost_at(steps);
-    const auto fit = [&]() {
+    const auto fit = [&](int far_off_from) {
         long double lambda = 1e-3L;
         for (int it = 0; it < steps; ++it) {
             long double worst = 0.0L;
@@ -314,6 +320,7 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
             // seen, 0.4 % in 50 steps, StubBandStop.AFitThatCrossesAPlateauMeetsItsTargets).
             cost_at[static_cast<std::size_t>(it)] = cost;
             if (it >= 50 && worst > 10.0L && cost > 0.9999L * cost_at[static_cast<std::size_t>(it - 50)]) break;
+            if (it >= far_off_from && worst > 10.0L) break;
             // The chain up to an unknown's first part is p's in its column: taken from p's
             // chains at every angle (as p's residuals left them) instead of multiplied again.
             for (std::size_t i = 0; i < m; ++i) z[i] = std::exp(p[unknown[i]]);
@@ -440,7 +447,12 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
         aim_at(static_cast<long double>(n - 1));
         p = last_equiripple;
         cost = residuals(p, res, before);
-        done = cost >= 0.0L && fit() && worst_of() < 1e-6L;
+        // The start is only kept when its fit meets the targets: one still more than 10 dB off
+        // at step 100 is left for the prototype's route. (Of the 12845 starts of the tests'
+        // band stops that met their targets none was more than 10 dB off past step 60; the
+        // 1154 that did not were two fifths of all the fitting, most of them run on to step
+        // 400 and ending more than 10 dB off.)
+        done = cost >= 0.0L && fit(100) && worst_of() < 1e-6L;
         if (done) {
             worst = worst_of();
         } else {
@@ -451,7 +463,13 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
         }
     }
     if (!done) {
-        if (!fit()) return false;
+        // An equiripple chain's prototype fit still more than 10 dB off at step 100 ends there,
+        // refused below as the fit ending that far off is. (Of its 623 fits in the tests' band
+        // stops that ended within 10 dB none was more than 10 dB off past step 33; the 644 that
+        // ended further off were a quarter of all the fitting.) A plain chain's fit runs on:
+        // between unequal terminations one crosses a plateau more than 10 dB off up to step 137
+        // (StubBandStop.AFitThatCrossesAPlateauMeetsItsTargets).
+        if (!fit(equiripple ? 100 : steps)) return false;
         worst = worst_of();
         if (worst < 1e-6L) last = p;
         // A prototype's fit left more than 10 dB off its targets (stalled in another minimum)
@@ -464,7 +482,7 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
             for (int step = 1; step <= 4; ++step) {
                 aim_at(static_cast<long double>(n - 1) * step / 4.0L);
                 cost = residuals(p, res, before);
-                if (!(cost >= 0.0L) || !fit()) return false;
+                if (!(cost >= 0.0L) || !fit(steps)) return false;
             }
             worst = worst_of();
         }
