@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -189,8 +190,10 @@ TEST_F(ActiveOnPixels, CopyPutsTheWholeSchematicOnTheClipboard) {
 }
 
 TEST_F(ActiveOnPixels, PrintsToAPdfWithDesignatorsAndVout) {
-    const std::string path = ::testing::TempDir() + "calvera_active_print_test.pdf";
-    std::remove(path.c_str());
+    // A folder of its own: two runs of the suite at once print to two files.
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = folder.filePath("active_print.pdf").toStdString();
     TPrinter printer;
     printer.SetDevice(make_pdf_print_device(path));
     auto a = synthesised("butter5_lp", 2);
@@ -207,7 +210,6 @@ TEST_F(ActiveOnPixels, PrintsToAPdfWithDesignatorsAndVout) {
     const std::string text = run_tool("pdftotext", {file, "-"});
     for (const char* d : {"Vin", "Vout", "A1", "A2", "R1.1", "R2.1", "C2.3"})
         EXPECT_NE(text.find(d), std::string::npos) << d;
-    std::remove(path.c_str());
 }
 
 }  // namespace
