@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -260,13 +261,14 @@ TEST(Jpeg, ForeignOrHeaderOnlyDataIsRefusedWithAnError) {
 }
 
 TEST(Jpeg, PictureLoadsAJpegFile) {
-    const std::string path = ::testing::TempDir() + "calvera_logo_test.jpg";
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = folder.filePath("logo.jpg").toStdString();
     ASSERT_TRUE(test_picture().save(QString::fromStdString(path), "JPEG", 95));
     TPicture picture;
     picture.LoadFromFile(path);
     EXPECT_EQ(picture.Width(), 37);
     EXPECT_EQ(picture.Height(), 23);
-    std::remove(path.c_str());
 }
 
 }  // namespace

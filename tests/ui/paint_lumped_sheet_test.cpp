@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -157,8 +158,10 @@ TEST_F(LumpedOnPixels, TerminationTablesFrameTheirRows) {
 }
 
 TEST_F(LumpedOnPixels, PrintsToAPdfWithDesignatorsAndValues) {
-    const std::string path = ::testing::TempDir() + "calvera_lumped_print_test.pdf";
-    std::remove(path.c_str());
+    // A folder of its own: two runs of the suite at once print to two files.
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = folder.filePath("lumped_print.pdf").toStdString();
     TPrinter printer;
     printer.SetDevice(make_pdf_print_device(path));
     circuit c = butterworth5();
@@ -173,7 +176,6 @@ TEST_F(LumpedOnPixels, PrintsToAPdfWithDesignatorsAndValues) {
     const std::string text = run_tool("pdftotext", {file, "-"});
     for (const char* d : {"R0", "C1", "L2", "C3", "L4", "C5"}) EXPECT_NE(text.find(d), std::string::npos) << d;
     EXPECT_NE(text.find(format_value(c.siz[2], 4, true, "H")), std::string::npos) << text;
-    std::remove(path.c_str());
 }
 
 }  // namespace
