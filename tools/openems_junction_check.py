@@ -187,7 +187,9 @@ fields, the closed form 61.8):
   23.28 / 30.63 / 39.98 mS, held 6.76 / 13.90 / 21.88 / 31.42 / 43.73, Hammerstad's planes 5.04 /
   10.26 / 15.83 / 22.01 / 29.14, his whole T 5.98 / 12.10 / 18.51 / 25.44 / 33.17: the junction
   keeps more static charge than the held planes give it (0.48 pF more at 0.25 GHz, as much as
-  1.6 mm more of its stub), and Hammerstad's readings less still.
+  1.6 mm more of its stub), and Hammerstad's readings less still. At refine 1.25 (138x94x45 and
+  132x94x45, 1664 and 1333 s): residual 3.3e-3, node admittance 7.61 / 14.36 / 23.26 / 30.55 /
+  40.03 mS, the filter rebuilt with the junctions as the full wave has them 0.9609 GHz.
   read-pairs (3 dB)                                            closed form of the drawing 0.9973 GHz
     rebuilt, the junctions held / planes / Hammerstad's T       0.9973 / 1.1541 / 1.0921
     rebuilt, the junctions as the full wave has them            0.9601
