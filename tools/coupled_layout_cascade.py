@@ -78,12 +78,17 @@ def section_abcd(er, h, t, length, width, gap, f):
     return np.array([[-y22 / y21, -1 / y21], [-(y11 * y22 - y12 * y21) / y21, -y11 / y21]])
 
 
-def loss_db(er, h, t, secs, f, r0=50.0):
+def s_params(er, h, t, secs, f, r0=50.0):
+    """S11 and S21 of the chain of sections between r0 at both ends."""
     a = np.eye(2, dtype=complex)
     for length, width, gap, _, _ in secs:
         a = a @ section_abcd(er, h, t, length, width, gap, f)
-    s21 = 2 / (a[0, 0] + a[0, 1] / r0 + a[1, 0] * r0 + a[1, 1])
-    return -20 * math.log10(abs(s21))
+    den = a[0, 0] + a[0, 1] / r0 + a[1, 0] * r0 + a[1, 1]
+    return (a[0, 0] + a[0, 1] / r0 - a[1, 0] * r0 - a[1, 1]) / den, 2 / den
+
+
+def loss_db(er, h, t, secs, f, r0=50.0):
+    return -20 * math.log10(abs(s_params(er, h, t, secs, f, r0)[1]))
 
 
 def asked_db(f, lo, hi, ripple, n):

@@ -293,10 +293,62 @@ pass's edges: its skirt there rises 0.08 dB a MHz, so 0.5 dB is an edge 6 MHz (0
 in either mode's effective permittivity takes the closed form's worst departure from 0.13 dB to
 0.27 to 0.54 dB.
 
-The FR4 band pass (coupled_fr4_w1) is not settled this way: its 35 um copper sets a time step of
-1.47e-14 s, so the 30 ns it rings for are some two million steps (about three hours at refine
-1.5 here); stopped at 4.6 ns (-11 dB), its tails fitted from a cut at 3.5 and at 4.5 ns disagree
-by 4 % at the lower 3-dB point and give no upper one.
+The FR4 band pass (coupled_fr4_w1; the DXF the window delivers today, its sections 20.20 / 19.93
+mm long, 2.358 / 2.894 mm wide, gaps 0.470 / 1.778 mm). Its 35 um copper sets the time step: 7.0
+um cells through it at refine 1.6 give 1.45e-14 s (openEMS's; the printed Courant bound 2.30e-14),
+where the copper as a sheet allows 9.66e-14 s, and the band rings for some 30 ns. Refine 1.6, not
+1.5: at 1.5 the middle section's outer edge, 0.129 mm from the next line, merges and moves 36 um
+(--mesh-only: refine 1 145x108x37, 5.8 um moved; 1.5 175x130x48; 1.6 181x137x50 and 2 207x160x59,
+nothing moved). Closed form (tools/coupled_layout_cascade.py, the program's formulas written
+afresh): with the copper 1.8870 / 2.1213 GHz and 0.045 dB; as a sheet 1.8826 / 2.1130 GHz and
+0.80 dB, so the copper alone is worth -0.23 / -0.39 % and 0.75 dB, past the bound: a sheet is no
+stand-in for the figure, only for the mesh's trend. The field solution of the sections' cross
+sections (tools/coupled_field_solver.py, static) against the formulas: with the copper the
+0.47 mm gap's Ze -0.55 %, Zo -0.29 %, even / odd permittivity -0.01 / +0.56 %, the 1.78 mm gap's
+-0.25 / -0.35 / +0.13 / +0.34 %; as sheets within 0.3 %; the copper moves the odd mode's
+permittivity by -2.4 % in the field solution, -2.0 % in the formulas. The closed form with the
+field solution's modes in place of the formulas' (each scaled by the static ratio): 1.8893 /
+2.1227 GHz, 0.22 dB (sheet 1.8843 / 2.1111, 1.03 dB). The tail fit checked on this row
+(tools/openems_tail_fit.py --closed-form: the closed form's signals with the run's pulse and
+its probes' 36.8 ps step): cut at 10 / 12 / 30 ns without a tail it departs 2.06 / 1.30 / 0.07
+dB; carried on by 16 sinusoids from 6 / 6.5 / 8 / 12 ns 0.079 / 0.046 / 0.046 / 0.045 dB, its
+3-dB points within 0.02 %. Full wave (openEMS 0.0.35; "whole" the signals carried on by 16
+sinusoids fitted to their last 5 ns; load 12 to 37 on the machine, 4 threads for the copper, 2
+for the sheets):
+
+| design | refine, mesh | end | full wave | miss | pass band | closed form | time |
+|---|---|---|---|---|---|---|---|
+| coupled_fr4_w1, 35 um copper, 7.0 um cells through it | 1.6, 181x137x50 | whole (cut at 7 / 7.5 / 8.4 / 8.7 ns) | 1.8753/2.1048 | -0.60/-0.72 % | 2.00 dB (misses) | 1.8870/2.1213, 0.045 dB | 4660 s to 8.7 ns (-19 dB), stopped |
+| same | 1.6, 181x137x50 | cut at 8.7 ns | 1.8920/2.0897 | +0.28/-1.43 % | 3.55 dB | (cut there 2.72 dB) | |
+| coupled_fr4 as a sheet | 1, 145x108x21 | whole (cut at 9 / 13 ns) | 1.8548/2.0912 | -1.69/-1.37 % | 4.46 dB | 1.8826/2.1130, 0.80 dB | 375 s to 15.1 ns (-36 dB) |
+| same | 1.6, 181x137x31 | whole (cut at 7 / 9.5 / 14 / 17 ns) | 1.8667/2.0998 | -1.06/-0.96 % | 2.96 dB | | 1173 s to 17.2 ns (-41 dB) |
+| same | 1.6, 181x137x31 | cut at 17 ns | 1.8671/2.1008 | -1.04/-0.91 % | 2.73 dB | (cut there 0.93 dB) | |
+| same as a sheet | 2, 207x160x39 | whole (cut at 7 / 8 / 10 ns) | 1.8763/2.1088 | -0.55/-0.53 % | 1.39 dB | | 1980 s to 10.2 ns (-21 dB), stopped |
+
+(asked 1.8867 / 2.1202 GHz; program 1.8874 / 2.1215.) The cuts of one run agree within 0.02 % at
+the 3-dB points and 0.003 dB in the pass band from 7 ns on (at 6.5 ns 0.15 dB off). Where it
+misses: the full wave is the closed form shifted down, its ripple's peaks some 15 MHz low, so
+that its upper skirt lies 1.5 to 2.6 dB above the closed form's from 2.09 to 2.12 GHz (refine
+1.6, sheet). The closed form with every section's open ends more capacitive than Kirschning,
+Jansen and Koster's single strip is the full wave: x1.34 / 1.22 / 1.08 at refine 1 / 1.6 / 2
+(fitted to the sheets' curves from 1.87 to 2.135 GHz, rms 0.30 / 0.22 / 0.27 dB; the ends alone
+reproduce them, the odd mode's impedance fitted beside them stays within 0.1 % at refine 1.6; with those factors the sheet's
+closed form gives 1.8631/2.0929, 1.8699/2.0999, 1.8779/2.1082 GHz and 4.36 / 2.98 / 1.52 dB
+against the runs' 4.46 / 2.96 / 1.40 dB). The factor falls toward 1 as the mesh is refined, as
+the alumina row's does (1.12, 1.08 at refine 1.5, 2), so the miss is the mesh's at the open ends
+and no formula of the program is shown wrong beyond the mesh's own step. With the copper the
+same factors give 1.8744 / 2.1083 GHz, 1.53 dB (1.22) and 1.8824 / 2.1166 GHz, 0.44 dB (1.08).
+The copper's run fits the same way: ends x1.27 (rms 0.40 dB; the closed form then 1.8715 / 2.1054
+GHz, 2.00 dB, the run 1.8753 / 2.1048, 2.00), a little past the sheet's 1.22 at the same mesh;
+its ripple's upper peak 0.79 dB at 2.0325 GHz where the closed form has 0.39, and 2.56 dB at the
+band's upper edge where 0.50 is asked. So coupled_fr4_w1 is not settled: at refine 1.6, the finest
+its copper affords here, its 3-dB points meet (-0.60 / -0.72 %) and its pass band misses (2.00 dB).
+Moved by the sheet's step from refine 1.6 to 2 (ends x1.13) it would lie at 1.8795 / 2.1136 GHz,
+0.79 dB, still past 0.5; the closed form departs 0.5 dB with ends some 9 % more capacitive than
+the formula's (0.44 dB at 8 %), about where the sheet stands at refine 2. The copper resolved at
+refine 2 (2.0 M cells at some 1.4e-14 s, 20 ns) is four to seven hours of 4 threads here; --mesh-only
+prints the mesh and step of any refine in a second, and tools/openems_tail_fit.py reads a run's
+probes while it goes. Figures of the sheets cost 6 to 33 minutes at 2 threads (refine 1 to 2).
 
 Figures with the metal's edges on mesh lines, or inside cells where lines had been merged
 (before the two changes above; narrow strips and thick copper resolved, three cells across
@@ -653,6 +705,13 @@ def courant_step(mesh):
     return 1 / (C0 * math.sqrt(sum(1 / x ** 2 for x in d)))
 
 
+def pulse_band(row):
+    """The band (Hz) the run's Gaussian pulse covers and its S-parameters are read over."""
+    edges = asked_edges(row)
+    fmax = 1.6 * max(edges) if row["class"] == "Band Pass" else 2.0 * max(edges)
+    return 0.05 * min(edges), fmax
+
+
 def simulate(row, coarse, work, refine=1.0, threads=3, across=3, mesh_only=False, thirds=True, ref_impedance=50,
              wall=1.0, copper_cells=None, max_steps=400000, end_db=None):
     """One row's full wave: (f, s11, s21, seconds, cells, extras), the S-parameters referred to
@@ -675,9 +734,7 @@ def simulate(row, coarse, work, refine=1.0, threads=3, across=3, mesh_only=False
     if stripline:
         h = (b - t) / 2 if thick else b / 2
     polys, vias = read_dxf(row["dxf"], float(row["scale"]))
-    edges = asked_edges(row)
-    fmax = 1.6 * max(edges) if row["class"] == "Band Pass" else 2.0 * max(edges)
-    fmin = 0.05 * min(edges)
+    fmin, fmax = pulse_band(row)
     line_y = row.get("line_y", "-")
     line_y = float(line_y) / float(row["scale"]) if line_y not in (None, "", "-") else None
     x_in, y_in = end_line(polys, True, line_y)
