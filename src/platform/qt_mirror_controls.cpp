@@ -559,11 +559,9 @@ public:
     }
 
 protected:
+    // The line edit of an editable box, made by its style, passes its focus to the box, so
+    // where it joins the window's focus chain changes no tab order: the style waits too.
     bool waits_while_hidden() const override { return true; }
-    // The style makes the line edit of an editable box, in its place in the focus chain.
-    bool copied_while_hidden(ViewProp what) const override {
-        return what == ViewProp::Style || QtView::copied_while_hidden(what);
-    }
     void update_kind(ViewProp what) override {
         auto* w = static_cast<QComboBox*>(widget());
         switch (what) {
