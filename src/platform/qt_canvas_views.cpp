@@ -54,6 +54,7 @@ public:
     }
 
 protected:
+    bool waits_while_hidden() const override { return true; }
     void update_kind(ViewProp what) override {
         if (what != ViewProp::Picture) return;
         apply_transparency();
@@ -73,6 +74,6 @@ QWidget* make_form_client_widget(TCustomForm& form, QWidget* parent) { return ne
 
 std::unique_ptr<ControlView> make_image_view(TImage& image) {
     auto view = std::make_unique<ImageView>(image);
-    view->sync_all();
+    view->sync_or_wait();
     return view;
 }

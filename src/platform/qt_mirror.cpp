@@ -220,13 +220,22 @@ void QtView::watch(QWidget* w) {
     w->setContextMenuPolicy(Qt::NoContextMenu);
 }
 
-void QtView::sync_all() {
-    for (ViewProp p : {ViewProp::Font, ViewProp::Color, ViewProp::Bounds, ViewProp::Enabled, ViewProp::Hint,
-                       ViewProp::Cursor, ViewProp::Text, ViewProp::Style, ViewProp::Items, ViewProp::ItemIndex,
-                       ViewProp::Checked, ViewProp::Range, ViewProp::Position, ViewProp::Columns,
-                       ViewProp::ReadOnly, ViewProp::Selection, ViewProp::Cells, ViewProp::Tabs,
-                       ViewProp::FormStyle, ViewProp::WindowState, ViewProp::Menu, ViewProp::Picture,
-                       ViewProp::ZOrder, ViewProp::Visible}) {
+namespace {
+
+constexpr ViewProp sync_order[] = {ViewProp::Font, ViewProp::Color, ViewProp::Bounds, ViewProp::Enabled, ViewProp::Hint,
+                                   ViewProp::Cursor, ViewProp::Text, ViewProp::Style, ViewProp::Items, ViewProp::ItemIndex,
+                                   ViewProp::Checked, ViewProp::Range, ViewProp::Position, ViewProp::Columns,
+                                   ViewProp::ReadOnly, ViewProp::Selection, ViewProp::Cells, ViewProp::Tabs,
+                                   ViewProp::FormStyle, ViewProp::WindowState, ViewProp::Menu, ViewProp::Picture,
+                                   ViewProp::ZOrder, ViewProp::Visible};
+
+}  // namespace
+
+void QtView::sync_all() { sync_part(SyncPart::all); }
+
+void QtView::sync_part(SyncPart part) {
+    for (ViewProp p : sync_order) {
+        if (part != SyncPart::all && copied_while_hidden(p) != (part == SyncPart::while_hidden)) continue;
         if (p == ViewProp::Color) {
             // The font step has just applied the colours (the text colour is the font's), and
             // no view's own font step touches a palette or a colour: the same palette again
@@ -238,6 +247,59 @@ void QtView::sync_all() {
             continue;
         }
         update(p);
+    }
+}
+
+bool QtView::copied_while_hidden(ViewProp what) const {
+    switch (what) {
+        case ViewProp::Font:
+        case ViewProp::Color:
+        case ViewProp::Text:
+        case ViewProp::Style:
+        case ViewProp::Items:
+        case ViewProp::ItemIndex:
+        case ViewProp::Checked:
+        case ViewProp::Range:
+        case ViewProp::Position:
+        case ViewProp::Columns:
+        case ViewProp::ReadOnly:
+        case ViewProp::Selection:
+        case ViewProp::Cells:
+        case ViewProp::Tabs:
+        case ViewProp::Picture: return false;
+        default: return true;
+    }
+}
+
+bool QtView::parent_brought_up() const {
+    const TWinControl* parent = model_.Parent();
+    const auto* v = parent ? dynamic_cast<const QtView*>(parent->View()) : nullptr;
+    return v == nullptr || !v->waiting_;
+}
+
+// Most of a window's controls are on pages and panels that are not shown when it opens (the
+// main window shows about one in ten); their fonts, palettes, texts and items are copied when
+// they are first shown, or when a widget is asked for (qt_widget).
+void QtView::sync_or_wait() {
+    if (waits_while_hidden() && !(model_.Visible() && parent_brought_up())) {
+        waiting_ = true;
+        sync_part(SyncPart::while_hidden);
+        return;
+    }
+    sync_all();
+}
+
+void QtView::bring_up() {
+    if (!waiting_) return;
+    waiting_ = false;
+    sync_part(SyncPart::waited);
+    // Children in model order, each before its parent's widget is shown (the caller shows it).
+    if (const auto* w = dynamic_cast<const TWinControl*>(&model_)) {
+        for (int i = 0; i < w->ControlCount(); ++i) {
+            const TControl* c = w->Controls(i);
+            auto* v = dynamic_cast<QtView*>(c->View());
+            if (v && v->waiting_ && c->Visible()) v->bring_up();
+        }
     }
 }
 
@@ -260,6 +322,13 @@ void QtView::apply_colors() {
 
 void QtView::update(ViewProp what) {
     if (!widget_) return;
+    if (waiting_) {
+        if (what == ViewProp::Visible && model_.Visible() && parent_brought_up()) {
+            bring_up();
+        } else if (!copied_while_hidden(what)) {
+            return;
+        }
+    }
     SyncScope scope(syncing_, widget_);
     switch (what) {
         case ViewProp::Bounds: apply_bounds(); break;
@@ -1176,7 +1245,13 @@ QWidget* qt_form_client(const TCustomForm* form) {
     return v ? v->container() : nullptr;
 }
 
-QWidget* qt_widget(const TControl* control) {
+QtView* brought_up_view(const TControl* control) {
     auto* v = control ? dynamic_cast<QtView*>(control->View()) : nullptr;
+    if (v) v->bring_up();  // whoever reads the widget sees the model's state
+    return v;
+}
+
+QWidget* qt_widget(const TControl* control) {
+    QtView* v = brought_up_view(control);
     return v ? v->widget() : nullptr;
 }

@@ -63,6 +63,7 @@ public:
     }
 
 protected:
+    bool waits_while_hidden() const override { return true; }
     void update_kind(ViewProp what) override {
         auto* w = static_cast<QLabel*>(widget());
         switch (what) {
@@ -84,6 +85,7 @@ public:
     }
 
 protected:
+    bool waits_while_hidden() const override { return true; }
     void update_kind(ViewProp what) override {
         auto* w = static_cast<QLabel*>(widget());
         if (what == ViewProp::Text) w->setText(qstr(text_.DisplayText()));
@@ -185,6 +187,7 @@ public:
     }
 
 protected:
+    bool waits_while_hidden() const override { return true; }
     void update_kind(ViewProp what) override {
         auto* w = static_cast<QAbstractButton*>(widget());
         if (what == ViewProp::Text) {
@@ -227,6 +230,7 @@ public:
     }
 
 protected:
+    bool waits_while_hidden() const override { return true; }
     void update_kind(ViewProp what) override {
         auto* w = static_cast<Widget*>(widget());
         if (what == ViewProp::Text) w->setText(qstr(model_.Caption()));
@@ -276,6 +280,7 @@ public:
     }
 
 protected:
+    bool waits_while_hidden() const override { return true; }
     void update_kind(ViewProp what) override {
         auto* w = static_cast<QFrame*>(widget());
         if (what == ViewProp::Style) {
@@ -297,6 +302,9 @@ public:
         widget()->setAutoFillBackground(true);
         click_on_release_ = true;
     }
+
+protected:
+    bool waits_while_hidden() const override { return true; }
 };
 
 // A group box drawn as the form library draws it: an etched frame from the middle of the
@@ -332,6 +340,7 @@ public:
     }
 
 protected:
+    bool waits_while_hidden() const override { return true; }
     void update_kind(ViewProp what) override {
         if (what == ViewProp::Text) static_cast<QGroupBox*>(widget())->setTitle(qstr(model().Caption()));
     }
@@ -347,6 +356,11 @@ public:
     QRadioButton* button(int i) const { return i >= 0 && i < static_cast<int>(buttons_.size()) ? buttons_[i] : nullptr; }
 
 protected:
+    // The items make the buttons, whose place in the window's focus chain is the order they
+    // are made in.
+    bool copied_while_hidden(ViewProp what) const override {
+        return what == ViewProp::Items || GroupBoxView::copied_while_hidden(what);
+    }
     void update_kind(ViewProp what) override {
         GroupBoxView::update_kind(what);
         switch (what) {
@@ -425,6 +439,13 @@ public:
     }
 
 protected:
+    bool waits_while_hidden() const override { return true; }
+    // The caret ends where the last of a new text and a new selection put it: both are
+    // copied as they come, with the edit's frame and read-only state.
+    bool copied_while_hidden(ViewProp what) const override {
+        return what == ViewProp::Text || what == ViewProp::Selection || what == ViewProp::ReadOnly ||
+               what == ViewProp::Style || QtView::copied_while_hidden(what);
+    }
     void update_kind(ViewProp what) override {
         auto* w = static_cast<QLineEdit*>(widget());
         switch (what) {
@@ -474,6 +495,7 @@ public:
     }
 
 protected:
+    bool waits_while_hidden() const override { return true; }
     void update_kind(ViewProp what) override {
         auto* w = static_cast<QPlainTextEdit*>(widget());
         switch (what) {
@@ -537,6 +559,9 @@ public:
     }
 
 protected:
+    // The line edit of an editable box, made by its style, passes its focus to the box, so
+    // where it joins the window's focus chain changes no tab order: the style waits too.
+    bool waits_while_hidden() const override { return true; }
     void update_kind(ViewProp what) override {
         auto* w = static_cast<QComboBox*>(widget());
         switch (what) {
@@ -794,7 +819,9 @@ private:
                 const bool is_fixed = c < grid_.FixedCols() || r < grid_.FixedRows();
                 Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
                 if (grid_.Editing() && !is_fixed) flags |= Qt::ItemIsEditable;
-                item->setFlags(flags);
+                // Setting the same flags again changes nothing but reports the cell changed
+                // (a grid is refilled for its cells, style and read-only state alike).
+                if (item->flags() != flags) item->setFlags(flags);
                 if (is_fixed) item->setBackground(fixed);
             }
         }
@@ -937,7 +964,7 @@ private:
 template <class V, class M, class... A>
 std::unique_ptr<ControlView> make(M& model, A&&... args) {
     auto view = std::make_unique<V>(model, std::forward<A>(args)...);
-    view->sync_all();
+    view->sync_or_wait();
     return view;
 }
 
@@ -969,12 +996,12 @@ std::unique_ptr<ControlView> make_control_view(TControl& c) {
 }
 
 QWidget* qt_tab_bar(const TTabControl* tabs) {
-    auto* v = tabs ? dynamic_cast<TabControlView*>(tabs->View()) : nullptr;
+    auto* v = dynamic_cast<TabControlView*>(brought_up_view(tabs));
     return v ? v->bar() : nullptr;
 }
 
 // Lets tests reach the button of one radio item.
 QWidget* qt_radio_item(const TRadioGroup* group, int index) {
-    auto* v = group ? dynamic_cast<RadioGroupView*>(group->View()) : nullptr;
+    auto* v = dynamic_cast<RadioGroupView*>(brought_up_view(group));
     return v ? v->button(index) : nullptr;
 }

@@ -33,11 +33,23 @@ public:
     TControl& model() const { return model_; }
     // Copies every property to the widget.
     void sync_all();
+    // sync_all, or for a control that is not on screen (hidden itself or inside a view still
+    // waiting) only what is copied while hidden: the rest waits until the control is shown.
+    void sync_or_wait();
+    // Copies what waited, then brings up the visible children that wait; nothing if none.
+    void bring_up();
 
 protected:
     // Kind-specific properties; the base handles geometry, visibility, enabling, hints,
     // colours, fonts, cursor, z-order, focus and repaint.
     virtual void update_kind(ViewProp /*what*/) {}
+    // True for kinds whose widget may wait, while hidden, for the properties that are not
+    // copied_while_hidden: those copy model state alone, so copied once when the control is
+    // shown they leave the widget as copying every change would.
+    virtual bool waits_while_hidden() const { return false; }
+    // What a waiting view still copies at once: the widget's place, size, visibility and
+    // enabling, its tip and cursor, and its stacking among its siblings.
+    virtual bool copied_while_hidden(ViewProp what) const;
     virtual void apply_bounds();
     virtual void apply_colors();
     // Runs `input` (a call into the model for a user action) and then re-syncs `what`.
@@ -68,6 +80,12 @@ private:
     // child that appeared under the pointer meanwhile (a graph's cursor line).
     bool holds_mouse_ = false;
     bool dying_ = false;
+    bool waiting_ = false;  // properties not copied_while_hidden are still to be copied
+
+    enum class SyncPart { all, while_hidden, waited };
+    void sync_part(SyncPart part);
+    // The parent's widget shows the model's state (no parent view counts as shown).
+    bool parent_brought_up() const;
 };
 
 class QMenu;
@@ -95,6 +113,8 @@ private:
     QObject* object_;
 };
 
+// The control's view with every property copied (see QtView::sync_or_wait), or nullptr.
+QtView* brought_up_view(const TControl* control);
 // The widget that a new child of `control`'s parent goes into, or nullptr.
 QWidget* parent_container(const TControl& control);
 // Views of the standard controls (nullptr for kinds that are not shown).

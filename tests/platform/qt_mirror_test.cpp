@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -276,6 +277,68 @@ TEST_F(QtMirror, ControlAddedToAShownFormGetsAWidget) {
     EXPECT_TRUE(widget_of<QLineEdit>(late)->isVisible());
     delete late;
     EXPECT_EQ(form->Box->ControlCount(), 3);
+}
+
+// A box hidden when its window opens gets its widgets' fonts, colours, texts and items when
+// it is first shown; it then shows, pixel for pixel, what a box shown all along shows after
+// the same changes (a twin window, each change made in both).
+TEST_F(QtMirror, ABoxShownLaterLooksAsOneShownAllAlong) {
+    auto twin = std::make_unique<TDemoForm>(nullptr);
+    struct extras {
+        TMemo* notes;
+        TComboBox* units;
+        TRadioGroup* kind;
+    };
+    const auto add_extras = [](TDemoForm& f) {
+        extras x{};
+        x.notes = f.add<TMemo>("Notes", f.Box, 8, 100, 200, 60);
+        x.notes->Lines()->Add("first line");
+        x.units = f.add<TComboBox>("Units", f.Box, 8, 170, 120, 21);
+        x.units->SetStyle(csDropDown);
+        for (const char* s : {"Hz", "kHz", "MHz"}) x.units->Items()->Add(s);
+        x.units->SetItemIndex(1);
+        x.kind = f.add<TRadioGroup>("Kind", f.Box, 140, 170, 150, 80);
+        for (const char* s : {"Low Pass", "High Pass"}) x.kind->Items()->Add(s);
+        x.kind->SetItemIndex(0);
+        return x;
+    };
+    const extras late = add_extras(*form);
+    const extras along = add_extras(*twin);
+    form->Box->Hide();
+    show();
+    twin->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(qt_widget(twin.get())));
+    for (auto [f, x] : {std::pair{form.get(), late}, std::pair{twin.get(), along}}) {
+        f->Box->SetCaption("Attributes");
+        f->Box->SetColor(clYellow);
+        f->Ripple->SetText("0.01");
+        f->Ripple->SetEnabled(false);
+        f->ZigZag->SetCaption("Zig Zag Line");
+        f->ZigZag->SetChecked(true);
+        f->Order->SetCaption("Order");
+        f->Order->Font()->SetStyle(fsBold);
+        f->Order->Font()->SetColor(clRed);
+        f->Order->SetTransparent(false);
+        f->Order->SetColor(clAqua);
+        x.notes->Lines()->Add("second line");
+        x.units->Items()->Add("GHz");
+        x.units->SetItemIndex(3);
+        x.kind->Items()->Add("Band Pass");
+        x.kind->SetItemIndex(2);
+    }
+    form->Box->Show();
+    Application()->ProcessMessages();
+    EXPECT_EQ(widget_of<QLineEdit>(form->Ripple)->text(), "0.01");
+    EXPECT_TRUE(widget_of<QLabel>(form->Order)->font().bold());
+    EXPECT_EQ(widget_of<QPlainTextEdit>(late.notes)->toPlainText(), "first line\nsecond line");
+    EXPECT_EQ(widget_of<QComboBox>(late.units)->currentText(), "GHz");
+    ASSERT_NE(qt_radio_item(late.kind, 2), nullptr);
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(qt_radio_item(late.kind, 2))->isChecked());
+    const QImage shown_later = qt_widget(form->Box)->grab().toImage();
+    const QImage shown_along = qt_widget(twin->Box)->grab().toImage();
+    EXPECT_FALSE(shown_later.isNull());
+    EXPECT_EQ(shown_later, shown_along);
+    twin.reset();
 }
 
 TEST_F(QtMirror, ZOrderFollowsTheModel) {
