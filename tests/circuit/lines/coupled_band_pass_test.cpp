@@ -1164,7 +1164,7 @@ TEST(CoupledBandPass, DesignsAskedAgainAreEachInputsOwn)
     const auto design = [&records](const entries& e) {
         RecordingNoticeSink sink;
         set_gap_upper_limit(e.gap_upper);
-        const byte_guard trial(lines_state().screening_trials, std::uint8_t{e.screening ? 1 : 0});
+        const byte_guard trial(lines_state().screening_trials, static_cast<std::uint8_t>(e.screening ? 1 : 0));
         auto c = ladder_of(e.design, e.item);
         auto t = std::make_unique<transline>(*records[e.record]);
         const long double c0 = 299792458.0L;
