@@ -296,8 +296,10 @@ TEST(GeometryCheck, NamesTheJunctionPastTheCheckedPermittivity)
 TEST(GeometryCheck, NamesTheJunctionOfUnequalArmsUnderAWiderStub)
 {
     using calvera::layout::first_unequal_arm_junction;
-    auto widths = [](std::initializer_list<double> lines) {
-        return [lines](transline& t) {
+    // Each row keeps its own copy of the widths: a braced list lives only as long as the row's
+    // initialiser.
+    auto widths = [](std::initializer_list<double> list) {
+        return [lines = std::vector<double>(list)](transline& t) {
             int i = 0;
             for (const double w : lines) t.seg[i++].segWid = w;
         };
