@@ -49,14 +49,16 @@ def check(er, h, t, path):
           % (path, worst[0], worst[1], worst[2], least, max(widths[1:-1])))
 
 
+# argv is the whole command line, the script first (tools/serve_reference.py runs it so).
 def main(argv):
-    if len(argv) % 4 != 0 or not argv:
+    args = argv[1:]
+    if len(args) % 4 != 0 or not args:
         print(__doc__)
         return 2
-    for k in range(0, len(argv), 4):
-        check(float(argv[k]), float(argv[k + 1]), float(argv[k + 2]), argv[k + 3])
+    for k in range(0, len(args), 4):
+        check(float(args[k]), float(args[k + 1]), float(args[k + 2]), args[k + 3])
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(main(sys.argv))

@@ -121,6 +121,7 @@ def three_db(er, h, t, secs, with_c, with_l, fmax):
     return first_3db_point(lambda f: s21_db(er, h, t, secs, f, with_c, with_l), fmax, 2000)
 
 
+# argv is the whole command line, the script first (tools/serve_reference.py runs it so).
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("dxf")
@@ -135,7 +136,7 @@ def main(argv):
                          "port steps, and without them (the strips' own chain)")
     ap.add_argument("--port-steps", action="store_true",
                     help="print only the step capacitances (F) where the port lines meet the first and the last strip")
-    a = ap.parse_args(argv)
+    a = ap.parse_args(argv[1:])
     secs = strips(a.dxf, a.scale)
     if a.port_steps:
         print("%.9e %.9e" % tuple(step_c(a.er, a.h, a.t, a.port_width, secs[k][2]) if abs(secs[k][2] / a.port_width - 1) > 0.01
@@ -158,4 +159,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(main(sys.argv))

@@ -85,6 +85,7 @@ def three_db(er, b, t, secs, model, r0, fmax):
     return cascade.first_3db_point(lambda f: s21_db(er, b, t, secs, f, model, r0), fmax, 4000)
 
 
+# argv is the whole command line, the script first (tools/serve_reference.py runs it so).
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("dxf")
@@ -94,7 +95,7 @@ def main(argv):
     ap.add_argument("port_width", type=float)
     ap.add_argument("--scale", type=float, default=1.0)
     ap.add_argument("--fmax", type=float, default=10e9)
-    a = ap.parse_args(argv)
+    a = ap.parse_args(argv[1:])
     secs = [(0.0, 0.0, a.port_width)] + cascade.strips(a.dxf, a.scale) + [(1.0, 0.0, a.port_width)]
     r0 = strip.wheeler_z0(a.er, a.b, a.t, a.port_width)
     widths = [s[2] for s in secs]
@@ -108,4 +109,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(main(sys.argv))

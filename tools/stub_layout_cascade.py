@@ -251,6 +251,7 @@ def three_db(er, h, t, pieces, stubs, port_width, mode, fmax, steps=False):
     return first_3db_point(lambda f: s21_db(er, h, t, pieces, stubs, port_width, f, mode, steps), fmax, 4000)
 
 
+# argv is the whole command line, the script first (tools/serve_reference.py runs it so).
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("dxf")
@@ -271,7 +272,7 @@ def main(argv):
     ap.add_argument("--port-steps", action="store_true",
                     help="print only the step capacitances (F) where the feeds' width meets the first and the last "
                          "strip of the line, at a junction or not")
-    a = ap.parse_args(argv)
+    a = ap.parse_args(argv[1:])
     MEDIUM["stripline"] = a.stripline
     MEDIUM["tee_height"] = a.tee_height if a.stripline else 1.0
     pieces, stubs, wp = layout(a.dxf, a.scale, a.line_y / a.scale, a.port_width)
@@ -310,4 +311,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(main(sys.argv))

@@ -171,7 +171,7 @@ TEST(CoupledLayout, TheDxfOfAFifthOrderHairpinHoldsTheWindowsRectangles)
     }
 #ifdef CALVERA_DXF_CHECK
     using calvera::testing::run_program;
-    if (run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0)
+    if (!calvera::testing::python_has("ezdxf"))
         GTEST_SKIP() << "python3-ezdxf is not installed";
     const std::string log = (dir / "check.log").string();
     // 1e-6 mm in metres.

@@ -489,7 +489,7 @@ TEST(DxfLayout, SameTextInACommaDecimalLocale)
 TEST(DxfLayout, EzdxfReadsEveryFixture)
 {
     using calvera::testing::run_program;
-    if (run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0)
+    if (!calvera::testing::python_has("ezdxf"))
         GTEST_SKIP() << "python3-ezdxf is not installed";
     calvera::testing::temp_folder folder;
     ASSERT_FALSE(folder.path().empty());

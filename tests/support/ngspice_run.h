@@ -14,6 +14,7 @@
 #include <complex>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -112,6 +113,18 @@ inline int run_program(const std::vector<std::string>& args, const std::string& 
         waited_us += step_us;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Whether Debian's interpreter imports `module` ("ezdxf", "scipy.signal"): asked once per test
+// process, the answer kept for every later test that needs the module.
+inline bool python_has(const std::string& module)
+{
+    static std::map<std::string, bool> known;
+    const auto found = known.find(module);
+    if (found != known.end()) return found->second;
+    const bool has = run_program({"/usr/bin/python3", "-c", "import " + module}, "/dev/null", "/dev/null") == 0;
+    known.emplace(module, has);
+    return has;
 }
 
 // One frequency of an AC run: the complex voltage of each node asked for, in that order.

@@ -530,7 +530,7 @@ TEST_F(LineWindowTest, DxfAutoCadWritesALayoutEzdxfReads) {
     const fs::path file = out / "PellarinDXFFile1.dxf";
     ASSERT_TRUE(fs::exists(file));
     using calvera::testing::run_program;
-    if (run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0)
+    if (!calvera::testing::python_has("ezdxf"))
         GTEST_SKIP() << "python3-ezdxf is not installed";
     ASSERT_EQ(w->trn().tsub.tsubrho, 0);
     const std::string log = (dir_ / "dxf_check.log").string();

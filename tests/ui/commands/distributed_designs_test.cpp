@@ -449,7 +449,7 @@ protected:
     static void expect_ezdxf_reads_back(layout_checks& c)
     {
         using calvera::testing::run_program;
-        if (c.files == 0 || run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0) return;
+        if (c.files == 0 || !calvera::testing::python_has("ezdxf")) return;
         const std::string out = c.folder.file("check.out"), err = c.folder.file("check.err");
         EXPECT_EQ(run_program(c.ezdxf_args, out, err), 0)
             << calvera::testing::read_all(out) << calvera::testing::read_all(err);
@@ -799,7 +799,7 @@ TEST_F(DistributedDesigns, SpacedStubBandStopsMeetTheirEdgesOrNameTheLineTheyCan
 // left little of its 11.3 mm lines.)
 TEST_F(DistributedDesigns, LayoutStubCentresLieWhereTheNetlistJoinsTheStubs)
 {
-    if (calvera::testing::run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0)
+    if (!calvera::testing::python_has("ezdxf"))
         GTEST_SKIP() << "python3-ezdxf is not installed";
     const substrate_row alumina = {"alumina", "9.8", "0.635 mm", "5 um"};
     const substrate_row fr4 = {"FR4", "4.4", "1.6 mm", "35 um"};
@@ -1277,7 +1277,7 @@ TEST_F(DistributedDesigns, StubsWiderThanTheirLineAreMarkedWhereTheDesignIsShown
 // then 0.1 % shorter, than that share.
 TEST_F(DistributedDesigns, StubsJustInsideTheirLineExportAndJustOutsideAreRefused)
 {
-    if (calvera::testing::run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0)
+    if (!calvera::testing::python_has("ezdxf"))
         GTEST_SKIP() << "python3-ezdxf is not installed";
     const substrate_row alumina = {"alumina", "9.8", "0.635 mm", "5 um"};
     ASSERT_NO_FATAL_FAILURE(synthesise("Low Pass", alumina, "Lumped Translation", false, false, 2.0));
@@ -1393,6 +1393,18 @@ protected:
     }
 };
 
+namespace {
+
+// tools/line_low_pass_shape_check.py on a netlist as written ("NETLIST NODE KIND ORDER FC"), run
+// in one interpreter for the test binary (numpy and scipy loaded once).
+calvera::testing::reference_answer line_shape_check(const std::vector<std::string>& args)
+{
+    static calvera::testing::reference_server server(CALVERA_LINE_SHAPE_CHECK);
+    return server.ask(args);
+}
+
+}  // namespace
+
 // On the suspended substrate the stubs the page asks for (four total heights, 10.16 mm, 49.66
 // ohm) are held at the 6.35 mm "Max Width" as 67.03 ohm, made longer to hold the cut-off, and
 // the filter ripples off its ladder (ngspice on its netlist: 1.07 dB above the Butterworth at
@@ -1454,13 +1466,9 @@ TEST_F(SuspendedLowPass, ALowPassOffItsLaddersShapeIsRefusedAndSaysWhy)
             range.Maxf = 2 * 3.14159265358979323846 * 5e9;
             const std::string net = folder.file(std::string("net") + std::to_string(r.physical) + std::to_string(k) + ".cir");
             std::ofstream(net, std::ios::binary) << calvera::testing::netlist_text_of(write_distributed_netlist(t, range));
-            const std::string out = folder.file("shape.out"), err = folder.file("shape.err");
-            ASSERT_EQ(calvera::testing::run_program({"/usr/bin/python3", CALVERA_LINE_SHAPE_CHECK, net, "load",
-                                                     "butter", "5", "2e9"},
-                                                    out, err),
-                      0)
-                << calvera::testing::read_all(err);
-            const std::string text = calvera::testing::read_all(out);
+            const calvera::testing::reference_answer shape = line_shape_check({net, "load", "butter", "5", "2e9"});
+            ASSERT_EQ(shape.status, 0) << shape.out;
+            const std::string& text = shape.out;
             double departure = 0, edge = 0;
             ASSERT_EQ(std::sscanf(text.c_str(), "departure %lf", &departure), 1) << text;
             const std::size_t at = text.find("edge ");
@@ -1531,13 +1539,9 @@ TEST_F(SuspendedLowPass, PortLeadsHeldAtTheMaxWidthAreStatedOnTheView)
             range.Maxf = 2 * 3.14159265358979323846 * 5e9;
             const std::string net = folder.file("lead" + std::to_string(r.physical) + std::to_string(k) + ".cir");
             std::ofstream(net, std::ios::binary) << calvera::testing::netlist_text_of(write_distributed_netlist(t, range));
-            const std::string out = folder.file("lead.out"), err = folder.file("lead.err");
-            ASSERT_EQ(calvera::testing::run_program({"/usr/bin/python3", CALVERA_LINE_SHAPE_CHECK, net, "load", "butter",
-                                                     "3", "2e9"},
-                                                    out, err),
-                      0)
-                << calvera::testing::read_all(err);
-            const std::string text = calvera::testing::read_all(out);
+            const calvera::testing::reference_answer shape = line_shape_check({net, "load", "butter", "3", "2e9"});
+            ASSERT_EQ(shape.status, 0) << shape.out;
+            const std::string& text = shape.out;
             double departure = 0;
             ASSERT_EQ(std::sscanf(text.c_str(), "departure %lf", &departure), 1) << text;
             const std::size_t at = text.find("edge ");
@@ -1685,7 +1689,9 @@ std::vector<double> three_db_points(transline& t, double f0, double f1, bool as_
 
 // The closed-form layout checks of tools/ on the DXF a window writes: each layout goes into
 // the folder once, and a checker runs on it as "DXF ER H T PORT_WIDTH [positional...] --scale S
-// [options...]" with the window's substrate, its source port width and the file's scale.
+// [options...]" with the window's substrate, its source port width and the file's scale. Each
+// checker runs in one interpreter of its own for the test (tools/serve_reference.py), which
+// loads it and ezdxf, numpy and scipy once for all the layouts it reads.
 class layout_checker {
 public:
     bool ready() const { return !folder_.path().empty(); }
@@ -1700,18 +1706,20 @@ public:
     std::string run(const char* tool, const std::string& dxf, const transline& t, const std::vector<std::string>& positional,
                     const std::vector<std::string>& options)
     {
-        std::vector<std::string> args = {"/usr/bin/python3", tool, dxf, digits15(t.tsub.tsuber), digits15(t.tsub.tsubh),
-                                         digits15(t.tsub.tsubt), digits15(t.Widrg)};
+        std::vector<std::string> args = {dxf, digits15(t.tsub.tsuber), digits15(t.tsub.tsubh), digits15(t.tsub.tsubt),
+                                         digits15(t.Widrg)};
         args.insert(args.end(), positional.begin(), positional.end());
         args.push_back("--scale");
         args.push_back(digits15(calvera::layout::dxf_scale(t.param.Tunits)));
         args.insert(args.end(), options.begin(), options.end());
-        const std::string out = folder_.file("check.out"), err = folder_.file("check.err");
-        if (calvera::testing::run_program(args, out, err) != 0) {
-            ADD_FAILURE() << tool << " did not run: " << calvera::testing::read_all(err);
+        std::unique_ptr<calvera::testing::reference_server>& server = servers_[tool];
+        if (!server) server = std::make_unique<calvera::testing::reference_server>(tool);
+        const calvera::testing::reference_answer answer = server->ask(args);
+        if (answer.status != 0) {
+            ADD_FAILURE() << tool << " did not run (status " << answer.status << ", its errors above): " << answer.out;
             return {};
         }
-        return calvera::testing::read_all(out);
+        return answer.out;
     }
     // The first two numbers of a checker's output.
     static bool two_numbers(const std::string& text, double& a, double& b)
@@ -1722,6 +1730,7 @@ public:
 
 private:
     calvera::testing::temp_folder folder_;
+    std::map<std::string, std::unique_ptr<calvera::testing::reference_server>> servers_;
 };
 
 }  // namespace
@@ -1923,7 +1932,7 @@ TEST_F(DistributedDesigns, AJunctionOfUnequalArmsUnderAWiderStubNamesTheCheckedW
 TEST_F(DistributedDesigns, SteppedLayoutsMeetTheirDesignAsDrawn)
 {
     using calvera::testing::run_program;
-    if (run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0)
+    if (!calvera::testing::python_has("ezdxf"))
         GTEST_SKIP() << "python3-ezdxf is not installed";
     const substrate_row fr4 = {"FR4", "4.4", "1.6 mm", "35 um"};
     const substrate_row duroid = {"RT/duroid 5880", "2.2", "0.787 mm", "35 um"};
@@ -2039,13 +2048,12 @@ TEST_F(DistributedDesigns, MicrostripStepsOutsideTheStepModelAreSaidWithTheirRat
         range.Minf = 2 * 3.14159265358979323846 * 1e8;
         range.Maxf = 2 * 3.14159265358979323846 * 5e9;
         std::ofstream(net, std::ios::binary) << calvera::testing::netlist_text_of(write_distributed_netlist(t, range));
-        const std::string out = folder.file("ratio.out"), err = folder.file("ratio.err");
-        ASSERT_EQ(calvera::testing::run_program({"/usr/bin/python3", CALVERA_MICROSTRIP_STEP_RATIO, digits15(t.tsub.tsuber),
-                                                 digits15(t.tsub.tsubh), digits15(t.tsub.tsubt), net},
-                                                out, err),
-                  0)
-            << calvera::testing::read_all(err);
-        const std::string said = calvera::testing::read_all(out);
+        // One interpreter reads every netlist of the test.
+        static calvera::testing::reference_server ratios(CALVERA_MICROSTRIP_STEP_RATIO);
+        const calvera::testing::reference_answer answer =
+            ratios.ask({digits15(t.tsub.tsuber), digits15(t.tsub.tsubh), digits15(t.tsub.tsubt), net});
+        ASSERT_EQ(answer.status, 0) << answer.out;
+        const std::string said = answer.out;
         const std::size_t at = said.find(" ratio ");
         ASSERT_NE(at, std::string::npos) << said;
         double wide = 0, narrow = 0;
@@ -2194,7 +2202,7 @@ TEST_F(DistributedDesigns, MicrostripStepsOutsideTheStepModelAreSaidWithTheirRat
 TEST_F(DistributedDesigns, StubLayoutsMeetTheirDesignAsDrawn)
 {
     using calvera::testing::run_program;
-    if (run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0)
+    if (!calvera::testing::python_has("ezdxf"))
         GTEST_SKIP() << "python3-ezdxf is not installed";
     const substrate_row fr4 = {"FR4", "4.4", "1.6 mm", "35 um"};
     const substrate_row alumina = {"alumina", "9.8", "1.27 mm", "5 um"};
@@ -2316,7 +2324,7 @@ double band_stop_db(int n, double ripple_db, double f1, double f2, double f)
 TEST_F(DistributedDesigns, EdgeCoupledLayoutMeetsItsBandAsDrawn)
 {
     using calvera::testing::run_program;
-    if (run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0)
+    if (!calvera::testing::python_has("ezdxf"))
         GTEST_SKIP() << "python3-ezdxf is not installed";
     const substrate_row alumina = {"alumina", "9.8", "1.27 mm", "5 um"};
     ASSERT_NO_FATAL_FAILURE(synthesise("Band Pass", alumina, "Parallel Edge Coupled", false, false, 0.0, "200M",
@@ -3158,7 +3166,7 @@ TEST_F(DistributedDesigns, BothFirstElementBoxesSayWhichFilterIsNotShownAndWhy)
 TEST_F(DistributedDesigns, SteppedStriplineLayoutsMeetTheirDesignWithThePublishedSteps)
 {
     using calvera::testing::run_program;
-    if (run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0)
+    if (!calvera::testing::python_has("ezdxf"))
         GTEST_SKIP() << "python3-ezdxf is not installed";
     const substrate_row duroid = {"RT/duroid 5880", "2.2", "3.2 mm", "17 um"};
     layout_checker checks;

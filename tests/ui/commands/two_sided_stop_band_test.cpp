@@ -24,6 +24,7 @@
 #include "../spec_edits_support.h"
 #include "lumped_design_support.h"
 #include "support/ngspice_run.h"
+#include "support/reference_server.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/commands/passive_command.h"
 #include "ui/main_window/main_window.h"
@@ -37,18 +38,18 @@ constexpr const char* sweep_args[] = {"1000", "0.00159154943091895", "1.59154943
 // The band the fixture's entries give: 0.4 .. 1 rad/s.
 constexpr double lower_edge = 0.4, upper_edge = 1.0;
 
-// The generator's attenuation (dB) on the sweep's grid: pairs (w, A).
+// The generator's attenuation (dB) on the sweep's grid: pairs (w, A). The generator runs in one
+// interpreter for the test binary (mpmath loaded once).
 std::vector<std::pair<double, double>> reference(const char* kind, int n_inf, int n_0, double ripple) {
-    calvera::testing::temp_folder folder;
-    const std::string out = folder.file("ref.out"), err = folder.file("ref.err");
+    static calvera::testing::reference_server server(CALVERA_TWO_SIDED_REFERENCE);
     char r[32];
     std::snprintf(r, sizeof r, "%.17g", ripple);
-    const std::vector<std::string> args = {"/usr/bin/python3", CALVERA_TWO_SIDED_REFERENCE, "--grid", kind,
-                                           std::to_string(n_inf), std::to_string(n_0), "0.4", "1", r,
+    const std::vector<std::string> args = {"--grid", kind, std::to_string(n_inf), std::to_string(n_0), "0.4", "1", r,
                                            sweep_args[0], sweep_args[1], sweep_args[2]};
-    EXPECT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
+    const calvera::testing::reference_answer answer = server.ask(args);
+    EXPECT_EQ(answer.status, 0) << answer.out;
     std::vector<std::pair<double, double>> rows;
-    std::istringstream in(calvera::testing::read_all(out));
+    std::istringstream in(answer.out);
     double w = 0, a = 0;
     while (in >> w >> a) rows.emplace_back(w, a);
     return rows;

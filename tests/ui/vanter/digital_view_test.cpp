@@ -308,7 +308,7 @@ void expect_close(const std::vector<long double>& got, const std::vector<double>
 }
 
 TEST_F(DigitalViewTest, CopyNumDenEqualsScipysBilinearTransformOfTheDesignsGs) {
-    if (calvera::testing::run_program({"/usr/bin/python3", "-c", "import scipy.signal"}, "/dev/null", "/dev/null") != 0)
+    if (!calvera::testing::python_has("scipy.signal"))
         GTEST_SKIP() << "python3-scipy is not installed";
     for (TSpeedButton* shape : {panel().Butter_Basic, panel().Elliptic_Basic}) {
         SCOPED_TRACE(shape->Name());

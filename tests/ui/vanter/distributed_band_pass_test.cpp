@@ -121,7 +121,7 @@ protected:
     void check_layouts(const std::vector<std::string>& layouts) {
 #ifdef CALVERA_DXF_CHECK
         using calvera::testing::run_program;
-        if (run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0)
+        if (!calvera::testing::python_has("ezdxf"))
             GTEST_SKIP() << "python3-ezdxf is not installed";
         std::vector<std::string> args{"/usr/bin/python3", CALVERA_DXF_CHECK};
         for (const std::string& l : layouts) {

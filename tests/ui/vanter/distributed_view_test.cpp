@@ -660,7 +660,7 @@ TEST_F(DistributedViewTest, DxfFromTheViewWritesTheWindowsBytesAndEzdxfAuditsThe
     EXPECT_EQ(bytes, file_text(out / "from_window.dxf"));
     EXPECT_TRUE(sink.notices.empty());
     using calvera::testing::run_program;
-    if (run_program({"/usr/bin/python3", "-c", "import ezdxf"}, "/dev/null", "/dev/null") != 0)
+    if (!calvera::testing::python_has("ezdxf"))
         GTEST_SKIP() << "python3-ezdxf is not installed";
     const std::string log_file = (dir_ / "dxf_check.log").string();
     const int status =
