@@ -146,18 +146,19 @@ constexpr int rule_nodes = 128;
 
 // The Gauss-Chebyshev nodes cos((2 j + 1) pi / (2 N)) in double, and whether they stand exactly
 // in pairs x_(N-1-j) = -x_j (then the logarithms below repeat exactly under the mirror).
+template <int N>
 struct chebyshev_rule {
-    std::array<double, rule_nodes> x{};
-    std::array<std::array<double, rule_nodes>, functions> T{};  // T_m(x_j)
-    std::array<std::array<double, functions>, rule_nodes> Tt{};  // the same, node by node
+    std::array<double, N> x{};
+    std::array<std::array<double, N>, functions> T{};  // T_m(x_j)
+    std::array<std::array<double, functions>, N> Tt{};  // the same, node by node
     bool mirrored = true;
 };
 
-const chebyshev_rule& chebyshev()
+template <int N>
+const chebyshev_rule<N>& chebyshev()
 {
-    static const chebyshev_rule rule = [] {
-        chebyshev_rule r;
-        constexpr int N = rule_nodes;
+    static const chebyshev_rule<N> rule = [] {
+        chebyshev_rule<N> r;
         for (int j = 0; j < N; ++j) r.x[static_cast<std::size_t>(j)] = static_cast<double>(std::cos((2.0L * j + 1.0L) * pi / (2.0L * N)));
         for (int j = 0; j < N; ++j) {
             const auto J = static_cast<std::size_t>(j);
@@ -179,10 +180,10 @@ const chebyshev_rule& chebyshev()
 // offset: an array's pairs of the same two widths share one table, and a pair of the two widths
 // the other way round reads it transposed (its E at (l, j) is exactly the negative of this E at
 // (j, l)). With the nodes in exact pairs the lower half of the rows is the upper half mirrored.
+template <int N = rule_nodes>
 void compensation_logs(ld ai, ld ak, ld kappa, double* h)
 {
-    constexpr int N = rule_nodes;
-    const chebyshev_rule& rule = chebyshev();
+    const chebyshev_rule<N>& rule = chebyshev<N>();
     const double a_i = static_cast<double>(ai), a_k = static_cast<double>(ak);
     const double kk = static_cast<double>(kappa * kappa);
     // With the nodes in exact pairs E at (N-1-l, N-1-j) is exactly -E at (l, j).
@@ -209,16 +210,16 @@ void compensation_logs(ld ai, ld ak, ld kappa, double* h)
 // delta + ak v - ai u, E = ak v - ai u (Frullani's integral of cos(D t) - cos(E t) e^(-kappa t)).
 // Gauss-Chebyshev rule in both variables: the logarithm is analytic over both strips, and its
 // nearest singularity stands one gap beyond the edges.
-// The logarithms and the sums over the rule's 16,384 nodes per pair are taken in double: in
+// The logarithms and the sums over the rule's nodes (16,384 per pair of 128) are taken in double: in
 // 80 bits they were the array solution's largest cost wherever strips differ in width, which is
 // every array with metal thickness (an outer strip gains less width than an inner one); each
 // entry stays within 4e-15 of its block's largest, the constant functions' own within 3e-14.
 // `half_logs` the compensation's table of ai and ak (compensation_logs), read transposed when
 // `transposed` (the table of ak and ai).
+template <int N = rule_nodes>
 block apart_unequal(ld delta, ld ai, ld ak, const double* half_logs, bool transposed)
 {
-    constexpr int N = rule_nodes;
-    const chebyshev_rule& rule = chebyshev();
+    const chebyshev_rule<N>& rule = chebyshev<N>();
     const double d = static_cast<double>(delta), a_i = static_cast<double>(ai), a_k = static_cast<double>(ak);
     std::array<std::array<double, N>, functions> P{};
     std::array<double, N> ln{};
@@ -274,6 +275,43 @@ block apart_unequal(ld delta, ld ai, ld ak, const double* half_logs, bool transp
     }
     I[0][0] = constant * scale;
     return I;
+}
+
+// The nodes per variable the space-domain rule of apart_unequal takes between strips of half
+// widths ai and ak, centres delta apart, kappa the compensation's (all over the reference half
+// width). The integrand is analytic inside the ellipse of foci -1 and 1 through its nearest
+// singularity: in u the logarithm's zero (delta - ak) / ai and the compensation's pole at
+// i kappa / ai, in v the same with ai and ak swapped. With rho that ellipse's sum of semi-axes
+// the N-point rule misses a product with T_m (m < 10) by some rho^-(2 N - 9) of the function's
+// size; the fewest of 16, 24, 32, 48, 64 and 96 nodes whose miss, taken on the ellipse of
+// rho^0.9 (the logarithm bounded there) with a margin of e^4.5 for the function's size and the
+// series' sum, stays below e^-41.5 (1e-18) is taken. Neighbours closer than about 4 % of a half
+// width keep all 128, as do strips that are not apart. Against the 128-node rule the entries
+// then move by the rounding of the double sums alone: at most 2.1e-15 over the 157,000 pairs that
+// six of the window tests' refused band passes solve (the sums of 128 nodes hold 4e-15 of a
+// block's largest).
+int apart_rule_nodes(ld delta, ld ai, ld ak, ld kappa)
+{
+    const ld beyond_u = (delta - ak) / ai, beyond_v = (delta - ai) / ak;
+    if (!(beyond_u > 1.0L) || !(beyond_v > 1.0L) || !(kappa > 0.0L)) return rule_nodes;
+    const auto real_axis = [](ld x) { return x + std::sqrt((x - 1.0L) * (x + 1.0L)); };
+    const auto imaginary_axis = [](ld y) { return y + std::sqrt(y * y + 1.0L); };
+    const ld rho = std::fmin(std::fmin(real_axis(beyond_u), real_axis(beyond_v)),
+                             std::fmin(imaginary_axis(kappa / ai), imaginary_axis(kappa / ak)));
+    const ld decay = 0.9L * std::log(rho);
+    for (int nodes : {16, 24, 32, 48, 64, 96})
+        if ((2.0L * nodes - (functions - 1)) * decay >= 46.0L) return nodes;
+    return rule_nodes;
+}
+
+// apart_unequal with its compensation on a rule of N nodes made for the pair alone.
+template <int N>
+block apart_unequal_alone(ld delta, ld ai, ld ak, ld kappa)
+{
+    thread_local std::vector<double> half_logs;  // the thread's table of N x N (compensation_logs)
+    half_logs.resize(static_cast<std::size_t>(N * N));
+    compensation_logs<N>(ai, ak, kappa, half_logs.data());
+    return apart_unequal<N>(delta, ai, ak, half_logs.data(), false);
 }
 
 struct medium {
@@ -695,6 +733,16 @@ bool thin_solution(ld er, ld h, bool stripline, bool air, const std::vector<ld>&
     int tables_used = 0;
     const auto unequal = [&](ld delta, int p, int q) {
         const ld ai = scales[static_cast<std::size_t>(p)], ak = scales[static_cast<std::size_t>(q)];
+        // Strips far enough apart take fewer nodes (apart_rule_nodes), their own compensation.
+        switch (apart_rule_nodes(delta, ai, ak, kappa)) {
+        case 16: return apart_unequal_alone<16>(delta, ai, ak, kappa);
+        case 24: return apart_unequal_alone<24>(delta, ai, ak, kappa);
+        case 32: return apart_unequal_alone<32>(delta, ai, ak, kappa);
+        case 48: return apart_unequal_alone<48>(delta, ai, ak, kappa);
+        case 64: return apart_unequal_alone<64>(delta, ai, ak, kappa);
+        case 96: return apart_unequal_alone<96>(delta, ai, ak, kappa);
+        default: break;
+        }
         const std::size_t here = static_cast<std::size_t>(p) * scales.size() + static_cast<std::size_t>(q);
         const std::size_t there = static_cast<std::size_t>(q) * scales.size() + static_cast<std::size_t>(p);
         if (compensation[here] < 0 && compensation[there] >= 0)

@@ -438,6 +438,42 @@ TEST(StripArray, AnArrayOfTwoWidthsInTurnMeetsTheSameArrayOfWidthsAllApart)
         }
 }
 
+// Strips of two widths take their entries on fewer nodes the further apart they stand, the
+// compensation's pole as near as the substrate's height puts it: strips each a part in 1e12
+// wider than the one before meet the array of one width (the spectral closed forms) within
+// 1e-10 of a self capacitance, close (a gap of 0.02 widths) and apart (three widths), and with
+// wide strips on a thin substrate, where the compensation varies over a strip's width.
+TEST(StripArray, StripsApartTakeFewerNodesAndMeetTheArrayOfOneWidth)
+{
+    struct row {
+        long double er, h, w;
+        std::vector<long double> gaps;
+    };
+    const row rows[] = {
+        {9.8L, 0.635e-3L, 0.6e-3L, {0.012e-3L, 0.3e-3L, 1.8e-3L, 0.05e-3L, 0.6e-3L}},
+        {2.2L, 0.254e-3L, 3.0e-3L, {0.1e-3L, 1.0e-3L, 9.0e-3L, 0.4e-3L}},
+        {4.4L, 1.6e-3L, 1.2e-3L, {0.024e-3L, 3.6e-3L, 0.6e-3L}},
+    };
+    for (const row& r : rows) {
+        const int m = static_cast<int>(r.gaps.size()) + 1;
+        std::vector<long double> equal(static_cast<std::size_t>(m), r.w), apart = equal;
+        for (int i = 0; i < m; ++i) apart[static_cast<std::size_t>(i)] *= 1.0L + 1e-12L * i;
+        for (bool stripline : {false, true})
+            for (bool air : {false, true}) {
+                std::vector<long double> one, two;
+                ASSERT_TRUE(strip_array_thin(r.er, r.h, stripline, air, equal, r.gaps, one));
+                ASSERT_TRUE(strip_array_thin(r.er, r.h, stripline, air, apart, r.gaps, two));
+                for (int i = 0; i < m; ++i)
+                    for (int k = 0; k < m; ++k) {
+                        const long double scale = one[static_cast<std::size_t>(i * m + i)];
+                        EXPECT_NEAR(double((two[static_cast<std::size_t>(i * m + k)] - one[static_cast<std::size_t>(i * m + k)]) / scale),
+                                    0.0, 1e-10)
+                            << r.w << " " << stripline << air << " " << i << k;
+                    }
+            }
+    }
+}
+
 // A solution asked again is the one solved before, and one input changed is another cross-
 // section: each change below moves the matrix well past the solution's accuracy, except the
 // permittivity in air, which the solution in air does not read.
