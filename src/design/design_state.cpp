@@ -148,9 +148,10 @@ void reset_window_options(design_state& d, int k)
 }
 
 // The record becomes a copy of the cleared template. A reset runs over some 60 MB of records
-// (three times as the program starts), and most of them still hold the template from the last
-// reset: comparing one reads it, copying it again would read the template and write it whole, so
-// a record already equal to the template, byte for byte, is left as it is.
+// (the circuit tables only once as the program starts: the later resets of the start are told
+// they were just put back), and most of them still hold the template from the last reset:
+// comparing one reads it, copying it again would read the template and write it whole, so a
+// record already equal to the template, byte for byte, is left as it is.
 template <class T>
 void put_back(T& record, const T& cleared)
 {
@@ -281,9 +282,10 @@ void reset_transfer_functions(design_state& d)
 
 }  // namespace
 
-void reset_design_data()
+void reset_design_data(circuit_tables tables)
 {
     design_state& d = design_objects();
+    const bool put_back_circuits = tables == circuit_tables::put_back;
 
     // 1. The template.
     d.cir[0].clear();
@@ -292,12 +294,16 @@ void reset_design_data()
     // 2. Window option blocks and circuit tables, slot by slot.
     for (int k = 0; k < slot_count; ++k) {
         reset_window_options(d, k);
-        reset_circuit_slot(d, k);
+        if (put_back_circuits) {
+            reset_circuit_slot(d, k);
+        }
     }
 
     // 3. Auxiliary circuits.
-    for (auto& c : d.cir_raw) {
-        put_back(c, d.cir[0]);
+    if (put_back_circuits) {
+        for (auto& c : d.cir_raw) {
+            put_back(c, d.cir[0]);
+        }
     }
 
     // 4 and 5. View records, graph records and graph option blocks.

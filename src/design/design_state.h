@@ -226,10 +226,18 @@ struct design_state {
 // The design state, built on first use.
 design_state& design_objects();
 
+// What a design reset does with the circuit tables (the result tables, the variant tables and
+// the auxiliary circuits, some 55 MB of records).
+enum class circuit_tables {
+    put_back,       // every record becomes a copy of the cleared template
+    just_put_back,  // left as they are: the caller's own reset put them back a moment ago and
+                    // nothing it ran since writes a circuit record
+};
+
 // Returns the whole design state to its start values (window creation, start-up settings,
 // opening a design file). The mode flags, the active option blocks, the palettes, the texts and
 // the work objects keep their values.
-void reset_design_data();
+void reset_design_data(circuit_tables tables = circuit_tables::put_back);
 
 // The design-object part of the main window's result invalidation: does nothing while
 // `design_busy` is set; otherwise marks the stored results stale. The main window's own

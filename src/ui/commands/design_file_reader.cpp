@@ -455,7 +455,10 @@ void TMain::prepare_design_reading() {
                                {ETcs, "0"}, {ETls, "0"}, {ETcp, "Inf"}, {ETlp, "Inf"}, {ETcXr, "0"}, {ETlXr, "0"}})
         edit->SetText(value);
 
-    reset_design_data();
+    // The start-up settings load above put the circuit tables back; with the result windows
+    // closed and the edits set with their handlers held off, nothing since writes a circuit
+    // record.
+    reset_design_data(circuit_tables::just_put_back);
     calvera::file::start_transfer_records();
     zeros = polyl();
     zerosraw = polyl();

@@ -552,7 +552,9 @@ void TMain::FormCreate(TObject* /*Sender*/) {
     FilType->Items()->EndUpdate();
 
     // 31. The design state starts afresh; the circuit windows open with the saved loss display.
-    reset_design_data();
+    // The start-up settings load of step 24 put the circuit tables back, and no step since
+    // writes a circuit record (no result window is open, nothing is synthesised).
+    reset_design_data(circuit_tables::just_put_back);
     for (auto& block : objects.trninit) block.dispres = resistance_display_default;
     for (auto& block : objects.lcirinit) block.dispres = resistance_display_default;
 

@@ -290,9 +290,11 @@ void TMain::load_startup_settings(bool keep_modes) {
     set_manual_er_entries(manual_er_entries());
 
     // 20. The start-up settings file, on a design state reset from the built-in display
-    // defaults (every trace of a new graph window shown).
+    // defaults (every trace of a new graph window shown). The circuit tables were put back at
+    // step 7; every caller has closed the result windows, and the default tables and option
+    // files since write no circuit record.
     display_defaults = builtin_display_defaults();
-    reset_design_data();
+    reset_design_data(circuit_tables::just_put_back);
     main_target target(*this);
     if (!skip_settings_file) {
         kept.clear_live();

@@ -7,7 +7,10 @@
 #include "design/option_blocks.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
+#include <memory>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
@@ -183,6 +186,52 @@ TEST_F(StartupSettingsTest, OptionFilesSetTheModesAndTheirKeptValues) {
     ASSERT_NE(five, er_table + er_table_count);
     EXPECT_EQ(five[-1], 4.5);
     EXPECT_EQ(five[1], 6.0);
+}
+
+// A start over the records of an earlier design: every circuit record of the result, variant and
+// auxiliary tables is the cleared template again, without files and with option and settings
+// files read (real-time updates on while the start's later steps run).
+TEST_F(StartupSettingsTest, AStartPutsEveryCircuitRecordBack) {
+    for (const bool with_files : {false, true}) {
+        SCOPED_TRACE(with_files ? "option and settings files" : "no files");
+        if (with_files) {
+            write(options_file_name, "RTSoption=1\nunitoption=2\n");
+            write(settings_file_name, "Calvera=13.3\nOrder=7\n");
+        }
+        design_state& d = design_objects();
+        d.cir[3].nele = 7;
+        d.cir[3].rl = 75;
+        d.cir_def2b[8].siz[4] = 1e-9L;
+        d.variant_tables[variant_Mres][role_2b][5].Gx[10] = 1.5;
+        d.variant_tables[variant_res][role_working][1].val = 1;
+        d.cir_raw[1].tl[2] = 2e-9L;
+        restart();
+        if (with_files) {
+            ASSERT_EQ(auto_update, 1);  // the option file was read
+            ASSERT_EQ(main().Order->Text(), "7");
+        }
+
+        auto cleared = std::make_unique<circuit>(d.cir[0]);
+        cleared->clear();
+        std::string differing;
+        const auto check = [&](const circuit& c, const std::string& name) {
+            if (std::memcmp(static_cast<const void*>(&c), static_cast<const void*>(cleared.get()), sizeof(circuit)) != 0)
+                differing += name + " ";
+        };
+        const std::pair<const char*, circuit_table*> tables[] = {{"cir", &d.cir},       {"cir_def", &d.cir_def},
+                                                                 {"cir_bas", &d.cir_bas}, {"cirb", &d.cirb},
+                                                                 {"cir_defb", &d.cir_defb}, {"cir2b", &d.cir2b},
+                                                                 {"cir_def2b", &d.cir_def2b}};
+        for (const auto& [name, table] : tables)
+            for (int k = 0; k < slot_count; ++k) check((*table)[k], std::string(name) + "[" + std::to_string(k) + "]");
+        for (int v = 0; v < variant_count; ++v)
+            for (int r = 0; r < role_count; ++r)
+                for (int k = 0; k < slot_count; ++k)
+                    check(d.variant_tables[v][r][k],
+                          "variant " + std::to_string(v) + " role " + std::to_string(r) + "[" + std::to_string(k) + "]");
+        for (int k = 0; k < 2; ++k) check(d.cir_raw[k], "cir_raw[" + std::to_string(k) + "]");
+        EXPECT_TRUE(differing.empty()) << differing;
+    }
 }
 
 // The options page never writes the window-mode lines; a file that holds them (an older writer's,
