@@ -320,6 +320,8 @@ for the sheets):
 |---|---|---|---|---|---|---|---|
 | coupled_fr4_w1, 35 um copper, 7.0 um cells through it | 1.6, 181x137x50 | whole (cut at 7 / 7.5 / 8.4 / 8.7 ns) | 1.8753/2.1048 | -0.60/-0.72 % | 2.00 dB (misses) | 1.8870/2.1213, 0.045 dB | 4660 s to 8.7 ns (-19 dB), stopped |
 | same | 1.6, 181x137x50 | cut at 8.7 ns | 1.8920/2.0897 | +0.28/-1.43 % | 3.55 dB | (cut there 2.72 dB) | |
+| same, 6.8 um cells through it | 2, 207x160x59 | whole (cut at 7.5 / 8.2 / 8.5 / 9.0 / 9.28 ns) | 1.8823/2.1137 | -0.23/-0.31 % | 0.76 dB (misses; 0.75 to 0.78) | | 4555 s to 9.3 ns (-20 dB), 6 threads |
+| same | 2, 207x160x59 | cut at 9.28 ns | 1.9004/2.1023 | +0.73/-0.84 % | 2.53 dB | | |
 | coupled_fr4 as a sheet | 1, 145x108x21 | whole (cut at 9 / 13 ns) | 1.8548/2.0912 | -1.69/-1.37 % | 4.46 dB | 1.8826/2.1130, 0.80 dB | 375 s to 15.1 ns (-36 dB) |
 | same | 1.6, 181x137x31 | whole (cut at 7 / 9.5 / 14 / 17 ns) | 1.8667/2.0998 | -1.06/-0.96 % | 2.96 dB | | 1173 s to 17.2 ns (-41 dB) |
 | same | 1.6, 181x137x31 | cut at 17 ns | 1.8671/2.1008 | -1.04/-0.91 % | 2.73 dB | (cut there 0.93 dB) | |
@@ -341,14 +343,18 @@ same factors give 1.8744 / 2.1083 GHz, 1.53 dB (1.22) and 1.8824 / 2.1166 GHz, 0
 The copper's run fits the same way: ends x1.27 (rms 0.40 dB; the closed form then 1.8715 / 2.1054
 GHz, 2.00 dB, the run 1.8753 / 2.1048, 2.00), a little past the sheet's 1.22 at the same mesh;
 its ripple's upper peak 0.79 dB at 2.0325 GHz where the closed form has 0.39, and 2.56 dB at the
-band's upper edge where 0.50 is asked. So coupled_fr4_w1 is not settled: at refine 1.6, the finest
-its copper affords here, its 3-dB points meet (-0.60 / -0.72 %) and its pass band misses (2.00 dB).
-Moved by the sheet's step from refine 1.6 to 2 (ends x1.13) it would lie at 1.8795 / 2.1136 GHz,
-0.79 dB, still past 0.5; the closed form departs 0.5 dB with ends some 9 % more capacitive than
-the formula's (0.44 dB at 8 %), about where the sheet stands at refine 2. The copper resolved at
-refine 2 (2.0 M cells at some 1.4e-14 s, 20 ns) is four to seven hours of 4 threads here; --mesh-only
-prints the mesh and step of any refine in a second, and tools/openems_tail_fit.py reads a run's
-probes while it goes. Figures of the sheets cost 6 to 33 minutes at 2 threads (refine 1 to 2).
+band's upper edge where 0.50 is asked. Moved by the sheet's step from refine 1.6 to 2 (ends x1.13)
+it would lie at 1.8795 / 2.1136 GHz, 0.79 dB; the closed form departs 0.5 dB with ends some 9 %
+more capacitive than the formula's (0.44 dB at 8 %), about where the sheet stands at refine 2. The
+copper run at refine 2 (1.95 M cells at 1.33e-14 s, 700 000 steps to 9.3 ns, the tails fitted; 4555
+s on 6 threads beside other work, load 9 to 12) lies where that estimate put it: 1.8823 / 2.1137
+GHz (-0.23 / -0.31 %) and 0.76 dB, its cuts from 7.5 ns on within 0.01 % and 0.03 dB of each other.
+So coupled_fr4_w1 is not settled: at the finest mesh run its 3-dB points meet and its pass band
+misses (2.00 dB at refine 1.6, 0.76 dB at 2), the miss falling with the mesh as the sheets' did;
+refine 2.5 (some 3.8 M cells at a step of about 1.1e-14 s) would be some three hours of 6 threads
+here. --mesh-only prints the mesh and step of any refine in a second, and tools/openems_tail_fit.py
+reads a run's probes while it goes. Figures of the sheets cost 6 to 33 minutes at 2 threads (refine
+1 to 2).
 
 Figures with the metal's edges on mesh lines, or inside cells where lines had been merged
 (before the two changes above; narrow strips and thick copper resolved, three cells across
