@@ -634,6 +634,10 @@ void TMain::finish_design_reading(const calvera::file::design_read_state& state)
             i = state.saved_topology_index;
         if (i >= -1 && ETDistribTop->ItemIndex() != i) ETDistribTop->SetItemIndex(i);
     }
+    // The page's options follow the file's topology: the refreshes above showed those of the
+    // list's first one, and a box counts as ticked only while it is shown, so a synthesis on
+    // the page as they left it would read other options than the saved design's.
+    RefreshControls();
     kept.give_back();
     // The zeros dialog shows the loaded zeros in the boxes the file left empty, and their
     // sequence numbers.
