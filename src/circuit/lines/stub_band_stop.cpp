@@ -27,8 +27,22 @@ struct chain {
         c = k.c * a2 + k.d * c2;
         d = k.d * d2 - k.c * b2;
     }
-    void shunt(long double susceptance) { then(1, 0, susceptance, 1); }
-    void series(long double reactance) { then(1, reactance, 0, 1); }
+    // then(1, 0, susceptance, 1) without its products by 1 and 0: the same figures (a product
+    // by 0 adds a zero, which can only change the sign of a zero entry, and no figure taken from
+    // the chain depends on that sign).
+    void shunt(long double susceptance)
+    {
+        const chain k = *this;
+        a = k.a - k.b * susceptance;
+        c = k.c + k.d * susceptance;
+    }
+    // then(1, reactance, 0, 1) in the same way.
+    void series(long double reactance)
+    {
+        const chain k = *this;
+        b = k.a * reactance + k.b;
+        d = k.d - k.c * reactance;
+    }
     long double loss_db(long double rs, long double rl) const { return loss_db(rs, rl, 2.0L * std::sqrt(rs * rl)); }
     // The same with 2 sqrt(rs rl) given, for a fit that takes it once.
     long double loss_db(long double rs, long double rl, long double two_root) const
@@ -81,6 +95,27 @@ inline void chain_part(chain& k, const std::vector<long double>& z, std::size_t 
         const long double u = z[n + i];
         k.then(a.cs, u * a.sn, a.sn / u, a.cs);
     }
+}
+
+// A part's entries at one angle: a stub's susceptance x, a line's j x and j y off the diagonal.
+struct part_entry {
+    long double x = 0, y = 0;
+};
+
+// The chain c followed by the parts from..to - 1 of the entries e at an angle of cosine cs (the
+// figures chain_part gives with the impedances the entries were taken from).
+inline void chain_entries(chain& c, const part_entry* e, long double cs, std::size_t from, std::size_t to)
+{
+    std::size_t part = from;
+    if (part < to && part % 2 == 1) {
+        c.then(cs, e[part].x, e[part].y, cs);
+        ++part;
+    }
+    for (; part + 1 < to; part += 2) {
+        c.shunt(e[part].x);
+        c.then(cs, e[part + 1].x, e[part + 1].y, cs);
+    }
+    if (part < to) c.shunt(e[part].x);
 }
 
 // The chain k followed by its parts from..to - 1.
@@ -286,20 +321,12 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
     // J by columns (an unknown's derivatives at every point one after the other); JtJ and Jtr
     // are the normal equations' matrix and right side, the same for every step of one Jacobian.
     std::vector<long double> J(rows * count), JtJ(count * count), Jtr(count), A(count * count), y(count), q(count);
-    // Each unknown's first part in chain order.
-    std::vector<std::size_t> first_part(count, parts);
-    for (std::size_t i = 0; i < m; ++i) {
-        const std::size_t part = i < n ? 2 * i : 2 * (i - n) + 1;
-        first_part[unknown[i]] = std::min(first_part[unknown[i]], part);
-    }
     std::vector<long double> z(m);
-    // Each part's unknown, and the entries of every part at every point.
-    std::vector<std::size_t> part_unknown(parts);
+    // Each unknown's parts in chain order (one, or a mirrored pair, all stubs or all lines), and
+    // the entries of every part at every point.
+    std::vector<std::vector<std::size_t>> parts_of(count);
     for (std::size_t part = 0; part < parts; ++part)
-        part_unknown[part] = unknown[part % 2 == 0 ? part / 2 : n + part / 2];
-    struct part_entry {
-        long double x = 0, y = 0;
-    };
+        parts_of[unknown[part % 2 == 0 ? part / 2 : n + part / 2]].push_back(part);
     std::vector<part_entry> entries(rows * parts);
     std::vector<long double> norm_at_p(rows);
     // Levenberg-Marquardt from p on the targets as they stand, at most `steps` steps; a fit
@@ -344,42 +371,69 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
                 // Only the impedances of unknown i move; the others stay p's.
                 const long double h = 1e-7L;
                 const long double moved_z = std::exp(p[i] + h);
-                for (std::size_t j = 0; j < m; ++j)
-                    if (unknown[j] == i) z[j] = moved_z;
+                const std::vector<std::size_t>& own = parts_of[i];
+                const bool stub = own.front() % 2 == 0;
                 // The moved attenuation less p's at a point is 10 log10 of the ratio of the two
                 // chains' |...|^2, without the two logarithms: the ratio's excess over 1 is some
                 // 1e-7 with the error of the two 80-bit chains, a part in 1e11 of it or less,
                 // so its logarithm in double loses nothing the difference of the attenuations
                 // (two 80-bit figures of up to 60 dB, 1e-10 of it) kept.
-                const std::size_t from = first_part[i];
+                const std::size_t from = own.front();
                 long double* column = &J[i * rows];
                 for (std::size_t k = 0; k < rows; ++k) {
                     chain c = before[k * kept + from];
+                    const chain_angle& a = angles[k];
                     const part_entry* e = &entries[k * parts];
-                    for (std::size_t part = from; part < parts; ++part) {
-                        if (part_unknown[part] == i)
-                            chain_part(c, z, n, angles[k], part);
-                        else if (part % 2 == 0)
-                            c.shunt(e[part].x);
-                        else
-                            c.then(angles[k].cs, e[part].x, e[part].y, angles[k].cs);
+                    // The moved parts' entries (as chain_part takes them from the moved impedance)
+                    // and p's entries between them.
+                    part_entry own_entry;
+                    if (stub) {
+                        own_entry.x = a.t / moved_z;
+                    } else {
+                        own_entry.x = moved_z * a.sn;
+                        own_entry.y = a.sn / moved_z;
                     }
+                    std::size_t next = from;
+                    for (std::size_t part : own) {
+                        chain_entries(c, e, a.cs, next, part);
+                        if (stub)
+                            c.shunt(own_entry.x);
+                        else
+                            c.then(a.cs, own_entry.x, own_entry.y, a.cs);
+                        next = part + 1;
+                    }
+                    chain_entries(c, e, a.cs, next, parts);
                     const long double moved = c.norm(rs, rl), at_p = norm_at_p[k];
                     if (!(moved > 0.0L) || !std::isfinite(moved)) return false;
                     column[k] = 4.3429448190325182765L * std::log1p(static_cast<double>((moved - at_p) / at_p)) / h;
                 }
-                const long double back = std::exp(p[i]);
-                for (std::size_t j = 0; j < m; ++j)
-                    if (unknown[j] == i) z[j] = back;
             }
             // The normal equations, taken once for all the steps below (symmetric: each product
             // is the same either way round, and summed in the same order).
+            // Four sums at a time, each its own (the same products in the same order as one by
+            // one), so that they do not wait on one another.
             for (std::size_t i = 0; i < count; ++i) {
                 const long double* ci = &J[i * rows];
                 long double r = 0.0L;
                 for (std::size_t k = 0; k < rows; ++k) r -= ci[k] * res[k];
                 Jtr[i] = r;
-                for (std::size_t j = i; j < count; ++j) {
+                std::size_t j = i;
+                for (; j + 4 <= count; j += 4) {
+                    const long double *c0 = &J[j * rows], *c1 = c0 + rows, *c2 = c1 + rows, *c3 = c2 + rows;
+                    long double s0 = 0.0L, s1 = 0.0L, s2 = 0.0L, s3 = 0.0L;
+                    for (std::size_t k = 0; k < rows; ++k) {
+                        const long double v = ci[k];
+                        s0 += v * c0[k];
+                        s1 += v * c1[k];
+                        s2 += v * c2[k];
+                        s3 += v * c3[k];
+                    }
+                    JtJ[i * count + j] = JtJ[j * count + i] = s0;
+                    JtJ[i * count + j + 1] = JtJ[(j + 1) * count + i] = s1;
+                    JtJ[i * count + j + 2] = JtJ[(j + 2) * count + i] = s2;
+                    JtJ[i * count + j + 3] = JtJ[(j + 3) * count + i] = s3;
+                }
+                for (; j < count; ++j) {
                     const long double* cj = &J[j * rows];
                     long double s = 0.0L;
                     for (std::size_t k = 0; k < rows; ++k) s += ci[k] * cj[k];
@@ -396,7 +450,16 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
                     lambda *= 10.0L;
                     continue;
                 }
-                for (std::size_t i = 0; i < count; ++i) q[i] = p[i] + std::fmax(std::fmin(y[i], 1.0L), -1.0L);
+                bool same = true;
+                for (std::size_t i = 0; i < count; ++i) {
+                    q[i] = p[i] + std::fmax(std::fmin(y[i], 1.0L), -1.0L);
+                    same = same && q[i] == p[i];
+                }
+                // A step too small to move p leaves p's cost, which it does not beat.
+                if (same) {
+                    lambda *= 4.0L;
+                    continue;
+                }
                 const long double c2 = residuals(q, trial_res, trial_before, cost);
                 if (c2 >= 0.0L && c2 < cost) {
                     p = q;
