@@ -219,10 +219,46 @@ long double prototype_edge_omega(const std::vector<prototype_element>& proto, lo
 
 namespace {
 
+// Figures kept by the exact bytes of what they were made from, for one thread; the oldest are
+// dropped past 4096.
+template <class V>
+class kept_by_bytes {
+public:
+    const V* find(const std::vector<unsigned char>& key) const
+    {
+        const auto at = kept_.find(key);
+        return at == kept_.end() ? nullptr : &at->second;
+    }
+    void keep(std::vector<unsigned char> key, V v)
+    {
+        constexpr std::size_t bound = 4096;
+        if (order_.size() >= bound) {
+            kept_.erase(order_.front());
+            order_.pop_front();
+        }
+        const auto placed = kept_.emplace(std::move(key), std::move(v));
+        if (placed.second) order_.push_back(placed.first);
+    }
+
+private:
+    using store = std::map<std::vector<unsigned char>, V>;
+    store kept_;
+    std::deque<typename store::iterator> order_;  // oldest first
+};
+
+// The key of `figures` after `entries`.
+std::vector<unsigned char> key_with(const std::vector<unsigned char>& entries, const std::vector<long double>& figures)
+{
+    std::vector<unsigned char> key = entries;
+    for (long double v : figures) append_exact(key, v);
+    return key;
+}
+
 // The fit of design_stub_band_stop; `written` tells whether it gave `out` a design.
+// `entry_bytes` holds the exact bytes of every entry of the fit (all but the starts).
 bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double r, long double rs, long double rl,
                         long double theta1, long double omega_c, stub_band_stop_design& out, long double ripple_db,
-                        bool& written)
+                        bool& written, const std::vector<unsigned char>& entry_bytes)
 {
     written = false;
     const std::size_t n = proto.size();
@@ -505,7 +541,36 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
     std::vector<long double>& last_equiripple = last_equiripple_design();
     bool done = false;
     long double worst = 0.0L;
-    if (equiripple && last_equiripple.size() == count) {
+    // Each of the two routes below depends on the entries and on its own start alone (the
+    // equiripple start, and p as the plain start left it), and leaves the same figures however
+    // the designs before it reached that start: the realisation's knob search and a refusal's
+    // trials come back to the same starts after other designs. Each is kept by the bytes of
+    // both, with what it gives.
+    struct equiripple_route {
+        bool met = false;
+        std::vector<long double> p;
+        long double worst = 0;
+    };
+    struct prototype_route {
+        bool refused = false, kept_as_start = false;
+        std::vector<long double> start, p;
+        long double worst = 0;
+    };
+    thread_local kept_by_bytes<equiripple_route> equiripple_routes;
+    thread_local kept_by_bytes<prototype_route> prototype_routes;
+    const equiripple_route* known = equiripple && last_equiripple.size() == count
+                                        ? equiripple_routes.find(key_with(entry_bytes, last_equiripple))
+                                        : nullptr;
+    if (known != nullptr) {
+        // A route that did not meet its targets leaves the prototype's targets, p and its
+        // residuals as they stand.
+        if (known->met) {
+            p = known->p;
+            worst = known->worst;
+            done = true;
+        }
+    } else if (equiripple && last_equiripple.size() == count) {
+        std::vector<unsigned char> route_key = key_with(entry_bytes, last_equiripple);
         const std::vector<long double> prototype_target = target, prototype_p = p;
         aim_at(static_cast<long double>(n - 1));
         p = last_equiripple;
@@ -516,6 +581,8 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
         // 1154 that did not were two fifths of all the fitting, most of them run on to step
         // 400 and ending more than 10 dB off.)
         done = cost >= 0.0L && fit(100) && worst_of() < 1e-6L;
+        equiripple_routes.keep(std::move(route_key), {done, done ? p : std::vector<long double>{},
+                                                      done ? worst_of() : 0.0L});
         if (done) {
             worst = worst_of();
         } else {
@@ -525,7 +592,8 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
             if (!(cost >= 0.0L)) return false;
         }
     }
-    if (!done) {
+    // The prototype's route from p: false where it refuses the chain.
+    const auto fit_prototype_route = [&](prototype_route& route) {
         // An equiripple chain's prototype fit still more than 10 dB off at step 100 ends there,
         // refused below as the fit ending that far off is. (Of its 623 fits in the tests' band
         // stops that ended within 10 dB none was more than 10 dB off past step 33; the 644 that
@@ -534,7 +602,11 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
         // (StubBandStop.AFitThatCrossesAPlateauMeetsItsTargets).
         if (!fit(equiripple ? 100 : steps)) return false;
         worst = worst_of();
-        if (worst < 1e-6L) last = p;
+        if (worst < 1e-6L) {
+            last = p;
+            route.kept_as_start = true;
+            route.start = p;
+        }
         // A prototype's fit left more than 10 dB off its targets (stalled in another minimum)
         // is no start for the equiripple chain. Of the prototype fits that fell short in every
         // band stop the tests design, the steps met the equiripple chain from some up to 1.35 dB
@@ -548,6 +620,26 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
                 if (!(cost >= 0.0L) || !fit(steps)) return false;
             }
             worst = worst_of();
+        }
+        return true;
+    };
+    if (!done) {
+        std::vector<unsigned char> route_key = key_with(entry_bytes, p);
+        if (const prototype_route* k = prototype_routes.find(route_key)) {
+            if (k->kept_as_start) last = k->start;
+            if (k->refused) return false;
+            p = k->p;
+            worst = k->worst;
+        } else {
+            prototype_route route;
+            if (!fit_prototype_route(route)) {
+                route.refused = true;
+                prototype_routes.keep(std::move(route_key), std::move(route));
+                return false;
+            }
+            route.p = p;
+            route.worst = worst;
+            prototype_routes.keep(std::move(route_key), std::move(route));
         }
     }
     if (equiripple && worst < 1e-6L) last_equiripple = p;
@@ -574,14 +666,16 @@ bool design_stub_band_stop(const std::vector<prototype_element>& proto, long dou
     // taken again, it gives what the fit gives. The oldest are dropped past the bound.
     std::vector<long double>& last = last_design();
     std::vector<long double>& last_equiripple = last_equiripple_design();
-    std::vector<unsigned char> key;
-    for (long double v : {r, rs, rl, theta1, omega_c, ripple_db, static_cast<long double>(proto.size()),
-                          static_cast<long double>(last.size()), static_cast<long double>(last_equiripple.size())})
-        append_exact(key, v);
+    std::vector<unsigned char> entries;
+    for (long double v : {r, rs, rl, theta1, omega_c, ripple_db, static_cast<long double>(proto.size())})
+        append_exact(entries, v);
     for (const prototype_element& e : proto) {
-        append_exact(key, e.g);
-        key.push_back(e.shunt ? 1 : 0);
+        append_exact(entries, e.g);
+        entries.push_back(e.shunt ? 1 : 0);
     }
+    std::vector<unsigned char> key = entries;
+    append_exact(key, static_cast<long double>(last.size()));
+    append_exact(key, static_cast<long double>(last_equiripple.size()));
     for (long double v : last) append_exact(key, v);
     for (long double v : last_equiripple) append_exact(key, v);
     struct kept_fit {
@@ -589,29 +683,20 @@ bool design_stub_band_stop(const std::vector<prototype_element>& proto, long dou
         stub_band_stop_design design;
         std::vector<long double> last, last_equiripple;
     };
-    using store = std::map<std::vector<unsigned char>, kept_fit>;
-    thread_local store kept;
-    thread_local std::deque<store::iterator> order;  // oldest first
-    const auto at = kept.find(key);
-    if (at != kept.end()) {
-        const kept_fit& k = at->second;
-        if (k.written) out = k.design;
-        last = k.last;
-        last_equiripple = k.last_equiripple;
-        return k.ok;
+    thread_local kept_by_bytes<kept_fit> kept;
+    if (const kept_fit* k = kept.find(key)) {
+        if (k->written) out = k->design;
+        last = k->last;
+        last_equiripple = k->last_equiripple;
+        return k->ok;
     }
     kept_fit k;
-    k.ok = fit_stub_band_stop(proto, r, rs, rl, theta1, omega_c, k.design, ripple_db, k.written);
+    k.ok = fit_stub_band_stop(proto, r, rs, rl, theta1, omega_c, k.design, ripple_db, k.written, entries);
     if (k.written) out = k.design;
     k.last = last;
     k.last_equiripple = last_equiripple;
     const bool ok = k.ok;
-    constexpr std::size_t bound = 4096;
-    if (order.size() >= bound) {
-        kept.erase(order.front());
-        order.pop_front();
-    }
-    order.push_back(kept.emplace(std::move(key), std::move(k)).first);
+    kept.keep(std::move(key), std::move(k));
     return ok;
 }
 
