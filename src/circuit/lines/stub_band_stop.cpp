@@ -314,12 +314,20 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
     for (std::size_t i = n; i < m; ++i) p[unknown[i]] = std::log(r);
     const long double two_root = 2.0L * std::sqrt(rs * rl);
     const std::size_t rows = theta.size(), parts = m, kept = parts + 1;
-    // The residuals of the impedances exp(q) at every point, and the chain before each part
-    // and the whole chain at every angle as they leave it (p's chains start the Jacobian's
-    // columns, its whole chains their differences). With a `bound` the sum stops once it
-    // reaches it: the squares only add to it (a sum of figures of one sign never falls in
-    // rounding), so a step it rejects is rejected as the whole sum would; the figure returned
-    // is then at least `bound` and the residuals and chains only partly written.
+    // Each unknown's parts in chain order (one, or a mirrored pair, all stubs or all lines);
+    // the first of them opens the unknown's column of the Jacobian.
+    std::vector<std::vector<std::size_t>> parts_of(count);
+    for (std::size_t part = 0; part < parts; ++part)
+        parts_of[unknown[part % 2 == 0 ? part / 2 : n + part / 2]].push_back(part);
+    std::vector<char> opens(parts, 0);
+    for (const std::vector<std::size_t>& own : parts_of) opens[own.front()] = 1;
+    // The residuals of the impedances exp(q) at every point, and the chain before each part that
+    // opens a column and the whole chain at every angle as they leave it (p's chains start the
+    // Jacobian's columns, its whole chains their differences; the chains before the other parts
+    // are not read). With a `bound` the sum stops once it reaches it: the squares only add to it
+    // (a sum of figures of one sign never falls in rounding), so a step it rejects is rejected as
+    // the whole sum would; the figure returned is then at least `bound` and the residuals and
+    // chains only partly written.
     std::vector<long double> zq(m);
     auto residuals = [&](const std::vector<long double>& q, std::vector<long double>& res, std::vector<chain>& chains,
                          long double bound = HUGE_VALL) {
@@ -330,7 +338,7 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
             chain* at = &chains[k * kept];
             chain c;
             for (std::size_t part = 0; part < parts; ++part) {
-                at[part] = c;
+                if (opens[part]) at[part] = c;
                 chain_part(c, zq, n, angles[k], part);
             }
             at[parts] = c;
@@ -358,11 +366,7 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
     // are the normal equations' matrix and right side, the same for every step of one Jacobian.
     std::vector<long double> J(rows * count), JtJ(count * count), Jtr(count), A(count * count), y(count), q(count);
     std::vector<long double> z(m);
-    // Each unknown's parts in chain order (one, or a mirrored pair, all stubs or all lines), and
-    // the entries of every part at every point.
-    std::vector<std::vector<std::size_t>> parts_of(count);
-    for (std::size_t part = 0; part < parts; ++part)
-        parts_of[unknown[part % 2 == 0 ? part / 2 : n + part / 2]].push_back(part);
+    // The entries of every part at every point.
     std::vector<part_entry> entries(rows * parts);
     std::vector<long double> norm_at_p(rows);
     // Levenberg-Marquardt from p on the targets as they stand, at most `steps` steps; a fit
