@@ -27,8 +27,22 @@ struct chain {
         c = k.c * a2 + k.d * c2;
         d = k.d * d2 - k.c * b2;
     }
-    void shunt(long double susceptance) { then(1, 0, susceptance, 1); }
-    void series(long double reactance) { then(1, reactance, 0, 1); }
+    // then(1, 0, susceptance, 1) without its products by 1 and 0: the same figures (a product
+    // by 0 adds a zero, which can only change the sign of a zero entry, and no figure taken from
+    // the chain depends on that sign).
+    void shunt(long double susceptance)
+    {
+        const chain k = *this;
+        a = k.a - k.b * susceptance;
+        c = k.c + k.d * susceptance;
+    }
+    // then(1, reactance, 0, 1) in the same way.
+    void series(long double reactance)
+    {
+        const chain k = *this;
+        b = k.a * reactance + k.b;
+        d = k.d - k.c * reactance;
+    }
     long double loss_db(long double rs, long double rl) const { return loss_db(rs, rl, 2.0L * std::sqrt(rs * rl)); }
     // The same with 2 sqrt(rs rl) given, for a fit that takes it once.
     long double loss_db(long double rs, long double rl, long double two_root) const
@@ -81,6 +95,27 @@ inline void chain_part(chain& k, const std::vector<long double>& z, std::size_t 
         const long double u = z[n + i];
         k.then(a.cs, u * a.sn, a.sn / u, a.cs);
     }
+}
+
+// A part's entries at one angle: a stub's susceptance x, a line's j x and j y off the diagonal.
+struct part_entry {
+    long double x = 0, y = 0;
+};
+
+// The chain c followed by the parts from..to - 1 of the entries e at an angle of cosine cs (the
+// figures chain_part gives with the impedances the entries were taken from).
+inline void chain_entries(chain& c, const part_entry* e, long double cs, std::size_t from, std::size_t to)
+{
+    std::size_t part = from;
+    if (part < to && part % 2 == 1) {
+        c.then(cs, e[part].x, e[part].y, cs);
+        ++part;
+    }
+    for (; part + 1 < to; part += 2) {
+        c.shunt(e[part].x);
+        c.then(cs, e[part + 1].x, e[part + 1].y, cs);
+    }
+    if (part < to) c.shunt(e[part].x);
 }
 
 // The chain k followed by its parts from..to - 1.
@@ -184,10 +219,46 @@ long double prototype_edge_omega(const std::vector<prototype_element>& proto, lo
 
 namespace {
 
+// Figures kept by the exact bytes of what they were made from, for one thread; the oldest are
+// dropped past 4096.
+template <class V>
+class kept_by_bytes {
+public:
+    const V* find(const std::vector<unsigned char>& key) const
+    {
+        const auto at = kept_.find(key);
+        return at == kept_.end() ? nullptr : &at->second;
+    }
+    void keep(std::vector<unsigned char> key, V v)
+    {
+        constexpr std::size_t bound = 4096;
+        if (order_.size() >= bound) {
+            kept_.erase(order_.front());
+            order_.pop_front();
+        }
+        const auto placed = kept_.emplace(std::move(key), std::move(v));
+        if (placed.second) order_.push_back(placed.first);
+    }
+
+private:
+    using store = std::map<std::vector<unsigned char>, V>;
+    store kept_;
+    std::deque<typename store::iterator> order_;  // oldest first
+};
+
+// The key of `figures` after `entries`.
+std::vector<unsigned char> key_with(const std::vector<unsigned char>& entries, const std::vector<long double>& figures)
+{
+    std::vector<unsigned char> key = entries;
+    for (long double v : figures) append_exact(key, v);
+    return key;
+}
+
 // The fit of design_stub_band_stop; `written` tells whether it gave `out` a design.
+// `entry_bytes` holds the exact bytes of every entry of the fit (all but the starts).
 bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double r, long double rs, long double rl,
                         long double theta1, long double omega_c, stub_band_stop_design& out, long double ripple_db,
-                        bool& written)
+                        bool& written, const std::vector<unsigned char>& entry_bytes)
 {
     written = false;
     const std::size_t n = proto.size();
@@ -243,12 +314,20 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
     for (std::size_t i = n; i < m; ++i) p[unknown[i]] = std::log(r);
     const long double two_root = 2.0L * std::sqrt(rs * rl);
     const std::size_t rows = theta.size(), parts = m, kept = parts + 1;
-    // The residuals of the impedances exp(q) at every point, and the chain before each part
-    // and the whole chain at every angle as they leave it (p's chains start the Jacobian's
-    // columns, its whole chains their differences). With a `bound` the sum stops once it
-    // reaches it: the squares only add to it (a sum of figures of one sign never falls in
-    // rounding), so a step it rejects is rejected as the whole sum would; the figure returned
-    // is then at least `bound` and the residuals and chains only partly written.
+    // Each unknown's parts in chain order (one, or a mirrored pair, all stubs or all lines);
+    // the first of them opens the unknown's column of the Jacobian.
+    std::vector<std::vector<std::size_t>> parts_of(count);
+    for (std::size_t part = 0; part < parts; ++part)
+        parts_of[unknown[part % 2 == 0 ? part / 2 : n + part / 2]].push_back(part);
+    std::vector<char> opens(parts, 0);
+    for (const std::vector<std::size_t>& own : parts_of) opens[own.front()] = 1;
+    // The residuals of the impedances exp(q) at every point, and the chain before each part that
+    // opens a column and the whole chain at every angle as they leave it (p's chains start the
+    // Jacobian's columns, its whole chains their differences; the chains before the other parts
+    // are not read). With a `bound` the sum stops once it reaches it: the squares only add to it
+    // (a sum of figures of one sign never falls in rounding), so a step it rejects is rejected as
+    // the whole sum would; the figure returned is then at least `bound` and the residuals and
+    // chains only partly written.
     std::vector<long double> zq(m);
     auto residuals = [&](const std::vector<long double>& q, std::vector<long double>& res, std::vector<chain>& chains,
                          long double bound = HUGE_VALL) {
@@ -259,7 +338,7 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
             chain* at = &chains[k * kept];
             chain c;
             for (std::size_t part = 0; part < parts; ++part) {
-                at[part] = c;
+                if (opens[part]) at[part] = c;
                 chain_part(c, zq, n, angles[k], part);
             }
             at[parts] = c;
@@ -286,20 +365,8 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
     // J by columns (an unknown's derivatives at every point one after the other); JtJ and Jtr
     // are the normal equations' matrix and right side, the same for every step of one Jacobian.
     std::vector<long double> J(rows * count), JtJ(count * count), Jtr(count), A(count * count), y(count), q(count);
-    // Each unknown's first part in chain order.
-    std::vector<std::size_t> first_part(count, parts);
-    for (std::size_t i = 0; i < m; ++i) {
-        const std::size_t part = i < n ? 2 * i : 2 * (i - n) + 1;
-        first_part[unknown[i]] = std::min(first_part[unknown[i]], part);
-    }
     std::vector<long double> z(m);
-    // Each part's unknown, and the entries of every part at every point.
-    std::vector<std::size_t> part_unknown(parts);
-    for (std::size_t part = 0; part < parts; ++part)
-        part_unknown[part] = unknown[part % 2 == 0 ? part / 2 : n + part / 2];
-    struct part_entry {
-        long double x = 0, y = 0;
-    };
+    // The entries of every part at every point.
     std::vector<part_entry> entries(rows * parts);
     std::vector<long double> norm_at_p(rows);
     // Levenberg-Marquardt from p on the targets as they stand, at most `steps` steps; a fit
@@ -344,42 +411,69 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
                 // Only the impedances of unknown i move; the others stay p's.
                 const long double h = 1e-7L;
                 const long double moved_z = std::exp(p[i] + h);
-                for (std::size_t j = 0; j < m; ++j)
-                    if (unknown[j] == i) z[j] = moved_z;
+                const std::vector<std::size_t>& own = parts_of[i];
+                const bool stub = own.front() % 2 == 0;
                 // The moved attenuation less p's at a point is 10 log10 of the ratio of the two
                 // chains' |...|^2, without the two logarithms: the ratio's excess over 1 is some
                 // 1e-7 with the error of the two 80-bit chains, a part in 1e11 of it or less,
                 // so its logarithm in double loses nothing the difference of the attenuations
                 // (two 80-bit figures of up to 60 dB, 1e-10 of it) kept.
-                const std::size_t from = first_part[i];
+                const std::size_t from = own.front();
                 long double* column = &J[i * rows];
                 for (std::size_t k = 0; k < rows; ++k) {
                     chain c = before[k * kept + from];
+                    const chain_angle& a = angles[k];
                     const part_entry* e = &entries[k * parts];
-                    for (std::size_t part = from; part < parts; ++part) {
-                        if (part_unknown[part] == i)
-                            chain_part(c, z, n, angles[k], part);
-                        else if (part % 2 == 0)
-                            c.shunt(e[part].x);
-                        else
-                            c.then(angles[k].cs, e[part].x, e[part].y, angles[k].cs);
+                    // The moved parts' entries (as chain_part takes them from the moved impedance)
+                    // and p's entries between them.
+                    part_entry own_entry;
+                    if (stub) {
+                        own_entry.x = a.t / moved_z;
+                    } else {
+                        own_entry.x = moved_z * a.sn;
+                        own_entry.y = a.sn / moved_z;
                     }
+                    std::size_t next = from;
+                    for (std::size_t part : own) {
+                        chain_entries(c, e, a.cs, next, part);
+                        if (stub)
+                            c.shunt(own_entry.x);
+                        else
+                            c.then(a.cs, own_entry.x, own_entry.y, a.cs);
+                        next = part + 1;
+                    }
+                    chain_entries(c, e, a.cs, next, parts);
                     const long double moved = c.norm(rs, rl), at_p = norm_at_p[k];
                     if (!(moved > 0.0L) || !std::isfinite(moved)) return false;
                     column[k] = 4.3429448190325182765L * std::log1p(static_cast<double>((moved - at_p) / at_p)) / h;
                 }
-                const long double back = std::exp(p[i]);
-                for (std::size_t j = 0; j < m; ++j)
-                    if (unknown[j] == i) z[j] = back;
             }
             // The normal equations, taken once for all the steps below (symmetric: each product
             // is the same either way round, and summed in the same order).
+            // Four sums at a time, each its own (the same products in the same order as one by
+            // one), so that they do not wait on one another.
             for (std::size_t i = 0; i < count; ++i) {
                 const long double* ci = &J[i * rows];
                 long double r = 0.0L;
                 for (std::size_t k = 0; k < rows; ++k) r -= ci[k] * res[k];
                 Jtr[i] = r;
-                for (std::size_t j = i; j < count; ++j) {
+                std::size_t j = i;
+                for (; j + 4 <= count; j += 4) {
+                    const long double *c0 = &J[j * rows], *c1 = c0 + rows, *c2 = c1 + rows, *c3 = c2 + rows;
+                    long double s0 = 0.0L, s1 = 0.0L, s2 = 0.0L, s3 = 0.0L;
+                    for (std::size_t k = 0; k < rows; ++k) {
+                        const long double v = ci[k];
+                        s0 += v * c0[k];
+                        s1 += v * c1[k];
+                        s2 += v * c2[k];
+                        s3 += v * c3[k];
+                    }
+                    JtJ[i * count + j] = JtJ[j * count + i] = s0;
+                    JtJ[i * count + j + 1] = JtJ[(j + 1) * count + i] = s1;
+                    JtJ[i * count + j + 2] = JtJ[(j + 2) * count + i] = s2;
+                    JtJ[i * count + j + 3] = JtJ[(j + 3) * count + i] = s3;
+                }
+                for (; j < count; ++j) {
                     const long double* cj = &J[j * rows];
                     long double s = 0.0L;
                     for (std::size_t k = 0; k < rows; ++k) s += ci[k] * cj[k];
@@ -396,7 +490,16 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
                     lambda *= 10.0L;
                     continue;
                 }
-                for (std::size_t i = 0; i < count; ++i) q[i] = p[i] + std::fmax(std::fmin(y[i], 1.0L), -1.0L);
+                bool same = true;
+                for (std::size_t i = 0; i < count; ++i) {
+                    q[i] = p[i] + std::fmax(std::fmin(y[i], 1.0L), -1.0L);
+                    same = same && q[i] == p[i];
+                }
+                // A step too small to move p leaves p's cost, which it does not beat.
+                if (same) {
+                    lambda *= 4.0L;
+                    continue;
+                }
                 const long double c2 = residuals(q, trial_res, trial_before, cost);
                 if (c2 >= 0.0L && c2 < cost) {
                     p = q;
@@ -442,7 +545,36 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
     std::vector<long double>& last_equiripple = last_equiripple_design();
     bool done = false;
     long double worst = 0.0L;
-    if (equiripple && last_equiripple.size() == count) {
+    // Each of the two routes below depends on the entries and on its own start alone (the
+    // equiripple start, and p as the plain start left it), and leaves the same figures however
+    // the designs before it reached that start: the realisation's knob search and a refusal's
+    // trials come back to the same starts after other designs. Each is kept by the bytes of
+    // both, with what it gives.
+    struct equiripple_route {
+        bool met = false;
+        std::vector<long double> p;
+        long double worst = 0;
+    };
+    struct prototype_route {
+        bool refused = false, kept_as_start = false;
+        std::vector<long double> start, p;
+        long double worst = 0;
+    };
+    thread_local kept_by_bytes<equiripple_route> equiripple_routes;
+    thread_local kept_by_bytes<prototype_route> prototype_routes;
+    const equiripple_route* known = equiripple && last_equiripple.size() == count
+                                        ? equiripple_routes.find(key_with(entry_bytes, last_equiripple))
+                                        : nullptr;
+    if (known != nullptr) {
+        // A route that did not meet its targets leaves the prototype's targets, p and its
+        // residuals as they stand.
+        if (known->met) {
+            p = known->p;
+            worst = known->worst;
+            done = true;
+        }
+    } else if (equiripple && last_equiripple.size() == count) {
+        std::vector<unsigned char> route_key = key_with(entry_bytes, last_equiripple);
         const std::vector<long double> prototype_target = target, prototype_p = p;
         aim_at(static_cast<long double>(n - 1));
         p = last_equiripple;
@@ -453,6 +585,8 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
         // 1154 that did not were two fifths of all the fitting, most of them run on to step
         // 400 and ending more than 10 dB off.)
         done = cost >= 0.0L && fit(100) && worst_of() < 1e-6L;
+        equiripple_routes.keep(std::move(route_key), {done, done ? p : std::vector<long double>{},
+                                                      done ? worst_of() : 0.0L});
         if (done) {
             worst = worst_of();
         } else {
@@ -462,7 +596,8 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
             if (!(cost >= 0.0L)) return false;
         }
     }
-    if (!done) {
+    // The prototype's route from p: false where it refuses the chain.
+    const auto fit_prototype_route = [&](prototype_route& route) {
         // An equiripple chain's prototype fit still more than 10 dB off at step 100 ends there,
         // refused below as the fit ending that far off is. (Of its 623 fits in the tests' band
         // stops that ended within 10 dB none was more than 10 dB off past step 33; the 644 that
@@ -471,7 +606,11 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
         // (StubBandStop.AFitThatCrossesAPlateauMeetsItsTargets).
         if (!fit(equiripple ? 100 : steps)) return false;
         worst = worst_of();
-        if (worst < 1e-6L) last = p;
+        if (worst < 1e-6L) {
+            last = p;
+            route.kept_as_start = true;
+            route.start = p;
+        }
         // A prototype's fit left more than 10 dB off its targets (stalled in another minimum)
         // is no start for the equiripple chain. Of the prototype fits that fell short in every
         // band stop the tests design, the steps met the equiripple chain from some up to 1.35 dB
@@ -485,6 +624,26 @@ bool fit_stub_band_stop(const std::vector<prototype_element>& proto, long double
                 if (!(cost >= 0.0L) || !fit(steps)) return false;
             }
             worst = worst_of();
+        }
+        return true;
+    };
+    if (!done) {
+        std::vector<unsigned char> route_key = key_with(entry_bytes, p);
+        if (const prototype_route* k = prototype_routes.find(route_key)) {
+            if (k->kept_as_start) last = k->start;
+            if (k->refused) return false;
+            p = k->p;
+            worst = k->worst;
+        } else {
+            prototype_route route;
+            if (!fit_prototype_route(route)) {
+                route.refused = true;
+                prototype_routes.keep(std::move(route_key), std::move(route));
+                return false;
+            }
+            route.p = p;
+            route.worst = worst;
+            prototype_routes.keep(std::move(route_key), std::move(route));
         }
     }
     if (equiripple && worst < 1e-6L) last_equiripple = p;
@@ -511,14 +670,16 @@ bool design_stub_band_stop(const std::vector<prototype_element>& proto, long dou
     // taken again, it gives what the fit gives. The oldest are dropped past the bound.
     std::vector<long double>& last = last_design();
     std::vector<long double>& last_equiripple = last_equiripple_design();
-    std::vector<unsigned char> key;
-    for (long double v : {r, rs, rl, theta1, omega_c, ripple_db, static_cast<long double>(proto.size()),
-                          static_cast<long double>(last.size()), static_cast<long double>(last_equiripple.size())})
-        append_exact(key, v);
+    std::vector<unsigned char> entries;
+    for (long double v : {r, rs, rl, theta1, omega_c, ripple_db, static_cast<long double>(proto.size())})
+        append_exact(entries, v);
     for (const prototype_element& e : proto) {
-        append_exact(key, e.g);
-        key.push_back(e.shunt ? 1 : 0);
+        append_exact(entries, e.g);
+        entries.push_back(e.shunt ? 1 : 0);
     }
+    std::vector<unsigned char> key = entries;
+    append_exact(key, static_cast<long double>(last.size()));
+    append_exact(key, static_cast<long double>(last_equiripple.size()));
     for (long double v : last) append_exact(key, v);
     for (long double v : last_equiripple) append_exact(key, v);
     struct kept_fit {
@@ -526,29 +687,20 @@ bool design_stub_band_stop(const std::vector<prototype_element>& proto, long dou
         stub_band_stop_design design;
         std::vector<long double> last, last_equiripple;
     };
-    using store = std::map<std::vector<unsigned char>, kept_fit>;
-    thread_local store kept;
-    thread_local std::deque<store::iterator> order;  // oldest first
-    const auto at = kept.find(key);
-    if (at != kept.end()) {
-        const kept_fit& k = at->second;
-        if (k.written) out = k.design;
-        last = k.last;
-        last_equiripple = k.last_equiripple;
-        return k.ok;
+    thread_local kept_by_bytes<kept_fit> kept;
+    if (const kept_fit* k = kept.find(key)) {
+        if (k->written) out = k->design;
+        last = k->last;
+        last_equiripple = k->last_equiripple;
+        return k->ok;
     }
     kept_fit k;
-    k.ok = fit_stub_band_stop(proto, r, rs, rl, theta1, omega_c, k.design, ripple_db, k.written);
+    k.ok = fit_stub_band_stop(proto, r, rs, rl, theta1, omega_c, k.design, ripple_db, k.written, entries);
     if (k.written) out = k.design;
     k.last = last;
     k.last_equiripple = last_equiripple;
     const bool ok = k.ok;
-    constexpr std::size_t bound = 4096;
-    if (order.size() >= bound) {
-        kept.erase(order.front());
-        order.pop_front();
-    }
-    order.push_back(kept.emplace(std::move(key), std::move(k)).first);
+    kept.keep(std::move(key), std::move(k));
     return ok;
 }
 

@@ -247,6 +247,56 @@ TEST(StubBandStop, AFitThatCrossesAPlateauMeetsItsTargets)
     EXPECT_LT(worst, 1e-6);
 }
 
+// A design depends on its entries and on the starts the designs before it left, and on
+// nothing else: the same chains asked after other designs moved a start the chain does not take
+// (a six-stub chain's) are the same to the last bit as asked before, whether the chain starts
+// from the inverters, from the last plain design or from the last equiripple one.
+TEST(StubBandStop, ChainsAfterOtherDesignsAreTheSameToTheBit)
+{
+    const auto six = ladder(butterworth(6), true);
+    const long double six_omega = prototype_edge_omega(six, 1.0L, 1.0L, 10.0L * std::log10(2.0L));
+    struct row {
+        long double ripple;
+        int n;
+        long double w;
+    };
+    for (const row& r : {row{0.5L, 3, 0.1L}, row{0.5L, 5, 0.3L}, row{0.1L, 7, 0.5L}}) {
+        SCOPED_TRACE(testing::Message() << "n " << r.n << " ripple " << static_cast<double>(r.ripple));
+        const auto proto = ladder(chebyshev(r.n, r.ripple), true);
+        const long double omega_c = prototype_edge_omega(proto, 1.0L, 1.0L, r.ripple);
+        const long double theta1 = half_pi * (1.0L - r.w / 2.0L);
+        struct asked {
+            bool ok;
+            std::vector<long double> z;
+        };
+        // The equiripple chain from the inverters, the plain one from the equiripple chain's
+        // prototype design, and the equiripple chain again from the first; with a six-stub
+        // design before each, or not.
+        const auto sequence = [&](bool between) {
+            std::vector<asked> out;
+            forget_stub_band_stop_start();
+            for (long double ripple : {r.ripple, 0.0L, r.ripple}) {
+                stub_band_stop_design other, d;
+                if (between) EXPECT_TRUE(design_stub_band_stop(six, 50.0L, 50.0L, 50.0L, half_pi * 0.8L, six_omega, other));
+                const bool ok = design_stub_band_stop(proto, 50.0L, 50.0L, 50.0L, theta1, omega_c, d, ripple);
+                std::vector<long double> z = d.stub_z;
+                z.insert(z.end(), d.line_z.begin(), d.line_z.end());
+                out.push_back({ok, z});
+            }
+            return out;
+        };
+        const std::vector<asked> alone = sequence(false), after_others = sequence(true);
+        ASSERT_EQ(alone.size(), after_others.size());
+        for (std::size_t k = 0; k < alone.size(); ++k) {
+            if (k != 1) EXPECT_TRUE(alone[k].ok) << k;  // (the widest row has no plain design)
+            EXPECT_EQ(after_others[k].ok, alone[k].ok) << k;
+            ASSERT_EQ(after_others[k].z.size(), alone[k].z.size()) << k;
+            for (std::size_t i = 0; i < alone[k].z.size(); ++i)
+                EXPECT_EQ(after_others[k].z[i], alone[k].z[i]) << k << " " << i;
+        }
+    }
+}
+
 TEST(StubBandStop, RefusesWhatHasNoDesign)
 {
     const auto proto = ladder(butterworth(3), true);
