@@ -337,10 +337,12 @@ private:
                 column_end_ = y + s.cy;
             } else if (y + s.cy > bottom_) {
                 // No room left: a column of its own beyond the last, where the box cuts it
-                // off rather than drawing it over its neighbours.
+                // off rather than drawing it over its neighbours. A column that starts inside
+                // the box keeps to its right edge: a control that would pass it starts a row of
+                // its own, as in the first column.
                 overflowed_ = true;
                 col_x_ = spilled_ ? std::max(parent_.ClientWidth(), col_x_ + col_w_ + 10) : col_x_ + column_width() + 10;
-                right_ = std::numeric_limits<int>::max();
+                right_ = col_x_ < parent_.ClientWidth() - 4 ? parent_.ClientWidth() - 4 : std::numeric_limits<int>::max();
                 x = col_x_;
                 col_w_ = 0;
                 rows_.clear();

@@ -1,8 +1,8 @@
 // The distributed page's handlers: the source and load resistances (and the line impedance that
 // follows the load), the lumped-element Q of line designs, the first-stub pair, the stub shapes,
-// the topology spinner, the stub terminations, "VSG Analysis" and the options that only mark the
-// line results stale and re-synthesise the open line windows. The options themselves are read
-// from their controls when the distributed synthesis runs.
+// the topology spinner, the stub terminations, "VSG Analysis", the options that only mark the
+// line results stale and re-synthesise the open line windows, and those that only open up other
+// boxes. The options themselves are read from their controls when the distributed synthesis runs.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -158,6 +158,13 @@ void TMain::LineOptionClearFirstChange(TObject* /*Sender*/) {
     clear_line_twice(*this);
     RefreshControls();
     AutoResynthLine();
+}
+
+// An option that only decides which of the page's boxes are shown (the synthesis does not read
+// it): the page follows, the line results stay current.
+void TMain::LineBoxesChange(TObject* /*Sender*/) {
+    if (controls_updating || design_loading) return;
+    RefreshControls();
 }
 
 // ---- the substrate
@@ -417,4 +424,13 @@ void TMain::bind_line_page() {
         edit->OnChange = bind_event(this, &TMain::LineOptionChange);
     for (TCheckBox* box : {ETStubEqu, ETOpenShuntStubs, ETSetAlias})
         box->OnClick = bind_event(this, &TMain::LineOptionClearFirstChange);
+    // The resonator options the synthesis reads (some also decide which boxes the page shows):
+    // "Wide Band", "Via Ends", "Pinned", "Tapped", the hairpin's "Tuning Type 1", the offset of
+    // shaped stubs from the feed line and "Optimize" (no width trim of the stubs).
+    for (TCheckBox* box : {ETWideBand, ETViaEnds, ETPinned, ETTapped, HairTune1, ETOffset, ETOptimize})
+        box->OnClick = bind_event(this, &TMain::LineOptionChange);
+    ETOffsetVal->OnChange = bind_event(this, &TMain::LineOptionChange);
+    // "Set Center Zo" (or "Set Line Width:") and the two "Set Gap Width" boxes open their value
+    // edits; the synthesis reads neither the boxes nor the edits.
+    for (TCheckBox* box : {ETSetZ, ETSetHgap, ETSetRHgap}) box->OnClick = bind_event(this, &TMain::LineBoxesChange);
 }

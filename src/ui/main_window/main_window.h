@@ -333,6 +333,7 @@ public:
     void Trn_Gen_BiasClick(TObject* Sender);
     void LineOptionChange(TObject* Sender);
     void LineOptionClearFirstChange(TObject* Sender);
+    void LineBoxesChange(TObject* Sender);
     void Strip_ThickChange(TObject* Sender);
     void Diel_HeightChange(TObject* Sender);
     void Cover_HeightChange(TObject* Sender);
