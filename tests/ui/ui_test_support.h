@@ -18,6 +18,15 @@
 #include "ui/permanent_forms.h"
 #include "ui/program.h"
 
+// A control of the main window by its name, as the class asked for; a test fails, naming it,
+// when there is none.
+template <class T>
+T* main_window_control(const char* name) {
+    auto* c = dynamic_cast<T*>(Main->FindComponent(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
 class PermanentFormsTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -88,14 +88,8 @@ std::string difference(const std::string& a, const std::string& b) {
     return out;
 }
 
-template <class T>
-T* control(const char* name) {
-    auto* c = dynamic_cast<T*>(Main->FindComponent(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
-void text(const char* name, const std::string& value) { control<TControl>(name)->SetText(value); }
-void tick(const char* name, bool on) { control<TCheckBox>(name)->SetChecked(on); }
+void text(const char* name, const std::string& value) { main_window_control<TControl>(name)->SetText(value); }
+void tick(const char* name, bool on) { main_window_control<TCheckBox>(name)->SetChecked(on); }
 void item(const char* name, int index) {
     if (auto* g = dynamic_cast<TRadioGroup*>(Main->FindComponent(name))) {
         g->SetItemIndex(index);
@@ -107,7 +101,7 @@ void item(const char* name, int index) {
 }
 // Selects the item of a list by its text.
 void choose(const char* name, const char* item_text) {
-    auto* g = control<TRadioGroup>(name);
+    auto* g = main_window_control<TRadioGroup>(name);
     const int i = g->Items()->IndexOf(item_text);
     ASSERT_GE(i, 0) << name << " has no " << item_text;
     g->SetItemIndex(i);
@@ -337,10 +331,10 @@ TEST_F(DesignReaderTest, EveryKindOfDesignReadsBackIntoAFreshWindowAndWritesTheS
         {"complex terminations",
          [] {
              tick("ComplexCir", true);
-             control<TStringGrid>("ZgridCirRS")->SetCells(0, 1, "1e6");
-             control<TStringGrid>("ZgridCirRS")->SetCells(1, 1, "50");
-             control<TStringGrid>("ZgridCirRS")->SetCells(2, 1, "12");
-             control<TStringGrid>("ZgridCirRL")->SetCells(1, 3, "75");
+             main_window_control<TStringGrid>("ZgridCirRS")->SetCells(0, 1, "1e6");
+             main_window_control<TStringGrid>("ZgridCirRS")->SetCells(1, 1, "50");
+             main_window_control<TStringGrid>("ZgridCirRS")->SetCells(2, 1, "12");
+             main_window_control<TStringGrid>("ZgridCirRL")->SetCells(1, 3, "75");
              tick("ZtuneCir", false);
              text("ZorCirRS", "2");
          }},
@@ -352,7 +346,7 @@ TEST_F(DesignReaderTest, EveryKindOfDesignReadsBackIntoAFreshWindowAndWritesTheS
              item("Nele", 2);
              item("Zdef", 2);
              text("Tele", "5");
-             control<TStringGrid>("Zgrid")->SetCells(2, 4, "33");
+             main_window_control<TStringGrid>("Zgrid")->SetCells(2, 4, "33");
          }},
         {"distributed hairpin saved in feet",
          [] {
@@ -384,8 +378,8 @@ TEST_F(DesignReaderTest, EveryKindOfDesignReadsBackIntoAFreshWindowAndWritesTheS
          [] {
              choose("FilType", "Custom");
              item("Custom", 1);
-             control<TStringGrid>("MagGrid")->SetCells(0, 2, "1e6");
-             control<TStringGrid>("MagGrid")->SetCells(1, 2, "-3");
+             main_window_control<TStringGrid>("MagGrid")->SetCells(0, 2, "1e6");
+             main_window_control<TStringGrid>("MagGrid")->SetCells(1, 2, "-3");
              text("MagOrder", "9");
          }},
         {"active",
@@ -414,8 +408,8 @@ TEST_F(DesignReaderTest, EveryKindOfDesignReadsBackIntoAFreshWindowAndWritesTheS
          [] {
              choose("FilImp", "Distrib");
              tick("ComplexTrn", true);
-             control<TStringGrid>("ZgridTrnRL")->SetCells(0, 2, "2e9");
-             control<TStringGrid>("ZgridTrnRL")->SetCells(1, 2, "35");
+             main_window_control<TStringGrid>("ZgridTrnRL")->SetCells(0, 2, "2e9");
+             main_window_control<TStringGrid>("ZgridTrnRL")->SetCells(1, 2, "35");
              text("ETRgz", "40");
          }},
         {"digital FIR",
@@ -1296,7 +1290,7 @@ TEST_F(DesignReaderTest, TheStandardFormOfAGsThatKeepsNoDigitsIsNotOffered) {
             text("Order", order);
             text("Ripple", "0.5");
         });
-        auto* stop = control<TRadioGroup>("StopBand");
+        auto* stop = main_window_control<TRadioGroup>("StopBand");
         stop->SetItemIndex(stop->Items()->IndexOf("Atten (dB)"));
         Main->StopBandClick(stop);
         Main->RefreshControls();
@@ -1399,13 +1393,13 @@ TEST_F(DesignReaderTest, FilesOfOlderVersionsOpenInTodaysLists) {
         SCOPED_TRACE(r.name);
         restart();
         ASSERT_TRUE(Main->read_filter_file(older_file(today, r.lines)));
-        auto* classes = control<TRadioGroup>("HiLoPass");
+        auto* classes = main_window_control<TRadioGroup>("HiLoPass");
         ASSERT_GE(classes->ItemIndex(), 0);
         EXPECT_EQ(classes->Items()->Strings(classes->ItemIndex()), r.filter_class);
         EXPECT_EQ(bstop != 0, std::string(r.filter_class) == "Band Stop");
         EXPECT_EQ(bpass != 0, std::string(r.filter_class) == "Band Pass");
-        if (r.filter_type >= 0) { EXPECT_EQ(control<TRadioGroup>("FilType")->ItemIndex(), r.filter_type); }
-        if (r.digital >= 0) { EXPECT_EQ(control<TRadioGroup>("Digital")->ItemIndex(), r.digital); }
+        if (r.filter_type >= 0) { EXPECT_EQ(main_window_control<TRadioGroup>("FilType")->ItemIndex(), r.filter_type); }
+        if (r.digital >= 0) { EXPECT_EQ(main_window_control<TRadioGroup>("Digital")->ItemIndex(), r.digital); }
     }
 }
 
@@ -1417,8 +1411,8 @@ TEST_F(DesignReaderTest, AMultipleBandClassOpensWithItsMultipleBandFlag) {
     const std::string saved = current_design_text(*Main);
     restart();
     ASSERT_TRUE(Main->read_filter_file(saved));
-    EXPECT_TRUE(control<TCheckBox>("ClassesN")->Checked());
-    EXPECT_EQ(control<TRadioGroup>("HiLoPass")->ItemIndex(), 3);
+    EXPECT_TRUE(main_window_control<TCheckBox>("ClassesN")->Checked());
+    EXPECT_EQ(main_window_control<TRadioGroup>("HiLoPass")->ItemIndex(), 3);
     EXPECT_EQ(bpassN, 1);
     EXPECT_EQ(bpass, 0);
     const std::string again = current_design_text(*Main);
@@ -1813,7 +1807,7 @@ TEST_F(DesignReaderTest, ARippleSavedAsReturnLossOpensAsTheSameRipple) {
         file.insert(file.find("\nRipple="), "\nlpasslossin=1");
         ASSERT_TRUE(Main->read_filter_file(file));
         EXPECT_NEAR(static_cast<double>(dbrip), 10 * std::log10(0.99), 1e-12);
-        const std::string shown = control<TControl>("Ripple")->Text();
+        const std::string shown = main_window_control<TControl>("Ripple")->Text();
         if (program) {
             EXPECT_EQ(shown, "20");
         } else {
@@ -1920,13 +1914,13 @@ TEST_F(DesignReaderTest, AnOpenedLineDesignShowsItsTopologysOptionsAndSynthesise
         choose("FilType", "Chebyshev I");
         choose("HiLoPass", r.filter_class);
         text("Order", "5");
-        auto* topology = control<TComboBox>("ETDistribTop");
+        auto* topology = main_window_control<TComboBox>("ETDistribTop");
         const int index = topology->Items()->IndexOf(r.topology);
         ASSERT_GT(index, 0) << r.topology;
         topology->SetItemIndex(index);
         Main->ETDistribTopChange(topology);
         for (auto [box, on] : r.boxes) {
-            ASSERT_TRUE(control<TCheckBox>(box)->Visible()) << box;
+            ASSERT_TRUE(main_window_control<TCheckBox>(box)->Visible()) << box;
             tick(box, on);
         }
         for (auto [edit, value] : r.entries) text(edit, value);

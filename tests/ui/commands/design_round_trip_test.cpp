@@ -37,14 +37,8 @@ namespace {
 
 using calvera::ui::current_design_text;
 
-template <class T>
-T* main_control(const char* name) {
-    auto* c = dynamic_cast<T*>(Main->FindComponent(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
 void choose(const char* list, const char* item) {
-    auto* g = main_control<TRadioGroup>(list);
+    auto* g = main_window_control<TRadioGroup>(list);
     if (g == nullptr) return;
     const int i = g->Items()->IndexOf(item);
     ASSERT_GE(i, 0) << list << " has no " << item;
@@ -52,10 +46,10 @@ void choose(const char* list, const char* item) {
     Application()->ProcessMessages();
 }
 void text(const char* edit, const char* value) {
-    if (auto* e = main_control<TControl>(edit)) e->SetText(value);
+    if (auto* e = main_window_control<TControl>(edit)) e->SetText(value);
 }
 void click(const char* button) {
-    if (auto* b = main_control<TButton>(button)) b->Click();
+    if (auto* b = main_window_control<TButton>(button)) b->Click();
     Application()->ProcessMessages();
 }
 
@@ -227,7 +221,7 @@ void distributed_coupled_band_pass(const char* topology_name, const char* order,
     choose("FilImp", "Distrib");
     choose("HiLoPass", "Band Pass");
     text("Order", order);
-    auto* topology = main_control<TComboBox>("ETDistribTop");
+    auto* topology = main_window_control<TComboBox>("ETDistribTop");
     ASSERT_NE(topology, nullptr);
     const int item = topology->Items()->IndexOf(topology_name);
     ASSERT_GE(item, 0) << topology_name;
@@ -291,7 +285,7 @@ TEST_F(DesignRoundTripTest, EveryWindowKindSavesOpensAndSavesTheSameBytesAndShow
              text("F2", "200 MHz");
              choose("PhysType", "Microstrip");
              Main->RefreshControls();
-             auto* topology = main_control<TComboBox>("ETDistribTop");
+             auto* topology = main_window_control<TComboBox>("ETDistribTop");
              ASSERT_NE(topology, nullptr);
              const int hairpin = topology->Items()->IndexOf("Hairpin");
              ASSERT_GE(hairpin, 0);
@@ -470,7 +464,7 @@ TEST_F(DesignRoundTripTest, AGicLadderDesignSavedOpensAgain) {
         choose("FilImp", "Active");
         choose("HiLoPass", cls);
         text("Order", "4");
-        auto* topology = main_control<TRadioGroup>("ActType");
+        auto* topology = main_window_control<TRadioGroup>("ActType");
         ASSERT_NE(topology, nullptr);
         const int item = topology->Items()->IndexOf("GIC Ladder");
         ASSERT_GE(item, 0);

@@ -23,15 +23,8 @@ namespace line_page_options_test_file {
 
 namespace {
 
-template <class T>
-T* control(const char* name) {
-    auto* c = dynamic_cast<T*>(Main->FindComponent(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
-
 void choose(const char* name, const char* item_text) {
-    auto* g = control<TRadioGroup>(name);
+    auto* g = main_window_control<TRadioGroup>(name);
     const int i = g->Items()->IndexOf(item_text);
     ASSERT_GE(i, 0) << name << " has no " << item_text;
     g->SetItemIndex(i);
@@ -130,16 +123,16 @@ TEST_F(LinePageOptions, AChangedOptionGivesTheLineOfTheNewOptionsAndThePageFollo
         choose("FilImp", "Distrib");
         choose("FilType", "Chebyshev I");
         choose("HiLoPass", r.filter_class);
-        control<TControl>("Order")->SetText("5");
-        auto* topology = control<TComboBox>("ETDistribTop");
+        main_window_control<TControl>("Order")->SetText("5");
+        auto* topology = main_window_control<TComboBox>("ETDistribTop");
         const int index = topology->Items()->IndexOf(r.topology);
         ASSERT_GE(index, 0) << r.topology;
         if (topology->ItemIndex() != index) {
             topology->SetItemIndex(index);
             Main->ETDistribTopChange(topology);
         }
-        for (auto [box, on] : r.boxes) control<TCheckBox>(box)->SetChecked(on);
-        for (auto [edit, value] : r.entries) control<TControl>(edit)->SetText(value);
+        for (auto [box, on] : r.boxes) main_window_control<TCheckBox>(box)->SetChecked(on);
+        for (auto [edit, value] : r.entries) main_window_control<TControl>(edit)->SetText(value);
         Main->RefreshControls();
         std::unique_ptr<transline> before;
         if (r.line != none) {
@@ -149,12 +142,12 @@ TEST_F(LinePageOptions, AChangedOptionGivesTheLineOfTheNewOptionsAndThePageFollo
 
         // The change, as the user makes it on the page.
         if (r.value != nullptr) {
-            auto* edit = control<TControl>(r.option);
+            auto* edit = main_window_control<TControl>(r.option);
             ASSERT_TRUE(edit->Visible());
             ASSERT_NE(edit->Text(), r.value);
             edit->SetText(r.value);
         } else {
-            auto* box = control<TCheckBox>(r.option);
+            auto* box = main_window_control<TCheckBox>(r.option);
             ASSERT_TRUE(box->Visible());
             ASSERT_NE(box->Checked(), r.tick);
             box->SetChecked(r.tick);
