@@ -107,6 +107,19 @@ std::string strip_accelerators(const std::string& caption) {
 
 // ---- components --------------------------------------------------------------------------
 
+namespace {
+
+// Takes `item` out of `list`, which holds it at most once. Components and controls go last
+// first (an owner's or a parent's destructor takes them from the end), so the search runs
+// from the end: a whole form goes in time linear in its controls.
+template <class T, class U>
+void erase_last(std::vector<T*>& list, U* item) {
+    const auto it = std::find(list.rbegin(), list.rend(), item);
+    if (it != list.rend()) list.erase(std::next(it).base());
+}
+
+}  // namespace
+
 TComponent::TComponent(TComponent* owner) : self_(std::make_shared<TComponent*>(this)) {
     if (owner) owner->insert(this);
 }
@@ -128,17 +141,17 @@ void TComponent::SetName(const std::string& name) {
         TComponent* other = owner_->FindComponent(name);
         if (other && other != this) throw std::invalid_argument("A component named " + name + " already exists");
     }
+    if (owner_ && !name_.empty()) owner_->named_.erase(name_);
     name_ = name;
+    if (owner_ && !name_.empty()) owner_->named_.emplace(name_, this);
 }
 
 TComponent* TComponent::Components(int i) const { return components_.at(static_cast<std::size_t>(i)); }
 
 TComponent* TComponent::FindComponent(const std::string& name) const {
     if (name.empty()) return nullptr;
-    for (TComponent* c : components_) {
-        if (c->name_ == name) return c;
-    }
-    return nullptr;
+    const auto it = named_.find(name);
+    return it != named_.end() ? it->second : nullptr;
 }
 
 void TComponent::ChangeOwner(TComponent* owner) {
@@ -153,10 +166,13 @@ void TComponent::ChangeOwner(TComponent* owner) {
 void TComponent::insert(TComponent* c) {
     components_.push_back(c);
     c->owner_ = this;
+    if (!c->name_.empty()) named_.emplace(c->name_, c);
 }
 
 void TComponent::remove(TComponent* c) {
-    components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
+    // Owners destroy their components last first, so the one going is looked for from the end.
+    erase_last(components_, c);
+    if (!c->name_.empty()) named_.erase(c->name_);
     c->owner_ = nullptr;
 }
 
@@ -178,10 +194,8 @@ TControl::~TControl() {
     begin_destroy();
     view_.reset();
     if (parent_) {
-        auto& list = parent_->controls_;
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
-        auto& tabs = parent_->tab_list_;
-        tabs.erase(std::remove(tabs.begin(), tabs.end(), this), tabs.end());
+        erase_last(parent_->controls_, this);
+        erase_last(parent_->tab_list_, this);
         if (!parent_->Destroying() && arranged()) parent_->Realign();
         parent_ = nullptr;
     }
@@ -194,10 +208,8 @@ void TControl::SetParent(TWinControl* parent) {
     }
     if (parent_) {
         destroy_views();
-        auto& list = parent_->controls_;
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
-        auto& tabs = parent_->tab_list_;
-        tabs.erase(std::remove(tabs.begin(), tabs.end(), this), tabs.end());
+        erase_last(parent_->controls_, this);
+        erase_last(parent_->tab_list_, this);
         if (arranged()) parent_->Realign();
     }
     parent_ = parent;

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TWinControl;
@@ -53,6 +54,8 @@ private:
     TComponent* owner_ = nullptr;
     std::string name_;
     std::vector<TComponent*> components_;
+    // The named ones among components_, by name (names are unique among an owner's components).
+    std::unordered_map<std::string, TComponent*> named_;
     std::shared_ptr<TComponent*> self_;
     bool destroying_ = false;
 };
