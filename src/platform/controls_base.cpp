@@ -1,6 +1,7 @@
 #include "platform/controls_base.h"
 
 #include "platform/controls_extra.h"
+#include "platform/controls_std.h"
 #include "platform/controls_text_metrics.h"
 #include "platform/forms.h"
 
@@ -107,6 +108,19 @@ std::string strip_accelerators(const std::string& caption) {
 
 // ---- components --------------------------------------------------------------------------
 
+namespace {
+
+// Takes `item` out of `list`, which holds it at most once. Components and controls go last
+// first (an owner's or a parent's destructor takes them from the end), so the search runs
+// from the end: a whole form goes in time linear in its controls.
+template <class T, class U>
+void erase_last(std::vector<T*>& list, U* item) {
+    const auto it = std::find(list.rbegin(), list.rend(), item);
+    if (it != list.rend()) list.erase(std::next(it).base());
+}
+
+}  // namespace
+
 TComponent::TComponent(TComponent* owner) : self_(std::make_shared<TComponent*>(this)) {
     if (owner) owner->insert(this);
 }
@@ -128,17 +142,17 @@ void TComponent::SetName(const std::string& name) {
         TComponent* other = owner_->FindComponent(name);
         if (other && other != this) throw std::invalid_argument("A component named " + name + " already exists");
     }
+    if (owner_ && !name_.empty()) owner_->named_.erase(name_);
     name_ = name;
+    if (owner_ && !name_.empty()) owner_->named_.emplace(name_, this);
 }
 
 TComponent* TComponent::Components(int i) const { return components_.at(static_cast<std::size_t>(i)); }
 
 TComponent* TComponent::FindComponent(const std::string& name) const {
     if (name.empty()) return nullptr;
-    for (TComponent* c : components_) {
-        if (c->name_ == name) return c;
-    }
-    return nullptr;
+    const auto it = named_.find(name);
+    return it != named_.end() ? it->second : nullptr;
 }
 
 void TComponent::ChangeOwner(TComponent* owner) {
@@ -153,10 +167,13 @@ void TComponent::ChangeOwner(TComponent* owner) {
 void TComponent::insert(TComponent* c) {
     components_.push_back(c);
     c->owner_ = this;
+    if (!c->name_.empty()) named_.emplace(c->name_, c);
 }
 
 void TComponent::remove(TComponent* c) {
-    components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
+    // Owners destroy their components last first, so the one going is looked for from the end.
+    erase_last(components_, c);
+    if (!c->name_.empty()) named_.erase(c->name_);
     c->owner_ = nullptr;
 }
 
@@ -178,10 +195,8 @@ TControl::~TControl() {
     begin_destroy();
     view_.reset();
     if (parent_) {
-        auto& list = parent_->controls_;
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
-        auto& tabs = parent_->tab_list_;
-        tabs.erase(std::remove(tabs.begin(), tabs.end(), this), tabs.end());
+        erase_last(parent_->controls_, this);
+        erase_last(parent_->tab_list_, this);
         if (!parent_->Destroying() && arranged()) parent_->Realign();
         parent_ = nullptr;
     }
@@ -194,10 +209,8 @@ void TControl::SetParent(TWinControl* parent) {
     }
     if (parent_) {
         destroy_views();
-        auto& list = parent_->controls_;
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
-        auto& tabs = parent_->tab_list_;
-        tabs.erase(std::remove(tabs.begin(), tabs.end(), this), tabs.end());
+        erase_last(parent_->controls_, this);
+        erase_last(parent_->tab_list_, this);
         if (arranged()) parent_->Realign();
     }
     parent_ = parent;
@@ -206,7 +219,10 @@ void TControl::SetParent(TWinControl* parent) {
         if (auto* w = dynamic_cast<TWinControl*>(this)) parent_->tab_list_.push_back(w);
         if (parent_font_) inherit_font();
         if (parent_color_) inherit_color();
-        if (parent_->view_) create_views();
+        if (parent_->view_ || parent_->view_ticket_ != 0) {
+            create_views();
+            if (PlatformBackend* backend = platform_backend(); backend && view_) backend->views_made(*this);
+        }
         if (arranged()) parent_->Realign();
     }
 }
@@ -240,6 +256,8 @@ void TControl::SetAlign(TAlign align) {
 
 void TControl::SetVisible(bool visible) {
     if (visible == visible_) return;
+    // A control waiting for its view gets it as it was (hidden), then is shown as any other.
+    if (visible && !view_ && view_ticket_ != 0 && parent_ && parent_->view_) make_view_now();
     visible_ = visible;
     update_view(ViewProp::Visible);
     if (parent_ && arranged()) parent_->Realign();
@@ -370,16 +388,49 @@ void TControl::update_view(ViewProp what) const {
 void TControl::HandleNeeded() {
     if (view_) return;
     if (parent_ && !parent_->view_) parent_->HandleNeeded();
-    create_views();
+    make_view_now();
 }
 
+namespace {
+
+std::uint64_t last_view_ticket = 0;
+bool views_wait = true;
+// The control HandleNeeded makes a view for, hidden or not.
+const TControl* view_asked_for = nullptr;
+
+}  // namespace
+
+std::uint64_t next_view_ticket() { return ++last_view_ticket; }
+void set_views_wait_until_shown(bool wait) { views_wait = wait; }
+bool views_wait_until_shown() { return views_wait; }
+
+void TControl::make_view_now() {
+    const TControl* saved = view_asked_for;
+    view_asked_for = this;
+    create_views();
+    view_asked_for = saved;
+    if (PlatformBackend* backend = platform_backend(); backend && view_) backend->views_made(*this);
+}
+
+// Hidden controls (forms aside) take a ticket where their view would be made and wait; so do
+// all their children, which cannot have views before them. Most of a window's controls are on
+// pages that are not shown, and many windows are closed again before the user shows them.
 void TControl::create_views() {
     if (!view_) {
         PlatformBackend* backend = platform_backend();
         if (!backend) return;
-        if (parent_ && !parent_->view_) return;
-        view_ = backend->create_view(*this);
-        if (!view_) return;
+        if (parent_ && !parent_->view_ && parent_->view_ticket_ == 0) return;
+        if (view_ticket_ == 0) view_ticket_ = next_view_ticket();
+        // A tab control's bar shares the widget of its pages, whose stacking against it follows
+        // when they were made: its pages are made with it.
+        const bool waits = parent_ && (!parent_->view_ || (views_wait && !visible_ && view_asked_for != this &&
+                                                           !dynamic_cast<TCustomForm*>(this) &&
+                                                           !dynamic_cast<TTabControl*>(parent_) &&
+                                                           !dynamic_cast<TRadioGroup*>(parent_)));
+        if (!waits) {
+            view_ = backend->create_view(*this);
+            if (!view_) return;
+        }
     }
     if (auto* w = dynamic_cast<TWinControl*>(this)) {
         for (TControl* c : w->controls_) c->create_views();
@@ -392,6 +443,7 @@ void TControl::destroy_views() {
         for (TControl* c : w->controls_) c->destroy_views();
     }
     view_.reset();
+    view_ticket_ = 0;
 }
 
 void TControl::mouse_down_from_view(TMouseButton button, TShiftState shift, int x, int y) {

@@ -7,8 +7,10 @@
 #include "platform/controls_types.h"
 #include "platform/controls_view.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TWinControl;
@@ -53,6 +55,8 @@ private:
     TComponent* owner_ = nullptr;
     std::string name_;
     std::vector<TComponent*> components_;
+    // The named ones among components_, by name (names are unique among an owner's components).
+    std::unordered_map<std::string, TComponent*> named_;
     std::shared_ptr<TComponent*> self_;
     bool destroying_ = false;
 };
@@ -70,6 +74,14 @@ public:
 private:
     std::shared_ptr<TComponent*> cell_;
 };
+
+// The next of the increasing stamps that order the making of views (TControl::ViewTicket):
+// also taken by a view for parts of its widget that it makes later, at that moment.
+std::uint64_t next_view_ticket();
+// Whether hidden controls wait for their views until first shown (the program's way), or
+// every control of a shown form has one at once. Tests compare the two.
+void set_views_wait_until_shown(bool wait);
+bool views_wait_until_shown();
 
 // The owned component of that name and kind, or nullptr.
 template <class T>
@@ -167,9 +179,15 @@ public:
     // ---- mirror
     ControlView* View() const { return view_.get(); }
     // Makes views for this control and its children when a backend exists and the parent
-    // (or, for a form, the form itself) is on screen. Forms do this when first shown.
+    // (or, for a form, the form itself) is on screen. Forms do this when first shown. A
+    // hidden control gets its view here too, its hidden children still wait (see ViewTicket).
     void HandleNeeded();
     bool HandleAllocated() const { return view_ != nullptr; }
+    // A hidden control inside a form's views has no view of its own until it is first shown
+    // or its view is asked for; its ticket records when its view would have been made had
+    // every control had one from the start (0: never, since the last destroy_views). Views
+    // and their widgets keep the order of their tickets where the order shows (tab order).
+    std::uint64_t ViewTicket() const { return view_ticket_; }
 
     // Mouse input from the mirror, in control coordinates.
     void mouse_down_from_view(TMouseButton button, TShiftState shift, int x, int y);
@@ -198,6 +216,9 @@ private:
     friend class TWinControl;
     // Whether the parent lays this control out (it is aligned, or the parent arranges all).
     bool arranged() const;
+    // The view now, hidden or not (HandleNeeded).
+    void make_view_now();
+    std::uint64_t view_ticket_ = 0;
     void inherit_font();
     void inherit_color();
 

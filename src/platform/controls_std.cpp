@@ -259,7 +259,19 @@ TRect TRadioGroup::ItemRect(int i) const {
 void TRadioGroup::items_changed() {
     // The selected index stays as it was, limited to the new item count; nothing runs.
     if (item_index_ >= items_->Count()) item_index_ = items_->Count() - 1;
+    // A view makes the buttons of added items now, or would have, were it waiting to be shown.
+    const auto count = static_cast<std::size_t>(items_->Count());
+    if (count > item_tickets_.size()) {
+        item_tickets_.resize(count, ViewTicket() != 0 ? next_view_ticket() : 0);
+    } else {
+        item_tickets_.resize(count);
+    }
     update_view(ViewProp::Items);
+}
+
+std::uint64_t TRadioGroup::ItemTicket(int i) const {
+    const std::uint64_t added = i >= 0 && i < static_cast<int>(item_tickets_.size()) ? item_tickets_[static_cast<std::size_t>(i)] : 0;
+    return std::max(added, ViewTicket());
 }
 
 // ---- edits -------------------------------------------------------------------------------

@@ -215,11 +215,15 @@ public:
     // rows share the height below the caption line equally, and the rest of that height is
     // split above and below them. Empty for an index outside the items.
     TRect ItemRect(int i) const;
+    // When item i got its button in the views (a view ticket): the group's own ticket for
+    // items it had when its view was due, later for items added after (0 before any view).
+    std::uint64_t ItemTicket(int i) const;
 
 private:
     void items_changed();
 
     std::unique_ptr<TStrings> items_;
+    std::vector<std::uint64_t> item_tickets_;
     int item_index_ = -1;
     int columns_ = 1;
 };

@@ -69,6 +69,8 @@ public:
     virtual ~PlatformBackend() = default;
     // A view for the control, or nullptr when this kind is not shown on screen.
     virtual std::unique_ptr<ControlView> create_view(TControl& control) = 0;
+    // The views of `root` and of its children have been made (those that were due).
+    virtual void views_made(TControl& /*root*/) {}
     // Width and height of one line of text in the font.
     virtual TSize measure_text(const TFont& font, const std::string& text) = 0;
     // Deferred work has been queued; make the event loop call Application()->ProcessMessages.

@@ -195,7 +195,55 @@ bool stacked_in_order(const std::vector<QWidget*>& widgets) {
     return true;
 }
 
+constexpr const char* ticket_property = "calvera_ticket";
+
+// Whether the Tab key can move the focus to `w`: only those widgets' order in the window's focus
+// chain shows.
+bool takes_tab(const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy(); }
+
+std::uint64_t widget_ticket(const QWidget* w) {
+    for (; w; w = w->parentWidget()) {
+        const QVariant v = w->property(ticket_property);
+        if (v.isValid()) return v.toULongLong();
+        if (w->isWindow()) break;
+    }
+    return 0;
+}
+
+// Qt puts every widget at the end of its window's focus chain when it is made, so the tab order
+// is the order widgets were made in. A control's view may be made later than it would have been
+// had every control had one from the start (it waited, hidden); its widgets are moved to where
+// they would have stood, so the tab order is the same either way.
+void order_focus_chain(QWidget* window) {
+    std::vector<std::pair<std::uint64_t, QWidget*>> chain;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (takes_tab(w)) chain.emplace_back(widget_ticket(w), w);
+    }
+    auto sorted = chain;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::size_t first_moved = 0;
+    while (first_moved < chain.size() && chain[first_moved].second == sorted[first_moved].second) ++first_moved;
+    if (first_moved == chain.size()) return;
+    // Qt moves a widget in the chain together with a child whose focus it takes (the line edit
+    // of an editable combo box), as if they stood side by side. They need not (that child is made
+    // when the box is first shown), so while widgets move, such children pass on no focus; they
+    // take none from Tab either way.
+    std::vector<std::pair<QWidget*, QPointer<QWidget>>> passing;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (QWidget* proxy = w->focusProxy(); proxy && proxy->isAncestorOf(w)) passing.emplace_back(w, proxy);
+    }
+    for (const auto& [w, proxy] : passing) w->setFocusProxy(nullptr);
+    for (std::size_t i = std::max<std::size_t>(first_moved, 1); i < sorted.size(); ++i) {
+        QWidget::setTabOrder(sorted[i - 1].second, sorted[i].second);
+    }
+    for (const auto& [w, proxy] : passing) w->setFocusProxy(proxy);
+}
+
 }  // namespace
+
+void set_widget_ticket(QWidget* widget, std::uint64_t ticket) {
+    widget->setProperty(ticket_property, QVariant::fromValue<qulonglong>(ticket));
+}
 
 // ---- the view base -----------------------------------------------------------------------
 
@@ -695,6 +743,7 @@ public:
         }
         if (!area_) {
             area_ = new QMdiArea(client_);
+            set_widget_ticket(area_, next_view_ticket());
             area_->setBackground(to_qcolor(clAppWorkSpace));
             QObject::connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
                 for (int i = 0; sub && i < form_.MDIChildCount(); ++i) {
@@ -816,6 +865,7 @@ protected:
 
     QScrollBar* make_scroll_bar(Qt::Orientation o) {
         auto* b = new QScrollBar(o, widget());
+        set_widget_ticket(b, next_view_ticket());
         QObject::connect(b, &QScrollBar::valueChanged, this, [this] { lay_out_client(); });
         return b;
     }
@@ -1050,13 +1100,26 @@ void FormWidget::resizeEvent(QResizeEvent* event) {
 class QtBackend : public PlatformBackend {
 public:
     std::unique_ptr<ControlView> create_view(TControl& control) override {
+        const std::uint64_t ticket = control.ViewTicket();
+        if (ticket < newest_ticket_) out_of_order_ = true;
+        newest_ticket_ = std::max(newest_ticket_, ticket);
         if (auto* form = dynamic_cast<TCustomForm*>(&control)) {
             auto view = std::make_unique<FormView>(*form);
+            set_widget_ticket(view->widget(), ticket);
             view->sync_all();
             return view;
         }
         if (!parent_container(control)) return nullptr;
-        return make_control_view(control);
+        auto view = make_control_view(control);
+        if (auto* v = dynamic_cast<QtView*>(view.get()); v && v->widget()) set_widget_ticket(v->widget(), ticket);
+        return view;
+    }
+
+    void views_made(TControl& root) override {
+        if (!out_of_order_) return;
+        out_of_order_ = false;
+        auto* v = dynamic_cast<QtView*>(root.View());
+        if (v && v->widget()) order_focus_chain(v->widget()->window());
     }
 
     // The layout of a window measures the same captions in the same fonts over and over (each
@@ -1205,6 +1268,10 @@ public:
     QMenu* last_popup() const { return last_popup_; }
 
 private:
+    // The latest ticket of a view made so far, and whether a view made since the last
+    // views_made came before it.
+    std::uint64_t newest_ticket_ = 0;
+    bool out_of_order_ = false;
     bool wake_pending_ = false;
     std::unordered_map<std::string, TSize> measured_;
     QPointer<QMenu> last_popup_;
@@ -1246,6 +1313,10 @@ QWidget* qt_form_client(const TCustomForm* form) {
 }
 
 QtView* brought_up_view(const TControl* control) {
+    // A control still waiting for its view gets it (hidden, as it would have been).
+    if (control && !control->View() && control->ViewTicket() != 0 && platform_backend() == g_qt_backend) {
+        const_cast<TControl*>(control)->HandleNeeded();
+    }
     auto* v = control ? dynamic_cast<QtView*>(control->View()) : nullptr;
     if (v) v->bring_up();  // whoever reads the widget sees the model's state
     return v;

@@ -383,6 +383,7 @@ private:
         while (static_cast<int>(buttons_.size()) < items.Count()) {
             const int index = static_cast<int>(buttons_.size());
             auto* b = new RadioButtonWidget(widget());
+            set_widget_ticket(b, group_.ItemTicket(index));
             b->setAutoExclusive(false);
             watch(b);
             QObject::connect(b, &QRadioButton::clicked, this, [this, index] {

@@ -88,6 +88,11 @@ private:
     bool parent_brought_up() const;
 };
 
+// Records when `widget` would have been made had every control had its view from the start
+// (a view ticket, TControl::ViewTicket); parts of a view's widget without one of their own
+// count as made with it. The window's tab order follows these tickets.
+void set_widget_ticket(QWidget* widget, std::uint64_t ticket);
+
 class QMenu;
 // Fills a Qt menu with the visible sub-items of a menu item (recursively); choosing an
 // entry runs the item's Click.

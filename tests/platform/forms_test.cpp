@@ -93,6 +93,58 @@ TEST(Components, NamesAreUniqueAmongAnOwnersComponents) {
     EXPECT_THROW(c->ChangeOwner(&form), std::invalid_argument);
 }
 
+// The lookup by name follows every way a name or an owner changes: renaming (also to no
+// name), destruction, a change of owner and a name given while nobody owned the component.
+// Taking a component or control out of the middle keeps the others in their order.
+TEST(Components, LookupFollowsRenamesOwnersAndDestruction) {
+    TForm form(nullptr);
+    auto* a = new TEdit(&form);
+    auto* b = new TEdit(&form);
+    auto* c = new TEdit(&form);
+    a->SetName("A");
+    b->SetName("B");
+    c->SetName("C");
+    b->SetName("Renamed");
+    EXPECT_EQ(form.FindComponent("B"), nullptr);
+    EXPECT_EQ(form.FindComponent("Renamed"), b);
+    a->SetName("B");  // the freed name is free for another component
+    EXPECT_EQ(form.FindComponent("B"), a);
+    EXPECT_EQ(form.FindComponent("A"), nullptr);
+    c->SetName("");
+    EXPECT_EQ(form.FindComponent("C"), nullptr);
+    EXPECT_EQ(form.FindComponent(""), nullptr);
+
+    TForm other(nullptr);
+    b->ChangeOwner(&other);
+    EXPECT_EQ(form.FindComponent("Renamed"), nullptr);
+    EXPECT_EQ(other.FindComponent("Renamed"), b);
+    b->ChangeOwner(nullptr);
+    b->SetName("Loose");  // nobody owns it: no lookup holds it
+    EXPECT_EQ(other.FindComponent("Loose"), nullptr);
+    b->ChangeOwner(&form);
+    EXPECT_EQ(form.FindComponent("Loose"), b);
+    EXPECT_THROW(c->SetName("Loose"), std::invalid_argument);
+
+    // Components in the order they came: a, c, b. The middle one goes.
+    c->SetParent(&form);
+    a->SetParent(&form);
+    b->SetParent(&form);
+    delete c;
+    ASSERT_EQ(form.ComponentCount(), 2);
+    EXPECT_EQ(form.Components(0), a);
+    EXPECT_EQ(form.Components(1), b);
+    ASSERT_EQ(form.ControlCount(), 2);
+    EXPECT_EQ(form.Controls(0), a);
+    EXPECT_EQ(form.Controls(1), b);
+    EXPECT_EQ(a->TabOrder(), 0);
+    EXPECT_EQ(b->TabOrder(), 1);
+    delete a;
+    EXPECT_EQ(form.FindComponent("B"), nullptr);  // a destroyed component is never found
+    EXPECT_EQ(form.FindComponent("Loose"), b);
+    EXPECT_NO_THROW(c = new TEdit(&form); c->SetName("B"));
+    EXPECT_EQ(form.FindComponent("B"), c);
+}
+
 TEST(Components, OwnerDestroysWhatItOwnsAndReferencesClear) {
     auto* form = new TForm(nullptr);
     auto* panel = new TPanel(form);
