@@ -318,11 +318,11 @@ struct medium {
     ld er = 1, h = 1, a = 1;
     bool stripline = false;
     ld g_inf() const { return stripline ? 0.5L / er : 1.0L / (er + 1.0L); }
-    // r = g - g_inf at t.
+    // r = g - g_inf at t. Its exponential in double: r weighs sums taken in double (rest_part).
     ld rest(ld t) const
     {
         const ld x = t * h / a;
-        const ld cm1 = 2.0L / std::expm1(2.0L * x);  // coth x - 1
+        const ld cm1 = 2.0L / static_cast<ld>(std::expm1(static_cast<double>(2.0L * x)));  // coth x - 1
         const ld D = stripline ? 2.0L * er * (1.0L + cm1) : er * (1.0L + cm1) + 1.0L;
         return stripline ? -cm1 / D : -er * cm1 / (D * (er + 1.0L));
     }
@@ -384,8 +384,11 @@ void add_products(double* __restrict b, const double* __restrict x, double c, do
 // for m = n = 0), T as for m + n.
 // `scales` the strips' half widths over md.a (each offset d between the strips of half widths
 // scales[first[d]] and scales[second[d]]): the charge functions' transforms J_m(scale t).
+// `centres` the strips' centres over md.a, and each offset's strips: offsets[d] is
+// centres[far[d]] - centres[near[d]], or 0 where near[d] is -1.
 void rest_part(const medium& md, const std::vector<ld>& offsets, const std::vector<ld>& scales,
-               const std::vector<int>& first, const std::vector<int>& second, std::vector<block>& R)
+               const std::vector<int>& first, const std::vector<int>& second, const std::vector<ld>& centres,
+               const std::vector<int>& near, const std::vector<int>& far, std::vector<block>& R)
 {
     const ld kappa = 2.0L * md.h / md.a;
     const ld gi = md.g_inf();
@@ -435,10 +438,11 @@ void rest_part(const medium& md, const std::vector<ld>& offsets, const std::vect
             }
     std::vector<std::vector<double>> sums(offsets.size());
     for (std::size_t d = 0; d < offsets.size(); ++d) sums[d].assign(jj[pair_of[d]].x.size() - 1, 0.0);
+    std::vector<double> phase_cos(centres.size()), phase_sin(centres.size());
     const auto node = [&](ld t, ld wt) {
         for (std::size_t p = 0; p < ns; ++p) bessel_row(scales[p] * t, j[p]);
         const double r = static_cast<double>(md.rest(t) * wt / t);
-        const double comp = static_cast<double>(gi * std::exp(-kappa * t) * wt / t);
+        const double comp = static_cast<double>(gi * static_cast<ld>(std::exp(static_cast<double>(-kappa * t))) * wt / t);  // as r
         for (std::size_t p = 0; p < ns; ++p)
             for (std::size_t q = 0; q < ns; ++q) {
                 if (!used[p * ns + q]) continue;
@@ -464,10 +468,21 @@ void rest_part(const medium& md, const std::vector<ld>& offsets, const std::vect
                     }
                 }
             }
+        // cos and sin of delta t from the strips' own phases: one sine and cosine per strip, where
+        // an array has up to one offset per pair of strips.
         const double td = static_cast<double>(t);
+        for (std::size_t i = 0; i < centres.size(); ++i) {
+            const double arg = static_cast<double>(centres[i]) * td;
+            phase_cos[i] = std::cos(arg);
+            phase_sin[i] = std::sin(arg);
+        }
         for (std::size_t d = 0; d < offsets.size(); ++d) {
-            const double arg = static_cast<double>(offsets[d]) * td;
-            const double c = std::cos(arg) * r, s = std::sin(arg) * r;
+            double c = r, s = 0.0;
+            if (near[d] >= 0) {
+                const auto i = static_cast<std::size_t>(near[d]), k = static_cast<std::size_t>(far[d]);
+                c = (phase_cos[k] * phase_cos[i] + phase_sin[k] * phase_sin[i]) * r;
+                s = (phase_sin[k] * phase_cos[i] - phase_cos[k] * phase_sin[i]) * r;
+            }
             const pair_products& pp = jj[pair_of[d]];
             double* b = sums[d].data();
             if (pp.one_width)
@@ -679,13 +694,15 @@ bool thin_solution(ld er, ld h, bool stripline, bool air, const std::vector<ld>&
                                          + gaps[static_cast<std::size_t>(i - 1)] / md.a;
     // distinct offsets k > i, and each width's self offset 0
     std::vector<ld> offsets;
-    std::vector<int> first, second;
+    std::vector<int> first, second, near, far;  // each offset's widths and strips
     std::vector<int> self_index(scales.size());
     for (std::size_t p = 0; p < scales.size(); ++p) {
         self_index[p] = static_cast<int>(offsets.size());
         offsets.push_back(0.0L);
         first.push_back(static_cast<int>(p));
         second.push_back(static_cast<int>(p));
+        near.push_back(-1);
+        far.push_back(-1);
     }
     // A pair of strips whose offset and widths another pair already has (the equal gaps of a
     // uniform or symmetric array) shares that pair's entries: they are the same integrals.
@@ -701,9 +718,14 @@ bool thin_solution(ld er, ld h, bool stripline, bool air, const std::vector<ld>&
             offsets.push_back(delta);
             first.push_back(p);
             second.push_back(q);
+            near.push_back(i);
+            far.push_back(k);
         }
+    // The centres about the array's middle, for the phases of rest_part.
+    std::vector<ld> centres(x);
+    for (ld& c : centres) c -= x.back() / 2.0L;
     std::vector<block> R;
-    rest_part(md, offsets, scales, first, second, R);
+    rest_part(md, offsets, scales, first, second, centres, near, far, R);
     const ld kappa = 2.0L * md.h / md.a, gi = md.g_inf();
     const int n = m * functions;
     std::vector<ld> M(static_cast<std::size_t>(n * n), 0.0L);
