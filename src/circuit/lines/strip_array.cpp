@@ -91,9 +91,12 @@ block limit_part(ld delta, ld kappa)
     block I{};
     const ld ad = std::fabs(delta);
     if (ad == 0.0L) {
+        // Its cosine and logarithm in double, as the entries apart take theirs: the sum stays in
+        // long double.
+        const double kd = static_cast<double>(kappa);
         theta_integral(1.0L, kappa, [&](ld th, ld wt) {
-            const ld b = 2.0L * std::cos(th);
-            I[0][0] += wt * std::log(kappa + std::sqrt(kappa * kappa + b * b));
+            const double b = 2.0 * std::cos(static_cast<double>(th));
+            I[0][0] += wt * static_cast<ld>(std::log(kd + std::sqrt(kd * kd + b * b)));
         });
         I[0][0] *= 2.0L / pi;
         for (int m = 1; m < functions; ++m) I[m][m] = 0.5L / m;
