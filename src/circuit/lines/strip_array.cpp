@@ -337,6 +337,8 @@ struct medium {
 struct function_pair {
     int m, n;
 };
+constexpr int half_functions = functions / 2;
+static_assert(functions % 2 == 0);
 constexpr int two_width_even = functions * functions / 2;
 constexpr int one_width_even = functions * (functions + 2) / 4;  // 30 of the 55 with m <= n
 constexpr int one_width_odd = (functions * (functions + 1) / 2 - one_width_even + 1) / 2 * 2;
@@ -354,22 +356,6 @@ std::vector<function_pair> function_pairs(bool one_width)
 const std::vector<function_pair>& entries_of(bool one_width)
 {
     static const std::vector<function_pair> one = function_pairs(true), two = function_pairs(false);
-    return one_width ? one : two;
-}
-
-// Each (m, n)'s place in the list of entries_of(one_width), or the list's length where it has none.
-using place_table = std::array<std::array<int, functions>, functions>;
-const place_table& places_of(bool one_width)
-{
-    static const auto make = [](bool one) {
-        const std::vector<function_pair>& entries = entries_of(one);
-        place_table at{};
-        for (auto& row : at) row.fill(static_cast<int>(entries.size()));
-        for (std::size_t e = 0; e < entries.size(); ++e)
-            if (entries[e].m >= 0) at[static_cast<std::size_t>(entries[e].m)][static_cast<std::size_t>(entries[e].n)] = static_cast<int>(e);
-        return at;
-    };
-    static const place_table one = make(true), two = make(false);
     return one_width ? one : two;
 }
 
@@ -411,6 +397,8 @@ void rest_part(const medium& md, const std::vector<ld>& offsets, const std::vect
     // offset's sums run over two contiguous rows.
     const std::size_t ns = scales.size();
     std::vector<std::array<ld, functions>> j(ns);
+    // and rounded to double, also with the even functions first and then the odd ones
+    std::vector<std::array<double, functions>> jd(ns), jd_by_parity(ns);
     struct pair_products {
         bool one_width = false;
         std::vector<double> x;  // the products in the order of entries_of(one_width)
@@ -434,40 +422,51 @@ void rest_part(const medium& md, const std::vector<ld>& offsets, const std::vect
         for (std::size_t q = 0; q < ns; ++q)
             if (used[p * ns + q] && !(used[q * ns + p] && q < p)) {
                 jj[p * ns + q].one_width = p == q;
-                // and the slot past the list
-                jj[p * ns + q].x.assign((p == q ? entries_of(true).size() : entries_of(false).size()) + 1, 0.0);
+                jj[p * ns + q].x.assign(p == q ? entries_of(true).size() : entries_of(false).size(), 0.0);
             } else {
                 used[p * ns + q] = 0;
             }
     std::vector<std::vector<double>> sums(offsets.size());
-    for (std::size_t d = 0; d < offsets.size(); ++d) sums[d].assign(jj[pair_of[d]].x.size() - 1, 0.0);
+    for (std::size_t d = 0; d < offsets.size(); ++d) sums[d].assign(jj[pair_of[d]].x.size(), 0.0);
     std::vector<double> phase_cos(centres.size()), phase_sin(centres.size());
     const auto node = [&](ld t, ld wt) {
-        for (std::size_t p = 0; p < ns; ++p) bessel_row(scales[p] * t, j[p]);
+        for (std::size_t p = 0; p < ns; ++p) {
+            bessel_row(scales[p] * t, j[p]);
+            for (int k = 0; k < functions; ++k) {
+                const double v = static_cast<double>(j[p][static_cast<std::size_t>(k)]);
+                jd[p][static_cast<std::size_t>(k)] = v;
+                jd_by_parity[p][static_cast<std::size_t>(k % 2 * half_functions + k / 2)] = v;
+            }
+        }
         const double r = static_cast<double>(md.rest(t) * wt / t);
         const double comp = static_cast<double>(gi * static_cast<ld>(std::exp(static_cast<double>(-kappa * t))) * wt / t);  // as r
         for (std::size_t p = 0; p < ns; ++p)
             for (std::size_t q = 0; q < ns; ++q) {
                 if (!used[p * ns + q]) continue;
                 pair_products& pp = jj[p * ns + q];
-                const std::array<ld, functions>& jp = j[p];
-                const std::array<ld, functions>& jq = j[q];
-                // Five of one strip's functions held at a time: an 80-bit load costs more than the
-                // product. The products a width does not sum go to the slot past the list.
-                const place_table& at = places_of(pp.one_width);
+                // The products of the functions rounded to double (within a unit of the double's
+                // last place of the long double product, as fine as the sums they go to), row by
+                // row in the order of the list.
+                const double* jp = jd[p].data();
                 double* x = pp.x.data();
-                static_assert(functions % 5 == 0);
-                for (int n0 = 0; n0 < functions; n0 += 5) {
-                    const auto N0 = static_cast<std::size_t>(n0);
-                    const ld q0 = jq[N0], q1 = jq[N0 + 1], q2 = jq[N0 + 2], q3 = jq[N0 + 3], q4 = jq[N0 + 4];
+                if (pp.one_width) {
+                    std::size_t e = 0;
+                    for (int parity = 0; parity < 2; ++parity) {
+                        for (int m = 0; m < functions; ++m)
+                            for (int n = m + parity; n < functions; n += 2) x[e++] = jp[m] * jp[n];
+                        e += e % 2;  // the padding, left 0
+                    }
+                } else {
+                    // m + n even: n = m mod 2, + 2, ...; odd: n = 1 - m mod 2, + 2, ...
+                    const double* by_parity = jd_by_parity[q].data();
                     for (int m = 0; m < functions; ++m) {
-                        const ld a = jp[static_cast<std::size_t>(m)];
-                        const std::array<int, functions>& row = at[static_cast<std::size_t>(m)];
-                        x[row[N0]] = static_cast<double>(a * q0);
-                        x[row[N0 + 1]] = static_cast<double>(a * q1);
-                        x[row[N0 + 2]] = static_cast<double>(a * q2);
-                        x[row[N0 + 3]] = static_cast<double>(a * q3);
-                        x[row[N0 + 4]] = static_cast<double>(a * q4);
+                        const double a = jp[m];
+                        const double* even = by_parity + (m % 2) * half_functions;
+                        const double* odd = by_parity + (1 - m % 2) * half_functions;
+                        double* xe = x + m * half_functions;
+                        double* xo = x + two_width_even + m * half_functions;
+                        for (int k = 0; k < half_functions; ++k) xe[k] = a * even[k];
+                        for (int k = 0; k < half_functions; ++k) xo[k] = a * odd[k];
                     }
                 }
             }
