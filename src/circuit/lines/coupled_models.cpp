@@ -24,7 +24,11 @@ using ld = long double;
 ld sq(ld x) { return x * x; }
 // The fitted formulas below hold a few digits; their powers are taken in double, which is many
 // times faster than the long double pow and which a design calls thousands of times.
+// Their exponentials and logarithms likewise: a double's rounding, some 1e-16 of the argument,
+// is far below the digits the fits hold.
 ld pw(ld x, ld e) { return static_cast<ld>(std::pow(static_cast<double>(x), static_cast<double>(e))); }
+ld ex(ld x) { return static_cast<ld>(std::exp(static_cast<double>(x))); }
+ld lg(ld x) { return static_cast<ld>(std::log(static_cast<double>(x))); }
 
 // ---- single microstrip of zero thickness (Hammerstad and Jensen, line_models.h) ----
 
@@ -38,10 +42,10 @@ ld hj_air_impedance(ld u) { return microstrip_air_impedance(u); }
 ld kj_single_permittivity(ld u, ld er, ld e0, ld fn)
 {
     const ld p1 = 0.27488L + (0.6315L + 0.525L / pw(1.0L + 0.0157L * fn, 20.0L)) * u
-                  - 0.065683L * std::exp(-8.7513L * u);
-    const ld p2 = 0.33622L * (1.0L - std::exp(-0.03442L * er));
-    const ld p3 = 0.0363L * std::exp(-4.6L * u) * (1.0L - std::exp(-pw(fn / 38.7L, 4.97L)));
-    const ld p4 = 1.0L + 2.751L * (1.0L - std::exp(-pw(er / 15.916L, 8.0L)));
+                  - 0.065683L * ex(-8.7513L * u);
+    const ld p2 = 0.33622L * (1.0L - ex(-0.03442L * er));
+    const ld p3 = 0.0363L * ex(-4.6L * u) * (1.0L - ex(-pw(fn / 38.7L, 4.97L)));
+    const ld p4 = 1.0L + 2.751L * (1.0L - ex(-pw(er / 15.916L, 8.0L)));
     return er - (er - e0) / (1.0L + p1 * p2 * pw((0.1844L + p3 * p4) * fn, 1.5763L));
 }
 
@@ -50,27 +54,27 @@ ld kj_r17(ld u, ld er, ld fn)
 {
     const ld r1 = 0.03891L * pw(er, 1.4L);
     const ld r2 = 0.267L * pw(u, 7.0L);
-    const ld r7 = 1.206L - 0.3144L * std::exp(-r1) * (1.0L - std::exp(-r2));
+    const ld r7 = 1.206L - 0.3144L * ex(-r1) * (1.0L - ex(-r2));
     const ld r10 = 0.00044L * pw(er, 2.136L) + 0.0184L;
     const ld f6 = pw(fn / 19.47L, 6.0L);
     const ld r11 = f6 / (1.0L + 0.0962L * f6);
     const ld r12 = 1.0L / (1.0L + 0.00245L * u * u);
     const ld r15 = 0.707L * r10 * pw(fn / 12.3L, 1.097L);
-    const ld r16 = 1.0L + 0.0503L * er * er * r11 * (1.0L - std::exp(-pw(u / 15.0L, 6.0L)));
-    return r7 * (1.0L - 1.1241L * r12 / r16 * std::exp(-0.026L * pw(fn, 1.15656L) - r15));
+    const ld r16 = 1.0L + 0.0503L * er * er * r11 * (1.0L - ex(-pw(u / 15.0L, 6.0L)));
+    return r7 * (1.0L - 1.1241L * r12 / r16 * ex(-0.026L * pw(fn, 1.15656L) - r15));
 }
 
 // The single strip's static impedance z0 (permittivity e0, dispersed permittivity e) at fn.
 ld kj_single_impedance(ld u, ld er, ld e0, ld e, ld z0, ld fn)
 {
-    const ld r3 = 4.766L * std::exp(-3.228L * pw(u, 0.641L));
+    const ld r3 = 4.766L * ex(-3.228L * pw(u, 0.641L));
     const ld r4 = 0.016L + pw(0.0514L * er, 4.524L);
     const ld r5 = pw(fn / 28.843L, 12.0L);
     const ld r6 = 22.2L * pw(u, 1.92L);
-    const ld r8 = 1.0L + 1.275L * (1.0L - std::exp(-0.004625L * r3 * pw(er, 1.674L)
+    const ld r8 = 1.0L + 1.275L * (1.0L - ex(-0.004625L * r3 * pw(er, 1.674L)
                                                    * pw(fn / 18.365L, 2.745L)));
     const ld e6 = pw(er - 1.0L, 6.0L);
-    const ld r9 = 5.086L * r4 * r5 / (0.3838L + 0.386L * r4) * std::exp(-r6)
+    const ld r9 = 5.086L * r4 * r5 / (0.3838L + 0.386L * r4) * ex(-r6)
                   / (1.0L + 1.2992L * r5) * e6 / (1.0L + 10.0L * e6);
     const ld r13 = 0.9408L * pw(e, r8) - 0.9603L;
     const ld r14 = (0.9408L - r9) * pw(e0, r8) - 0.9603L;
@@ -85,8 +89,8 @@ ld kj_q4(ld u, ld g)
     const ld q1 = 0.8695L * pw(u, 0.194L);
     const ld q2 = 1.0L + 0.7519L * g + 0.189L * pw(g, 2.31L);
     const ld q3 = 0.1975L + pw(16.6L + pw(8.4L / g, 6.0L), -0.387L)
-                  + std::log(pw(g, 10.0L) / (1.0L + pw(g / 3.4L, 10.0L))) / 241.0L;
-    const ld eg = std::exp(-g);
+                  + lg(pw(g, 10.0L) / (1.0L + pw(g / 3.4L, 10.0L))) / 241.0L;
+    const ld eg = ex(-g);
     return 2.0L * q1 / (q2 * (eg * pw(u, q3) + (2.0L - eg) * pw(u, -q3)));
 }
 
@@ -97,7 +101,7 @@ struct static_mode {
 // `q4` is kj_q4(u, g), which both modes read.
 static_mode kj_even(ld u, ld g, ld er, ld q4)
 {
-    const ld v = u * (20.0L + g * g) / (10.0L + g * g) + g * std::exp(-g);
+    const ld v = u * (20.0L + g * g) / (10.0L + g * g) + g * ex(-g);
     const ld ee = hj_permittivity(v, er);
     const ld za = hj_air_impedance(u);
     // Z1 sqrt(e1/ee) / (1 - Z1 sqrt(e1) Q4 / eta0) with Z1 = za / sqrt(e1), e1 the single
@@ -108,19 +112,19 @@ static_mode kj_even(ld u, ld g, ld er, ld q4)
 static_mode kj_odd(ld u, ld g, ld er, ld q4)
 {
     const ld e1 = hj_permittivity(u, er);
-    const ld ao = 0.7287L * (e1 - (er + 1.0L) / 2.0L) * (1.0L - std::exp(-0.179L * u));
+    const ld ao = 0.7287L * (e1 - (er + 1.0L) / 2.0L) * (1.0L - ex(-0.179L * u));
     const ld bo = 0.747L * er / (0.15L + er);
-    const ld co = bo - (bo - 0.207L) * std::exp(-0.414L * u);
-    const ld dodd = 0.593L + 0.694L * std::exp(-0.562L * u);
-    const ld eo = ((er + 1.0L) / 2.0L + ao - e1) * std::exp(-co * pw(g, dodd)) + e1;
+    const ld co = bo - (bo - 0.207L) * ex(-0.414L * u);
+    const ld dodd = 0.593L + 0.694L * ex(-0.562L * u);
+    const ld eo = ((er + 1.0L) / 2.0L + ao - e1) * ex(-co * pw(g, dodd)) + e1;
     const ld q2 = 1.0L + 0.7519L * g + 0.189L * pw(g, 2.31L);
-    const ld q5 = 1.794L + 1.14L * std::log(1.0L + 0.638L / (g + 0.517L * pw(g, 2.43L)));
-    const ld q6 = 0.2305L + std::log(pw(g, 10.0L) / (1.0L + pw(g / 5.8L, 10.0L))) / 281.3L
-                  + std::log(1.0L + 0.598L * pw(g, 1.154L)) / 5.1L;
+    const ld q5 = 1.794L + 1.14L * lg(1.0L + 0.638L / (g + 0.517L * pw(g, 2.43L)));
+    const ld q6 = 0.2305L + lg(pw(g, 10.0L) / (1.0L + pw(g / 5.8L, 10.0L))) / 281.3L
+                  + lg(1.0L + 0.598L * pw(g, 1.154L)) / 5.1L;
     const ld q7 = (10.0L + 190.0L * g * g) / (1.0L + 82.3L * g * g * g);
-    const ld q8 = std::exp(-6.5L - 0.95L * std::log(g) - pw(g / 0.15L, 5.0L));
-    const ld q9 = std::log(q7) * (q8 + 1.0L / 16.5L);
-    const ld q10 = q4 - q5 / q2 * std::exp(q6 * std::log(u) * pw(u, -q9));
+    const ld q8 = ex(-6.5L - 0.95L * lg(g) - pw(g / 0.15L, 5.0L));
+    const ld q9 = lg(q7) * (q8 + 1.0L / 16.5L);
+    const ld q10 = q4 - q5 / q2 * ex(q6 * lg(u) * pw(u, -q9));
     const ld za = hj_air_impedance(u);
     return {za / std::sqrt(eo) / (1.0L - za * q10 / eta0), eo};
 }
@@ -131,26 +135,26 @@ coupled_modes kj_dispersion(const coupled_modes& m0, ld u, ld g, ld er, ld fn)
 {
     // permittivities
     const ld p1 = 0.27488L + (0.6315L + 0.525L / pw(1.0L + 0.0157L * fn, 20.0L)) * u
-                  - 0.065683L * std::exp(-8.7513L * u);
-    const ld p2 = 0.33622L * (1.0L - std::exp(-0.03442L * er));
-    const ld p3 = 0.0363L * std::exp(-4.6L * u) * (1.0L - std::exp(-pw(fn / 38.7L, 4.97L)));
-    const ld p4 = 1.0L + 2.751L * (1.0L - std::exp(-pw(er / 15.916L, 8.0L)));
-    const ld p5 = 0.334L * std::exp(-3.3L * pw(er / 15.0L, 3.0L)) + 0.746L;
-    const ld p6 = p5 * std::exp(-pw(fn / 18.0L, 0.368L));
+                  - 0.065683L * ex(-8.7513L * u);
+    const ld p2 = 0.33622L * (1.0L - ex(-0.03442L * er));
+    const ld p3 = 0.0363L * ex(-4.6L * u) * (1.0L - ex(-pw(fn / 38.7L, 4.97L)));
+    const ld p4 = 1.0L + 2.751L * (1.0L - ex(-pw(er / 15.916L, 8.0L)));
+    const ld p5 = 0.334L * ex(-3.3L * pw(er / 15.0L, 3.0L)) + 0.746L;
+    const ld p6 = p5 * ex(-pw(fn / 18.0L, 0.368L));
     const ld p7 = 1.0L + 4.069L * p6 * pw(g, 0.479L)
-                         * std::exp(-1.347L * pw(g, 0.595L) - 0.17L * pw(g, 2.5L));
+                         * ex(-1.347L * pw(g, 0.595L) - 0.17L * pw(g, 2.5L));
     const ld fe = p1 * p2 * pw((p3 * p4 + 0.1844L * p7) * fn, 1.5763L);
     const ld p8 = 0.7168L * (1.0L + 1.076L / (1.0L + 0.0576L * (er - 1.0L)));
-    const ld p9 = p8 - 0.7913L * (1.0L - std::exp(-pw(fn / 20.0L, 1.424L)))
+    const ld p9 = p8 - 0.7913L * (1.0L - ex(-pw(fn / 20.0L, 1.424L)))
                            * std::atan(2.481L * pw(er / 8.0L, 0.946L));
     const ld p10 = 0.242L * pw(er - 1.0L, 0.55L);
-    const ld p11 = 0.6366L * (std::exp(-0.3401L * fn) - 1.0L)
+    const ld p11 = 0.6366L * (ex(-0.3401L * fn) - 1.0L)
                    * std::atan(1.263L * pw(u / 3.0L, 1.629L));
     const ld p12 = p9 + (1.0L - p9) / (1.0L + 1.183L * pw(u, 1.376L));
     const ld p13 = 1.695L * p10 / (0.414L + 1.605L * p10);
-    const ld p14 = 0.8928L + 0.1072L * (1.0L - std::exp(-0.42L * pw(fn / 20.0L, 3.215L)));
+    const ld p14 = 0.8928L + 0.1072L * (1.0L - ex(-0.42L * pw(fn / 20.0L, 3.215L)));
     const ld p15 = std::fabs(1.0L - 0.8928L * (1.0L + p11) * p12
-                                        * std::exp(-p13 * pw(g, 1.092L)) / p14);
+                                        * ex(-p13 * pw(g, 1.092L)) / p14);
     const ld fo = p1 * p2 * pw((p3 * p4 + 0.1844L) * fn * p15, 1.5763L);
     coupled_modes m;
     m.ee = er - (er - m0.ee) / (1.0L + fe);
@@ -159,33 +163,33 @@ coupled_modes kj_dispersion(const coupled_modes& m0, ld u, ld g, ld er, ld fn)
     // even-mode impedance
     const ld q11 = 0.893L * (1.0L - 0.3L / (1.0L + 0.7L * (er - 1.0L)));
     const ld f491 = pw(fn / 20.0L, 4.91L);
-    const ld q12 = 2.121L * f491 / (1.0L + q11 * f491) * std::exp(-2.87L * g) * pw(g, 0.902L);
+    const ld q12 = 2.121L * f491 / (1.0L + q11 * f491) * ex(-2.87L * g) * pw(g, 0.902L);
     const ld q13 = 1.0L + 0.038L * pw(er / 8.0L, 5.1L);
     const ld e15 = pw(er / 15.0L, 4.0L);
     const ld q14 = 1.0L + 1.203L * e15 / (1.0L + e15);
-    const ld q15 = 1.887L * std::exp(-1.5L * pw(g, 0.84L)) * pw(g, q14)
+    const ld q15 = 1.887L * ex(-1.5L * pw(g, 0.84L)) * pw(g, q14)
                    / (1.0L + 0.41L * pw(fn / 15.0L, 3.0L) * pw(u, 2.0L / q13)
                                 / (0.125L + pw(u, 1.626L / q13)));
     const ld q16 = q15 * (1.0L + 9.0L / (1.0L + 0.403L * sq(er - 1.0L)));
-    const ld q17 = 0.394L * (1.0L - std::exp(-1.47L * pw(u / 7.0L, 0.672L)))
-                   * (1.0L - std::exp(-4.25L * pw(fn / 20.0L, 1.87L)));
-    const ld q18 = 0.61L * (1.0L - std::exp(-2.31L * pw(u / 8.0L, 1.593L)))
+    const ld q17 = 0.394L * (1.0L - ex(-1.47L * pw(u / 7.0L, 0.672L)))
+                   * (1.0L - ex(-4.25L * pw(fn / 20.0L, 1.87L)));
+    const ld q18 = 0.61L * (1.0L - ex(-2.31L * pw(u / 8.0L, 1.593L)))
                    / (1.0L + 6.544L * pw(g, 4.17L));
     const ld q19 = 0.21L * pw(g, 4.0L)
                    / ((1.0L + 0.18L * pw(g, 4.9L)) * (1.0L + 0.1L * u * u)
                       * (1.0L + pw(fn / 24.0L, 3.0L)));
     const ld q20 = q19 * (0.09L + 1.0L / (1.0L + 0.1L * pw(er - 1.0L, 2.7L)));
     const ld u25 = pw(u, 2.5L);
-    const ld q21 = std::fabs(1.0L - 42.54L * pw(g, 0.133L) * std::exp(-0.812L * g) * u25
+    const ld q21 = std::fabs(1.0L - 42.54L * pw(g, 0.133L) * ex(-0.812L * g) * u25
                                         / (1.0L + 0.033L * u25));
     const ld re = pw(fn / 28.843L, 12.0L);
     const ld qe = 0.016L + pw(0.0514L * er * q21, 4.524L);
-    const ld pe = 4.766L * std::exp(-3.228L * pw(u, 0.641L));
+    const ld pe = 4.766L * ex(-3.228L * pw(u, 0.641L));
     const ld e6 = pw(er - 1.0L, 6.0L);
-    const ld de = 5.086L * qe * re / (0.3838L + 0.386L * qe) * std::exp(-22.2L * pw(u, 1.92L))
+    const ld de = 5.086L * qe * re / (0.3838L + 0.386L * qe) * ex(-22.2L * pw(u, 1.92L))
                   / (1.0L + 1.2992L * re) * e6 / (1.0L + 10.0L * e6);
     const ld ce = 1.0L
-                  + 1.275L * (1.0L - std::exp(-0.004625L * pe * pw(er, 1.674L)
+                  + 1.275L * (1.0L - ex(-0.004625L * pe * pw(er, 1.674L)
                                                 * pw(fn / 18.365L, 2.745L)))
                   - q12 + q16 - q17 + q18 + q20;
     m.Ze = m0.Ze * pw((0.9408L * pw(m.ee, ce) - 0.9603L) / ((0.9408L - de) * pw(m0.ee, ce) - 0.9603L),

@@ -3,6 +3,7 @@
 
 #include "circuit/lines/spectral_quadrature.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "numeric/constants.h"
@@ -42,7 +43,10 @@ void bessel_row(long double x, long double* j, int count)
 {
     for (int k = 0; k < count; ++k) j[k] = 0.0L;
     if (x < 25.0L) {
-        const int start = 2 * ((static_cast<int>(x) + 40) / 2);
+        // The recurrence starts where its miss has fallen below the rounding of the row's largest
+        // entry: count + 14 + 2x orders up (checked against a start 30 orders higher on a quarter
+        // million arguments below 25), and no higher than x + 40.
+        const int start = std::min(2 * ((static_cast<int>(x) + 40) / 2), 2 * ((count + 14 + 2 * static_cast<int>(x)) / 2));
         long double next = 0.0L, cur = 1e-30L, norm = 0.0L;
         for (int k = start; k >= 1; --k) {
             const long double prev = 2.0L * k / x * cur - next;

@@ -91,9 +91,12 @@ block limit_part(ld delta, ld kappa)
     block I{};
     const ld ad = std::fabs(delta);
     if (ad == 0.0L) {
+        // Its cosine and logarithm in double, as the entries apart take theirs: the sum stays in
+        // long double.
+        const double kd = static_cast<double>(kappa);
         theta_integral(1.0L, kappa, [&](ld th, ld wt) {
-            const ld b = 2.0L * std::cos(th);
-            I[0][0] += wt * std::log(kappa + std::sqrt(kappa * kappa + b * b));
+            const double b = 2.0 * std::cos(static_cast<double>(th));
+            I[0][0] += wt * static_cast<ld>(std::log(kd + std::sqrt(kd * kd + b * b)));
         });
         I[0][0] *= 2.0L / pi;
         for (int m = 1; m < functions; ++m) I[m][m] = 0.5L / m;
@@ -318,11 +321,11 @@ struct medium {
     ld er = 1, h = 1, a = 1;
     bool stripline = false;
     ld g_inf() const { return stripline ? 0.5L / er : 1.0L / (er + 1.0L); }
-    // r = g - g_inf at t.
+    // r = g - g_inf at t. Its exponential in double: r weighs sums taken in double (rest_part).
     ld rest(ld t) const
     {
         const ld x = t * h / a;
-        const ld cm1 = 2.0L / std::expm1(2.0L * x);  // coth x - 1
+        const ld cm1 = 2.0L / static_cast<ld>(std::expm1(static_cast<double>(2.0L * x)));  // coth x - 1
         const ld D = stripline ? 2.0L * er * (1.0L + cm1) : er * (1.0L + cm1) + 1.0L;
         return stripline ? -cm1 / D : -er * cm1 / (D * (er + 1.0L));
     }
@@ -334,6 +337,8 @@ struct medium {
 struct function_pair {
     int m, n;
 };
+constexpr int half_functions = functions / 2;
+static_assert(functions % 2 == 0);
 constexpr int two_width_even = functions * functions / 2;
 constexpr int one_width_even = functions * (functions + 2) / 4;  // 30 of the 55 with m <= n
 constexpr int one_width_odd = (functions * (functions + 1) / 2 - one_width_even + 1) / 2 * 2;
@@ -354,22 +359,6 @@ const std::vector<function_pair>& entries_of(bool one_width)
     return one_width ? one : two;
 }
 
-// Each (m, n)'s place in the list of entries_of(one_width), or the list's length where it has none.
-using place_table = std::array<std::array<int, functions>, functions>;
-const place_table& places_of(bool one_width)
-{
-    static const auto make = [](bool one) {
-        const std::vector<function_pair>& entries = entries_of(one);
-        place_table at{};
-        for (auto& row : at) row.fill(static_cast<int>(entries.size()));
-        for (std::size_t e = 0; e < entries.size(); ++e)
-            if (entries[e].m >= 0) at[static_cast<std::size_t>(entries[e].m)][static_cast<std::size_t>(entries[e].n)] = static_cast<int>(e);
-        return at;
-    };
-    static const place_table one = make(true), two = make(false);
-    return one_width ? one : two;
-}
-
 // b += c x over the even part and s x over the odd part of an offset's sums (each entry's own
 // running sum, node after node).
 template <int even, int odd>
@@ -384,8 +373,11 @@ void add_products(double* __restrict b, const double* __restrict x, double c, do
 // for m = n = 0), T as for m + n.
 // `scales` the strips' half widths over md.a (each offset d between the strips of half widths
 // scales[first[d]] and scales[second[d]]): the charge functions' transforms J_m(scale t).
+// `centres` the strips' centres over md.a, and each offset's strips: offsets[d] is
+// centres[far[d]] - centres[near[d]], or 0 where near[d] is -1.
 void rest_part(const medium& md, const std::vector<ld>& offsets, const std::vector<ld>& scales,
-               const std::vector<int>& first, const std::vector<int>& second, std::vector<block>& R)
+               const std::vector<int>& first, const std::vector<int>& second, const std::vector<ld>& centres,
+               const std::vector<int>& near, const std::vector<int>& far, std::vector<block>& R)
 {
     const ld kappa = 2.0L * md.h / md.a;
     const ld gi = md.g_inf();
@@ -405,6 +397,8 @@ void rest_part(const medium& md, const std::vector<ld>& offsets, const std::vect
     // offset's sums run over two contiguous rows.
     const std::size_t ns = scales.size();
     std::vector<std::array<ld, functions>> j(ns);
+    // and rounded to double, also with the even functions first and then the odd ones
+    std::vector<std::array<double, functions>> jd(ns), jd_by_parity(ns);
     struct pair_products {
         bool one_width = false;
         std::vector<double> x;  // the products in the order of entries_of(one_width)
@@ -428,46 +422,69 @@ void rest_part(const medium& md, const std::vector<ld>& offsets, const std::vect
         for (std::size_t q = 0; q < ns; ++q)
             if (used[p * ns + q] && !(used[q * ns + p] && q < p)) {
                 jj[p * ns + q].one_width = p == q;
-                // and the slot past the list
-                jj[p * ns + q].x.assign((p == q ? entries_of(true).size() : entries_of(false).size()) + 1, 0.0);
+                jj[p * ns + q].x.assign(p == q ? entries_of(true).size() : entries_of(false).size(), 0.0);
             } else {
                 used[p * ns + q] = 0;
             }
     std::vector<std::vector<double>> sums(offsets.size());
-    for (std::size_t d = 0; d < offsets.size(); ++d) sums[d].assign(jj[pair_of[d]].x.size() - 1, 0.0);
+    for (std::size_t d = 0; d < offsets.size(); ++d) sums[d].assign(jj[pair_of[d]].x.size(), 0.0);
+    std::vector<double> phase_cos(centres.size()), phase_sin(centres.size());
     const auto node = [&](ld t, ld wt) {
-        for (std::size_t p = 0; p < ns; ++p) bessel_row(scales[p] * t, j[p]);
+        for (std::size_t p = 0; p < ns; ++p) {
+            bessel_row(scales[p] * t, j[p]);
+            for (int k = 0; k < functions; ++k) {
+                const double v = static_cast<double>(j[p][static_cast<std::size_t>(k)]);
+                jd[p][static_cast<std::size_t>(k)] = v;
+                jd_by_parity[p][static_cast<std::size_t>(k % 2 * half_functions + k / 2)] = v;
+            }
+        }
         const double r = static_cast<double>(md.rest(t) * wt / t);
-        const double comp = static_cast<double>(gi * std::exp(-kappa * t) * wt / t);
+        const double comp = static_cast<double>(gi * static_cast<ld>(std::exp(static_cast<double>(-kappa * t))) * wt / t);  // as r
         for (std::size_t p = 0; p < ns; ++p)
             for (std::size_t q = 0; q < ns; ++q) {
                 if (!used[p * ns + q]) continue;
                 pair_products& pp = jj[p * ns + q];
-                const std::array<ld, functions>& jp = j[p];
-                const std::array<ld, functions>& jq = j[q];
-                // Five of one strip's functions held at a time: an 80-bit load costs more than the
-                // product. The products a width does not sum go to the slot past the list.
-                const place_table& at = places_of(pp.one_width);
+                // The products of the functions rounded to double (within a unit of the double's
+                // last place of the long double product, as fine as the sums they go to), row by
+                // row in the order of the list.
+                const double* jp = jd[p].data();
                 double* x = pp.x.data();
-                static_assert(functions % 5 == 0);
-                for (int n0 = 0; n0 < functions; n0 += 5) {
-                    const auto N0 = static_cast<std::size_t>(n0);
-                    const ld q0 = jq[N0], q1 = jq[N0 + 1], q2 = jq[N0 + 2], q3 = jq[N0 + 3], q4 = jq[N0 + 4];
+                if (pp.one_width) {
+                    std::size_t e = 0;
+                    for (int parity = 0; parity < 2; ++parity) {
+                        for (int m = 0; m < functions; ++m)
+                            for (int n = m + parity; n < functions; n += 2) x[e++] = jp[m] * jp[n];
+                        e += e % 2;  // the padding, left 0
+                    }
+                } else {
+                    // m + n even: n = m mod 2, + 2, ...; odd: n = 1 - m mod 2, + 2, ...
+                    const double* by_parity = jd_by_parity[q].data();
                     for (int m = 0; m < functions; ++m) {
-                        const ld a = jp[static_cast<std::size_t>(m)];
-                        const std::array<int, functions>& row = at[static_cast<std::size_t>(m)];
-                        x[row[N0]] = static_cast<double>(a * q0);
-                        x[row[N0 + 1]] = static_cast<double>(a * q1);
-                        x[row[N0 + 2]] = static_cast<double>(a * q2);
-                        x[row[N0 + 3]] = static_cast<double>(a * q3);
-                        x[row[N0 + 4]] = static_cast<double>(a * q4);
+                        const double a = jp[m];
+                        const double* even = by_parity + (m % 2) * half_functions;
+                        const double* odd = by_parity + (1 - m % 2) * half_functions;
+                        double* xe = x + m * half_functions;
+                        double* xo = x + two_width_even + m * half_functions;
+                        for (int k = 0; k < half_functions; ++k) xe[k] = a * even[k];
+                        for (int k = 0; k < half_functions; ++k) xo[k] = a * odd[k];
                     }
                 }
             }
+        // cos and sin of delta t from the strips' own phases: one sine and cosine per strip, where
+        // an array has up to one offset per pair of strips.
         const double td = static_cast<double>(t);
+        for (std::size_t i = 0; i < centres.size(); ++i) {
+            const double arg = static_cast<double>(centres[i]) * td;
+            phase_cos[i] = std::cos(arg);
+            phase_sin[i] = std::sin(arg);
+        }
         for (std::size_t d = 0; d < offsets.size(); ++d) {
-            const double arg = static_cast<double>(offsets[d]) * td;
-            const double c = std::cos(arg) * r, s = std::sin(arg) * r;
+            double c = r, s = 0.0;
+            if (near[d] >= 0) {
+                const auto i = static_cast<std::size_t>(near[d]), k = static_cast<std::size_t>(far[d]);
+                c = (phase_cos[k] * phase_cos[i] + phase_sin[k] * phase_sin[i]) * r;
+                s = (phase_sin[k] * phase_cos[i] - phase_cos[k] * phase_sin[i]) * r;
+            }
             const pair_products& pp = jj[pair_of[d]];
             double* b = sums[d].data();
             if (pp.one_width)
@@ -679,13 +696,15 @@ bool thin_solution(ld er, ld h, bool stripline, bool air, const std::vector<ld>&
                                          + gaps[static_cast<std::size_t>(i - 1)] / md.a;
     // distinct offsets k > i, and each width's self offset 0
     std::vector<ld> offsets;
-    std::vector<int> first, second;
+    std::vector<int> first, second, near, far;  // each offset's widths and strips
     std::vector<int> self_index(scales.size());
     for (std::size_t p = 0; p < scales.size(); ++p) {
         self_index[p] = static_cast<int>(offsets.size());
         offsets.push_back(0.0L);
         first.push_back(static_cast<int>(p));
         second.push_back(static_cast<int>(p));
+        near.push_back(-1);
+        far.push_back(-1);
     }
     // A pair of strips whose offset and widths another pair already has (the equal gaps of a
     // uniform or symmetric array) shares that pair's entries: they are the same integrals.
@@ -701,9 +720,14 @@ bool thin_solution(ld er, ld h, bool stripline, bool air, const std::vector<ld>&
             offsets.push_back(delta);
             first.push_back(p);
             second.push_back(q);
+            near.push_back(i);
+            far.push_back(k);
         }
+    // The centres about the array's middle, for the phases of rest_part.
+    std::vector<ld> centres(x);
+    for (ld& c : centres) c -= x.back() / 2.0L;
     std::vector<block> R;
-    rest_part(md, offsets, scales, first, second, R);
+    rest_part(md, offsets, scales, first, second, centres, near, far, R);
     const ld kappa = 2.0L * md.h / md.a, gi = md.g_inf();
     const int n = m * functions;
     std::vector<ld> M(static_cast<std::size_t>(n * n), 0.0L);
