@@ -115,50 +115,109 @@ inline complexl complexl::operator-=(complexl w)
 inline complexl complexl::operator*=(complexl w)
 {
     const long double x = re, y = im, u = w.re, v = w.im;
-    if (u == c_1 && v == c_0) return *this;
-    if (u == c_m1 && v == c_0) {
-        re = -x;
-        im = -y;
-    } else if (x == c_0 && y == c_0) {
-        return *this;
-    } else if (u == c_0 && v == c_0) {
-        *this = cl_zero;
-    } else if (x == c_1 && y == c_0) {
-        *this = w;
-    } else if (x == c_0 && y == c_1) {
-        re = -v;
-        im = u;
-    } else if (u == c_0 && v == c_1) {
-        re = -y;
-        im = x;
-    } else if (y == c_0 && v == c_0) {
-        re = u * x;
-        im = c_0;
-    } else if (x == c_0 && u == c_0) {
-        re = -v * y;
-        im = c_0;
-    } else if (x == c_0 && v == c_0) {
-        re = c_0;
-        im = u * y;
-    } else if (y == c_0 && u == c_0) {
-        re = c_0;
-        im = x * v;
-    } else if (v == c_0) {
-        re = u * x;
-        im = u * y;
-    } else if (u == c_0) {
-        re = -y * v;
-        im = x * v;
-    } else if (y == c_0) {
-        re = u * x;
-        im = x * v;
-    } else if (x == c_0) {
-        re = -v * y;
-        im = u * y;
-    } else {
+    // Every exact shortcut needs a zero part: which parts are zero picks the shortcuts that can
+    // apply, four non-zero parts (NaNs among them) the plain product. Where several apply, the
+    // first of: w = 1, w = -1, z = 0, w = 0, z = 1, z = i, w = i, then the products of parts.
+    const unsigned zeros = (x == c_0 ? 1u : 0u) | (y == c_0 ? 2u : 0u) | (u == c_0 ? 4u : 0u)
+                           | (v == c_0 ? 8u : 0u);
+    switch (zeros) {
+    case 0: {
         const long double ux = u * x, vy = v * y, uy = u * y, vx = v * x;
         re = ux - vy;
         im = uy + vx;
+        break;
+    }
+    case 1:  // x = 0
+        if (y == c_1) {
+            re = -v;
+            im = u;
+        } else {
+            re = -v * y;
+            im = u * y;
+        }
+        break;
+    case 2:  // y = 0
+        if (x == c_1) {
+            *this = w;
+        } else {
+            re = u * x;
+            im = x * v;
+        }
+        break;
+    case 4:  // u = 0
+        if (v == c_1) {
+            re = -y;
+            im = x;
+        } else {
+            re = -y * v;
+            im = x * v;
+        }
+        break;
+    case 8:  // v = 0
+        if (u == c_1) break;
+        re = u == c_m1 ? -x : u * x;
+        im = u == c_m1 ? -y : u * y;
+        break;
+    case 1 | 4:  // x = u = 0
+        if (y == c_1) {
+            re = -v;
+            im = u;
+        } else if (v == c_1) {
+            re = -y;
+            im = x;
+        } else {
+            re = -v * y;
+            im = c_0;
+        }
+        break;
+    case 1 | 8:  // x = v = 0
+        if (u == c_1) break;
+        if (u == c_m1) {
+            re = -x;
+            im = -y;
+        } else if (y == c_1) {
+            re = -v;
+            im = u;
+        } else {
+            re = c_0;
+            im = u * y;
+        }
+        break;
+    case 2 | 4:  // y = u = 0
+        if (x == c_1) {
+            *this = w;
+        } else if (v == c_1) {
+            re = -y;
+            im = x;
+        } else {
+            re = c_0;
+            im = x * v;
+        }
+        break;
+    case 2 | 8:  // y = v = 0
+        if (u == c_1) break;
+        if (u == c_m1) {
+            re = -x;
+            im = -y;
+        } else if (x == c_1) {
+            *this = w;
+        } else {
+            re = u * x;
+            im = c_0;
+        }
+        break;
+    case 1 | 2:
+    case 1 | 2 | 4:
+    case 1 | 2 | 8:
+    case 1 | 2 | 4 | 8:  // z = 0 stays as it is, signs of its zeros too, unless w = -1
+        if (u == c_m1 && v == c_0) {
+            re = -x;
+            im = -y;
+        }
+        break;
+    default:  // w = 0 and z not: 4 | 8 with none, one or the other of x, y
+        *this = cl_zero;
+        break;
     }
     return *this;
 }
@@ -168,7 +227,22 @@ inline complexl complexl::operator*=(complexl w)
 inline void divide_in_place(complexl& z, complexl w)
 {
     const long double x = z.re, y = z.im, u = w.re, v = w.im;
-    if (u == c_0 && v == c_0) {
+    // A divisor with both parts non-zero and in range, a non-zero dividend other than the
+    // divisor: none of the shortcuts below applies, and this test alone decides it.
+    const bool plain = u != c_0 && v != c_0 && !(x == c_0 && y == c_0) && !(x == u && y == v)
+                       && !(u > huge_2468 || v > huge_2468 || u < minus_huge_2468 || v < minus_huge_2468);
+    if (plain) {
+        // No scaling by the larger part: the range guard keeps the squares finite.
+        const long double uu = u * u, vv = v * v;
+        const long double d = uu + vv;
+        z *= complexl(u, -v);
+        if (d == c_0) {
+            z = cl_zero;
+        } else if (d != c_1) {
+            z.re /= d;
+            z.im /= d;
+        }
+    } else if (u == c_0 && v == c_0) {
         z = cl_zero;  // a zero divisor never produces an infinity
     } else if (u == c_1 && v == c_0) {
         return;
@@ -197,20 +271,9 @@ inline void divide_in_place(complexl& z, complexl w)
     } else if (v == c_0) {
         z.re = x / u;
         z.im = y / u;
-    } else if (u == c_0) {
+    } else {  // u == 0: every other case has been answered
         z.re = y / v;
         z.im = -x / v;
-    } else {
-        // No scaling by the larger part: the range guard above keeps the squares finite.
-        const long double uu = u * u, vv = v * v;
-        const long double d = uu + vv;
-        z *= complexl(u, -v);
-        if (d == c_0) {
-            z = cl_zero;
-        } else if (d != c_1) {
-            z.re /= d;
-            z.im /= d;
-        }
     }
 }
 

@@ -176,19 +176,6 @@ inline void quotient_in_place(complexl& n, complexl d)
     }
 }
 
-// z w as operator*= gives it: every one of its shortcuts needs a zero part, so with none its
-// general branch is taken directly.
-inline void product_in_place(complexl& z, complexl w)
-{
-    if (z.re != c_0 && z.im != c_0 && w.re != c_0 && w.im != c_0) {
-        const long double ux = w.re * z.re, vy = w.im * z.im, uy = w.re * z.im, vx = w.im * z.re;
-        z.re = ux - vy;
-        z.im = uy + vx;
-    } else {
-        z *= w;
-    }
-}
-
 // n / d, or 0 where both parts of d have vanished.
 inline complexl quotient_of_sums(complexl n, complexl d)
 {
@@ -347,9 +334,9 @@ long double polyml::evaluate(long double x) const
     }
     complexl product = cl_one;
     if (imaginary) {
-        for (int i = 0; i <= npol; ++i) product_in_place(product, section_at_imaginary(section[i], s, q));
+        for (int i = 0; i <= npol; ++i) product *= section_at_imaginary(section[i], s, q);
     } else {
-        for (int i = 0; i <= npol; ++i) product_in_place(product, section[i].evaluate(s));
+        for (int i = 0; i <= npol; ++i) product *= section[i].evaluate(s);
     }
     return product;
 }

@@ -655,6 +655,31 @@ long double spline_interpolate_ex(long double x, int n, const long double* xs,
   return ys[at] + dx * (b[at] + dx * (c[at] + dx * d[at]));
 }
 
+bool spline_abscissae_monotone(int n, const long double* xs) {
+  if (n < 2) return true;
+  const bool ascending = xs[n - 1] > xs[0];
+  for (int i = 0; i + 1 < n; ++i)
+    if (!(ascending ? xs[i + 1] >= xs[i] : xs[i + 1] <= xs[i])) return false;
+  return true;
+}
+
+int spline_start_cursor(long double x, int n, const long double* xs) {
+  if (n < 2 || x != x) return 0;
+  const bool ascending = xs[n - 1] > xs[0];
+  auto after = [ascending](long double v, long double a) { return ascending ? v > a : v < a; };
+  // The lookup walks from 0 to the first point j >= 1 that x is not after (the interval j - 1),
+  // or to the last point when there is none; on monotone abscissae "not after" holds from j on.
+  int lo = 1, hi = n;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (!after(x, xs[mid]))
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  return lo - 1;
+}
+
 long double spline_interpolate_work(long double x, int n, const long double* xs,
                                     const long double* ys, unsigned char& recompute, int method,
                                     int& cursor, long double* b, long double* c, long double* d) {

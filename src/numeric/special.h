@@ -65,6 +65,12 @@ long double spline_interpolate(long double x, int n, const long double* xs, cons
 long double spline_interpolate_work(long double x, int n, const long double* xs,
                                     const long double* ys, unsigned char& recompute, int method,
                                     int& cursor, long double* b, long double* c, long double* d);
+// Whether the abscissae never turn back (non-decreasing from a first point below the last,
+// non-increasing otherwise; no NaN): spline_start_cursor holds for the table.
+bool spline_abscissae_monotone(int n, const long double* xs);
+// The cursor a lookup of x starting at the table's first point settles on, by bisection: a
+// lookup given it answers as one given cursor 0, for a table of monotone abscissae.
+int spline_start_cursor(long double x, int n, const long double* xs);
 // The same; returns the spline's first derivative instead of its value when `slope` is set.
 long double spline_interpolate_ex(long double x, int n, const long double* xs,
                                   const long double* ys, unsigned char& recompute, int method,

@@ -76,6 +76,13 @@ const ExactCase exact_cases[] = {
     {"real_times_general", mul, {2, 0}, {4, 5}, {8, 10}},
     {"imaginary_times_general", mul, {0, 2}, {4, 5}, {-10, 8}},
     {"general_product", mul, {1, 2}, {3, 4}, {-5, 10}},
+    // Where two shortcuts apply the first of the order w = 1, w = -1, z = 0, w = 0, z = 1,
+    // z = i, w = i answers, and the signs of the zero parts tell which did.
+    {"minus_one_before_one", mul, {1, 0}, {-1, 0}, {-1, -0.0L}},
+    {"minus_one_turns_a_zero", mul, {0, 0}, {-1, 0}, {-0.0L, -0.0L}},
+    {"one_keeps_a_zero", mul, {0, -0.0L}, {1, 0}, {0, -0.0L}},
+    {"i_before_imaginary_times_real", mul, {0, 1}, {3, 0}, {-0.0L, 3}},
+    {"i_before_real_times_imaginary", mul, {2, 0}, {0, 1}, {-0.0L, 2}},
     {"divide_by_zero", div, {2, 3}, {0, 0}, {0, 0}},
     {"divide_by_self", div, {2, 3}, {2, 3}, {1, 0}},
     {"divide_by_i", div, {2, 3}, {0, 1}, {3, -2}},

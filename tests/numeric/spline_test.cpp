@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -217,6 +218,45 @@ TEST(Spline, WorkVariantEqualsTheSlopeFreeForm)
                                                       u.c.data(), u.d.data());
         EXPECT_EQ(a, b) << (double)x;
     }
+}
+
+// A lookup started at the cursor spline_start_cursor gives answers as one started at the first
+// point: the same value and the same interval, at the points themselves (where the interval
+// below is the one taken), between them, outside the table and for a NaN, on ascending,
+// descending and tied abscissae.
+TEST(Spline, StartCursorAnswersAsAWalkFromTheFirstPoint)
+{
+    const long double inf = std::numeric_limits<long double>::infinity();
+    const std::vector<std::vector<long double>> abscissae = {
+        {0, 0.5L, 1.7L, 2, 3.3L, 4, 7.5L},
+        {9, 7.5L, 4, 3.3L, 2, 1.7L, 0.5L},
+        {0, 1, 1, 2, 3, 3, 3, 5},
+        {4, 4.5L},
+    };
+    for (const auto& xs : abscissae) {
+        ASSERT_TRUE(spline_abscissae_monotone(static_cast<int>(xs.size()), xs.data()));
+        std::vector<long double> ys;
+        for (std::size_t i = 0; i < xs.size(); ++i) ys.push_back(std::sin(static_cast<long double>(i)) + i);
+        std::vector<long double> probes = {-inf, inf, std::numeric_limits<long double>::quiet_NaN()};
+        for (std::size_t i = 0; i < xs.size(); ++i)
+            for (long double d : {-0.25L, 0.0L, 0.25L}) probes.push_back(xs[i] + d);
+        for (int method : {linear, spline}) {
+            for (long double x : probes) {
+                Table walked(xs, ys), started(xs, ys);
+                walked.at(xs[0], method);  // both with their coefficients made and flags clear
+                started.at(xs[0], method);
+                walked.cursor = 0;
+                started.cursor = spline_start_cursor(x, started.n(), started.xs.data());
+                const long double a = walked.at(x, method), b = started.at(x, method);
+                EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << (double)x << " " << method;
+                EXPECT_EQ(walked.cursor, started.cursor) << (double)x << " " << method;
+            }
+        }
+    }
+    const std::vector<long double> turning = {0, 2, 1, 3};
+    EXPECT_FALSE(spline_abscissae_monotone(4, turning.data()));
+    const std::vector<long double> with_nan = {0, std::numeric_limits<long double>::quiet_NaN(), 3};
+    EXPECT_FALSE(spline_abscissae_monotone(3, with_nan.data()));
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ struct chain_values {
     complexl A[transline::positions];
     complexl B[transline::positions];
     complexl C[transline::positions];
+    // Each segment's two-port at the walk's frequency, taken by the walk toward the load and
+    // used again by the voltage ratios.
+    tseg::kept_ports ports[transline::positions];
     chain_values() { std::fill(std::begin(C), std::end(C), cl_one); }
 };
 
@@ -77,10 +80,11 @@ public:
         return par_combine(z, s.input_impedance_at(t_.param, w_, t_.tsub) / c_2);
     }
 
-    complexl through_segment(tseg& g, complexl load)
+    complexl through_segment(int i, complexl load)
     {
+        tseg& g = t_.seg[i];
         copy_switches(g, t_.nores, t_.model_switch);
-        return g.input_impedance_at(t_.param, load, w_, t_.tsub);
+        return g.input_impedance_at(t_.param, load, w_, t_.tsub, &v_.ports[i]);
     }
 
     // The first step at position i: the load through segment i (or its end stub, or passed on
@@ -89,7 +93,7 @@ public:
     {
         if (i >= 1 && t_.lpas[i - 1] && t_.seg[i].So != c_0) return load;
         if (end_stub_rule(i)) return with_end_stub(i, load);
-        return through_segment(t_.seg[i], load);
+        return through_segment(i, load);
     }
 
     void run(int i, const walk_bounds& b)
@@ -115,7 +119,7 @@ public:
                 if ((i >= 2 && t_.lpas[i - 2]) || t_.lpas[i - 1])
                     A[i - 1] = A[i];
                 else
-                    A[i - 1] = through_segment(t_.seg[i - 1], A[i]);
+                    A[i - 1] = through_segment(i - 1, A[i]);
             }
             --i;
         }
@@ -382,9 +386,10 @@ complexl transline::transfer_with_partners_at(transline&, transline&, long doubl
     const auto series_group = [&](int i) {
         return stub[1][i].stubval && stub[1][i].stubori == 1;
     };
-    const auto segment_ratio = [&](tseg& g, complexl load) {
+    const auto segment_ratio = [&](int i, complexl load) {
+        tseg& g = seg[i];
         copy_switches(g, nores, model_switch);
-        return g.chain_transfer_at(param, load, w, tsub);
+        return g.chain_transfer_at(param, load, w, tsub, &v.ports[i]);
     };
 
     complexl H = cl_one;
@@ -404,7 +409,7 @@ complexl transline::transfer_with_partners_at(transline&, transline&, long doubl
     // own position.
     int bridge_taken = -1;
     for (int i = b.stop; i <= n; ++i) {
-        if (!lpas[i - 1] && !(i >= 2 && lpas[i - 2])) H *= segment_ratio(seg[i - 1], A[i]);
+        if (!lpas[i - 1] && !(i >= 2 && lpas[i - 2])) H *= segment_ratio(i - 1, A[i]);
         if (lallp[i]) {
             if (i != bridge_taken) H *= ratio(i);
         } else if (lpas[i] && !seg[i].seglseg) {
@@ -422,7 +427,7 @@ complexl transline::transfer_with_partners_at(transline&, transline&, long doubl
     }
     const bool load_segment_passed =
         n >= 1 && lpas[n - 1] && (n < 2 || !seg[n - 2].seglseg || seg[n - 1].seglseg);
-    if (!load_segment_passed) H *= segment_ratio(seg[n], ZL);
+    if (!load_segment_passed) H *= segment_ratio(n, ZL);
     // The load's own voltage, after a series step onto its port line.
     return H * port_step_ratio(*this, true, analysed_load_at(w), w);
 }

@@ -757,9 +757,15 @@ void realize_distributed_filter(transline& out, const circuit& lumped, const cir
             const bool two =
                 width_knob_applies(lumped, edges.kind) && (own_partner || width_knob_applies(partner, edges.kind));
             auto scaled = std::make_unique<circuit>(), scaled_partner = std::make_unique<circuit>();
+            bool scaled_made = false, scaled_partner_made = false;
             auto realise_scaled = [&](long double centre, long double width) {
-                if (!scale_ladder(lumped, edges.kind, centre, width, *scaled)) return false;
-                if (!own_partner && !scale_ladder(partner, edges.kind, centre, width, *scaled_partner)) return false;
+                if (!scale_ladder(lumped, edges.kind, centre, width, *scaled, scaled_made)) return false;
+                scaled_made = true;
+                if (!own_partner) {
+                    if (!scale_ladder(partner, edges.kind, centre, width, *scaled_partner, scaled_partner_made))
+                        return false;
+                    scaled_partner_made = true;
+                }
                 realize_once(out, *scaled, own_partner ? *scaled : *scaled_partner, load_resistance, phase_velocity,
                              velocity_percent, resistance_per_length, conductance_per_length, quarter_wave_frequency,
                              default_spacing, single_stub_mode, edge_db);

@@ -669,11 +669,12 @@ bool width_knob_applies(const circuit& c, band_kind k)
     return true;
 }
 
-bool scale_ladder(const circuit& c, band_kind k, long double centre, long double width, circuit& out)
+bool scale_ladder(const circuit& c, band_kind k, long double centre, long double width, circuit& out,
+                  bool out_scales_c)
 {
     const bool widen = width != 1.0L;
     if (widen && !width_knob_applies(c, k)) return false;
-    out = c;
+    if (!out_scales_c) out = c;
     // The band transformation s -> (s^2 + w0^2) / (B s) puts B in the denominator of a band
     // pass's shunt capacitors and series inductors and in the numerator of their resonating
     // partners; a band stop's s -> B s / (s^2 + w0^2) the other way round (its shunt branches

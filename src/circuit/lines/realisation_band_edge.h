@@ -105,8 +105,11 @@ long double least_stop_attenuation(const std::function<long double(long double)>
 bool width_knob_applies(const circuit& c, band_kind k);
 // Writes `c` scaled by the knobs into `out`. False when `c` holds a part the knobs do not
 // scale (all-pass sections, balanced twins, second tanks), or `width` is not 1 where the
-// width knob does not apply.
-bool scale_ladder(const circuit& c, band_kind k, long double centre, long double width, circuit& out);
+// width knob does not apply. `out_scales_c`: `out` is what an earlier call that returned true
+// wrote from this same `c`, and only the members the knobs scale are written again (a
+// circuit is some 100 kB, and the tuning scales its ladder at every trial).
+bool scale_ladder(const circuit& c, band_kind k, long double centre, long double width, circuit& out,
+                  bool out_scales_c = false);
 
 // Tunes the knobs so that the ideal-line |H| of the realised filter meets the reference at the
 // band edges (to 1e-6 dB): the centre alone for one edge (or, when the width knob does not

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace {
 // The records are trivially copyable: a reset zeroes the object representation and then
@@ -12,6 +13,25 @@ template <class T>
 void zero(T& r)
 {
     std::memset(static_cast<void*>(&r), 0, sizeof(T));
+}
+
+// A reset by `fill` (which zeroes the record and gives it its start values) of a record whose
+// start values are the same every time: the first reset keeps the bytes it writes and every
+// later one copies them. The realisations reset a filter record of half a megabyte and many of
+// its stubs at each trial; the start values written member by member (80-bit stores into
+// every stub and segment) cost some times the copy.
+template <class T, class F>
+void reset_by_copy(T& r, F fill)
+{
+    alignas(T) static unsigned char blank[sizeof(T)];
+    static std::once_flag made;
+    bool first = false;
+    std::call_once(made, [&] {
+        fill(r);
+        std::memcpy(blank, static_cast<const void*>(&r), sizeof(T));
+        first = true;
+    });
+    if (!first) std::memcpy(static_cast<void*>(&r), blank, sizeof(T));
 }
 }  // namespace
 
@@ -59,52 +79,66 @@ void start_values(tstub& s)
 
 void tseg::clear()
 {
-    zero(*this);
-    start_values(*this);
+    reset_by_copy(*this, [](tseg& g) {
+        zero(g);
+        start_values(g);
+    });
 }
 
 void tstub::clear()
 {
-    zero(*this);
-    start_values(*this);
+    reset_by_copy(*this, [](tstub& t) {
+        zero(t);
+        start_values(t);
+    });
 }
+
+namespace {
+// A record zeroed, then every member but `plot`, `copy` and `orvex_discretes` (left zero) given
+// its start value.
+void start_values(transline& t)
+{
+    zero(t);
+    t.param = ::param();
+    t.tsub.clear();
+    // The stubs and segments are zeroed with the whole record.
+    for (auto& row : t.stub)
+        for (auto& s : row)
+            start_values(s);
+    for (auto& row : t.dstub)
+        for (auto& s : row)
+            start_values(s);
+    for (auto& s : t.seg)
+        start_values(s);
+    for (auto& s : t.dseg)
+        start_values(s);
+
+    t.Ns = -1;
+    t.spare_int2[0] = -1;
+    t.src = 'V';
+    t.rg = t.xbrg = t.rl = 1.0;
+    t.ori1 = 4;
+    t.layout_int2[0] = t.layout_int2[1] = -1;
+    t.solver_int[0] = t.solver_int[1] = t.solver_int[2] = -1;
+    for (double& g : t.Gx)
+        g = -1.0;
+    t.Cr = 0.5;
+    t.wcur = t.wdipcur1 = t.wdipcur2 = 1.0;
+    t.ntabzs = t.ntabzl = -1;
+    t.sel_seg = -1;  // no segment selected (segment 0 is the input line)
+}
+}  // namespace
 
 void transline::clear()
 {
     const ::plot kept_plot = plot;
     const ::copy kept_copy = copy;
     const ::orvex_discretes kept_discretes = orvex_discretes;
-    zero(*this);
+    reset_by_copy(*this, [](transline& t) { start_values(t); });
+    param = ::param();
     plot = kept_plot;
     copy = kept_copy;
     orvex_discretes = kept_discretes;
-    param = ::param();
-    tsub.clear();
-    // The stubs and segments are zeroed with the whole record.
-    for (auto& row : stub)
-        for (auto& s : row)
-            start_values(s);
-    for (auto& row : dstub)
-        for (auto& s : row)
-            start_values(s);
-    for (auto& s : seg)
-        start_values(s);
-    for (auto& s : dseg)
-        start_values(s);
-
-    Ns = -1;
-    spare_int2[0] = -1;
-    src = 'V';
-    rg = xbrg = rl = 1.0;
-    ori1 = 4;
-    layout_int2[0] = layout_int2[1] = -1;
-    solver_int[0] = solver_int[1] = solver_int[2] = -1;
-    for (double& g : Gx)
-        g = -1.0;
-    Cr = 0.5;
-    wcur = wdipcur1 = wdipcur2 = 1.0;
-    ntabzs = ntabzl = -1;
-    sel_seg = -1;  // no segment selected (segment 0 is the input line)
 }
 
 void transline::set_text(char* field, int size, std::string_view text)

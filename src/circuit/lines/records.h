@@ -187,12 +187,20 @@ struct tseg {
     // Short-circuit admittances of the segment as a reciprocal two-port (two_port.cpp).
     void two_port_at(complexl& y11, complexl& y22, complexl& y12, long double w,
                      const ::param& p, const ::tsub& s) const;
+    // The two-port at one frequency, kept by a walk that asks a segment for its input
+    // impedance and then for its voltage ratio at that frequency (the two-port does not depend
+    // on the load, nor on the junction network).
+    struct ports_at {
+        complexl y11, y22, y12;
+    };
+    using kept_ports = std::optional<ports_at>;
     // Impedance into the near end with the far end loaded by `load` (segment_chain.cpp).
+    // `kept`, when given, holds the two-port at w of this segment as it stands, or is filled.
     complexl input_impedance_at(const ::param& p, complexl load, long double w,
-                                const ::tsub& s) const;
-    // Voltage ratio far end over near end under `load` (segment_chain.cpp).
+                                const ::tsub& s, kept_ports* kept = nullptr) const;
+    // Voltage ratio far end over near end under `load` (segment_chain.cpp); `kept` as above.
     complexl chain_transfer_at(const ::param& p, complexl load, long double w,
-                               const ::tsub& s) const;
+                               const ::tsub& s, kept_ports* kept = nullptr) const;
     // Step capacitance between a and b (written into b.capj). A step in width between two
     // single strips of a stripline (`plain_step`) adds the series inductance of
     // tsub::stripline_step_inductance, split into b.indj1 (a's side) and b.indj2 (b's side).

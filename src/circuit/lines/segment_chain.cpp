@@ -15,14 +15,27 @@ namespace {
 bool is_zero(complexl z) { return z.re == 0.0L && z.im == 0.0L; }
 bool is_open(complexl z) { return abs(z) > 1e98L; }
 
+// The segment's two-port at w, from `kept` when it holds it (and into it when not). The
+// two-port reads none of the junction network's values.
+void two_port_of(const tseg& s, const param& p, long double w, const tsub& sub, tseg::kept_ports* kept,
+                 complexl& y11, complexl& y22, complexl& y12)
+{
+    if (kept != nullptr && kept->has_value()) {
+        y11 = (*kept)->y11, y22 = (*kept)->y22, y12 = (*kept)->y12;
+        return;
+    }
+    s.two_port_at(y11, y22, y12, w, p, sub);
+    if (kept != nullptr) kept->emplace(tseg::ports_at{y11, y22, y12});
+}
+
 // Input impedance of the bare segment from its admittances (no junction network); the first
 // result tells whether the value is final (a degenerate denominator or a wire).
 complexl bare_input_impedance(const tseg& s, const param& p, complexl load, long double w,
-                              const tsub& sub, bool& final)
+                              const tsub& sub, tseg::kept_ports* kept, bool& final)
 {
     final = false;
     complexl y11, y22, y12;
-    s.two_port_at(y11, y22, y12, w, p, sub);
+    two_port_of(s, p, w, sub, kept, y11, y22, y12);
     auto big = [](complexl y) { return std::fabs(static_cast<double>(y.re)) > 1e80; };
     if (big(y11) && big(y22) && big(y12)) {
         final = true;
@@ -67,7 +80,7 @@ bool passes_load(const tseg& s) { return (s.So == 0.0L || s.seglfat) && !s.lump;
 }  // namespace
 
 complexl tseg::input_impedance_at(const ::param& p, complexl load, long double w,
-                                  const ::tsub& sub) const
+                                  const ::tsub& sub, kept_ports* kept) const
 {
     if (passes_load(*this)) return load;
     if (lump && lcap && !lind && lumppar) {
@@ -77,7 +90,7 @@ complexl tseg::input_impedance_at(const ::param& p, complexl load, long double w
         return par_combine(load, Zc);
     }
     bool final = false;
-    complexl Z = bare_input_impedance(*this, p, load, w, sub, final);
+    complexl Z = bare_input_impedance(*this, p, load, w, sub, kept, final);
     // The junction network is reactive: it stays in a lossless analysis.
     if (final || w == 0.0L || !junction_network() || lump) return Z;
     if (indj2 != 0.0L) Z += complexl(0.0L, w * indj2);
@@ -87,8 +100,11 @@ complexl tseg::input_impedance_at(const ::param& p, complexl load, long double w
 }
 
 complexl tseg::chain_transfer_at(const ::param& p, complexl load, long double w,
-                                 const ::tsub& sub) const
+                                 const ::tsub& sub, kept_ports* kept) const
 {
+    // The segment without its junction network below has the same two-port: taken once.
+    kept_ports own;
+    if (kept == nullptr) kept = &own;
     if (passes_load(*this)) return cl_one;
     if (is_zero(load)) return cl_zero;
     if (lump && lcap && lumppar && !lind) return cl_one;
@@ -118,7 +134,7 @@ complexl tseg::chain_transfer_at(const ::param& p, complexl load, long double w,
         return load / (load * std::cos(t) + complexl(0.0L, Zo * std::sin(t)));
     }
     complexl y11, y22, y12;
-    two_port_at(y11, y22, y12, w, p, sub);
+    two_port_of(*this, p, w, sub, kept, y11, y22, y12);
     if (is_zero(y12)) return cl_zero;
     const complexl T = open ? -y12 / y22 : -y12 / (y22 + guarded_reciprocal(load));
     if (lump || w == 0.0L || !junction_network()) return T;
@@ -136,12 +152,12 @@ complexl tseg::chain_transfer_at(const ::param& p, complexl load, long double w,
         complexl Zx = indj1 != 0.0L ? load + Zj1 : load;
         const complexl Zn = across(Zx);
         const complexl Zin = indj2 != 0.0L ? Zn + Zj2 : Zn;
-        const complexl Ts = bare.chain_transfer_at(p, Zin, w, sub);
+        const complexl Ts = bare.chain_transfer_at(p, Zin, w, sub, kept);
         complexl r = is_zero(Zin) ? cl_one : Zn / Zin;
         if (indj1 != 0.0L && !is_zero(Zx)) r = r * load / Zx;
         return Ts * r;
     }
-    const complexl Z0 = bare.input_impedance_at(p, load, w, sub);
+    const complexl Z0 = bare.input_impedance_at(p, load, w, sub, kept);
     complexl Zx = indj2 != 0.0L ? Z0 + Zj2 : Z0;
     Zx = across(Zx);
     const complexl Zin = indj1 != 0.0L ? Zx + Zj1 : Zx;

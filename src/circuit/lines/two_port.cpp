@@ -256,7 +256,8 @@ void array_member_ends(const pair_context& c, ports& r)
         const long double Z = 2.0L * s.Zo1;
         // A line of impedance Z and angle t into the load j w L (a short without a via).
         const complexl ZL = jx(ends ? w * s.viaind : 0.0L);
-        const complexl zin = Z * (ZL + jx(Z * std::tan(t))) / (complexl(Z) + ZL * jx(std::tan(t)));
+        const long double tan_t = std::tan(t);
+        const complexl zin = Z * (ZL + jx(Z * tan_t)) / (complexl(Z) + ZL * jx(tan_t));
         return recip(zin);
     };
     const complexl open = jx(ends && w != 0.0L ? w * s.cap / 2.0L : 0.0L);
@@ -284,8 +285,11 @@ ports lossfree_pair(const pair_context& c)
     const long double w = c.w;
     const long double te = w * s.So * s.sqere * light_speed_reciprocal;
     const long double to = s.sqere != s.sqero ? w * s.So * s.sqero * light_speed_reciprocal : te;
-    const entries<complexl> e = pair_entries(jx(-c.Ye * cotl(te)), jx(-c.Ye * cscl(te)),
-                                             jx(-c.Yo * cotl(to)), jx(-c.Yo * cscl(to)));
+    // Equal mode velocities give both modes one angle: its cotangent and cosecant taken once.
+    const long double cot_e = cotl(te), csc_e = cscl(te);
+    const long double cot_o = to == te ? cot_e : cotl(to), csc_o = to == te ? csc_e : cscl(to);
+    const entries<complexl> e = pair_entries(jx(-c.Ye * cot_e), jx(-c.Ye * csc_e),
+                                             jx(-c.Yo * cot_o), jx(-c.Yo * csc_o));
     const bool lossless_ends = s.segnores == 0;
     switch (s.iport) {
     case 1: {

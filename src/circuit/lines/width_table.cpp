@@ -51,6 +51,8 @@ bool ensure_table(const tsub& s)
     ++w.builds;
     // A failed build leaves the table invalid: lookups on this substrate then fail too.
     w.valid = build_width_table(w.ln_width, w.impedance, w.n, s);
+    w.impedance_monotone = w.valid && spline_abscissae_monotone(w.n + 1, w.impedance);
+    w.ln_width_monotone = w.valid && spline_abscissae_monotone(w.n + 1, w.ln_width);
     return w.valid;
 }
 }  // namespace
@@ -120,7 +122,7 @@ long double width_for_impedance(long double& Z, long double Sbas, long double& S
     if (!ensure_table(s))
         return -1.0L;
     width_table& tab = line_width_table_state();
-    tab.cursor = 0;
+    tab.cursor = tab.impedance_monotone ? spline_start_cursor(Z, tab.n + 1, tab.impedance) : 0;
     long double x = std::exp(spline_interpolate_work(Z, tab.n + 1, tab.impedance, tab.ln_width,
                                                      tab.spline_reset, 2, tab.cursor, tab.b,
                                                      tab.c, tab.d));
@@ -218,8 +220,9 @@ long double line_width_table(long double width, const tsub& s)
     if (width <= 0.0L || !ensure_table(s))
         return -1.0L;
     width_table& tab = line_width_table_state();
-    tab.forward_cursor = 0;
-    return spline_interpolate_work(std::log(width), tab.n + 1, tab.ln_width, tab.impedance,
+    const long double ln_w = std::log(width);
+    tab.forward_cursor = tab.ln_width_monotone ? spline_start_cursor(ln_w, tab.n + 1, tab.ln_width) : 0;
+    return spline_interpolate_work(ln_w, tab.n + 1, tab.ln_width, tab.impedance,
                                    tab.forward_reset, 2, tab.forward_cursor, tab.fb, tab.fc,
                                    tab.fd);
 }

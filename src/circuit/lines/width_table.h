@@ -18,6 +18,8 @@ struct width_table {
     unsigned char forward_reset = 1;                       // impedance of width
     int forward_cursor = 0;
     long double fb[capacity], fc[capacity], fd[capacity];
+    // Whether each lookup's abscissae are monotone: its start is then found by bisection.
+    bool impedance_monotone = false, ln_width_monotone = false;
     // The substrate values the table was built from.
     int key_type = 0;
     long double key_er = 0, key_h = 0, key_h2 = 0, key_s = 0, key_t = 0, key_ref = 0;
