@@ -489,6 +489,21 @@ TEST_F(CanvasLayout, LayoutViewStandsClearOfTheFootAndTheResonatorBox) {
     ASSERT_TRUE(click(Main->FilImp, "Distrib"));
     ASSERT_TRUE(click(Main->HiLoPass, "Band Pass"));
     ASSERT_TRUE(click(Main->FilType, "Chebyshev I"));
+    // The start-up page: order 5 at 1 GHz, 0.05 dB, 1.27 mm alumina with 2.54 um metal, the
+    // widths and limits applied (other tests leave their own entries).
+    Main->Order->SetText("5");
+    Main->F1->SetText("1G");
+    Main->Ripple->SetText(".05");
+    Main->PhysType->SetItemIndex(2);
+    Main->RefreshControls();
+    Main->ETVo->SetText("9.8");
+    Main->Diel_Height->SetText("1.27 mm");
+    Main->Strip_Thick->SetText("2.54 um");
+    Main->ETlimits->SetChecked(true);
+    Main->ETfixwid->SetChecked(true);
+    Main->ETfixres->SetChecked(true);
+    Main->RefreshControls();
+    Application()->ProcessMessages();
     int stated = 0;
     for (const layout_case& c : cases) {
         const std::string state = std::string(c.topology) + (c.via_ends ? " with via ends" : "") + " layout";
