@@ -318,46 +318,75 @@ layout_view distributed_layout_view(transline& tl, const dist_frame& f, const di
     tl.draw_unit = unit;
     int x0 = f.x0;
     const int baseline = f.t;
-    layout_walk w = distributed_layout_walk(tl, x0, baseline, f.pen);
+    const layout_walk base = distributed_layout_walk(tl, x0, baseline, f.pen);
+    const int base_unit = unit;
     const int H = t.height;
-    auto margins = [&](int& T, int& A, int& D) {
-        T = k.y(special_topology(tl) ? 14 * M / 5 : 3 * M);
-        A = (H - k.y(M / 2)) - T;
-        D = std::max(1, w.y_max - w.y_min);
-    };
-    int T = 0, A = 0, D = 1;
-    margins(T, A, D);
     // The fitted unit: the nearest integer (a tie down) of the ratio, at least 1.
     auto fitted = [](long double ratio) {
         const long double v = std::ceil(ratio - 0.5L);
         return static_cast<int>(std::clamp<long double>(v, 1, 65000));
     };
-    const int width = std::max(1, w.width);
-    if (tl.param.zoom || t.print) {
-        const int I = fitted(static_cast<long double>(A) / D * 0.95L * unit);
-        // The width the layout may take: the page's whole width when printing (the layout is
-        // centred on it), the client right of the schematic's left edge in the window.
-        // The port marks stand a fifth of the unit beyond each end of the conductors and
-        // scale with it, so they count in the width to fit.
-        const int room = t.print ? t.width : std::max(1, t.width - x0);
-        const long double marked = width + 2 * 0.86602L * 0.2L * unit;
-        const int Q = fitted(static_cast<long double>(room) / marked * 0.95L * unit);
-        if (t.print) x0 = (t.width - static_cast<int>(static_cast<long double>(width) * Q / unit)) / 2;
-        unit = std::min(I, Q);
-        tl.draw_unit = unit;
-        w = distributed_layout_walk(tl, x0, baseline, f.pen);
-        margins(T, A, D);
-    } else if (D > A) {
-        unit = fitted(static_cast<long double>(A) / D * 0.95L * unit);
-        tl.draw_unit = unit;
-        w = distributed_layout_walk(tl, x0, baseline, f.pen);
-        margins(T, A, D);
+    // The layout fitted into an area A pixels high from T down, and centred in it: its unit and
+    // its walk there (draw_unit left at that unit).
+    struct placed {
+        int unit = 0;
+        layout_walk walk;
+        int y0 = 0;
+    };
+    auto fit = [&](int T, int A) {
+        int u = base_unit;
+        tl.draw_unit = u;
+        layout_walk w = base;
+        int D = std::max(1, w.y_max - w.y_min);
+        const int width = std::max(1, w.width);
+        if (tl.param.zoom || t.print) {
+            const int I = fitted(static_cast<long double>(A) / D * 0.95L * u);
+            // The width the layout may take: the page's whole width when printing (the layout is
+            // centred on it), the client right of the schematic's left edge in the window.
+            // The port marks stand a fifth of the unit beyond each end of the conductors and
+            // scale with it, so they count in the width to fit.
+            const int room = t.print ? t.width : std::max(1, t.width - x0);
+            const long double marked = width + 2 * 0.86602L * 0.2L * u;
+            const int Q = fitted(static_cast<long double>(room) / marked * 0.95L * u);
+            if (t.print) x0 = (t.width - static_cast<int>(static_cast<long double>(width) * Q / u)) / 2;
+            u = std::min(I, Q);
+            tl.draw_unit = u;
+            w = distributed_layout_walk(tl, x0, baseline, f.pen);
+            D = std::max(1, w.y_max - w.y_min);
+        } else if (D > A) {
+            u = fitted(static_cast<long double>(A) / D * 0.95L * u);
+            tl.draw_unit = u;
+            w = distributed_layout_walk(tl, x0, baseline, f.pen);
+            D = std::max(1, w.y_max - w.y_min);
+        }
+        placed out;
+        out.unit = u;
+        out.y0 = (A - D) / 2 + T + (baseline - w.y_min);
+        out.walk = distributed_layout_walk(tl, x0, out.y0, f.pen);
+        return out;
+    };
+    // The page's area: from the top margin to half a unit above the foot. The totals are
+    // measured on the layout fitted there, so they are the same whatever the window's rows.
+    const int T = k.y(special_topology(tl) ? 14 * M / 5 : 3 * M);
+    const int A = (H - k.y(M / 2)) - T;
+    const placed page = fit(T, A);
+    placed drawn = page;
+    if (!t.print && f.floor_y > 0) {
+        // In the window (once the painter knows where the foot's rows begin, `floor_y`) the
+        // layout keeps above those rows (time stamp, statement of the bands, notes, warning)
+        // and below the filter summary and any control standing over the top of the drawing
+        // across the layout's span (the coupled-resonator box), scaled down where it must be.
+        const int span_left = x0, span_right = tl.param.zoom ? t.width : x0 + std::max(1, base.width) + unit / 2;
+        const int bottom = std::min(T + A, f.floor_y);
+        int top = std::max(T, t.summary_bottom);
+        for (const TRect& r : t.covered)
+            if (r.Top < T && r.Left < span_right && r.Right > span_left) top = std::max(top, r.Bottom + 2);
+        drawn = fit(top, std::max(1, bottom - top));
     }
-    const int y0 = (A - D) / 2 + T + (baseline - w.y_min);
-    v.walk = distributed_layout_walk(tl, x0, y0, f.pen);
+    v.walk = drawn.walk;
     v.x0 = x0;
-    v.y0 = y0;
-    v.unit = unit;
+    v.y0 = drawn.y0;
+    v.unit = drawn.unit;
 
     // The dimension block.
     const int font = t.print ? 8 * t.width / 1024 : 8;
@@ -365,8 +394,9 @@ layout_view distributed_layout_view(transline& tl, const dist_frame& f, const di
     const double scale = v.walk.scale > 0 ? v.walk.scale : 0;
     // The totals are the extents of the metal outline the DXF file holds (in metres, not the
     // rounded pixels of the picture); a special topology has none and is measured on the walk.
-    double total_w = extent && scale > 0 ? v.walk.width / scale : 0;
-    double total_h = extent && scale > 0 ? (v.walk.y_max - v.walk.y_min) / scale : 0;
+    const double page_scale = page.walk.scale > 0 ? page.walk.scale : 0;
+    double total_w = extent && page_scale > 0 ? page.walk.width / page_scale : 0;
+    double total_h = extent && page_scale > 0 ? (page.walk.y_max - page.walk.y_min) / page_scale : 0;
     if (tl.topology_kind == 0) {
         const calvera::layout::layout_extent outline = calvera::layout::layout_outline_extent(tl);
         total_w = outline.width();
@@ -374,7 +404,18 @@ layout_view distributed_layout_view(transline& tl, const dist_frame& f, const di
     }
     const int B = k.x(130);
     const double bar = scale > 0 ? B / scale : 0;
-    const int J = k.x(340), Y = k.y(140);
+    int J = k.x(340);
+    const int Y = k.y(140);
+    const int half = k.x(65);
+    if (!t.print) {
+        // In the window the block keeps left of a control standing beside it (the resonator
+        // box), its right-aligned names kept inside the window.
+        const int above = Y - k.y(16), below = Y + k.y(12) + measure("Total Height:", font).cy;
+        for (const TRect& r : t.covered)
+            if (r.Top < below && r.Bottom > above && r.Left > J - half && r.Left < J + half + 2)
+                J = std::min(J, r.Left - 2 - half);
+        J = std::max(J, measure("Total Height:", font).cx + 10);
+    }
     const int units = tl.param.Tunits;
     auto as_text = [&](double metres) {
         return format_value(static_cast<double>(length_in_units(metres, units)), 4, true, length_unit_word(units));
@@ -387,7 +428,6 @@ layout_view distributed_layout_view(transline& tl, const dist_frame& f, const di
     v.totals.push_back(label);
     const int pen1 = t.print ? std::max(1, t.height / 721) : 1;
     const int pen2 = t.print ? 2 * std::max(1, t.width / 1024) : 2;
-    const int half = k.x(65);
     v.totals.push_back(line_of({{J - half, Y - k.y(2)}, {J + half, Y - k.y(2)}}, pen2));
     // The dimension line runs in from each end of the bar to 6 pixels short of the bar text.
     const int text_half = measure(label.text, font).cx / 2;

@@ -152,8 +152,8 @@ struct dist_frame {
     int clip_height = 0;
     bool balanced = false;
     int stamp_y = -1;  // a diplexer's high channel on the clipboard: the stamp's row
-    // The lowest y the schematic's stubs may reach (0: no limit): the top of the text rows at
-    // the foot of the window (time stamp, warning, annotation).
+    // The lowest y the schematic's stubs, or the layout view, may reach (0: no limit): the top of
+    // the text rows at the foot of the window (time stamp, warning, annotation).
     int floor_y = 0;
     // Pixels the schematic stands raised so that its lowest marks clear the window's notes at the
     // foot (never more than the notes take); the substrate header keeps its place.
@@ -215,7 +215,8 @@ std::vector<dist_item> distributed_schematic_items(transline& tl, const translin
                                                    const dist_mark_measure& marks = {});
 
 // The layout view: the fitted walk and its dimension block ("Total Width:", "Total Height:",
-// scale bar). Restores `draw_unit`.
+// scale bar). In the window the walk keeps above `floor_y` (where set) and below the summary and
+// the controls over it (`covered`), the block left of a control beside it. Restores `draw_unit`.
 struct layout_view {
     layout_walk walk;
     int x0 = 0, y0 = 0;

@@ -396,16 +396,22 @@ void draw_distributed_circuit(transline& tl, const transline& saved, TForm* wind
         canvas.Font()->SetSize(f.font_size);
         tl.mean_stub_len = mean_stub_length(tl);
 
+        const std::string material = material_text(tl);
+        const sized_text_measure bold = sized_drawing_measure(true);
         if (!tl.layout) {
             const std::vector<dist_item> items = fitted_schematic(tl, saved, f, t, paper);
             draw_distributed_items(items, paper, tl.param.sigdig);
         } else {
+            // The layout fits above the foot's rows: they alone set text_bottom_y here, which the
+            // frame's texts set again below.
+            if (!paper) {
+                distributed_frame_texts(tl, f, t, tl.has_negative_values(), material, sized_drawing_measure(), &bold);
+                f.floor_y = tl.text_bottom_y - 2;
+            }
             const layout_view v = distributed_layout_view(tl, f, t, sized_drawing_measure());
             draw_distributed_items(v.walk.items, paper, tl.param.sigdig);
             draw_distributed_items(v.totals, paper, tl.param.sigdig);
         }
-        const std::string material = material_text(tl);
-        const sized_text_measure bold = sized_drawing_measure(true);
         const dist_texts texts =
             distributed_frame_texts(tl, f, t, tl.has_negative_values(), material, sized_drawing_measure(), &bold);
         canvas.Font()->SetSize(f.font_size);

@@ -1471,6 +1471,49 @@ TEST_F(DistributedFrameTexts, ATallLayoutShrinksToTheFreeHeightAndAShortOneKeeps
         70);
 }
 
+// In the window the layout keeps between the rows over it and the foot: below the summary and a
+// control standing over its span, above the first of the foot's rows (`floor_y`), scaled down
+// where the free height is smaller than it; its dimension block keeps left of the control. The
+// totals are those of the layout on the page's margins, whatever the window's rows.
+TEST_F(DistributedFrameTexts, TheLayoutKeepsWithinTheWindowsFreeArea) {
+    auto tall = stub_bandpass();
+    for (int i = 1; i <= 3; ++i) tall->stub[1][i].stubSo = 0.05L;
+    auto flat = stepped_lowpass();
+    auto coupled = edge_coupled_bandpass();  // its totals are measured on the walk
+    for (transline* t : {tall.get(), flat.get(), coupled.get()}) {
+        t->layout = 1;
+        const dist_target plain = window_target(800, 600);
+        const dist_frame f = distributed_frame_of(*t, plain, nullptr);
+        const layout_view page = distributed_layout_view(*t, f, plain, sized_fixed_measure);
+        dist_target window = plain;
+        window.summary_bottom = 220;
+        const TRect box{380, 0, 800, 260};  // a control over the top right
+        window.covered = {box};
+        dist_frame held = f;
+        held.floor_y = t == coupled.get() ? 285 : 480;  // the coupled one shrinks into a low window
+        const layout_view v = distributed_layout_view(*t, held, window, sized_fixed_measure);
+        const std::string name = t == tall.get() ? "tall" : t == flat.get() ? "flat" : "coupled";
+        EXPECT_GE(v.walk.y_min, box.Bottom) << name;
+        EXPECT_LE(v.walk.y_max, held.floor_y) << name;
+        // The tall one is scaled down to the free height; the flat one fits it at its unit.
+        if (t == flat.get())
+            EXPECT_EQ(v.unit, page.unit) << name;
+        else
+            EXPECT_LT(v.unit, page.unit) << name;
+        for (const dist_item& it : v.totals) {
+            if (it.part == dist_part::text) {
+                EXPECT_LE(it.x + (it.align == 'L' ? sized_fixed_measure(it.text, it.font_size).cx : 0), box.Left)
+                    << name << " " << it.text;
+                continue;
+            }
+            for (const TPoint& q : it.path) EXPECT_LT(q.X, box.Left) << name;
+        }
+        // The figures are the page's.
+        ASSERT_EQ(v.totals.size(), page.totals.size()) << name;
+        for (const std::size_t i : {2u, 3u}) EXPECT_EQ(v.totals[i].text, page.totals[i].text) << name;
+    }
+}
+
 TEST_F(DistributedFrameTexts, ACoupledResonatorStructureWithoutExtentShowsZeroTotals) {
     const dist_target target = window_target(800, 600);
     auto t = stub_bandpass();

@@ -463,6 +463,123 @@ TEST_F(CanvasLayout, EveryDistributedBandPass) {
     EXPECT_GE(noted, 1);
 }
 
+// The "Layout View" of each coupled band pass the page delivers (the hairpin with and without via
+// ends, the edge-coupled, interdigital and combline filters) and of a stub band pass, in the
+// window at its first size, with "Fit" off and on: the drawing (the conductors, their vias and port marks, the
+// dimension block) keeps within the free area between the title's rows and the foot. None of its
+// strokes or shapes meets a text (the statement of the bands, the notes, the time stamp) or a
+// control standing on the canvas (the resonator box); the canvas audit holds too. The hairpins'
+// via ends once ran down over the statement, and the dimension line under the resonator box.
+TEST_F(CanvasLayout, LayoutViewStandsClearOfTheFootAndTheResonatorBox) {
+    ModalScript notices;
+    const line_page_restored restored;
+    const std::string f2 = Main->F2->Text(), type = Main->FilType->Items()->items()[Main->FilType->ItemIndex()];
+    const bool via = Main->ETViaEnds->Checked();
+    struct layout_case {
+        const char* topology;
+        bool via_ends;
+        // The upper edge's offset ("200M": the page's 20 % band pass) or "" for the realisable
+        // 50 % one (Chebyshev 0.5 dB on 0.635 mm alumina), whose entries the combline's 10 % keeps.
+        const char* band;
+    };
+    const std::vector<layout_case> cases = {
+        {"Hairpin", true, "200M"},       {"Hairpin", false, "200M"},           {"Parallel Edge Coupled", false, "200M"},
+        {"Interdigital", false, "200M"}, {"Shunt Stub Resonators", false, ""}, {"Combline", false, "100M"},
+    };
+    ASSERT_TRUE(click(Main->FilImp, "Distrib"));
+    ASSERT_TRUE(click(Main->HiLoPass, "Band Pass"));
+    ASSERT_TRUE(click(Main->FilType, "Chebyshev I"));
+    // The start-up page: order 5 at 1 GHz, 0.05 dB, 1.27 mm alumina with 2.54 um metal, the
+    // widths and limits applied (other tests leave their own entries).
+    Main->Order->SetText("5");
+    Main->F1->SetText("1G");
+    Main->Ripple->SetText(".05");
+    Main->PhysType->SetItemIndex(2);
+    Main->RefreshControls();
+    Main->ETVo->SetText("9.8");
+    Main->Diel_Height->SetText("1.27 mm");
+    Main->Strip_Thick->SetText("2.54 um");
+    Main->ETlimits->SetChecked(true);
+    Main->ETfixwid->SetChecked(true);
+    Main->ETfixres->SetChecked(true);
+    Main->RefreshControls();
+    Application()->ProcessMessages();
+    int stated = 0;
+    for (const layout_case& c : cases) {
+        const std::string state = std::string(c.topology) + (c.via_ends ? " with via ends" : "") + " layout";
+        if (*c.band != 0)
+            Main->F2->SetText(c.band);
+        else
+            layout_audit::choose_realisable_distributed_band_pass();
+        const int index = Main->ETDistribTop->Items()->IndexOf(c.topology);
+        ASSERT_GE(index, 0) << c.topology;
+        Main->ETDistribTop->SetItemIndex(index);
+        Main->ETDistribTop->OnChange(Main->ETDistribTop);
+        Application()->ProcessMessages();
+        Main->ETViaEnds->SetChecked(c.via_ends);
+        Application()->ProcessMessages();
+        press(Main->DrawTrans);
+        TCirTline* line = first_visible(Main->CirTlineWindows);
+        ASSERT_NE(line, nullptr) << state << " is refused";
+        ASSERT_TRUE(line->Layout->Visible()) << state;
+        line->Layout->SetChecked(true);
+        Application()->ProcessMessages();
+        ASSERT_TRUE(line->WorkingBlock()->layout) << state;
+        EXPECT_EQ(line->WorkingBlock()->param.TViaEnds != 0, c.via_ends) << state;
+        stated += !line_filter_statement(*line->WorkingBlock(), line->trn_bas()).empty();
+        for (const bool fitted : {false, true}) {
+            line->Zoom->SetChecked(fitted);
+            Application()->ProcessMessages();
+            const std::string at = state + (fitted ? " fitted" : "");
+            const std::vector<CanvasCall> calls = canvas_audit::painted(*line);
+            const std::vector<canvas_audit::drawn_text> texts = canvas_audit::texts_of(calls);
+            const auto controls = canvas_audit::controls_on(*line);
+            std::vector<std::pair<TPoint, TPoint>> strokes;
+            std::vector<TRect> shapes;
+            for (const CanvasCall& k : calls) {
+                if (k.op == CanvasOp::LineTo && k.last) strokes.emplace_back(k.from, *k.last);
+                if (k.op == CanvasOp::Polyline || k.op == CanvasOp::Polygon)
+                    for (std::size_t i = 1; i < k.points.size(); ++i)
+                        strokes.emplace_back(k.points[i - 1], k.points[i]);
+                if (k.op == CanvasOp::Polygon && k.points.size() > 2)
+                    strokes.emplace_back(k.points.back(), k.points[0]);
+                if (k.op == CanvasOp::Rectangle || k.op == CanvasOp::Ellipse) shapes.push_back(k.box);
+            }
+            EXPECT_GT(strokes.size() + shapes.size(), 10u) << at << ": no layout drawn";
+            int met = 0;
+            for (const auto& [p, q] : strokes) {
+                for (const canvas_audit::drawn_text& d : texts)
+                    if (canvas_audit::crosses(p, q, d.box) && met++ < 5)
+                        ADD_FAILURE() << at << ": a stroke " << p.X << "," << p.Y << " - " << q.X << "," << q.Y
+                                      << " crosses \"" << d.text << "\"";
+                for (const auto& [name, rect] : controls)
+                    if (canvas_audit::crosses(p, q, rect) && met++ < 5)
+                        ADD_FAILURE() << at << ": a stroke " << p.X << "," << p.Y << " - " << q.X << "," << q.Y
+                                      << " runs under " << name;
+            }
+            for (const TRect& r : shapes) {
+                for (const canvas_audit::drawn_text& d : texts)
+                    if (canvas_audit::overlaps(r, d.box) && met++ < 5)
+                        ADD_FAILURE() << at << ": a shape" << canvas_audit::place(r) << " meets \"" << d.text << "\"";
+                for (const auto& [name, rect] : controls)
+                    if (canvas_audit::overlaps(r, rect) && met++ < 5)
+                        ADD_FAILURE() << at << ": a shape" << canvas_audit::place(r) << " under " << name;
+            }
+            audit(*line, at, true);
+        }
+        line->Zoom->SetChecked(false);
+        line->Layout->SetChecked(false);
+        Application()->ProcessMessages();
+        line->Hide();
+        Application()->ProcessMessages();
+    }
+    EXPECT_GE(stated, 1) << "no window states its bands";
+    Main->ETViaEnds->SetChecked(via);
+    Main->F2->SetText(f2);
+    click(Main->FilType, type);
+    Application()->ProcessMessages();
+}
+
 // The interdigital and combline filters, chosen in the list as a user does, at the page's
 // default band pass, at 10 % and as third-order Butterworth band passes of 5 % on stripline and
 // on microstrip: each resonator's grounded line or loading capacitor below the rails, with its
