@@ -14,6 +14,7 @@
 #include "design/specification.h"
 #include "numeric/complexl.h"
 #include "numeric/guarded.h"
+#include "numeric/log_grid_steps.h"
 #include "numeric/nearly_equal.h"
 #include "numeric/notice.h"
 #include "platform/controls_reading.h"
@@ -55,7 +56,8 @@ long double lowest_stop_band_attenuation(const poly2l& f, long double edge)
     if (kept) prototype_cascade(cascade, f);
     const auto at = [&](long double w) { return kept ? cascade.magnitude_jw(w) : f.magnitude_jw(w); };
     constexpr int samples = 6000;
-    const auto grid = [&](int i) { return edge * pow10l(3.0L * i / samples); };
+    static const auto steps = log_grid_steps<samples>([](long double x) { return pow10l(x); }, 3.0L);
+    const auto grid = [&](int i) { return edge * steps[static_cast<std::size_t>(i)]; };
     int top = 0;
     long double highest = at(edge);
     for (int i = 1; i <= samples; ++i) {

@@ -6,6 +6,7 @@
 
 #include "approx/sampled_peak.h"
 #include "numeric/golden_section.h"
+#include "numeric/log_grid_steps.h"
 
 namespace {
 
@@ -13,18 +14,29 @@ constexpr int leg_samples = 6000;
 constexpr int band_samples = 2000;
 constexpr int refine_steps = 80;
 
+// The ratios 10^(decades i / leg_samples) of a leg's grid to its first point, over three decades
+// upward (decades 3) or downward (-3), each taken once for every leg.
+const std::array<long double, leg_samples + 1>& leg_steps(long double decades)
+{
+    const auto power = [](long double x) { return std::pow(10.0L, x); };
+    static const auto up = log_grid_steps<leg_samples>(power, 3.0L);
+    static const auto down = log_grid_steps<leg_samples>(power, -3.0L);
+    return decades > 0 ? up : down;
+}
+
 long double half_sum(long double w1, long double w2, long double ratio, long double sign)
 {
     const long double b = ratio * (w2 - w1);
     return (std::sqrt(b * b + 4.0L * w1 * w2) + sign * b) / 2.0L;
 }
 
-// The largest |G| over the leg from `edge` over three decades towards `far` (far = edge 10^3 or
-// edge 10^-3), the edge itself included.
+// The largest |G| over the leg from `edge` over three decades (decades 3 above the band, -3 below
+// it), the edge itself included.
 long double leg_top(const poly2l& g, long double edge, long double decades)
 {
     const auto at = [&](long double w) { return g.magnitude_jw(w); };
-    const auto grid = [&](int i) { return edge * std::pow(10.0L, decades * i / leg_samples); };
+    const auto& steps = leg_steps(decades);
+    const auto grid = [&](int i) { return edge * steps[static_cast<std::size_t>(i)]; };
     long double top = at(edge);
     long double before = top;
     long double here = at(grid(1));
@@ -43,13 +55,14 @@ long double leg_top(const poly2l& g, long double edge, long double decades)
 }
 
 // Where the leg last rises through `level` (a |G| bound) walking outward from the band edge
-// `band_edge` over `decades` (negative below the band): walked inward from the far end, the first
-// sample or lobe top above the level, then bisection between it and the sample outside it.
-// Returns 0 when the far end itself is above the level.
+// `band_edge` over three decades (decades 3 above the band, -3 below it): walked inward from the
+// far end, the first sample or lobe top above the level, then bisection between it and the sample
+// outside it. Returns 0 when the far end itself is above the level.
 long double keeping_edge(const poly2l& g, long double band_edge, long double decades, long double level)
 {
     const auto at = [&](long double w) { return g.magnitude_jw(w); };
-    const auto grid = [&](int i) { return band_edge * std::pow(10.0L, decades * i / leg_samples); };
+    const auto& steps = leg_steps(decades);
+    const auto grid = [&](int i) { return band_edge * steps[static_cast<std::size_t>(i)]; };
     if (at(grid(leg_samples)) > level) return 0;
     // Walking inward, sample i has every sample outside it at most the level; the crossing lies
     // between the first place above the level and the sample just outside it.
