@@ -552,7 +552,8 @@ spice_fit first_window_in_ngspice(double henry, double rs, double wmax) {
     const auto [load_node, load_return] = load_table_nodes(text);
     EXPECT_FALSE(load_node.empty()) << text;
     EXPECT_EQ(load_return, "0") << text;
-    const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
+    // The deck as written (its transient too), run once: status, log and AC results of that run.
+    const calvera::testing::batch_run run = calvera::testing::run_netlist(text, false);
     EXPECT_EQ(run.status, 0) << run.log << text;
     const calvera::testing::raw_plot* ac = run.plot("AC");
     if (ac == nullptr) return out;
@@ -860,11 +861,13 @@ struct two_sided_check_case {
     bool zig_zag = false;    // "Zig Zag" (shown for equal even orders)
 };
 
-// A netlist text run as written by ngspice: the load voltage's shape (fitted at its largest
-// sample) is |g| within 0.01 dB wherever |g| is above -40 dB of its peak. `level`, when given,
-// receives the fit: |V(load)| / |g| (the netlist's source has unit amplitude).
+// A netlist text run as written by ngspice (once, its transient too: the status and the AC
+// results of that run): the load voltage's shape (fitted at its largest sample) is |g| within
+// 0.01 dB wherever |g| is above -40 dB of its peak. `level`, when given, receives the fit:
+// |V(load)| / |g| (the netlist's source has unit amplitude).
 void netlist_follows_the_design(const std::string& text, const poly2l& g, double* level_out = nullptr) {
-    const calvera::testing::batch_run run = calvera::testing::run_as_written(text, calvera::testing::raw_values::binary);
+    const calvera::testing::batch_run run =
+        calvera::testing::run_netlist(text, false, calvera::testing::raw_values::binary);
     ASSERT_EQ(run.status, 0) << run.log << text;
     const calvera::testing::raw_plot* ac = run.plot("AC");
     ASSERT_NE(ac, nullptr);
@@ -2957,7 +2960,8 @@ TEST_F(PassiveScreeningCommandTest, DiplexerChannelNetlistsBetweenTablesRunInNgs
             const auto [a, b] = load_table_nodes(text);
             ASSERT_FALSE(a.empty() || b.empty()) << text;
             EXPECT_NE(text.find("\n.AC DEC 200 0.015915494309"), std::string::npos) << text;
-            const calvera::testing::batch_run run = calvera::testing::run_as_written(text);
+            // As written (its transient too), run once: status, log and AC results of that run.
+            const calvera::testing::batch_run run = calvera::testing::run_netlist(text, false);
             EXPECT_EQ(run.status, 0) << run.log << text;
             const calvera::testing::raw_plot* ac = run.plot("AC");
             ASSERT_NE(ac, nullptr) << run.log << text;

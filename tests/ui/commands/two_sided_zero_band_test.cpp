@@ -218,22 +218,21 @@ protected:
         ASSERT_DOUBLE_EQ(bw2, zero_band_w2);
         gs.val = 0;
     }
-    // The load voltage of result window s's netlist as written, its sweep card replaced by the
-    // given ones (and its transient left out: only the AC results are read), all of them in one
-    // ngspice run: (w, |v|) for each sweep in turn, empty where it gave nothing.
-    static std::vector<std::vector<std::pair<double, double>>> window_responses(int s,
+    // The sweep cards, one a line, for window_netlist: the netlist of result window s as written
+    // with its sweep card replaced by them is window_netlist(s, sweep_cards(sweeps)).
+    static std::string sweep_cards(const std::vector<std::string>& sweeps) {
+        std::string cards;
+        for (const std::string& sweep : sweeps) cards += (cards.empty() ? "" : "\n") + sweep;
+        return cards;
+    }
+    // The load voltage of a result window's netlist as written, its sweep card replaced by the
+    // given ones (`text`, as sweep_cards above gives it; its transient left out: only the AC
+    // results are read), all of them in one ngspice run: (w, |v|) for each sweep in turn, empty
+    // where it gave nothing.
+    static std::vector<std::vector<std::pair<double, double>>> window_responses(const std::string& text,
                                                                                 const std::vector<std::string>& sweeps) {
         std::vector<std::vector<std::pair<double, double>>> runs(sweeps.size());
-        TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(s)].get();
-        if (w == nullptr || !w->Visible()) return runs;
-        w->NetList->Click();
-        Application()->ProcessMessages();
-        std::string cards, text;
-        for (const std::string& sweep : sweeps) cards += sweep + "\n";
-        for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) {
-            const std::string line = w->DataNet->Lines()->Strings(i);
-            text += line.rfind(".AC ", 0) == 0 ? cards : line + "\n";
-        }
+        if (text.empty()) return runs;
         const calvera::testing::batch_run run = calvera::testing::run_ac_sweep(text);
         EXPECT_EQ(run.status, 0) << run.log << text;
         const std::size_t at = text.find(".SAVE V(");
@@ -265,20 +264,17 @@ protected:
     }
 };
 
-// The source (R0) or the load resistor (the one from the saved node to ground) of result
-// window s's netlist as written; -1 when missing.
-double netlist_resistor(int s, bool source) {
-    TCirDraw* w = Main->CirDrawWindows[static_cast<std::size_t>(s)].get();
-    if (w == nullptr) return -1;
-    w->NetList->Click();
-    Application()->ProcessMessages();
+// The source (R0) or the load resistor (the one from the saved node to ground) of a window's
+// netlist as written (its text); -1 when missing.
+double netlist_resistor(const std::string& netlist, bool source) {
+    std::vector<std::string> lines;
+    std::istringstream text(netlist);
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
     std::string load_node;
-    for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) {
-        const std::string line = w->DataNet->Lines()->Strings(i);
+    for (const std::string& line : lines)
         if (line.rfind(".SAVE V(", 0) == 0) load_node = line.substr(8, line.find(')') - 8);
-    }
-    for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) {
-        std::istringstream l(w->DataNet->Lines()->Strings(i));
+    for (const std::string& line : lines) {
+        std::istringstream l(line);
         std::string name, a, b, value;
         if (!(l >> name >> a >> b >> value) || name.empty() || name[0] != 'R') continue;
         if (source ? name == "R0" : (name.rfind("Rq", 0) != 0 && a == load_node && b == "0")) return std::stod(value);
@@ -286,9 +282,9 @@ double netlist_resistor(int s, bool source) {
     return -1;
 }
 
-// |S21| = 2 |V| sqrt(Rs / Rl) from a 1 V source: the factor on |V| of window s's netlist.
-double netlist_level(int s) {
-    const double rs = netlist_resistor(s, true), rl = netlist_resistor(s, false);
+// |S21| = 2 |V| sqrt(Rs / Rl) from a 1 V source: the factor on |V| of a window's netlist.
+double netlist_level(const std::string& netlist) {
+    const double rs = netlist_resistor(netlist, true), rl = netlist_resistor(netlist, false);
     EXPECT_GT(rs, 0);
     EXPECT_GT(rl, 0);
     return rs > 0 && rl > 0 ? std::sqrt(rs / rl) : 1.0;
@@ -396,9 +392,9 @@ protected:
             char edges_sweep[96];
             std::snprintf(edges_sweep, sizeof edges_sweep, ".AC LIN 3 %.17g 0.159154943091895",
                           std::stod(t.lower_edge) / (2 * M_PI));
-            const auto runs = window_responses(
-                s, {".AC DEC 5000 0.00159154943091895 1.59154943091895", std::string(above), std::string(below),
-                    std::string(edges_sweep)});
+            const std::vector<std::string> sweeps = {".AC DEC 5000 0.00159154943091895 1.59154943091895",
+                                                     std::string(above), std::string(below), std::string(edges_sweep)};
+            const auto runs = window_responses(window_netlist(s, sweep_cards(sweeps)), sweeps);
             std::vector<std::pair<double, double>> response;
             for (std::size_t k = 0; k < 3; ++k) response.insert(response.end(), runs[k].begin(), runs[k].end());
             double lowest[2] = {HUGE_VAL, HUGE_VAL};
@@ -654,9 +650,6 @@ TEST_F(TwoSidedPassEdgeTest, NarrowBandsHoldBothEdges) {
                         // A band ladder ends in the source its function leaves (50.05 ohm for 50 into
                         // 50 in a Chebyshev II 4/4 over 10 %, netlist as written): |S21| is
                         // 2 |V| sqrt(Rs / Rl) from a 1 V source.
-                        const double level = netlist_level(s);
-                        std::printf("[ narrow ladders ] %s window %d: source %.9g, load %.9g ohm (circuit %.9Lg / %.9Lg)\n",
-                                    name.c_str(), s, netlist_resistor(s, true), netlist_resistor(s, false), cir[s].rg, cir[s].rl);
                         // The sweeps below, all in one ngspice run: the edges, the first ladder's
                         // band, and for the leg rows each leg (the edges themselves swept too).
                         char edges_sweep[96], band_sweep[96], above[96], below[96];
@@ -675,7 +668,12 @@ TEST_F(TwoSidedPassEdgeTest, NarrowBandsHoldBothEdges) {
                             sweeps.insert(sweeps.end(), {".AC DEC 4000 0.0159154943091895 1.59154943091895",
                                                          std::string(above), std::string(below)});
                         }
-                        auto runs = window_responses(s, sweeps);
+                        const std::string netlist = window_netlist(s, sweep_cards(sweeps));
+                        const double level = netlist_level(netlist);
+                        std::printf("[ narrow ladders ] %s window %d: source %.9g, load %.9g ohm (circuit %.9Lg / %.9Lg)\n",
+                                    name.c_str(), s, netlist_resistor(netlist, true), netlist_resistor(netlist, false),
+                                    cir[s].rg, cir[s].rl);
+                        auto runs = window_responses(netlist, sweeps);
                         for (auto& run : runs)
                             for (auto& row : run) row.second *= level;
                         const auto& at_edges = runs[0];
@@ -826,7 +824,9 @@ TEST_F(TwoSidedPassEdgeTest, NarrowBandsBetweenOtherEndsAndReopenedFollowTheirDe
                 char edges_sweep[96];
                 std::snprintf(edges_sweep, sizeof edges_sweep, ".AC LIN 3 %.17g 0.159154943091895",
                               std::stod(r.lower_edge) / (2 * M_PI));
-                auto runs = window_responses(s, {band_sweep, edges_sweep});
+                const std::vector<std::string> sweeps = {band_sweep, edges_sweep};
+                const std::string netlist = window_netlist(s, sweep_cards(sweeps));
+                auto runs = window_responses(netlist, sweeps);
                 auto& band = runs[0];
                 const auto& at_edges = runs[1];
                 double peak = 0;
@@ -837,7 +837,7 @@ TEST_F(TwoSidedPassEdgeTest, NarrowBandsBetweenOtherEndsAndReopenedFollowTheirDe
                 }
                 // Between finite ends the design keeps the mismatch at its peak: |S21|^2 = 4 R / (1 + R)^2
                 // (within 1e-4 dB: the grid steps 7.5e-4 rad/s past the peak).
-                const double rs = netlist_resistor(s, true), rl = netlist_resistor(s, false);
+                const double rs = netlist_resistor(netlist, true), rl = netlist_resistor(netlist, false);
                 if (rs > 0 && rl > 0) {
                     const double ratio = rs / rl, s21 = 2 * peak * std::sqrt(ratio);
                     const double t = 4 * ratio / ((1 + ratio) * (1 + ratio));
