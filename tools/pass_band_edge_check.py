@@ -40,21 +40,23 @@ def main(argv):
 
     g = axis_magnitude(p, e)
 
-    # The grid in the magnitude's own numbers (the same figures as in mpmath, faster).
+    # The grid, its values, their largest and the local tops in the magnitude's own numbers (the
+    # same figures as in mpmath, faster; their comparisons are exact in both); only the tops go
+    # back to mpmath for the search.
     nat = g.native
     n = 2000
     with nat.context():
         w1n, w2n = nat.num(w1), nat.num(w2)
         points = [w1n + (w2n - w1n) * k / n for k in range(n + 1)]
-        grid = [nat.mpf(w) for w in points]
-        v = [nat.mpf(nat.mag(w)) for w in points]
-    peak = max(v)
-    for k in range(1, n):
-        if v[k] >= v[k - 1] and v[k] >= v[k + 1]:
-            lo, hi = float(grid[k - 1]), float(grid[k + 1])
-            r = minimize_scalar(lambda x: -float(g(mp.mpf(x)) / v[k]), bounds=(lo, hi), method="bounded",
-                                options={"xatol": 1e-15})
-            peak = max(peak, g(mp.mpf(r.x)))
+        values = [nat.mag(w) for w in points]
+        peak = nat.mpf(max(values))
+        tops = [(nat.mpf(points[k - 1]), nat.mpf(points[k + 1]), nat.mpf(values[k])) for k in range(1, n)
+                if values[k] >= values[k - 1] and values[k] >= values[k + 1]]
+    for before, after, top in tops:
+        lo, hi = float(before), float(after)
+        r = minimize_scalar(lambda x: -float(g(mp.mpf(x)) / top), bounds=(lo, hi), method="bounded",
+                            options={"xatol": 1e-15})
+        peak = max(peak, g(mp.mpf(r.x)))
     print("peak %.17g" % float(peak))
     print("lower %.12f" % float(-20 * mp.log10(g(w1) / peak)))
     print("upper %.12f" % float(-20 * mp.log10(g(w2) / peak)))

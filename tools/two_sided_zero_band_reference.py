@@ -56,7 +56,7 @@ import mpmath as mp
 import numpy as np
 from scipy.optimize import minimize_scalar
 
-from axis_magnitude import axis_magnitude
+from axis_magnitude import axis_magnitude, gmpy2, _to_mpf, _to_mpfr
 
 mp.mp.dps = 40
 N = 20000
@@ -113,6 +113,8 @@ def generalised_k2(x1, x2, above, below, n_inf, n_0):
     tmap = lambda v: (2 * v - x1 - x2) / (x2 - x1)
     zeros = [(tmap(xk), m) for xk, m in [(mp.mpf(0), n_0)] + [(z, 2) for z in above + below] if m != 0]
     zeros = [(tk, 1 / tk, m) for tk, m in zeros]
+    if gmpy2 is not None and mp.libmp.BACKEND == "gmpy":
+        return _mpfr_k2(x1, x2, zeros, n_inf)
 
     def k2(x):
         t = mp.mpc(tmap(x))
@@ -120,6 +122,31 @@ def generalised_k2(x1, x2, above, below, n_inf, n_0):
         for tk, inverse, m in zeros:
             theta += m * mp.acosh((t - inverse) / (1 - t / tk))
         return mp.re((1 + mp.cosh(theta)) / 2)
+
+    return k2
+
+
+def _mpfr_k2(x1, x2, zeros, n_inf):
+    """The same |K|^2 in MPFR and MPC numbers at mpmath's working precision (mpmath's own fast
+    backend): the band's scale t and each zero's u_k in real arithmetic, every operation rounded
+    to nearest as mpmath rounds it, then the inverse hyperbolic cosines and the cosine of theta of
+    complex arguments with an imaginary part of +0 (mpmath's zero has no sign: the same branches).
+    Those functions are correctly rounded in MPC, within a unit or two in the last place of
+    mpmath's (parts in 1e40 of |K|^2, far below the 1e-20 the zeros are solved to): the designs'
+    printed figures are the same."""
+    context = gmpy2.context(precision=mp.mp.prec, round=gmpy2.RoundToNearest,
+                            emax=gmpy2.get_emax_max(), emin=gmpy2.get_emin_min())
+    with gmpy2.local_context(context):
+        a, b = _to_mpfr(x1), _to_mpfr(x2)
+        terms = [(_to_mpfr(tk), _to_mpfr(inverse), m) for tk, inverse, m in zeros]
+
+    def k2(x):
+        with gmpy2.local_context(context):
+            t = (2 * _to_mpfr(x) - a - b) / (b - a)
+            theta = n_inf * gmpy2.acosh(gmpy2.mpc(t))
+            for tk, inverse, m in terms:
+                theta += m * gmpy2.acosh(gmpy2.mpc((t - inverse) / (1 - t / tk)))
+            return _to_mpf(((1 + gmpy2.cosh(theta)) / 2).real)
 
     return k2
 
