@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <string>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "design/design_state.h"
 #include "platform/controls_reading.h"
@@ -104,9 +108,36 @@ void term_coefficients(const poly2l& t, long double& k, long double& d)
     d = t.den.co[0] / lead;
 }
 
+// The roots of p as roots_direct gives them. The zero steps of a screening run ask for the roots
+// of the same rest polynomial again and again (each variant and each order of the zeros tried
+// repeats the steps before its first difference: in a run of the narrow two-sided band passes
+// 148,081 of 149,557 requests were repeats), so the sets found are kept, keyed by the order and
+// the exact bits of the coefficients: a repeat gives the same roots, bit for bit, without the
+// search. roots_direct writes a cleared set (order, roots 1 .. order, the rest zero), which is
+// what a kept one is built back into. The store is emptied when it grows past its bound.
 rootl roots_of(polyl p)
 {
-    return p.roots_direct();
+    constexpr std::size_t significand_bytes = 10;  // the x87 extended format; the rest is padding
+    static_assert(std::numeric_limits<long double>::digits == 64, "keys take the 80-bit extended format");
+    static std::unordered_map<std::string, std::vector<complexl>> found;
+    constexpr std::size_t kept_at_most = 4096;
+    while (p.or > 0 && p.co[p.or] == 0.0L) --p.or;
+    std::string key(sizeof p.or + significand_bytes * static_cast<std::size_t>(std::max(p.or + 1, 1)), '\0');
+    std::memcpy(key.data(), &p.or, sizeof p.or);
+    for (int i = 0; i <= p.or; ++i)
+        std::memcpy(key.data() + sizeof p.or + significand_bytes * static_cast<std::size_t>(i), &p.co[i],
+                    significand_bytes);
+    if (const auto it = found.find(key); it != found.end()) {
+        rootl r;
+        r.clear();
+        r.or = static_cast<int>(it->second.size());
+        for (int i = 1; i <= r.or; ++i) r.root[i] = it->second[static_cast<std::size_t>(i - 1)];
+        return r;
+    }
+    const rootl r = p.roots_direct();
+    if (found.size() >= kept_at_most) found.clear();
+    if (r.or >= 0) found.emplace(std::move(key), std::vector<complexl>(r.root + 1, r.root + 1 + r.or));
+    return r;
 }
 
 // The pole pair that the partial removal created at the zero z, where p (the rest's numerator)
