@@ -101,6 +101,59 @@ def axis_magnitude(p, e):
     return _mpmath_magnitude(pe, po, ee, eo)
 
 
+def double_magnitude(p, e, w):
+    """|G(j w)| over the array w in double precision, and a bound of its relative error: Horner's
+    rule errs by at most (2 n + 2) eps times the sum of |c_i| |w|^i (the coefficients' own rounding
+    included), relative to |P| and |E| each. p, e: coefficients, constant term first."""
+    import numpy as np
+
+    pd = np.array([float(c) for c in reversed(p)])
+    ed = np.array([float(c) for c in reversed(e)])
+    s = 1j * w
+    with np.errstate(divide="ignore", invalid="ignore"):
+        pv, ev = np.polyval(pd, s), np.polyval(ed, s)
+        sp, se = np.polyval(np.abs(pd), np.abs(w)), np.polyval(np.abs(ed), np.abs(w))
+        unit = np.finfo(float).eps
+        bound = ((2 * len(pd) + 2) * unit * sp / np.abs(pv) + (2 * len(ed) + 2) * unit * se / np.abs(ev))
+        return np.abs(pv / ev), np.nan_to_num(bound, nan=np.inf)
+
+
+def possible_tops(p, e, grid_d):
+    """The indices k, 0 < k < len(grid_d) - 1, of a sorted grid (in doubles) at which |G| may have
+    a local top (at least both neighbours): those that are one in double precision within the
+    error bound of the three values (and a millionth, far above what rounding the grid's points to
+    doubles moves |G| by). No local top of the exact values is passed over, so a caller deciding
+    on the exact values at these points and their neighbours finds the tops a pass over the whole
+    exact grid finds. p, e: coefficients, constant term first."""
+    import numpy as np
+
+    values_d, bound = double_magnitude(p, e, grid_d)
+    tol = 1e-6 + 4 * (bound[:-2] + bound[1:-1] + bound[2:])
+    mid = values_d[1:-1]
+    return np.nonzero((mid >= values_d[:-2] * (1 - tol)) & (mid >= values_d[2:] * (1 - tol)))[0] + 1
+
+
+def grid_tops(native, points, p, e):
+    """For a sorted grid of points in the magnitude's native numbers (inside native.context()):
+    the indices of the grid's local tops (at least both neighbours), its largest value and the
+    function giving the value at index k. The values are worked out at the ends and about the
+    points possible_tops leaves, and the grid's largest value is at an end or a local top: the
+    same tops and the same largest value as from every point of the grid. p, e: coefficients,
+    constant term first."""
+    import numpy as np
+
+    values = {}
+
+    def value(k):
+        if k not in values:
+            values[k] = native.mag(points[k])
+        return values[k]
+
+    candidates = possible_tops(p, e, np.array([float(w) for w in points]))
+    tops = [k for k in (int(c) for c in candidates) if value(k) >= value(k - 1) and value(k) >= value(k + 1)]
+    return tops, max([value(0), value(len(points) - 1)] + [value(k) for k in tops]), value
+
+
 def _check():
     """The MPFR evaluation against mpmath's own, bit for bit, and both against |P(jw) / E(jw)|
     evaluated as complex numbers at twice the precision (within 1e-15: far below any figure the

@@ -25,7 +25,7 @@ import sys
 
 import mpmath as mp
 
-from axis_magnitude import axis_magnitude
+from axis_magnitude import axis_magnitude, grid_tops
 
 mp.mp.dps = 50
 
@@ -39,33 +39,33 @@ def main(argv):
     ap.add_argument("--points", required=True)
     ap.add_argument("--floor", type=float, default=-60.0)
     a = ap.parse_args(argv[1:])
-    p = [mp.mpf(x) for x in a.p.split(",")][::-1]
-    e = [mp.mpf(x) for x in a.e.split(",")][::-1]
+    p_up = [mp.mpf(x) for x in a.p.split(",")]  # constant term first
+    e_up = [mp.mpf(x) for x in a.e.split(",")]
+    p, e = p_up[::-1], e_up[::-1]
     w1, w2 = mp.mpf(a.w1), mp.mpf(a.w2)
 
     mag = axis_magnitude(p, e)
 
-    # The top, in the magnitude's own numbers (the same figures as in mpmath, faster).
+    # The top, in the magnitude's own numbers (the same figures as in mpmath, faster; grid_tops
+    # works out only the values that decide the grid's tops and its largest value).
     nat = mag.native
     n = 4001
     with nat.context():
         w1n, w2n = nat.num(w1), nat.num(w2)
         grid = [w1n + (w2n - w1n) * k / (n - 1) for k in range(n)]
-        vals = [nat.mag(w) for w in grid]
-        peak = max(vals)
-        for k in range(1, n - 1):
-            if vals[k] >= vals[k - 1] and vals[k] >= vals[k + 1]:
-                lo, hi = grid[k - 1], grid[k + 1]
-                # Golden-section search for the local top.
-                g = (nat.sqrt(nat.num(5)) - 1) / 2
+        at_tops, peak, _ = grid_tops(nat, grid, p_up, e_up)
+        for k in at_tops:
+            lo, hi = grid[k - 1], grid[k + 1]
+            # Golden-section search for the local top.
+            g = (nat.sqrt(nat.num(5)) - 1) / 2
+            c, d = hi - g * (hi - lo), lo + g * (hi - lo)
+            for _ in range(80):
+                if nat.mag(c) > nat.mag(d):
+                    hi = d
+                else:
+                    lo = c
                 c, d = hi - g * (hi - lo), lo + g * (hi - lo)
-                for _ in range(80):
-                    if nat.mag(c) > nat.mag(d):
-                        hi = d
-                    else:
-                        lo = c
-                    c, d = hi - g * (hi - lo), lo + g * (hi - lo)
-                peak = max(peak, nat.mag((lo + hi) / 2))
+            peak = max(peak, nat.mag((lo + hi) / 2))
         peak = nat.mpf(peak)
 
     worst, worst_w, count = mp.mpf(0), None, 0

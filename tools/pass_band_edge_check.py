@@ -21,7 +21,7 @@ import sys
 import mpmath as mp
 from scipy.optimize import minimize_scalar
 
-from axis_magnitude import axis_magnitude
+from axis_magnitude import axis_magnitude, grid_tops
 
 mp.mp.dps = 50
 
@@ -33,25 +33,25 @@ def main(argv):
     ap.add_argument("--w1", required=True)
     ap.add_argument("--w2", required=True)
     a = ap.parse_args(argv[1:])
-    p = [mp.mpf(x) for x in a.p.split(",")][::-1]
-    e = [mp.mpf(x) for x in a.e.split(",")][::-1]
+    p_up = [mp.mpf(x) for x in a.p.split(",")]  # constant term first
+    e_up = [mp.mpf(x) for x in a.e.split(",")]
+    p, e = p_up[::-1], e_up[::-1]
     w1 = mp.mpf(a.w1)
     w2 = mp.mpf(a.w2)
 
     g = axis_magnitude(p, e)
 
-    # The grid, its values, their largest and the local tops in the magnitude's own numbers (the
-    # same figures as in mpmath, faster; their comparisons are exact in both); only the tops go
-    # back to mpmath for the search.
+    # The grid, its local tops and its largest value in the magnitude's own numbers (the same
+    # figures as in mpmath, faster; their comparisons are exact in both; grid_tops works out only
+    # the values that decide them); only the tops go back to mpmath for the search.
     nat = g.native
     n = 2000
     with nat.context():
         w1n, w2n = nat.num(w1), nat.num(w2)
         points = [w1n + (w2n - w1n) * k / n for k in range(n + 1)]
-        values = [nat.mag(w) for w in points]
-        peak = nat.mpf(max(values))
-        tops = [(nat.mpf(points[k - 1]), nat.mpf(points[k + 1]), nat.mpf(values[k])) for k in range(1, n)
-                if values[k] >= values[k - 1] and values[k] >= values[k + 1]]
+        at_tops, largest, value = grid_tops(nat, points, p_up, e_up)
+        peak = nat.mpf(largest)
+        tops = [(nat.mpf(points[k - 1]), nat.mpf(points[k + 1]), nat.mpf(value(k))) for k in at_tops]
     for before, after, top in tops:
         lo, hi = float(before), float(after)
         r = minimize_scalar(lambda x: -float(g(mp.mpf(x)) / top), bounds=(lo, hi), method="bounded",

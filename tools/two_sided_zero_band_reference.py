@@ -56,25 +56,10 @@ import mpmath as mp
 import numpy as np
 from scipy.optimize import minimize_scalar
 
-from axis_magnitude import axis_magnitude, gmpy2, _to_mpf, _to_mpfr
+from axis_magnitude import axis_magnitude, gmpy2, possible_tops, _to_mpf, _to_mpfr
 
 mp.mp.dps = 40
 N = 20000
-
-
-def double_magnitude(p, e, w):
-    """|G(j w)| over the array w in double precision, and a bound of its relative error: Horner's
-    rule errs by at most (2 n + 2) eps times the sum of |c_i| |w|^i (the coefficients' own rounding
-    included), relative to |P| and |E| each."""
-    pd = np.array([float(c) for c in reversed(p)])
-    ed = np.array([float(c) for c in reversed(e)])
-    s = 1j * w
-    with np.errstate(divide="ignore", invalid="ignore"):
-        pv, ev = np.polyval(pd, s), np.polyval(ed, s)
-        sp, se = np.polyval(np.abs(pd), np.abs(w)), np.polyval(np.abs(ed), np.abs(w))
-        unit = np.finfo(float).eps
-        bound = ((2 * len(pd) + 2) * unit * sp / np.abs(pv) + (2 * len(ed) + 2) * unit * se / np.abs(ev))
-        return np.abs(pv / ev), np.nan_to_num(bound, nan=np.inf)
 
 
 def local_tops(g, grid, p, e, grid_d=None):
@@ -85,10 +70,7 @@ def local_tops(g, grid, p, e, grid_d=None):
     when already at hand."""
     if grid_d is None:
         grid_d = np.array([float(w) for w in grid])
-    values_d, bound = double_magnitude(p, e, grid_d)
-    tol = 1e-6 + 4 * (bound[:-2] + bound[1:-1] + bound[2:])
-    mid = values_d[1:-1]
-    candidates = np.nonzero((mid >= values_d[:-2] * (1 - tol)) & (mid >= values_d[2:] * (1 - tol)))[0] + 1
+    candidates = possible_tops(p, e, grid_d)
     exact = {}
 
     def value(k):
