@@ -337,9 +337,10 @@ struct batch_run {
 enum class raw_values { text, binary };
 
 // The netlist run by ngspice in a private folder: once with -b as written when `printed`
-// (status and log from that run, the raw file from a second run with -r), else once with -r
-// (status, log and raw file from it).
-inline batch_run run_netlist(const std::string& netlist, bool printed, raw_values values = raw_values::text)
+// (status and log from that run, the raw file from a second run with -r of `raw_deck`, the
+// netlist itself when empty), else once with -r (status, log and raw file from it).
+inline batch_run run_netlist(const std::string& netlist, bool printed, raw_values values = raw_values::text,
+                             const std::string& raw_deck = {})
 {
     batch_run result;
     const std::string program = find_ngspice();
@@ -349,6 +350,7 @@ inline batch_run run_netlist(const std::string& netlist, bool printed, raw_value
         return result;
     }
     const std::string cir = folder.file("netlist.cir");
+    const std::string raw_cir = raw_deck.empty() ? cir : folder.file("raw_deck.cir");
     const std::string raw = folder.file("netlist.raw");
     const std::string out = folder.file("out.txt");
     const std::string err = folder.file("err.txt");
@@ -356,7 +358,11 @@ inline batch_run run_netlist(const std::string& netlist, bool printed, raw_value
         std::ofstream f(cir, std::ios::binary);
         f << netlist;
     }
-    const std::vector<std::string> raw_run = {program, "-b", "-r", raw, cir};
+    if (!raw_deck.empty()) {
+        std::ofstream f(raw_cir, std::ios::binary);
+        f << raw_deck;
+    }
+    const std::vector<std::string> raw_run = {program, "-b", "-r", raw, raw_cir};
     const std::vector<std::string> raw_environment = {values == raw_values::text ? "SPICE_ASCIIRAWFILE=1" : "SPICE_ASCIIRAWFILE=0"};
     result.status = printed ? run_program({program, "-b", cir}, out, err) : run_program(raw_run, out, err, raw_environment);
     result.log = read_all(err) + read_all(out);
@@ -412,13 +418,28 @@ inline bool is_transient_card(const std::string& line)
     return false;
 }
 
-inline batch_run run_ac_sweep(const std::string& netlist, raw_values values = raw_values::text)
+inline std::string without_transient_cards(const std::string& netlist)
 {
     std::string deck;
     std::istringstream lines(netlist);
     for (std::string line; std::getline(lines, line);)
         if (!is_transient_card(line)) deck += line + "\n";
-    return run_netlist(deck, false, values);
+    return deck;
+}
+
+inline batch_run run_ac_sweep(const std::string& netlist, raw_values values = raw_values::text)
+{
+    return run_netlist(without_transient_cards(netlist), false, values);
+}
+
+// The netlist run as written with -b (status and log, with the plots its cards print), and its
+// raw file from a run of its AC sweep alone: for a caller that reads the AC plot and needs the
+// transient as written only to run clean (the AC analysis does not depend on the transient's,
+// and a long line filter's transient takes seconds). The raw file holds no transient plot: the
+// log's printed plot headings ("Transient Analysis") show which analyses ran.
+inline batch_run run_as_written_ac_raw(const std::string& netlist, raw_values values = raw_values::text)
+{
+    return run_netlist(netlist, true, values, without_transient_cards(netlist));
 }
 
 // ---- several runs in one process -------------------------------------------------------

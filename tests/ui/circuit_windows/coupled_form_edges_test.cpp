@@ -342,12 +342,12 @@ TEST_F(CoupledFormEdges, EachFormIsHeldAtTheLevelTheWindowShowsBetweenAnyTermina
                         EXPECT_NEAR(s.lower, mirrored ? r.upper_db : r.lower_db, 0.0051 + 0.003);
                         EXPECT_NEAR(s.upper, mirrored ? r.lower_db : r.upper_db, 0.0051 + 0.003);
                     }
+                    // The netlist panel is written and the view painted within each click: the
+                    // queued events are taken with the next form's.
                     w->NetList->Click();
-                    Application()->ProcessMessages();
                     std::vector<std::string> lines;
                     for (int i = 0; i < w->DataNet->Lines()->Count(); ++i) lines.push_back(w->DataNet->Lines()->Strings(i));
                     w->NetList->Click();
-                    Application()->ProcessMessages();
                     const double b = r.width * 1e9, f2 = (b + std::sqrt(b * b + 4e18)) / 2, f1 = 1e18 / f2;
                     const auto image = [&](double x, bool upper) {
                         const double h = (x * b + std::sqrt(x * x * b * b + 4e18)) / 2;
@@ -369,7 +369,6 @@ TEST_F(CoupledFormEdges, EachFormIsHeldAtTheLevelTheWindowShowsBetweenAnyTermina
                                       static_cast<double>(w->Working->rl), s, first});
                 }
                 w->Reso->SetChecked(false);
-                Application()->ProcessMessages();
             }
             w->Hide();
             Application()->ProcessMessages();
@@ -386,10 +385,10 @@ TEST_F(CoupledFormEdges, EachFormIsHeldAtTheLevelTheWindowShowsBetweenAnyTermina
     // windows each.
     EXPECT_EQ(not_laid_out, 12);
     if (!spice) GTEST_SKIP() << "ngspice not installed";
-    // In batches of a few hundred decks: one ngspice process slows down with the circuits it has
-    // run.
+    // In batches of a hundred decks: one ngspice process slows down with the circuits it has
+    // run (each deck's figures are the same in any batch).
     calvera::testing::run_batch_result run;
-    constexpr std::size_t batch = 400;
+    constexpr std::size_t batch = 100;
     for (std::size_t from = 0; from < decks.size(); from += batch) {
         const std::size_t to = std::min(decks.size(), from + batch);
         const calvera::testing::run_batch_result part = calvera::testing::run_batch(

@@ -84,13 +84,19 @@ std::pair<std::string, std::string> saved_output(const std::string& text) {
     return {};
 }
 
-// The run's faults: a status other than 0, every complaint, a missing analysis.
-std::string run_faults(const batch_run& run, const std::vector<std::string>& analyses) {
+// The run's faults: a status other than 0, every complaint, a missing analysis. With
+// `printed_only`, the analyses named there are looked for as the plots the run printed (their
+// headings in the log, "Transient Analysis") instead of in its raw file.
+std::string run_faults(const batch_run& run, const std::vector<std::string>& analyses,
+                       const std::vector<std::string>& printed_only = {}) {
     std::string faults;
     if (run.status != 0) faults += "status " + std::to_string(run.status) + "\n";
     for (const std::string& l : complaint_lines(run.log)) faults += l + "\n";
-    for (const std::string& a : analyses)
-        if (run.plot(a) == nullptr) faults += "no " + a + " analysis\n";
+    for (const std::string& a : analyses) {
+        const bool printed = std::find(printed_only.begin(), printed_only.end(), a) != printed_only.end();
+        if (printed ? run.log.find(a + " Analysis ") == std::string::npos : run.plot(a) == nullptr)
+            faults += "no " + a + " analysis\n";
+    }
     return faults;
 }
 
@@ -101,8 +107,9 @@ agreement compare_ac(const std::string& text, const std::function<std::complex<d
                      const std::vector<std::string>& analyses = {"AC", "Transient"},
                      const std::string& output = {}) {
     agreement a;
-    const batch_run run = run_as_written(lines_text(text));
-    a.faults = run_faults(run, analyses);
+    // The transient as written runs once, printed; the raw file is the AC sweep's alone.
+    const batch_run run = calvera::testing::run_as_written_ac_raw(lines_text(text));
+    a.faults = run_faults(run, analyses, {"Transient"});
     const raw_plot* ac = run.plot("AC");
     const auto [va, vb] = output.empty() ? saved_output(text) : std::pair<std::string, std::string>{output, {}};
     if (!ac || va.empty()) {

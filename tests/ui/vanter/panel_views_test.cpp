@@ -399,7 +399,9 @@ TEST_F(PanelViewsTest, EveryImplementationClassAndShapeLeavesAConsistentView) {
             for (int s = 0; s < 5; ++s) {
                 SCOPED_TRACE(std::to_string(i) + " " + std::to_string(c) + " " + std::to_string(s));
                 RecordingNoticeSink sink;
-                (panel().*classes[c])->Click();
+                // A class button runs the shape already chosen again: it is pressed once, when the
+                // class changes, and each shape of the class is then pressed after the one before.
+                if (s == 0) (panel().*classes[c])->Click();
                 (panel().*shapes[s])->Click();
                 EXPECT_TRUE(sink.reports.empty());
                 EXPECT_FALSE(Main->AnyResultWindowVisible());
