@@ -2,6 +2,9 @@
 
 #include <cstddef>
 #include <cstring>
+#include <cstdlib>
+#include <new>
+#include <sys/mman.h>
 #include <type_traits>
 
 int variant_end_style(circuit_variant v)
@@ -46,9 +49,35 @@ data_init_table& design_state::graph_table(int n)
 
 design_state& design_objects()
 {
-    // Built on first use, destroyed after main returns in the reverse order of its members.
-    static design_state state;
-    return state;
+    // Built on first use, destroyed after main returns in the reverse order of its members. The
+    // state is some 60 MB that every design reset reads through; it lies on large pages where the
+    // system gives them (fewer page walks and page faults on the way), else on ordinary ones.
+    struct holder {
+        design_state* state = nullptr;
+        holder()
+        {
+            constexpr std::size_t large_page = std::size_t{2} << 20;
+            const std::size_t bytes = (sizeof(design_state) + large_page - 1) / large_page * large_page;
+            void* storage = std::aligned_alloc(large_page, bytes);
+            if (storage == nullptr) throw std::bad_alloc();
+            ::madvise(storage, bytes, MADV_HUGEPAGE);
+            // Zero first, as static storage is before its constructor runs.
+            std::memset(storage, 0, bytes);
+            try {
+                state = new (storage) design_state();
+            } catch (...) {
+                std::free(storage);
+                throw;
+            }
+        }
+        ~holder()
+        {
+            state->~design_state();
+            std::free(state);
+        }
+    };
+    static holder held;
+    return *held.state;
 }
 
 #define CALVERA_DEFINE_DESIGN_NAME(type, name, member) \

@@ -178,6 +178,9 @@ public:
     virtual void clear(TColor color) = 0;
     // Replaces size and pixels.
     virtual void assign(const RasterImage& image) = 0;
+    // Replaces size and pixels with those of another surface (the pen position stays). A surface
+    // of the same kind may share the other's pixels until either is drawn on.
+    virtual void assign(ImageSurface& other) { assign(other.read({0, 0, other.size().cx, other.size().cy})); }
 };
 
 // Makes the image surfaces of bitmaps and forms. The Qt canvas installs one that draws

@@ -22,6 +22,7 @@ public:
     void resize(int width, int height) override { size_ = {std::max(width, 0), std::max(height, 0)}; }
     void clear(TColor color) override { clears.push_back(color); }
     void assign(const RasterImage& image) override { size_ = {image.width, image.height}; }
+    using ImageSurface::assign;
 
     // The calls of one kind, in order.
     std::vector<CanvasCall> of(CanvasOp op) const;

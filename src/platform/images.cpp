@@ -96,6 +96,11 @@ void TBitmap::LoadFromRaster(const RasterImage& image) {
     changed();
 }
 
+void TBitmap::LoadFromSurface(ImageSurface& surface) {
+    surface_->assign(surface);
+    changed();
+}
+
 RasterImage TBitmap::ToRaster() const { return surface_->read({0, 0, Width(), Height()}); }
 
 void TBitmap::LoadFromFile(const std::string& path) { LoadFromRaster(decode_picture(read_file(path))); }

@@ -39,6 +39,9 @@ public:
     void Assign(const TBitmap* other);
     // Replaces size and pixels.
     void LoadFromRaster(const RasterImage& image);
+    // Replaces size and pixels with those of a surface (ImageSurface::assign: shared while
+    // neither is drawn on, where both are Qt images).
+    void LoadFromSurface(ImageSurface& surface);
     RasterImage ToRaster() const;
     // Decodes a picture file (decode_picture); throws EImageError when it cannot be read or
     // decoded.

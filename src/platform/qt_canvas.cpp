@@ -265,6 +265,18 @@ public:
         end_painting();
         image_ = to_qimage(raster);
     }
+    // Qt shares the pixels and copies them when either image is painted on. Both images are
+    // opaque RGB32, so the shared pixels are those a read and assign would have copied.
+    void assign(ImageSurface& other) override {
+        auto* same_kind = dynamic_cast<QtImageSurface*>(&other);
+        if (same_kind == nullptr) {
+            ImageSurface::assign(other);
+            return;
+        }
+        if (same_kind == this) return;
+        end_painting();
+        image_ = same_kind->image();
+    }
 
     const QImage& image() {
         end_painting();

@@ -282,4 +282,45 @@ TEST_F(QtCanvas, CopyRectCopiesAndStretchesPixels) {
     EXPECT_EQ(target.Canvas()->Pixels(15, 3), clBlue);
 }
 
+// A bitmap that takes another's surface has its size and every pixel; afterwards drawing on
+// either leaves the other as it was (the pixels are shared only until one is drawn on). A
+// recording surface takes only the size, as a read and assign would give it.
+TEST_F(QtCanvas, ABitmapTakingAnothersSurfaceHasItsPixelsAndDrawsOnItsOwn) {
+    TBitmap source;
+    source.SetSize(20, 10);
+    source.Canvas()->Brush()->SetColor(clRed);
+    source.Canvas()->FillRect({0, 0, 20, 10});
+    source.Canvas()->Brush()->SetColor(clBlue);
+    source.Canvas()->FillRect({5, 2, 9, 6});
+    const RasterImage drawn = source.ToRaster();
+
+    TBitmap target;
+    int changes = 0;
+    target.OnChange = [&changes] { ++changes; };
+    target.LoadFromSurface(*source.Surface());
+    EXPECT_EQ(changes, 1);
+    ASSERT_EQ(target.Width(), 20);
+    ASSERT_EQ(target.Height(), 10);
+    EXPECT_EQ(target.ToRaster().argb, drawn.argb);
+
+    target.Canvas()->Brush()->SetColor(clLime);
+    target.Canvas()->FillRect({0, 0, 3, 3});
+    EXPECT_EQ(source.ToRaster().argb, drawn.argb) << "drawing on the copy reached the source";
+    EXPECT_EQ(target.Canvas()->Pixels(1, 1), clLime);
+    source.Canvas()->Brush()->SetColor(clYellow);
+    source.Canvas()->FillRect({10, 0, 20, 10});
+    EXPECT_EQ(target.Canvas()->Pixels(15, 5), clRed) << "drawing on the source reached the copy";
+    EXPECT_EQ(target.Canvas()->Pixels(6, 3), clBlue);
+
+    RecordingSurface recording;
+    recording.assign(*source.Surface());
+    EXPECT_EQ(recording.size().cx, 20);
+    EXPECT_EQ(recording.size().cy, 10);
+    EXPECT_TRUE(recording.calls.empty());
+    const std::shared_ptr<ImageSurface> from_recording = make_image_surface(4, 4);
+    from_recording->assign(recording);
+    EXPECT_EQ(from_recording->size().cx, 20);
+    EXPECT_EQ(from_recording->read({0, 0, 20, 10}).pixel(7, 7), clWhite);
+}
+
 }  // namespace

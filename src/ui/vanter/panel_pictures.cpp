@@ -7,6 +7,7 @@
 // and buttons leave out.
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -222,9 +223,10 @@ void render_at(TBitmap& bitmap, const art::art_picture& picture, double ratio) {
 
 // Drawing the artwork, a few hundred pictures of thousands of strokes, was most of the time the
 // panel took to build. A picture depends only on its name, its size and the screen's ratio, so
-// on real pixels each is drawn once in the program's life and its pixels are copied after.
-// `draw` gives the picture (nullopt for none); `before` runs just before a picture reaches the
-// bitmap. A recording surface is always drawn: its transcript is the calls.
+// on real pixels each is drawn once in the program's life and its pixels are shared after (Qt
+// copies them only when a bitmap is drawn on). `draw` gives the picture (nullopt for none);
+// `before` runs just before a picture reaches the bitmap. A recording surface is always drawn:
+// its transcript is the calls.
 template <class Draw, class Before>
 bool render_once(TBitmap& bitmap, const std::string& name, int width, int height, double ratio, Draw draw,
                  Before before) {
@@ -236,23 +238,25 @@ bool render_once(TBitmap& bitmap, const std::string& name, int width, int height
         render_at(bitmap, *picture, ratio);
         return true;
     }
-    static std::map<std::tuple<SurfaceFactory*, std::string, int, int, double>, std::optional<RasterImage>> done;
+    static std::map<std::tuple<SurfaceFactory*, std::string, int, int, double>, std::shared_ptr<ImageSurface>> done;
     const auto key = std::make_tuple(pixels_from, name, width, height, ratio);
     if (const auto found = done.find(key); found != done.end()) {
         if (!found->second) return false;
         before();
-        bitmap.LoadFromRaster(*found->second);
+        bitmap.LoadFromSurface(*found->second);
         bitmap.SetPixelRatio(ratio);
         return true;
     }
     const std::optional<art::art_picture> picture = draw();
     if (!picture) {
-        done.emplace(key, std::nullopt);
+        done.emplace(key, nullptr);
         return false;
     }
     before();
     render_at(bitmap, *picture, ratio);
-    done.emplace(key, bitmap.ToRaster());
+    std::shared_ptr<ImageSurface> pixels = pixels_from->make_image(0, 0);
+    pixels->assign(*bitmap.Surface());
+    done.emplace(key, std::move(pixels));
     return true;
 }
 
