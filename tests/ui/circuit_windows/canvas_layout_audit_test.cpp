@@ -166,6 +166,24 @@ protected:
             Application()->ProcessMessages();
         }
     };
+    // The rows of `texts` (what the window paints) that state its bands: every line drawn whole,
+    // on rows inside the window (as wide as the canvas measures them).
+    static std::vector<const canvas_audit::drawn_text*> statement_rows_inside(
+        TCirTline& line, const std::vector<canvas_audit::drawn_text>& texts, const std::string& state) {
+        std::vector<const canvas_audit::drawn_text*> all;
+        for (const std::string& s : line_filter_statement(*line.WorkingBlock(), line.trn_bas())) {
+            const std::vector<const canvas_audit::drawn_text*> rows = canvas_audit::rows_saying(texts, s);
+            EXPECT_FALSE(rows.empty()) << state << ": not said whole: " << s;
+            for (const canvas_audit::drawn_text* d : rows)
+                EXPECT_TRUE(d->cell.Left >= 0 && d->cell.Right <= line.ClientWidth())
+                    << state << ": \"" << d->text << "\" from " << d->cell.Left << " to " << d->cell.Right;
+            all.insert(all.end(), rows.begin(), rows.end());
+        }
+        return all;
+    }
+    static void expect_statement_inside(TCirTline& line, const std::string& state) {
+        statement_rows_inside(line, canvas_audit::texts_of(canvas_audit::painted(line)), state);
+    }
     // The start-up line page (other tests leave their own entries): order 5 at 1 GHz on 1.27 mm
     // alumina with 2.54 um metal, the widths and limits applied.
     static void start_up_line_page() {
@@ -464,10 +482,12 @@ TEST_F(CanvasLayout, EveryDistributedBandPass) {
             // height the user can give it the statement and the drawing still keep clear.
             if (!line_filter_statement(*line->WorkingBlock(), line->trn_bas()).empty()) {
                 ++noted;
+                expect_statement_inside(*line, state);
                 const int height = line->ClientHeight();
                 line->SetClientHeight(line->MinClientSize().cy);
                 Application()->ProcessMessages();
                 audit(*line, state + " at its least height", true);
+                expect_statement_inside(*line, state + " at its least height");
                 line->SetClientHeight(height);
                 Application()->ProcessMessages();
             }
@@ -622,17 +642,8 @@ TEST_F(CanvasLayout, TheFootStatementWrapsWithinTheWindow) {
                 std::to_string(size.cx) + " x " + std::to_string(size.cy) + (layout ? " layout" : "");
             const std::vector<CanvasCall> calls = canvas_audit::painted(*line);
             const std::vector<canvas_audit::drawn_text> texts = canvas_audit::texts_of(calls);
-            std::vector<const canvas_audit::drawn_text*> foot;
-            for (const std::string& s : said) {
-                const std::vector<const canvas_audit::drawn_text*> rows = canvas_audit::rows_saying(texts, s);
-                EXPECT_FALSE(rows.empty()) << at << ": not said whole: " << s;
-                wrapped += static_cast<int>(rows.size()) > 1;
-                foot.insert(foot.end(), rows.begin(), rows.end());
-            }
-            for (const canvas_audit::drawn_text* d : foot) {
-                EXPECT_GE(d->cell.Left, 0) << at << ": " << d->text;
-                EXPECT_LE(d->cell.Right, line->ClientWidth()) << at << ": " << d->text;
-            }
+            const std::vector<const canvas_audit::drawn_text*> foot = statement_rows_inside(*line, texts, at);
+            wrapped += static_cast<int>(foot.size()) - static_cast<int>(said.size());
             int met = 0;
             for (const CanvasCall& k : calls) {
                 std::vector<std::pair<TPoint, TPoint>> strokes;
@@ -653,7 +664,7 @@ TEST_F(CanvasLayout, TheFootStatementWrapsWithinTheWindow) {
             }
             if (!layout || size.cx == first.cx) audit(*line, at, true);
         }
-        // The stop-band line is wider than the window at either width.
+        // The stop-band line is wider than the window at either width (in either view).
         EXPECT_GE(wrapped, 2) << size.cx;
     }
     line->Layout->SetChecked(false);
