@@ -49,29 +49,50 @@ struct scaler {
     int y(int k) const { return print ? k * ph / 721 : k; }
 };
 
-// The words of `text` in lines no wider than `room` pixels; a word wider than the room stands
-// on a line of its own.
-std::vector<std::string> wrapped_lines(const std::string& text, int room, int size, const sized_text_measure& measure) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t at = 0;
-    while (at < text.size()) {
+// The words of `text` in lines no wider than `room` pixels (`next_room` for the lines after the
+// first, where given); a word wider than the room stands on a line of its own. With `at_clauses`
+// a line that would break inside a clause ends instead after the last "; " it holds, or else
+// after the last ", ", where that leaves the line at least half full: the reader takes up the
+// next clause at the start of a line.
+std::vector<std::string> wrapped_lines(const std::string& text, int room, int size, const sized_text_measure& measure,
+                                       int next_room = -1, bool at_clauses = false) {
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < text.size();) {
         const std::size_t start = text.find_first_not_of(' ', at);
         if (start == std::string::npos) break;
         std::size_t end = text.find(' ', start);
         if (end == std::string::npos) end = text.size();
-        const std::string word = text.substr(start, end - start);
+        words.push_back(text.substr(start, end - start));
         at = end;
-        if (line.empty()) {
-            line = word;
-        } else if (measure(line + " " + word, size).cx <= room) {
-            line += " " + word;
-        } else {
-            lines.push_back(line);
-            line = word;
-        }
     }
-    if (!line.empty()) lines.push_back(line);
+    std::vector<std::string> lines;
+    std::size_t i = 0;
+    while (i < words.size()) {
+        const int here = lines.empty() || next_room < 0 ? room : next_room;
+        std::string line = words[i];
+        std::size_t j = i + 1;
+        // The line up to the last clause it ends (words[i, ends[k])), for ';' and for ','.
+        std::string clause[2];
+        std::size_t ends[2] = {0, 0};
+        for (; j < words.size(); ++j) {
+            if (at_clauses && (line.back() == ';' || line.back() == ',')) {
+                const int kind = line.back() == ';' ? 0 : 1;
+                clause[kind] = line;
+                ends[kind] = j;
+            }
+            const std::string longer = line + " " + words[j];
+            if (measure(longer, size).cx > here) break;
+            line = longer;
+        }
+        for (int kind = 0; kind < 2 && j < words.size(); ++kind)
+            if (ends[kind] > 0 && 2 * measure(clause[kind], size).cx >= here) {
+                line = clause[kind];
+                j = ends[kind];
+                break;
+            }
+        lines.push_back(line);
+        i = j;
+    }
     return lines;
 }
 
@@ -614,11 +635,30 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
     // The window's notes (where a line filter's pass or stop band stands against the design)
     // take rows of their own above the foot's bottom row. On the screen the schematic is raised
     // only as far as its lowest marks need to clear them (fitted_schematic, `f.note_raise`), and
-    // the header above it keeps its place under the summary.
+    // the header above it keeps its place under the summary. A note wider than the drawing is
+    // wrapped to it (after a clause where it can), its further rows indented under the first;
+    // every row counts in the lift.
     const std::vector<std::string>& notes = formula_env().foot_notes;
     const bool noted = !notes.empty() && !dip;
-    constexpr int note_step = 13;
-    const int note_lift = noted ? static_cast<int>(notes.size()) * note_step : 0;
+    constexpr int note_step = 13, note_left = 10;
+    const int note_indent = k.x(12);
+    struct note_row {
+        int x;
+        std::string text;
+    };
+    std::vector<note_row> note_rows;
+    if (noted) {
+        const int room = std::max(1, W - 2 * note_left);
+        for (const std::string& note : notes) {
+            const std::vector<std::string> rows =
+                f.notes_unwrapped ? std::vector<std::string>{note}
+                                  : wrapped_lines(note, room, small, measure, std::max(1, room - note_indent), true);
+            if (rows.empty()) note_rows.push_back({note_left, note});
+            for (std::size_t r = 0; r < rows.size(); ++r)
+                note_rows.push_back({r == 0 ? note_left : note_left + note_indent, rows[r]});
+        }
+    }
+    const int note_lift = static_cast<int>(note_rows.size()) * note_step;
     const int header_keep = t.print ? 0 : f.note_raise;
 
     // Substrate header.
@@ -688,27 +728,16 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
     if (t.copy) bottom_y = H - 2 * t.button_row_height - 20;
     tl.text_bottom_y = bottom_y;
     bool stamp_on_bottom_row = false;
-    int stamp_left = 0;
+    int stamp_left = 0, stamp_item = -1;
     if (!(dip && p.diplo)) {
         const char* stamp = tl.timestamp;
         const std::size_t n = strnlen(stamp, transline::timestamp_size);
         const int right = W - k.x(50) - (t.print || t.copy ? 0 : f.offset);
         const int stamp_y = f.stamp_y >= 0 ? f.stamp_y : bottom_y;
+        stamp_item = static_cast<int>(out.items.size());
         out.items.push_back(dist_text(right, stamp_y, std::string(stamp, n), 'R', small));
         stamp_on_bottom_row = n > 0 && stamp_y == bottom_y;
         stamp_left = right - measure(std::string(stamp, n), small).cx;
-    }
-
-    // The bottom row holds the time stamp alone when the notes stand above it.
-    const int free_row = bottom_y;
-    const bool stamp_on_free_row = stamp_on_bottom_row;
-    if (noted) {
-        for (std::size_t i = 0; i < notes.size(); ++i)
-            out.items.push_back(
-                dist_text(10, bottom_y - note_lift + static_cast<int>(i) * note_step, notes[i], 'L', small));
-        bottom_y -= note_lift;
-        tl.text_bottom_y = bottom_y;
-        stamp_on_bottom_row = false;
     }
 
     // A filter that cannot be laid out as analysed (stubs wider than the line between them, a
@@ -730,8 +759,8 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
     // are the models' extrapolation.
     std::string narrow_reason, narrow_advice;
     bool tried_advice = false;
+    std::string row;
     if (!warning && kind != 0) {
-        std::string row;
         if (const calvera::layout::geometry_fault n = calvera::layout::first_narrow_strip(tl)) {
             const std::string figure = length_text(n.value, tl, sig), limit = length_text(n.limit, tl, sig);
             const std::string what = n.gap ? " Gap" : n.stub ? " Stub" : " Line";
@@ -792,42 +821,67 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
             step_range_mark(tl, sig, row, narrow_reason, narrow_advice);
         }
         tried_advice = tried_advice && !f.advice_left_out;
-        if (!row.empty()) {
-            const int left = 10, gap = 10;
-            int room = W - gap - left;
-            if (stamp_on_free_row && stamp_left > left) room = std::min(room, stamp_left - gap - left);
-            if (measure(row, small).cx <= room && tried_advice) {
-                // The tried recommendation on rows of its own under the mark, the last of them
-                // on the bottom row (short of the time stamp), or over the notes where the
-                // window has them. The schematic is raised as far as its lowest marks reach into
-                // them (as for the notes); where so raised it would meet the controls over the
-                // drawing, the summary or the substrate header, the window leaves them off
-                // (`advice_left_out`) and keeps the mark row alone.
-                const int step = 13;
-                const int anchor = noted ? bottom_y - step : free_row;
-                const sized_text_measure& heavy = bold != nullptr ? *bold : measure;
-                const int advice_room = noted ? W - gap - left : room;
-                const std::vector<std::string> recommend = wrapped_lines(narrow_advice, advice_room, small, heavy);
-                const int top = anchor - static_cast<int>(recommend.size()) * step;
-                out.items.push_back(dist_text(left, top, row, 'L', small));
-                int y = top;
-                for (const std::string& line : recommend) {
-                    dist_item a = dist_text(left, y += step, line, 'L', small);
-                    a.bold = true;
-                    out.items.push_back(a);
-                }
-                lift = bottom_y - top;
-                out.advice_rows = lift;
-                tl.text_bottom_y = top;
-                warned = true;
-                narrow_reason.clear();
-            } else if (measure(row, small).cx <= room) {
-                out.items.push_back(dist_text(left, free_row, row, 'L', small));
-                warned = true;
-                narrow_reason.clear();
-            } else {
-                warning = true;
+    }
+
+    // The bottom row holds the time stamp alone when the notes stand above it. Where a note is
+    // wrapped, the stamp stands instead at the right end of the lowest of the notes' rows that
+    // ends short of it, and the notes take the bottom row (unless a mark is to stand there): the
+    // wrapping then adds a row fewer to the foot.
+    const int free_row = bottom_y;
+    const bool stamp_on_free_row = stamp_on_bottom_row;
+    int note_foot = note_lift;
+    if (noted) {
+        int stamp_row = -1;
+        if (note_rows.size() > notes.size() && row.empty() && stamp_on_bottom_row && stamp_item >= 0)
+            for (std::size_t i = note_rows.size(); i-- > 0 && stamp_row < 0;)
+                if (note_rows[i].x + measure(note_rows[i].text, small).cx + note_left <= stamp_left)
+                    stamp_row = static_cast<int>(i);
+        if (stamp_row >= 0) note_foot -= note_step;
+        const int top = bottom_y - note_foot;
+        for (std::size_t i = 0; i < note_rows.size(); ++i)
+            out.items.push_back(
+                dist_text(note_rows[i].x, top + static_cast<int>(i) * note_step, note_rows[i].text, 'L', small));
+        if (stamp_row >= 0) out.items[static_cast<std::size_t>(stamp_item)].y = top + stamp_row * note_step;
+        bottom_y = top;
+        tl.text_bottom_y = bottom_y;
+        stamp_on_bottom_row = false;
+    }
+
+    if (!row.empty()) {
+        const int left = 10, gap = 10;
+        int room = W - gap - left;
+        if (stamp_on_free_row && stamp_left > left) room = std::min(room, stamp_left - gap - left);
+        if (measure(row, small).cx <= room && tried_advice) {
+            // The tried recommendation on rows of its own under the mark, the last of them
+            // on the bottom row (short of the time stamp), or over the notes where the
+            // window has them. The schematic is raised as far as its lowest marks reach into
+            // them (as for the notes); where so raised it would meet the controls over the
+            // drawing, the summary or the substrate header, the window leaves them off
+            // (`advice_left_out`) and keeps the mark row alone.
+            const int step = 13;
+            const int anchor = noted ? bottom_y - step : free_row;
+            const sized_text_measure& heavy = bold != nullptr ? *bold : measure;
+            const int advice_room = noted ? W - gap - left : room;
+            const std::vector<std::string> recommend = wrapped_lines(narrow_advice, advice_room, small, heavy);
+            const int top = anchor - static_cast<int>(recommend.size()) * step;
+            out.items.push_back(dist_text(left, top, row, 'L', small));
+            int y = top;
+            for (const std::string& line : recommend) {
+                dist_item a = dist_text(left, y += step, line, 'L', small);
+                a.bold = true;
+                out.items.push_back(a);
             }
+            lift = bottom_y - top;
+            out.advice_rows = lift;
+            tl.text_bottom_y = top;
+            warned = true;
+            narrow_reason.clear();
+        } else if (measure(row, small).cx <= room) {
+            out.items.push_back(dist_text(left, free_row, row, 'L', small));
+            warned = true;
+            narrow_reason.clear();
+        } else {
+            warning = true;
         }
     }
     if (warning) {
@@ -879,9 +933,10 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
         tl.text_bottom_y = block_bottom - 15 - lift;
         out.lift = lift;
     }
-    out.note_rows = note_lift;
+    out.note_rows = note_foot;
+    out.wrapped_rows = std::max(0, note_foot - static_cast<int>(noted ? notes.size() : 0) * note_step);
 
-    const int bottom = (t.copy ? H - 2 * t.button_row_height : H - bar_height) - note_lift;
+    const int bottom = (t.copy ? H - 2 * t.button_row_height : H - bar_height) - note_foot;
     const std::size_t n1 = strnlen(tl.Annote1, transline::annote_size);
     const std::size_t n2 = strnlen(tl.Annote2, transline::annote_size);
     const int y1 = bottom - (n2 > 0 ? 32 : 20) - (warned ? 15 + lift - warn_extra : 0);

@@ -162,6 +162,9 @@ struct dist_frame {
     // raised clear of its rows, would meet the controls over the drawing, the summary or the
     // substrate header (the mark row alone, naming no change, stays on the bottom row).
     bool advice_left_out = false;
+    // The notes drawn one row each, unwrapped: the schematic, raised clear of the rows their
+    // wrapping adds, would meet the controls over the drawing, the summary or the substrate header.
+    bool notes_unwrapped = false;
 };
 
 // The diplexer value the low channel hands to the high channel: a drawing call takes it as
@@ -237,6 +240,7 @@ struct dist_texts {
     int lift = 0;       // pixels the wrapped warning's added rows raise it above a plain warning's rows
     int note_rows = 0;  // pixels the window's notes take above the foot's bottom row
     int advice_rows = 0;  // pixels a narrow strip's mark and its recommendation take above them
+    int wrapped_rows = 0;  // pixels the notes' wrapping adds to their rows
     TRect header;         // the substrate header's rows (empty without them)
 };
 // material: the chosen dielectric's item text ("Alumina:   9.8"), empty without one. bold

@@ -144,8 +144,9 @@ std::vector<dist_item> fitted_schematic(transline& tl, const transline& saved, d
     int lifted = 0;
     // On paper the foot keeps the narrow strip's mark row alone.
     f.advice_left_out = t.print;
+    f.notes_unwrapped = false;
     for (int walk = 0; walk < 3; ++walk) {
-        int note_rows = 0, warning_rows = 0, advice_rows = 0;
+        int note_rows = 0, warning_rows = 0, advice_rows = 0, wrapped_rows = 0;
         TRect header{0, 0, 0, 0};
         if (!t.print) {
             // The foot rows alone set text_bottom_y, which the frame's texts set again later.
@@ -161,6 +162,7 @@ std::vector<dist_item> fitted_schematic(transline& tl, const transline& saved, d
             note_rows = foot.note_rows;
             warning_rows = foot.lift;
             advice_rows = foot.advice_rows;
+            wrapped_rows = foot.wrapped_rows;
             header = foot.header;
         }
         items = distributed_schematic_items(tl, saved, f, t, drawing_measure(), marks);
@@ -173,7 +175,8 @@ std::vector<dist_item> fitted_schematic(transline& tl, const transline& saved, d
         // time stamp's width beside it, so it changes with the date.)
         // A narrow strip's recommendation takes its rows the same way, where the schematic so
         // raised meets neither the controls over it, the summary nor the substrate header;
-        // otherwise the walk is made again without them.
+        // otherwise the walk is made again without them; failing that, with the notes drawn one
+        // row each as they are (the rows their wrapping adds would raise it as far).
         if (note_rows + warning_rows + advice_rows > 0) {
             const int raise = std::clamp(marks(items).bottom() - f.floor_y, 0, note_rows + warning_rows + advice_rows);
             if (raise > 0) {
@@ -182,12 +185,15 @@ std::vector<dist_item> fitted_schematic(transline& tl, const transline& saved, d
                 f.note_raise = raise;
                 items = distributed_schematic_items(tl, saved, f, t, drawing_measure(), marks);
             }
-            if (advice_rows > 0 && raise > 0) {
+            if ((advice_rows > 0 || wrapped_rows > 0) && raise > 0) {
                 const dist_marks m = marks(items);
                 bool meets = header.Right > header.Left && marks_reach_into(m, header);
                 for (const TRect& r : t.covered) meets = meets || marks_reach_into(m, r);
                 if (meets) {
-                    f.advice_left_out = true;
+                    if (advice_rows > 0)
+                        f.advice_left_out = true;
+                    else
+                        f.notes_unwrapped = true;
                     f.t += raise;
                     lifted -= raise;
                     f.note_raise = 0;

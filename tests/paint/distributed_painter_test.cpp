@@ -899,6 +899,123 @@ TEST_F(DistributedFrameTexts, NarrowStripsAreMarkedOnTheBottomRow) {
     }
 }
 
+// The window's notes are wrapped to its width: a note wider than the drawing breaks after a
+// clause ("; " before ", ", where the row stays at least half full) or else at a space, its
+// further rows indented under the first, and every row counts in the rows the foot takes (the
+// schematic's floor stands over the first). Where a note wraps, the time stamp stands at the end
+// of the lowest row that leaves it room, unless a narrow strip's mark takes the bottom row with
+// it; a window whose schematic cannot rise clear of the added rows draws each note on one row.
+// The notes are an interdigital band pass's (start-up Butterworth 5 at 1 GHz, 200 MHz), drawn
+// under an edge coupled staircase.
+TEST_F(DistributedFrameTexts, LongNotesWrapToTheWindowsWidth) {
+    const std::string in_band =
+        "In Band Down to -3.01 dB Where -3.01 dB Is Designed, -1.54 dB at 921.0 MHz Where -0.59 dB Is Designed";
+    const std::string edges = "Lower / Upper Edge -3.01 / -3.01 dB Where -3.01 dB Is Designed";
+    const std::string stop = "Stop Bands Hold 5.25 dB From 50.00 MHz to 887.2 MHz Where 8.57 dB Is Designed, "
+                             "4.46 dB From 1.127 GHz to 2.862 GHz Where 8.57 dB Is Designed";
+    const std::string arms = "Lower / Upper Edge -3.01 / -3.01 dB Where -3.01 dB Is Designed; Arms Coupled: 867.7 MHz / "
+                             "1.161 GHz, Down to -3.01 dB";
+    const std::string short_note = "In Band Down to -0.50 dB Where -0.50 dB Is Designed";
+    const std::string clauseless = "Stop Bands Hold 12.76 dB From 50.00 MHz to 941.8 MHz Where 12.16 dB Is Designed "
+                                   "and 11.28 dB From 1.062 GHz to 1.926 GHz";
+    struct row {
+        const char* what;
+        int width;
+        std::vector<std::string> notes;
+        bool narrow_mark, unwrapped;
+        std::vector<std::string> rows;  // the notes' rows, top to bottom
+        int stamp_row;                  // the notes' row the stamp stands on, -1: the bottom row alone
+    };
+    const row rows[] = {
+        {"the window's first width", 652, {in_band, edges, stop}, false, false,
+         {in_band, edges, "Stop Bands Hold 5.25 dB From 50.00 MHz to 887.2 MHz Where 8.57 dB Is Designed,",
+          "4.46 dB From 1.127 GHz to 2.862 GHz Where 8.57 dB Is Designed"},
+         3},
+        {"a short note", 652, {short_note}, false, false, {short_note}, -1},
+        {"the least width", 560, {in_band, edges, stop}, false, false,
+         {"In Band Down to -3.01 dB Where -3.01 dB Is Designed,", "-1.54 dB at 921.0 MHz Where -0.59 dB Is Designed", edges,
+          "Stop Bands Hold 5.25 dB From 50.00 MHz to 887.2 MHz Where 8.57 dB Is Designed,",
+          "4.46 dB From 1.127 GHz to 2.862 GHz Where 8.57 dB Is Designed"},
+         4},
+        {"after the clause's semicolon", 652, {arms}, false, false,
+         {"Lower / Upper Edge -3.01 / -3.01 dB Where -3.01 dB Is Designed;",
+          "Arms Coupled: 867.7 MHz / 1.161 GHz, Down to -3.01 dB"},
+         1},
+        {"no clause: at the last space that fits", 560, {clauseless}, false, false,
+         {"Stop Bands Hold 12.76 dB From 50.00 MHz to 941.8 MHz Where 12.16 dB Is Designed and 11.28",
+          "dB From 1.062 GHz to 1.926 GHz"},
+         1},
+        {"a narrow strip's mark on the bottom row", 652, {in_band, edges, stop}, true, false,
+         {in_band, edges, "Stop Bands Hold 5.25 dB From 50.00 MHz to 887.2 MHz Where 8.57 dB Is Designed,",
+          "4.46 dB From 1.127 GHz to 2.862 GHz Where 8.57 dB Is Designed"},
+         -1},
+        {"no room to rise: one row each", 560, {in_band, edges, stop}, false, true, {in_band, edges, stop}, -1},
+    };
+    const std::string when = "Jan 01 2027 01:53";
+    constexpr int bottom = 600 - 20, step = 13;
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        auto t = edge_coupled_bandpass();
+        if (r.narrow_mark) t->seg[2].segWid = 40e-6L;
+        transline::set_text(t->timestamp, transline::timestamp_size, when);
+        byte_guard<std::vector<std::string>> notes(formula_env().foot_notes, r.notes);
+        const dist_target target = window_target(r.width);
+        dist_frame f = distributed_frame_of(*t, target, nullptr);
+        f.notes_unwrapped = r.unwrapped;
+        const dist_texts texts = distributed_frame_texts(*t, f, target, false, "", sized_fixed_measure);
+        // The notes' rows in the order drawn: every text at the foot's left but the stamp and
+        // the mark.
+        std::vector<const dist_item*> drawn;
+        const dist_item* stamp = text_item(texts.items, when);
+        const dist_item* mark = nullptr;
+        ASSERT_NE(stamp, nullptr);
+        for (const dist_item& it : texts.items) {
+            if (it.part != dist_part::text || it.text.empty() || &it == stamp || it.y < bottom - 10 * step) continue;
+            if (it.text.rfind("WARNING: ", 0) == 0)
+                mark = &it;
+            else
+                drawn.push_back(&it);
+        }
+        ASSERT_EQ(drawn.size(), r.rows.size());
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            const dist_item& it = *drawn[i];
+            EXPECT_EQ(it.text, r.rows[i]) << i;
+            if (!r.unwrapped) EXPECT_LE(it.x + sized_fixed_measure(it.text, it.font_size).cx, r.width - 10) << it.text;
+            if (i > 0) EXPECT_EQ(it.y - drawn[i - 1]->y, step) << it.text;
+        }
+        // Each note's rows, read in turn, say it whole: its first row at the margin, the rest
+        // indented under it.
+        std::size_t next = 0;
+        for (const std::string& n : r.notes) {
+            std::string said;
+            for (bool first = true; next < drawn.size() && said.size() < n.size(); ++next, first = false) {
+                said += (said.empty() ? "" : " ") + drawn[next]->text;
+                EXPECT_EQ(drawn[next]->x, first ? 10 : 22) << drawn[next]->text;
+            }
+            EXPECT_EQ(said, n);
+        }
+        EXPECT_EQ(next, drawn.size());
+        // The foot ends on the bottom row: the notes' last row or the stamp's (with the mark).
+        const int last = drawn.back()->y;
+        if (r.stamp_row >= 0) {
+            EXPECT_EQ(last, bottom);
+            EXPECT_EQ(stamp->y, drawn[static_cast<std::size_t>(r.stamp_row)]->y);
+            EXPECT_LE(drawn[static_cast<std::size_t>(r.stamp_row)]->x
+                          + sized_fixed_measure(drawn[static_cast<std::size_t>(r.stamp_row)]->text, 8).cx + 10,
+                      stamp->x - sized_fixed_measure(when, 8).cx);
+        } else {
+            EXPECT_EQ(last, bottom - step);
+            EXPECT_EQ(stamp->y, bottom);
+        }
+        EXPECT_EQ(mark != nullptr, r.narrow_mark);
+        if (mark != nullptr) EXPECT_EQ(mark->y, bottom);
+        // Every row counts in the foot: the schematic's floor stands over the first.
+        EXPECT_EQ(texts.note_rows, bottom - drawn.front()->y);
+        EXPECT_EQ(t->text_bottom_y, drawn.front()->y);
+        EXPECT_EQ(texts.wrapped_rows, texts.note_rows - static_cast<int>(r.notes.size()) * step);
+    }
+}
+
 // A microstrip strip outside the W/h range of the line models is said on the same row: its
 // figures are the models' extrapolation.
 TEST_F(DistributedFrameTexts, StripsOutsideTheLineModelsAreMarked) {

@@ -90,6 +90,21 @@ inline std::vector<drawn_text> texts_of(const std::vector<CanvasCall>& calls) {
     return out;
 }
 
+// The texts drawn one after another whose words, read in turn, are `line` (one text where it
+// stands on one row), or none.
+inline std::vector<const drawn_text*> rows_saying(const std::vector<drawn_text>& texts, const std::string& line) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::vector<const drawn_text*> rows{&texts[i]};
+        std::string joined = texts[i].text;
+        for (std::size_t j = i + 1; joined.size() < line.size() && j < texts.size(); ++j) {
+            joined += " " + texts[j].text;
+            rows.push_back(&texts[j]);
+        }
+        if (joined == line) return rows;
+    }
+    return {};
+}
+
 inline int overlap_length(int a1, int a2, int b1, int b2) { return std::min(a2, b2) - std::max(a1, b1); }
 
 // Two boxes share more than a row or column of pixels (a descender's tip may touch the capitals

@@ -166,6 +166,40 @@ protected:
             Application()->ProcessMessages();
         }
     };
+    // The rows of `texts` (what the window paints) that state its bands: every line drawn whole,
+    // on rows inside the window (as wide as the canvas measures them).
+    static std::vector<const canvas_audit::drawn_text*> statement_rows_inside(
+        TCirTline& line, const std::vector<canvas_audit::drawn_text>& texts, const std::string& state) {
+        std::vector<const canvas_audit::drawn_text*> all;
+        for (const std::string& s : line_filter_statement(*line.WorkingBlock(), line.trn_bas())) {
+            const std::vector<const canvas_audit::drawn_text*> rows = canvas_audit::rows_saying(texts, s);
+            EXPECT_FALSE(rows.empty()) << state << ": not said whole: " << s;
+            for (const canvas_audit::drawn_text* d : rows)
+                EXPECT_TRUE(d->cell.Left >= 0 && d->cell.Right <= line.ClientWidth())
+                    << state << ": \"" << d->text << "\" from " << d->cell.Left << " to " << d->cell.Right;
+            all.insert(all.end(), rows.begin(), rows.end());
+        }
+        return all;
+    }
+    static void expect_statement_inside(TCirTline& line, const std::string& state) {
+        statement_rows_inside(line, canvas_audit::texts_of(canvas_audit::painted(line)), state);
+    }
+    // The start-up line page (other tests leave their own entries): order 5 at 1 GHz on 1.27 mm
+    // alumina with 2.54 um metal, the widths and limits applied.
+    static void start_up_line_page() {
+        Main->Order->SetText("5");
+        Main->F1->SetText("1G");
+        Main->PhysType->SetItemIndex(2);
+        Main->RefreshControls();
+        Main->ETVo->SetText("9.8");
+        Main->Diel_Height->SetText("1.27 mm");
+        Main->Strip_Thick->SetText("2.54 um");
+        Main->ETlimits->SetChecked(true);
+        Main->ETfixwid->SetChecked(true);
+        Main->ETfixres->SetChecked(true);
+        Main->RefreshControls();
+        Application()->ProcessMessages();
+    }
     // "Synthesize Filter" for a low pass of order 5 at 1 GHz of `type` (`ripple` dB where shown)
     // on microstrip of `er` / `height` / `copper`, limits and widths cleared, as `topology` with a
     // 1/4 Len Freq of `quarter`: its window, or none where it is refused.
@@ -448,10 +482,12 @@ TEST_F(CanvasLayout, EveryDistributedBandPass) {
             // height the user can give it the statement and the drawing still keep clear.
             if (!line_filter_statement(*line->WorkingBlock(), line->trn_bas()).empty()) {
                 ++noted;
+                expect_statement_inside(*line, state);
                 const int height = line->ClientHeight();
                 line->SetClientHeight(line->MinClientSize().cy);
                 Application()->ProcessMessages();
                 audit(*line, state + " at its least height", true);
+                expect_statement_inside(*line, state + " at its least height");
                 line->SetClientHeight(height);
                 Application()->ProcessMessages();
             }
@@ -489,21 +525,9 @@ TEST_F(CanvasLayout, LayoutViewStandsClearOfTheFootAndTheResonatorBox) {
     ASSERT_TRUE(click(Main->FilImp, "Distrib"));
     ASSERT_TRUE(click(Main->HiLoPass, "Band Pass"));
     ASSERT_TRUE(click(Main->FilType, "Chebyshev I"));
-    // The start-up page: order 5 at 1 GHz, 0.05 dB, 1.27 mm alumina with 2.54 um metal, the
-    // widths and limits applied (other tests leave their own entries).
-    Main->Order->SetText("5");
-    Main->F1->SetText("1G");
+    // The start-up page at 0.05 dB.
     Main->Ripple->SetText(".05");
-    Main->PhysType->SetItemIndex(2);
-    Main->RefreshControls();
-    Main->ETVo->SetText("9.8");
-    Main->Diel_Height->SetText("1.27 mm");
-    Main->Strip_Thick->SetText("2.54 um");
-    Main->ETlimits->SetChecked(true);
-    Main->ETfixwid->SetChecked(true);
-    Main->ETfixres->SetChecked(true);
-    Main->RefreshControls();
-    Application()->ProcessMessages();
+    start_up_line_page();
     int stated = 0;
     for (const layout_case& c : cases) {
         const std::string state = std::string(c.topology) + (c.via_ends ? " with via ends" : "") + " layout";
@@ -575,6 +599,79 @@ TEST_F(CanvasLayout, LayoutViewStandsClearOfTheFootAndTheResonatorBox) {
     }
     EXPECT_GE(stated, 1) << "no window states its bands";
     Main->ETViaEnds->SetChecked(via);
+    Main->F2->SetText(f2);
+    click(Main->FilType, type);
+    Application()->ProcessMessages();
+}
+
+// The start-up interdigital band pass (Butterworth 5 at 1 GHz, 200 MHz, 1.27 mm alumina) states
+// its stop bands in a line wider than the window: at the window's first size and at its least,
+// in the schematic and the Layout View, every row of the statement lies inside the window (its
+// width as the canvas measures it), the rows say each line whole, and no stroke or shape of the
+// drawing meets them; the canvas audit holds too (but for the Layout View at the least width,
+// whose dimension block, held left of the resonator box, meets the substrate header there). The
+// stop-band line once ran past the right edge.
+TEST_F(CanvasLayout, TheFootStatementWrapsWithinTheWindow) {
+    ModalScript notices;
+    const line_page_restored restored;
+    const std::string f2 = Main->F2->Text(), type = Main->FilType->Items()->items()[Main->FilType->ItemIndex()];
+    ASSERT_TRUE(click(Main->FilImp, "Distrib"));
+    ASSERT_TRUE(click(Main->HiLoPass, "Band Pass"));
+    ASSERT_TRUE(click(Main->FilType, "Butterworth"));
+    Main->F2->SetText("200M");
+    start_up_line_page();
+    Main->ETDistribTop->SetItemIndex(Main->ETDistribTop->Items()->IndexOf("Interdigital"));
+    Main->ETDistribTop->OnChange(Main->ETDistribTop);
+    Application()->ProcessMessages();
+    press(Main->DrawTrans);
+    TCirTline* line = first_visible(Main->CirTlineWindows);
+    ASSERT_NE(line, nullptr) << "the interdigital band pass is refused";
+    const std::vector<std::string> said = line_filter_statement(*line->WorkingBlock(), line->trn_bas());
+    ASSERT_EQ(said.size(), 3u);
+    ASSERT_EQ(said[2].rfind("Stop Bands Hold ", 0), 0u) << said[2];
+    const TSize first{line->ClientWidth(), line->ClientHeight()};
+    for (const TSize size : {first, line->MinClientSize()}) {
+        line->SetClientWidth(size.cx);
+        line->SetClientHeight(size.cy);
+        Application()->ProcessMessages();
+        int wrapped = 0;
+        for (const bool layout : {false, true}) {
+            line->Layout->SetChecked(layout);
+            Application()->ProcessMessages();
+            const std::string at =
+                std::to_string(size.cx) + " x " + std::to_string(size.cy) + (layout ? " layout" : "");
+            const std::vector<CanvasCall> calls = canvas_audit::painted(*line);
+            const std::vector<canvas_audit::drawn_text> texts = canvas_audit::texts_of(calls);
+            const std::vector<const canvas_audit::drawn_text*> foot = statement_rows_inside(*line, texts, at);
+            wrapped += static_cast<int>(foot.size()) - static_cast<int>(said.size());
+            int met = 0;
+            for (const CanvasCall& k : calls) {
+                std::vector<std::pair<TPoint, TPoint>> strokes;
+                if (k.op == CanvasOp::LineTo && k.last) strokes.emplace_back(k.from, *k.last);
+                if (k.op == CanvasOp::Polyline || k.op == CanvasOp::Polygon)
+                    for (std::size_t i = 1; i < k.points.size(); ++i)
+                        strokes.emplace_back(k.points[i - 1], k.points[i]);
+                for (const canvas_audit::drawn_text* d : foot) {
+                    for (const auto& [p, q] : strokes)
+                        if (canvas_audit::crosses(p, q, d->box) && met++ < 5)
+                            ADD_FAILURE() << at << ": a stroke " << p.X << "," << p.Y << " - " << q.X << "," << q.Y
+                                          << " crosses \"" << d->text << "\"";
+                    if ((k.op == CanvasOp::Rectangle || k.op == CanvasOp::Ellipse) &&
+                        canvas_audit::overlaps(k.box, d->box) && met++ < 5)
+                        ADD_FAILURE() << at << ": a shape" << canvas_audit::place(k.box) << " meets \"" << d->text
+                                      << "\"";
+                }
+            }
+            if (!layout || size.cx == first.cx) audit(*line, at, true);
+        }
+        // The stop-band line is wider than the window at either width (in either view).
+        EXPECT_GE(wrapped, 2) << size.cx;
+    }
+    line->Layout->SetChecked(false);
+    line->SetClientWidth(first.cx);
+    line->SetClientHeight(first.cy);
+    line->Hide();
+    Application()->ProcessMessages();
     Main->F2->SetText(f2);
     click(Main->FilType, type);
     Application()->ProcessMessages();

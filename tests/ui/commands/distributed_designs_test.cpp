@@ -3211,22 +3211,19 @@ TEST_F(DistributedDesigns, SteppedStriplineLayoutsMeetTheirDesignWithThePublishe
     EXPECT_GE(checked, 2);
 }
 
-// The window paints its statement at its foot, every line of it among the texts it draws; drawn
-// as the windows of a run nobody sees (the changes tried for a refusal, closed unseen), none.
+// The window paints its statement at its foot, every line of it among the texts it draws (a line
+// wider than the window on rows drawn one after another); drawn as the windows of a run nobody
+// sees (the changes tried for a refusal, closed unseen), none.
 void expect_foot_statement_painted(TCirTline& w)
 {
     const std::vector<std::string> said = line_filter_statement(*w.WorkingBlock(), w.trn_bas());
     ASSERT_FALSE(said.empty());
-    const auto drawn = [&] {
-        std::vector<std::string> texts;
-        for (const canvas_audit::drawn_text& t : canvas_audit::texts_of(canvas_audit::painted(w))) texts.push_back(t.text);
-        return texts;
-    };
-    const std::vector<std::string> seen = drawn();
-    for (const std::string& line : said) EXPECT_NE(std::find(seen.begin(), seen.end(), line), seen.end()) << line;
+    const auto drawn = [&] { return canvas_audit::texts_of(canvas_audit::painted(w)); };
+    const std::vector<canvas_audit::drawn_text> seen = drawn();
+    for (const std::string& line : said) EXPECT_FALSE(canvas_audit::rows_saying(seen, line).empty()) << line;
     byte_guard unseen(unseen_line_runs, std::uint8_t{1});
-    const std::vector<std::string> hidden = drawn();
-    for (const std::string& line : said) EXPECT_EQ(std::find(hidden.begin(), hidden.end(), line), hidden.end()) << line;
+    const std::vector<canvas_audit::drawn_text> hidden = drawn();
+    for (const std::string& line : said) EXPECT_TRUE(canvas_audit::rows_saying(hidden, line).empty()) << line;
 }
 
 // A wide combline in stripline (Chebyshev 0.05 dB, 4th order, 3 GHz, RT/duroid 3.2 mm, gold
