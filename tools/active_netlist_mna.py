@@ -152,8 +152,17 @@ def analyse(path, fmin, fmax):
     except np.linalg.LinAlgError:
         return "%s singular" % path
     peak = vs.max()
-    for i in range(1, len(fs) - 1):
-        if vs[i] >= vs[i - 1] and vs[i] >= vs[i + 1] and vs[i] >= 0.5 * peak:
+    # A local maximum of the samples within 1e-9 of its value of both neighbours is the solver's
+    # rounding on a flat stretch (an ideal high pass far above its band has hundreds) and is not
+    # refined: where a response is locally quadratic, its maximum between the neighbours lies
+    # above the sample by a quarter of the larger drop to them at most, here 2.5e-10 of the value
+    # (2.2e-9 dB). The candidates are found at once; the peak, raised by each refinement, is
+    # compared as it stands.
+    inner, left, right = vs[1:-1], vs[:-2], vs[2:]
+    candidates = np.nonzero((inner >= left) & (inner >= right) & (inner >= 0.5 * peak)
+                            & (inner - np.minimum(left, right) > 1e-9 * inner))[0] + 1
+    for i in candidates:
+        if vs[i] >= 0.5 * peak:
             r = minimize_scalar(lambda u: -mag(math.exp(u)), bounds=(math.log(fs[i - 1]), math.log(fs[i + 1])),
                                 method="bounded", options={"xatol": 1e-12})
             peak = max(peak, -r.fun)
