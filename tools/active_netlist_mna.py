@@ -12,8 +12,8 @@ of the program's op-amp subcircuit. The modified nodal equations (G + jwC) x = b
 numpy at every frequency.
 
 For each netlist one line is printed: the file name, the largest |V(out)| over FMIN..FMAX
-(hertz; a logarithmic sweep of 4000 points, every local maximum refined by a bounded scalar
-search) as a decibel value, |V(out)| at FMIN and FMAX, and V(out) at FMIN as its real and
+(hertz; a logarithmic sweep of 4000 points, every local maximum that is more than rounding
+refined by a bounded scalar search) as a decibel value, |V(out)| at FMIN and FMAX, and V(out) at FMIN as its real and
 imaginary parts (the sign of a low pass's gain when FMIN lies far below its band). A netlist with an element it does
 not know prints "FILE unknown ELEMENT" instead; a singular system prints "FILE singular".
 """
