@@ -12,8 +12,8 @@ of the program's op-amp subcircuit. The modified nodal equations (G + jwC) x = b
 numpy at every frequency.
 
 For each netlist one line is printed: the file name, the largest |V(out)| over FMIN..FMAX
-(hertz; a logarithmic sweep of 4000 points, every local maximum refined by a bounded scalar
-search) as a decibel value, |V(out)| at FMIN and FMAX, and V(out) at FMIN as its real and
+(hertz; a logarithmic sweep of 4000 points, every local maximum that is more than rounding
+refined by a bounded scalar search) as a decibel value, |V(out)| at FMIN and FMAX, and V(out) at FMIN as its real and
 imaginary parts (the sign of a low pass's gain when FMIN lies far below its band). A netlist with an element it does
 not know prints "FILE unknown ELEMENT" instead; a singular system prints "FILE singular".
 """
@@ -152,8 +152,17 @@ def analyse(path, fmin, fmax):
     except np.linalg.LinAlgError:
         return "%s singular" % path
     peak = vs.max()
-    for i in range(1, len(fs) - 1):
-        if vs[i] >= vs[i - 1] and vs[i] >= vs[i + 1] and vs[i] >= 0.5 * peak:
+    # A local maximum of the samples within 1e-9 of its value of both neighbours is the solver's
+    # rounding on a flat stretch (an ideal high pass far above its band has hundreds) and is not
+    # refined: where a response is locally quadratic, its maximum between the neighbours lies
+    # above the sample by a quarter of the larger drop to them at most, here 2.5e-10 of the value
+    # (2.2e-9 dB). The candidates are found at once; the peak, raised by each refinement, is
+    # compared as it stands.
+    inner, left, right = vs[1:-1], vs[:-2], vs[2:]
+    candidates = np.nonzero((inner >= left) & (inner >= right) & (inner >= 0.5 * peak)
+                            & (inner - np.minimum(left, right) > 1e-9 * inner))[0] + 1
+    for i in candidates:
+        if vs[i] >= 0.5 * peak:
             r = minimize_scalar(lambda u: -mag(math.exp(u)), bounds=(math.log(fs[i - 1]), math.log(fs[i + 1])),
                                 method="bounded", options={"xatol": 1e-12})
             peak = max(peak, -r.fun)

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <map>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -106,35 +109,64 @@ inline std::vector<long double> log_points(long double lo, long double hi, int n
 }
 
 // The response of `a` over 200 log-spaced points from w0/20 to 20 w0 against f(x): one real
-// constant within tol (relative to the largest |f| of the sweep).
+// constant within tol (relative to the largest |f| of the sweep). f is read once a point.
 template <class F, class H>
 ::testing::AssertionResult same_shape(const H& h, const F& f, long double tol)
 {
     const std::vector<long double> xs = log_points(w0 / 20.0, w0 * 20.0, 200);
+    std::vector<decltype(f(w0))> fs;
+    fs.reserve(xs.size());
     long double peak = 0, x_ref = w0;
     for (long double x : xs) {
-        const long double m = std::abs(f(x));
+        fs.push_back(f(x));
+        const long double m = std::abs(fs.back());
         if (m > peak) {
             peak = m;
             x_ref = x;
         }
     }
     bool valid = true;
-    const std::complex<long double> r = h(x_ref, valid) / f(x_ref);
+    // x_ref is w0 itself only where no point has a peak above 0.
+    const std::size_t i_ref = static_cast<std::size_t>(std::find(xs.begin(), xs.end(), x_ref) - xs.begin());
+    const std::complex<long double> r = h(x_ref, valid) / (i_ref < xs.size() ? fs[i_ref] : f(x_ref));
     if (!valid) return ::testing::AssertionFailure() << "response refused";
     if (std::abs(r.imag()) > tol * std::abs(r))
         return ::testing::AssertionFailure() << "complex constant " << static_cast<double>(r.real()) << " "
                                              << static_cast<double>(r.imag());
     const long double c = r.real();
-    for (long double x : xs) {
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        const long double x = xs[i];
         const std::complex<long double> got = h(x, valid);
         if (!valid) return ::testing::AssertionFailure() << "refused at " << static_cast<double>(x);
-        if (std::abs(got - f(x) * c) > tol * std::abs(c) * peak)
-            return ::testing::AssertionFailure() << "ratio " << static_cast<double>(std::abs(got / f(x)) / std::abs(c))
+        if (std::abs(got - fs[i] * c) > tol * std::abs(c) * peak)
+            return ::testing::AssertionFailure() << "ratio " << static_cast<double>(std::abs(got / fs[i]) / std::abs(c))
                                                  << " at " << static_cast<double>(x / w0) << " w0";
     }
     return ::testing::AssertionSuccess();
 }
+
+// A response h(x, valid) computed once a frequency and read again from its table: the same
+// circuit held to several truths on the same points is analysed once.
+template <class H>
+class remembered_response {
+public:
+    explicit remembered_response(H h) : h_(std::move(h)) {}
+    std::complex<long double> operator()(long double x, bool& valid) const
+    {
+        auto it = seen_.find(x);
+        if (it == seen_.end()) {
+            bool ok = true;
+            const std::complex<long double> v = h_(x, ok);
+            it = seen_.emplace(x, std::make_pair(v, ok)).first;
+        }
+        if (!it->second.second) valid = false;
+        return it->second.first;
+    }
+
+private:
+    H h_;
+    mutable std::map<long double, std::pair<std::complex<long double>, bool>> seen_;
+};
 
 inline auto circuit_response(Actcir& a)
 {
@@ -242,13 +274,14 @@ inline std::string against_three_truths(Actcir& a, const poly2l& g, const active
                                         long double tol, int& with_scipy)
 {
     std::string failures;
-    if (auto r = same_shape(circuit_response(a), function_of(g), tol); !r) failures += std::string("G(s) ") + r.message() + "; ";
+    const remembered_response h(circuit_response(a));
+    if (auto r = same_shape(h, function_of(g), tol); !r) failures += std::string("G(s) ") + r.message() + "; ";
     if (scipy != nullptr) {
         ++with_scipy;
-        if (auto r = same_shape(circuit_response(a), zpk_of(scipy), tol); !r) failures += std::string("scipy ") + r.message() + "; ";
+        if (auto r = same_shape(h, zpk_of(scipy), tol); !r) failures += std::string("scipy ") + r.message() + "; ";
     }
     auto lc = [&ladder](long double x) { return ladder_transfer(ladder, x); };
-    if (auto r = same_shape(circuit_response(a), lc, tol); !r) failures += std::string("LC ladder ") + r.message();
+    if (auto r = same_shape(h, lc, tol); !r) failures += std::string("LC ladder ") + r.message();
     return failures;
 }
 

@@ -84,8 +84,9 @@ TEST(ActiveNetlistStep, TransientFollowsScipysStepOfTheDesign)
         for (const std::string& l : lines)
             if (l.rfind(".PLOT TRAN V(", 0) == 0) node = std::atoi(l.c_str() + 13);
         ASSERT_GT(node, 0);
+        // The netlist as written, run once: its status, log and raw file from that run.
         const calvera::testing::batch_run run =
-            calvera::testing::run_as_written(calvera::testing::netlist_text_of(lines));
+            calvera::testing::run_netlist(calvera::testing::netlist_text_of(lines), false);
         ASSERT_EQ(run.status, 0) << run.log;
         EXPECT_EQ(run.log.find("too small"), std::string::npos) << run.log;
         const calvera::testing::raw_plot* tran = run.plot("Transient");

@@ -27,6 +27,31 @@ extern char** environ;
 
 namespace {
 
+// Whether the program `pid` has come to rest in its event loop: its main thread asleep and the
+// CPU time of all its threads unchanged over three looks 50 ms apart (the window is built, and
+// nothing is left to do until an event arrives). Looked for up to 60 s; false when it ends first.
+bool comes_to_rest(qint64 pid) {
+    long long last = -1;
+    int still = 0;
+    for (int i = 0; i < 1200; ++i) {
+        QFile stat(QString("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) return false;
+        const QByteArray text = stat.readAll();
+        // The fields after the command's closing parenthesis: the state (3), ..., utime (14) and
+        // stime (15).
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 13) return false;
+        const char state = fields[0].isEmpty() ? '?' : fields[0][0];
+        if (state == 'Z' || state == 'X') return false;
+        const long long cpu = fields[11].toLongLong() + fields[12].toLongLong();
+        still = state == 'S' && cpu == last ? still + 1 : 0;
+        if (still == 3) return true;
+        last = cpu;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 // Runs the program with its home and configuration folders in a temporary folder.
 class Program : public ::testing::Test {
 protected:
@@ -84,15 +109,15 @@ protected:
 
 TEST_F(Program, StaysUpUntilClosed) {
     start({"-CLSID", "{00000000-0000-0000-0000-000000000000}"});
-    // Still running after it has had time to build its window and enter the event loop.
-    EXPECT_FALSE(p_.waitForFinished(1500));
+    // Still running once it has built its window and rests in the event loop.
+    EXPECT_TRUE(comes_to_rest(p_.processId()));
     EXPECT_EQ(p_.state(), QProcess::Running);
     end_and_wait();
 }
 
 TEST_F(Program, MalformedHostIdIsRefusedWithoutStoppingTheProgram) {
     start({"-CLSID", "{not-a-class-id"});
-    EXPECT_FALSE(p_.waitForFinished(1500));
+    EXPECT_TRUE(comes_to_rest(p_.processId()));
     EXPECT_EQ(p_.state(), QProcess::Running);
     end_and_wait();
 }
@@ -105,7 +130,7 @@ TEST_F(Program, WindowLayoutSurvivesARun) {
         pos.write("50\n60\n0\n0\n900\n1100\n1\n0\n0\n0\n0\n0\n");
     }
     start({});
-    EXPECT_FALSE(p_.waitForFinished(1500));
+    EXPECT_TRUE(comes_to_rest(p_.processId()));
     end_and_wait();
     QFile pos(settings_file("pos.ini"));
     ASSERT_TRUE(pos.open(QIODevice::ReadOnly));
@@ -133,7 +158,7 @@ TEST_F(Program, AFileSizeLimitFailsTheWriteAndNeverEndsTheProgram) {
     }
     file_size_limit_ = 8;
     start({});
-    EXPECT_FALSE(p_.waitForFinished(1500));
+    EXPECT_TRUE(comes_to_rest(p_.processId()));
     end_and_wait();
     QFile pos(settings_file("pos.ini"));
     ASSERT_TRUE(pos.open(QIODevice::ReadOnly));
@@ -143,7 +168,8 @@ TEST_F(Program, AFileSizeLimitFailsTheWriteAndNeverEndsTheProgram) {
 }
 
 // The peak memory (bytes) of one run of the program with its home in `home`, from its start
-// until it has been up for a moment and ended as the session ends it; the harness's measure.
+// until it has come to rest in its event loop and ended as the session ends it; the harness's
+// measure.
 // The arguments are passed as the bytes they hold (QProcess would pass them as UTF-8).
 std::uintmax_t peak_memory_of_a_run(const QTemporaryDir& home, std::vector<std::string> args = {}) {
     std::vector<std::string> env_text;
@@ -180,7 +206,7 @@ std::uintmax_t peak_memory_of_a_run(const QTemporaryDir& home, std::vector<std::
         if (!caught) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_TRUE(caught);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_TRUE(comes_to_rest(pid));
     ::kill(pid, SIGTERM);
     int wstatus = 0;
     rusage use {};

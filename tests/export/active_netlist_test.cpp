@@ -590,30 +590,43 @@ int plotted_node(const std::vector<std::string>& lines) {
 // digits at higher gains (at 1e10, measured: 1e-3 off an exact solution of the same netlist for
 // a Sallen-Key elliptic band pass). So the netlist runs twice, with the gains 1e6 and 1e7,
 // where ngspice is exact to about 1e-7, and the ideal op-amp's response is extrapolated from
-// the two: the finite-gain error falls as 1/A, H = (A2 H2 - A1 H1) / (A2 - A1).
+// the two: the finite-gain error falls as 1/A, H = (A2 H2 - A1 H1) / (A2 - A1). Both sweeps run
+// in one ngspice process (their transient cards left out), the output node's real and imaginary
+// parts written with 15 digits.
 std::string compare_with_ngspice(Actcir& a, double tol) {
     a.param.sigdig = 17;
     const std::vector<std::string> lines = write_active_netlist(a, audio_range());
     const int node = plotted_node(lines);
-    const calvera::testing::node_simulation low =
-        calvera::testing::simulate_nodes(runnable(lines, {.gain = "1.E+6"}), {node});
-    const calvera::testing::node_simulation high =
-        calvera::testing::simulate_nodes(runnable(lines, {.gain = "1.E+7"}), {node});
-    if (low.points.size() < 700 || high.points.size() != low.points.size())
-        return "ngspice: " + std::to_string(low.points.size()) + " points\n" + low.log;
+    const auto sweep = [&lines](const char* gain) {
+        std::string deck;
+        std::istringstream in(runnable(lines, {.gain = gain}));
+        for (std::string l; std::getline(in, l);)
+            if (!calvera::testing::is_transient_card(l)) deck += l + "\n";
+        return deck + ".END\n";
+    };
+    const std::string v = "vr(" + std::to_string(node) + ") vi(" + std::to_string(node) + ")";
+    const calvera::testing::run_batch_result run = calvera::testing::run_batch({sweep("1.E+6"), sweep("1.E+7")}, {v, v});
+    const std::vector<std::vector<double>>& low = run.runs[0].rows;
+    const std::vector<std::vector<double>>& high = run.runs[1].rows;
+    bool columns = true;
+    for (const auto* rows : {&low, &high})
+        for (const std::vector<double>& row : *rows) columns = columns && row.size() == 3;
+    if (low.size() < 700 || high.size() != low.size() || !columns)
+        return "ngspice: " + std::to_string(low.size()) + " points\n" + run.log;
     double peak = 0.0;
     std::vector<std::complex<double>> want;
-    for (std::size_t k = 0; k < low.points.size(); k += 16) {
+    for (std::size_t k = 0; k < low.size(); k += 16) {
         bool valid = true;
-        const complexl h = a.response_at(2.0L * M_PIl * low.points[k].f, &valid);
+        const complexl h = a.response_at(2.0L * M_PIl * low[k][0], &valid);
         if (!valid) return "response refused";
         want.emplace_back(static_cast<double>(h.re), static_cast<double>(h.im));
         peak = std::max(peak, std::abs(want.back()));
     }
-    for (std::size_t k = 0, n = 0; k < low.points.size(); k += 16, ++n) {
-        const std::complex<double> got = (1e7 * high.points[k].v[0] - 1e6 * low.points[k].v[0]) / 9e6;
+    for (std::size_t k = 0, n = 0; k < low.size(); k += 16, ++n) {
+        const std::complex<double> got =
+            (1e7 * std::complex<double>(high[k][1], high[k][2]) - 1e6 * std::complex<double>(low[k][1], low[k][2])) / 9e6;
         if (std::abs(got - want[n]) > tol * peak)
-            return "at " + std::to_string(low.points[k].f) + " Hz ngspice " + std::to_string(got.real()) + "," +
+            return "at " + std::to_string(low[k][0]) + " Hz ngspice " + std::to_string(got.real()) + "," +
                    std::to_string(got.imag()) + " analysis " + std::to_string(want[n].real()) + "," +
                    std::to_string(want[n].imag());
     }

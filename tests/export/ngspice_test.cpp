@@ -331,6 +331,33 @@ TEST_P(AsWritten, RunsInBatchModeWithBothAnalyses)
 INSTANTIATE_TEST_SUITE_P(Designs, AsWritten, ::testing::ValuesIn(designs()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The check of a netlist as written: an analysis counts when its run printed a plot of it, or
+// else when the raw file of a second run holds it; a .PRINT the printed run cannot make is a
+// complaint although the raw run is clean.
+TEST(AsWrittenFaults, EachAnalysisIsFoundPrintedOrInTheRawFile)
+{
+    if (find_ngspice().empty()) GTEST_SKIP() << "ngspice not installed";
+    const std::string rc = "rc\nV1 1 0 AC 1 PULSE 0 1 0 1E-9 1E-9 1E-6 2E-6\nR1 1 2 1000\nC1 2 0 1E-9\n"
+                           ".SAVE V(2)\n.AC DEC 5 1000 1000000\n.PLOT AC VDB(2)\n";
+    struct row {
+        const char* name;
+        std::string cards;  // after the AC cards
+        const char* fault;  // a part of the faults text; "" none
+    } rows[] = {
+        {"both_printed", ".TRAN 1E-7 5E-6 0\n.PLOT TRAN V(2)\n", ""},
+        {"transient_in_the_raw_file", ".TRAN 1E-7 5E-6 0\n", ""},
+        {"no_transient", "", "no Transient analysis"},
+        {"unprintable_vector", ".TRAN 1E-7 5E-6 0\n.PRINT TRAN V(3)\n", "no such vector"},
+    };
+    for (const row& r : rows) {
+        const std::string faults = as_written_faults(rc + r.cards + ".END\n", {"AC", "Transient"});
+        if (*r.fault == '\0')
+            EXPECT_EQ(faults, "") << r.name;
+        else
+            EXPECT_NE(faults.find(r.fault), std::string::npos) << r.name << ": " << faults;
+    }
+}
+
 // Ladders between tabulated terminations, their netlists as written run by `ngspice -b`: the
 // load voltage equals the one tools/gen_table_termination_reference.py computes afresh (the
 // chain matrix of a Butterworth 5 from its closed-form elements, the table read by its rows:

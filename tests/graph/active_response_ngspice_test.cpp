@@ -104,8 +104,9 @@ TEST(ActiveResponseNgspice, FreqAndZinEqualTheSimulationOfTheNetlist)
             range.Maxt = 1e-3;
             const std::vector<std::string> lines = write_active_netlist(*a, range);
             const int node = plotted_node(lines);
-            const calvera::testing::batch_run low = calvera::testing::run_as_written(deck(lines, "1.E+6", static_cast<double>(w0)));
-            const calvera::testing::batch_run high = calvera::testing::run_as_written(deck(lines, "1.E+7", static_cast<double>(w0)));
+            // Measuring decks: each run once, for its raw file.
+            const calvera::testing::batch_run low = calvera::testing::run_ac_sweep(deck(lines, "1.E+6", static_cast<double>(w0)));
+            const calvera::testing::batch_run high = calvera::testing::run_ac_sweep(deck(lines, "1.E+7", static_cast<double>(w0)));
             const calvera::testing::raw_plot* pl = low.plot("AC");
             const calvera::testing::raw_plot* ph = high.plot("AC");
             if (pl == nullptr || ph == nullptr) {

@@ -222,7 +222,8 @@ TEST_P(LumpedResponseNgspice, CurvesEqualTheSimulationOfTheNetlist)
             if (l.rfind("I1 0 1 AC ", 0) == 0) l = "I1 0 1 AC 0";
         }
         probe = with_line_before_end(probe, "IPROBE 0 " + std::to_string(node) + " AC 1");
-        const batch_run out = run_as_written(netlist_text_of(probe));
+        // A measurement: its AC sweep alone, once.
+        const batch_run out = run_ac_sweep(netlist_text_of(probe));
         ASSERT_EQ(out.status, 0) << out.log;
         const raw_plot* ac2 = out.plot("AC");
         ASSERT_NE(ac2, nullptr) << out.log;

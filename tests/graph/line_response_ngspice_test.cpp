@@ -137,7 +137,8 @@ TEST_P(LineResponseNgspice, CurvesEqualTheSimulationOfTheNetlist)
     for (std::string& l : probe)
         if (l.rfind("V1 1 0 AC 1", 0) == 0) l = "V1 1 0 AC 0";
     probe = calvera::testing::with_line_before_end(probe, "IPROBE 0 " + std::to_string(node) + " AC 1");
-    const calvera::testing::batch_run out = calvera::testing::run_as_written(calvera::testing::netlist_text_of(probe));
+    // A measurement: its AC sweep alone, once.
+    const calvera::testing::batch_run out = calvera::testing::run_ac_sweep(calvera::testing::netlist_text_of(probe));
     ASSERT_EQ(out.status, 0) << out.log;
     const calvera::testing::raw_plot* ac2 = out.plot("AC");
     ASSERT_NE(ac2, nullptr);

@@ -21,6 +21,7 @@
 #include "numeric/poly2.h"
 #include "support/ladder_fixtures.h"
 #include "support/ngspice_run.h"
+#include "support/reference_server.h"
 
 namespace calvera::host {
 namespace {
@@ -286,7 +287,7 @@ TEST(LumpedGoals, MultiplexerChannelGoalsOnTheirLegsPorts) {
         p.bwd1 = bwd1;
         p.bwd2 = bwd2;
         const goal_run run = goals_for(p, true, false, false, row.third);
-        std::vector<std::string> args = {"/usr/bin/python3", CALVERA_GOAL_RESPONSE_CHECK};
+        std::vector<std::string> args;
         for (const std::string& c : row.channels) args.push_back("--channel=" + c);
         std::vector<goal_values> checked;
         for (const recorded_goal& g : run.goals) {
@@ -298,10 +299,11 @@ TEST(LumpedGoals, MultiplexerChannelGoalsOnTheirLegsPorts) {
             args.emplace_back(b);
         }
         ASSERT_EQ(checked.size(), row.diplex2 ? 3u : 2u);
-        calvera::testing::temp_folder folder;
-        const std::string out = folder.file("goals.out"), err = folder.file("goals.err");
-        ASSERT_EQ(calvera::testing::run_program(args, out, err), 0) << calvera::testing::read_all(err);
-        std::istringstream in(calvera::testing::read_all(out));
+        // The check, loaded once for the shard in one interpreter (CALVERA_SERVE_REFERENCE).
+        static calvera::testing::reference_server check(CALVERA_GOAL_RESPONSE_CHECK);
+        const calvera::testing::reference_answer answer = check.ask(args);
+        ASSERT_EQ(answer.status, 0);
+        std::istringstream in(answer.out);
         std::string word;
         std::size_t i = 0;
         double margin = 0;

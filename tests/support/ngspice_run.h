@@ -336,11 +336,27 @@ struct batch_run {
 // printed by ngspice and read back; a long sweep is written and read in a fraction of the time).
 enum class raw_values { text, binary };
 
+// Whether what `ngspice -b` printed holds a plot of the analysis named ("AC", "Transient"): the
+// heading line "<name> Analysis <date>" it prints above every .PLOT and .PRINT of that analysis,
+// each from the analysis' own plot, as the raw file's "Plotname: <name> Analysis" names it.
+inline bool printed_plot_of(const std::string& log, const std::string& analysis)
+{
+    const std::string heading = analysis + " Analysis ";
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t first = line.find_first_not_of(' ');
+        if (first != std::string::npos && line.compare(first, heading.size(), heading) == 0) return true;
+    }
+    return false;
+}
+
 // The netlist run by ngspice in a private folder: once with -b as written when `printed`
 // (status and log from that run, the raw file from a second run with -r of `raw_deck`, the
-// netlist itself when empty), else once with -r (status, log and raw file from it).
+// netlist itself when empty), else once with -r (status, log and raw file from it). A printed
+// run whose output holds a plot of every analysis of `printed_enough` (when it names one) ends
+// there: the caller needs no vector of the raw file.
 inline batch_run run_netlist(const std::string& netlist, bool printed, raw_values values = raw_values::text,
-                             const std::string& raw_deck = {})
+                             const std::string& raw_deck = {}, const std::vector<std::string>& printed_enough = {})
 {
     batch_run result;
     const std::string program = find_ngspice();
@@ -367,6 +383,10 @@ inline batch_run run_netlist(const std::string& netlist, bool printed, raw_value
     result.status = printed ? run_program({program, "-b", cir}, out, err) : run_program(raw_run, out, err, raw_environment);
     result.log = read_all(err) + read_all(out);
     if (result.status == timed_out) result.log = "ngspice timed out (killed)\n" + result.log;
+    const bool enough = printed && !printed_enough.empty() &&
+                        std::all_of(printed_enough.begin(), printed_enough.end(),
+                                    [&](const std::string& a) { return printed_plot_of(result.log, a); });
+    if (enough) return result;
     if (printed) run_program(raw_run, "/dev/null", "/dev/null", raw_environment);
     result.plots = read_raw(read_all(raw));
     return result;
@@ -523,16 +543,19 @@ inline std::vector<std::string> with_line_before_end(std::vector<std::string> li
 }
 
 // The netlist as written, saved and run by `ngspice -b`: status 0, no complaint, and a plot of
-// every analysis named ("AC", "Transient"). An empty text when it does; else what went wrong,
-// followed by the netlist.
+// every analysis named ("AC", "Transient"), printed by that run or else in the raw file of a
+// second run. An empty text when it does; else what went wrong, followed by the netlist.
 inline std::string as_written_faults(const std::string& netlist, const std::vector<std::string>& analyses)
 {
-    const batch_run run = run_as_written(netlist);
+    const batch_run run = run_netlist(netlist, true, raw_values::text, {}, analyses);
     std::string faults;
     if (run.status != 0) faults += "status " + std::to_string(run.status) + "\n";
     for (const std::string& l : complaint_lines(run.log)) faults += l + "\n";
+    // Every analysis printed: the raw file was not written, and is not needed.
+    const bool printed = std::all_of(analyses.begin(), analyses.end(),
+                                     [&](const std::string& a) { return printed_plot_of(run.log, a); });
     for (const std::string& analysis : analyses)
-        if (run.plot(analysis) == nullptr) faults += "no " + analysis + " analysis\n";
+        if (!printed && run.plot(analysis) == nullptr) faults += "no " + analysis + " analysis\n";
     return faults.empty() ? faults : faults + netlist;
 }
 
