@@ -231,6 +231,35 @@ def log_steps(sign):
     return _log_steps[key]
 
 
+class _mpf_points:
+    """The points of a grid held in a magnitude's native numbers, each given as the mpmath number
+    of the same value when asked (local_tops asks for a few)."""
+
+    def __init__(self, native, points):
+        self.native, self.points = native, points
+
+    def __getitem__(self, k):
+        return self.native.mpf(self.points[k])
+
+
+def leg_grid(native, w_edge, sign):
+    """A leg's grid w_edge 10^(sign 3 k / N), k = 0 .. N, in ascending order: the products taken
+    in the magnitude's native numbers (rounded as mpmath rounds them: the same points), as
+    local_tops takes it, with the same in doubles."""
+    key = (sign, mp.mp.prec, id(native.num))
+    with native.context():
+        if key not in _native_steps:
+            _native_steps[key] = [native.num(step) for step in log_steps(sign)]
+        edge = native.num(w_edge)
+        points = [edge * step for step in _native_steps[key]]
+    # The steps 10^(sign 3 k / N) rise (above the band) or fall (below it) strictly, each by far
+    # more than a rounding, so the grid below the band is sorted reversed.
+    if sign < 0:
+        points.reverse()
+    return _mpf_points(native, points), np.array([float(w) for w in points])
+
+
+_native_steps = {}
 _band_grids = {}
 
 
@@ -294,12 +323,8 @@ def main(argv):
 
     for name, ratio, sign in (("low-pass-leg", a.low_pass_ratio, 1), ("high-pass-leg", a.high_pass_ratio, -1)):
         w_edge = edge(ratio, sign)
-        grid = [w_edge * step for step in log_steps(sign)]
-        # In ascending order: the steps 10^(sign 3 k / N) rise (above the band) or fall (below
-        # it) strictly, each by far more than a rounding, so the grid below is sorted reversed.
-        if sign < 0:
-            grid.reverse()
-        tops = local_tops(g, grid, p, e)
+        grid, grid_d = leg_grid(g.native, w_edge, sign)
+        tops = local_tops(g, grid, p, e, grid_d)
         at, top = w_edge, g(w_edge)
         for w, m in tops:
             if m > top:
