@@ -29,6 +29,7 @@
 #include "paint/graphics_form.h"
 #include "platform/controls_layout_audit.h"
 #include "platform/forms_modal.h"
+#include "platform/handler_guard.h"
 #include "platform/qt_mirror.h"
 #include "ui/circuit_windows/active_window.h"
 #include "ui/circuit_windows/line_window.h"
@@ -38,6 +39,7 @@
 #include "ui/graphs/pole_zero_windows.h"
 #include "ui/graphs/time_window.h"
 #include "ui/graphs/transfer_windows.h"
+#include "ui/main_window/main_state.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/result_windows.h"
 #include "ui/permanent_forms.h"
@@ -684,6 +686,9 @@ TEST_F(CanvasLayout, TheFootStatementWrapsWithinTheWindow) {
 // above the time stamp and the scroll bar (a long line is drawn shorter), and the scroll range
 // reaches the load at the right end.
 TEST_F(CanvasLayout, InterdigitalAndComblineResonatorsStandClearOfTheNotesAndTheFoot) {
+    // A refusal is read for its reason alone: the page's changes tried for its advice are the
+    // refusal tests' (DistributedDesigns), so they are not tried here.
+    const byte_guard no_changes(try_refusal_changes, std::uint8_t{0});
     RecordingNoticeSink sink;
     ASSERT_TRUE(click(Main->FilImp, "Distrib"));
     ASSERT_TRUE(click(Main->HiLoPass, "Band Pass"));

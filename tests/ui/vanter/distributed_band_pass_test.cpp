@@ -238,6 +238,9 @@ TEST_F(DistributedBandPassTest, CoupledSectionsGetWidthsAndGapsOrARefusalOnEvery
 // netlist carries every coupled pair's width and gap in its comment above the pair's modal
 // subcircuit. A combline's Sonnet export is refused (its loading capacitors are lumped).
 TEST_F(DistributedBandPassTest, CoupledFiltersExportFromTheView) {
+    // The exports are of delivered filters: the page's changes tried for a refusal's or a narrow
+    // strip's advice are the refusal tests' (DistributedDesigns), so they are not tried here.
+    const byte_guard no_changes(try_refusal_changes, std::uint8_t{0});
     open();
     const fs::path out = export_folder();
     std::vector<std::string> layouts;
@@ -322,6 +325,9 @@ TEST_F(DistributedBandPassTest, TheMainWindowsDistributedPageRealisesTheSameDime
 // with no width fixed (with the panel's fixed widths, and on stripline, their pass band departs
 // more than that from the design and they are refused).
 TEST_F(DistributedBandPassTest, LineAndStubBandPassesExportFromTheView) {
+    // The exports are of delivered filters: the page's changes tried for a refusal's or a narrow
+    // strip's advice are the refusal tests' (DistributedDesigns), so they are not tried here.
+    const byte_guard no_changes(try_refusal_changes, std::uint8_t{0});
     open();
     const fs::path out = export_folder();
     std::vector<std::string> layouts;

@@ -14,6 +14,7 @@
 #include "design/main_values.h"
 #include "design/mode_flags.h"
 #include "design/specification.h"
+#include "platform/handler_guard.h"
 #include "platform/images.h"
 #include "export/lumped_netlist.h"
 #include "numeric/notice.h"
@@ -379,6 +380,9 @@ TEST_F(PanelViewsTest, DistributedActiveAndDigitalViewsDrawIntoTheirPaintBoxes) 
 // Every implementation, class and shape the panel offers: no failure report, the result windows
 // stay off the screen, and the view shows a drawing or is blank with no view window.
 TEST_F(PanelViewsTest, EveryImplementationClassAndShapeLeavesAConsistentView) {
+    // A refused design is read for its blank view alone: the page's changes tried for the
+    // refusal's advice are the refusal tests' (DistributedDesigns), so they are not tried here.
+    const byte_guard no_changes(try_refusal_changes, std::uint8_t{0});
     open();
     struct impl {
         TSpeedButton* TVanterBasic::*button;

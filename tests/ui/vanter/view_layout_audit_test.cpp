@@ -17,8 +17,10 @@
 
 #include "design/main_values.h"
 #include "platform/controls_layout_audit.h"
+#include "platform/handler_guard.h"
 #include "ui/circuit_windows/lumped_window.h"
 #include "ui/graphs/transfer_windows.h"
+#include "ui/main_window/main_state.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/result_windows.h"
 #include "ui/vanter/active_view.h"
@@ -134,6 +136,9 @@ TEST_F(ViewLayout, TheLumpedViewInEveryClassTopologyAndBox) {
 }
 
 TEST_F(ViewLayout, TheDistributedViewInEveryClassTopologyAndBox) {
+    // A refused design shows no view to audit: the page's changes tried for the refusal's advice
+    // are the refusal tests' (DistributedDesigns), so they are not tried here.
+    const byte_guard no_changes(try_refusal_changes, std::uint8_t{0});
     auto& view = *panel().TrnFrame;
     each_design(panel(), panel().BaseDistrib, panel().Butter_Basic, panel().TopoTrnSelect,
                 [&](const std::string& state) {
