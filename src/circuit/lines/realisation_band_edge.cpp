@@ -147,11 +147,30 @@ bool absorb(const transline& t, const circuit& L, const element_map& m, circuit&
 transline& ideal_copy(const transline& t)
 {
     static std::unique_ptr<transline> work;
-    if (!work) work = std::make_unique<transline>();
-    *work = t;
+    if (!work)
+        work = std::make_unique<transline>(t);
+    else
+        work->assign_for_analysis(t);
     work->nores = 1;
     work->model_switch = 1;
     return *work;
+}
+
+// The working copies of the responses below, kept for the next one.
+std::vector<std::unique_ptr<transline>>& spare_copies()
+{
+    static std::vector<std::unique_ptr<transline>> spares;
+    return spares;
+}
+
+std::unique_ptr<transline> working_copy(const transline& t)
+{
+    auto& spares = spare_copies();
+    if (spares.empty()) return std::make_unique<transline>(t);
+    std::unique_ptr<transline> work = std::move(spares.back());
+    spares.pop_back();
+    work->assign_for_analysis(t);
+    return work;
 }
 
 // The same |H| at many frequencies, on one working copy (the switches it writes are the same
@@ -160,11 +179,21 @@ class ideal_response {
 public:
     // `as_analysed`: the filter's own analysis with its switches as they stand (the one its
     // netlist meets in ngspice), not the lossless one.
-    explicit ideal_response(const transline& t, bool as_analysed = false) : work_(std::make_unique<transline>(t))
+    explicit ideal_response(const transline& t, bool as_analysed = false) : work_(working_copy(t))
     {
         if (as_analysed) return;
         work_->nores = 1;
         work_->model_switch = 1;
+    }
+    ideal_response(const ideal_response&) = delete;
+    ideal_response& operator=(const ideal_response&) = delete;
+    ~ideal_response()
+    {
+        try {
+            spare_copies().push_back(std::move(work_));
+        } catch (...) {
+            // Without room to keep it the copy is freed with the response.
+        }
     }
     long double operator()(long double w) const { return abs(work_->transfer_at(w)); }
 

@@ -402,6 +402,10 @@ struct transline {
     // Every member back to its start value; `plot`, `copy` and `orvex_discretes` are kept.
     void clear();
     friend bool operator==(const transline&, const transline&) = default;
+    // A working copy for the chain analysis (`transfer_at`, `input_impedance_at`): every member
+    // of `from`, except that the stubs and segments at positions past from.Ns + 1 (which no
+    // walk reaches) keep what they held. All of `from` when its Ns is out of range.
+    void assign_for_analysis(const transline& from);
 
     void update_junction_capacitance(int a);
     // Whether segments c and d (the usable ones either side of a junction) meet in a plain
