@@ -137,33 +137,10 @@ void copy_bytes(void* r, const void* from, std::size_t begin, std::size_t end)
     std::memcpy(static_cast<unsigned char*>(r) + begin, static_cast<const unsigned char*>(from) + begin, end - begin);
 }
 
-// n records at r made equal to `start`: each one that differs is copied over. A filter uses a
-// few of its positions; the stubs and segments of the others mostly hold their start value
-// still, and reading them against one start record (in cache) spares reading the whole start
-// record of half a megabyte and writing every byte of the filter's.
-template <class T>
-void restore_each(T* r, std::size_t n, const T& start)
-{
-    for (std::size_t i = 0; i < n; ++i)
-        if (std::memcmp(static_cast<const void*>(r + i), static_cast<const void*>(&start), sizeof(T)) != 0)
-            std::memcpy(static_cast<void*>(r + i), static_cast<const void*>(&start), sizeof(T));
-}
-
-// Whether the n records at r hold the same bytes as the first.
-template <class T>
-bool all_alike(const T* r, std::size_t n)
-{
-    for (std::size_t i = 1; i < n; ++i)
-        if (std::memcmp(static_cast<const void*>(r + i), static_cast<const void*>(r), sizeof(T)) != 0) return false;
-    return true;
-}
-
-constexpr std::size_t stub_count = transline::stub_rows * transline::positions;
-constexpr std::size_t dstub_count = transline::dip_rows * transline::dip_positions;
-// The tables of stubs and segments lie back to back: the pieces copied below leave no byte out.
-static_assert(offsetof(transline, dstub) == offsetof(transline, stub) + stub_count * sizeof(tstub));
-static_assert(offsetof(transline, seg) == offsetof(transline, dstub) + dstub_count * sizeof(tstub));
-static_assert(offsetof(transline, dseg) == offsetof(transline, seg) + transline::positions * sizeof(tseg));
+// The stubs' table ends where the dipole stubs' begins, and the segments' where the dipole
+// segments' begins: the pieces an analysis copy takes leave no other byte out.
+static_assert(offsetof(transline, dstub) == offsetof(transline, stub) + sizeof(transline::stub));
+static_assert(offsetof(transline, dseg) == offsetof(transline, seg) + sizeof(transline::seg));
 }  // namespace
 
 void transline::clear()
@@ -171,37 +148,7 @@ void transline::clear()
     const ::plot kept_plot = plot;
     const ::copy kept_copy = copy;
     const ::orvex_discretes kept_discretes = orvex_discretes;
-    // The start record, made by the first reset: its bytes, one of its stubs and one of its
-    // segments (every stub and every segment of it alike, `alike`).
-    alignas(transline) static unsigned char blank[sizeof(transline)];
-    static tstub blank_stub;
-    static tseg blank_seg;
-    static bool alike = false;
-    static std::once_flag made;
-    bool first = false;
-    std::call_once(made, [&] {
-        start_values(*this);
-        std::memcpy(blank, static_cast<const void*>(this), sizeof(transline));
-        blank_stub = stub[0][0];
-        blank_seg = seg[0];
-        alike = all_alike(&stub[0][0], stub_count) && all_alike(&dstub[0][0], dstub_count)
-                && all_alike(&seg[0], static_cast<std::size_t>(positions + dip_positions))
-                && std::memcmp(&stub[0][0], &dstub[0][0], sizeof(tstub)) == 0
-                && std::memcmp(&stub[0][0], static_cast<const void*>(&blank_stub), sizeof(tstub)) == 0
-                && std::memcmp(&seg[0], static_cast<const void*>(&blank_seg), sizeof(tseg)) == 0;
-        first = true;
-    });
-    if (!first && !alike) std::memcpy(static_cast<void*>(this), blank, sizeof(transline));
-    if (!first && alike) {
-        // The same bytes as the whole copy; the tables of stubs and segments restored record by
-        // record.
-        copy_bytes(this, blank, 0, offsetof(transline, stub));
-        restore_each(&stub[0][0], stub_count, blank_stub);
-        restore_each(&dstub[0][0], dstub_count, blank_stub);
-        restore_each(&seg[0], static_cast<std::size_t>(positions), blank_seg);
-        restore_each(&dseg[0], static_cast<std::size_t>(dip_positions), blank_seg);
-        copy_bytes(this, blank, offsetof(transline, dseg) + sizeof(dseg), sizeof(transline));
-    }
+    reset_by_copy(*this, [](transline& t) { start_values(t); });
     param = ::param();
     plot = kept_plot;
     copy = kept_copy;
