@@ -94,7 +94,7 @@ std::string run_faults(const batch_run& run, const std::vector<std::string>& ana
     for (const std::string& l : complaint_lines(run.log)) faults += l + "\n";
     for (const std::string& a : analyses) {
         const bool printed = std::find(printed_only.begin(), printed_only.end(), a) != printed_only.end();
-        if (printed ? run.log.find(a + " Analysis ") == std::string::npos : run.plot(a) == nullptr)
+        if (printed ? !calvera::testing::printed_plot_of(run.log, a) : run.plot(a) == nullptr)
             faults += "no " + a + " analysis\n";
     }
     return faults;
