@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -23,6 +24,7 @@
 #include "platform/controls_layout_audit.h"
 #include "platform/controls_reading.h"
 #include "platform/forms_modal.h"
+#include "platform/handler_guard.h"
 #include "ui/dialogs/about_page.h"
 #include "ui/circuit_windows/active_window.h"
 #include "ui/circuit_windows/line_window.h"
@@ -35,6 +37,7 @@
 #include "ui/graphs/time_window.h"
 #include "ui/graphs/transfer_windows.h"
 #include "ui/dialogs/limits_dialog.h"
+#include "ui/main_window/main_state.h"
 #include "ui/main_window/main_window.h"
 #include "ui/settings/options_page.h"
 #include "ui/host_export/orvex_page.h"
@@ -307,6 +310,10 @@ TEST_F(FormLayout, AnnotationAndVectorBoxes) {
 // view), the open netlist panel stands beside that box or in front of all of it, and the
 // annotation box ends before it, so that the box's controls stay in reach.
 TEST_F(FormLayout, TheDistributedBoxesBesideTheResonatorBoxAtEveryWidth) {
+    // The stub band pass has a strip too narrow to make; the advice the command would try the
+    // page's changes for is not drawn beside the resonator box (DistributedDesigns tries them),
+    // so the window's controls and drawing are the same without it.
+    const byte_guard no_changes(try_refusal_changes, std::uint8_t{0});
     ModalScript notices;
     ASSERT_TRUE(click(Main->FilImp, "Distrib"));
     ASSERT_TRUE(click(Main->HiLoPass, "Band Pass"));

@@ -748,6 +748,9 @@ TEST_F(CanvasLayout, InterdigitalAndComblineResonatorsStandClearOfTheNotesAndThe
 // pass band dips 1.9 dB inside the edge), at the window's first width and at its least: every
 // word of the note is drawn, none under the box, on another text or cut off.
 TEST_F(CanvasLayout, SummaryNotesStandClearOfTheResonatorBox) {
+    // The hairpin's narrow strip is NarrowCoupledStripsAreMarkedAtEveryWidth's: the advice the
+    // command would try the page's changes for is not drawn in this window.
+    const byte_guard no_changes(try_refusal_changes, std::uint8_t{0});
     RecordingNoticeSink sink;
     const hairpin_page page;
     TCirTline* line = synthesise_hairpin_9();
@@ -907,6 +910,9 @@ TEST_F(CanvasLayout, ANarrowStripsTriedAdviceIsShownAtEveryWidth) {
 // canvas overlaps.
 void CanvasLayout::model_mark_at_every_width(const char* topology, const std::string& row, const std::string& reason_lead,
                                              const std::string& advice_lead) {
+    // The recommendation beside a model's mark names what the model holds, drawn the same without
+    // the page's changes the command would try (DistributedDesigns tries them).
+    const byte_guard no_changes(try_refusal_changes, std::uint8_t{0});
     RecordingNoticeSink sink;
     const line_page_restored restored;
     TCirTline* line = synthesise_line_low_pass("Butterworth", "", "4.4", "1.6 mm", "35 um", topology, "3G");
