@@ -32,7 +32,7 @@ def _mpmath_magnitude(pe, po, ee, eo):
         er, ei = mp.polyval(ee, x), (w * mp.polyval(eo, x) if eo else mp.mpf(0))
         return mp.sqrt((pr * pr + pi * pi) / (er * er + ei * ei))
 
-    mag.native = Native(contextlib.nullcontext, mag, mp.mpf, mp.mpf, mp.sqrt)
+    mag.native = Native(contextlib.nullcontext, mag, mp.mpf, mp.mpf, mp.sqrt, mp.log10)
     return mag
 
 
@@ -77,7 +77,7 @@ def _mpfr_magnitude(pe, po, ee, eo):
         with gmpy2.local_context(context):
             return _to_mpf(native_mag(_to_mpfr(w)))
 
-    mag.native = Native(lambda: gmpy2.local_context(context), native_mag, _to_mpfr, _to_mpf, gmpy2.sqrt)
+    mag.native = Native(lambda: gmpy2.local_context(context), native_mag, _to_mpfr, _to_mpf, gmpy2.sqrt, gmpy2.log10)
     return mag
 
 
@@ -86,10 +86,12 @@ class Native:
     (a grid, a search): `context()` holds while they are used; `num` takes an mpmath number, an
     integer or a decimal text in, `mpf` gives one back, `mag` is the magnitude of a native w.
     In them, +, -, *, / and sqrt round as mpmath's own do: a loop written in them gives the
-    numbers it gives in mpmath."""
+    numbers it gives in mpmath. `log10` is MPFR's, correctly rounded, where mpmath's may differ
+    from it in the last bit (a part in 1e49 at 50 digits)."""
 
-    def __init__(self, context, mag, num, mpf, sqrt):
+    def __init__(self, context, mag, num, mpf, sqrt, log10):
         self.context, self.mag, self.num, self.mpf, self.sqrt = context, mag, num, mpf, sqrt
+        self.log10 = log10
 
 
 def axis_magnitude(p, e):

@@ -102,8 +102,9 @@ def main(argv):
         best_f, best = pts[int(np.argmax(vals))], float(np.max(vals))
         # The local worsts that rise above their left neighbour (a flat run counts once), the
         # sixteen highest refined.
-        tops = [j for j in range(1, len(pts) - 1) if vals[j] > vals[j - 1] and vals[j] >= vals[j + 1]]
-        for j in sorted(tops, key=lambda j: -vals[j])[:16]:
+        tops = 1 + np.flatnonzero((vals[1:-1] > vals[:-2]) & (vals[1:-1] >= vals[2:]))
+        # Highest first; equal worsts in the order of their points.
+        for j in tops[np.argsort(-vals[tops], kind="stable")][:16]:
             rr = minimize_scalar(lambda x: -float(wrong(x)[0]), bounds=(pts[j - 1], pts[j + 1]),
                                  method="bounded", options={"xatol": 1e-14 * pts[j + 1]})
             v = float(wrong(rr.x)[0])

@@ -66,22 +66,25 @@ def main(argv):
                     lo = c
                 c, d = hi - g * (hi - lo), lo + g * (hi - lo)
             peak = max(peak, nat.mag((lo + hi) / 2))
-        peak = nat.mpf(peak)
 
-    worst, worst_w, count = mp.mpf(0), None, 0
-    with open(a.points) as f:
-        for line in f:
-            parts = line.split()
-            if len(parts) != 2:
-                continue
-            w, v = mp.mpf(parts[0]), mp.mpf(parts[1])
-            want = 20 * mp.log10(mag(w) / peak)
-            if want < a.floor or not v > 0:
-                continue
-            got = 20 * mp.log10(2 * v)
-            count += 1
-            if abs(got - want) > worst:
-                worst, worst_w = abs(got - want), w
+        # Each point in the same numbers: the figures of mpmath's arithmetic, the logarithms
+        # correctly rounded (within a part in 1e49 of mpmath's).
+        worst, worst_w, count = nat.num(0), None, 0
+        with open(a.points) as f:
+            for line in f:
+                parts = line.split()
+                if len(parts) != 2:
+                    continue
+                w, v = nat.num(mp.mpf(parts[0])), nat.num(mp.mpf(parts[1]))
+                want = 20 * nat.log10(nat.mag(w) / peak)
+                if want < a.floor or not v > 0:
+                    continue
+                got = 20 * nat.log10(2 * v)
+                count += 1
+                if abs(got - want) > worst:
+                    worst, worst_w = abs(got - want), w
+        peak, worst = nat.mpf(peak), nat.mpf(worst)
+        worst_w = nat.mpf(worst_w) if worst_w is not None else None
     print("peak %s" % mp.nstr(peak, 20))
     print("points %d" % count)
     print("worst %s at %s" % (mp.nstr(worst, 8), mp.nstr(worst_w, 12) if worst_w is not None else "-"))

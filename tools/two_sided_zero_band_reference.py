@@ -122,23 +122,28 @@ def _mpfr_k2(x1, x2, zeros, n_inf):
         a, b = _to_mpfr(x1), _to_mpfr(x2)
         terms = [(_to_mpfr(tk), _to_mpfr(inverse), m) for tk, inverse, m in zeros]
 
+    def native_k2(x):
+        t = (2 * x - a - b) / (b - a)
+        theta = n_inf * gmpy2.acosh(gmpy2.mpc(t))
+        for tk, inverse, m in terms:
+            theta += m * gmpy2.acosh(gmpy2.mpc((t - inverse) / (1 - t / tk)))
+        return ((1 + gmpy2.cosh(theta)) / 2).real
+
     def k2(x):
         with gmpy2.local_context(context):
-            t = (2 * _to_mpfr(x) - a - b) / (b - a)
-            theta = n_inf * gmpy2.acosh(gmpy2.mpc(t))
-            for tk, inverse, m in terms:
-                theta += m * gmpy2.acosh(gmpy2.mpc((t - inverse) / (1 - t / tk)))
-            return _to_mpf(((1 + gmpy2.cosh(theta)) / 2).real)
+            return _to_mpf(native_k2(_to_mpfr(x)))
 
+    # For a caller's own loops in these numbers (inside the context): X in, |K|^2 out.
+    k2.native = (lambda: gmpy2.local_context(context), native_k2)
     return k2
 
 
-def golden_minimum(f, a, b, steps=64):
+def golden_minimum(f, a, b, steps=64, sqrt=mp.sqrt):
     """The least of f over a .. b by golden section: after 64 steps the bracket is 0.618^64 = 4e-14
     of the lobe's width (at most 18.4, a log-frequency span of 10^8), and a minimum's value errs by
     the square of that, some 1e-24 or less, below the 1e-20 the zeros are solved to (the designs
     of the tests move by at most 2e-24 dB against 120 steps)."""
-    g = (mp.sqrt(5) - 1) / 2
+    g = (sqrt(5) - 1) / 2
     c, d = b - g * (b - a), a + g * (b - a)
     fc, fd = f(c), f(d)
     for _ in range(steps):
@@ -157,6 +162,7 @@ def lobe_levels(k2, zeros, outward, end_zeros):
     """ln |K|^2 at the least point of each lobe of one leg: between neighbouring zeros and between
     the outermost zero and the leg's end (10^8 times further out: a zero there when end_zeros)."""
     f = lambda lx: mp.log(k2(mp.e ** lx))
+    native = getattr(k2, "native", None)
     pts = sorted(zeros, reverse=not outward)
     out = []
     tiny = mp.mpf(10) ** -20
@@ -164,7 +170,19 @@ def lobe_levels(k2, zeros, outward, end_zeros):
         a = mp.log(z)
         b = mp.log(pts[i + 1]) if i + 1 < len(pts) else a + (1 if outward else -1) * mp.log(mp.mpf(10) ** 8)
         lo, hi = min(a, b), max(a, b)
-        out.append(golden_minimum(f, lo + tiny, hi - tiny) if (i + 1 < len(pts) or end_zeros > 0) else f(b))
+        if not (i + 1 < len(pts) or end_zeros > 0):
+            out.append(f(b))
+        elif native is None:
+            out.append(golden_minimum(f, lo + tiny, hi - tiny))
+        else:
+            # The search in MPFR numbers: the same arithmetic as mpmath's, exp and log correctly
+            # rounded (within a unit in the last place of mpmath's, far below the search's own
+            # 1e-24).
+            context, native_k2 = native
+            with context():
+                least = golden_minimum(lambda lx: gmpy2.log(native_k2(gmpy2.exp(lx))), _to_mpfr(lo + tiny),
+                                       _to_mpfr(hi - tiny), sqrt=gmpy2.sqrt)
+                out.append(_to_mpf(least))
     return out
 
 

@@ -228,12 +228,14 @@ protected:
     // The load voltage of a result window's netlist as written, its sweep card replaced by the
     // given ones (`text`, as sweep_cards above gives it; its transient left out: only the AC
     // results are read), all of them in one ngspice run: (w, |v|) for each sweep in turn, empty
-    // where it gave nothing.
+    // where it gave nothing. The raw file holds the run's own doubles (a sweep of 15,000 points
+    // is written and read in a fraction of the time its text takes).
     static std::vector<std::vector<std::pair<double, double>>> window_responses(const std::string& text,
                                                                                 const std::vector<std::string>& sweeps) {
         std::vector<std::vector<std::pair<double, double>>> runs(sweeps.size());
         if (text.empty()) return runs;
-        const calvera::testing::batch_run run = calvera::testing::run_ac_sweep(text);
+        const calvera::testing::batch_run run =
+            calvera::testing::run_ac_sweep(text, calvera::testing::raw_values::binary);
         EXPECT_EQ(run.status, 0) << run.log << text;
         const std::size_t at = text.find(".SAVE V(");
         // The raw file holds the last analysis first.
