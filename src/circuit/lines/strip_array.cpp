@@ -331,41 +331,98 @@ struct medium {
     }
 };
 
-// The pairs of charge functions (m, n) whose products a pair of scales sums: all of them between
-// two widths, m <= n on one width; those of m + n even first, then the odd ones, each part's
-// length even (a padding entry, m = n = -1, completes the one width's odd part).
-struct function_pair {
-    int m, n;
-};
+// An offset's sums of the products J_m J_n of its pair of scales, node by node, function by
+// function: function m's ten places hold its partners n with m + n even (n = m mod 2,
+// m mod 2 + 2, ...), summed with the cosine, then those with m + n odd, summed with the sine.
+// Every entry is its own running sum, so the values do not depend on how many lanes take them
+// at once.
 constexpr int half_functions = functions / 2;
 static_assert(functions % 2 == 0);
-constexpr int two_width_even = functions * functions / 2;
-constexpr int one_width_even = functions * (functions + 2) / 4;  // 30 of the 55 with m <= n
-constexpr int one_width_odd = (functions * (functions + 1) / 2 - one_width_even + 1) / 2 * 2;
-std::vector<function_pair> function_pairs(bool one_width)
+constexpr int pair_entries = functions * functions;
+constexpr int two_rows = 2 * functions;  // an even m's places and the next odd m's
+// The partner of function m in place i of its row.
+constexpr int partner(int m, int i) { return i < half_functions ? 2 * i + m % 2 : 2 * (i - half_functions) + 1 - m % 2; }
+
+using double_pair = double __attribute__((vector_size(16)));
+using double_quad = double __attribute__((vector_size(32)));
+using mask_pair = long long __attribute__((vector_size(16)));
+using mask_quad = long long __attribute__((vector_size(32)));
+
+// One node's Bessel rows and the offsets' sums (rest_part): each scale's J_m rounded to double,
+// each offset's pair of scales, its weighted cosine and sine, and its sums; `left` and `right`
+// room for each scale's factors in the order of the sums (J_m in all ten places of row m; an even
+// row's partners and an odd row's).
+struct node_sums {
+    const std::vector<std::array<double, functions>>* jd = nullptr;
+    std::vector<double>* left = nullptr;   // pair_entries per scale
+    std::vector<double>* right = nullptr;  // two_rows per scale
+    const std::vector<int>* left_of = nullptr;  // each offset's left and right scale
+    const std::vector<int>* right_of = nullptr;
+    const std::vector<double>* cosines = nullptr;
+    const std::vector<double>* sines = nullptr;
+    double comp = 0.0;
+    std::vector<std::vector<double>>* sums = nullptr;
+};
+
+// b += c l r over the places of m + n even, s l r over those of m + n odd: the product l r
+// rounded to double first, as the sums take it.
+template <typename V, typename M, int L>
+inline __attribute__((always_inline)) void add_node(const node_sums& n)
 {
-    std::vector<function_pair> out;
-    for (int parity = 0; parity < 2; ++parity) {
-        for (int m = 0; m < functions; ++m)
-            for (int n = one_width ? m : 0; n < functions; ++n)
-                if ((m + n) % 2 == parity) out.push_back({m, n});
-        if (out.size() % 2 == 1) out.push_back({-1, -1});
+    static_assert(two_rows % L == 0);
+    constexpr int per_rows = two_rows / L;
+    // the places of the cosine among two rows' lanes
+    M cosine_place[per_rows];
+    for (int k = 0; k < per_rows; ++k)
+        for (int lane = 0; lane < L; ++lane) cosine_place[k][lane] = (k * L + lane) % functions < half_functions ? -1 : 0;
+    for (std::size_t p = 0; p < n.jd->size(); ++p) {
+        const std::array<double, functions>& jd = (*n.jd)[p];
+        double* l = n.left->data() + p * pair_entries;
+        for (int m = 0; m < functions; ++m) {
+            V a;
+            for (int lane = 0; lane < L; ++lane) a[lane] = jd[static_cast<std::size_t>(m)];
+            int i = 0;
+            for (; i + L <= functions; i += L) __builtin_memcpy(l + m * functions + i, &a, sizeof a);
+            for (; i < functions; ++i) l[m * functions + i] = jd[static_cast<std::size_t>(m)];
+        }
+        double* r = n.right->data() + p * two_rows;
+        for (int i = 0; i < two_rows; ++i) r[i] = jd[static_cast<std::size_t>(partner(i / functions, i % functions))];
     }
-    return out;
-}
-const std::vector<function_pair>& entries_of(bool one_width)
-{
-    static const std::vector<function_pair> one = function_pairs(true), two = function_pairs(false);
-    return one_width ? one : two;
+    for (std::size_t d = 0; d < n.sums->size(); ++d) {
+        V c, s;
+        for (int lane = 0; lane < L; ++lane) c[lane] = (*n.cosines)[d], s[lane] = (*n.sines)[d];
+        V coefficient[per_rows], right[per_rows];
+        const double* r = n.right->data() + static_cast<std::size_t>((*n.right_of)[d]) * two_rows;
+        for (int k = 0; k < per_rows; ++k) {
+            coefficient[k] = cosine_place[k] ? c : s;
+            __builtin_memcpy(&right[k], r + k * L, sizeof right[k]);
+        }
+        const double* l = n.left->data() + static_cast<std::size_t>((*n.left_of)[d]) * pair_entries;
+        double* b = (*n.sums)[d].data();
+        for (int row = 0; row < pair_entries; row += two_rows)
+            for (int k = 0; k < per_rows; ++k) {
+                V x, sum;
+                __builtin_memcpy(&x, l + row + k * L, sizeof x);
+                __builtin_memcpy(&sum, b + row + k * L, sizeof sum);
+                sum += coefficient[k] * (x * right[k]);
+                __builtin_memcpy(b + row + k * L, &sum, sizeof sum);
+            }
+        b[0] += n.comp * (l[0] * r[0]);  // the entry of m = n = 0 leads the first row
+    }
 }
 
-// b += c x over the even part and s x over the odd part of an offset's sums (each entry's own
-// running sum, node after node).
-template <int even, int odd>
-void add_products(double* __restrict b, const double* __restrict x, double c, double s)
+void add_node_sse(const node_sums& n) { add_node<double_pair, mask_pair, 2>(n); }
+
+// The same operations four lanes wide where the processor has them (bit for bit the same values).
+__attribute__((target("avx"))) void add_node_avx(const node_sums& n) { add_node<double_quad, mask_quad, 4>(n); }
+
+void add_node_any(const node_sums& n)
 {
-    for (int k = 0; k < even; ++k) b[k] += c * x[k];
-    for (int k = even; k < even + odd; ++k) b[k] += s * x[k];
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx)
+        add_node_avx(n);
+    else
+        add_node_sse(n);
 }
 
 // The numerical part of the entries between strips an offset delta apart (delta >= 0), for
@@ -388,24 +445,16 @@ void rest_part(const medium& md, const std::vector<ld>& offsets, const std::vect
     const ld width = std::fmin(pi / (2.0L * smax), std::fmin(pi / std::fmax(dmax, 1e-9L), t_end / 6.0L));
     const ld t_first = 1e-4L * std::fmin(width, md.a / md.h);
     // The sums in double: they run over every node and offset, and the integrals need no more.
-    // The products J_m(scale_p t) J_n(scale_q t) are taken once per pair of scales in use, the
-    // left one's first or, where only the other order is in use, the other's: J_m(b t) J_n(a t) is
-    // the product of a and b with m and n swapped, the same bits, and an offset between strips of
-    // widths b and a sums it into its block transposed. One width: J_m J_n is symmetric in m and n,
-    // and only m <= n is summed. Each pair's products stand in the order `entries` lists, those of
-    // m + n even (summed with the cosine) first and then the odd ones (the sine), so that each
-    // offset's sums run over two contiguous rows.
+    // The products J_m(scale_p t) J_n(scale_q t) of an offset between strips of widths b and a,
+    // where the offset of a and b is taken too, are those of a and b with m and n swapped, the
+    // same bits: it sums those (the lower scale's index on the left) into its block transposed.
+    // (On one width J_m J_n and J_n J_m are the same bits too.)
     const std::size_t ns = scales.size();
     std::vector<std::array<ld, functions>> j(ns);
-    // and rounded to double, also with the even functions first and then the odd ones
-    std::vector<std::array<double, functions>> jd(ns), jd_by_parity(ns);
-    struct pair_products {
-        bool one_width = false;
-        std::vector<double> x;  // the products in the order of entries_of(one_width)
-    };
-    std::vector<pair_products> jj(ns * ns);
+    std::vector<std::array<double, functions>> jd(ns);  // and rounded to double
+    std::vector<double> left(ns * pair_entries), right(ns * two_rows);
     std::vector<char> used(ns * ns, 0);
-    std::vector<std::size_t> pair_of(offsets.size());  // the offset's products in jj
+    std::vector<int> left_of(offsets.size()), right_of(offsets.size());
     std::vector<char> transposed(offsets.size(), 0);
     for (std::size_t d = 0; d < offsets.size(); ++d) {
         const auto p = static_cast<std::size_t>(first[d]), q = static_cast<std::size_t>(second[d]);
@@ -413,63 +462,22 @@ void rest_part(const medium& md, const std::vector<ld>& offsets, const std::vect
     }
     for (std::size_t d = 0; d < offsets.size(); ++d) {
         const auto p = static_cast<std::size_t>(first[d]), q = static_cast<std::size_t>(second[d]);
-        // the other order's products where those are taken (the lower scale's index first)
         const bool swap = used[q * ns + p] && q < p;
-        pair_of[d] = swap ? q * ns + p : p * ns + q;
+        left_of[d] = static_cast<int>(swap ? q : p);
+        right_of[d] = static_cast<int>(swap ? p : q);
         transposed[d] = swap;
     }
-    for (std::size_t p = 0; p < ns; ++p)
-        for (std::size_t q = 0; q < ns; ++q)
-            if (used[p * ns + q] && !(used[q * ns + p] && q < p)) {
-                jj[p * ns + q].one_width = p == q;
-                jj[p * ns + q].x.assign(p == q ? entries_of(true).size() : entries_of(false).size(), 0.0);
-            } else {
-                used[p * ns + q] = 0;
-            }
-    std::vector<std::vector<double>> sums(offsets.size());
-    for (std::size_t d = 0; d < offsets.size(); ++d) sums[d].assign(jj[pair_of[d]].x.size(), 0.0);
+    std::vector<std::vector<double>> sums(offsets.size(), std::vector<double>(pair_entries, 0.0));
     std::vector<double> phase_cos(centres.size()), phase_sin(centres.size());
+    std::vector<double> cosines(offsets.size()), sines(offsets.size());
+    node_sums at_node{&jd, &left, &right, &left_of, &right_of, &cosines, &sines, 0.0, &sums};
     const auto node = [&](ld t, ld wt) {
         for (std::size_t p = 0; p < ns; ++p) {
             bessel_row(scales[p] * t, j[p]);
-            for (int k = 0; k < functions; ++k) {
-                const double v = static_cast<double>(j[p][static_cast<std::size_t>(k)]);
-                jd[p][static_cast<std::size_t>(k)] = v;
-                jd_by_parity[p][static_cast<std::size_t>(k % 2 * half_functions + k / 2)] = v;
-            }
+            for (int k = 0; k < functions; ++k) jd[p][static_cast<std::size_t>(k)] = static_cast<double>(j[p][static_cast<std::size_t>(k)]);
         }
         const double r = static_cast<double>(md.rest(t) * wt / t);
-        const double comp = static_cast<double>(gi * static_cast<ld>(std::exp(static_cast<double>(-kappa * t))) * wt / t);  // as r
-        for (std::size_t p = 0; p < ns; ++p)
-            for (std::size_t q = 0; q < ns; ++q) {
-                if (!used[p * ns + q]) continue;
-                pair_products& pp = jj[p * ns + q];
-                // The products of the functions rounded to double (within a unit of the double's
-                // last place of the long double product, as fine as the sums they go to), row by
-                // row in the order of the list.
-                const double* jp = jd[p].data();
-                double* x = pp.x.data();
-                if (pp.one_width) {
-                    std::size_t e = 0;
-                    for (int parity = 0; parity < 2; ++parity) {
-                        for (int m = 0; m < functions; ++m)
-                            for (int n = m + parity; n < functions; n += 2) x[e++] = jp[m] * jp[n];
-                        e += e % 2;  // the padding, left 0
-                    }
-                } else {
-                    // m + n even: n = m mod 2, + 2, ...; odd: n = 1 - m mod 2, + 2, ...
-                    const double* by_parity = jd_by_parity[q].data();
-                    for (int m = 0; m < functions; ++m) {
-                        const double a = jp[m];
-                        const double* even = by_parity + (m % 2) * half_functions;
-                        const double* odd = by_parity + (1 - m % 2) * half_functions;
-                        double* xe = x + m * half_functions;
-                        double* xo = x + two_width_even + m * half_functions;
-                        for (int k = 0; k < half_functions; ++k) xe[k] = a * even[k];
-                        for (int k = 0; k < half_functions; ++k) xo[k] = a * odd[k];
-                    }
-                }
-            }
+        at_node.comp = static_cast<double>(gi * static_cast<ld>(std::exp(static_cast<double>(-kappa * t))) * wt / t);  // as r
         // cos and sin of delta t from the strips' own phases: one sine and cosine per strip, where
         // an array has up to one offset per pair of strips.
         const double td = static_cast<double>(t);
@@ -485,14 +493,10 @@ void rest_part(const medium& md, const std::vector<ld>& offsets, const std::vect
                 c = (phase_cos[k] * phase_cos[i] + phase_sin[k] * phase_sin[i]) * r;
                 s = (phase_sin[k] * phase_cos[i] - phase_cos[k] * phase_sin[i]) * r;
             }
-            const pair_products& pp = jj[pair_of[d]];
-            double* b = sums[d].data();
-            if (pp.one_width)
-                add_products<one_width_even, one_width_odd>(b, pp.x.data(), c, s);
-            else
-                add_products<two_width_even, two_width_even>(b, pp.x.data(), c, s);
-            b[0] += comp * pp.x[0];  // the entry of m = n = 0 leads the list
+            cosines[d] = c;
+            sines[d] = s;
         }
+        add_node_any(at_node);
     };
     panel(0.0L, t_first, node);
     ld lo = t_first;
@@ -503,20 +507,16 @@ void rest_part(const medium& md, const std::vector<ld>& offsets, const std::vect
     }
     R.assign(offsets.size(), block{});
     for (std::size_t d = 0; d < offsets.size(); ++d) {
-        const bool one = jj[pair_of[d]].one_width;
-        const std::vector<function_pair>& entries = entries_of(one);
-        for (std::size_t e = 0; e < entries.size(); ++e) {
-            const int m = entries[e].m, n = entries[e].n;
-            if (m < 0) continue;  // padding
-            const double v = sums[d][e];
-            if (one) {
-                R[d][m][n] = R[d][n][m] = v;
-            } else if (transposed[d]) {
-                R[d][n][m] = v;
-            } else {
-                R[d][m][n] = v;
+        const double* b = sums[d].data();
+        for (int m = 0; m < functions; ++m)
+            for (int i = 0; i < functions; ++i) {
+                const int n = partner(m, i);
+                const double v = b[m * functions + i];
+                if (transposed[d])
+                    R[d][n][m] = v;
+                else
+                    R[d][m][n] = v;
             }
-        }
     }
 }
 
