@@ -854,20 +854,35 @@ bool tune_band_knobs(transline& t, const band_edges& e, bool two_knobs,
     for (int i = 0; i < e.count; ++i)
         if (!(e.gain[i] > 0.0L) || !(e.w[i] > 0.0L)) return false;
     two_knobs = two_knobs && e.count == 2;
+    // The filter in `t` as the last realisation left it: the knobs and port steps it was made
+    // with, its misses, and what `deliverable` said of it (-1 not asked yet). The same knobs
+    // asked again straight after (a search's point that meets the edges, judged, then left as
+    // the answer) give the same filter, which is not made again.
+    knob_point held;
+    bool holds = false;
+    std::uint8_t held_steps_off = 0;
+    int held_deliverable = -1;
     // The conditions: every edge met with both knobs; with the centre alone one edge met, or
     // a band's two edges missed alike (the band centred on the reference's).
     auto at = [&](long double x, long double y) {
+        const std::uint8_t steps_off = lines_state().port_steps_held_off;
+        if (holds && held.x == x && held.y == y && held_steps_off == steps_off) return held;
         knob_point k;
         k.x = x;
         k.y = y;
         k.ok = realise(std::exp(x), std::exp(y));
-        if (!k.ok) return k;
-        if (two_knobs) {
-            edge_misses(t, e, k.f);
-        } else {
-            k.f[0] = tuning_miss(t, e);
+        if (k.ok) {
+            if (two_knobs) {
+                edge_misses(t, e, k.f);
+            } else {
+                k.f[0] = tuning_miss(t, e);
+            }
+            k.ok = std::isfinite(static_cast<double>(k.f[0])) && std::isfinite(static_cast<double>(k.f[1]));
         }
-        k.ok = std::isfinite(static_cast<double>(k.f[0])) && std::isfinite(static_cast<double>(k.f[1]));
+        held = k;
+        holds = true;
+        held_steps_off = steps_off;
+        held_deliverable = -1;
         return k;
     };
     // A trial of a refused design's changes asks only whether the edges can be met with a filter
@@ -959,7 +974,9 @@ bool tune_band_knobs(transline& t, const band_edges& e, bool two_knobs,
             if (k.size() >= goal) return false;
             if (!deliverable) return true;
             const knob_point again = at(k.x, k.y);
-            return again.ok && again.size() < goal && deliverable();
+            if (!again.ok || again.size() >= goal) return false;
+            if (held_deliverable < 0) held_deliverable = deliverable() ? 1 : 0;
+            return held_deliverable == 1;
         };
         if (!delivered(best) && (t.port_step_capacitance(false) > 0.0L || t.port_step_capacitance(true) > 0.0L)) {
             // The steps onto the port lines move a resonator band's edges by little, but its

@@ -116,7 +116,8 @@ bool scale_ladder(const circuit& c, band_kind k, long double centre, long double
 // apply, a band's two edges missed equally), both knobs for a band's two edges (Newton's
 // method from the ladder's own knobs, then, when that stalls, from the three best points of a
 // coarse scan of the box: the centre within a factor of 1.5, the width within 4). `realise`
-// realises the ladder with the knobs given into `t` and says whether it built a filter;
+// realises the ladder with the knobs given into `t` and says whether it built a filter (the
+// same knobs give the same filter: asked again straight after, they are not realised again);
 // `deliverable`, when given, whether the filter realised in `t` can be delivered: knobs that
 // meet the edges with a filter it refuses send the search on to further starts of the scan,
 // and are kept only when none of them is deliverable. The filter is left realised with the
