@@ -161,8 +161,12 @@ std::vector<dist_item> fitted_schematic(transline& tl, const transline& saved, d
     // The least unit a wrapped note may draw the schematic at: three quarters of its own, with
     // the label rows under a line (a fifth of the unit apart) still two pixels more than a
     // text's height apart.
+    // The largest unit the schematic so raised meets nothing at is searched for by halves: `fits`
+    // the largest unit found to (0: none yet), `meets` the least found not to; a search that
+    // does not settle within a bound of walks draws the notes one row each.
     const int full_unit = f.h;
     const int least_unit = std::max(full_unit * 3 / 4, 5 * (drawing_measure()("Zoo = 0").cy + 2));
+    int fits = 0, meets = full_unit, searched = 0;
     for (int walk = 0; walk < 3; ++walk) {
         int note_rows = 0, warning_rows = 0, advice_rows = 0, wrapped_rows = 0;
         TRect header{0, 0, 0, 0};
@@ -194,10 +198,9 @@ std::vector<dist_item> fitted_schematic(transline& tl, const transline& saved, d
         // A narrow strip's recommendation takes its rows the same way, where the schematic so
         // raised meets neither the controls over it, the summary nor the substrate header;
         // otherwise the walk is made again without them. Rows a wrapped note adds are kept: the
-        // schematic is drawn smaller (its unit lowered a pixel at a time, the font kept, while
-        // its rows of labels stay apart by their height) until, raised clear of them, it meets
-        // none of those; only when even its least size meets one are the notes drawn one row
-        // each as they are.
+        // schematic is drawn smaller (its unit lowered, the font kept, while its rows of labels
+        // stay apart by their height), as large as it meets none of those raised clear of them;
+        // only when even its least size meets one are the notes drawn one row each as they are.
         if (note_rows + warning_rows + advice_rows > 0) {
             const int raise = std::clamp(marks(items).bottom() - f.floor_y, 0, note_rows + warning_rows + advice_rows);
             if (raise > 0) {
@@ -208,16 +211,20 @@ std::vector<dist_item> fitted_schematic(transline& tl, const transline& saved, d
             }
             if ((advice_rows > 0 || wrapped_rows > 0) && raise > 0) {
                 const dist_marks m = marks(items);
-                bool meets = header.Right > header.Left && marks_reach_into(m, header);
-                for (const TRect& r : t.covered) meets = meets || marks_reach_into(m, r);
-                if (meets) {
+                bool met = header.Right > header.Left && marks_reach_into(m, header);
+                for (const TRect& r : t.covered) met = met || marks_reach_into(m, r);
+                if (met) {
                     if (advice_rows > 0) {
                         f.advice_left_out = true;
-                    } else if (f.h > least_unit) {
-                        --f.h;
                     } else {
-                        f.h = full_unit;
-                        f.notes_unwrapped = true;
+                        meets = f.h;
+                        if (f.h <= fits) fits = 0;  // the drawing's width moved the rows
+                        if (++searched > 12 || (fits == 0 && f.h == least_unit)) {
+                            f.h = full_unit;
+                            f.notes_unwrapped = true;
+                        } else {
+                            f.h = fits == 0 ? least_unit : (fits + meets) / 2;
+                        }
                     }
                     tl.draw_unit = f.h;
                     f.t += raise;
@@ -226,6 +233,18 @@ std::vector<dist_item> fitted_schematic(transline& tl, const transline& saved, d
                     --walk;
                     continue;
                 }
+            }
+        }
+        if (f.h < full_unit && f.h > fits && !f.notes_unwrapped) {
+            fits = f.h;
+            if (meets - fits > 1) {
+                f.h = (fits + meets) / 2;
+                tl.draw_unit = f.h;
+                f.t += f.note_raise;
+                lifted -= f.note_raise;
+                f.note_raise = 0;
+                --walk;
+                continue;
             }
         }
         const dist_frame before = f;
