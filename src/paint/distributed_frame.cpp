@@ -392,27 +392,23 @@ layout_view distributed_layout_view(transline& tl, const dist_frame& f, const di
     const int A = (H - k.y(M / 2)) - T;
     const placed page = fit(T, A);
     placed drawn = page;
+    int area_top = -1, area_bottom = -1;
     if (!t.print && f.floor_y > 0) {
         // In the window (once the painter knows where the foot's rows begin, `floor_y`) the
         // layout keeps above those rows (time stamp, statement of the bands, notes, warning)
         // and below the filter summary and any control standing over the top of the drawing
         // across the layout's span (the coupled-resonator box), scaled down where it must be.
         const int span_left = x0, span_right = tl.param.zoom ? t.width : x0 + std::max(1, base.width) + unit / 2;
-        const int bottom = std::min(T + A, f.floor_y);
-        int top = std::max(T, t.summary_bottom);
+        area_bottom = std::min(T + A, f.floor_y);
+        area_top = std::max(T, t.summary_bottom);
         for (const TRect& r : t.covered)
-            if (r.Top < T && r.Left < span_right && r.Right > span_left) top = std::max(top, r.Bottom + 2);
-        drawn = fit(top, std::max(1, bottom - top));
+            if (r.Top < T && r.Left < span_right && r.Right > span_left) area_top = std::max(area_top, r.Bottom + 2);
+        drawn = fit(area_top, std::max(1, area_bottom - area_top));
     }
-    v.walk = drawn.walk;
-    v.x0 = x0;
-    v.y0 = drawn.y0;
-    v.unit = drawn.unit;
 
     // The dimension block.
     const int font = t.print ? 8 * t.width / 1024 : 8;
     const bool extent = !special_topology(tl) || tl.lhavext;
-    const double scale = v.walk.scale > 0 ? v.walk.scale : 0;
     // The totals are the extents of the metal outline the DXF file holds (in metres, not the
     // rounded pixels of the picture); a special topology has none and is measured on the walk.
     const double page_scale = page.walk.scale > 0 ? page.walk.scale : 0;
@@ -423,10 +419,14 @@ layout_view distributed_layout_view(transline& tl, const dist_frame& f, const di
         total_w = outline.width();
         total_h = outline.height();
     }
+    const int units = tl.param.Tunits;
+    auto as_text = [&](double metres) {
+        return format_value(static_cast<double>(length_in_units(metres, units)), 4, true, length_unit_word(units));
+    };
+    const std::string width_text = as_text(total_w), height_text = as_text(total_h);
     const int B = k.x(130);
-    const double bar = scale > 0 ? B / scale : 0;
     int J = k.x(340);
-    const int Y = k.y(140);
+    int Y = k.y(140);
     const int half = k.x(65);
     if (!t.print) {
         // In the window the block keeps left of a control standing beside it (the resonator
@@ -435,16 +435,62 @@ layout_view distributed_layout_view(transline& tl, const dist_frame& f, const di
         for (const TRect& r : t.covered)
             if (r.Top < below && r.Bottom > above && r.Left > J - half && r.Left < J + half + 2)
                 J = std::min(J, r.Left - 2 - half);
+        const int least = std::max(measure("Total Height:", font).cx, half) + 10;
         J = std::max(J, measure("Total Height:", font).cx + 10);
+        // Where the block would meet a text written about the drawing (the substrate header, the
+        // summary, the foot), a control or the layout, it goes down to the first place above the
+        // foot, at that column or at the window's left, that meets none; failing that, it
+        // takes the top of the layout's area and the layout is fitted below it.
+        const int cy = measure("Total Height:", font).cy;
+        const int values = std::max(measure(width_text, font).cx, measure(height_text, font).cx);
+        auto block = [&](int j, int y) {
+            return TRect{std::min(j - half, j - measure("Total Height:", font).cx), y - k.y(16),
+                         std::max(j + half, j + k.x(2) + values), y + k.y(12) + cy};
+        };
+        auto meet = [](const TRect& a, const TRect& b) {
+            return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+        };
+        // A place the block moves to keeps two pixels from what it clears.
+        auto clear = [&](TRect r, int margin = 0) {
+            r = {r.Left - margin, r.Top - margin, r.Right + margin, r.Bottom + margin};
+            for (const TRect& w : t.written)
+                if (meet(r, w)) return false;
+            for (const TRect& c : t.covered)
+                // The summary's band across the window stands for its rows, which are written.
+                if (!(c.Left == 0 && c.Top == 0 && c.Right == t.width && c.Bottom == t.summary_bottom) && meet(r, c))
+                    return false;
+            const layout_walk& w = drawn.walk;
+            const int mark = drawn.unit / 4 + 2;
+            return !meet(r, {x0 - mark, w.y_min - mark, x0 + w.width + mark, w.y_max + mark});
+        };
+        if (!clear(block(J, Y))) {
+            bool placed_clear = false;
+            const int lowest = f.floor_y > 0 ? f.floor_y : t.height;
+            for (int y = Y + 1; !placed_clear && block(J, y).Bottom <= lowest; ++y)
+                for (const int j : {J, least})
+                    if (!placed_clear && clear(block(j, y), 2)) {
+                        J = j;
+                        Y = y;
+                        placed_clear = true;
+                    }
+            if (!placed_clear && area_top >= 0) {
+                J = least;
+                Y = area_top + k.y(16);
+                const int below_block = block(J, Y).Bottom + 2;
+                drawn = fit(below_block, std::max(1, area_bottom - below_block));
+            }
+        }
     }
-    const int units = tl.param.Tunits;
-    auto as_text = [&](double metres) {
-        return format_value(static_cast<double>(length_in_units(metres, units)), 4, true, length_unit_word(units));
-    };
+    v.walk = drawn.walk;
+    v.x0 = x0;
+    v.y0 = drawn.y0;
+    v.unit = drawn.unit;
+    const double scale = v.walk.scale > 0 ? v.walk.scale : 0;
+    const double bar = scale > 0 ? B / scale : 0;
     v.totals.push_back(dist_text(J, Y, "Total Width:", 'R', font));
     v.totals.push_back(dist_text(J, Y + k.y(12), "Total Height:", 'R', font));
-    v.totals.push_back(dist_text(J + k.x(2), Y, as_text(total_w), 'L', font));
-    v.totals.push_back(dist_text(J + k.x(2), Y + k.y(12), as_text(total_h), 'L', font));
+    v.totals.push_back(dist_text(J + k.x(2), Y, width_text, 'L', font));
+    v.totals.push_back(dist_text(J + k.x(2), Y + k.y(12), height_text, 'L', font));
     dist_item label = dist_text(J, Y - k.y(16), as_text(bar), 'C', font);
     v.totals.push_back(label);
     const int pen1 = t.print ? std::max(1, t.height / 721) : 1;

@@ -131,6 +131,9 @@ struct dist_target {
     // The lowest y of the filter summary at the top of the window (0: not known). A fitted
     // drawing is no larger than lets its substrate header begin below it.
     int summary_bottom = 0;
+    // The cells of the texts written about the drawing in the window (the substrate header, the
+    // summary as placed): the layout view's dimension block keeps clear of them.
+    std::vector<TRect> written;
 };
 
 struct dist_frame {
@@ -219,7 +222,8 @@ std::vector<dist_item> distributed_schematic_items(transline& tl, const translin
 
 // The layout view: the fitted walk and its dimension block ("Total Width:", "Total Height:",
 // scale bar). In the window the walk keeps above `floor_y` (where set) and below the summary and
-// the controls over it (`covered`), the block left of a control beside it. Restores `draw_unit`.
+// the controls over it (`covered`), the block left of a control beside it, clear of the texts
+// `written` and of the controls. Restores `draw_unit`.
 struct layout_view {
     layout_walk walk;
     int x0 = 0, y0 = 0;

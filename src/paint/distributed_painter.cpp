@@ -90,6 +90,19 @@ sized_text_measure sized_drawing_measure(bool bold = false) {
     };
 }
 
+// The cells of the texts among items (in their font sizes, `font` where they have none).
+std::vector<TRect> text_cells(const std::vector<dist_item>& items, int font) {
+    const sized_text_measure m = sized_drawing_measure();
+    std::vector<TRect> cells;
+    for (const dist_item& it : items) {
+        if (it.part != dist_part::text || it.text.empty()) continue;
+        const text_extent e = m(it.text, it.font_size > 0 ? it.font_size : font);
+        const int left = it.align == 'R' ? it.x - e.cx : it.align == 'C' ? it.x - e.cx / 2 : it.x;
+        cells.push_back({left, it.y, left + e.cx, it.y + e.cy});
+    }
+    return cells;
+}
+
 // The dielectric's item text of the main window's choice, or "" without one.
 std::string material_text(const transline& tl) {
     const TComboBox* choice = line_controls().ETVo_Select;
@@ -145,6 +158,15 @@ std::vector<dist_item> fitted_schematic(transline& tl, const transline& saved, d
     // On paper the foot keeps the narrow strip's mark row alone.
     f.advice_left_out = t.print;
     f.notes_unwrapped = false;
+    // The least unit a wrapped note may draw the schematic at: three quarters of its own, with
+    // the label rows under a line (a fifth of the unit apart) still two pixels more than a
+    // text's height apart.
+    // The largest unit the schematic so raised meets nothing at is searched for by halves: `fits`
+    // the largest unit found to (0: none yet), `meets` the least found not to; a search that
+    // does not settle within a bound of walks draws the notes one row each.
+    const int full_unit = f.h;
+    const int least_unit = std::max(full_unit * 3 / 4, 5 * (drawing_measure()("Zoo = 0").cy + 2));
+    int fits = 0, meets = full_unit, searched = 0;
     for (int walk = 0; walk < 3; ++walk) {
         int note_rows = 0, warning_rows = 0, advice_rows = 0, wrapped_rows = 0;
         TRect header{0, 0, 0, 0};
@@ -175,8 +197,10 @@ std::vector<dist_item> fitted_schematic(transline& tl, const transline& saved, d
         // time stamp's width beside it, so it changes with the date.)
         // A narrow strip's recommendation takes its rows the same way, where the schematic so
         // raised meets neither the controls over it, the summary nor the substrate header;
-        // otherwise the walk is made again without them; failing that, with the notes drawn one
-        // row each as they are (the rows their wrapping adds would raise it as far).
+        // otherwise the walk is made again without them. Rows a wrapped note adds are kept: the
+        // schematic is drawn smaller (its unit lowered, the font kept, while its rows of labels
+        // stay apart by their height), as large as it meets none of those raised clear of them;
+        // only when even its least size meets one are the notes drawn one row each as they are.
         if (note_rows + warning_rows + advice_rows > 0) {
             const int raise = std::clamp(marks(items).bottom() - f.floor_y, 0, note_rows + warning_rows + advice_rows);
             if (raise > 0) {
@@ -187,19 +211,40 @@ std::vector<dist_item> fitted_schematic(transline& tl, const transline& saved, d
             }
             if ((advice_rows > 0 || wrapped_rows > 0) && raise > 0) {
                 const dist_marks m = marks(items);
-                bool meets = header.Right > header.Left && marks_reach_into(m, header);
-                for (const TRect& r : t.covered) meets = meets || marks_reach_into(m, r);
-                if (meets) {
-                    if (advice_rows > 0)
+                bool met = header.Right > header.Left && marks_reach_into(m, header);
+                for (const TRect& r : t.covered) met = met || marks_reach_into(m, r);
+                if (met) {
+                    if (advice_rows > 0) {
                         f.advice_left_out = true;
-                    else
-                        f.notes_unwrapped = true;
+                    } else {
+                        meets = f.h;
+                        if (f.h <= fits) fits = 0;  // the drawing's width moved the rows
+                        if (++searched > 12 || (fits == 0 && f.h == least_unit)) {
+                            f.h = full_unit;
+                            f.notes_unwrapped = true;
+                        } else {
+                            f.h = fits == 0 ? least_unit : (fits + meets) / 2;
+                        }
+                    }
+                    tl.draw_unit = f.h;
                     f.t += raise;
                     lifted -= raise;
                     f.note_raise = 0;
                     --walk;
                     continue;
                 }
+            }
+        }
+        if (f.h < full_unit && f.h > fits && !f.notes_unwrapped) {
+            fits = f.h;
+            if (meets - fits > 1) {
+                f.h = (fits + meets) / 2;
+                tl.draw_unit = f.h;
+                f.t += f.note_raise;
+                lifted -= f.note_raise;
+                f.note_raise = 0;
+                --walk;
+                continue;
             }
         }
         const dist_frame before = f;
@@ -410,9 +455,19 @@ void draw_distributed_circuit(transline& tl, const transline& saved, TForm* wind
         } else {
             // The layout fits above the foot's rows: they alone set text_bottom_y here, which the
             // frame's texts set again below.
+            // The dimension block keeps clear of the frame's texts and of the summary as it is
+            // placed about them.
             if (!paper) {
-                distributed_frame_texts(tl, f, t, tl.has_negative_values(), material, sized_drawing_measure(), &bold);
+                const dist_texts foot = distributed_frame_texts(tl, f, t, tl.has_negative_values(), material,
+                                                                sized_drawing_measure(), &bold);
                 f.floor_y = tl.text_bottom_y - 2;
+                t.written = text_cells(foot.items, f.font_size);
+                std::vector<keep_clear_box> around;
+                for (const TRect& r : t.written) around.push_back({r.Left, r.Top, r.Right, r.Bottom});
+                for (const TRect& r :
+                     filter_spec_summary_cells(foot.summary_x, foot.summary_y, window, tl.param, false, 'C', t.copy,
+                                               paper, {"ResBox"}, around, distributed_equaliser_shown(tl)))
+                    t.written.push_back(r);
             }
             const layout_view v = distributed_layout_view(tl, f, t, sized_drawing_measure());
             draw_distributed_items(v.walk.items, paper, tl.param.sigdig);
@@ -425,15 +480,8 @@ void draw_distributed_circuit(transline& tl, const transline& saved, TForm* wind
         // the coupled-line band passes, whose resonators it only describes): the summary keeps
         // clear of it as of the single controls, and of the substrate lines written under it.
         std::vector<keep_clear_box> written;
-        {
-            const sized_text_measure m = sized_drawing_measure();
-            for (const dist_item& it : texts.items) {
-                if (it.part != dist_part::text || it.text.empty()) continue;
-                const text_extent e = m(it.text, it.font_size > 0 ? it.font_size : f.font_size);
-                const int left = it.align == 'R' ? it.x - e.cx : it.align == 'C' ? it.x - e.cx / 2 : it.x;
-                written.push_back({left, it.y, left + e.cx, it.y + e.cy});
-            }
-        }
+        for (const TRect& r : text_cells(texts.items, f.font_size))
+            written.push_back({r.Left, r.Top, r.Right, r.Bottom});
         draw_filter_spec_summary(texts.summary_x, texts.summary_y, window, tl.param, false, 'C', tl.param.sigdig,
                                  t.copy, paper, {"ResBox"}, written, distributed_equaliser_shown(tl));
         draw_distributed_items(texts.items, paper, tl.param.sigdig);

@@ -157,12 +157,23 @@ std::vector<placed_text> placed_summary(int x, int y, TForm* form, const param& 
 
 int filter_spec_summary_bottom(int x, int y, TForm* form, const param& p, bool transform, char align, bool copy,
                                bool print, std::initializer_list<const char*> boxes_to_clear) {
-    const sized_text_measure measure = canvas_text_measure(*drawing_canvas());
     int bottom = y;
-    for (const placed_text& t : placed_summary(x, y, form, p, transform, align, copy, print, boxes_to_clear, {}, measure,
-                                               equaliser_shown::not_in_circuit))
-        bottom = std::max(bottom, t.y + measure(t.text, t.size).cy);
+    for (const TRect& r : filter_spec_summary_cells(x, y, form, p, transform, align, copy, print, boxes_to_clear, {}))
+        bottom = std::max(bottom, static_cast<int>(r.Bottom));
     return bottom;
+}
+
+std::vector<TRect> filter_spec_summary_cells(int x, int y, TForm* form, const param& p, bool transform, char align,
+                                             bool copy, bool print, std::initializer_list<const char*> boxes_to_clear,
+                                             const std::vector<keep_clear_box>& drawn, equaliser_shown equaliser) {
+    const sized_text_measure measure = canvas_text_measure(*drawing_canvas());
+    std::vector<TRect> cells;
+    for (const placed_text& t :
+         placed_summary(x, y, form, p, transform, align, copy, print, boxes_to_clear, drawn, measure, equaliser)) {
+        const text_extent e = measure(t.text, t.size);
+        cells.push_back({t.x, t.y, t.x + e.cx, t.y + e.cy});
+    }
+    return cells;
 }
 
 void draw_filter_spec_summary(int x, int y, TForm* form, const param& p, bool transform, char align, int, bool copy,

@@ -73,5 +73,11 @@ void draw_filter_spec_summary(int x, int y, TForm* form, const param& p, bool tr
 // painter writes later).
 int filter_spec_summary_bottom(int x, int y, TForm* form, const param& p, bool transform, char align, bool copy,
                                bool print, std::initializer_list<const char*> boxes_to_clear = {});
+// The cells of the summary's texts as draw_filter_spec_summary places them with the same
+// arguments (client pixels, in the canvas's current font).
+std::vector<TRect> filter_spec_summary_cells(int x, int y, TForm* form, const param& p, bool transform, char align,
+                                             bool copy, bool print, std::initializer_list<const char*> boxes_to_clear,
+                                             const std::vector<keep_clear_box>& drawn,
+                                             equaliser_shown equaliser = equaliser_shown::not_in_circuit);
 // The transformation lines from (x, y) in the canvas's current font.
 void draw_transform_name(const param& p, int x, int y, bool print);

@@ -1631,6 +1631,91 @@ TEST_F(DistributedFrameTexts, TheLayoutKeepsWithinTheWindowsFreeArea) {
     }
 }
 
+// In the window the dimension block keeps clear of the texts written about the drawing (the
+// substrate header, the summary, the foot): where its place left of the control over the top
+// right meets one, it moves down to the first place (in its column or at the window's left) two
+// pixels clear of them, of the controls and of the layout; where no place above the layout is
+// clear, it takes the top of the layout's area and the layout is fitted below it. Its figures
+// stay the page's.
+TEST_F(DistributedFrameTexts, TheDimensionBlockKeepsClearOfTheWrittenTexts) {
+    auto t = stub_bandpass();
+    for (int i = 1; i <= 3; ++i) t->stub[1][i].stubSo = 0.05L;
+    t->layout = 1;
+    dist_target window = window_target(800, 600);
+    window.summary_bottom = 220;
+    const TRect box{380, 0, 800, 260};
+    window.covered = {box};
+    dist_frame f = distributed_frame_of(*t, window, nullptr);
+    f.floor_y = 480;
+    // The cells the block marks: its texts and its strokes.
+    const auto block_of = [](const layout_view& v) {
+        TRect r{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
+        const auto take = [&r](int l, int tp, int rt, int b) {
+            r = {std::min<int>(r.Left, l), std::min<int>(r.Top, tp), std::max<int>(r.Right, rt),
+                 std::max<int>(r.Bottom, b)};
+        };
+        for (const dist_item& it : v.totals) {
+            if (it.part == dist_part::text) {
+                const int w = sized_fixed_measure(it.text, it.font_size).cx;
+                const int left = it.align == 'R' ? it.x - w : it.align == 'C' ? it.x - w / 2 : it.x;
+                take(left, it.y, left + w, it.y + 12);
+            }
+            for (const TPoint& q : it.path) take(q.X, q.Y, q.X + 1, q.Y + 1);
+        }
+        return r;
+    };
+    const auto meet = [](const TRect& a, const TRect& b) {
+        return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+    };
+    const layout_view free = distributed_layout_view(*t, f, window, sized_fixed_measure);
+    const TRect spot = block_of(free);
+    ASSERT_LE(spot.Right, box.Left);
+    ASSERT_LT(spot.Bottom, free.walk.y_min);
+    struct block_case {
+        const char* name;
+        std::vector<TRect> written;
+        bool moves, refits;
+    };
+    const std::vector<block_case> cases = {
+        {"nothing written", {}, false, false},
+        {"a row clear of the block", {{spot.Left, spot.Bottom + 1, spot.Right, spot.Bottom + 13}}, false, false},
+        {"a header over its place", {{0, spot.Top - 20, spot.Left + 10, spot.Top + 30}}, true, false},
+        {"a column down its place and rows at the left",
+         {{spot.Left + 20, 0, spot.Right, 258}, {0, 0, 200, spot.Top + 40}},
+         true,
+         false},
+        {"texts down to the layout's area and beside the layout",
+         {{0, 0, box.Left, box.Bottom + 2},
+          {0, box.Bottom + 2, 9, f.floor_y},
+          {free.x0 + free.walk.width + 10, box.Bottom + 2, 800, f.floor_y}},
+         true,
+         true},
+    };
+    for (const block_case& c : cases) {
+        dist_target target = window;
+        target.written = c.written;
+        const layout_view v = distributed_layout_view(*t, f, target, sized_fixed_measure);
+        const TRect b = block_of(v);
+        EXPECT_EQ(!(b == spot), c.moves) << c.name;
+        for (const TRect& w : c.written) EXPECT_FALSE(meet(b, w)) << c.name << ": meets" << w.Left << "," << w.Top;
+        EXPECT_FALSE(meet(b, box)) << c.name;
+        if (c.moves)
+            for (const TRect& w : c.written)
+                EXPECT_FALSE(meet({b.Left - 2, b.Top - 2, b.Right + 2, b.Bottom + 2}, w) && !c.refits) << c.name;
+        EXPECT_GE(b.Left, 0) << c.name;
+        EXPECT_FALSE(meet(b, {v.x0, v.walk.y_min, v.x0 + v.walk.width, v.walk.y_max})) << c.name;
+        if (c.refits) EXPECT_LT(b.Bottom, v.walk.y_min) << c.name;
+        EXPECT_LE(v.walk.y_max, f.floor_y) << c.name;
+        EXPECT_GE(v.walk.y_min, box.Bottom) << c.name;
+        if (c.refits)
+            EXPECT_LT(v.unit, free.unit) << c.name;
+        else
+            EXPECT_EQ(v.unit, free.unit) << c.name;
+        ASSERT_EQ(v.totals.size(), free.totals.size()) << c.name;
+        for (const std::size_t i : {2u, 3u}) EXPECT_EQ(v.totals[i].text, free.totals[i].text) << c.name;
+    }
+}
+
 TEST_F(DistributedFrameTexts, ACoupledResonatorStructureWithoutExtentShowsZeroTotals) {
     const dist_target target = window_target(800, 600);
     auto t = stub_bandpass();

@@ -610,9 +610,9 @@ TEST_F(CanvasLayout, LayoutViewStandsClearOfTheFootAndTheResonatorBox) {
 // its stop bands in a line wider than the window: at the window's first size and at its least,
 // in the schematic and the Layout View, every row of the statement lies inside the window (its
 // width as the canvas measures it), the rows say each line whole, and no stroke or shape of the
-// drawing meets them; the canvas audit holds too (but for the Layout View at the least width,
-// whose dimension block, held left of the resonator box, meets the substrate header there). The
-// stop-band line once ran past the right edge.
+// drawing meets them; the canvas audit holds too. The stop-band line once ran past the right
+// edge, and at the least width the Layout View's dimension block, held left of the resonator
+// box, ran over the substrate header.
 TEST_F(CanvasLayout, TheFootStatementWrapsWithinTheWindow) {
     ModalScript notices;
     const line_page_restored restored;
@@ -664,7 +664,7 @@ TEST_F(CanvasLayout, TheFootStatementWrapsWithinTheWindow) {
                                       << "\"";
                 }
             }
-            if (!layout || size.cx == first.cx) audit(*line, at, true);
+            audit(*line, at, true);
         }
         // The stop-band line is wider than the window at either width (in either view).
         EXPECT_GE(wrapped, 2) << size.cx;
@@ -746,7 +746,9 @@ TEST_F(CanvasLayout, InterdigitalAndComblineResonatorsStandClearOfTheNotesAndThe
 // Parameters" box narrows) once ran under the box and into the substrate lines. The 9th-order
 // hairpin Butterworth of 300 MHz at 1 GHz on the start-up alumina with the limits cleared (its
 // pass band dips 1.9 dB inside the edge), at the window's first width and at its least: every
-// word of the note is drawn, none under the box, on another text or cut off.
+// word of the note is drawn, none under the box, on another text or cut off. In the Layout View
+// the dimension block once stood over the note's rows (and at the least width over the
+// substrate lines too): there the canvas audit holds as well.
 TEST_F(CanvasLayout, SummaryNotesStandClearOfTheResonatorBox) {
     // The hairpin's narrow strip is NarrowCoupledStripsAreMarkedAtEveryWidth's: the advice the
     // command would try the page's changes for is not drawn in this window.
@@ -790,6 +792,11 @@ TEST_F(CanvasLayout, SummaryNotesStandClearOfTheResonatorBox) {
         // inside the substrate lines ("Pass Band Attenuation = 3.01 dB" over "Microstrip
         // Filter"); they move right of them.
         audit(*line, state, true);
+        line->Layout->SetChecked(true);
+        Application()->ProcessMessages();
+        audit(*line, state + " layout", true);
+        line->Layout->SetChecked(false);
+        Application()->ProcessMessages();
     }
     line->SetClientWidth(width);
     line->Hide();
@@ -801,7 +808,10 @@ TEST_F(CanvasLayout, SummaryNotesStandClearOfTheResonatorBox) {
 // on the start-up alumina with the limits cleared has a 17 um first coupled strip: the window's
 // bottom row gives that figure against the 50 um the layouts are written with, naming no change,
 // left of the time stamp, at the window's first width and at its least, where nothing else on
-// the canvas overlaps; the DXF export refuses it with the same figure.
+// the canvas overlaps and the statement of the bands is drawn whole inside the window (at the
+// least width its edge line, wider than the window, once stayed on one row and was cut off
+// there, for the rows its wrapping adds would have raised the schematic under the resonator
+// box); the DXF export refuses it with the same figure.
 TEST_F(CanvasLayout, NarrowCoupledStripsAreMarkedAtEveryWidth) {
     RecordingNoticeSink sink;
     const hairpin_page page;
@@ -843,6 +853,7 @@ TEST_F(CanvasLayout, NarrowCoupledStripsAreMarkedAtEveryWidth) {
         EXPECT_EQ(mark->box.Top, stamp->box.Top) << state;
         EXPECT_LT(mark->box.Right, stamp->box.Left) << state;
         for (const canvas_audit::drawn_text& d : texts) EXPECT_EQ(d.text.find("Recommend"), std::string::npos) << d.text;
+        statement_rows_inside(*line, texts, state);
         audit(*line, state, true);
     }
     sink.notices.clear();
