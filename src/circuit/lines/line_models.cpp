@@ -28,34 +28,8 @@
 namespace {
 // The microstrip formulas take long double powers; the line models ask for one width's
 // permittivity and impedance one after the other, the coupled models ask for the same single
-// strip in both modes, and a filter's tuning passes ask for the same widths again and again. The
-// last results are kept in slots chosen by their inputs, compared bit for bit (exact_inputs.h).
-template <int N, class R>
-class kept_results {
-public:
-    template <class F>
-    R operator()(const std::array<long double, N>& in, F compute)
-    {
-        const exact_key<N> key = exact_key_of<N>(in);
-        std::uint64_t h = 1469598103934665603ULL;
-        for (unsigned char c : key) h = (h ^ c) * 1099511628211ULL;
-        slot& s = slots_[static_cast<std::size_t>(h ^ (h >> 29)) % slots_.size()];
-        if (s.used && s.key == key) return s.value;
-        const R value = compute();
-        s.key = key;
-        s.value = value;
-        s.used = true;
-        return value;
-    }
-
-private:
-    struct slot {
-        exact_key<N> key{};
-        R value{};
-        bool used = false;
-    };
-    std::array<slot, 2048> slots_{};
-};
+// strip in both modes, and a filter's tuning passes ask for the same widths again and again: the
+// last results are kept (kept_results, exact_inputs.h).
 
 // The microstrip permittivity and impedance of width x (Hammerstad-Jensen, thickness
 // included through the width increments).

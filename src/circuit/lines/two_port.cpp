@@ -7,9 +7,11 @@
 // double eliminations of open or loaded ends, the Kron reduction of configuration 10) is one
 // template over long double (direct current) and complexl (loss-free and lossy).
 
+#include <array>
 #include <cmath>
 
 #include "circuit/element_models.h"
+#include "circuit/lines/exact_inputs.h"
 #include "circuit/lines/line_models.h"
 #include "circuit/lines/records.h"
 
@@ -138,6 +140,16 @@ mode even_mode(const tseg& s, long double Ye)
     return {s.Re, s.Le, s.Ge, s.Ce, s.sqere, s.Ade, s.Ace, s.Are, s.Ze, Ye};
 }
 
+// The loss-free lines' angles repeat: a mirrored filter's two halves hold the same lines, and
+// the knob search's and the band-edge checks' analyses ask the same lines at the same
+// frequencies (about half of the angles are asked again within the last 256). Their long double
+// tangents and sines, each with its own reduction of the angle, are kept by the exact angle.
+std::array<long double, 2> cot_csc(long double t)
+{
+    static kept_results<1, std::array<long double, 2>, 256> kept;
+    return kept({t}, [&] { return std::array<long double, 2>{cotl(t), cscl(t)}; });
+}
+
 // ---- single line --------------------------------------------------------------------------
 
 ports lossfree_single(const tseg& s, long double w, long double Yo)
@@ -148,8 +160,12 @@ ports lossfree_single(const tseg& s, long double w, long double Yo)
     if (std::fabs(t - pi) < 1e-15L) return {complexl(ten_100), complexl(ten_100), complexl(ten_100)};
     if (std::fabs(t - pi / 2.0L) < 1e-15L) return {cl_zero, cl_zero, jx(Yo)};
     if (std::fabs(t - 3.0L * pi / 2.0L) < 1e-15L) return {cl_zero, cl_zero, jx(-Yo)};
-    const long double csc = cscl(t);
-    const long double y = -Yo * std::cos(static_cast<double>(t)) * csc;
+    // Its cosecant and cosine, kept by the exact angle as cot_csc keeps a pair's.
+    static kept_results<1, std::array<long double, 2>, 256> kept;
+    const auto [csc, cs] = kept({t}, [&] {
+        return std::array<long double, 2>{cscl(t), static_cast<long double>(std::cos(static_cast<double>(t)))};
+    });
+    const long double y = -Yo * cs * csc;
     return {jx(y), jx(y), jx(Yo * csc)};
 }
 
@@ -286,8 +302,8 @@ ports lossfree_pair(const pair_context& c)
     const long double te = w * s.So * s.sqere * light_speed_reciprocal;
     const long double to = s.sqere != s.sqero ? w * s.So * s.sqero * light_speed_reciprocal : te;
     // Equal mode velocities give both modes one angle: its cotangent and cosecant taken once.
-    const long double cot_e = cotl(te), csc_e = cscl(te);
-    const long double cot_o = to == te ? cot_e : cotl(to), csc_o = to == te ? csc_e : cscl(to);
+    const auto [cot_e, csc_e] = cot_csc(te);
+    const auto [cot_o, csc_o] = to == te ? std::array<long double, 2>{cot_e, csc_e} : cot_csc(to);
     const entries<complexl> e = pair_entries(jx(-c.Ye * cot_e), jx(-c.Ye * csc_e),
                                              jx(-c.Yo * cot_o), jx(-c.Yo * csc_o));
     const bool lossless_ends = s.segnores == 0;
