@@ -27,6 +27,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "circuit/circuit.h"
@@ -1158,13 +1159,59 @@ kept_design inputs_of(const realisation_context& c, coupled_topology topology, c
     return k;
 }
 
+// Whether records a and b hold the same bytes outside the ranges `skipped` (offsets into the
+// record, in order and apart).
+bool same_bytes_but(const transline& a, const transline& b, const std::vector<std::pair<std::size_t, std::size_t>>& skipped)
+{
+    const auto* x = reinterpret_cast<const unsigned char*>(&a);
+    const auto* y = reinterpret_cast<const unsigned char*>(&b);
+    std::size_t from = 0;
+    for (const auto& [begin, end] : skipped) {
+        if (std::memcmp(x + from, y + from, begin - from) != 0) return false;
+        from = end;
+    }
+    return std::memcmp(x + from, y + from, sizeof(transline) - from) == 0;
+}
+
+// A combline of order n reads no byte of its record's positions 0 to n + 1 nor its count of
+// positions before it writes them: every pass of the array clears those positions whole
+// (`coupled_trial::clear_positions`, a copy of blank bytes) and sets the count first
+// (`design_array`, reached on the first build of any order the record holds). Neither does it
+// read the page's 1/4 length as a ratio (`param::Dnull`) or the ladder's `Cr`, which it never
+// writes. A record differing only there is the same design: the 1/4 length frequencies its
+// refusal's hint tries leave both as the page's and the positions as the last trial left them,
+// where the page's own design at that frequency has its own. The ranges, in order.
+std::vector<std::pair<std::size_t, std::size_t>> combline_unread_bytes(const transline& t, int n)
+{
+    const auto at = [&](const void* p) {
+        return static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(p) - reinterpret_cast<const unsigned char*>(&t));
+    };
+    const std::size_t used = static_cast<std::size_t>(n + 2);
+    std::vector<std::pair<std::size_t, std::size_t>> r;
+    r.emplace_back(at(&t.Ns), at(&t.Ns) + sizeof t.Ns);
+    r.emplace_back(at(&t.ires[0]), at(&t.ires[used]));
+    r.emplace_back(at(&t.icoup[0]), at(&t.icoup[used]));
+    for (int row = 0; row < transline::stub_rows; ++row) r.emplace_back(at(&t.stub[row][0]), at(&t.stub[row][used]));
+    r.emplace_back(at(&t.seg[0]), at(&t.seg[used]));
+    r.emplace_back(at(&t.lbal[0]), at(&t.lbal[used]));
+    r.emplace_back(at(&t.lallp[0]), at(&t.lallp[used]));
+    r.emplace_back(at(&t.lpas[0]), at(&t.lpas[used]));
+    r.emplace_back(at(&t.param.Dnull), at(&t.param.Dnull) + sizeof t.param.Dnull);
+    r.emplace_back(at(&t.Cr), at(&t.Cr) + sizeof t.Cr);
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
 // Whether kept design `a` was designed from the inputs `b` and the record `t`.
 bool same_inputs(const kept_design& a, const kept_design& b, const transline& t)
 {
-    return a.topology == b.topology && same_value_bytes(a.zr, b.zr) && same_prototype(a.proto, b.proto)
-           && same_values(a.defaults, b.defaults) && same_values(a.limits, b.limits) && a.flags == b.flags
-           && a.refused_before == b.refused_before && a.refusal == b.refusal
-           && std::memcmp(a.in.get(), &t, sizeof t) == 0;
+    if (!(a.topology == b.topology && same_value_bytes(a.zr, b.zr) && same_prototype(a.proto, b.proto)
+          && same_values(a.defaults, b.defaults) && same_values(a.limits, b.limits) && a.flags == b.flags
+          && a.refused_before == b.refused_before && a.refusal == b.refusal))
+        return false;
+    if (a.topology == coupled_topology::combline && a.proto.n + 1 <= transline::positions - 2)
+        return same_bytes_but(*a.in, t, combline_unread_bytes(t, a.proto.n));
+    return std::memcmp(a.in.get(), &t, sizeof t) == 0;
 }
 
 struct design_store {
@@ -1190,7 +1237,11 @@ bool realize_coupled_with(realisation_context& c, coupled_topology topology, con
             if (same_inputs(*at, k, c.out)) {
                 store.kept.splice(store.kept.begin(), store.kept, at);
                 const kept_design& found = store.kept.front();
+                // (what the design does not read it leaves as its own record has it)
+                const double ratio = c.out.param.Dnull, cr = c.out.Cr;
                 c.out = *found.out;
+                c.out.param.Dnull = ratio;
+                c.out.Cr = cr;
                 c.refused = found.refused;
                 lines_state().refusal = found.refusal_after;
                 lines_state().refusal_change = found.refusal_change_after;
