@@ -1206,6 +1206,78 @@ TEST(CoupledBandPass, DesignsAskedAgainAreEachInputsOwn)
         }
 }
 
+// A combline's design clears its positions before it reads them and reads neither the page's 1/4
+// length ratio (Dnull) nor the ladder's Cr, and the store keeps it by the rest of its record: a
+// design asked from a record whose first positions hold another filter, with another Dnull and
+// Cr, gets what a fresh design of that record gives, its Dnull and Cr the record's own; on
+// stripline 3.0 mm rather than 3.2 mm, from the same leftovers, its own filter. (The page asks
+// again, from its own record, for the 1/4 length frequencies a refused combline's hint tried.)
+TEST(CoupledBandPass, AComblineAskedFromAnotherRecordIsItsRecordsOwn)
+{
+    RecordingNoticeSink sink;
+    design_case thinner = combline_designs[3];
+    thinner.h = 3.0e-3L;
+    struct outcome {
+        int val = 0, ns = 0;
+        std::string refusal;
+        // each member's width, gap and length, each resonator's capacitor, the port lines' widths
+        std::vector<long double> figures;
+        double ratio = 0, cr = 0;
+        bool operator==(const outcome&) const = default;
+    };
+    const auto design = [](const circuit& ladder, const transline& from) {
+        auto t = std::make_unique<transline>(from);
+        realize_distributed_filter_with(*t, ladder, 50.0L, 299792458.0L, 100.0L, 0, 0, 2.0L * ladder.param.cutfr, 0,
+                                        false);
+        outcome o{t->val, t->Ns, lines_state().refusal, {}, t->param.Dnull, t->Cr};
+        for (int q = 0; q <= t->Ns && q < transline::positions; ++q)
+            o.figures.insert(o.figures.end(), {t->seg[q].segWid, t->seg[q].segGap, t->seg[q].So, t->stub[1][q].stubsiz});
+        o.figures.insert(o.figures.end(), {t->Widrg, t->Widrl});
+        return o;
+    };
+    std::vector<long double> figures_on_3_2;
+    for (const design_case* d : {&combline_designs[3], static_cast<const design_case*>(&thinner), &designs[5]}) {
+        SCOPED_TRACE(d->name);
+        const auto ladder = ladder_of(*d, 8);
+        transline page;
+        page.tsub = substrate(d->medium, d->er, d->h, d->t);
+        // The record the hint's trials leave: its first positions and their count another filter's.
+        auto left = std::make_unique<transline>(page);
+        left->Ns = d->n + 3;
+        for (int p = 0; p <= d->n + 1; ++p) {
+            left->seg[p].iport = 11;
+            left->seg[p].segWid = 1e-3L;
+            left->seg[p].segGap = 1e-4L * (p + 1);
+            left->seg[p].So = 0.02L;
+            left->stub[1][p].stubval = 1;
+            left->stub[1][p].stubsiz = 1e-12L;
+            left->ires[p] = 1;
+        }
+        auto moved = std::make_unique<circuit>(*ladder);
+        moved->param.Dnull = 2.5;
+        moved->siz[2] = moved->siz[3] = 1e-12L;
+        if (d != &thinner) {
+            forget_coupled_designs();
+            const outcome first = design(*ladder, page);
+            EXPECT_EQ(first.val, 1) << first.refusal;
+            const outcome asked = design(*moved, *left);
+            forget_coupled_designs();
+            const outcome fresh = design(*moved, *left);
+            EXPECT_TRUE(asked == fresh);
+            EXPECT_EQ(asked.figures, first.figures);
+            EXPECT_NE(asked.ratio, first.ratio);
+            EXPECT_NE(asked.cr, first.cr);
+            if (d == &combline_designs[3]) figures_on_3_2 = first.figures;
+        } else {
+            // After the design on 3.2 mm, without forgetting it.
+            const outcome asked = design(*moved, *left);
+            EXPECT_EQ(asked.val, 1) << asked.refusal;
+            EXPECT_NE(asked.figures, figures_on_3_2);
+        }
+    }
+    forget_coupled_designs();
+}
+
 // The window states its foot on every paint, and the statements are kept by the exact bytes of
 // both records: filters one field apart (a section 2 % longer, another load), asked in turn and
 // again, each get their own statement, the one each got first.
