@@ -54,6 +54,7 @@ import sys
 
 import mpmath as mp
 import numpy as np
+from mpmath import libmp
 from scipy.optimize import minimize_scalar
 
 from axis_magnitude import axis_magnitude, gmpy2, possible_tops, _to_mpf, _to_mpfr
@@ -71,20 +72,27 @@ def local_tops(g, grid, p, e, grid_d=None):
     if grid_d is None:
         grid_d = np.array([float(w) for w in grid])
     candidates = possible_tops(p, e, grid_d)
+    # The values are worked out and compared in the magnitude's own numbers: the same values as
+    # g's, so the same comparisons; a grid of them (leg_grid's) gives its points as they are.
+    native = g.native
+    points = grid.points if isinstance(grid, _mpf_points) else None
     exact = {}
 
     def value(k):
         if k not in exact:
-            exact[k] = g(grid[k])
+            exact[k] = native.mag(points[k] if points is not None else native.num(grid[k]))
         return exact[k]
 
     tops = []
     for k in (int(c) for c in candidates):
-        if value(k) >= value(k - 1) and value(k) >= value(k + 1):
+        with native.context():
+            is_top = value(k) >= value(k - 1) and value(k) >= value(k + 1)
+        if is_top:
             lo, hi = float(grid[k - 1]), float(grid[k + 1])
             r = minimize_scalar(lambda x: -float(g(x)), bounds=(lo, hi), method="bounded",
                                 options={"xatol": 1e-15 * hi})
-            best_w, best = (r.x, g(r.x)) if g(r.x) > value(k) else (grid[k], value(k))
+            at_k = native.mpf(value(k))
+            best_w, best = (r.x, g(r.x)) if g(r.x) > at_k else (grid[k], at_k)
             tops.append((best_w, best))
     return tops
 
@@ -245,8 +253,27 @@ def log_steps(sign):
     run at this precision, so a server running the script many times takes them once."""
     key = (sign, mp.mp.prec)
     if key not in _log_steps:
-        _log_steps[key] = [mp.mpf(10) ** (sign * 3 * mp.mpf(k) / N) for k in range(N + 1)]
+        _log_steps[key] = [mp.make_mpf(v) for v in _log_step_values(sign)]
     return _log_steps[key]
+
+
+def _log_step_values(sign):
+    """The values of mp.mpf(10) ** (sign * 3 * mp.mpf(k) / N), k = 0 .. N, by the very operations
+    mpmath's arithmetic runs for that expression (libmp's, at the working precision and rounding),
+    with the one logarithm of 10 that its power takes for every fractional exponent taken once."""
+    prec, rnd = mp.mp._prec_rounding
+    ten, n = libmp.from_int(10), libmp.from_int(N)
+    log_ten = libmp.mpf_log(ten, prec + 10, rnd)
+    values = []
+    for k in range(N + 1):
+        t = libmp.mpf_div(libmp.mpf_mul_int(libmp.from_int(k), sign * 3, prec, rnd), n, prec, rnd)
+        # mpf_pow(10, t): integral and half-integral exponents by its own roads, every other one
+        # as exp(t log 10), the product exact.
+        if t[2] >= -1:
+            values.append(libmp.mpf_pow(ten, t, prec, rnd))
+        else:
+            values.append(libmp.mpf_exp(libmp.mpf_mul(t, log_ten), prec, rnd))
+    return values
 
 
 class _mpf_points:
