@@ -16,6 +16,11 @@ function of degree n_inf + n_0 with poles of order n_0 at X = 0 and n_inf at X =
 
   A(w) = 10 log10(1 + eps^2 |K(jw)|^2)   (eps = 1 for Butterworth)
 
+The Chebyshev function is equiripple_band_function's (a band function with no zeros but those at
+the origin and at infinity): where gmpy2 is there, in MPFR and MPC numbers at the same precision,
+its inverse hyperbolic cosines and cosine correctly rounded, within a unit or two in the last place
+of mpmath's (parts in 1e40 of |K|^2 against the 15 digits printed).
+
   two_sided_band_reference.py KIND N_INF N_0 W1 W2 RIPPLE W ...
       prints "w A" per frequency (15 significant digits); KIND butterworth or chebyshev.
   two_sided_band_reference.py --grid KIND N_INF N_0 W1 W2 RIPPLE N FSTART FSTOP
@@ -25,6 +30,8 @@ function of degree n_inf + n_0 with poles of order n_0 at X = 0 and n_inf at X =
 import sys
 
 import mpmath as mp
+
+from equiripple_band_function import generalised_k2
 
 mp.mp.dps = 40
 
@@ -36,18 +43,9 @@ def k_squared_of(kind, n_inf, n_0, w1, w2):
     if (n % 2) != 0:
         raise ValueError("the total order must be even")
     if kind == "chebyshev":
-        span = x2 - x1
-        t0 = -(x1 + x2) / span
-        inverse_t0 = 1 / t0
-
-        def chebyshev(w):
-            x = mp.mpf(w) ** 2
-            t = (2 * x - x1 - x2) / span
-            u = (t - inverse_t0) / (1 - t / t0)
-            c = mp.cosh(n_0 * mp.acosh(mp.mpc(u)) + n_inf * mp.acosh(mp.mpc(t)))
-            return (1 + mp.re(c)) / 2
-
-        return chebyshev
+        # The generalised Chebyshev function with its only zeros at the origin and at infinity.
+        k2 = generalised_k2(x1, x2, [], [], n_inf, n_0)
+        return lambda w: k2(mp.mpf(w) ** 2)
     if kind == "butterworth":
         rho = (x2 / x1) ** (mp.mpf(n_0) / n)
         x0 = (x2 + x1 * rho) / (1 + rho)

@@ -58,6 +58,7 @@ from mpmath import libmp
 from scipy.optimize import minimize_scalar
 
 from axis_magnitude import axis_magnitude, gmpy2, possible_tops, _to_mpf, _to_mpfr
+from equiripple_band_function import generalised_k2
 
 mp.mp.dps = 40
 N = 20000
@@ -73,7 +74,8 @@ def local_tops(g, grid, p, e, grid_d=None):
         grid_d = np.array([float(w) for w in grid])
     candidates = possible_tops(p, e, grid_d)
     # The values are worked out and compared in the magnitude's own numbers: the same values as
-    # g's, so the same comparisons; a grid of them (leg_grid's) gives its points as they are.
+    # g's, so the same comparisons; a grid held in them (band_grid's, leg_grid's) gives its points
+    # as they are.
     native = g.native
     points = grid.points if isinstance(grid, _mpf_points) else None
     exact = {}
@@ -95,55 +97,6 @@ def local_tops(g, grid, p, e, grid_d=None):
             best_w, best = (r.x, g(r.x)) if g(r.x) > at_k else (grid[k], at_k)
             tops.append((best_w, best))
     return tops
-
-
-def generalised_k2(x1, x2, above, below, n_inf, n_0):
-    """|K(jw)|^2 as a function of X = w^2, of the equiripple band function with those transmission
-    zeros (each zero's place on the band's scale taken once for all the points asked)."""
-    tmap = lambda v: (2 * v - x1 - x2) / (x2 - x1)
-    zeros = [(tmap(xk), m) for xk, m in [(mp.mpf(0), n_0)] + [(z, 2) for z in above + below] if m != 0]
-    zeros = [(tk, 1 / tk, m) for tk, m in zeros]
-    if gmpy2 is not None and mp.libmp.BACKEND == "gmpy":
-        return _mpfr_k2(x1, x2, zeros, n_inf)
-
-    def k2(x):
-        t = mp.mpc(tmap(x))
-        theta = n_inf * mp.acosh(t)
-        for tk, inverse, m in zeros:
-            theta += m * mp.acosh((t - inverse) / (1 - t / tk))
-        return mp.re((1 + mp.cosh(theta)) / 2)
-
-    return k2
-
-
-def _mpfr_k2(x1, x2, zeros, n_inf):
-    """The same |K|^2 in MPFR and MPC numbers at mpmath's working precision (mpmath's own fast
-    backend): the band's scale t and each zero's u_k in real arithmetic, every operation rounded
-    to nearest as mpmath rounds it, then the inverse hyperbolic cosines and the cosine of theta of
-    complex arguments with an imaginary part of +0 (mpmath's zero has no sign: the same branches).
-    Those functions are correctly rounded in MPC, within a unit or two in the last place of
-    mpmath's (parts in 1e40 of |K|^2, far below the 1e-20 the zeros are solved to): the designs'
-    printed figures are the same."""
-    context = gmpy2.context(precision=mp.mp.prec, round=gmpy2.RoundToNearest,
-                            emax=gmpy2.get_emax_max(), emin=gmpy2.get_emin_min())
-    with gmpy2.local_context(context):
-        a, b = _to_mpfr(x1), _to_mpfr(x2)
-        terms = [(_to_mpfr(tk), _to_mpfr(inverse), m) for tk, inverse, m in zeros]
-
-    def native_k2(x):
-        t = (2 * x - a - b) / (b - a)
-        theta = n_inf * gmpy2.acosh(gmpy2.mpc(t))
-        for tk, inverse, m in terms:
-            theta += m * gmpy2.acosh(gmpy2.mpc((t - inverse) / (1 - t / tk)))
-        return ((1 + gmpy2.cosh(theta)) / 2).real
-
-    def k2(x):
-        with gmpy2.local_context(context):
-            return _to_mpf(native_k2(_to_mpfr(x)))
-
-    # For a caller's own loops in these numbers (inside the context): X in, |K|^2 out.
-    k2.native = (lambda: gmpy2.local_context(context), native_k2)
-    return k2
 
 
 def golden_minimum(f, a, b, steps=64, sqrt=mp.sqrt):
@@ -308,15 +261,18 @@ _native_steps = {}
 _band_grids = {}
 
 
-def band_grid(w1, w2):
-    """The pass band's grid w1 + (w2 - w1) k / N, k = 0 .. N, and the same in doubles: the same
-    for every run over that band at this precision, so a server running the script many times
-    takes each once."""
-    key = (w1, w2, mp.mp.prec)
+def band_grid(native, w1, w2):
+    """The pass band's grid w1 + (w2 - w1) k / N, k = 0 .. N, held in the magnitude's native
+    numbers (each point converted exactly), and the same in doubles: the same for every run over
+    that band at this precision, so a server running the script many times takes each once."""
+    key = (w1, w2, mp.mp.prec, id(native.num))
     if key not in _band_grids:
         band = [w1 + (w2 - w1) * k / N for k in range(N + 1)]
-        _band_grids[key] = (band, np.array([float(w) for w in band]))
-    return _band_grids[key]
+        with native.context():
+            points = [native.num(w) for w in band]
+        _band_grids[key] = (points, np.array([float(w) for w in band]))
+    points, band_d = _band_grids[key]
+    return _mpf_points(native, points), band_d
 
 
 def main(argv):
@@ -355,7 +311,7 @@ def main(argv):
     w1, w2 = mp.mpf(a.w1), mp.mpf(a.w2)
     g = axis_magnitude(list(reversed(p)), list(reversed(e)))
 
-    band, band_d = band_grid(w1, w2)
+    band, band_d = band_grid(g.native, w1, w2)
     peak = max([g(w1), g(w2)] + [m for _, m in local_tops(g, band, p, e, band_d)])
     print("peak", mp.nstr(peak, 17))
 
