@@ -32,7 +32,7 @@ def _mpmath_magnitude(pe, po, ee, eo):
         er, ei = mp.polyval(ee, x), (w * mp.polyval(eo, x) if eo else mp.mpf(0))
         return mp.sqrt((pr * pr + pi * pi) / (er * er + ei * ei))
 
-    mag.native = Native(contextlib.nullcontext, mag, mp.mpf, mp.mpf, mp.sqrt, mp.log10)
+    mag.native = Native(contextlib.nullcontext, mag, mp.mpf, mp.mpf, mp.sqrt, mp.log10, mp.mpf)
     return mag
 
 
@@ -77,7 +77,8 @@ def _mpfr_magnitude(pe, po, ee, eo):
         with gmpy2.local_context(context):
             return _to_mpf(native_mag(_to_mpfr(w)))
 
-    mag.native = Native(lambda: gmpy2.local_context(context), native_mag, _to_mpfr, _to_mpf, gmpy2.sqrt, gmpy2.log10)
+    mag.native = Native(lambda: gmpy2.local_context(context), native_mag, _to_mpfr, _to_mpf, gmpy2.sqrt, gmpy2.log10,
+                        gmpy2.mpfr)
     return mag
 
 
@@ -87,11 +88,13 @@ class Native:
     integer or a decimal text in, `mpf` gives one back, `mag` is the magnitude of a native w.
     In them, +, -, *, / and sqrt round as mpmath's own do: a loop written in them gives the
     numbers it gives in mpmath. `log10` is MPFR's, correctly rounded, where mpmath's may differ
-    from it in the last bit (a part in 1e49 at 50 digits)."""
+    from it in the last bit (a part in 1e49 at 50 digits). `parse` takes a decimal text straight
+    in: rounded once to nearest at the working precision, as mpmath rounds it (both round the
+    exact decimal value correctly), so it is num(mpf(text))."""
 
-    def __init__(self, context, mag, num, mpf, sqrt, log10):
+    def __init__(self, context, mag, num, mpf, sqrt, log10, parse):
         self.context, self.mag, self.num, self.mpf, self.sqrt = context, mag, num, mpf, sqrt
-        self.log10 = log10
+        self.log10, self.parse = log10, parse
 
 
 def axis_magnitude(p, e):
@@ -219,6 +222,16 @@ def _check():
             if a != b:
                 misses += 1
                 print("miss at dps %d in the native numbers: %s / %s" % (dps, a, b))
+        # Decimal texts as a netlist's points are printed ("%.17g"), taken straight in and through
+        # mpmath: the same numbers.
+        texts = ["%.17g" % (rng.uniform(0.5, 2) * 10.0 ** rng.randint(-30, 30)) for _ in range(400)]
+        texts += ["0.5", "1", "6.2831853071795862", "1e-300", "9.9999999999999995e+299"]
+        with nat.context():
+            for t in texts:
+                checked += 1
+                if nat.parse(t) != nat.num(mp.mpf(t)):
+                    misses += 1
+                    print("miss at dps %d reading %s" % (dps, t))
     print("%d points, %d misses" % (checked, misses))
     return 1 if misses else 0
 

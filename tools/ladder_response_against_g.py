@@ -75,7 +75,7 @@ def main(argv):
                 parts = line.split()
                 if len(parts) != 2:
                     continue
-                w, v = nat.num(mp.mpf(parts[0])), nat.num(mp.mpf(parts[1]))
+                w, v = nat.parse(parts[0]), nat.parse(parts[1])
                 want = 20 * nat.log10(nat.mag(w) / peak)
                 if want < a.floor or not v > 0:
                     continue

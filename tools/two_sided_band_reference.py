@@ -16,6 +16,11 @@ function of degree n_inf + n_0 with poles of order n_0 at X = 0 and n_inf at X =
 
   A(w) = 10 log10(1 + eps^2 |K(jw)|^2)   (eps = 1 for Butterworth)
 
+The Chebyshev function is equiripple_band_function's (a band function with no zeros but those at
+the origin and at infinity): where gmpy2 is there, in MPFR and MPC numbers at the same precision,
+its inverse hyperbolic cosines and cosine correctly rounded, within a unit or two in the last place
+of mpmath's (parts in 1e40 of |K|^2 against the 15 digits printed).
+
   two_sided_band_reference.py KIND N_INF N_0 W1 W2 RIPPLE W ...
       prints "w A" per frequency (15 significant digits); KIND butterworth or chebyshev.
   two_sided_band_reference.py --grid KIND N_INF N_0 W1 W2 RIPPLE N FSTART FSTOP
@@ -26,31 +31,39 @@ import sys
 
 import mpmath as mp
 
+from equiripple_band_function import generalised_k2
+
 mp.mp.dps = 40
 
 
-def k_squared(kind, n_inf, n_0, w1, w2, w):
-    x1, x2, x = mp.mpf(w1) ** 2, mp.mpf(w2) ** 2, mp.mpf(w) ** 2
+def k_squared_of(kind, n_inf, n_0, w1, w2):
+    """|K(jw)|^2 as a function of w: what does not depend on w is worked out once."""
+    x1, x2 = mp.mpf(w1) ** 2, mp.mpf(w2) ** 2
     n = n_inf + n_0
     if (n % 2) != 0:
         raise ValueError("the total order must be even")
     if kind == "chebyshev":
-        t = (2 * x - x1 - x2) / (x2 - x1)
-        t0 = -(x1 + x2) / (x2 - x1)
-        u = (t - 1 / t0) / (1 - t / t0)
-        c = mp.cosh(n_0 * mp.acosh(mp.mpc(u)) + n_inf * mp.acosh(mp.mpc(t)))
-        return (1 + mp.re(c)) / 2
+        # The generalised Chebyshev function with its only zeros at the origin and at infinity.
+        k2 = generalised_k2(x1, x2, [], [], n_inf, n_0)
+        return lambda w: k2(mp.mpf(w) ** 2)
     if kind == "butterworth":
         rho = (x2 / x1) ** (mp.mpf(n_0) / n)
         x0 = (x2 + x1 * rho) / (1 + rho)
         c = x1 ** n_0 / (x0 - x1) ** n
-        return c * (x - x0) ** n / x ** n_0
+
+        def butterworth(w):
+            x = mp.mpf(w) ** 2
+            return c * (x - x0) ** n / x ** n_0
+
+        return butterworth
     raise ValueError(kind)
 
 
-def attenuation(kind, n_inf, n_0, w1, w2, ripple, w):
+def attenuation_of(kind, n_inf, n_0, w1, w2, ripple):
+    """A(w) in dB as a function of w."""
     eps2 = mp.mpf(10) ** (mp.mpf(ripple) / 10) - 1 if kind == "chebyshev" else mp.mpf(1)
-    return 10 * mp.log10(1 + eps2 * k_squared(kind, n_inf, n_0, w1, w2, w))
+    k_squared = k_squared_of(kind, n_inf, n_0, w1, w2)
+    return lambda w: 10 * mp.log10(1 + eps2 * k_squared(w))
 
 
 def main(argv):
@@ -58,19 +71,22 @@ def main(argv):
         kind, n_inf, n_0 = argv[2], int(argv[3]), int(argv[4])
         w1, w2, ripple = (mp.mpf(a) for a in argv[5:8])
         per, fstart, fstop = int(argv[8]), mp.mpf(argv[9]), mp.mpf(argv[10])
+        attenuation = attenuation_of(kind, n_inf, n_0, w1, w2, ripple)
+        last = fstop * (1 + mp.mpf(10) ** -9)
         k = 0
         while True:
             f = fstart * mp.mpf(10) ** (mp.mpf(k) / per)
-            if f > fstop * (1 + mp.mpf(10) ** -9):
+            if f > last:
                 break
             w = 2 * mp.pi * f
-            print(mp.nstr(w, 17), mp.nstr(attenuation(kind, n_inf, n_0, w1, w2, ripple, w), 15))
+            print(mp.nstr(w, 17), mp.nstr(attenuation(w), 15))
             k += 1
         return 0
     kind, n_inf, n_0 = argv[1], int(argv[2]), int(argv[3])
     w1, w2, ripple = (mp.mpf(a) for a in argv[4:7])
+    attenuation = attenuation_of(kind, n_inf, n_0, w1, w2, ripple)
     for a in argv[7:]:
-        print(a, mp.nstr(attenuation(kind, n_inf, n_0, w1, w2, ripple, mp.mpf(a)), 15))
+        print(a, mp.nstr(attenuation(mp.mpf(a)), 15))
     return 0
 
 

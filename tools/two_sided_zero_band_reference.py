@@ -54,9 +54,11 @@ import sys
 
 import mpmath as mp
 import numpy as np
+from mpmath import libmp
 from scipy.optimize import minimize_scalar
 
 from axis_magnitude import axis_magnitude, gmpy2, possible_tops, _to_mpf, _to_mpfr
+from equiripple_band_function import generalised_k2
 
 mp.mp.dps = 40
 N = 20000
@@ -71,71 +73,30 @@ def local_tops(g, grid, p, e, grid_d=None):
     if grid_d is None:
         grid_d = np.array([float(w) for w in grid])
     candidates = possible_tops(p, e, grid_d)
+    # The values are worked out and compared in the magnitude's own numbers: the same values as
+    # g's, so the same comparisons; a grid held in them (band_grid's, leg_grid's) gives its points
+    # as they are.
+    native = g.native
+    points = grid.points if isinstance(grid, _mpf_points) else None
     exact = {}
 
     def value(k):
         if k not in exact:
-            exact[k] = g(grid[k])
+            exact[k] = native.mag(points[k] if points is not None else native.num(grid[k]))
         return exact[k]
 
     tops = []
     for k in (int(c) for c in candidates):
-        if value(k) >= value(k - 1) and value(k) >= value(k + 1):
+        with native.context():
+            is_top = value(k) >= value(k - 1) and value(k) >= value(k + 1)
+        if is_top:
             lo, hi = float(grid[k - 1]), float(grid[k + 1])
             r = minimize_scalar(lambda x: -float(g(x)), bounds=(lo, hi), method="bounded",
                                 options={"xatol": 1e-15 * hi})
-            best_w, best = (r.x, g(r.x)) if g(r.x) > value(k) else (grid[k], value(k))
+            at_k = native.mpf(value(k))
+            best_w, best = (r.x, g(r.x)) if g(r.x) > at_k else (grid[k], at_k)
             tops.append((best_w, best))
     return tops
-
-
-def generalised_k2(x1, x2, above, below, n_inf, n_0):
-    """|K(jw)|^2 as a function of X = w^2, of the equiripple band function with those transmission
-    zeros (each zero's place on the band's scale taken once for all the points asked)."""
-    tmap = lambda v: (2 * v - x1 - x2) / (x2 - x1)
-    zeros = [(tmap(xk), m) for xk, m in [(mp.mpf(0), n_0)] + [(z, 2) for z in above + below] if m != 0]
-    zeros = [(tk, 1 / tk, m) for tk, m in zeros]
-    if gmpy2 is not None and mp.libmp.BACKEND == "gmpy":
-        return _mpfr_k2(x1, x2, zeros, n_inf)
-
-    def k2(x):
-        t = mp.mpc(tmap(x))
-        theta = n_inf * mp.acosh(t)
-        for tk, inverse, m in zeros:
-            theta += m * mp.acosh((t - inverse) / (1 - t / tk))
-        return mp.re((1 + mp.cosh(theta)) / 2)
-
-    return k2
-
-
-def _mpfr_k2(x1, x2, zeros, n_inf):
-    """The same |K|^2 in MPFR and MPC numbers at mpmath's working precision (mpmath's own fast
-    backend): the band's scale t and each zero's u_k in real arithmetic, every operation rounded
-    to nearest as mpmath rounds it, then the inverse hyperbolic cosines and the cosine of theta of
-    complex arguments with an imaginary part of +0 (mpmath's zero has no sign: the same branches).
-    Those functions are correctly rounded in MPC, within a unit or two in the last place of
-    mpmath's (parts in 1e40 of |K|^2, far below the 1e-20 the zeros are solved to): the designs'
-    printed figures are the same."""
-    context = gmpy2.context(precision=mp.mp.prec, round=gmpy2.RoundToNearest,
-                            emax=gmpy2.get_emax_max(), emin=gmpy2.get_emin_min())
-    with gmpy2.local_context(context):
-        a, b = _to_mpfr(x1), _to_mpfr(x2)
-        terms = [(_to_mpfr(tk), _to_mpfr(inverse), m) for tk, inverse, m in zeros]
-
-    def native_k2(x):
-        t = (2 * x - a - b) / (b - a)
-        theta = n_inf * gmpy2.acosh(gmpy2.mpc(t))
-        for tk, inverse, m in terms:
-            theta += m * gmpy2.acosh(gmpy2.mpc((t - inverse) / (1 - t / tk)))
-        return ((1 + gmpy2.cosh(theta)) / 2).real
-
-    def k2(x):
-        with gmpy2.local_context(context):
-            return _to_mpf(native_k2(_to_mpfr(x)))
-
-    # For a caller's own loops in these numbers (inside the context): X in, |K|^2 out.
-    k2.native = (lambda: gmpy2.local_context(context), native_k2)
-    return k2
 
 
 def golden_minimum(f, a, b, steps=64, sqrt=mp.sqrt):
@@ -245,8 +206,27 @@ def log_steps(sign):
     run at this precision, so a server running the script many times takes them once."""
     key = (sign, mp.mp.prec)
     if key not in _log_steps:
-        _log_steps[key] = [mp.mpf(10) ** (sign * 3 * mp.mpf(k) / N) for k in range(N + 1)]
+        _log_steps[key] = [mp.make_mpf(v) for v in _log_step_values(sign)]
     return _log_steps[key]
+
+
+def _log_step_values(sign):
+    """The values of mp.mpf(10) ** (sign * 3 * mp.mpf(k) / N), k = 0 .. N, by the very operations
+    mpmath's arithmetic runs for that expression (libmp's, at the working precision and rounding),
+    with the one logarithm of 10 that its power takes for every fractional exponent taken once."""
+    prec, rnd = mp.mp._prec_rounding
+    ten, n = libmp.from_int(10), libmp.from_int(N)
+    log_ten = libmp.mpf_log(ten, prec + 10, rnd)
+    values = []
+    for k in range(N + 1):
+        t = libmp.mpf_div(libmp.mpf_mul_int(libmp.from_int(k), sign * 3, prec, rnd), n, prec, rnd)
+        # mpf_pow(10, t): integral and half-integral exponents by its own roads, every other one
+        # as exp(t log 10), the product exact.
+        if t[2] >= -1:
+            values.append(libmp.mpf_pow(ten, t, prec, rnd))
+        else:
+            values.append(libmp.mpf_exp(libmp.mpf_mul(t, log_ten), prec, rnd))
+    return values
 
 
 class _mpf_points:
@@ -281,15 +261,18 @@ _native_steps = {}
 _band_grids = {}
 
 
-def band_grid(w1, w2):
-    """The pass band's grid w1 + (w2 - w1) k / N, k = 0 .. N, and the same in doubles: the same
-    for every run over that band at this precision, so a server running the script many times
-    takes each once."""
-    key = (w1, w2, mp.mp.prec)
+def band_grid(native, w1, w2):
+    """The pass band's grid w1 + (w2 - w1) k / N, k = 0 .. N, held in the magnitude's native
+    numbers (each point converted exactly), and the same in doubles: the same for every run over
+    that band at this precision, so a server running the script many times takes each once."""
+    key = (w1, w2, mp.mp.prec, id(native.num))
     if key not in _band_grids:
         band = [w1 + (w2 - w1) * k / N for k in range(N + 1)]
-        _band_grids[key] = (band, np.array([float(w) for w in band]))
-    return _band_grids[key]
+        with native.context():
+            points = [native.num(w) for w in band]
+        _band_grids[key] = (points, np.array([float(w) for w in band]))
+    points, band_d = _band_grids[key]
+    return _mpf_points(native, points), band_d
 
 
 def main(argv):
@@ -328,7 +311,7 @@ def main(argv):
     w1, w2 = mp.mpf(a.w1), mp.mpf(a.w2)
     g = axis_magnitude(list(reversed(p)), list(reversed(e)))
 
-    band, band_d = band_grid(w1, w2)
+    band, band_d = band_grid(g.native, w1, w2)
     peak = max([g(w1), g(w2)] + [m for _, m in local_tops(g, band, p, e, band_d)])
     print("peak", mp.nstr(peak, 17))
 

@@ -43,20 +43,24 @@ std::vector<long double> axis_frequencies(const polyml& cascade)
     return w;
 }
 
-template <class Form>
-form_departure departure_of(const Form& form, const polyml& cascade)
-{
-    return departure_at(axis_frequencies(cascade), [](long double w) { return complexl(0.0L, w); }, form, cascade);
-}
+constexpr auto on_axis = [](long double w) { return complexl(0.0L, w); };
 
 }  // namespace
 
-form_departure departure_on_axis(const poly2l& form, const polyml& cascade)
+cascade_on_axis sample_on_axis(const polyml& cascade)
 {
-    return departure_of(form, cascade);
+    cascade_on_axis c;
+    c.w = axis_frequencies(cascade);
+    c.values = sample_sections(c.w, on_axis, cascade);
+    return c;
 }
 
-form_departure departure_on_axis(const polyml& form, const polyml& cascade)
+form_departure departure_on_axis(const poly2l& form, const cascade_on_axis& cascade)
 {
-    return departure_of(form, cascade);
+    return departure_from(cascade.w, on_axis, cascade.values, form);
+}
+
+form_departure departure_on_axis(const polyml& form, const cascade_on_axis& cascade)
+{
+    return departure_from(cascade.w, on_axis, cascade.values, form);
 }

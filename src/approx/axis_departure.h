@@ -8,9 +8,20 @@
 // none of its ripple in them), and a form that misses by more than form_tolerance is not offered
 // as the design.
 
+#include <vector>
+
+#include "approx/form_departure_kernel.h"
 #include "approx/transfer_drivers.h"
 #include "numeric/poly2.h"
 #include "numeric/polyml.h"
 
-form_departure departure_on_axis(const poly2l& form, const polyml& cascade);
-form_departure departure_on_axis(const polyml& form, const polyml& cascade);
+// The cascade over the j w axis: the frequencies it is measured at and its values there, worked
+// out once for all the forms held to it.
+struct cascade_on_axis {
+    std::vector<long double> w;
+    sampled_sections values;
+};
+cascade_on_axis sample_on_axis(const polyml& cascade);
+
+form_departure departure_on_axis(const poly2l& form, const cascade_on_axis& cascade);
+form_departure departure_on_axis(const polyml& form, const cascade_on_axis& cascade);

@@ -194,9 +194,10 @@ void TGSfunc::hold_forms_to_cascade() {
     const polyml& cascade = proto ? o.gsprotomp : o.gsmplcl;
     const polyml& parallel = proto ? o.gsprotoms : o.gsmslcl;
     if (circuit_function_ || !whole.val || o.gslcl.param.itype == 7 || cascade.npol < 1) return;
-    const form_departure standard = departure_on_axis(whole, cascade);
+    const cascade_on_axis held = sample_on_axis(cascade);
+    const form_departure standard = departure_on_axis(whole, held);
     form_departure derived;
-    if (parallel.npol >= 1 && !parallel.repr && Para->Visible()) derived = departure_on_axis(parallel, cascade);
+    if (parallel.npol >= 1 && !parallel.repr && Para->Visible()) derived = departure_on_axis(parallel, held);
     Stan->SetEnabled(!standard.misses);
     Para->SetEnabled(!derived.misses);
     if (!standard.misses && !derived.misses) return;

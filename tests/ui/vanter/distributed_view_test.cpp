@@ -69,13 +69,7 @@ protected:
         select(Main->FilImp, "Distrib");
         select(Main->HiLoPass, "Band Pass");
         Main->PhysType->SetItemIndex(2);
-        {
-            // The first design is refused and forgotten: the changes the command would try for
-            // its advice are the refusal tests' (DistributedDesigns).
-            const byte_guard no_changes(try_refusal_changes, std::uint8_t{0});
-            open();
-        }
-        forget_refused_first_design(sink.notices);
+        open_past_refused_first_design(sink.notices);
         const int hairpin = index_of_text(panel().TopoTrnSelect, "Hairpin Resonators");
         ASSERT_GE(hairpin, 0);
         panel().TopoTrnSelect->SetItemIndex(hairpin);

@@ -8,6 +8,8 @@
 #include "design/mode_flags.h"
 #include "numeric/notice.h"
 #include "platform/controls_reading.h"
+#include "platform/handler_guard.h"
+#include "ui/main_window/main_state.h"
 #include "ui/vanter/vanter_panel.h"
 #include "../ui_test_support.h"
 
@@ -33,6 +35,16 @@ protected:
             EXPECT_NE(n.line2.find("held at the Min Width"), std::string::npos) << n.line2;
         }
         notices.clear();
+    }
+    // The panel opened on a distributed band pass, its refused first design forgotten. The
+    // changes the command would try for that refusal's advice are the refusal tests'
+    // (DistributedDesigns): none is tried here, and the notice they would finish is discarded.
+    void open_past_refused_first_design(std::vector<notice>& notices) {
+        {
+            const byte_guard no_changes(try_refusal_changes, std::uint8_t{0});
+            open();
+        }
+        forget_refused_first_design(notices);
     }
     static void select(TRadioGroup* group, const char* text) {
         const int i = index_of_text(group, text);

@@ -187,8 +187,7 @@ TEST_F(VanterPanelTest, DigitalTopologySetsTheTransform) {
 TEST_F(VanterPanelTest, ComblineQuarterLengthFrequency) {
     select(Main->FilImp, "Distrib");
     select(Main->HiLoPass, "Band Pass");
-    open();
-    forget_refused_first_design(sink.notices);
+    open_past_refused_first_design(sink.notices);
     const int i = index_of_text(panel().TopoTrnSelect, "Combline");
     ASSERT_GE(i, 0);
     panel().TopoTrnSelect->SetItemIndex(i);
@@ -205,8 +204,7 @@ TEST_F(VanterPanelTest, ComblineQuarterLengthFrequency) {
 TEST_F(VanterPanelTest, ParallelEdgeUntappedReachesTheDistributedPage) {
     select(Main->FilImp, "Distrib");
     select(Main->HiLoPass, "Band Pass");
-    open();
-    forget_refused_first_design(sink.notices);
+    open_past_refused_first_design(sink.notices);
     const int before = Main->ETDistribTop->ItemIndex();
     // A plan naming an item the combo does not hold is found and refused.
     calvera::vanter::write_plan plan{calvera::vanter::write_combo_text("ETDistribTop", "Ring Resonators")};
@@ -344,8 +342,7 @@ TEST_F(VanterPanelTest, FirstOpeningReloadsTheSettingsButKeepsTheSubstrate) {
 TEST_F(VanterPanelTest, TopologyMissingFromTheMainListIsRefusedByName) {
     select(Main->FilImp, "Distrib");
     select(Main->HiLoPass, "Band Pass");
-    open();
-    forget_refused_first_design(sink.notices);
+    open_past_refused_first_design(sink.notices);
     const int i = index_of_text(panel().TopoTrnSelect, "Interdigital");
     ASSERT_GE(i, 0);
     panel().TopoTrnSelect->SetItemIndex(i);
