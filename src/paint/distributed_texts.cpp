@@ -229,8 +229,8 @@ std::vector<dist_item> schematic_stub_items(tstub& st, int row, int position, co
     const double ref = tl.mean_stub_len;
     if (ref == 0) return out;
     const int pos = std::clamp(position, 0, transline::positions - 1);
-    const bool absent = !st.stubval || (st.stubSo == 0 && !st.stublump);
-    if (absent) st.stubori = st.stublshort ? 1 : 0;
+    const bool absent = st.drawn_absent();
+    st.orient_as_drawn();
     const bool section = st.stublseg && !st.stublump;
     const bool dip = diplexer_design(tl);
     const tseg& g = tl.seg[pos];

@@ -2,21 +2,27 @@
 #include "platform/qt_canvas.h"
 
 #include "platform/canvas.h"
+#include "platform/controls_text_metrics.h"
 #include "platform/images.h"
 #include "platform/qt_canvas_internal.h"
 #include "platform/qt_mirror.h"
 #include "platform/qt_mirror_views.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
+#include <QScreen>
 #include <QSvgRenderer>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <numbers>
+#include <string>
+#include <unordered_map>
 
 // ---- pixel blocks ---------------------------------------------------------------------------
 
@@ -209,10 +215,49 @@ void qt_draw_call(QPainter& p, const CanvasCall& c) {
     }
 }
 
+// A window's layout and every paint measure the same captions and labels in the same fonts over
+// and over (each refresh reflows its rows, each paint places its texts); shaping a text is the
+// costly part, so every font and text is measured once per device resolution. What Qt answers
+// depends on the face, pixel size and style, and on the resolution of the device (of the screen
+// where there is none) the metrics are taken for.
 TSize qt_text_extent(const TFont& font, const std::string& text, QPaintDevice* device) {
+    const QScreen* screen = device == nullptr ? QGuiApplication::primaryScreen() : nullptr;
+    const int style = (font.Style() & fsBold ? 1 : 0) | (font.Style() & fsItalic ? 2 : 0) |
+                      (font.Style() & fsUnderline ? 4 : 0) | (font.Style() & fsStrikeOut ? 8 : 0);
+    // The key: the face name, then fields of fixed length (the bytes of the pixel size, the
+    // style, what the metrics are taken for and its three figures), then the text. Most calls
+    // are answered from the store, so the key is built without formatting numbers.
+    std::string key;
+    key.reserve(font.Name().size() + 1 + 3 * sizeof(int) + 3 * sizeof(double) + text.size());
+    key += font.Name();
+    key += '\0';
+    const auto append = [&key](const auto value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    append(font_pixel_size(font));
+    append(style);
+    append(device != nullptr ? 2 : screen != nullptr ? 1 : 0);
+    if (device != nullptr) {
+        append(static_cast<double>(device->logicalDpiX()));
+        append(static_cast<double>(device->logicalDpiY()));
+        append(device->devicePixelRatioF());
+    } else {
+        append(screen != nullptr ? screen->logicalDotsPerInch() : 0.0);
+        append(0.0);
+        append(screen != nullptr ? screen->devicePixelRatio() : 0.0);
+    }
+    key += text;
+    static std::mutex lock;
+    static std::unordered_map<std::string, TSize> measured;
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        if (const auto found = measured.find(key); found != measured.end()) return found->second;
+    }
     const QFont f = to_qfont(font);
     const QFontMetrics fm = device != nullptr ? QFontMetrics(f, device) : QFontMetrics(f);
-    return {fm.horizontalAdvance(qstr(text)), fm.height()};
+    const TSize size{fm.horizontalAdvance(qstr(text)), fm.height()};
+    const std::lock_guard<std::mutex> hold(lock);
+    if (measured.size() >= 200000) measured.clear();  // texts of numbers need not pile up
+    measured.emplace(std::move(key), size);
+    return size;
 }
 
 // ---- image surfaces -------------------------------------------------------------------------

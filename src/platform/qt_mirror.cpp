@@ -1123,36 +1123,8 @@ public:
     }
 
     // The layout of a window measures the same captions in the same fonts over and over (each
-    // refresh reflows its rows); shaping a text is the costly part, so every font and text is
-    // measured once. What Qt would answer depends on the face, pixel size and style, and on
-    // the screen the default metrics are taken for.
-    TSize measure_text(const TFont& font, const std::string& text) override {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const int style = (font.Style() & fsBold ? 1 : 0) | (font.Style() & fsItalic ? 2 : 0) |
-                          (font.Style() & fsUnderline ? 4 : 0) | (font.Style() & fsStrikeOut ? 8 : 0);
-        // The key: the face name, then fields of fixed length (the bytes of the pixel size, the
-        // style, whether there is a screen and its two figures), then the text. Most calls are
-        // answered from the store, so the key is built without formatting numbers.
-        std::string key;
-        key.reserve(font.Name().size() + 1 + 3 * sizeof(int) + 2 * sizeof(double) + text.size());
-        key += font.Name();
-        key += '\0';
-        const auto append = [&key](const auto value) {
-            key.append(reinterpret_cast<const char*>(&value), sizeof value);
-        };
-        append(font_pixel_size(font));
-        append(style);
-        append(screen != nullptr ? 1 : 0);
-        append(screen != nullptr ? screen->logicalDotsPerInch() : 0.0);
-        append(screen != nullptr ? screen->devicePixelRatio() : 0.0);
-        key += text;
-        if (const auto found = measured_.find(key); found != measured_.end()) return found->second;
-        const QFontMetrics fm(to_qfont(font));
-        const TSize size{fm.horizontalAdvance(qstr(text)), fm.height()};
-        if (measured_.size() >= 200000) measured_.clear();  // texts of numbers need not pile up
-        measured_.emplace(std::move(key), size);
-        return size;
-    }
+    // refresh reflows its rows): the canvas's store of measured texts answers most of them.
+    TSize measure_text(const TFont& font, const std::string& text) override { return qt_text_extent(font, text, nullptr); }
 
     void wake() override {
         if (wake_pending_) return;
@@ -1273,7 +1245,6 @@ private:
     std::uint64_t newest_ticket_ = 0;
     bool out_of_order_ = false;
     bool wake_pending_ = false;
-    std::unordered_map<std::string, TSize> measured_;
     QPointer<QMenu> last_popup_;
 };
 

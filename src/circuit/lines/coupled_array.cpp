@@ -264,28 +264,30 @@ struct line_at_rest {
     std::vector<ld> root_e, y_mode, uu;  // uu as modal_blocks_of_roots takes it
 };
 
-void line_inputs(const transline& t, std::vector<unsigned char>& key)
+// The bytes a key of the record's coupled lines starts with: its form, its substrate, its
+// section count and whether its resonators have their ends.
+void form_inputs(const transline& t, std::vector<unsigned char>& key)
 {
     key.clear();
-    const auto add = [&](long double v) { append_exact(key, v); };
-    add(t.topology_kind);
-    add(t.tsub.tsubtype);
-    add(t.tsub.tsubh);
-    add(t.tsub.tsuber);
-    add(t.tsub.tsubt);
-    add(t.Ns);
-    add(t.nores);
-    add(t.param.cutfr);
+    for (const long double v : {static_cast<ld>(t.topology_kind), static_cast<ld>(t.tsub.tsubtype), t.tsub.tsubh,
+                                t.tsub.tsuber, t.tsub.tsubt, static_cast<ld>(t.Ns), static_cast<ld>(t.nores)})
+        append_exact(key, v);
+}
+
+// A section's port configuration, width, length and gap.
+void section_inputs(const tseg& g, std::vector<unsigned char>& key)
+{
+    for (const long double v : {static_cast<ld>(g.iport), g.segWid, g.So, g.segGap}) append_exact(key, v);
+}
+
+void line_inputs(const transline& t, std::vector<unsigned char>& key)
+{
+    form_inputs(t, key);
+    append_exact(key, t.param.cutfr);
     if (t.Ns < 0 || t.Ns + 1 >= transline::positions) return;
-    add(t.seg[0].viaind);
-    add(t.seg[0].cap);
-    for (int j = 0; j <= t.Ns; ++j) {
-        const tseg& g = t.seg[j];
-        add(g.iport);
-        add(g.segWid);
-        add(g.So);
-        add(g.segGap);
-    }
+    append_exact(key, t.seg[0].viaind);
+    append_exact(key, t.seg[0].cap);
+    for (int j = 0; j <= t.Ns; ++j) section_inputs(t.seg[j], key);
 }
 
 // A number for each line key, the same while the key is kept and never given to another: the
@@ -302,17 +304,36 @@ std::uint64_t line_serial(const std::vector<unsigned char>& key)
     return issued;
 }
 
+// What `make(key, kept)` builds from a record, kept (per thread) for the last record asked;
+// `inputs(t, key)` writes the key: every significant byte of the record that the build reads.
+template <class Kept>
+class last_record_kept {
+public:
+    template <class Inputs, class Make>
+    const Kept& operator()(const transline& t, Inputs inputs, Make make)
+    {
+        inputs(t, key_);
+        if (held_ && key_ == last_) return kept_;
+        held_ = false;
+        make(key_, kept_);
+        last_.swap(key_);
+        held_ = true;
+        return kept_;
+    }
+
+private:
+    std::vector<unsigned char> key_, last_;
+    Kept kept_;
+    bool held_ = false;
+};
+
 const line_at_rest& line_of(const transline& t)
 {
-    thread_local std::vector<unsigned char> key, last;
-    thread_local line_at_rest kept;
-    thread_local bool held = false;
-    line_inputs(t, key);
-    if (held && key == last) return kept;
-    held = false;
-    kept.serial = line_serial(key);
-    kept.ok = array_filter_line_of(t, kept.line);
-    if (kept.ok) {
+    thread_local last_record_kept<line_at_rest> last;
+    return last(t, line_inputs, [&](const std::vector<unsigned char>& key, line_at_rest& kept) {
+        kept.serial = line_serial(key);
+        kept.ok = array_filter_line_of(t, kept.line);
+        if (!kept.ok) return;
         const int m = kept.line.m;
         const std::vector<ld>& u = kept.line.u;
         mode_roots(kept.line.e, kept.line.e_static, m, kept.root_e, kept.y_mode);
@@ -322,10 +343,7 @@ const line_at_rest& line_of(const transline& t)
                 for (int p = 0; p < m; ++p)
                     kept.uu[static_cast<std::size_t>((i * m + k) * m + p)] =
                         u[static_cast<std::size_t>(i * m + p)] * u[static_cast<std::size_t>(k * m + p)];
-    }
-    last.swap(key);
-    held = true;
-    return kept;
+    });
 }
 
 // The array's attenuation at w: the mean of the members' two modes (per metre); 0 when `ideal`.
@@ -545,7 +563,11 @@ bool hairpin_arms_model_applies(const transline& t)
     return true;
 }
 
-bool hairpin_arm_network_of(const transline& t, hairpin_arm_network& out)
+namespace {
+
+// The arm region's network with its modes as the cross sections give them, before the
+// microstrip's dispersion at the design frequency.
+bool arm_network_at_rest(const transline& t, hairpin_arm_network& out)
 {
     if (!hairpin_arms_model_applies(t)) return false;
     const int n = t.Ns / 2;  // sections 0 .. n, bends 0 .. n - 1
@@ -583,8 +605,6 @@ bool hairpin_arm_network_of(const transline& t, hairpin_arm_network& out)
         return nodes++;
     };
     out = hairpin_arm_network{};
-    const ld f = static_cast<ld>(t.param.cutfr) / (2.0L * pi);
-    const ld F = t.tsub.tsubtype == 2 && f > 0.0L ? microstrip_dispersion_term(t.tsub, t.seg[1].segWid, f) : 0.0L;
     for (std::size_t c = 0; c + 1 < cuts.size(); ++c) {
         const ld a = cuts[c], b = cuts[c + 1];
         std::vector<int> present;
@@ -614,8 +634,6 @@ bool hairpin_arm_network_of(const transline& t, hairpin_arm_network& out)
         if (!sol->ok) return false;
         piece.u = sol->modes.u;
         piece.e = piece.e_static = sol->modes.e;
-        if (F > 0.0L)
-            for (ld& v : piece.e) v = t.tsub.tsuber - (t.tsub.tsuber - v) / (1.0L + F);
         out.pieces.push_back(std::move(piece));
     }
     const bool ends = !t.nores;
@@ -643,10 +661,70 @@ bool hairpin_arm_network_of(const transline& t, hairpin_arm_network& out)
     return true;
 }
 
+// The microstrip's dispersion term at the design frequency (0 on stripline or at no frequency):
+// each mode's permittivity e becomes er - (er - e) / (1 + F).
+ld arm_dispersion_term(const transline& t)
+{
+    const ld f = static_cast<ld>(t.param.cutfr) / (2.0L * pi);
+    return t.tsub.tsubtype == 2 && f > 0.0L ? microstrip_dispersion_term(t.tsub, t.seg[1].segWid, f) : 0.0L;
+}
+
+void disperse(const transline& t, ld F, const std::vector<ld>& e, std::vector<ld>& out)
+{
+    out = e;
+    if (F > 0.0L)
+        for (ld& v : out) v = t.tsub.tsuber - (t.tsub.tsuber - v) / (1.0L + F);
+}
+
+// Every significant byte of what arm_network_at_rest reads of the record.
+void arm_inputs(const transline& t, std::vector<unsigned char>& key)
+{
+    form_inputs(t, key);
+    append_exact(key, t.param.diplex);
+    append_exact(key, t.param.diplex2);
+    if (t.Ns < 0 || t.Ns + 1 >= transline::positions) return;
+    for (int p = 0; p <= t.Ns; ++p) {
+        const tseg& g = t.seg[p];
+        section_inputs(g, key);
+        for (const long double v : {static_cast<ld>(g.lump), static_cast<ld>(g.seglfat), static_cast<ld>(g.lcorner),
+                                    static_cast<ld>(g.lgaponly), g.cap, g.capj})
+            append_exact(key, v);
+        for (const auto& row : t.stub) append_exact(key, row[p].stubval);
+    }
+}
+
+// The network at rest of the last record analysed: a sweep, a band-edge search and the
+// ripple's maxima ask the same arm region at frequency after frequency, and only the
+// dispersion of its modes (on microstrip, with the design frequency) changes between them.
+struct arms_at_rest {
+    bool ok = false;
+    hairpin_arm_network net;
+};
+
+const arms_at_rest& arms_of(const transline& t)
+{
+    thread_local last_record_kept<arms_at_rest> last;
+    return last(t, arm_inputs, [&](const std::vector<unsigned char>&, arms_at_rest& kept) {
+        kept.ok = arm_network_at_rest(t, kept.net);
+    });
+}
+
+}  // namespace
+
+bool hairpin_arm_network_of(const transline& t, hairpin_arm_network& out)
+{
+    if (!arm_network_at_rest(t, out)) return false;
+    const ld F = arm_dispersion_term(t);
+    for (hairpin_arm_piece& piece : out.pieces) disperse(t, F, piece.e_static, piece.e);
+    return true;
+}
+
 bool hairpin_arms_response(transline& t, long double w, complexl& transfer, complexl& input)
 {
-    hairpin_arm_network net;
-    if (!hairpin_arm_network_of(t, net)) return false;
+    const arms_at_rest& rest = arms_of(t);
+    if (!rest.ok) return false;
+    const hairpin_arm_network& net = rest.net;
+    const ld F = arm_dispersion_term(t);
     bool ideal = t.model_switch != 0;
     if (!ideal) {
         ideal = true;
@@ -654,12 +732,13 @@ bool hairpin_arms_response(transline& t, long double w, complexl& transfer, comp
             if (t.seg[j].Ao != 0.0L || t.seg[j].Ae != 0.0L) ideal = false;
     }
     const int size = net.nodes;
-    std::vector<cx> y(static_cast<std::size_t>(size * size));
+    thread_local std::vector<cx> y, y11, y12, rhs;
+    thread_local std::vector<ld> e;
+    y.assign(static_cast<std::size_t>(size * size), cx{});
     const auto add = [&](int i, int k, cx v) {
         cx& at = y[static_cast<std::size_t>(i * size + k)];
         at = at + v;
     };
-    std::vector<cx> y11, y12;
     for (const hairpin_arm_piece& p : net.pieces) {
         const int m = static_cast<int>(p.near.size());
         // Attenuation: each mode the mean of the sections' two modes present (per metre).
@@ -671,7 +750,8 @@ bool hairpin_arms_response(transline& t, long double w, complexl& transfer, comp
             }
             alpha /= m;
         }
-        modal_blocks(p.u, p.e, p.e_static, m, p.length, alpha, w, y11, y12);
+        disperse(t, F, p.e_static, e);
+        modal_blocks(p.u, e, p.e_static, m, p.length, alpha, w, y11, y12);
         for (int i = 0; i < m; ++i)
             for (int k = 0; k < m; ++k) {
                 const cx a = y11[static_cast<std::size_t>(i * m + k)], b = y12[static_cast<std::size_t>(i * m + k)];
@@ -697,10 +777,10 @@ bool hairpin_arms_response(transline& t, long double w, complexl& transfer, comp
     if (abs(zs) == 0.0L || abs(zl) == 0.0L) return false;
     add(net.output, net.output, reciprocal(to_cx(zl)));
     // Input impedance: the load on, the source off; then the source's division.
-    std::vector<cx> b(static_cast<std::size_t>(size));
-    b[static_cast<std::size_t>(net.input)] = cx{1.0L, 0.0L};
-    if (!solve(y, size, b, 1)) return false;
-    input = to_complexl(b[static_cast<std::size_t>(net.input)]);
-    transfer = to_complexl(b[static_cast<std::size_t>(net.output)] * reciprocal(to_cx(zs) + b[static_cast<std::size_t>(net.input)]));
+    rhs.assign(static_cast<std::size_t>(size), cx{});
+    rhs[static_cast<std::size_t>(net.input)] = cx{1.0L, 0.0L};
+    if (!solve(y, size, rhs, 1)) return false;
+    input = to_complexl(rhs[static_cast<std::size_t>(net.input)]);
+    transfer = to_complexl(rhs[static_cast<std::size_t>(net.output)] * reciprocal(to_cx(zs) + rhs[static_cast<std::size_t>(net.input)]));
     return std::isfinite(transfer.re) && std::isfinite(transfer.im);
 }

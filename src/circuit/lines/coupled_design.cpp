@@ -454,15 +454,23 @@ bool same_bytes(const void* a, const void* b, std::size_t n) { return std::memcm
 
 // A copy of r with what the distributed painter and the window's mouse handling write into it
 // cleared: where the stubs, the tuning capacitors, the rails, ports and junctions were drawn,
-// the unit and font of the drawing, and the selection.
+// the unit and font of the drawing, and the selection; the orientation the painter gives the
+// stubs it draws as absent is given them here too (a window's first paint states its filter
+// before it draws, every later one after).
 std::unique_ptr<transline> drawing_marks_cleared(const transline& r)
 {
     auto out = std::make_unique<transline>(r);
     transline& t = *out;
     for (auto& row : t.stub)
-        for (tstub& s : row) s.draw_x = s.draw_y = s.label_lines = 0;
+        for (tstub& s : row) {
+            s.draw_x = s.draw_y = s.label_lines = 0;
+            s.orient_as_drawn();
+        }
     for (auto& row : t.dstub)
-        for (tstub& s : row) s.draw_x = s.draw_y = s.label_lines = 0;
+        for (tstub& s : row) {
+            s.draw_x = s.draw_y = s.label_lines = 0;
+            s.orient_as_drawn();
+        }
     for (tseg& g : t.seg) g.cap_x = g.cap_y = g.bcap_x = g.bcap_y = 0;
     for (tseg& g : t.dseg) g.cap_x = g.cap_y = g.bcap_x = g.bcap_y = 0;
     t.draw_unit = t.draw_font_size = 0;

@@ -262,6 +262,14 @@ struct tstub {
 
     tstub() { clear(); }
     void clear();
+    // A stub the distributed schematic draws as absent: none, or a line of no length.
+    bool drawn_absent() const { return !stubval || (stubSo == 0 && !stublump); }
+    // The orientation the schematic gives such a stub, series where its end is shorted, else
+    // shunt: the painter writes it.
+    void orient_as_drawn()
+    {
+        if (drawn_absent()) stubori = stublshort ? 1 : 0;
+    }
     void compute_end_effects(const ::tsub& s);
     // Line model from the width and shape (stub_geometry.cpp); false when the stub has a
     // physical medium but no positive width.

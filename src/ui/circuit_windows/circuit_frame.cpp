@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "circuit/window_rules.h"
 #include "design/design_state.h"
@@ -236,6 +237,24 @@ void TCirFrame::wire_frame_events(bool key_press_copies) {
 
 void TCirFrame::lay_out_button_grid(TButton* const (&grid)[3][5], int& w, int& h) {
     circuit_windows::grid_button_size(w, h);
+    // The lower rows' buttons go in front, in grid order. Every paint lays the grid out again,
+    // and where they already stand last in that order, bringing each to the front in turn would
+    // only shuffle them back to where they are (each move restacks all of the form's widgets):
+    // the last one is brought to the front alone, which leaves the order as it is and the
+    // widgets stacked in it.
+    std::vector<TControl*> front;
+    for (int row = 1; row < 3; ++row)
+        for (TButton* b : grid[row])
+            if (b != nullptr) front.push_back(b);
+    bool in_front = !front.empty();
+    if (in_front) {
+        const TWinControl* parent = front.back()->Parent();
+        const int count = parent != nullptr ? parent->ControlCount() : 0;
+        const int first = count - static_cast<int>(front.size());
+        in_front = first >= 0;
+        for (std::size_t i = 0; in_front && i < front.size(); ++i)
+            in_front = parent->Controls(first + static_cast<int>(i)) == front[i];
+    }
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 5; ++col) {
             TButton* b = grid[row][col];
@@ -243,7 +262,7 @@ void TCirFrame::lay_out_button_grid(TButton* const (&grid)[3][5], int& w, int& h
             const lumped_window_rules::grid_point p = lumped_window_rules::button_grid_point(col, row, w, h);
             b->SetBounds(p.x, p.y, w, h);
             b->Font()->SetSize(7);
-            if (row > 0) b->BringToFront();
+            if (row > 0 && (!in_front || b == front.back())) b->BringToFront();
         }
 }
 
