@@ -159,6 +159,33 @@ bool solve(std::vector<long double>& A, std::vector<long double>& y, std::size_t
     return true;
 }
 
+// Figures kept by the exact bytes of what they were made from, for one thread; the oldest are
+// dropped past 4096.
+template <class V>
+class kept_by_bytes {
+public:
+    const V* find(const std::vector<unsigned char>& key) const
+    {
+        const auto at = kept_.find(key);
+        return at == kept_.end() ? nullptr : &at->second;
+    }
+    void keep(std::vector<unsigned char> key, V v)
+    {
+        constexpr std::size_t bound = 4096;
+        if (order_.size() >= bound) {
+            kept_.erase(order_.front());
+            order_.pop_front();
+        }
+        const auto placed = kept_.emplace(std::move(key), std::move(v));
+        if (placed.second) order_.push_back(placed.first);
+    }
+
+private:
+    using store = std::map<std::vector<unsigned char>, V>;
+    store kept_;
+    std::deque<typename store::iterator> order_;  // oldest first
+};
+
 }  // namespace
 
 long double prototype_loss_db(const std::vector<prototype_element>& proto, long double rs, long double rl,
@@ -182,10 +209,12 @@ long double stub_band_stop_loss_db(const stub_band_stop_design& d, long double r
     return chain_loss(z, d.stub_z.size(), rs, rl, 2.0L * std::sqrt(rs * rl), angle_of(theta));
 }
 
-long double prototype_edge_omega(const std::vector<prototype_element>& proto, long double rs, long double rl,
-                                 long double edge_db)
+namespace {
+
+// The edge of prototype_edge_omega, its entries checked.
+long double outermost_edge(const std::vector<prototype_element>& proto, long double rs, long double rl,
+                           long double edge_db)
 {
-    if (proto.empty() || !(rs > 0.0L) || !(rl > 0.0L) || !(edge_db > 0.0L)) return 0.0L;
     auto loss = [&](long double omega) { return prototype_loss_db(proto, rs, rl, omega); };
     // Steps of 2 % outwards until the attenuation is 3 dB beyond the edge's (the minimum taken
     // over the steps up to there), then back inwards to the first step inside the edge, and
@@ -217,34 +246,29 @@ long double prototype_edge_omega(const std::vector<prototype_element>& proto, lo
     return 0.5L * (below + above);
 }
 
+}  // namespace
+
+long double prototype_edge_omega(const std::vector<prototype_element>& proto, long double rs, long double rl,
+                                 long double edge_db)
+{
+    if (proto.empty() || !(rs > 0.0L) || !(rl > 0.0L) || !(edge_db > 0.0L)) return 0.0L;
+    // Every realisation of a band stop asks for its ladder's edge, and a realisation's knob
+    // search and a refusal's trials realise the same ladder again and again (half the asks in a
+    // refusal's trials): the edge is kept by the exact bytes of its entries.
+    std::vector<unsigned char> key;
+    for (long double v : {rs, rl, edge_db}) append_exact(key, v);
+    for (const prototype_element& e : proto) {
+        append_exact(key, e.g);
+        key.push_back(e.shunt ? 1 : 0);
+    }
+    thread_local kept_by_bytes<long double> kept;
+    if (const long double* k = kept.find(key)) return *k;
+    const long double omega = outermost_edge(proto, rs, rl, edge_db);
+    kept.keep(std::move(key), omega);
+    return omega;
+}
+
 namespace {
-
-// Figures kept by the exact bytes of what they were made from, for one thread; the oldest are
-// dropped past 4096.
-template <class V>
-class kept_by_bytes {
-public:
-    const V* find(const std::vector<unsigned char>& key) const
-    {
-        const auto at = kept_.find(key);
-        return at == kept_.end() ? nullptr : &at->second;
-    }
-    void keep(std::vector<unsigned char> key, V v)
-    {
-        constexpr std::size_t bound = 4096;
-        if (order_.size() >= bound) {
-            kept_.erase(order_.front());
-            order_.pop_front();
-        }
-        const auto placed = kept_.emplace(std::move(key), std::move(v));
-        if (placed.second) order_.push_back(placed.first);
-    }
-
-private:
-    using store = std::map<std::vector<unsigned char>, V>;
-    store kept_;
-    std::deque<typename store::iterator> order_;  // oldest first
-};
 
 // The key of `figures` after `entries`.
 std::vector<unsigned char> key_with(const std::vector<unsigned char>& entries, const std::vector<long double>& figures)
