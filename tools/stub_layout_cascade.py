@@ -3,7 +3,7 @@
 check of what the full-wave tool simulates, without a field solver.
 
     tools/stub_layout_cascade.py DXF ER H T PORT_WIDTH LINE_Y [--scale S] [--fmax F] [--steps]
-                                 [--stripline]
+                                 [--stripline] [--modes ideal,held,...]
 
 Reads the DXF's rectangles (in the file's units divided by S; LINE_Y is the main line's centre in
 the same units as the file), takes those crossing y = LINE_Y as the main line (a strip's width
@@ -269,6 +269,9 @@ def main(argv):
     ap.add_argument("--tee-height", type=float, default=4.0,
                     help="with --stripline, the junction's formulas take H / K for h (default 4, stripline's "
                          "parallel-plate guide; 1 the earlier reading, H for h)")
+    ap.add_argument("--modes", default=",".join(MODES),
+                    help="the readings whose 3-dB points are printed, comma-separated (default all four; the ideal "
+                         "one is found in any case, the junctions' figures are given at it)")
     ap.add_argument("--port-steps", action="store_true",
                     help="print only the step capacitances (F) where the feeds' width meets the first and the last "
                          "strip of the line, at a junction or not")
@@ -289,7 +292,12 @@ def main(argv):
         else:
             print("%.9e %.9e" % tuple(ends))
         return 0
-    results = {mode: three_db(a.er, a.h, a.t, pieces, stubs, wp, mode, a.fmax, a.steps) for mode in MODES}
+    chosen = [mode for mode in MODES if mode in a.modes.split(",")]
+    unknown = set(a.modes.split(",")) - set(MODES)
+    if unknown:
+        ap.error("unknown reading: " + ", ".join(sorted(unknown)))
+    results = {mode: three_db(a.er, a.h, a.t, pieces, stubs, wp, mode, a.fmax, a.steps)
+               for mode in MODES if mode in chosen or mode == "ideal"}
     at = a.at or results["ideal"]
     for k, (x0, x1, w) in enumerate(pieces):
         for s in stubs:
@@ -305,7 +313,7 @@ def main(argv):
                   "da %.4g db %.4g d2 %.4g mm, Ta %.5f Tb %.5f, Bt %.4g S against the stub's %.4g S at %.4g GHz"
                   % (x0 * 1e3, "shifts within" if inside else "shifts beyond", wa * 1e3, wb * 1e3, z[0], z[1], s[3] * 1e3, z[2], s[2] * 1e3, da * 1e3, db * 1e3,
                      d2 * 1e3, ta, tb, bt, ys.imag, at / 1e9))
-    for mode in MODES:
+    for mode in chosen:
         print("%s: 3 dB at %.5f GHz" % (mode, results[mode] / 1e9))
     return 0
 

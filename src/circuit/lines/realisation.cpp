@@ -393,14 +393,18 @@ void match_velocity_factors(transline& t)
 
 namespace {
 
+// `pairs_later`: the caller sets the stub pairs' resonance frequencies on the filter it keeps
+// (pair_frequencies), so this realisation leaves them as the translation gave them.
 void realize_once(transline& out, const circuit& lumped, const circuit& partner,
                   long double load_resistance, long double phase_velocity,
                   long double velocity_percent, long double resistance_per_length,
                   long double conductance_per_length, long double quarter_wave_frequency,
-                  long double default_spacing, bool single_stub_mode, long double band_stop_edge_db)
+                  long double default_spacing, bool single_stub_mode, long double band_stop_edge_db,
+                  bool pairs_later = false)
 {
     realisation_context c(out, lumped, partner);
     c.band_stop_edge_db = band_stop_edge_db;
+    c.pairs_later = pairs_later;
     if (lumped.param.Tstub || out.double_quarter_freq)
         quarter_wave_frequency = 2.0L * static_cast<long double>(lumped.param.cutfr);
     c.half_wave_frequency = 2.0L * quarter_wave_frequency;
@@ -766,9 +770,10 @@ void realize_distributed_filter(transline& out, const circuit& lumped, const cir
                         return false;
                     scaled_partner_made = true;
                 }
+                // The stub pairs' frequencies are set once, on the filter the search leaves (below).
                 realize_once(out, *scaled, own_partner ? *scaled : *scaled_partner, load_resistance, phase_velocity,
                              velocity_percent, resistance_per_length, conductance_per_length, quarter_wave_frequency,
-                             default_spacing, single_stub_mode, edge_db);
+                             default_spacing, single_stub_mode, edge_db, true);
                 return out.val != 0;
             };
             auto deliverable = [&] {

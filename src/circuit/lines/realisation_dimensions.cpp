@@ -460,7 +460,7 @@ void dimension_filter(realisation_context& c)
     if (pr.Tshape != 0) t.add_stub_offsets();
     if (physical) realisation_final_hook(t);
     diplexer_junctions(c);
-    pair_frequencies(t);
+    if (!c.pairs_later) pair_frequencies(t);
     t.lreal = t.has_real_parts() ? 1 : 0;
     if (!corrections(c)) c.refused = true;
 }

@@ -31,6 +31,10 @@ struct realisation_context {
     int absorbed = 0;                     // ladder positions taken into resonator stubs
     bool single_here = false;             // as it stood at the last ladder position
     bool refused = false;                 // a capacity refusal: the filter is not valid
+    // The stub pairs' resonance frequencies are left to the caller: a knob search's realisation,
+    // whose filter is judged by its response (which does not read them) and whose kept filter
+    // has them set afresh.
+    bool pairs_later = false;
 
     realisation_context(transline& o, const circuit& l, const circuit& p)
         : out(o), lumped(l), partner(p)

@@ -2255,7 +2255,10 @@ TEST_F(DistributedDesigns, StubLayoutsMeetTheirDesignAsDrawn)
             striplines += on_stripline;
             const std::string line_y = digits15(-calvera::layout::dxf_scale(t.param.Tunits) * t.mean_length());
             std::vector<std::string> options = medium;
-            for (const char* o : {"--fmax", "", "--steps"}) options.push_back(*o ? o : digits15(3.0 * fc));
+            // The drawn chain's readings this test compares: the planes held to the metal, and the
+            // ideal junctions it tells them apart from.
+            for (const char* o : {"--fmax", "", "--steps", "--modes", "ideal,held"})
+                options.push_back(*o ? o : digits15(3.0 * fc));
             const std::string out = checks.run(CALVERA_STUB_CASCADE, dxf, t, {line_y}, options);
             std::map<std::string, double> found;
             std::istringstream lines(out);
