@@ -5,16 +5,39 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
 
 namespace active_test {
+
+// The sweep's frequencies lo * ratio^i. A test asks the same few sweeps of every design it
+// checks, so each is worked out once and kept (the same values as worked out on each call).
+struct log_sweep {
+    long double ratio = 0.0L;
+    std::vector<long double> x;
+};
+
+inline const log_sweep& log_sweep_of(long double lo, long double hi, int points)
+{
+    static std::map<std::tuple<long double, long double, int>, log_sweep> kept;
+    if (kept.size() > 64) kept.clear();
+    log_sweep& s = kept[{lo, hi, points}];
+    if (s.x.empty()) {
+        s.ratio = std::pow(hi / lo, 1.0L / (points - 1));
+        for (int i = 0; i < points; ++i) s.x.push_back(lo * std::pow(s.ratio, static_cast<long double>(i)));
+    }
+    return s;
+}
 
 template <class Magnitude>
 long double sampled_peak(const Magnitude& mag, long double lo, long double hi, int points)
 {
-    const long double ratio = std::pow(hi / lo, 1.0L / (points - 1));
+    const log_sweep& sweep = log_sweep_of(lo, hi, points);
+    const long double ratio = sweep.ratio;
     long double best = 0.0L, prev2 = 0.0L, prev = 0.0L;
     for (int i = 0; i < points; ++i) {
-        const long double x = lo * std::pow(ratio, static_cast<long double>(i));
+        const long double x = sweep.x[static_cast<std::size_t>(i)];
         const long double v = mag(x);
         best = std::max(best, v);
         if (i >= 2 && prev >= prev2 && prev >= v) {
