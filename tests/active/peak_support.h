@@ -40,7 +40,11 @@ long double sampled_peak(const Magnitude& mag, long double lo, long double hi, i
         const long double x = sweep.x[static_cast<std::size_t>(i)];
         const long double v = mag(x);
         best = std::max(best, v);
-        if (i >= 2 && prev >= prev2 && prev >= v) {
+        // A local maximum within 1e-9 of both neighbours is the rounding of a flat stretch (a
+        // high pass far above its band has hundreds) and is not refined: where a response is
+        // locally quadratic, its maximum between the neighbours lies above the sample by a
+        // quarter of the larger drop to them at most, here 2.5e-10 of the value (2.2e-9 dB).
+        if (i >= 2 && prev >= prev2 && prev >= v && prev - std::min(prev2, v) > 1e-9L * prev) {
             long double a = x / ratio / ratio, b = x;
             for (int k = 0; k < 80; ++k) {
                 const long double c1 = a + (b - a) * 0.381966011250105L, c2 = a + (b - a) * 0.618033988749895L;
