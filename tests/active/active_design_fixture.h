@@ -131,6 +131,23 @@ struct zpk_function {
         for (int i = 0; i < d->np; ++i) v /= x - std::complex<long double>(d->p[i].re, d->p[i].im);
         return complexl(v.real(), v.imag());
     }
+    // |G(jx)| of the analog design (period 0) in real arithmetic: the products of the factors'
+    // squared magnitudes, one quotient and one root. It differs from abs(evaluate(jx)) by
+    // rounding alone, some 1e-17 of the value, at a fraction of the cost of the complex
+    // quotients: for sweeps of thousands of points.
+    long double axis_magnitude(long double x) const
+    {
+        long double num = 1.0L, den = 1.0L;
+        for (int i = 0; i < d->nz; ++i) {
+            const long double re = d->z[i].re, im = x - d->z[i].im;
+            num *= re * re + im * im;
+        }
+        for (int i = 0; i < d->np; ++i) {
+            const long double re = d->p[i].re, im = x - d->p[i].im;
+            den *= re * re + im * im;
+        }
+        return std::fabs(d->k) * std::sqrt(num / den);
+    }
     long double scale(complexl s) const { return abs(evaluate(s)); }
     bool sampled() const { return period > 0.0L; }
 };

@@ -102,14 +102,18 @@ long double design_peak(const Function& g)
 }
 
 // A design's own peak depends on nothing but its zeros, poles and gain, and every case of the
-// table asks it of the same designs: each is found once per test process.
+// table asks it of the same designs: each is found once per test process. An analog design's
+// magnitudes are the products of its factors' (zpk_function::axis_magnitude).
 long double design_peak(const zpk_function& g)
 {
     static std::map<std::pair<const active_design*, long double>, long double> found;
     const auto key = std::make_pair(g.d, g.period);
     const auto at = found.find(key);
     if (at != found.end()) return at->second;
-    const long double peak = design_peak<zpk_function>(g);
+    const long double w0 = 2.0L * M_PI * 1000.0L;
+    const long double peak = g.sampled() ? design_peak<zpk_function>(g)
+                                         : sampled_peak([&g](long double x) { return g.axis_magnitude(x); },
+                                                        w0 / 100.0L, w0 * 100.0L, 5000);
     found.emplace(key, peak);
     return peak;
 }
@@ -130,6 +134,18 @@ struct sections_function {
     }
     bool sampled() const { return period > 0.0L; }
 };
+
+// The peak of the parallel form a design's fixture builds from the design's polynomials (the
+// synthesis reads the form and leaves it as it was): also found once per design.
+long double design_peak(const active_design& d, const sections_function& g)
+{
+    static std::map<const active_design*, long double> found;
+    const auto at = found.find(&d);
+    if (at != found.end()) return at->second;
+    const long double peak = design_peak<sections_function>(g);
+    found.emplace(&d, peak);
+    return peak;
+}
 
 class EndToEnd : public ::testing::TestWithParam<run_case> {};
 
@@ -187,7 +203,7 @@ TEST_P(EndToEnd, ResponseIsTheDesignTimesOneRealConstant)
         }
         // The delivered gain is the request: the pass band's largest magnitude is |gain|, with
         // or without the final gain stage (0.01 dB; the shape is G(s) to the tolerance above).
-        const long double peak = rc.code == 4 ? design_peak(sections_function{&gsms}) : design_peak(g);
+        const long double peak = rc.code == 4 ? design_peak(d, sections_function{&gsms}) : design_peak(g);
         if (std::fabs(20.0 * std::log10(static_cast<double>(absl(c) * peak / absl(rc.gain)))) > 0.01) {
             failures += std::string(d.name) + "{peak gain " + std::to_string(static_cast<double>(absl(c) * peak)) + "} ";
             continue;

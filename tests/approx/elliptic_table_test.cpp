@@ -21,18 +21,27 @@ namespace {
 
 using namespace driver_test;
 
+// f at the samples a + (b - a) i / samples, i = 0 .. samples.
+std::vector<long double> samples_of(const std::function<long double(long double)>& f, long double a,
+                                    long double b, int samples)
+{
+    std::vector<long double> at(static_cast<std::size_t>(samples) + 1);
+    for (int i = 0; i <= samples; ++i) {
+        const long double w = a + (b - a) * i / samples;
+        at[static_cast<std::size_t>(i)] = f(w);
+    }
+    return at;
+}
+
 // The extreme of f on [a, b] (a maximum when sign = 1, a minimum when -1), bracketed by sampling
-// and refined by golden-section search.
+// (`at`: f at the samples_of points) and refined by golden-section search.
 long double extreme(const std::function<long double(long double)>& f, long double a, long double b,
-                    int samples, int sign)
+                    int samples, int sign, const std::vector<long double>& at)
 {
     long double best_w = a;
     long double best = sign * f(a);
     std::vector<long double> value(static_cast<std::size_t>(samples) + 1);
-    for (int i = 0; i <= samples; ++i) {
-        const long double w = a + (b - a) * i / samples;
-        value[static_cast<std::size_t>(i)] = sign * f(w);
-    }
+    for (int i = 0; i <= samples; ++i) value[static_cast<std::size_t>(i)] = sign * at[static_cast<std::size_t>(i)];
     long double result = -INFINITY;
     // Every local extreme of the samples (and the ends) is refined: the ripples are narrow near
     // the band edge.
@@ -58,6 +67,12 @@ long double extreme(const std::function<long double(long double)>& f, long doubl
         (void)best;
     }
     return sign * result;
+}
+
+long double extreme(const std::function<long double(long double)>& f, long double a, long double b,
+                    int samples, int sign)
+{
+    return extreme(f, a, b, samples, sign, samples_of(f, a, b, samples));
 }
 
 struct table_result {
@@ -89,10 +104,14 @@ table_result measure_gain(const std::function<long double(long double)>& gain, l
                           long double as, int n, bool ripple_added = true)
 {
     const long double edge = passf;  // the edge ratio, from the degree equation in the dB form
-    const long double peak = extreme(gain, 0, 1, 4000, 1);
+    const std::vector<long double> gains = samples_of(gain, 0, 1, 4000);
+    const long double peak = extreme(gain, 0, 1, 4000, 1, gains);
     const auto loss = [&](long double w) { return 20 * std::log10(peak / gain(w)); };
+    // The pass band's loss at the same samples, from the gains found there.
+    std::vector<long double> losses;
+    for (const long double g : gains) losses.push_back(20 * std::log10(peak / g));
     table_result t;
-    t.ripple_error = extreme(loss, 0, 1, 4000, 1) - ap;
+    t.ripple_error = extreme(loss, 0, 1, 4000, 1, losses) - ap;
     // The stop band up to 50 times its edge in w and beyond that in 1/w (the loss rises to the
     // last zero and beyond).
     // An even order without the even-order modification reaches its attenuation below the

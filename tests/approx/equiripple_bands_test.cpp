@@ -30,9 +30,17 @@ struct long_band_case {
 double amplitude(const std::vector<long double>& h, double f)
 {
     const double middle = (static_cast<double>(h.size()) - 1) / 2;
+    // Taps n and N - 1 - n stand at opposite offsets from the middle, whose cosines are the
+    // same: each is worked out once (the sum still runs over n in order).
+    const std::size_t half = h.size() / 2;
+    std::vector<double> c(half + 1);
+    for (std::size_t n = 0; n <= half && n < h.size(); ++n)
+        c[n] = std::cos(2 * M_PI * f * (static_cast<double>(n) - middle));
     double sum = 0;
-    for (std::size_t n = 0; n < h.size(); ++n)
-        sum += static_cast<double>(h[n]) * std::cos(2 * M_PI * f * (static_cast<double>(n) - middle));
+    for (std::size_t n = 0; n < h.size(); ++n) {
+        const std::size_t mirror = n <= half ? n : h.size() - 1 - n;
+        sum += static_cast<double>(h[n]) * c[mirror];
+    }
     return sum;
 }
 

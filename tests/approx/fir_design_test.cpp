@@ -3,6 +3,7 @@
 // band-edge rules) and the custom numerator entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -32,15 +33,38 @@ constexpr long double pi_l = std::numbers::pi_v<long double>;
 // the double's rounding of the angle.
 constexpr long double angle_eps = std::numeric_limits<double>::epsilon();
 
-// |H(e^(jw))| of taps h[0..N] (G(z) = P(z)/z^N).
-long double magnitude(const polyL& h, long double w)
+// cos(w n) and sin(w n), n = 0 .. count - 1: the terms of a tap sum at w, worked out once for
+// the sums of several tap sets at the same frequency.
+struct angles {
+    std::vector<long double> cos, sin;
+};
+
+angles angles_at(long double w, std::size_t count)
+{
+    angles a;
+    a.cos.resize(count);
+    a.sin.resize(count);
+    for (std::size_t n = 0; n < count; ++n) {
+        a.cos[n] = std::cos(w * static_cast<long double>(n));
+        a.sin[n] = std::sin(w * static_cast<long double>(n));
+    }
+    return a;
+}
+
+// |H(e^(jw))| of taps h[0..N] (G(z) = P(z)/z^N), with `a` the angles of w (at least N + 1).
+long double magnitude(const polyL& h, const angles& a)
 {
     long double re = 0, im = 0;
     for (int n = 0; n <= h.or; ++n) {
-        re += h.co[n] * std::cos(w * n);
-        im -= h.co[n] * std::sin(w * n);
+        re += h.co[n] * a.cos[static_cast<std::size_t>(n)];
+        im -= h.co[n] * a.sin[static_cast<std::size_t>(n)];
     }
     return std::hypot(re, im);
+}
+
+long double magnitude(const polyL& h, long double w)
+{
+    return magnitude(h, angles_at(w, static_cast<std::size_t>(h.or + 1)));
 }
 
 long double tap_sum(const polyL& h)
@@ -554,15 +578,18 @@ const remez_reference remez_references[] = {
 #include "remez_reference_table.inc"
 };
 
-long double response_at(const std::vector<double>& h, long double w)
+// |H(e^(jw))| of the reference's taps, with `a` the angles of w (at least as many as taps).
+long double response_at(const std::vector<double>& h, const angles& a)
 {
     long double re = 0, im = 0;
     for (std::size_t n = 0; n < h.size(); ++n) {
-        re += h[n] * std::cos(w * static_cast<long double>(n));
-        im -= h[n] * std::sin(w * static_cast<long double>(n));
+        re += h[n] * a.cos[n];
+        im -= h[n] * a.sin[n];
     }
     return std::hypot(re, im);
 }
+
+long double response_at(const std::vector<double>& h, long double w) { return response_at(h, angles_at(w, h.size())); }
 
 TEST_F(FirDesign, RemezOfEveryClassIsTheEquirippleOptimum)
 {
@@ -600,8 +627,10 @@ TEST_F(FirDesign, RemezOfEveryClassIsTheEquirippleOptimum)
             for (int k = 0; k <= 4000; ++k) {
                 const long double nu = r.edges[2 * b] + (r.edges[2 * b + 1] - r.edges[2 * b]) * k / 4000;
                 const long double w = 2 * pi_l * nu;
-                const long double m = magnitude(h, w);
-                const long double apart = std::fabs(m - scale * response_at(r.taps_of_reference, w));
+                // The program's taps and the reference's summed over the same angles.
+                const angles a = angles_at(w, std::max(static_cast<std::size_t>(h.or + 1), r.taps_of_reference.size()));
+                const long double m = magnitude(h, a);
+                const long double apart = std::fabs(m - scale * response_at(r.taps_of_reference, a));
                 if (desired[b] == 1) {
                     pass_max = std::max(pass_max, m);
                     pass_min = std::min(pass_min, m);

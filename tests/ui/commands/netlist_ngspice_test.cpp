@@ -553,7 +553,9 @@ double value_at(const std::vector<std::complex<double>>& t, const std::vector<st
 agreement compare_sampled(const std::string& text, const std::function<std::complex<double>(double)>& program,
                           double period, double phase) {
     agreement a;
-    const batch_run run = run_as_written(lines_text(text));
+    // The raw file holds the run's own doubles: a transient of half a million points is
+    // written and read in a fraction of the time its digits take.
+    const batch_run run = run_as_written(lines_text(text), calvera::testing::raw_values::binary);
     a.faults = run_faults(run, {"Transient"});
     const raw_plot* tran = run.plot("Transient");
     const std::string out = saved_output(text).first;
