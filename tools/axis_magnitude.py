@@ -138,13 +138,30 @@ def possible_tops(p, e, grid_d):
     return np.nonzero((mid >= values_d[:-2] * (1 - tol)) & (mid >= values_d[2:] * (1 - tol)))[0] + 1
 
 
-def grid_tops(native, points, p, e):
+_uniform_grids = {}
+
+
+def uniform_grid(native, w1, w2, m):
+    """The points w1 + (w2 - w1) k / m, k = 0 .. m, worked out in the magnitude's native numbers
+    (inside native.context()), and the same in doubles: the same for every G over that band at this
+    precision, so a server running a script many times takes each once. w1, w2: mpmath numbers."""
+    import numpy as np
+
+    key = (w1, w2, m, mp.mp.prec, id(native.num))
+    if key not in _uniform_grids:
+        w1n, w2n = native.num(w1), native.num(w2)
+        points = [w1n + (w2n - w1n) * k / m for k in range(m + 1)]
+        _uniform_grids[key] = (points, np.array([float(w) for w in points]))
+    return _uniform_grids[key]
+
+
+def grid_tops(native, points, p, e, points_d=None):
     """For a sorted grid of points in the magnitude's native numbers (inside native.context()):
     the indices of the grid's local tops (at least both neighbours), its largest value and the
     function giving the value at index k. The values are worked out at the ends and about the
     points possible_tops leaves, and the grid's largest value is at an end or a local top: the
     same tops and the same largest value as from every point of the grid. p, e: coefficients,
-    constant term first."""
+    constant term first; points_d: the grid in doubles, when already at hand."""
     import numpy as np
 
     values = {}
@@ -154,7 +171,9 @@ def grid_tops(native, points, p, e):
             values[k] = native.mag(points[k])
         return values[k]
 
-    candidates = possible_tops(p, e, np.array([float(w) for w in points]))
+    if points_d is None:
+        points_d = np.array([float(w) for w in points])
+    candidates = possible_tops(p, e, points_d)
     tops = [k for k in (int(c) for c in candidates) if value(k) >= value(k - 1) and value(k) >= value(k + 1)]
     return tops, max([value(0), value(len(points) - 1)] + [value(k) for k in tops]), value
 

@@ -25,7 +25,7 @@ import sys
 
 import mpmath as mp
 
-from axis_magnitude import axis_magnitude, grid_tops
+from axis_magnitude import axis_magnitude, grid_tops, uniform_grid
 
 mp.mp.dps = 50
 
@@ -51,9 +51,8 @@ def main(argv):
     nat = mag.native
     n = 4001
     with nat.context():
-        w1n, w2n = nat.num(w1), nat.num(w2)
-        grid = [w1n + (w2n - w1n) * k / (n - 1) for k in range(n)]
-        at_tops, peak, _ = grid_tops(nat, grid, p_up, e_up)
+        grid, grid_d = uniform_grid(nat, w1, w2, n - 1)
+        at_tops, peak, _ = grid_tops(nat, grid, p_up, e_up, grid_d)
         for k in at_tops:
             lo, hi = grid[k - 1], grid[k + 1]
             # Golden-section search for the local top.

@@ -21,7 +21,7 @@ import sys
 import mpmath as mp
 from scipy.optimize import minimize_scalar
 
-from axis_magnitude import axis_magnitude, grid_tops
+from axis_magnitude import axis_magnitude, grid_tops, uniform_grid
 
 mp.mp.dps = 50
 
@@ -47,9 +47,8 @@ def main(argv):
     nat = g.native
     n = 2000
     with nat.context():
-        w1n, w2n = nat.num(w1), nat.num(w2)
-        points = [w1n + (w2n - w1n) * k / n for k in range(n + 1)]
-        at_tops, largest, value = grid_tops(nat, points, p_up, e_up)
+        points, points_d = uniform_grid(nat, w1, w2, n)
+        at_tops, largest, value = grid_tops(nat, points, p_up, e_up, points_d)
         peak = nat.mpf(largest)
         tops = [(nat.mpf(points[k - 1]), nat.mpf(points[k + 1]), nat.mpf(value(k))) for k in at_tops]
     for before, after, top in tops:
