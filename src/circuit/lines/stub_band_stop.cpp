@@ -160,7 +160,8 @@ bool solve(std::vector<long double>& A, std::vector<long double>& y, std::size_t
 }
 
 // Figures kept by the exact bytes of what they were made from, for one thread; the oldest are
-// dropped past 4096.
+// dropped past 16384 (a refusal's trials of a band stop ask for some 4,200 distinct designs, a
+// hundred of them again after more than 4,096 others; each design kept takes under 1 kB).
 template <class V>
 class kept_by_bytes {
 public:
@@ -171,7 +172,7 @@ public:
     }
     void keep(std::vector<unsigned char> key, V v)
     {
-        constexpr std::size_t bound = 4096;
+        constexpr std::size_t bound = 16384;
         if (order_.size() >= bound) {
             kept_.erase(order_.front());
             order_.pop_front();
