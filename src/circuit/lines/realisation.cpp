@@ -4,6 +4,7 @@
 
 #include "circuit/lines/realisation.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,10 +33,11 @@ long double realisation_context::theta(long double x) const
     return pi * x / half_wave_frequency;
 }
 
-void copy_position(transline& t, int from, int to)
+namespace {
+
+// The per-position entries of `copy_position` but the stub rows and the segment.
+void copy_position_tables(transline& t, int from, int to)
 {
-    for (int r = 0; r < transline::stub_rows; ++r) t.stub[r][to] = t.stub[r][from];
-    t.seg[to] = t.seg[from];
     t.ires[to] = t.ires[from];
     t.icoup[to] = t.icoup[from];
     t.lbal[to] = t.lbal[from];
@@ -46,6 +48,15 @@ void copy_position(transline& t, int from, int to)
     t.layout_table[to] = t.layout_table[from];
     t.flag_table1[to] = t.flag_table1[from];
     t.flag_table2[to] = t.flag_table2[from];
+}
+
+}  // namespace
+
+void copy_position(transline& t, int from, int to)
+{
+    for (int r = 0; r < transline::stub_rows; ++r) t.stub[r][to] = t.stub[r][from];
+    t.seg[to] = t.seg[from];
+    copy_position_tables(t, from, to);
 }
 
 void show_position_capacity_notice()
@@ -62,45 +73,88 @@ bool busy()
     return b != nullptr && *b != 0;
 }
 
-// Removes position p: for p > 0 its coupling and partner marks go to p - 1, and every later
-// position moves down one place.
-void remove_position(transline& t, int p)
-{
-    if (p > 0) {
-        t.icoup[p - 1] = t.icoup[p];
-        t.lpas[p - 1] = t.lpas[p];
+// The positions as the compaction below moves them down the filter. A position's nine stub
+// rows and its segment are large: which position's record each place holds is followed, and the
+// records are copied into their places once (a place only ever takes a record from above it, so
+// copying in order from the first place overwrites none still to be read); the small per-position
+// tables move at once.
+class moving_positions {
+public:
+    explicit moving_positions(transline& t) : t_(t)
+    {
+        for (int k = 0; k < transline::positions; ++k) stubs_from_[k] = segs_from_[k] = k;
     }
-    --t.Ns;
-    for (int k = p; k <= t.Ns; ++k) copy_position(t, k + 1, k);
-}
+    const tseg& seg(int p) const { return t_.seg[segs_from_[p]]; }
+    const tstub& first_stub(int p) const { return t_.stub[1][stubs_from_[p]]; }
+    // Position p gives way: every later one, to Ns + 1, moves down one place.
+    void remove(int p)
+    {
+        --t_.Ns;
+        for (int k = p; k <= t_.Ns; ++k) {
+            stubs_from_[k] = stubs_from_[k + 1];
+            segs_from_[k] = segs_from_[k + 1];
+            copy_position_tables(t_, k + 1, k);
+        }
+    }
+    // Position `to` takes the segment position `from` holds.
+    void take_segment(int to, int from) { segs_from_[to] = segs_from_[from]; }
+    // The segments copied into their places.
+    void place_segments()
+    {
+        for (int k = 0; k < transline::positions; ++k)
+            if (segs_from_[k] != k) {
+                t_.seg[k] = t_.seg[segs_from_[k]];
+                segs_from_[k] = k;
+            }
+    }
+    // The stub rows copied into their places.
+    void place_stubs()
+    {
+        for (int k = 0; k < transline::positions; ++k)
+            if (stubs_from_[k] != k) {
+                for (int r = 0; r < transline::stub_rows; ++r) t_.stub[r][k] = t_.stub[r][stubs_from_[k]];
+                stubs_from_[k] = k;
+            }
+    }
 
-// Removes the stubs of position p (which has none) together with the filler segment before
-// it: the stubs of every later position move down one place and position p's segment takes
-// the place of the filler, so the line at p stays where it is in the chain.
-void merge_into_previous(transline& t, int p)
-{
-    t.icoup[p - 1] = t.icoup[p];
-    t.lpas[p - 1] = t.lpas[p];
-    t.seg[p - 1] = t.seg[p];
-    --t.Ns;
-    for (int k = p; k <= t.Ns; ++k) copy_position(t, k + 1, k);
-}
+private:
+    transline& t_;
+    std::array<int, transline::positions> stubs_from_{}, segs_from_{};
+};
 
+// Removes every position of the default spacing with no stub, its coupling and partner marks
+// going to the position before; then merges each stub-less position into a filler segment
+// before it: the stubs of every later position move down one place and the position's segment
+// takes the filler's place, so the line stays where it is in the chain. (A position moved into
+// the place of one removed is not looked at again.)
 void compact_positions(realisation_context& c)
 {
     transline& t = c.out;
     const long double d = c.default_spacing;
+    moving_positions moved(t);
     for (int p = 0; p <= t.Ns - 1; ++p)
-        if (t.seg[p].So == d && t.stub[1][p].stubSo == 0.0L && t.seg[p].iport == 0)
-            remove_position(t, p);
+        if (moved.seg(p).So == d && moved.first_stub(p).stubSo == 0.0L && moved.seg(p).iport == 0) {
+            if (p > 0) {
+                t.icoup[p - 1] = t.icoup[p];
+                t.lpas[p - 1] = t.lpas[p];
+            }
+            moved.remove(p);
+        }
+    moved.place_segments();
     tseg& last = t.seg[t.Ns + 1];
     last.So = d;
     last.Zo = c.load_resistance;
     last.Ze = 0.0L;
     last.seglseg = 0;
     for (int p = 1; p <= t.Ns; ++p)
-        if (t.stub[1][p].stubSo == 0.0L && t.seg[p - 1].So == d && t.seg[p - 1].iport == 0)
-            merge_into_previous(t, p);
+        if (moved.first_stub(p).stubSo == 0.0L && moved.seg(p - 1).So == d && moved.seg(p - 1).iport == 0) {
+            t.icoup[p - 1] = t.icoup[p];
+            t.lpas[p - 1] = t.lpas[p];
+            moved.take_segment(p - 1, p);
+            moved.remove(p);
+        }
+    moved.place_segments();
+    moved.place_stubs();
 }
 
 void store_resonances(transline& t)
