@@ -20,11 +20,9 @@
 #include <cmath>
 #include <complex>
 #include <limits>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "approx/intersymbol.h"
@@ -388,15 +386,16 @@ long double raised_cosine_spectrum(long double alpha, long double w)
     return 0.5L * (1 + std::cos(pi_l * (w - 1 + alpha) / (2 * alpha)));
 }
 
-// (2m - 1)^-n for m = M + 1 .. 100 M, the tail's terms: the same for every entry of one order
-// (tens of entries share each n), so worked out once per order and kept.
-const std::vector<long double>& odd_number_powers(int M, int n)
+// x^-n by repeated squaring: within a dozen roundings (some 1e-18) of the exact power, against
+// the bound's 1e-6 slack (powl took a fifth of the test's time here).
+long double inverse_power(long double x, int n)
 {
-    static std::map<std::pair<int, int>, std::vector<long double>> kept;
-    std::vector<long double>& powers = kept[{M, n}];
-    if (powers.empty())
-        for (int m = M + 1; m <= 100 * M; ++m) powers.push_back(std::pow(2.0L * m - 1, -n));
-    return powers;
+    long double r = 1, b = x;
+    for (int e = n; e > 0; e >>= 1) {
+        if (e & 1) r *= b;
+        b *= b;
+    }
+    return 1 / r;
 }
 
 // The Poisson bound on the squared samples of the error at the symbol instants around t_peak.
@@ -416,8 +415,7 @@ long double poisson_bound(const std::vector<section>& chain, long double alpha, 
     const long double tail_level =
         std::abs(cascade_at(chain, cld(0, 2 * M))) * std::pow(2.0L * M, n);
     long double tail = 0;
-    const std::vector<long double>& falls = odd_number_powers(M, n);
-    for (int m = M + 1; m <= 100 * M; ++m) tail += 2 * tail_level * falls[static_cast<std::size_t>(m - M - 1)];
+    for (int m = M + 1; m <= 100 * M; ++m) tail += 2 * tail_level * inverse_power(2.0L * m - 1, n);
     long double integral = 0;
     for (int i = 0; i <= steps; ++i) {
         const long double v = -1 + 2.0L * i / steps;
