@@ -142,6 +142,11 @@ long double microstrip_air_impedance(long double u)
 
 long double microstrip_zero_thickness_permittivity(long double u, long double er)
 {
+    // In air the formula is (2 + 0 p) / 2 with p the power below, finite and positive for u
+    // from 1e-30 to 1e30 (its base at most 1 + 1e31, its exponent between -5.4 and 0.92): exactly
+    // 1, without its logarithms and power. The coupled models and the shaped stubs' sections ask
+    // for the air permittivity of every strip they solve.
+    if (er == 1.0L && u > 1e-30L && u < 1e30L) return 1.0L;
     static kept_results<2, long double> kept;
     // b is the substrate's alone: its power taken once for each permittivity.
     static kept_results<1, long double> kept_b;

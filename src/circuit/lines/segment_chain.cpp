@@ -4,8 +4,10 @@
 // input. 1e100 stands for an open circuit; a load is open when its modulus exceeds 1e98.
 
 #include <cmath>
+#include <cstring>
 
 #include "circuit/element_models.h"
+#include "circuit/lines/exact_inputs.h"
 #include "circuit/lines/line_models.h"
 #include "circuit/lines/records.h"
 
@@ -77,6 +79,87 @@ complexl bare_input_impedance(const tseg& s, const param& p, complexl load, long
 
 bool passes_load(const tseg& s) { return (s.So == 0.0L || s.seglfat) && !s.lump; }
 
+// The same bits, signs of zero included.
+bool same_bits(complexl a, complexl b)
+{
+    return std::memcmp(&a.re, &b.re, significant_bytes) == 0 && std::memcmp(&a.im, &b.im, significant_bytes) == 0;
+}
+
+// The voltage ratio of segment s (tseg::chain_transfer_at), or with `junction` false that of the
+// same segment without its junction network (capj, indj1 and indj2 taken as zero).
+complexl ratio_of(const tseg& s, bool junction, const param& p, complexl load, long double w,
+                  const tsub& sub, tseg::kept_ports* kept)
+{
+    if (passes_load(s)) return cl_one;
+    if (is_zero(load)) return cl_zero;
+    if (s.lump && s.lcap && s.lumppar && !s.lind) return cl_one;
+    const long double indj1 = junction ? s.indj1 : 0.0L, indj2 = junction ? s.indj2 : 0.0L;
+    const long double capj = junction ? s.capj : 0.0L;
+    const bool open = is_open(load);
+    bool general = false;
+    const long double Ro = s.Ro, Go = s.Go, So = s.So;
+    if (w == 0.0L && s.iport == 0 && !s.lump && s.segtximp == 0) {
+        if (Ro == 0.0L || s.segnores) return cl_one;
+        if (s.segtc != 0.0L
+            && (s.segtcrp != 0.0L || s.segtcrs != 0.0L || s.segbtcrp != 0.0L || s.segbtcrs != 0.0L)) {
+            general = true;
+        } else if (Go == 0.0L) {
+            return load / (load + Ro * So);
+        } else if ((Ro > 0.0L) != (Go > 0.0L)) {
+            general = true;
+        } else {
+            const long double Zc = std::sqrt(Ro / Go), x = std::sqrt(Ro * Go) * So;
+            const long double E = expl_clamped(x);
+            if (E > 1e20L) return complexl(2.0L) * load / ((load + Zc) * E);
+            return complexl(2.0L * E) * load / (load * (E * E + 1.0L) + complexl(Zc * (E * E - 1.0L)));
+        }
+    }
+    const bool lossless = s.segtximp != 0 ? s.Ao == 0.0L : Ro == 0.0L && Go == 0.0L;
+    // (A series junction inductance divides the voltage before the line: not this short way.)
+    if (!general && s.segtc == 0.0L && !s.lump && s.iport == 0 && (s.segnores || lossless) && indj1 == 0.0L
+        && indj2 == 0.0L) {
+        const double t = static_cast<double>(w * s.sqere * So * light_speed_reciprocal);
+        return load / (load * std::cos(t) + complexl(0.0L, s.Zo * std::sin(t)));
+    }
+    complexl y11, y22, y12;
+    two_port_of(s, p, w, sub, kept, y11, y22, y12);
+    if (is_zero(y12)) return cl_zero;
+    const complexl T = open ? -y12 / y22 : -y12 / (y22 + guarded_reciprocal(load));
+    if (s.lump || w == 0.0L || !(capj != 0.0L || indj1 != 0.0L || indj2 != 0.0L)) return T;
+    // The junction network at the input divides the voltage before the segment; with
+    // `seglrevtrn` it sits at the load end: the segment then drives the network's
+    // indj2 -> capj -> indj1 -> load and the ratio is T' r, with T' the segment's ratio into
+    // that network and r the network's own ratio.
+    const complexl Zj1(0.0L, w * indj1), Zj2(0.0L, w * indj2);
+    const auto across = [&](complexl z) {
+        return capj != 0.0L ? par_combine(z, complexl(0.0L, -1.0L / (w * capj))) : z;
+    };
+    if (s.seglrevtrn) {
+        complexl Zx = indj1 != 0.0L ? load + Zj1 : load;
+        const complexl Zn = across(Zx);
+        const complexl Zin = indj2 != 0.0L ? Zn + Zj2 : Zn;
+        const complexl Ts = ratio_of(s, false, p, Zin, w, sub, kept);
+        complexl r = is_zero(Zin) ? cl_one : Zn / Zin;
+        if (indj1 != 0.0L && !is_zero(Zx)) r = r * load / Zx;
+        return Ts * r;
+    }
+    // The bare line's input impedance under this load: the walk's, when it asked the same.
+    const tseg::ports_at& kp = **kept;
+    complexl Z0;
+    if (kp.bare_kept && same_bits(kp.bare_load, load)) {
+        Z0 = kp.bare_impedance;
+    } else {
+        bool final = false;
+        Z0 = bare_input_impedance(s, p, load, w, sub, kept, final);
+    }
+    complexl Zx = indj2 != 0.0L ? Z0 + Zj2 : Z0;
+    Zx = across(Zx);
+    const complexl Zin = indj1 != 0.0L ? Zx + Zj1 : Zx;
+    complexl r = (!is_zero(Zx) && !is_zero(Zin)) ? Zx / Zin : cl_one;
+    if (!is_zero(Zj2)) r = r * Z0 / (Z0 + Zj2);
+    return T * r;
+}
+
 }  // namespace
 
 complexl tseg::input_impedance_at(const ::param& p, complexl load, long double w,
@@ -93,6 +176,11 @@ complexl tseg::input_impedance_at(const ::param& p, complexl load, long double w
     complexl Z = bare_input_impedance(*this, p, load, w, sub, kept, final);
     // The junction network is reactive: it stays in a lossless analysis.
     if (final || w == 0.0L || !junction_network() || lump) return Z;
+    if (kept != nullptr && kept->has_value()) {
+        (*kept)->bare_kept = true;
+        (*kept)->bare_load = load;
+        (*kept)->bare_impedance = Z;
+    }
     if (indj2 != 0.0L) Z += complexl(0.0L, w * indj2);
     if (capj != 0.0L) Z = par_combine(Z, complexl(0.0L, -1.0L / (w * capj)));
     if (indj1 != 0.0L) Z += complexl(0.0L, w * indj1);
@@ -102,66 +190,7 @@ complexl tseg::input_impedance_at(const ::param& p, complexl load, long double w
 complexl tseg::chain_transfer_at(const ::param& p, complexl load, long double w,
                                  const ::tsub& sub, kept_ports* kept) const
 {
-    // The segment without its junction network below has the same two-port: taken once.
+    // The segment without its junction network has the same two-port: taken once.
     kept_ports own;
-    if (kept == nullptr) kept = &own;
-    if (passes_load(*this)) return cl_one;
-    if (is_zero(load)) return cl_zero;
-    if (lump && lcap && lumppar && !lind) return cl_one;
-    const bool open = is_open(load);
-    bool general = false;
-    if (w == 0.0L && iport == 0 && !lump && segtximp == 0) {
-        if (Ro == 0.0L || segnores) return cl_one;
-        if (segtc != 0.0L
-            && (segtcrp != 0.0L || segtcrs != 0.0L || segbtcrp != 0.0L || segbtcrs != 0.0L)) {
-            general = true;
-        } else if (Go == 0.0L) {
-            return load / (load + Ro * So);
-        } else if ((Ro > 0.0L) != (Go > 0.0L)) {
-            general = true;
-        } else {
-            const long double Zc = std::sqrt(Ro / Go), x = std::sqrt(Ro * Go) * So;
-            const long double E = expl_clamped(x);
-            if (E > 1e20L) return complexl(2.0L) * load / ((load + Zc) * E);
-            return complexl(2.0L * E) * load / (load * (E * E + 1.0L) + complexl(Zc * (E * E - 1.0L)));
-        }
-    }
-    const bool lossless = segtximp != 0 ? Ao == 0.0L : Ro == 0.0L && Go == 0.0L;
-    // (A series junction inductance divides the voltage before the line: not this short way.)
-    if (!general && segtc == 0.0L && !lump && iport == 0 && (segnores || lossless) && indj1 == 0.0L
-        && indj2 == 0.0L) {
-        const double t = static_cast<double>(w * sqere * So * light_speed_reciprocal);
-        return load / (load * std::cos(t) + complexl(0.0L, Zo * std::sin(t)));
-    }
-    complexl y11, y22, y12;
-    two_port_of(*this, p, w, sub, kept, y11, y22, y12);
-    if (is_zero(y12)) return cl_zero;
-    const complexl T = open ? -y12 / y22 : -y12 / (y22 + guarded_reciprocal(load));
-    if (lump || w == 0.0L || !junction_network()) return T;
-    // The junction network at the input divides the voltage before the segment; with
-    // `seglrevtrn` it sits at the load end: the segment then drives the network's
-    // indj2 -> capj -> indj1 -> load and the ratio is T' r, with T' the segment's ratio into
-    // that network and r the network's own ratio.
-    const complexl Zj1(0.0L, w * indj1), Zj2(0.0L, w * indj2);
-    const auto across = [&](complexl z) {
-        return capj != 0.0L ? par_combine(z, complexl(0.0L, -1.0L / (w * capj))) : z;
-    };
-    tseg bare = *this;
-    bare.capj = bare.indj1 = bare.indj2 = 0.0L;
-    if (seglrevtrn) {
-        complexl Zx = indj1 != 0.0L ? load + Zj1 : load;
-        const complexl Zn = across(Zx);
-        const complexl Zin = indj2 != 0.0L ? Zn + Zj2 : Zn;
-        const complexl Ts = bare.chain_transfer_at(p, Zin, w, sub, kept);
-        complexl r = is_zero(Zin) ? cl_one : Zn / Zin;
-        if (indj1 != 0.0L && !is_zero(Zx)) r = r * load / Zx;
-        return Ts * r;
-    }
-    const complexl Z0 = bare.input_impedance_at(p, load, w, sub, kept);
-    complexl Zx = indj2 != 0.0L ? Z0 + Zj2 : Z0;
-    Zx = across(Zx);
-    const complexl Zin = indj1 != 0.0L ? Zx + Zj1 : Zx;
-    complexl r = (!is_zero(Zx) && !is_zero(Zin)) ? Zx / Zin : cl_one;
-    if (!is_zero(Zj2)) r = r * Z0 / (Z0 + Zj2);
-    return T * r;
+    return ratio_of(*this, true, p, load, w, sub, kept != nullptr ? kept : &own);
 }

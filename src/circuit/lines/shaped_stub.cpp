@@ -11,7 +11,9 @@
 
 #include "circuit/lines/shaped_stub.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 
 #include "circuit/element_models.h"
 #include "circuit/lines/line_models.h"
@@ -80,6 +82,7 @@ void sections_inwards(const tstub& st, int n, long double L, long double& W, lon
     tseg g = st.equivalent_segment();
     g.So = g.Sbas = L;
     g.segWid = W;
+    out.reserve(out.size() + static_cast<std::size_t>(n > 0 ? n : 0));
     for (int k = 0; k < n; ++k) {
         constants(g, W);
         g.Aro = 0.0L;
@@ -158,12 +161,62 @@ int shaped_stub_sections(long double alpha)
     return 10;
 }
 
+namespace {
+// The models last built, kept by the bytes of everything a model is built from: the stub, the
+// specification, the substrate, the section count and the width table's build count and
+// validity (a section's impedance may come from the table, which changes only when rebuilt).
+// An analysis asks each shaped stub of a filter at every frequency and the shape solver asks
+// each trial stub at two; a model of 50 sections takes some 150 line-model evaluations, a
+// look-up the comparison of a few kilobytes.
+class kept_models {
+public:
+    const shaped_stub_model& operator()(const tstub& st, const param& p, const tsub& sub, int n)
+    {
+        key k;
+        const width_table& table = line_width_table_state();
+        const long builds = table.builds;
+        const unsigned char valid = table.valid ? 1 : 0;
+        unsigned char* at = k.data();
+        const auto put = [&](const void* v, std::size_t size) {
+            std::memcpy(at, v, size);
+            at += size;
+        };
+        put(&st, sizeof st);
+        put(&p, sizeof p);
+        put(&sub, sizeof sub);
+        put(&n, sizeof n);
+        put(&builds, sizeof builds);
+        put(&valid, sizeof valid);
+        for (entry& e : entries_)
+            if (e.used && std::memcmp(e.k.data(), k.data(), k.size()) == 0) return e.model;
+        entry& e = entries_[next_];
+        next_ = (next_ + 1) % entries_.size();
+        e.model = shaped_stub_sectioned(st, p, sub, n);
+        e.k = k;
+        e.used = true;
+        return e.model;
+    }
+
+private:
+    using key = std::array<unsigned char, sizeof(tstub) + sizeof(param) + sizeof(tsub) + sizeof(int)
+                                              + sizeof(long) + 1>;
+    struct entry {
+        key k{};
+        shaped_stub_model model;
+        bool used = false;
+    };
+    std::array<entry, 8> entries_{};
+    std::size_t next_ = 0;
+};
+}  // namespace
+
 complexl shaped_stub_impedance(const tstub& st, const param& p, long double w, const tsub& sub,
                                int n)
 {
     if (st.stubWid == 0.0L || st.stubSo <= 0.0L || st.stubtximp == 0) return cl_zero;
     if (w == 0.0L && st.stubAo == 0.0L) return complexl(ten_100);
-    const shaped_stub_model m = shaped_stub_sectioned(st, p, sub, n);
+    thread_local kept_models kept;
+    const shaped_stub_model& m = kept(st, p, sub, n);
     if (!m.valid) return cl_zero;
     complexl Z = ideal_capacitor_impedance_at(m.edge_capacitance, w);
     for (const tseg& g : m.sections) Z = g.input_impedance_at(p, Z, w, sub);

@@ -160,6 +160,34 @@ TEST(SegmentChain, JunctionNetworkAtTheLoadEnd)
     EXPECT_TRUE(near_c(gain(g, ZL), expect, 1e-14L));
 }
 
+// A walk keeps each segment's two-port, and a segment with a junction network the impedance of
+// its bare line under the load it was asked with: the ratio under that load is the one asked
+// without the walk's keeping, bit for bit, and under another load it is that load's own.
+TEST(SegmentChain, AWalksKeptValuesServeOnlyTheLoadTheyWereAskedWith)
+{
+    tseg g = line(50, 0.7L);
+    g.capj = 2e-13L;
+    g.indj1 = 1e-10L;
+    g.indj2 = 2e-10L;
+    g.segtc = 1e-20L;  // leave the lossless shortcut
+    const complexl other(80, 35);
+    for (const flag at_load_end : {flag{0}, flag{1}}) {
+        g.seglrevtrn = at_load_end;
+        for (const complexl asked : {ZL, other}) {
+            tseg::kept_ports kept;
+            const complexl z = g.input_impedance_at(param(), ZL, w0, tsub(), &kept);
+            EXPECT_TRUE(near_c(z, zin(g, ZL), 0)) << int(at_load_end);
+            const complexl h = g.chain_transfer_at(param(), asked, w0, tsub(), &kept);
+            const complexl fresh = gain(g, asked);
+            EXPECT_EQ(h.re, fresh.re) << int(at_load_end) << " " << asked.re;
+            EXPECT_EQ(h.im, fresh.im) << int(at_load_end) << " " << asked.re;
+        }
+    }
+    // The two loads give different ratios: the test above tells them apart.
+    g.seglrevtrn = 0;
+    EXPECT_GT(abs(gain(g, ZL) - gain(g, other)), 0.01L);
+}
+
 TEST(SegmentChain, EvaluationLeavesTheSegmentUnchanged)
 {
     tseg g = line(50, 0.7L);

@@ -5,10 +5,13 @@
 
 #include <cmath>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "circuit/lines/line_models.h"
 #include "circuit/lines/records.h"
 #include "circuit/lines/shaped_stub.h"
+#include "circuit/lines/width_table.h"
 #include "line_check.h"
 #include "substrate_fixture.h"
 
@@ -167,6 +170,56 @@ TEST(ShapedStub, BothShapesConvergeAsTheSectionCountGrows)
         const long double d1 = abs(z200 - z100), d2 = abs(z400 - z200);
         EXPECT_LT(d2, d1) << shape;
         EXPECT_LT(d2, 0.01L * abs(z400)) << shape;
+    }
+}
+
+// The sectioned models are kept between asks: each ask after a change of one input (the stub's
+// radius, angle or width, the substrate's height or permittivity, the section count) answers
+// as the same ask on a thread of its own, whose store is empty, and differs from the ask before.
+TEST(ShapedStub, AnAskAfterAChangeAnswersAsAFreshModel)
+{
+    const long double w = 2 * pi * 5e9L;
+    // One specification for every ask, as an analysis passes its filter's.
+    const param spec;
+    struct ask {
+        const char* what;
+        tstub s;
+        tsub sub;
+        int n;
+    };
+    const tstub radial = shaped(2, 60 * deg, 3e-3L);
+    std::vector<ask> asks{{"radial", radial, alumina, 25}};
+    const auto add = [&](const char* what, auto change) {
+        ask a = asks.front();
+        a.what = what;
+        change(a);
+        asks.push_back(a);
+        asks.push_back(asks.front());
+    };
+    add("radius", [](ask& a) { a.s.stubSo *= 1.1L; });
+    add("angle", [](ask& a) { a.s.stubradang += 5 * deg; });
+    add("width", [](ask& a) { a.s.stubWid *= 1.2L; });
+    add("height", [](ask& a) { a.sub.tsubh *= 1.2L; });
+    add("permittivity", [](ask& a) { a.sub.set_permittivity(9.9L); });
+    add("sections", [](ask& a) { a.n = 50; });
+    add("delta", [](ask& a) { a.s = shaped(1, 60 * deg, 3e-3L); });
+    // The store is keyed by the width table's builds: the table is built for the substrate
+    // first, so that the first ask's model can be found again.
+    ASSERT_NE(line_width_table(radial.stubWid, alumina), -1.0L);
+    complexl before = shaped_stub_impedance(radial, spec, w, alumina, 25);
+    for (std::size_t i = 0; i < asks.size(); ++i) {
+        const ask& a = asks[i];
+        const complexl z = shaped_stub_impedance(a.s, spec, w, a.sub, a.n);
+        complexl fresh{};
+        std::thread([&] { fresh = shaped_stub_impedance(a.s, spec, w, a.sub, a.n); }).join();
+        EXPECT_EQ(z.re, fresh.re) << a.what << " " << i;
+        EXPECT_EQ(z.im, fresh.im) << a.what << " " << i;
+        if (i > 0) {
+            EXPECT_GT(abs(z - before), 1e-6L * abs(z)) << a.what << " " << i;
+        } else {
+            EXPECT_EQ(abs(z - before), 0.0L);
+        }
+        before = z;
     }
 }
 
