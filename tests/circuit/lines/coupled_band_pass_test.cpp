@@ -584,6 +584,8 @@ TEST(CoupledBandPass, AComblineOutOfReachAtFiftyOhmIsBuiltOnOtherStrips)
 // filter is left: the combline's wide bands (gaps below the page's 50 um), the arrays whose
 // whole cross-section misses the pass band, media the coupled-line models do not cover
 // (microstrip under a cover, suspended stripline) and the two forms that are not computed.
+// (The combline of 10 % on alumina, refused for its end gap on microstrip, is checked so where
+// its refusal is made: in the test above of the 1/4 length it names.)
 struct refusal_case {
     const char* name;
     design_case design;
@@ -597,7 +599,6 @@ const refusal_case refusals[] = {
     {"combline_25_percent_in_stripline",
      {"Chebyshev 0.05 dB, 4th order, 3 GHz, 25 %, stripline 3.2 mm", 1, 0.05L, 4, 3e9L, 0.25L, 1, 2.2L, 3.2e-3L, 17.5e-6L},
      8, -1, "No Gap Gives Coupling"},
-    {"combline_10_percent_on_alumina", designs[0], 8, -1, "Needs a Gap of"},
     {"combline_7th_order_on_ptfe", designs[2], 8, -1, "Combline Filter Loses"},
     {"edge_coupled_under_a_cover", designs[0], 3, 3, "Coupled Line Filters Are Computed on Stripline or Microstrip"},
     {"hairpin_on_suspended_stripline", designs[0], 4, 4, "Coupled Line Filters Are Computed on Stripline or Microstrip"},
@@ -615,11 +616,20 @@ TEST(CoupledBandPass, AComblineOutOfReachOfEveryStripNamesTheQuarterLengthThatBu
     panel_limits limits;
     auto c = ladder_of(d, 8);
     const tsub sub = substrate(d.medium, d.er, d.h, d.t);
-    auto t = realise(*c, sub);
+    std::unique_ptr<transline> t;
+    {
+        // Refused as every refusal above: no filter left, its reason and hint said once, by the
+        // window and the command.
+        RecordingNoticeSink sink;
+        t = realise(*c, sub);
+        EXPECT_TRUE(sink.notices.empty());
+    }
     EXPECT_NE(t->val, 1);
+    EXPECT_LT(t->Ns, 0);
     const std::string why = lines_state().refusal;
     EXPECT_NE(why.find("Coupled Section 1 Needs a Gap of"), std::string::npos) << why;
     EXPECT_NE(why.find("Choose a 1/4 Length Frequency of 3.2 GHz, Which Meets These Entries."), std::string::npos) << why;
+    EXPECT_NE(why.find(". "), std::string::npos) << why;
     c->param.Tnull = static_cast<double>(two_pi * 3.2e9L);
     t = realise(*c, sub);
     EXPECT_EQ(lines_state().refusal, "");
