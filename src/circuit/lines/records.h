@@ -189,12 +189,13 @@ struct tseg {
                      const ::param& p, const ::tsub& s) const;
     // The two-port at one frequency, kept by a walk that asks a segment for its input
     // impedance and then for its voltage ratio at that frequency (the two-port does not depend
-    // on the load, nor on the junction network). A segment with a junction network also keeps
-    // the impedance into its bare line under the load it was asked with, which its voltage
-    // ratio under the same load divides by the network.
+    // on the load, nor on the junction network). The walk also keeps the admittance of the
+    // load it asked with, and for a segment with a junction network the impedance into its bare
+    // line under that load, which the voltage ratio under the same load uses again.
     struct ports_at {
         complexl y11, y22, y12;
-        bool bare_kept = false;
+        bool admittance_kept = false, bare_kept = false;
+        complexl admittance_load{}, load_admittance{};
         complexl bare_load{}, bare_impedance{};
     };
     using kept_ports = std::optional<ports_at>;

@@ -17,6 +17,12 @@ namespace {
 bool is_zero(complexl z) { return z.re == 0.0L && z.im == 0.0L; }
 bool is_open(complexl z) { return abs(z) > 1e98L; }
 
+// The same bits, signs of zero included.
+bool same_bits(complexl a, complexl b)
+{
+    return std::memcmp(&a.re, &b.re, significant_bytes) == 0 && std::memcmp(&a.im, &b.im, significant_bytes) == 0;
+}
+
 // The segment's two-port at w, from `kept` when it holds it (and into it when not). The
 // two-port reads none of the junction network's values.
 void two_port_of(const tseg& s, const param& p, long double w, const tsub& sub, tseg::kept_ports* kept,
@@ -48,6 +54,11 @@ complexl bare_input_impedance(const tseg& s, const param& p, complexl load, long
         return guarded_reciprocal(y11);
     }
     const complexl YL = guarded_reciprocal(load);
+    if (kept != nullptr && kept->has_value()) {
+        (*kept)->admittance_kept = true;
+        (*kept)->admittance_load = load;
+        (*kept)->load_admittance = YL;
+    }
     complexl Z;
     if (is_zero(y12) && !s.lump) {
         Z = guarded_reciprocal(y11);
@@ -78,12 +89,6 @@ complexl bare_input_impedance(const tseg& s, const param& p, complexl load, long
 }
 
 bool passes_load(const tseg& s) { return (s.So == 0.0L || s.seglfat) && !s.lump; }
-
-// The same bits, signs of zero included.
-bool same_bits(complexl a, complexl b)
-{
-    return std::memcmp(&a.re, &b.re, significant_bytes) == 0 && std::memcmp(&a.im, &b.im, significant_bytes) == 0;
-}
 
 // The voltage ratio of segment s (tseg::chain_transfer_at), or with `junction` false that of the
 // same segment without its junction network (capj, indj1 and indj2 taken as zero).
@@ -124,7 +129,13 @@ complexl ratio_of(const tseg& s, bool junction, const param& p, complexl load, l
     complexl y11, y22, y12;
     two_port_of(s, p, w, sub, kept, y11, y22, y12);
     if (is_zero(y12)) return cl_zero;
-    const complexl T = open ? -y12 / y22 : -y12 / (y22 + guarded_reciprocal(load));
+    // The load's admittance: the walk's, when it asked under the same load.
+    const tseg::ports_at& kp = **kept;
+    const auto admittance = [&] {
+        return kp.admittance_kept && same_bits(kp.admittance_load, load) ? kp.load_admittance
+                                                                          : guarded_reciprocal(load);
+    };
+    const complexl T = open ? -y12 / y22 : -y12 / (y22 + admittance());
     if (s.lump || w == 0.0L || !(capj != 0.0L || indj1 != 0.0L || indj2 != 0.0L)) return T;
     // The junction network at the input divides the voltage before the segment; with
     // `seglrevtrn` it sits at the load end: the segment then drives the network's
@@ -144,7 +155,6 @@ complexl ratio_of(const tseg& s, bool junction, const param& p, complexl load, l
         return Ts * r;
     }
     // The bare line's input impedance under this load: the walk's, when it asked the same.
-    const tseg::ports_at& kp = **kept;
     complexl Z0;
     if (kp.bare_kept && same_bits(kp.bare_load, load)) {
         Z0 = kp.bare_impedance;

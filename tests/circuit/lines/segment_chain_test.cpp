@@ -160,9 +160,10 @@ TEST(SegmentChain, JunctionNetworkAtTheLoadEnd)
     EXPECT_TRUE(near_c(gain(g, ZL), expect, 1e-14L));
 }
 
-// A walk keeps each segment's two-port, and a segment with a junction network the impedance of
-// its bare line under the load it was asked with: the ratio under that load is the one asked
-// without the walk's keeping, bit for bit, and under another load it is that load's own.
+// A walk keeps each segment's two-port, the admittance of the load it was asked with and, for a
+// segment with a junction network, the impedance of its bare line under that load: the ratio
+// under that load is the one asked without the walk's keeping, bit for bit, and under another
+// load it is that load's own.
 TEST(SegmentChain, AWalksKeptValuesServeOnlyTheLoadTheyWereAskedWith)
 {
     tseg g = line(50, 0.7L);
