@@ -1286,14 +1286,31 @@ long double whole_loss_db(transline& t, long double f)
     return -20.0L * std::log10(2.0L * abs(h));
 }
 
-// Where the loss first falls below `level` coming into the band from beyond `edge`.
+// Where the loss first falls below `level` coming into the band from beyond `edge`: walking in
+// from 1.3 times the edge's offset from f0 in steps of 0.001 of it, the first point below the
+// level and the one before it, halved to the last bit. The walk is looked at every 16th point,
+// then point by point from the last one above the level: the same points, as the skirts fall
+// monotonically into the band.
 long double whole_edge(transline& t, long double f0, long double edge, long double level)
 {
     const long double step = 0.001L * (edge - f0);
     long double out = f0 + 1.3L * (edge - f0), inside = out;
-    while (whole_loss_db(t, inside) >= level) out = inside, inside -= step;
+    if (whole_loss_db(t, inside) >= level) {
+        for (;;) {
+            long double ahead = out;
+            for (int k = 0; k < 16; ++k) ahead -= step;
+            if (whole_loss_db(t, ahead) >= level) {
+                out = ahead;
+                continue;
+            }
+            inside = out - step;
+            while (whole_loss_db(t, inside) >= level) out = inside, inside -= step;
+            break;
+        }
+    }
     for (int k = 0; k < 60; ++k) {
         const long double mid = 0.5L * (inside + out);
+        if (mid == inside || mid == out) break;  // adjacent: halving moves neither
         (whole_loss_db(t, mid) < level ? inside : out) = mid;
     }
     return 0.5L * (inside + out);
