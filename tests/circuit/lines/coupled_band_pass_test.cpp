@@ -665,7 +665,8 @@ TEST(CoupledBandPass, WhatCannotBeDeliveredIsRefused)
 // With the page's limits at "none", no gap below the 5 um that etching makes is delivered: the
 // combline of 15 % in stripline, whose 50 ohm strips need an end gap of 4.7 um, is delivered on
 // strips of another impedance with every gap above 5 um and its pass band within 0.5 dB of the
-// prototype's; where no impedance tried builds it (17.5 %), it is refused with its reason.
+// prototype's. Where no impedance tried builds it (17.5 %), it is refused with its reason: the
+// wide stripline combline above (thin strips on the same board, no limits) shows it.
 TEST(CoupledBandPass, GapsBelowWhatCanBeMadeAreNotDeliveredWithoutPageLimits)
 {
     RecordingNoticeSink sink;
@@ -680,14 +681,6 @@ TEST(CoupledBandPass, GapsBelowWhatCanBeMadeAreNotDeliveredWithoutPageLimits)
     long double worst = 0;
     for (int i = 0; i <= 200; ++i) worst = std::max(worst, filter_loss_db(*t, p.f1 + (p.f2 - p.f1) * i / 200));
     EXPECT_LE(worst, p.passband_db + 0.5L);
-
-    design_case wider = designs[3];
-    wider.fbw = 0.175L;
-    auto refused = realise(*ladder_of(wider, 8), sub);
-    EXPECT_NE(refused->val, 1);
-    const std::string& why = lines_state().refusal;
-    EXPECT_NE(why.find("No Gap Gives Coupling"), std::string::npos) << why;
-    EXPECT_NE(why.find(". "), std::string::npos) << why;
 }
 
 // A hairpin of 20 % on FR-4 1.6 mm at 5 GHz, whose arms stand as far apart as their own coupling
