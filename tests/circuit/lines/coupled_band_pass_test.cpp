@@ -665,7 +665,8 @@ TEST(CoupledBandPass, WhatCannotBeDeliveredIsRefused)
 // With the page's limits at "none", no gap below the 5 um that etching makes is delivered: the
 // combline of 15 % in stripline, whose 50 ohm strips need an end gap of 4.7 um, is delivered on
 // strips of another impedance with every gap above 5 um and its pass band within 0.5 dB of the
-// prototype's; where no impedance tried builds it (17.5 %), it is refused with its reason.
+// prototype's. Where no impedance tried builds it (17.5 %), it is refused with its reason: the
+// wide stripline combline above (thin strips on the same board, no limits) shows it.
 TEST(CoupledBandPass, GapsBelowWhatCanBeMadeAreNotDeliveredWithoutPageLimits)
 {
     RecordingNoticeSink sink;
@@ -680,14 +681,6 @@ TEST(CoupledBandPass, GapsBelowWhatCanBeMadeAreNotDeliveredWithoutPageLimits)
     long double worst = 0;
     for (int i = 0; i <= 200; ++i) worst = std::max(worst, filter_loss_db(*t, p.f1 + (p.f2 - p.f1) * i / 200));
     EXPECT_LE(worst, p.passband_db + 0.5L);
-
-    design_case wider = designs[3];
-    wider.fbw = 0.175L;
-    auto refused = realise(*ladder_of(wider, 8), sub);
-    EXPECT_NE(refused->val, 1);
-    const std::string& why = lines_state().refusal;
-    EXPECT_NE(why.find("No Gap Gives Coupling"), std::string::npos) << why;
-    EXPECT_NE(why.find(". "), std::string::npos) << why;
 }
 
 // A hairpin of 20 % on FR-4 1.6 mm at 5 GHz, whose arms stand as far apart as their own coupling
@@ -1358,14 +1351,31 @@ long double whole_loss_db(transline& t, long double f)
     return -20.0L * std::log10(2.0L * abs(h));
 }
 
-// Where the loss first falls below `level` coming into the band from beyond `edge`.
+// Where the loss first falls below `level` coming into the band from beyond `edge`: walking in
+// from 1.3 times the edge's offset from f0 in steps of 0.001 of it, the first point below the
+// level and the one before it, halved to the last bit. The walk is looked at every 16th point,
+// then point by point from the last one above the level: the same points, as the skirts fall
+// monotonically into the band.
 long double whole_edge(transline& t, long double f0, long double edge, long double level)
 {
     const long double step = 0.001L * (edge - f0);
     long double out = f0 + 1.3L * (edge - f0), inside = out;
-    while (whole_loss_db(t, inside) >= level) out = inside, inside -= step;
+    if (whole_loss_db(t, inside) >= level) {
+        for (;;) {
+            long double ahead = out;
+            for (int k = 0; k < 16; ++k) ahead -= step;
+            if (whole_loss_db(t, ahead) >= level) {
+                out = ahead;
+                continue;
+            }
+            inside = out - step;
+            while (whole_loss_db(t, inside) >= level) out = inside, inside -= step;
+            break;
+        }
+    }
     for (int k = 0; k < 60; ++k) {
         const long double mid = 0.5L * (inside + out);
+        if (mid == inside || mid == out) break;  // adjacent: halving moves neither
         (whole_loss_db(t, mid) < level ? inside : out) = mid;
     }
     return 0.5L * (inside + out);
