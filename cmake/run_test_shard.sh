@@ -14,8 +14,10 @@ shift 3
 export GTEST_SHARD_INDEX=$index GTEST_TOTAL_SHARDS=$count
 # The reference scripts the tests start (numpy and scipy on Debian's OpenBLAS) work on small
 # matrices: one BLAS thread each. OpenBLAS's own pool, a thread a core, spins while it waits, and
-# with the shards side by side those threads took more CPU than the scripts' work. The figures
-# the scripts print are the same with one thread.
+# with the shards side by side those threads took more CPU than the scripts' work. With one
+# thread the figures do not depend on the machine's core count either: the pool splits some sums
+# by core, which moves a few generators' last digits (1e-15 to 1e-13 relative, far inside the
+# tables' tolerances).
 export OPENBLAS_NUM_THREADS=${OPENBLAS_NUM_THREADS:-1}
 # A report folder (GTEST_OUTPUT=xml:<folder>/, for the per-test times) gets one file per shard:
 # shards running side by side would otherwise pick the same name.
