@@ -545,7 +545,8 @@ long double three_digits(long double x, bool up) {
 // width-to-height range lo .. hi of the model named `part` ("Junction", "Step"): the reason says
 // which figures are extrapolated (`extrapolated`, "Its Reference Planes, and So Its Drawn
 // Lengths, Are"), the recommendation what to take them as (`taken`, "the Drawn Lengths") and the
-// range as widths, the model `held` ("Is Fitted", "Is Held") for it. It names no change to make.
+// range as widths, the model `held` ("Is Fitted", "Is Held") for it. It names no change to make
+// (the synthesis command's trial of the page's limits at that range replaces it: tried_range_advice).
 void range_mark(const transline& tl, int sig, const calvera::layout::geometry_fault& f, const std::string& part,
                 long double lo, long double hi, const std::string& extrapolated, const std::string& taken,
                 const std::string& held, std::string& row, std::string& reason, std::string& advice) {
@@ -562,11 +563,13 @@ void range_mark(const transline& tl, int sig, const calvera::layout::geometry_fa
 
 // A stub's junction with its line whose strips lie outside the range of its junction model
 // (first_junction_outside_model): the warning's row, its reason and the recommendation, which
-// says what the drawn lengths are and names the range as widths. It names no change to make:
-// the page's width limits hold a synthesis inside the range, and a full-wave run of the FR4 stub
-// low pass so made meets its design, but on 1.27 mm alumina every such layout tried lay further
-// from it than the one outside the range; on stripline the range's least width, 0.35 of the
-// ground planes' spacing, is wider than the high-impedance lines of a stub low pass. Microstrip
+// says what the drawn lengths are and names the range as widths. On a microstrip substrate up
+// to junction_checked_permittivity the synthesis command tries the page's width limits at the
+// range (a full-wave run of the FR4 stub low pass so made meets its design), and what it found
+// takes the recommendation's place (tried_range_advice). Elsewhere it names no change: on 1.27 mm
+// alumina every such layout tried lay further from its design than the one outside the range;
+// on stripline the range's least width, 0.35 of the ground planes' spacing, is wider than the
+// high-impedance lines of a stub low pass. Microstrip
 // names W/h and the fitted range, stripline W/b and the parallel-plate model's. A microstrip
 // filter whose strips lie inside, on a substrate past the permittivity the drawn junctions are
 // known to meet a full wave on (first_junction_past_checked_permittivity), is marked for that,
@@ -628,6 +631,18 @@ bool junction_mark(const transline& tl, int sig, std::string& row, std::string& 
     range_mark(tl, sig, j, "Junction", calvera::layout::junction_least_ratio, calvera::layout::junction_largest_ratio,
                "Its Reference Planes, and So Its Drawn Lengths, Are", "the Drawn Lengths", "Is Fitted", row, reason, advice);
     return true;
+}
+
+// A microstrip mark for a strip outside the junction or step models' width-to-height range: the
+// synthesis command tried the page's width limits at that range for the window's design, and
+// its advice (that they meet the entries inside the models, or what they give instead) takes the
+// place of the mark's own; a window it tried nothing for keeps that. `found_only`: only where
+// they meet (a mark whose own recommendation names other limits keeps it otherwise).
+void tried_range_advice(std::string& advice, bool& tried, bool found_only = false) {
+    const std::string& found = formula_env().range_advice;
+    if (found.empty() || (found_only && found.rfind("Recommend: Set ", 0) != 0)) return;
+    advice = found;
+    tried = true;
 }
 
 // A microstrip step one of whose strips lies outside the width-to-height range the step
@@ -847,6 +862,7 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
                 narrow_advice = "Recommend: Set Min Width to " + length_text(three_digits(limits.least, true), tl, sig)
                                 + " and Max Width to " + length_text(three_digits(limits.widest, true), tl, sig)
                                 + " or More, and Apply Limits; or Take the Step Figures as the Model's Extrapolation";
+                tried_range_advice(narrow_advice, tried_advice, true);
             } else if (o.value < o.limit) {
                 const std::string ratio = ratio_text(o.value / tl.tsub.tsubh, 3, false);  // "0.0369"
                 row = "WARNING: A Step at a Line of W/b " + ratio + " Is Outside the Step Model (W/b 0.35 Up)";
@@ -863,8 +879,11 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
                 narrow_advice = "Recommend: Take the Step Figures as the Model's Extrapolation; It Holds for Lines up to "
                                 + limit;
             }
-        } else if (!junction_mark(tl, sig, row, narrow_reason, narrow_advice, tried_advice)) {
-            step_range_mark(tl, sig, row, narrow_reason, narrow_advice);
+        } else if (junction_mark(tl, sig, row, narrow_reason, narrow_advice, tried_advice)) {
+            if (kind == 2 && calvera::layout::first_junction_outside_model(tl))
+                tried_range_advice(narrow_advice, tried_advice);
+        } else if (step_range_mark(tl, sig, row, narrow_reason, narrow_advice)) {
+            tried_range_advice(narrow_advice, tried_advice);
         }
         tried_advice = tried_advice && !f.advice_left_out;
     }

@@ -34,6 +34,12 @@ struct formula_environment {
     // where the command tried none (the window then names no change of its own); the window
     // sets it, its own, for one drawing.
     std::string narrow_advice;
+    // What a line window whose microstrip design has a strip outside the junction or step models'
+    // width-to-height range recommends under its mark: what the synthesis command found of the
+    // page's width limits at that range for the design (that they meet it inside the models, or
+    // what they give instead). Empty where the command tried none; set by the window for one
+    // drawing, like narrow_advice.
+    std::string range_advice;
 };
 formula_environment& formula_env();
 

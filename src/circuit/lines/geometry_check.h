@@ -120,7 +120,9 @@ step_width_limits microstrip_step_width_limits(const transline& t);
 // points in a full-wave run of their drawings. A junction whose strips lie outside the range is
 // marked as the model's extrapolation. Held inside it by the page's width limits, the FR4 one
 // meets its design full wave (-0.07 %) and the alumina one does not (+6.8 %: there the miss
-// follows the stub's width), so the mark names the range and no change to make.
+// follows the stub's width), so the mark names the range, and on substrates up to
+// junction_checked_permittivity the synthesis command tries the page's limits at it and says
+// what they give.
 constexpr long double junction_least_ratio = 0.2L;
 constexpr long double junction_largest_ratio = 6.0L;
 

@@ -276,6 +276,7 @@ bool TCirTline::set_up() {
     RealisationRefusal.clear();
     RealisationChange = {};
     NarrowAdvice.clear();
+    RangeAdvice.clear();
     if (Main != nullptr && Main->WindowState() == wsMaximized && !embedded_windows) SetFormStyle(fsStayOnTop);
     CopyInProgress = 0;
     Working = nullptr;
@@ -634,6 +635,7 @@ void TCirTline::draw(bool print, bool copy) {
     byte_guard<std::vector<std::string>> summary(formula_env().summary_notes,
                                                  noted ? prototype_stop_notes() : std::vector<std::string>{});
     byte_guard<std::string> advice(formula_env().narrow_advice, NarrowAdvice);
+    byte_guard<std::string> range_advice(formula_env().range_advice, RangeAdvice);
     draw_distributed_circuit(*Working, *Reference, this, bar != nullptr ? bar : ScrollBar, print, copy, nullptr,
                              nullptr, box != nullptr ? box->Canvas() : nullptr);
     if (box != nullptr) box->Invalidate();
@@ -782,6 +784,7 @@ void TCirTline::print_circuit(TPrinter& printer) {
     byte_guard<std::vector<std::string>> notes(formula_env().foot_notes, line_filter_statement(*Working, trn_bas()));
     byte_guard<std::vector<std::string>> summary(formula_env().summary_notes, prototype_stop_notes());
     byte_guard<std::string> advice(formula_env().narrow_advice, NarrowAdvice);
+    byte_guard<std::string> range_advice(formula_env().range_advice, RangeAdvice);
     print_distributed_circuit(*Working, *Reference, this, ScrollBar, printer);
 }
 

@@ -84,6 +84,11 @@ public:
     // formula_environment::narrow_advice); empty until the command has tried one, and again
     // whenever the window takes another design.
     std::string NarrowAdvice;
+    // What the window recommends under the mark of a microstrip strip outside the junction or
+    // step models' range: the synthesis command's trial of the page's limits at that range (see
+    // formula_environment::range_advice); empty until the command has tried it, and again
+    // whenever the window takes another design.
+    std::string RangeAdvice;
 
     // ---- the window's own controls (form names)
     TButton *Edit, *CSTdirect, *Comp;

@@ -213,12 +213,14 @@ struct tried_entries {
     bool limits = false, fixed_capacitor = false, fixed_inductor = false;
     // The "Min Width" and "Min Gap" entries.
     std::string min_width, min_gap;
+    // The "Max Width" entry.
+    std::string max_width;
 };
 
 tried_entries entries_of(const TMain& m) {
     return {m.ETDistribTop->ItemIndex(), m.ETDistribTop->Text(), m.Order->Text(), m.ETnull->Text(),
             m.ETSetAlias->Checked(), m.ETlimits->Checked(), m.ETfixwid->Checked(), m.ETfixres->Checked(),
-            m.WidMin->Text(), m.GapMin->Text()};
+            m.WidMin->Text(), m.GapMin->Text(), m.WidMax->Text()};
 }
 
 // The page given `e`, as a user would choose and type them.
@@ -230,6 +232,7 @@ void put_entries(TMain& m, const tried_entries& e) {
     }
     m.RefreshControls();
     if (m.WidMin->Text() != e.min_width) m.WidMin->SetText(e.min_width);
+    if (m.WidMax->Text() != e.max_width) m.WidMax->SetText(e.max_width);
     if (m.GapMin->Text() != e.min_gap) m.GapMin->SetText(e.min_gap);
     // The widths first: the page offers the quarter- or half-wave frequency only while no width
     // is fixed.
@@ -800,6 +803,24 @@ std::string checked_junction_advice(TMain& m) {
            "Model's Extrapolation";
 }
 
+// After changes tried unseen for a delivered design: the page given back its entries `kept`, and
+// its own design shown again as the click showed it (its notices were shown then).
+void show_page_design_again(TMain& m, const TObject* sender, const tried_entries& kept) {
+    {
+        const changes_being_tried trying;
+        try {
+            put_entries(m, kept);
+        } catch (...) {
+        }
+    }
+    close_live_circuit_windows(m, circuit_family::distributed);
+    quiet_notices quiet;
+    const ScopedNoticeSink silenced(&quiet);
+    lhavetrn = 0;
+    m.ClearLineResults();
+    run_line_filter(m, sender);
+}
+
 // For a delivered design whose window marks a strip (or gap) too narrow to make, or a geometry
 // fault, the entries of the page run again one change at a time, shown nowhere: for a narrow
 // strip "Apply Limits" with the Min Width (or Min Gap) at least the figure the strip falls short
@@ -901,20 +922,8 @@ std::string narrow_strip_advice(TMain& m, const TObject* sender, long double lea
         } catch (...) {
             failed = true;
         }
-        try {
-            put_entries(m, kept);
-        } catch (...) {
-        }
     }
-    // The page's own design again, shown as the click showed it (its notices were shown then).
-    close_live_circuit_windows(m, circuit_family::distributed);
-    {
-        quiet_notices quiet;
-        const ScopedNoticeSink silenced(&quiet);
-        lhavetrn = 0;
-        m.ClearLineResults();
-        run_line_filter(m, sender);
-    }
+    show_page_design_again(m, sender, kept);
     if (failed) return {};
     if (!found.empty()) return "Recommend: " + found + ", Which Meets These Entries and Can Be Made";
     // "..., Nor Min Width 50.00 um and Apply Limits, Nor Order 7 or a 1/2 Len Freq of 1.5, 3 or 4
@@ -925,6 +934,80 @@ std::string narrow_strip_advice(TMain& m, const TObject* sender, long double lea
     if (limits_tried) none += ", Nor " + tried.front();
     if (!more.empty()) none += ", Nor " + more + (limits_tried ? ", With or Without the Limits" : "");
     return none;
+}
+
+// Whether a delivered window is marked only for a microstrip strip outside the width-to-height
+// range of the junction or step models (a junction's strip, a step's strip, a step past the step
+// model's ratio) on a substrate whose drawn junctions are checked: the page's width limits at that
+// range may draw the same entries inside the models.
+bool marked_outside_model_range(const transline& t) {
+    if (t.val != 1 || t.tsub.tsubtype != 2 || unmade_design(t) || calvera::layout::first_strip_outside_models(t)
+        || t.tsub.tsuber > calvera::layout::junction_checked_permittivity)
+        return false;
+    return calvera::layout::first_step_outside_model(t) || calvera::layout::first_junction_outside_model(t)
+           || calvera::layout::first_step_strip_outside_model(t);
+}
+
+// For a delivered microstrip design marked as marked_outside_model_range says: the page's
+// entries run once more, shown nowhere, with "Apply Limits" and the Min Width and Max Width at the
+// models' W/h 0.2 to 6 of the substrate's height `h` (rounded inward to three digits; limits the
+// page already applies that lie inside them are kept). The advice names those limits where a
+// window of that run holds a filter that meets its design, can be made and is drawn inside every
+// model, else says what they give (a filter meeting the entries only outside the models, one
+// whose stop band falls short, or none). A full-wave run of the FR4 stub Butterworth 5 low pass
+// so held meets its design (-0.07 % of the cut-off, where unheld it lies 4.1 % below); the
+// stepped one so held lies 1.8 % below (4.2 % unheld). The page is given back its entries, and its
+// design is shown again as it was. Empty where a change's run failed.
+std::string model_range_advice(TMain& m, const TObject* sender, long double h) {
+    const tried_entries kept = entries_of(m);
+    // Three significant digits, rounded up for the least width and down for the greatest.
+    const auto three = [](long double x, bool up) {
+        const long double unit = std::pow(10.0L, std::floor(std::log10(x)) - 2.0L);
+        return up ? std::ceil(x / unit * (1.0L - 1e-12L)) * unit : std::floor(x / unit * (1.0L + 1e-12L)) * unit;
+    };
+    long double least = three(calvera::layout::junction_least_ratio * h, true);
+    long double widest = three(calvera::layout::junction_largest_ratio * h, false);
+    if (kept.limits) {
+        const long double typed_least = parse_value(kept.min_width), typed_widest = parse_value(kept.max_width);
+        if (typed_least > least && typed_least < widest) least = typed_least;
+        if (typed_widest < widest && typed_widest > least) widest = typed_widest;
+    }
+    tried_entries limited = kept;
+    limited.limits = true;
+    // As the advice names them, and as a user types them.
+    const std::string least_said = format_value(least, 4, true, "m"), widest_said = format_value(widest, 4, true, "m");
+    limited.min_width = least_said;
+    limited.max_width = widest_said;
+    bool inside = false, failed = false;
+    tried_outcome got = tried_outcome::none;
+    {
+        const changes_being_tried trying;
+        try {
+            byte_guard unseen(unseen_line_runs, std::uint8_t{1});
+            byte_guard judged(lines_state().outcome_trials, std::uint8_t{1});
+            put_entries(m, limited);
+            got = shown(m.ETlimits) ? delivered_filter(m, sender) : tried_outcome::none;
+            if (got == tried_outcome::meets)
+                for (int s = first_line_slot; s <= last_line_slot && !inside; ++s) {
+                    TCirTline* w = m.CirTlineWindows[static_cast<std::size_t>(s)].get();
+                    inside = w != nullptr && w->Visible() && w->trn().val == 1
+                             && window_outcome(*w) == tried_outcome::meets
+                             && calvera::layout::drawn_within_models(w->trn());
+                }
+        } catch (...) {
+            failed = true;
+        }
+    }
+    show_page_design_again(m, sender, kept);
+    if (failed) return {};
+    if (inside)
+        return "Recommend: Set Min Width to " + least_said + " and Max Width to " + widest_said +
+               " and Apply Limits, Which Meets These Entries Inside the Models";
+    const std::string held = "Min Width " + least_said + " and Max Width " + widest_said + " With Apply Limits";
+    const char* const what = got == tried_outcome::meets             ? " Meet These Entries Only Outside the Models"
+                             : got == tried_outcome::short_stop_band ? " Build It, Its Stop Band Short of the Design"
+                                                                     : " Do Not Meet These Entries";
+    return "Recommend: Take the Figures as the Models' Extrapolation; " + held + what;
 }
 
 // The command: a design refused with every variant dropped has the change of the page that
@@ -999,6 +1082,17 @@ void check_line_filter_rules(TMain& m, const TObject* sender) {
     // windows then recommend nothing until the command is given.
     // The advice is the window's own: a window that takes another design (an edit's re-run, a
     // design file) drops it, and the windows of the current design drawn again keep theirs.
+    // A delivered microstrip design marked for a strip outside the junction or step models' range
+    // (marked_outside_model_range): the mark names the page's width limits at that range where
+    // they deliver one meeting the design drawn inside the models, or says they do not.
+    std::string range_advice;
+    if (lhavetrn && !automatic_rerun) {
+        long double height = 0.0L;  // the marked design's substrate height
+        each_line_window(m, [&height](TCirTline& v) {
+            if (!(height > 0.0L) && v.Visible() && marked_outside_model_range(v.trn())) height = v.trn().tsub.tsubh;
+        });
+        if (height > 0.0L) range_advice = model_range_advice(m, sender, height);
+    }
     if (lhavetrn && !automatic_rerun)
         if (TCirTline* w = narrow_strip_window(m); w != nullptr && w->NarrowAdvice.empty()) {
             // A geometry fault without a narrow strip (stubs wider than their line, a width under
@@ -1020,6 +1114,14 @@ void check_line_filter_rules(TMain& m, const TObject* sender) {
                 || !calvera::layout::first_unequal_arm_junction(v.trn()))
                 return;
             v.NarrowAdvice = checked_junction_advice(m);
+            v.RefreshViews(0);
+        });
+    // The range advice, tried first: the others' trials run the page's design again, which
+    // leaves each window's advice empty, and so does this one's.
+    if (!range_advice.empty())
+        each_line_window(m, [&range_advice](TCirTline& v) {
+            if (!v.Visible() || !marked_outside_model_range(v.trn())) return;
+            v.RangeAdvice = range_advice;
             v.RefreshViews(0);
         });
 }

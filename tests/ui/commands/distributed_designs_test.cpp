@@ -1017,10 +1017,13 @@ std::pair<std::string, std::string> window_warning(transline& t, int width = 120
 
 // The recommendation a window 400 pixels wide (too narrow for the bottom row's marks) draws in
 // bold under its warning, its wrapped rows joined; `tried` is what the window holds of the change
-// the synthesis command tried for a strip too narrow to make.
-std::string window_advice(transline& t, const std::string& tried = std::string())
+// the synthesis command tried for a strip too narrow to make, `range` what it found of the width
+// limits at the models' range for a strip outside it.
+std::string window_advice(transline& t, const std::string& tried = std::string(),
+                          const std::string& range = std::string())
 {
     byte_guard<std::string> advice_held(formula_env().narrow_advice, tried);
+    byte_guard<std::string> range_held(formula_env().range_advice, range);
     dist_target target;
     target.width = 400;
     target.height = 700;
@@ -1913,6 +1916,101 @@ TEST_F(DistributedDesigns, AJunctionOfUnequalArmsUnderAWiderStubNamesTheCheckedW
             EXPECT_EQ(advice, "Recommend: Take " + checked->Caption() + ", Whose Junctions Are Checked and Which Meets These Entries");
         else
             EXPECT_EQ(advice, std::string(untried_geometry_advice));
+    }
+}
+
+// Microstrip low passes marked for a strip outside the junction or step models' W/h 0.2 to 6, as
+// "Synthesize Filter" delivers them: on FR4 (er up to the permittivity the drawn junctions are
+// checked on) the command tries the page's width limits at that range, 320 um and 9.6 mm on
+// 1.6 mm, and the mark says what they give. The stub Butterworth 5 so held meets its design drawn
+// inside the models, as a full-wave run of its DXF does (tools/openems_layout_check.py: -0.07 %
+// of the cut-off, 0.29 dB off the asked pass band, where the same entries unheld lie at -4.1 %,
+// 0.95 dB): the mark names the limits, and followed on the page they deliver an unmarked window
+// that meets. The stepped Butterworth so held is built with its stop band short of the design
+// (its step-ratio mark keeps its own recommendation, of other limits), and the stepped Chebyshev
+// is not built at all: each row's refusal or foot, followed, is what its mark says. On 1.27 mm
+// alumina nothing is tried (no limits tried there met a full wave) and the mark names no change.
+TEST_F(DistributedDesigns, MarksOutsideTheModelsSayWhatTheLimitsAtTheirRangeGive)
+{
+    const substrate_row fr4 = {"FR4", "4.4", "1.6 mm", "35 um"};
+    const substrate_row alumina = {"alumina", "9.8", "1.27 mm", "5 um"};
+    enum class held { meets, short_stop_band, refused, untried };
+    struct row {
+        const char* topology;
+        const substrate_row* sub;
+        const char* type;
+        const char* ripple;
+        const char* f1;
+        double ratio;
+        held gives;
+        const char* advice;  // the marked window's recommendation
+    };
+    const row rows[] = {
+        {"Lumped Translation", &fr4, "Butterworth", "0.5", "1G", 3.0, held::meets,
+         "Recommend: Set Min Width to 320.0 um and Max Width to 9.600 mm and Apply Limits, Which Meets These Entries "
+         "Inside the Models"},
+        {"Stepped Impedance", &fr4, "Butterworth", "0.5", "1G", 3.0, held::short_stop_band,
+         "Recommend: Set Min Width to 176.0 um and Max Width to 17.60 mm or More, and Apply Limits; or Take the Step "
+         "Figures as the Model's Extrapolation"},
+        {"Stepped Impedance", &fr4, "Chebyshev I", "0.5", "1G", 3.0, held::refused,
+         "Recommend: Take the Figures as the Models' Extrapolation; Min Width 320.0 um and Max Width 9.600 mm "
+         "With Apply Limits Do Not Meet These Entries"},
+        {"Lumped Translation", &alumina, "Butterworth", "0.05", "2G", 4.0, held::untried,
+         "Recommend: Take the Drawn Lengths as the Model's Extrapolation; It Is Fitted for Strips of 254.0 um to "
+         "7.620 mm"},
+    };
+    width_limits_restored restored;
+    limit_boxes_restored boxes;
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.topology) + " " + r.type + " on " + r.sub->name);
+        Main->ClearLineResults();
+        try_refusal_changes = 1;
+        ASSERT_NO_FATAL_FAILURE(synthesise("Low Pass", *r.sub, r.topology, false, false, r.ratio, "500M", r.type, 5, 2,
+                                           nullptr, r.ripple, r.f1));
+        try_refusal_changes = 0;
+        TCirTline* marked = nullptr;
+        for (const auto& [k, w] : delivered_windows())
+            if (marked == nullptr && w->trn().val == 1 && !calvera::layout::first_narrow_strip(w->trn())
+                && !calvera::layout::drawn_within_models(w->trn()))
+                marked = w;
+        ASSERT_NE(marked, nullptr) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+        EXPECT_EQ(window_advice(marked->trn(), marked->NarrowAdvice, marked->RangeAdvice), r.advice);
+        if (r.gives == held::untried) {
+            EXPECT_EQ(marked->RangeAdvice, "");
+            continue;
+        }
+        // What the command found, followed on the page.
+        const std::string said = marked->RangeAdvice;
+        Main->WidMin->SetText("320.0 um");
+        Main->WidMax->SetText("9.600 mm");
+        ASSERT_NO_FATAL_FAILURE(synthesise("Low Pass", *r.sub, r.topology, false, true, r.ratio, "500M", r.type, 5, 2,
+                                           nullptr, r.ripple, r.f1));
+        int meeting_inside = 0, delivered = 0;
+        for (const auto& [k, w] : delivered_windows()) {
+            if (w->trn().val != 1) continue;
+            ++delivered;
+            const bool inside = calvera::layout::drawn_within_models(w->trn());
+            if (inside) EXPECT_EQ(window_warning(w->trn()).first, "") << k;
+            if (inside && line_filter_meets_design(w->trn(), w->trn_bas())) ++meeting_inside;
+        }
+        switch (r.gives) {
+        case held::meets:
+            EXPECT_EQ(said, r.advice);
+            EXPECT_GE(meeting_inside, 1);
+            break;
+        case held::short_stop_band:
+            EXPECT_EQ(said,
+                      "Recommend: Take the Figures as the Models' Extrapolation; Min Width 320.0 um and Max Width "
+                      "9.600 mm With Apply Limits Build It, Its Stop Band Short of the Design");
+            EXPECT_GE(delivered, 1);
+            EXPECT_EQ(meeting_inside, 0);
+            break;
+        case held::refused:
+            EXPECT_EQ(said, r.advice);
+            EXPECT_EQ(delivered, 0);
+            break;
+        case held::untried: break;
+        }
     }
 }
 
