@@ -532,14 +532,12 @@ std::string geometry_advice(const transline& tl) {
     return untried_geometry_advice;
 }
 
-namespace {
-
-// A width limit the window recommends, rounded to three significant digits: up for a least
-// width, down for a greatest, so that the limits hold what they are named for.
 long double three_digits(long double x, bool up) {
     const long double unit = std::pow(10.0L, std::floor(std::log10(x)) - 2.0L);
     return up ? std::ceil(x / unit * (1.0L - 1e-12L)) * unit : std::floor(x / unit * (1.0L + 1e-12L)) * unit;
 }
+
+namespace {
 
 // The warning's row, its reason and the recommendation for a microstrip strip `f` outside the
 // width-to-height range lo .. hi of the model named `part` ("Junction", "Step"): the reason says

@@ -262,5 +262,9 @@ inline constexpr const char* untried_geometry_advice = "No Change Tried Here: Sy
 // window's design (formula_environment::narrow_advice), or untried_geometry_advice; empty for a
 // diplexer.
 std::string geometry_advice(const transline& tl);
+
+// A width limit a window recommends, rounded to three significant digits: up for a least
+// width, down for a greatest, so that the limits hold what they are named for.
+long double three_digits(long double x, bool up);
 // The medium's title line: "Stripline Filter", "Microstrip Filter", ...
 std::string substrate_title(int kind);

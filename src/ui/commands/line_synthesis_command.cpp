@@ -37,6 +37,7 @@
 #include "design/specification.h"
 #include "numeric/notice.h"
 #include "numeric/number_text.h"
+#include "paint/distributed_layout.h"
 #include "platform/controls_reading.h"
 #include "platform/handler_guard.h"
 #include "platform/services.h"
@@ -936,7 +937,7 @@ std::string narrow_strip_advice(TMain& m, const TObject* sender, long double lea
     return none;
 }
 
-// Whether a delivered window is marked only for a microstrip strip outside the width-to-height
+// Whether a delivered window is marked for a microstrip strip outside the width-to-height
 // range of the junction or step models (a junction's strip, a step's strip, a step past the step
 // model's ratio) on a substrate whose drawn junctions are checked: the page's width limits at that
 // range may draw the same entries inside the models.
@@ -960,13 +961,8 @@ bool marked_outside_model_range(const transline& t) {
 // design is shown again as it was. Empty where a change's run failed.
 std::string model_range_advice(TMain& m, const TObject* sender, long double h) {
     const tried_entries kept = entries_of(m);
-    // Three significant digits, rounded up for the least width and down for the greatest.
-    const auto three = [](long double x, bool up) {
-        const long double unit = std::pow(10.0L, std::floor(std::log10(x)) - 2.0L);
-        return up ? std::ceil(x / unit * (1.0L - 1e-12L)) * unit : std::floor(x / unit * (1.0L + 1e-12L)) * unit;
-    };
-    long double least = three(calvera::layout::junction_least_ratio * h, true);
-    long double widest = three(calvera::layout::junction_largest_ratio * h, false);
+    long double least = three_digits(calvera::layout::junction_least_ratio * h, true);
+    long double widest = three_digits(calvera::layout::junction_largest_ratio * h, false);
     if (kept.limits) {
         const long double typed_least = parse_value(kept.min_width), typed_widest = parse_value(kept.max_width);
         if (typed_least > least && typed_least < widest) least = typed_least;
@@ -1075,16 +1071,9 @@ void check_line_filter_rules(TMain& m, const TObject* sender) {
         refusal.held->has_line2 = true;
     }
     refusal.release();
-    // A delivered design marked for a strip too narrow to make, or for a geometry fault: its
-    // windows name the change that delivers one meeting the design that can be made, or say none
-    // of those tried does.
-    // An edit's re-run for the open windows tries none (an edit runs the design once); the
-    // windows then recommend nothing until the command is given.
-    // The advice is the window's own: a window that takes another design (an edit's re-run, a
-    // design file) drops it, and the windows of the current design drawn again keep theirs.
     // A delivered microstrip design marked for a strip outside the junction or step models' range
     // (marked_outside_model_range): the mark names the page's width limits at that range where
-    // they deliver one meeting the design drawn inside the models, or says they do not.
+    // they deliver one meeting the design drawn inside the models, or says what they give.
     std::string range_advice;
     if (lhavetrn && !automatic_rerun) {
         long double height = 0.0L;  // the marked design's substrate height
@@ -1093,6 +1082,13 @@ void check_line_filter_rules(TMain& m, const TObject* sender) {
         });
         if (height > 0.0L) range_advice = model_range_advice(m, sender, height);
     }
+    // A delivered design marked for a strip too narrow to make, or for a geometry fault: its
+    // windows name the change that delivers one meeting the design that can be made, or say none
+    // of those tried does.
+    // An edit's re-run for the open windows tries none (an edit runs the design once); the
+    // windows then recommend nothing until the command is given.
+    // The advice is the window's own: a window that takes another design (an edit's re-run, a
+    // design file) drops it, and the windows of the current design drawn again keep theirs.
     if (lhavetrn && !automatic_rerun)
         if (TCirTline* w = narrow_strip_window(m); w != nullptr && w->NarrowAdvice.empty()) {
             // A geometry fault without a narrow strip (stubs wider than their line, a width under
