@@ -634,11 +634,11 @@ bool junction_mark(const transline& tl, int sig, std::string& row, std::string& 
 // A microstrip mark for a strip outside the junction or step models' width-to-height range: the
 // synthesis command tried the page's width limits at that range for the window's design, and
 // its advice (that they meet the entries inside the models, or what they give instead) takes the
-// place of the mark's own; a window it tried nothing for keeps that. `found_only`: only where
-// they meet (a mark whose own recommendation names other limits keeps it otherwise).
-void tried_range_advice(std::string& advice, bool& tried, bool found_only = false) {
+// place of the mark's own (a step-ratio mark's limits of its own included, which the command
+// does not try); a window it tried nothing for keeps that.
+void tried_range_advice(std::string& advice, bool& tried) {
     const std::string& found = formula_env().range_advice;
-    if (found.empty() || (found_only && found.rfind("Recommend: Set ", 0) != 0)) return;
+    if (found.empty()) return;
     advice = found;
     tried = true;
 }
@@ -860,7 +860,7 @@ dist_texts distributed_frame_texts(transline& tl, const dist_frame& f, const dis
                 narrow_advice = "Recommend: Set Min Width to " + length_text(three_digits(limits.least, true), tl, sig)
                                 + " and Max Width to " + length_text(three_digits(limits.widest, true), tl, sig)
                                 + " or More, and Apply Limits; or Take the Step Figures as the Model's Extrapolation";
-                tried_range_advice(narrow_advice, tried_advice, true);
+                tried_range_advice(narrow_advice, tried_advice);
             } else if (o.value < o.limit) {
                 const std::string ratio = ratio_text(o.value / tl.tsub.tsubh, 3, false);  // "0.0369"
                 row = "WARNING: A Step at a Line of W/b " + ratio + " Is Outside the Step Model (W/b 0.35 Up)";

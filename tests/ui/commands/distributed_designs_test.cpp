@@ -1927,8 +1927,8 @@ TEST_F(DistributedDesigns, AJunctionOfUnequalArmsUnderAWiderStubNamesTheCheckedW
 // of the cut-off, 0.29 dB off the asked pass band, where the same entries unheld lie at -4.1 %,
 // 0.95 dB): the mark names the limits, and followed on the page they deliver an unmarked window
 // that meets. The stepped Butterworth so held is built with its stop band short of the design
-// (its step-ratio mark keeps its own recommendation, of other limits), and the stepped Chebyshev
-// is not built at all: each row's refusal or foot, followed, is what its mark says. On 1.27 mm
+// (the advice takes the place of its step-ratio mark's own, untried limits), and the stepped
+// Chebyshev is not built at all: each row, followed, gives what its mark says. On 1.27 mm
 // alumina nothing is tried (no limits tried there met a full wave) and the mark names no change.
 TEST_F(DistributedDesigns, MarksOutsideTheModelsSayWhatTheLimitsAtTheirRangeGive)
 {
@@ -1950,8 +1950,8 @@ TEST_F(DistributedDesigns, MarksOutsideTheModelsSayWhatTheLimitsAtTheirRangeGive
          "Recommend: Set Min Width to 320.0 um and Max Width to 9.600 mm and Apply Limits, Which Meets These Entries "
          "Inside the Models"},
         {"Stepped Impedance", &fr4, "Butterworth", "0.5", "1G", 3.0, held::short_stop_band,
-         "Recommend: Set Min Width to 176.0 um and Max Width to 17.60 mm or More, and Apply Limits; or Take the Step "
-         "Figures as the Model's Extrapolation"},
+         "Recommend: Take the Figures as the Models' Extrapolation; Min Width 320.0 um and Max Width 9.600 mm "
+         "With Apply Limits Build It, Its Stop Band Short of the Design"},
         {"Stepped Impedance", &fr4, "Chebyshev I", "0.5", "1G", 3.0, held::refused,
          "Recommend: Take the Figures as the Models' Extrapolation; Min Width 320.0 um and Max Width 9.600 mm "
          "With Apply Limits Do Not Meet These Entries"},
@@ -1999,9 +1999,7 @@ TEST_F(DistributedDesigns, MarksOutsideTheModelsSayWhatTheLimitsAtTheirRangeGive
             EXPECT_GE(meeting_inside, 1);
             break;
         case held::short_stop_band:
-            EXPECT_EQ(said,
-                      "Recommend: Take the Figures as the Models' Extrapolation; Min Width 320.0 um and Max Width "
-                      "9.600 mm With Apply Limits Build It, Its Stop Band Short of the Design");
+            EXPECT_EQ(said, r.advice);
             EXPECT_GE(delivered, 1);
             EXPECT_EQ(meeting_inside, 0);
             break;
