@@ -266,5 +266,6 @@ std::string geometry_advice(const transline& tl);
 // A width limit a window recommends, rounded to three significant digits: up for a least
 // width, down for a greatest, so that the limits hold what they are named for.
 long double three_digits(long double x, bool up);
+
 // The medium's title line: "Stripline Filter", "Microstrip Filter", ...
 std::string substrate_title(int kind);
