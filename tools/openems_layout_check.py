@@ -84,6 +84,7 @@ port steps, the copper's thickness in both, as a sheet in brackets):
 | stub_stripline (Butterworth 5, 1 GHz, stripline RT/duroid 5880 2.2, b 3.2 mm, 17 um, 1/4 Len Freq 3 GHz; 118 um lines, 2.17 / 10.97 mm stubs) | 1, 162x114x26 | 1.0000 | 1.0000 | 0.9701 | -2.99 % | 0.69 dB | 0.9962 (junction planes with b/4 for h: 0.9817) | 1407 s |
 | stub_fr4_limited (stub_fr4 with Min Width 320 um, Max Width 9.6 mm, Apply Limits: the junction models' W/h 0.2 to 6; 0.32 mm lines, 2.08 / 9.60 mm stubs) | 1, 139x94x37 | 1.0000 | 1.0000 | 0.9993 | -0.07 % | 0.29 dB | 0.9974 | 1561 s |
 | same, refine 1.25 (3 threads, two runs at a time) | 1.25, 151x109x45 | | | 0.9975 | -0.25 % | 0.27 dB | | 2807 s |
+| same, refine 1, the DXF of a later build (the one the junction mark's tried limits name; 3 threads beside another run) | 1, 139x94x37 | 1.0000 | 1.0000 | 0.9993 | -0.07 % | 0.29 dB | | 778 s |
 | stub_fr4_limited_w2 (its second window, a series line first: 2.061 mm / 61.8 ohm end lines, 0.32 mm lines, both stubs 9.6 mm (W/h 6) and 15.33 mm long) | 1, 150x93x37 | 1.0000 | 1.0000 | 0.9547 | -4.53 % | 1.08 dB | 0.9973 | 916 s |
 | same, refine 1.5 (8 threads) | 1.5, 173x117x48 | | | 0.9584 | -4.16 % | 0.99 dB | | 2061 s |
 | stub_alumina_limited (stub_alumina with Min Width 254 um, Max Width 7.62 mm, 1/4 Len Freq 6 GHz; 254 um lines, 0.53 / 5.74 mm stubs) | 1, 95x65x26 | 2.0000 | 2.0000 | 2.1356 | +6.78 % | 1.18 dB | 1.9747 | 76 s |
@@ -322,6 +323,7 @@ for the sheets):
 | same | 1.6, 181x137x50 | cut at 8.7 ns | 1.8920/2.0897 | +0.28/-1.43 % | 3.55 dB | (cut there 2.72 dB) | |
 | same, 6.8 um cells through it | 2, 207x160x59 | whole (cut at 7.5 / 8.2 / 8.5 / 9.0 / 9.28 ns) | 1.8823/2.1137 | -0.23/-0.31 % | 0.76 dB (misses; 0.75 to 0.78) | | 4555 s to 9.3 ns (-20 dB), 6 threads |
 | same | 2, 207x160x59 | cut at 9.28 ns | 1.9004/2.1023 | +0.73/-0.84 % | 2.53 dB | | |
+| same, 4.9 um cells through it | 2.5, 285x181x70 | whole (cut at 7.5 / 7.8 / 7.92 ns) | 1.8840/2.1152 | -0.14/-0.23 % | 0.74 dB (misses; 0.73 to 0.75, 12 sinusoids 0.81) | | 7300 s to 7.9 ns (-18 dB), 12 threads, stopped |
 | coupled_fr4 as a sheet | 1, 145x108x21 | whole (cut at 9 / 13 ns) | 1.8548/2.0912 | -1.69/-1.37 % | 4.46 dB | 1.8826/2.1130, 0.80 dB | 375 s to 15.1 ns (-36 dB) |
 | same | 1.6, 181x137x31 | whole (cut at 7 / 9.5 / 14 / 17 ns) | 1.8667/2.0998 | -1.06/-0.96 % | 2.96 dB | | 1173 s to 17.2 ns (-41 dB) |
 | same | 1.6, 181x137x31 | cut at 17 ns | 1.8671/2.1008 | -1.04/-0.91 % | 2.73 dB | (cut there 0.93 dB) | |
@@ -349,12 +351,18 @@ more capacitive than the formula's (0.44 dB at 8 %), about where the sheet stand
 copper run at refine 2 (1.95 M cells at 1.33e-14 s, 700 000 steps to 9.3 ns, the tails fitted; 4555
 s on 6 threads beside other work, load 9 to 12) lies where that estimate put it: 1.8823 / 2.1137
 GHz (-0.23 / -0.31 %) and 0.76 dB, its cuts from 7.5 ns on within 0.01 % and 0.03 dB of each other.
-So coupled_fr4_w1 is not settled: at the finest mesh run its 3-dB points meet and its pass band
-misses (2.00 dB at refine 1.6, 0.76 dB at 2), the miss falling with the mesh as the sheets' did;
-refine 2.5 (some 3.8 M cells at a step of about 1.1e-14 s) would be some three hours of 6 threads
-here. --mesh-only prints the mesh and step of any refine in a second, and tools/openems_tail_fit.py
-reads a run's probes while it goes. Figures of the sheets cost 6 to 33 minutes at 2 threads (refine
-1 to 2).
+Refined once more (refine 2.5: 3.6 M cells at 1.04e-14 s, 766 000 steps to 7.9 ns in 7300 s on 12
+threads of an otherwise idle machine, 100 to 110 steps a second; its cuts from 7.3 ns on within
+0.02 % and 0.03 dB of each other, 16 sinusoids; at 6.0 / 6.3 / 6.7 / 7.0 ns 1.50 / 1.03 / 0.92 /
+0.87 dB, so a run must reach some 7.5 ns) its 3-dB points move on toward the asked ones (-0.14 /
+-0.23 %) and its pass band does not: 0.74 dB where refine 2 has 0.76, its worst inside the lower
+part of the band (0.85 to 0.96 dB of loss from 1.9025 to 1.94 GHz where the asked dips to 0 dB;
+|S11| -9 to -10 dB there) and at the upper edge (+0.60 dB at 2.1025 GHz). So coupled_fr4_w1 misses
+the 0.5 dB bound on a mesh that has converged to some 0.03 dB: the miss is the drawing's (or the
+full wave's copper), not the mesh's, and the closed form of the same DXF (0.045 dB with the copper,
+0.80 as a sheet) does not hold it. --mesh-only prints the mesh and step of any refine in a second,
+and tools/openems_tail_fit.py reads a run's probes while it goes. Figures of the sheets cost 6 to
+33 minutes at 2 threads (refine 1 to 2).
 
 Figures with the metal's edges on mesh lines, or inside cells where lines had been merged
 (before the two changes above; narrow strips and thick copper resolved, three cells across
