@@ -1964,10 +1964,12 @@ TEST_F(DistributedDesigns, MarksOutsideTheModelsSayWhatTheLimitsAtTheirRangeGive
     for (const row& r : rows) {
         SCOPED_TRACE(std::string(r.topology) + " " + r.type + " on " + r.sub->name);
         Main->ClearLineResults();
-        try_refusal_changes = 1;
-        ASSERT_NO_FATAL_FAILURE(synthesise("Low Pass", *r.sub, r.topology, false, false, r.ratio, "500M", r.type, 5, 2,
-                                           nullptr, r.ripple, r.f1));
-        try_refusal_changes = 0;
+        {
+            // The command's trials, as a user's click runs them (the fixture runs without them).
+            byte_guard tried(try_refusal_changes, std::uint8_t{1});
+            ASSERT_NO_FATAL_FAILURE(synthesise("Low Pass", *r.sub, r.topology, false, false, r.ratio, "500M", r.type, 5,
+                                               2, nullptr, r.ripple, r.f1));
+        }
         TCirTline* marked = nullptr;
         for (const auto& [k, w] : delivered_windows())
             if (marked == nullptr && w->trn().val == 1 && !calvera::layout::first_narrow_strip(w->trn())
