@@ -328,6 +328,7 @@ for the sheets):
 | same | 1.6, 181x137x31 | whole (cut at 7 / 9.5 / 14 / 17 ns) | 1.8667/2.0998 | -1.06/-0.96 % | 2.96 dB | | 1173 s to 17.2 ns (-41 dB) |
 | same | 1.6, 181x137x31 | cut at 17 ns | 1.8671/2.1008 | -1.04/-0.91 % | 2.73 dB | (cut there 0.93 dB) | |
 | same as a sheet | 2, 207x160x39 | whole (cut at 7 / 8 / 10 ns) | 1.8763/2.1088 | -0.55/-0.53 % | 1.39 dB | | 1980 s to 10.2 ns (-21 dB), stopped |
+| same as a sheet | 2.5, 285x181x48 | whole (cut at 7.5 / 8.0 / 8.3 ns) | 1.8786/2.1092 | -0.43/-0.52 % | 1.32 dB | | 1020 s to 8.4 ns (-22 dB), 12 threads, stopped |
 
 (asked 1.8867 / 2.1202 GHz; program 1.8874 / 2.1215.) The cuts of one run agree within 0.02 % at
 the 3-dB points and 0.003 dB in the pass band from 7 ns on (at 6.5 ns 0.15 dB off). Where it
@@ -358,9 +359,13 @@ threads of an otherwise idle machine, 100 to 110 steps a second; its cuts from 7
 -0.23 %) and its pass band does not: 0.74 dB where refine 2 has 0.76, its worst inside the lower
 part of the band (0.85 to 0.96 dB of loss from 1.9025 to 1.94 GHz where the asked dips to 0 dB;
 |S11| -9 to -10 dB there) and at the upper edge (+0.60 dB at 2.1025 GHz). So coupled_fr4_w1 misses
-the 0.5 dB bound on a mesh that has converged to some 0.03 dB: the miss is the drawing's (or the
-full wave's copper), not the mesh's, and the closed form of the same DXF (0.045 dB with the copper,
-0.80 as a sheet) does not hold it. --mesh-only prints the mesh and step of any refine in a second,
+the 0.5 dB bound on a mesh that has converged to some 0.03 dB: the miss is the drawing's, not the
+mesh's, and the closed form of the same DXF (0.045 dB with the copper, 0.80 as a sheet) does not
+hold it. Nor is it the copper alone: drawn as a sheet the same DXF converges too (refine 2 / 2.5:
+1.39 / 1.32 dB, 3-dB points -0.55 / -0.43 % and -0.53 / -0.52 %), some 0.5 dB and 0.3 % below its
+own closed form as a sheet, as the copper's run lies 0.7 dB and 0.1 to 0.2 % from its: what the
+two share (the sections' open ends, which the fits above found more capacitive than the single
+strip's, and the feeds' junctions with the end sections) is where to look. --mesh-only prints the mesh and step of any refine in a second,
 and tools/openems_tail_fit.py reads a run's probes while it goes. Figures of the sheets cost 6 to
 33 minutes at 2 threads (refine 1 to 2).
 
