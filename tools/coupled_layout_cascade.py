@@ -101,13 +101,19 @@ def asked_db(f, lo, hi, ripple, n):
     return 10 * math.log10(1 + x ** (2 * n))
 
 
-def main(argv):
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+def layout_arguments(doc):
+    """The parser of a tool that reads a band pass's DXF: DXF ER H T [--scale S]."""
+    ap = argparse.ArgumentParser(description=doc.split("\n")[0])
     ap.add_argument("dxf")
     ap.add_argument("er", type=float)
     ap.add_argument("h", type=float)
     ap.add_argument("t", type=float)
     ap.add_argument("--scale", type=float, default=1.0)
+    return ap
+
+
+def main(argv):
+    ap = layout_arguments(__doc__)
     ap.add_argument("--f0", type=float, default=1.5e9)
     ap.add_argument("--f1", type=float, default=2.5e9)
     ap.add_argument("--points", type=int, default=2001)

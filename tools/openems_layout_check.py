@@ -3,6 +3,7 @@
 
     tools/openems_layout_check.py [--build DIR] [--work DIR] [--only NAME,...] [--coarse] [--refine K]
     tools/openems_layout_check.py --table TABLE.tsv [--only NAME,...] [--coarse] [--refine K]
+                                  [--margin K] [--max-steps N] [--profile]
 
 The first form exports the layouts first: it runs the test that synthesises the table of designs
 through the program's "Synthesize Filter" (stub and stepped-impedance low passes on FR4 and
@@ -365,7 +366,22 @@ hold it. Nor is it the copper alone: drawn as a sheet the same DXF converges too
 1.39 / 1.32 dB, 3-dB points -0.55 / -0.43 % and -0.53 / -0.52 %), some 0.5 dB and 0.3 % below its
 own closed form as a sheet, as the copper's run lies 0.7 dB and 0.1 to 0.2 % from its: what the
 two share (the sections' open ends, which the fits above found more capacitive than the single
-strip's, and the feeds' junctions with the end sections) is where to look. --mesh-only prints the mesh and step of any refine in a second,
+strip's, and the feeds' junctions with the end sections) is where to look.
+
+Where the miss goes: the power the run neither reflects nor passes (the profile's "radiated",
+1 - |S11|^2 - |S21|^2; the metal and slab are lossless, so it leaves the board) is 14 to 21 % from
+1.89 to 1.91 GHz and falls to nothing above 2.02 GHz (-0.4 to -1.2 % there: the run's own
+accuracy). Near the lower edge the three half-wave resonators ring in phase and their open ends
+radiate together; near the upper, in antiphase, they cancel. Read on the lossless terms, from
+|S11| alone (-10 log(1 - |S11|^2)), the copper run at refine 2.5 departs 0.55 dB (at 2.1019 GHz),
+so about 0.2 dB of the miss is the drawing's tuning and the rest radiation. It is not the
+absorbing walls' near field: the sheet at refine 2 with the slab and air twice as far out
+(--margin 28, 207x216x67, 1079 s on 5 threads) radiates 0.185 of the power at 1.89 GHz where the
+usual 14 heights (207x160x39, 664 s on 4 threads) give 0.183, and 0.113 / 0.113 at 1.91 GHz
+(both cut at 7.0 ns; the same dB within 0.03). Belohoubek and Denlinger's radiation Q of the
+resonators (tools/open_end_radiation_reference.py: 412 / 393 / 412) read on the lumped band pass
+adds up to 0.77 dB in the band, as the run's 0.74; the window now states it, and names the 0.8 mm
+substrate its command tried (coupled_fr4_thin_w1 below). --mesh-only prints the mesh and step of any refine in a second,
 and tools/openems_tail_fit.py reads a run's probes while it goes. Figures of the sheets cost 6 to
 33 minutes at 2 threads (refine 1 to 2).
 
@@ -732,7 +748,7 @@ def pulse_band(row):
 
 
 def simulate(row, coarse, work, refine=1.0, threads=3, across=3, mesh_only=False, thirds=True, ref_impedance=50,
-             wall=1.0, copper_cells=None, max_steps=400000, end_db=None):
+             wall=1.0, copper_cells=None, max_steps=400000, end_db=None, margin_heights=14.0):
     """One row's full wave: (f, s11, s21, seconds, cells, extras), the S-parameters referred to
     ref_impedance at the feeds' measuring planes (None: each feed's own impedance, from its fields)."""
     from CSXCAD import ContinuousStructure
@@ -762,7 +778,9 @@ def simulate(row, coarse, work, refine=1.0, threads=3, across=3, mesh_only=False
     # the excitation and the measuring planes, all on cells of half a substrate height.
     feed = 12 * h
     ys = [p[1] for poly in polys for p in poly]
-    margin = 14 * h  # six heights of slab beside the metal, then the absorbing wall's cells
+    # Slab and air beside and above the metal (14 heights: six of slab beside it, then the
+    # absorbing wall's cells); --margin K widens both to K heights.
+    margin = margin_heights * h
 
     # The run ends when the field energy has fallen by end_db from its peak: 40 dB (30 coarse), a
     # band pass 60. The peak is the whole broadband pulse's, most of it reflected or passed at once,
@@ -803,7 +821,7 @@ def simulate(row, coarse, work, refine=1.0, threads=3, across=3, mesh_only=False
     nz = 2 if coarse else int(round(4 * refine))
     zl = [h * k / nz for k in range(nz + 1)]
     top = h + t if thick else h
-    zl += [top + (b - top) * k / nz for k in range(nz + 1)] if stripline else [top, h + 14 * h]
+    zl += [top + (b - top) * k / nz for k in range(nz + 1)] if stripline else [top, h + margin]
     # Beside every edge of the metal in the plane, cells of an eighth of the height at most (five
     # eighths with --coarse): the fringing field at a wide strip's edge varies over a
     # fraction of the height, not of its width. With a third of the width there, a 50 ohm line
@@ -971,9 +989,12 @@ def print_profile(row, f, s11, s21, step=5e6):
             continue
         got = float(np.interp(x, f, loss))
         want = asked_db(row, x)
-        print("  %.4f GHz%s loss %.3f dB, asked %.3f dB, %+.3f dB; S11 %.1f dB"
+        # The share of the power neither reflected nor passed: what the layout radiates (the
+        # metal and the slab are lossless), to the run's own accuracy of about 2 %.
+        lost = float(np.interp(x, f, 1 - np.abs(s11) ** 2 - np.abs(s21) ** 2))
+        print("  %.4f GHz%s loss %.3f dB, asked %.3f dB, %+.3f dB; S11 %.1f dB; radiated %.3f"
               % (x / 1e9, " " if lo <= x <= hi else "*", got, want, got - want,
-                 float(np.interp(x, f, 20 * np.log10(np.abs(s11))))))
+                 float(np.interp(x, f, 20 * np.log10(np.abs(s11)))), lost))
 
 
 def main(argv):
@@ -996,6 +1017,8 @@ def main(argv):
                     help="time steps at most (400000); the run ends sooner when its field energy has fallen by --end-db")
     ap.add_argument("--end-db", type=float, default=None,
                     help="end the run when the field energy has fallen by this many dB (40, a band pass 60, --coarse 30)")
+    ap.add_argument("--margin", type=float, default=14.0,
+                    help="slab beside and air above the metal, in substrate heights (14)")
     ap.add_argument("--profile", action="store_true",
                     help="also print the full-wave loss against the asked one over the pass band and just beyond it")
     a = ap.parse_args(argv)
@@ -1014,7 +1037,7 @@ def main(argv):
         if only and not any(row["name"].startswith(o) for o in only):
             continue
         result = simulate(row, a.coarse, work, a.refine, a.threads, a.across, a.mesh_only, not a.on_edges,
-                          wall=a.wall, max_steps=a.max_steps, end_db=a.end_db)
+                          wall=a.wall, max_steps=a.max_steps, end_db=a.end_db, margin_heights=a.margin)
         if result is None:
             continue
         f, s11, s21, seconds, cells, extra = result

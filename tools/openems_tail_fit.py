@@ -2,7 +2,7 @@
 """A full-wave run's S-parameters with its port signals cut at a time and carried on past it.
 
     tools/openems_tail_fit.py TABLE.tsv WORK NAME --refine K --cut NS [--window NS] [--modes M]
-                              [--to NS] [--profile]
+                              [--to NS] [--margin K] [--profile]
 
 WORK is the folder tools/openems_layout_check.py ran the table's row NAME in (its --work; the
 row's probes in WORK/NAME, written as the run goes, so a run still going can be read). Every
@@ -128,6 +128,8 @@ def main(argv):
     ap.add_argument("--window", type=float, default=5.0, help="ns fitted before the cut (5)")
     ap.add_argument("--modes", type=int, default=16, help="the pencil's order (16); 0: cut only")
     ap.add_argument("--to", type=float, default=80.0, help="ns carried on to (80)")
+    ap.add_argument("--margin", type=float, default=14.0,
+                    help="the run's --margin (slab beside and air above the metal, in substrate heights)")
     ap.add_argument("--profile", action="store_true")
     ap.add_argument("--closed-form", action="store_true",
                     help="cut and carry on the closed form's signals (the run's pulse and probe step) instead")
@@ -158,7 +160,7 @@ def main(argv):
         real, openEMS.openEMS = openEMS.openEMS, Rebuilt
         try:
             with contextlib.redirect_stdout(io.StringIO()):
-                f, s11, s21, _, _, _ = check.simulate(row, False, scratch, a.refine)
+                f, s11, s21, _, _, _ = check.simulate(row, False, scratch, a.refine, margin_heights=a.margin)
         finally:
             openEMS.openEMS = real
     finally:
