@@ -17,6 +17,7 @@
 
 #include "circuit/circuit.h"
 #include "circuit/lines/coupled_array.h"
+#include "circuit/lines/line_models.h"
 #include "circuit/lines/line_state.h"
 #include "circuit/open_load.h"
 #include "numeric/bracketed_root.h"
@@ -99,13 +100,15 @@ namespace {
 
 // The prototype ladder's transfer at W: ABCD of the elements in turn (series L, shunt C
 // alternating from the first orientation) between the source resistance and a load of 1.
+// `dissipation`, where given, holds each element's d_k = 1 / (FBW Q_k) (k = 1 .. n): the
+// element's immittance is then g_k (d_k + j W), its resonator's loss in the band-pass mapping.
 complexl prototype_s21(const coupled_prototype& p, long double W, bool first_series,
-                       long double rs)
+                       long double rs, const long double* dissipation = nullptr)
 {
     complexl A(1.0L, 0.0L), B(0.0L, 0.0L), C(0.0L, 0.0L), D(1.0L, 0.0L);
     bool series = first_series;
     for (int k = 1; k <= p.n; ++k) {
-        const complexl x(0.0L, W * p.g[k]);
+        const complexl x(dissipation != nullptr ? dissipation[k] * p.g[k] : 0.0L, W * p.g[k]);
         if (series) {  // [[1, x], [0, 1]]
             B = A * x + B;
             D = C * x + D;
@@ -426,9 +429,17 @@ std::vector<std::string> statement_of(const transline& t, const transline& ladde
     // The largest loss alone passes a dip inside the band (a Butterworth's largest is its edge
     // loss): where the shape departs by more than the bound, its figure and place join the
     // in-band line (a row more at the foot would lift the schematic under the resonator box).
-    if (!lines.empty())
-        if (std::string shape = pass_band_departure_statement(pass_band_departure_of(t, ladder)); !shape.empty())
+    if (!lines.empty()) {
+        const pass_band_departure departure = pass_band_departure_of(t, ladder);
+        if (std::string shape = pass_band_departure_statement(departure); !shape.empty())
             lines.front() += ", " + shape;
+        // On open microstrip the resonators' open ends radiate, which the lossless lines leave
+        // out: stated where with its estimate the pass band would leave the in-band bound.
+        coupled_prototype p;
+        if (coupled_prototype_of(t, p))
+            if (const radiated_pass_band r = radiated_pass_band_of(t, p); radiation_past_bound(r, departure.db))
+                lines.push_back(radiation_statement(r));
+    }
     if (t.val) {
         const std::vector<std::string> stop = stop_band_statement(measure_stop_band(t, ladder));
         lines.insert(lines.end(), stop.begin(), stop.end());
@@ -689,6 +700,83 @@ long double prototype_loss_db(const coupled_prototype& p, long double W)
 {
     const complexl s = prototype_s21(p, std::fabs(W), p.first_series, p.rs);
     return -10.0L * std::log10(s.re * s.re + s.im * s.im);
+}
+
+long double open_microstrip_radiation_q(long double z0, long double eeff, long double h, long double f)
+{
+    if (!(z0 > 0.0L) || !(eeff > 1.0L) || !(h > 0.0L) || !(f > 0.0L)) return 0.0L;
+    const long double r = std::sqrt(eeff);
+    const long double F = (eeff + 1.0L) / eeff
+                          - (eeff - 1.0L) * (eeff - 1.0L) / (2.0L * eeff * r) * std::log((r + 1.0L) / (r - 1.0L));
+    const long double x = h * f / light_speed;  // h / lambda0
+    const long double q = z0 / (480.0L * pi * x * x * F);
+    return std::isfinite(q) && q > 0.0L ? q : 0.0L;
+}
+
+radiated_pass_band radiated_pass_band_of(const transline& t, const coupled_prototype& p)
+{
+    radiated_pass_band r;
+    const tsub& s = t.tsub;
+    if (static_cast<coupled_topology>(t.topology_kind) != coupled_topology::edge_coupled || !t.val
+        || s.tsubtype != 2 || t.Ns != p.n || p.n < 1 || !(p.f2 > p.f1) || !(p.f1 > 0.0L) || !(s.tsubh > 0.0L))
+        return r;
+    const long double f0 = std::sqrt(p.f1 * p.f2), fbw = (p.f2 - p.f1) / f0;
+    // Each section's strips radiate as a strip of their width (the pair's own coupling left out).
+    long double inverse_q[coupled_prototype::max_order + 2] = {};
+    for (int j = 0; j <= p.n; ++j) {
+        const long double w = t.seg[j].segWid;
+        if (!(w > 0.0L)) return r;
+        const line_quantities q = microstrip_line(w / s.tsubh, s.tsubt / s.tsubh, s.tsuber);
+        const long double qr = open_microstrip_radiation_q(q.z0, q.eeff, s.tsubh, f0);
+        if (!(qr > 0.0L)) return r;
+        inverse_q[j] = 1.0L / qr;
+    }
+    // Resonator k is the output strip of section k - 1 and the input strip of section k, each
+    // half a wave's end.
+    long double d[coupled_prototype::max_order + 2] = {};
+    long double least = 0.0L;
+    for (int k = 1; k <= p.n; ++k) {
+        const long double qk = 2.0L / (inverse_q[k - 1] + inverse_q[k]);
+        least = k == 1 ? qk : std::min(least, qk);
+        d[k] = 1.0L / (fbw * qk);
+    }
+    constexpr int points = 200;
+    for (int i = 0; i <= points; ++i) {
+        const long double f = p.f1 + (p.f2 - p.f1) * i / points;
+        const long double W = (f / f0 - f0 / f) / fbw;
+        const complexl lossless = prototype_s21(p, std::fabs(W), p.first_series, p.rs);
+        const complexl lossy = prototype_s21(p, std::fabs(W), p.first_series, p.rs, d);
+        const long double added = 10.0L * std::log10((lossless.re * lossless.re + lossless.im * lossless.im)
+                                                     / (lossy.re * lossy.re + lossy.im * lossy.im));
+        if (std::isfinite(added) && added > r.worst_db) r.worst_db = added;
+    }
+    r.q = least;
+    r.valid = true;
+    return r;
+}
+
+bool radiation_past_bound(const radiated_pass_band& r, long double departure_db)
+{
+    return r.valid && departure_db + r.worst_db > coupled_in_band_tolerance_db;
+}
+
+bool radiation_stated(const transline& t, const transline& ladder)
+{
+    coupled_prototype p;
+    if (!computed_coupled_band_pass(t) || !coupled_prototype_of(t, p)) return false;
+    const radiated_pass_band r = radiated_pass_band_of(t, p);
+    return r.valid && radiation_past_bound(r, pass_band_departure_db(t, ladder));
+}
+
+std::string radiation_statement(const radiated_pass_band& r)
+{
+    if (!r.valid) return {};
+    // Two figures of the Q: an estimate's.
+    const long double step = r.q >= 10.0L ? std::pow(10.0L, std::floor(std::log10(r.q)) - 1.0L) : 1.0L;
+    char q[32];
+    std::snprintf(q, sizeof q, "%.0f", static_cast<double>(std::round(r.q / step) * step));
+    return std::string(radiation_statement_lead) + " (Resonator Q About " + q + "): Up to About " + db_text(r.worst_db)
+           + " dB More Loss in Band";
 }
 
 void parallel_coupled_modes(const coupled_prototype& p, long double fbw, long double zr,

@@ -62,6 +62,36 @@ bool coupled_prototype_of(const transline& t, coupled_prototype& p);
 // The prototype's insertion loss (dB) at the normalised frequency W (1 is the band edge).
 long double prototype_loss_db(const coupled_prototype& p, long double W);
 
+// The radiation Q of a half-wave resonator of open microstrip, both its ends open, of impedance
+// z0 and effective permittivity eeff on a substrate h thick at f hertz (Belohoubek and
+// Denlinger, "Loss considerations for microstrip resonators", IEEE Trans. MTT-23, pp. 522-526,
+// June 1975): Q = Z0 / (480 pi (h / lambda0)^2 F), F = (e + 1) / e - (e - 1)^2 / (2 e^1.5)
+// ln((sqrt e + 1) / (sqrt e - 1)). 0 where it has no value.
+long double open_microstrip_radiation_q(long double z0, long double eeff, long double h, long double f);
+
+// What the open ends of an edge-coupled band pass on microstrip radiate, which the lossless
+// lines leave out: each resonator's radiation Q (its two halves' strips as single strips of
+// their widths, at the band's centre), taken as the dissipation of the prototype's element in
+// the band-pass mapping (d_k = 1 / (FBW Q_k)), and the most loss that adds anywhere between the
+// band edges (dB, at 201 points), with the least of the Q's. The FR4 band pass of 1.6 mm
+// (Chebyshev 0.5 dB 3, 1.9025 to 2.1025 GHz) has Q 390 and 0.77 dB, where a full-wave run of its
+// layout loses 0.74 dB more than asked in its band, 14 to 21 % of the power radiated near its
+// lower edge (the resonators in phase), almost none near its upper (in antiphase); on alumina
+// 1.27 mm it is Q 1190 and 0.26 dB. Not valid for another form or medium.
+struct radiated_pass_band {
+    bool valid = false;
+    long double q = 0, worst_db = 0;
+};
+radiated_pass_band radiated_pass_band_of(const transline& t, const coupled_prototype& p);
+// Whether the estimate `r` with the lines' own departure from the design (dB) passes the in-band
+// bound; radiation_stated, whether the window of `t` states its radiation so, against `ladder`.
+bool radiation_past_bound(const radiated_pass_band& r, long double departure_db);
+bool radiation_stated(const transline& t, const transline& ladder);
+// "Its Open Ends Radiate (Resonator Q About 390): Up to About 0.77 dB More Loss in Band", its
+// words starting with radiation_statement_lead. Empty where `r` is not valid.
+inline constexpr const char* radiation_statement_lead = "Its Open Ends Radiate";
+std::string radiation_statement(const radiated_pass_band& r);
+
 // The J-inverter design of a parallel-coupled half-wave filter (Matthaei, Young and Jones,
 // section 10.02; Cohn 1958): the even- and odd-mode impedances of the n + 1 coupled sections of
 // fractional band width `fbw`, lines of impedance zr and terminations zs and zl.

@@ -277,6 +277,7 @@ bool TCirTline::set_up() {
     RealisationChange = {};
     NarrowAdvice.clear();
     RangeAdvice.clear();
+    RadiationAdvice.clear();
     if (Main != nullptr && Main->WindowState() == wsMaximized && !embedded_windows) SetFormStyle(fsStayOnTop);
     CopyInProgress = 0;
     Working = nullptr;
@@ -630,7 +631,7 @@ void TCirTline::draw(bool print, bool copy) {
     // whole pass band, and they change no record (the painter keeps only where it drew).
     const bool noted = unseen_line_runs == 0 || print || copy;
     byte_guard<std::vector<std::string>> notes(formula_env().foot_notes,
-                                               noted && Working != nullptr ? line_filter_statement(*Working, trn_bas())
+                                               noted && Working != nullptr ? foot_statement()
                                                                            : std::vector<std::string>{});
     byte_guard<std::vector<std::string>> summary(formula_env().summary_notes,
                                                  noted ? prototype_stop_notes() : std::vector<std::string>{});
@@ -773,6 +774,14 @@ void TCirTline::DisprClick(TObject*) {
     RefreshViews(0);
 }
 
+std::vector<std::string> TCirTline::foot_statement() {
+    std::vector<std::string> lines = line_filter_statement(*Working, trn_bas());
+    if (!RadiationAdvice.empty())
+        for (std::string& line : lines)
+            if (line.rfind(radiation_statement_lead, 0) == 0) line += "; " + RadiationAdvice;
+    return lines;
+}
+
 // ---- copy and print --------------------------------------------------------------------------
 
 bool TCirTline::copy_held() const { return design_loading != 0; }
@@ -781,7 +790,7 @@ void TCirTline::copy_circuit() { draw(false, true); }
 
 void TCirTline::print_circuit(TPrinter& printer) {
     SelectLayoutView();
-    byte_guard<std::vector<std::string>> notes(formula_env().foot_notes, line_filter_statement(*Working, trn_bas()));
+    byte_guard<std::vector<std::string>> notes(formula_env().foot_notes, foot_statement());
     byte_guard<std::vector<std::string>> summary(formula_env().summary_notes, prototype_stop_notes());
     byte_guard<std::string> advice(formula_env().narrow_advice, NarrowAdvice);
     byte_guard<std::string> range_advice(formula_env().range_advice, RangeAdvice);

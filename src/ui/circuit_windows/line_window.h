@@ -89,6 +89,13 @@ public:
     // formula_environment::range_advice); empty until the command has tried it, and again
     // whenever the window takes another design.
     std::string RangeAdvice;
+    // What the window recommends after its statement that its open ends radiate past the
+    // in-band bound: the synthesis command's trial of a thinner substrate; empty until the
+    // command has tried it, and again whenever the window takes another design.
+    std::string RadiationAdvice;
+    // The statement at the foot of its view (line_filter_statement), the radiation advice joined
+    // to the radiation's line.
+    std::vector<std::string> foot_statement();
 
     // ---- the window's own controls (form names)
     TButton *Edit, *CSTdirect, *Comp;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -216,12 +217,14 @@ struct tried_entries {
     std::string min_width, min_gap;
     // The "Max Width" entry.
     std::string max_width;
+    // The substrate's height entry.
+    std::string height;
 };
 
 tried_entries entries_of(const TMain& m) {
     return {m.ETDistribTop->ItemIndex(), m.ETDistribTop->Text(), m.Order->Text(), m.ETnull->Text(),
             m.ETSetAlias->Checked(), m.ETlimits->Checked(), m.ETfixwid->Checked(), m.ETfixres->Checked(),
-            m.WidMin->Text(), m.GapMin->Text(), m.WidMax->Text()};
+            m.WidMin->Text(), m.GapMin->Text(), m.WidMax->Text(), m.Diel_Height->Text()};
 }
 
 // The page given `e`, as a user would choose and type them.
@@ -232,6 +235,7 @@ void put_entries(TMain& m, const tried_entries& e) {
         m.ETDistribTopChange(m.ETDistribTop);
     }
     m.RefreshControls();
+    if (m.Diel_Height->Text() != e.height) m.Diel_Height->SetText(e.height);
     if (m.WidMin->Text() != e.min_width) m.WidMin->SetText(e.min_width);
     if (m.WidMax->Text() != e.max_width) m.WidMax->SetText(e.max_width);
     if (m.GapMin->Text() != e.min_gap) m.GapMin->SetText(e.min_gap);
@@ -1006,6 +1010,60 @@ std::string model_range_advice(TMain& m, const TObject* sender, long double h) {
     return "Recommend: Take the Figures as the Models' Extrapolation; " + held + what;
 }
 
+// Whether a delivered window states that its open ends radiate past the in-band bound
+// (radiation_stated).
+bool states_radiation(TCirTline& w) {
+    return w.Visible() && w.trn().val == 1 && radiation_stated(w.trn(), w.trn_bas());
+}
+
+// For a delivered edge-coupled band pass on microstrip whose window states its radiation: the
+// page's entries run again, shown nowhere, on half and then a quarter of the substrate's height
+// `h` (the resonators' radiation Q grows as the inverse square of the height). The advice names
+// the first height whose run holds a filter that can be made and keeps its pass band within the
+// in-band bound with its radiation, else says neither does. A full-wave run of the FR4 band
+// pass (Chebyshev 0.5 dB 3, 1.9025 to 2.1025 GHz) on 1.6 mm loses 0.74 dB more than asked in its
+// band; on the 0.8 mm this names it keeps within the bound. The page is given back its entries,
+// and its design is shown again as it was. Empty where a change's run failed.
+std::string radiation_advice(TMain& m, const TObject* sender, long double h) {
+    const tried_entries kept = entries_of(m);
+    std::string found;
+    std::vector<std::string> tried;
+    bool failed = false;
+    {
+        const changes_being_tried trying;
+        try {
+            byte_guard unseen(unseen_line_runs, std::uint8_t{1});
+            byte_guard judged(lines_state().outcome_trials, std::uint8_t{1});
+            for (const long double part : {2.0L, 4.0L}) {
+                tried_entries thinner = kept;
+                thinner.height = format_value(h / part, 4, true, "m");
+                tried.push_back(thinner.height);
+                put_entries(m, thinner);
+                if (delivered_filter(m, sender) == tried_outcome::none) continue;
+                // Its pass band judged as the window states it (its stop band's statement, where
+                // it falls short, is the same kind of figure as the page's own design's).
+                for (int s = first_line_slot; s <= last_line_slot && found.empty(); ++s) {
+                    TCirTline* w = m.CirTlineWindows[static_cast<std::size_t>(s)].get();
+                    if (w != nullptr && w->Visible() && w->trn().val == 1 && !unmade_design(w->trn())
+                        && pass_band_departure_db(w->trn(), w->trn_bas()) <= coupled_in_band_tolerance_db
+                        && !states_radiation(*w))
+                        found = thinner.height;
+                }
+                if (!found.empty()) break;
+            }
+        } catch (...) {
+            failed = true;
+        }
+    }
+    show_page_design_again(m, sender, kept);
+    if (failed) return {};
+    char bound[32];
+    std::snprintf(bound, sizeof bound, "%.1f dB", static_cast<double>(coupled_in_band_tolerance_db));
+    if (!found.empty()) return "Recommend: a Substrate " + found + " High, Which Keeps the Pass Band Within " + bound;
+    return "Recommend: None; Substrates " + tried.front() + " and " + tried.back() + " High Do Not Keep the Pass Band Within "
+           + bound;
+}
+
 // The command: a design refused with every variant dropped has the change of the page that
 // meets its design added to its notice (tried_change_note), unless the realisation of a low or
 // high pass named one it tried (another quarter-wave frequency or Inductor width).
@@ -1082,6 +1140,16 @@ void check_line_filter_rules(TMain& m, const TObject* sender) {
         });
         if (height > 0.0L) range_advice = model_range_advice(m, sender, height);
     }
+    // A delivered edge-coupled band pass whose window states its radiation: the window names the
+    // thinner substrate that keeps it within the bound, or says none tried does.
+    std::string thinner_advice;
+    if (lhavetrn && !automatic_rerun) {
+        long double height = 0.0L;
+        each_line_window(m, [&height](TCirTline& v) {
+            if (!(height > 0.0L) && states_radiation(v)) height = v.trn().tsub.tsubh;
+        });
+        if (height > 0.0L) thinner_advice = radiation_advice(m, sender, height);
+    }
     // A delivered design marked for a strip too narrow to make, or for a geometry fault: its
     // windows name the change that delivers one meeting the design that can be made, or say none
     // of those tried does.
@@ -1118,6 +1186,12 @@ void check_line_filter_rules(TMain& m, const TObject* sender) {
         each_line_window(m, [&range_advice](TCirTline& v) {
             if (!v.Visible() || !marked_outside_model_range(v.trn())) return;
             v.RangeAdvice = range_advice;
+            v.RefreshViews(0);
+        });
+    if (!thinner_advice.empty())
+        each_line_window(m, [&thinner_advice](TCirTline& v) {
+            if (!states_radiation(v)) return;
+            v.RadiationAdvice = thinner_advice;
             v.RefreshViews(0);
         });
 }

@@ -79,6 +79,31 @@ std::unique_ptr<transline> realise(const circuit& c, const tsub& sub)
     return t;
 }
 
+// The radiation Q of an open half-wave microstrip resonator against Belohoubek and Denlinger's
+// formula coded afresh (tools/open_end_radiation_reference.py, radiation_q): FR4 and alumina
+// strips at 2 GHz, a thin substrate at 10 GHz, a low-impedance strip on a high permittivity and a
+// nearly airborne one; no figure where the line has none.
+TEST(CoupledBandPass, OpenMicrostripRadiationQMeetsItsFormula)
+{
+    struct row {
+        long double z0, eeff, h, f, q;
+    };
+    const row rows[] = {
+        {50, 3.29L, 0.0016L, 2e9L, 383.48804302705202L},
+        {50.5L, 6.52L, 0.00127L, 2e9L, 1177.6098570762604L},
+        {75, 1.8L, 0.000508L, 10e9L, 133.1908254909826L},
+        {30, 8.0L, 0.000635L, 5e9L, 546.01983988693144L},
+        {120, 1.05L, 0.001L, 1e9L, 3672.8845140858916L},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(static_cast<double>(r.q));
+        EXPECT_NEAR(static_cast<double>(open_microstrip_radiation_q(r.z0, r.eeff, r.h, r.f) / r.q), 1.0, 1e-12);
+    }
+    EXPECT_EQ(open_microstrip_radiation_q(50, 1.0L, 0.0016L, 2e9L), 0.0L);
+    EXPECT_EQ(open_microstrip_radiation_q(50, 3.29L, 0.0L, 2e9L), 0.0L);
+    EXPECT_EQ(open_microstrip_radiation_q(0, 3.29L, 0.0016L, 2e9L), 0.0L);
+}
+
 TEST(CoupledBandPass, ParallelCoupledModesMeetTheTextbookTable)
 {
     for (const coupled_design_row& r : coupled_design_rows) {

@@ -1744,13 +1744,15 @@ private:
 // "Synthesize Filter" as a user makes them. With CALVERA_FULLWAVE_DIR naming a folder, every
 // design a window delivers unmarked and the DXF export writes goes there as a DXF layout, with
 // a row of table.tsv saying what it is (substrate, ports, the asked response and pass-band edges,
-// the program's 3-dB points and the main line's centre); without it the test only runs the table's syntheses.
+// the program's 3-dB points and the main line's centre); a band pass whose window states its
+// radiation is not written. Without it the test only runs the table's syntheses.
 TEST_F(DistributedDesigns, FullWaveTableLayouts)
 {
     const char* dir = std::getenv("CALVERA_FULLWAVE_DIR");
     const substrate_row fr4 = {"FR4", "4.4", "1.6 mm", "35 um"};
     const substrate_row alumina = {"alumina", "9.8", "1.27 mm", "5 um"};
     const substrate_row stripline = {"RT/duroid 5880 stripline", "2.2", "3.2 mm", "17 um"};
+    const substrate_row fr4_thin = {"FR4", "4.4", "0.8 mm", "35 um"};
     struct row {
         const char* name;
         const char* cls;
@@ -1782,6 +1784,9 @@ TEST_F(DistributedDesigns, FullWaveTableLayouts)
         {"stepped_alumina", "Low Pass", "Stepped Impedance", &alumina, "Chebyshev I", "0.5", "2G", "500M", 4.0, 5},
         {"coupled_alumina", "Band Pass", "Parallel Edge Coupled", &alumina, "Chebyshev I", "0.5", "2G", "200M", 0.0, 3},
         {"coupled_fr4", "Band Pass", "Parallel Edge Coupled", &fr4, "Chebyshev I", "0.5", "2G", "200M", 0.0, 3},
+        // On 1.6 mm FR4 its window states that its open ends radiate past the in-band bound, and
+        // names the 0.8 mm substrate of the next row.
+        {"coupled_fr4_thin", "Band Pass", "Parallel Edge Coupled", &fr4_thin, "Chebyshev I", "0.5", "2G", "200M", 0.0, 3},
         {"stub_stripline", "Low Pass", "Lumped Translation", &stripline, "Butterworth", "0.5", "1G", "500M", 3.0, 5, 1},
         // Its 354 um lines (W/b 0.11) lie under the stripline junction's range: marked.
         {"stub_stripline_chebyshev", "Low Pass", "Lumped Translation", &stripline, "Chebyshev I", "0.5", "1G", "500M", 3.0, 5, 1},
@@ -1827,6 +1832,15 @@ TEST_F(DistributedDesigns, FullWaveTableLayouts)
             const calvera::layout::geometry_fault g = calvera::layout::first_geometry_fault(t);
             if (g) {
                 std::printf("%s window %d: marked (fault %d)\n", r.name, k, static_cast<int>(g.kind));
+                continue;
+            }
+            // A band pass whose window states that its open ends radiate past the in-band bound
+            // is delivered with that figure, not as the lossless analysis.
+            if (radiation_stated(t, w->trn_bas())) {
+                coupled_prototype p;
+                ASSERT_TRUE(coupled_prototype_of(t, p));
+                std::printf("%s window %d: states its radiation: %s\n", r.name, k,
+                            radiation_statement(radiated_pass_band_of(t, p)).c_str());
                 continue;
             }
             // What the DXF export refuses (a strip narrower than can be made) is no layout.
@@ -1930,6 +1944,85 @@ TEST_F(DistributedDesigns, AJunctionOfUnequalArmsUnderAWiderStubNamesTheCheckedW
 // (the advice takes the place of its step-ratio mark's own, untried limits), and the stepped
 // Chebyshev is not built at all: each row, followed, gives what its mark says. On 1.27 mm
 // alumina nothing is tried (no limits tried there met a full wave) and the mark names no change.
+// The edge-coupled Chebyshev 0.5 dB 3 band pass of 1.9025 to 2.1025 GHz on open microstrip. On
+// 1.6 mm FR4 a full-wave run of its layout (tools/openems_layout_check.py) loses 0.74 dB more than
+// asked in its band where its lines' analysis departs 0.05 dB: up to 21 % of the power is
+// radiated near the lower edge. Its window states the radiation: the resonators' least Q and the
+// most loss it adds, against Belohoubek and Denlinger's Q read on the lumped band pass at the
+// real frequency (tools/open_end_radiation_reference.py on its layout: Q 393.0, 0.7734 dB), and
+// the command's trial of a thinner substrate, which the page then gives as a window stating none
+// that meets its design. On 1.27 mm alumina (Q 1190, 0.26 dB; full wave 0.32 dB) and on 0.8 mm
+// FR4 (Q 1568, 0.20 dB) the windows state none.
+TEST_F(DistributedDesigns, AnEdgeCoupledBandPassOnOpenMicrostripStatesWhatItsOpenEndsRadiate)
+{
+    struct row {
+        substrate_row sub;
+        bool stated;
+        double q, db;  // the reference's least Q and added loss
+    };
+    const row rows[] = {
+        {{"FR4", "4.4", "1.6 mm", "35 um"}, true, 393.0, 0.7734},
+        {{"alumina", "9.8", "1.27 mm", "5 um"}, false, 0, 0},
+        {{"FR4", "4.4", "0.8 mm", "35 um"}, false, 0, 0},
+    };
+    const std::string lead = radiation_statement_lead;
+    const auto stated_line = [&](TCirTline& w) {
+        for (const std::string& line : w.foot_statement())
+            if (line.rfind(lead, 0) == 0) return line;
+        return std::string();
+    };
+    const auto synthesise_band_pass = [&](const substrate_row& sub, bool tried) {
+        Main->ClearLineResults();
+        byte_guard trials(try_refusal_changes, std::uint8_t{tried ? 1 : 0});
+        synthesise("Band Pass", sub, "Parallel Edge Coupled", false, false, 0.0, "200M", "Chebyshev I", 3, 2, nullptr,
+                   "0.5", "2G");
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.sub.name) + " " + r.sub.height);
+        ASSERT_NO_FATAL_FAILURE(synthesise_band_pass(r.sub, true));
+        const auto windows = delivered_windows();
+        ASSERT_EQ(windows.size(), 1u) << (sink_.notices.empty() ? "" : sink_.notices[0].line2);
+        TCirTline& w = *windows[0].second;
+        ASSERT_EQ(w.trn().val, 1);
+        const std::string line = stated_line(w);
+        EXPECT_EQ(radiation_stated(w.trn(), w.trn_bas()), r.stated);
+        if (!r.stated) {
+            EXPECT_EQ(line, "");
+            EXPECT_EQ(w.RadiationAdvice, "");
+            continue;
+        }
+        double q = 0, db = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "Its Open Ends Radiate (Resonator Q About %lf): Up to About %lf dB More Loss in Band",
+                              &q, &db),
+                  2)
+            << line;
+        // The Q in two figures.
+        EXPECT_NEAR(q, r.q, 0.01 * r.q) << line;
+        EXPECT_NEAR(db, r.db, 0.01) << line;
+        const std::string advice = "Recommend: a Substrate 800.0 um High, Which Keeps the Pass Band Within 0.5 dB";
+        EXPECT_EQ(w.RadiationAdvice, advice);
+        ASSERT_GT(line.size(), advice.size());
+        EXPECT_EQ(line.substr(line.size() - advice.size() - 2), "; " + advice) << line;
+        // Followed on the page: a window that keeps its pass band within the bound and states none
+        // (its stop bands next to the edges, as on 1.6 mm, 0.3 dB short of the design's).
+        substrate_row thinner = r.sub;
+        thinner.height = "800.0 um";
+        ASSERT_NO_FATAL_FAILURE(synthesise_band_pass(thinner, false));
+        const auto followed = delivered_windows();
+        ASSERT_EQ(followed.size(), 1u);
+        TCirTline& v = *followed[0].second;
+        EXPECT_EQ(stated_line(v), "");
+        EXPECT_EQ(calvera::layout::first_narrow_strip(v.trn()).kind, calvera::layout::geometry_fault_kind::none);
+        EXPECT_LE(pass_band_departure_db(v.trn(), v.trn_bas()), coupled_in_band_tolerance_db);
+        // Read back by a run that tried nothing, the statement names no change.
+        ASSERT_NO_FATAL_FAILURE(synthesise_band_pass(r.sub, false));
+        const auto untried = delivered_windows();
+        ASSERT_EQ(untried.size(), 1u);
+        EXPECT_EQ(untried[0].second->RadiationAdvice, "");
+        EXPECT_EQ(stated_line(*untried[0].second).find("Recommend"), std::string::npos);
+    }
+}
+
 TEST_F(DistributedDesigns, MarksOutsideTheModelsSayWhatTheLimitsAtTheirRangeGive)
 {
     const substrate_row fr4 = {"FR4", "4.4", "1.6 mm", "35 um"};
