@@ -381,7 +381,14 @@ usual 14 heights (207x160x39, 664 s on 4 threads) give 0.183, and 0.113 / 0.113 
 (both cut at 7.0 ns; the same dB within 0.03). Belohoubek and Denlinger's radiation Q of the
 resonators (tools/open_end_radiation_reference.py: 412 / 393 / 412) read on the lumped band pass
 adds up to 0.77 dB in the band, as the run's 0.74; the window now states it, and names the 0.8 mm
-substrate its command tried (coupled_fr4_thin_w1 below). --mesh-only prints the mesh and step of any refine in a second,
+substrate its command tried: coupled_fr4_thin_w1, the same band pass on FR4 0.8 mm with 35 um
+copper as the window delivers it (sections 20.67 / 20.39 mm long, 1.150 / 1.418 mm wide, gaps
+0.250 / 0.901 mm; closed form 1.8863 / 2.1206 GHz, 0.10 dB), at refine 2 (311x158x53, 6.7 um cells
+through the copper, 1.32e-14 s, 590 000 steps to 7.7 ns in 3900 s on 8 threads): whole 1.8844 /
+2.1192 GHz (-0.12 / -0.05 %), pass band 0.26 dB (cuts at 7.0 / 7.3 / 7.5 / 7.7 ns 0.235 / 0.249 /
+0.260 / 0.265 dB, 12 sinusoids 0.225; at 6.5 ns 0.42), radiating at most 5.7 % of the power (at
+the lower edge): it meets. (openEMS's time step is two thirds of the one --mesh-only prints for
+this row: 7.5 ns needs some 570 000 steps.) --mesh-only prints the mesh and step of any refine in a second,
 and tools/openems_tail_fit.py reads a run's probes while it goes. Figures of the sheets cost 6 to
 33 minutes at 2 threads (refine 1 to 2).
 

@@ -1951,8 +1951,9 @@ TEST_F(DistributedDesigns, AJunctionOfUnequalArmsUnderAWiderStubNamesTheCheckedW
 // most loss it adds, against Belohoubek and Denlinger's Q read on the lumped band pass at the
 // real frequency (tools/open_end_radiation_reference.py on its layout: Q 393.0, 0.7734 dB), and
 // the command's trial of a thinner substrate, which the page then gives as a window stating none
-// that meets its design. On 1.27 mm alumina (Q 1190, 0.26 dB; full wave 0.32 dB) and on 0.8 mm
-// FR4 (Q 1568, 0.20 dB) the windows state none.
+// that keeps its pass band within the bound (full wave 0.26 dB, its 3-dB points -0.12 / -0.05 %).
+// On 1.27 mm alumina (Q 1190, 0.26 dB; full wave 0.32 dB) and on 0.8 mm FR4 (Q 1568, 0.20 dB) the
+// windows state none.
 TEST_F(DistributedDesigns, AnEdgeCoupledBandPassOnOpenMicrostripStatesWhatItsOpenEndsRadiate)
 {
     struct row {
