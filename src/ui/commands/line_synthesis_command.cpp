@@ -1022,8 +1022,9 @@ bool states_radiation(TCirTline& w) {
 // the first height whose run holds a filter that can be made and keeps its pass band within the
 // in-band bound with its radiation, else says neither does. A full-wave run of the FR4 band
 // pass (Chebyshev 0.5 dB 3, 1.9025 to 2.1025 GHz) on 1.6 mm loses 0.74 dB more than asked in its
-// band; on the 0.8 mm this names it lies 0.26 dB off (its 3-dB points -0.12 / -0.05 %). The page is given back its entries,
-// and its design is shown again as it was. Empty where a change's run failed.
+// band; on the 0.8 mm this names it lies 0.26 dB off (its 3-dB points -0.12 / -0.05 %). The page
+// is given back its entries, and its design is shown again as it was. Empty where a change's run
+// failed.
 std::string radiation_advice(TMain& m, const TObject* sender, long double h) {
     const tried_entries kept = entries_of(m);
     std::string found;

@@ -1933,17 +1933,6 @@ TEST_F(DistributedDesigns, AJunctionOfUnequalArmsUnderAWiderStubNamesTheCheckedW
     }
 }
 
-// Microstrip low passes marked for a strip outside the junction or step models' W/h 0.2 to 6, as
-// "Synthesize Filter" delivers them: on FR4 (er up to the permittivity the drawn junctions are
-// checked on) the command tries the page's width limits at that range, 320 um and 9.6 mm on
-// 1.6 mm, and the mark says what they give. The stub Butterworth 5 so held meets its design drawn
-// inside the models, as a full-wave run of its DXF does (tools/openems_layout_check.py: -0.07 %
-// of the cut-off, 0.29 dB off the asked pass band, where the same entries unheld lie at -4.1 %,
-// 0.95 dB): the mark names the limits, and followed on the page they deliver an unmarked window
-// that meets. The stepped Butterworth so held is built with its stop band short of the design
-// (the advice takes the place of its step-ratio mark's own, untried limits), and the stepped
-// Chebyshev is not built at all: each row, followed, gives what its mark says. On 1.27 mm
-// alumina nothing is tried (no limits tried there met a full wave) and the mark names no change.
 // The edge-coupled Chebyshev 0.5 dB 3 band pass of 1.9025 to 2.1025 GHz on open microstrip. On
 // 1.6 mm FR4 a full-wave run of its layout (tools/openems_layout_check.py) loses 0.74 dB more than
 // asked in its band where its lines' analysis departs 0.05 dB: up to 21 % of the power is
@@ -2024,6 +2013,17 @@ TEST_F(DistributedDesigns, AnEdgeCoupledBandPassOnOpenMicrostripStatesWhatItsOpe
     }
 }
 
+// Microstrip low passes marked for a strip outside the junction or step models' W/h 0.2 to 6, as
+// "Synthesize Filter" delivers them: on FR4 (er up to the permittivity the drawn junctions are
+// checked on) the command tries the page's width limits at that range, 320 um and 9.6 mm on
+// 1.6 mm, and the mark says what they give. The stub Butterworth 5 so held meets its design drawn
+// inside the models, as a full-wave run of its DXF does (tools/openems_layout_check.py: -0.07 %
+// of the cut-off, 0.29 dB off the asked pass band, where the same entries unheld lie at -4.1 %,
+// 0.95 dB): the mark names the limits, and followed on the page they deliver an unmarked window
+// that meets. The stepped Butterworth so held is built with its stop band short of the design
+// (the advice takes the place of its step-ratio mark's own, untried limits), and the stepped
+// Chebyshev is not built at all: each row, followed, gives what its mark says. On 1.27 mm
+// alumina nothing is tried (no limits tried there met a full wave) and the mark names no change.
 TEST_F(DistributedDesigns, MarksOutsideTheModelsSayWhatTheLimitsAtTheirRangeGive)
 {
     const substrate_row fr4 = {"FR4", "4.4", "1.6 mm", "35 um"};
